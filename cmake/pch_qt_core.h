@@ -1,0 +1,24 @@
+#pragma once
+// Precompiled for every target: the Qt and standard headers nearly every file includes.
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <qcoro/qcorotask.h>

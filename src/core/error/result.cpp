@@ -1,0 +1,20 @@
+#include "core/error/result.h"
+
+namespace tavrune {
+
+QCoro::Task<VoidResult> runGuardedVoid(std::function<QCoro::Task<>()> call) {
+  co_return co_await runGuarded<Unit>([call = std::move(call)]() -> QCoro::Task<Unit> {
+    co_await call();
+    co_return Unit{};
+  });
+}
+
+QCoro::Task<VoidResult> runStatus(std::function<QCoro::Task<int>()> call) {
+  auto r = co_await runGuarded<int>(std::move(call));
+  if (r.isLeft()) co_return VoidResult(r.failure());
+  const int status = r.value();
+  if (status >= 200 && status < 300) co_return VoidResult(Unit{});
+  co_return VoidResult(ServerFailure(QString(), status));
+}
+
+}  // namespace tavrune

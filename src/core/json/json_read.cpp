@@ -1,0 +1,89 @@
+#include "core/json/json_read.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <limits>
+
+namespace tavrune::json {
+
+namespace {
+
+QString numberText(double d) {
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.007199254740992e15) {
+    return QString::number(static_cast<qint64>(d));
+  }
+  return QString::number(d, 'g', 17).contains(QLatin1Char('e')) ? QString::number(d, 'g', 17)
+                                                                 : QString::number(d, 'g', 15);
+}
+
+qint64 truncToInt(double d) {
+  if (!std::isfinite(d)) return 0;
+  const double t = std::trunc(d);
+  if (t >= static_cast<double>(std::numeric_limits<qint64>::max())) return std::numeric_limits<qint64>::max();
+  if (t <= static_cast<double>(std::numeric_limits<qint64>::min())) return std::numeric_limits<qint64>::min();
+  return static_cast<qint64>(t);
+}
+
+}  // namespace
+
+QString text(const QJsonValue& v) {
+  switch (v.type()) {
+    case QJsonValue::String: return v.toString();
+    case QJsonValue::Double: return numberText(v.toDouble());
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: return {};
+  }
+  return {};
+}
+
+qint64 toInt(const QJsonValue& v, qint64 fallback) {
+  if (v.isDouble()) return truncToInt(v.toDouble());
+  if (v.isNull() || v.isUndefined()) return fallback;
+  bool ok = false;
+  const qint64 n = text(v).trimmed().toLongLong(&ok);
+  return ok ? n : fallback;
+}
+
+qint64 intOr(const QJsonValue& v, qint64 missingDefault) {
+  if (v.isNull() || v.isUndefined()) return missingDefault;
+  return toInt(v, 0);
+}
+
+std::optional<qint64> strictInt(const QJsonValue& v) {
+  if (!v.isDouble()) return std::nullopt;
+  const double d = v.toDouble();
+  if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+  return truncToInt(d);
+}
+
+qint64 numberInt(const QJsonValue& v, qint64 fallback) {
+  return v.isDouble() ? truncToInt(v.toDouble()) : fallback;
+}
+
+bool looseTrue(const QJsonValue& v) {
+  return (v.isBool() && v.toBool()) || (v.isString() && v.toString() == QLatin1String("true"));
+}
+
+QList<QJsonObject> objects(const QJsonValue& v) {
+  QList<QJsonObject> out;
+  if (!v.isArray()) return out;
+  const QJsonArray arr = v.toArray();
+  out.reserve(arr.size());
+  for (const auto& item : arr) {
+    if (item.isObject()) out.append(item.toObject());
+  }
+  return out;
+}
+
+std::optional<QJsonObject> parseObject(const QByteArray& body) {
+  QJsonParseError err{};
+  const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  return doc.object();
+}
+
+}  // namespace tavrune::json

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// The lenient and strict readers every model uses, so a reply field is read
+// the same way wherever it appears.
+namespace tavrune::json {
+
+// The text form of a value: a text unchanged; a number as its shortest
+// decimal form (12, 7.5); true/false; null, missing or undefined give "".
+// Arrays and objects give their compact JSON text.
+QString text(const QJsonValue& v);
+
+// Lenient integer: an integer number unchanged, another number truncated toward
+// zero; anything else is turned into text and parsed as a whole number; a
+// failed parse (or missing/null) gives `fallback`.
+qint64 toInt(const QJsonValue& v, qint64 fallback = 0);
+
+// Lenient integer that keeps the default when the key is missing or null but
+// gives 0 for values that do not parse.
+qint64 intOr(const QJsonValue& v, qint64 missingDefault);
+
+// Strict integer: only a JSON number with no fractional part (5 or 5.0).
+std::optional<qint64> strictInt(const QJsonValue& v);
+
+// A JSON number truncated to an integer; anything else gives `fallback`.
+qint64 numberInt(const QJsonValue& v, qint64 fallback = 0);
+
+// Strict boolean: true only for the JSON value true.
+inline bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
+
+// Loose boolean: the JSON value true or the text "true".
+bool looseTrue(const QJsonValue& v);
+
+// The member as an object (empty when it is not one).
+inline QJsonObject object(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject{}; }
+// The member as an array (empty when it is not one).
+inline QJsonArray array(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray{}; }
+
+// Only the items of the array that are objects, in order.
+QList<QJsonObject> objects(const QJsonValue& v);
+
+// Parses a whole body as a JSON object; nullopt for anything else.
+std::optional<QJsonObject> parseObject(const QByteArray& body);
+
+}  // namespace tavrune::json
