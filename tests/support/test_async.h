@@ -2,22 +2,64 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace tavrune::testing {
-
-// Runs a task to completion on a nested event loop and returns its value.
-template <typename T>
-T await(QCoro::Task<T>&& task) {
-  return QCoro::waitFor(std::move(task));
-}
-inline void await(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
 
 // Processes events until `done` holds or `timeoutMs` of wall time has passed.
 // For waiting on real loopback I/O only; timers are driven by a VirtualClock.
 bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Starts a coroutine lambda and keeps the lambda object (and so its
+// captures) alive until the coroutine ends. A coroutine lambda called as a
+// temporary — [&]() -> Task<> {...}() — dangles its captures after the first
+// suspension.
+template <typename F>
+QCoro::Task<> launch(F fn) {
+  co_await fn();
+}
+
+// Runs a task to completion on the event loop and returns its value; an
+// exception thrown by the task is rethrown here. (QCoro::waitFor never
+// returns when the awaited task throws.)
+template <typename T>
+T await(QCoro::Task<T>&& task, int timeoutMs = 10000) {
+  std::optional<T> value;
+  std::exception_ptr error;
+  bool done = false;
+  auto runner = [](QCoro::Task<T> t, std::optional<T>& v, std::exception_ptr& e, bool& d) -> QCoro::Task<> {
+    try {
+      v.emplace(co_await std::move(t));
+    } catch (...) {
+      e = std::current_exception();
+    }
+    d = true;
+  }(std::move(task), value, error, done);
+  if (!spinUntil([&] { return done; }, timeoutMs)) throw std::runtime_error("await: task did not finish in time");
+  if (error) std::rethrow_exception(error);
+  return std::move(*value);
+}
+
+inline void await(QCoro::Task<>&& task, int timeoutMs = 10000) {
+  std::exception_ptr error;
+  bool done = false;
+  auto runner = [](QCoro::Task<> t, std::exception_ptr& e, bool& d) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (...) {
+      e = std::current_exception();
+    }
+    d = true;
+  }(std::move(task), error, done);
+  if (!spinUntil([&] { return done; }, timeoutMs)) throw std::runtime_error("await: task did not finish in time");
+  if (error) std::rethrow_exception(error);
+}
 
 }  // namespace tavrune::testing

@@ -4,9 +4,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "support/test_async.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavrune;
+using tavrune::testing::launch;
 
 TEST(VirtualClock, FiresTimersInDueOrderAtTheirOwnTime) {
   VirtualClock clock(1000);
@@ -47,10 +50,10 @@ TEST(VirtualClock, StoppedAndDestroyedTimersDoNotFire) {
 TEST(VirtualClock, SleepResumesOnlyWhenTimeAdvances) {
   ScopedVirtualClock scoped;
   bool done = false;
-  auto task = [&]() -> QCoro::Task<> {
+  auto task = launch([&]() -> QCoro::Task<> {
     co_await Clock::instance().sleep(5000);
     done = true;
-  }();
+  });
   scoped->advance(4999);
   EXPECT_FALSE(done);
   scoped->advance(1);

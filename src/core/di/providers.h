@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tavrune {
+
+class AppLogger;
+class HttpClient;
+class ServiceStatus;
+
+using SessionValue = ValueNotifier<std::optional<QString>>;
+
+// The core providers; all live as long as the container.
+extern const Provider<AppLogger> loggerProvider;
+extern const Provider<HttpClient> dioProvider;
+// Written only by syncSessionProviders.
+extern const Provider<SessionValue> sessionTokenProvider;
+extern const Provider<SessionValue> sessionUsernameProvider;
+extern const Provider<ServiceStatus> serviceStatusProvider;
+
+// Set by start-up; the HTTP client's refreshed-token callback calls it when set.
+std::function<void(const QString&)>& tokenRefreshHook();
+
+// The session token the container holds right now (none or non-empty).
+std::optional<QString> currentSessionToken(ProviderContainer& container);
+
+}  // namespace tavrune

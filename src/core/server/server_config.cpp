@@ -1,0 +1,65 @@
+#include "core/server/server_config.h"
+
+#include <QUrl>
+
+namespace tavrune {
+
+namespace {
+
+QString withoutTrailingSlash(QString s) {
+  while (s.endsWith(QLatin1Char('/'))) s.chop(1);
+  return s;
+}
+
+bool isHttpAddress(const QString& s) {
+  const QUrl url(s, QUrl::StrictMode);
+  return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+         !url.host().isEmpty();
+}
+
+ServiceAddresses& current() {
+  static ServiceAddresses a = ServiceAddresses::defaults();
+  return a;
+}
+
+}  // namespace
+
+ServiceAddresses ServiceAddresses::defaults() {
+  return {withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_API_BASE)),
+          withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_FILES_BASE)),
+          withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_WEB_BASE))};
+}
+
+ServiceAddresses ServiceAddresses::resolve(const QStringList& arguments,
+                                           const std::function<QString(const char*)>& env) {
+  ServiceAddresses a = defaults();
+  struct Slot {
+    QString flag;
+    const char* variable;
+    QString* target;
+  };
+  const Slot entries[] = {{QStringLiteral("--api-base"), "TAVRUNE_API_BASE", &a.apiBase},
+                        {QStringLiteral("--files-base"), "TAVRUNE_FILES_BASE", &a.filesBase},
+                        {QStringLiteral("--web-base"), "TAVRUNE_WEB_BASE", &a.webBase}};
+  for (const auto& slot : entries) {
+    QString value = env ? env(slot.variable) : QString();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+      const QString& arg = arguments.at(i);
+      if (arg == slot.flag && i + 1 < arguments.size()) value = arguments.at(i + 1);
+      else if (arg.startsWith(slot.flag + QLatin1Char('='))) value = arg.mid(slot.flag.size() + 1);
+    }
+    if (!value.isEmpty() && isHttpAddress(value)) *slot.target = withoutTrailingSlash(value);
+  }
+  return a;
+}
+
+const ServiceAddresses& ServerConfig::addresses() { return current(); }
+
+void ServerConfig::setAddresses(ServiceAddresses addresses) { current() = std::move(addresses); }
+
+QString ServerConfig::fileUrl(const QString& pathOrUrl) {
+  if (pathOrUrl.isEmpty() || pathOrUrl.startsWith(QLatin1String("http"))) return pathOrUrl;
+  return filesBase() + pathOrUrl;
+}
+
+}  // namespace tavrune

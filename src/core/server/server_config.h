@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace tavrune {
+
+// The three service addresses: build settings with run-time overrides
+// (--api-base/--files-base/--web-base, then TAVRUNE_API_BASE/TAVRUNE_FILES_BASE/
+// TAVRUNE_WEB_BASE). A flag wins over the environment.
+struct ServiceAddresses {
+  QString apiBase;
+  QString filesBase;
+  QString webBase;
+
+  static ServiceAddresses defaults();
+  // Applies overrides from the command line and the environment. Values that
+  // are not absolute http(s) addresses are ignored (with the default kept).
+  static ServiceAddresses resolve(const QStringList& arguments,
+                                  const std::function<QString(const char*)>& env);
+};
+
+// The process-wide addresses and the file host helper.
+class ServerConfig {
+ public:
+  static const ServiceAddresses& addresses();
+  static void setAddresses(ServiceAddresses addresses);
+
+  static QString apiBase() { return addresses().apiBase; }
+  static QString filesBase() { return addresses().filesBase; }
+  static QString webBase() { return addresses().webBase; }
+
+  // A stored path to a loadable address: "" and texts starting with "http"
+  // unchanged, anything else appended to the file host.
+  static QString fileUrl(const QString& pathOrUrl);
+};
+
+}  // namespace tavrune

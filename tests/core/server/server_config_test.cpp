@@ -1,0 +1,29 @@
+#include "core/server/server_config.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+
+TEST(ServerConfig, FileUrl) {
+  ServerConfig::setAddresses({"https://api.example", "https://files.example", "https://web.example"});
+  EXPECT_EQ(ServerConfig::fileUrl("https://cdn.example/a.png"), "https://cdn.example/a.png");
+  EXPECT_EQ(ServerConfig::fileUrl("/uploads/a.png"), "https://files.example/uploads/a.png");
+  EXPECT_EQ(ServerConfig::fileUrl(""), "");
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
+}
+
+TEST(ServiceAddresses, FlagsBeatEnvironmentAndBadValuesKeepDefaults) {
+  const auto env = [](const char* name) -> QString {
+    if (QByteArray(name) == "TAVRUNE_API_BASE") return "http://127.0.0.1:5000/";
+    if (QByteArray(name) == "TAVRUNE_FILES_BASE") return "not a url";
+    return {};
+  };
+  const auto a = ServiceAddresses::resolve({"tavrune", "--web-base", "http://127.0.0.1:7000", "--api-base=http://127.0.0.1:6000"}, env);
+  EXPECT_EQ(a.apiBase, "http://127.0.0.1:6000");
+  EXPECT_EQ(a.filesBase, ServiceAddresses::defaults().filesBase);
+  EXPECT_EQ(a.webBase, "http://127.0.0.1:7000");
+  const auto b = ServiceAddresses::resolve({"tavrune"}, env);
+  EXPECT_EQ(b.apiBase, "http://127.0.0.1:5000");
+  EXPECT_EQ(ServiceAddresses::resolve({"x", "--api-base", "file:///etc/passwd"}, nullptr).apiBase,
+            ServiceAddresses::defaults().apiBase);
+}
