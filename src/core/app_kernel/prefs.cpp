@@ -1,0 +1,107 @@
+#include "core/app_kernel/prefs.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/json_file_preferences_store.h"
+#include "core/app_kernel/key_value_list.h"
+#include "core/app_kernel/settings_loader.h"
+#include "core/secure_token_store/secure_token_store.h"
+
+namespace tavrune {
+
+namespace {
+
+std::shared_ptr<PreferencesStore> g_store;
+
+const QString kCurUser = QStringLiteral("curUser");
+
+}  // namespace
+
+QCoro::Task<> Prefs::init() {
+  co_await init(JsonFilePreferencesStore::open(JsonFilePreferencesStore::defaultPath()));
+}
+
+QCoro::Task<> Prefs::init(std::shared_ptr<PreferencesStore> store) {
+  g_store = std::move(store);
+  co_await SecureTokenStore::hydrate(g_store);
+  if (g_store) loadAppSettings(*g_store);
+}
+
+std::shared_ptr<PreferencesStore> Prefs::store() { return g_store; }
+
+std::optional<QString> Prefs::getString(const QString& key) {
+  return g_store ? g_store->getString(key) : std::nullopt;
+}
+
+std::optional<bool> Prefs::getBool(const QString& key) { return g_store ? g_store->getBool(key) : std::nullopt; }
+
+bool Prefs::setString(const QString& key, const QString& value) { return g_store && g_store->setString(key, value); }
+
+bool Prefs::setBool(const QString& key, bool value) { return g_store && g_store->setBool(key, value); }
+
+bool Prefs::setInt(const QString& key, qint64 value) { return g_store && g_store->setInt(key, value); }
+
+bool Prefs::setDouble(double value) { return g_store && g_store->setDouble(QStringLiteral("textScale"), value); }
+
+bool Prefs::remove(const QString& key) { return g_store && g_store->remove(key); }
+
+std::optional<QString> Prefs::currentUser() { return getString(kCurUser); }
+
+void Prefs::saveSession(const QString& username, const QString& token) {
+  setString(kCurUser, username);
+  SecureTokenStore::remember(username, token);
+  if (sessionSyncHook) sessionSyncHook(username, token);
+}
+
+void Prefs::clearCurrent() {
+  endCurrent([] { SecureTokenStore::clearCurrent(); });
+}
+
+void Prefs::logout(const QString& username) {
+  endCurrent([&username] { SecureTokenStore::forget(username); });
+}
+
+void Prefs::endCurrent(const std::function<void()>& dropToken) {
+  if (stopGatewayHook) stopGatewayHook();
+  remove(kCurUser);
+  dropToken();
+  if (sessionSyncHook) sessionSyncHook(QString(), QString());
+}
+
+void Prefs::saveSets() {
+  if (!g_store) return;
+  using S = AppSettings;
+  g_store->setStringList(QStringLiteral("serverFolders"), kv::encode(S::serverFolder));
+  g_store->setStringList(QStringLiteral("userVolume"), kv::encode(S::userVolume));
+  g_store->setStringList(QStringLiteral("screenAudioVolume"), kv::encode(S::screenAudioVolume));
+  g_store->setStringList(QStringLiteral("userNotes"), kv::encode(S::userNotes));
+  g_store->setStringList(QStringLiteral("collapsedCategories"), S::collapsedCategories.values());
+  g_store->setStringList(QStringLiteral("mutedUsers"), S::mutedUsers.values());
+  g_store->setStringList(QStringLiteral("drafts"), kv::encode(S::drafts));
+}
+
+bool Prefs::saveKeybinds() {
+  return g_store && g_store->setStringList(QStringLiteral("keybinds"), kv::encode(AppSettings::keybinds));
+}
+
+void Prefs::saveDevices() {
+  if (!g_store) return;
+  using S = AppSettings;
+  const std::pair<const char*, const QString*> fields[] = {{"micId", &S::micId}, {"micLabel", &S::micLabel},
+                                                           {"spkId", &S::spkId}, {"spkLabel", &S::spkLabel},
+                                                           {"camId", &S::camId}, {"camLabel", &S::camLabel}};
+  for (const auto& [key, value] : fields) {
+    if (value->isEmpty()) {
+      g_store->remove(QLatin1String(key));
+    } else {
+      g_store->setString(QLatin1String(key), *value);
+    }
+  }
+}
+
+void Prefs::resetForTesting() {
+  g_store.reset();
+  sessionSyncHook = nullptr;
+  stopGatewayHook = nullptr;
+}
+
+}  // namespace tavrune
