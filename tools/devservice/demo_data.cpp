@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <vector>
+
 namespace tavrune::devservice {
 
 using testing::FakeReply;
@@ -23,7 +25,20 @@ QJsonObject demoGuild() {
 
 }  // namespace
 
+namespace {
+std::vector<std::pair<const char*, DemoInstaller>>& registry() {
+  static std::vector<std::pair<const char*, DemoInstaller>> installers;
+  return installers;
+}
+}  // namespace
+
+DemoRegistration::DemoRegistration(const char* name, DemoInstaller installer) {
+  registry().emplace_back(name, installer);
+}
+
 void installDemoData(testing::FakeService& service, const DemoAccount& account) {
+  for (const auto& [name, installer] : registry()) installer(service, account);
+
   const QString bearer = QStringLiteral("Bearer ") + account.token;
   auto authorized = [bearer](const RecordedRequest& r) { return r.header("authorization") == bearer; };
 

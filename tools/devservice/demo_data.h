@@ -10,8 +10,16 @@ struct DemoAccount {
   QString token = QStringLiteral("demo-session-token");
 };
 
-// Seeds the stand-in service with a demo user and a guild with channels.
-// Grows with every feature.
+using DemoInstaller = void (*)(testing::FakeService& service, const DemoAccount& account);
+
+// Each feature's demo routes register themselves from their own file:
+//   static const DemoRegistration reg("guilds", &installGuildDemo);
+struct DemoRegistration {
+  DemoRegistration(const char* name, DemoInstaller installer);
+};
+
+// Seeds the stand-in service with the demo user and every registered
+// feature's demo data.
 void installDemoData(testing::FakeService& service, const DemoAccount& account);
 
 }  // namespace tavrune::devservice
