@@ -17,4 +17,13 @@ QCoro::Task<VoidResult> runStatus(std::function<QCoro::Task<int>()> call) {
   co_return VoidResult(ServerFailure(QString(), status));
 }
 
+QCoro::Task<Result<QJsonObject>> runJson(std::function<QCoro::Task<std::pair<QJsonObject, int>>()> call) {
+  auto r = co_await runGuarded<std::pair<QJsonObject, int>>(std::move(call));
+  if (r.isLeft()) co_return Result<QJsonObject>(r.failure());
+  const auto& [body, status] = r.value();
+  if (status >= 200 && status < 300) co_return Result<QJsonObject>(body);
+  const QJsonValue error = body.value(QStringLiteral("error"));
+  co_return Result<QJsonObject>(ServerFailure(error.isString() ? error.toString() : QString(), status));
+}
+
 }  // namespace tavrune

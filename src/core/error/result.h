@@ -71,4 +71,9 @@ QCoro::Task<VoidResult> runGuardedVoid(std::function<QCoro::Task<>()> call);
 // the empty text and that status.
 QCoro::Task<VoidResult> runStatus(std::function<QCoro::Task<int>()> call);
 
+// `_json`: the (body, status) pair of a posting call; 200..299 gives the body,
+// any other status a ServerFailure with the body's "error" text (empty when
+// absent) and the status.
+QCoro::Task<Result<QJsonObject>> runJson(std::function<QCoro::Task<std::pair<QJsonObject, int>>()> call);
+
 }  // namespace tavrune
