@@ -1,9 +1,15 @@
 #include "core/di/providers.h"
 
+#include "core/broadcast/broadcast_session.h"
+#include "core/call/call_service.h"
 #include "core/logging/app_logger.h"
+#include "core/meetings/meeting_audio.h"
+#include "core/realtime/gateway_client.h"
+#include "core/realtime/identity_store.h"
 #include "core/network/http_client.h"
 #include "core/server/server_config.h"
 #include "core/service_status/service_status.h"
+#include "core/voice_session/voice_session.h"
 
 namespace tavrune {
 
@@ -26,6 +32,24 @@ const Provider<SessionValue> sessionUsernameProvider("sessionUsernameProvider",
 
 const Provider<ServiceStatus> serviceStatusProvider("serviceStatusProvider",
                                                     [](ProviderRef&) { return unowned(ServiceStatus::instance()); });
+
+const Provider<GatewayClient> gatewayClientProvider("gatewayClientProvider",
+                                                    [](ProviderRef&) { return unowned(GatewayClient::instance()); });
+
+const Provider<IdentityStore> identityStoreProvider("identityStoreProvider",
+                                                    [](ProviderRef&) { return unowned(IdentityStore::instance()); });
+
+const Provider<VoiceSession> voiceSessionProvider("voiceSessionProvider",
+                                                  [](ProviderRef&) { return unowned(VoiceSession::instance()); });
+
+const Provider<CallService> callServiceProvider("callServiceProvider",
+                                                [](ProviderRef&) { return unowned(CallService::instance()); });
+
+const Provider<BroadcastSession> broadcastSessionProvider(
+    "broadcastSessionProvider", [](ProviderRef&) { return unowned(BroadcastSession::instance()); });
+
+const Provider<MeetingAudio> meetingAudioProvider("meetingAudioProvider",
+                                                  [](ProviderRef&) { return unowned(MeetingAudio::instance()); });
 
 const Provider<HttpClient> dioProvider("dioProvider", [](ProviderRef& ref) {
   auto logger = ref.watch(loggerProvider);

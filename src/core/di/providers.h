@@ -10,8 +10,14 @@
 namespace tavrune {
 
 class AppLogger;
+class BroadcastSession;
+class CallService;
+class GatewayClient;
 class HttpClient;
+class IdentityStore;
+class MeetingAudio;
 class ServiceStatus;
+class VoiceSession;
 
 using SessionValue = ValueNotifier<std::optional<QString>>;
 
@@ -22,6 +28,13 @@ extern const Provider<HttpClient> dioProvider;
 extern const Provider<SessionValue> sessionTokenProvider;
 extern const Provider<SessionValue> sessionUsernameProvider;
 extern const Provider<ServiceStatus> serviceStatusProvider;
+// The process-wide single instances; the providers only hand them out.
+extern const Provider<GatewayClient> gatewayClientProvider;
+extern const Provider<IdentityStore> identityStoreProvider;
+extern const Provider<VoiceSession> voiceSessionProvider;
+extern const Provider<CallService> callServiceProvider;
+extern const Provider<BroadcastSession> broadcastSessionProvider;
+extern const Provider<MeetingAudio> meetingAudioProvider;
 
 // Set by start-up; the HTTP client's refreshed-token callback calls it when set.
 std::function<void(const QString&)>& tokenRefreshHook();

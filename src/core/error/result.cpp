@@ -3,10 +3,13 @@
 namespace tavrune {
 
 QCoro::Task<VoidResult> runGuardedVoid(std::function<QCoro::Task<>()> call) {
-  co_return co_await runGuarded<Unit>([call = std::move(call)]() -> QCoro::Task<Unit> {
+  // Built as a named local: GCC 12 destroys a lambda temporary inside
+  // co_await twice.
+  std::function<QCoro::Task<Unit>()> wrapped = [call = std::move(call)]() -> QCoro::Task<Unit> {
     co_await call();
     co_return Unit{};
-  });
+  };
+  co_return co_await runGuarded<Unit>(std::move(wrapped));
 }
 
 QCoro::Task<VoidResult> runStatus(std::function<QCoro::Task<int>()> call) {

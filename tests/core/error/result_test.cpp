@@ -47,6 +47,22 @@ TEST(RepositoryRunners, RunMapsEachExceptionToItsFailure) {
   EXPECT_EQ(ok.fold([](const Failure&) { return -1; }, [](int v) { return v; }), 7);
 }
 
+TEST(RepositoryRunners, VoidRunnerKeepsTheCallAliveAndMapsItsFailure) {
+  int calls = 0;
+  const auto done = await(runGuardedVoid([&calls, keep = std::make_shared<int>(1)]() -> QCoro::Task<> {
+    co_await QCoro::Task<>([]() -> QCoro::Task<> { co_return; }());
+    calls += *keep;
+  }));
+  EXPECT_TRUE(done.isRight());
+  EXPECT_EQ(calls, 1);
+  const auto failed = await(runGuardedVoid([]() -> QCoro::Task<> {
+    throw NetworkException("offline");
+    co_return;
+  }));
+  ASSERT_TRUE(failed.isLeft());
+  EXPECT_EQ(failed.failure(), NetworkFailure("offline"));
+}
+
 TEST(RepositoryRunners, StatusAndJsonRunners) {
   for (int s : {200, 204, 299}) EXPECT_TRUE(await(runStatus([s]() -> QCoro::Task<int> { co_return s; })).isRight());
   const auto refused = await(runStatus([]() -> QCoro::Task<int> { co_return 408; }));

@@ -1,0 +1,71 @@
+#include "core/call/call_service.h"
+
+#include "core/json/json_read.h"
+#include "core/network/http_client.h"
+#include "core/realtime/gateway_client.h"
+#include "core/voice_session/post_and_forget.h"
+#include "core/voice_session/voice_session.h"
+
+namespace tavrune {
+
+CallService::CallService(QObject* parent) : QObject(parent) {}
+
+CallService& CallService::instance() {
+  static auto* service = new CallService();
+  return *service;
+}
+
+void CallService::attach(std::shared_ptr<HttpClient> client, GatewayClient& gateway, VoiceSession& voice) {
+  client_ = std::move(client);
+  voice_ = &voice;
+  disconnect(gatewaySubscription_);
+  gatewaySubscription_ = connect(&gateway, &GatewayClient::event, this, &CallService::onGatewayEvent);
+  disconnect(voiceSubscription_);
+  voiceSubscription_ = connect(&voice, &VoiceSession::changed, this, &CallService::onVoiceChanged);
+}
+
+void CallService::detach() {
+  disconnect(gatewaySubscription_);
+  disconnect(voiceSubscription_);
+  gatewaySubscription_ = {};
+  voiceSubscription_ = {};
+  incoming_.reset();
+  active_.reset();
+  Q_EMIT changed();
+}
+
+void CallService::onGatewayEvent(const GwEvent& event) {
+  if (event.t == QLatin1String("CALL_RING")) {
+    // A second ring while one rings or runs is dropped.
+    if (incoming_ || active_) return;
+    incoming_ = DirectCall::fromJson(event.d);
+    Q_EMIT changed();
+  } else if (event.t == QLatin1String("CALL_ACCEPTED")) {
+    if (active_) Q_EMIT changed();
+  } else if (event.t == QLatin1String("CALL_DECLINED") || event.t == QLatin1String("CALL_ENDED")) {
+    const QString id = json::text(event.d.value(QLatin1String("id")));
+    if (incoming_ && incoming_->id == id) incoming_.reset();
+    if (active_ && active_->id == id) {
+      active_.reset();
+      if (voice_) voice_->leave();
+    }
+    Q_EMIT changed();
+  }
+}
+
+void CallService::onVoiceChanged() {
+  if (!active_ || !voice_) return;
+  const QString room = QStringLiteral("call:") + active_->id;
+  if (voice_->room() && !voice_->channelId().isEmpty() && voice_->channelId() == room) return;
+  // The user left the call's room: hung up, moved elsewhere or lost it.
+  const DirectCall ended = *active_;
+  active_.reset();
+  Q_EMIT changed();
+  endCall(ended);
+}
+
+void CallService::endCall(const DirectCall& call) {
+  postAndForget(client_, QStringLiteral("/dm/call/end"), QJsonObject{{"id", call.id}});
+}
+
+}  // namespace tavrune

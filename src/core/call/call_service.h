@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/call/direct_call.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace tavrune {
+
+class GatewayClient;
+class HttpClient;
+class VoiceSession;
+struct GwEvent;
+
+// The process-wide call coordinator: follows the call events of the gateway
+// and the voice session while a session token is set (attach) and forgets
+// both calls at sign-out (detach).
+class CallService : public QObject {
+  Q_OBJECT
+ public:
+  explicit CallService(QObject* parent = nullptr);
+
+  static CallService& instance();
+
+  // Replaces an earlier attachment.
+  void attach(std::shared_ptr<HttpClient> client, GatewayClient& gateway, VoiceSession& voice);
+  // Sends nothing and leaves the voice room alone.
+  void detach();
+
+  bool attached() const { return static_cast<bool>(gatewaySubscription_); }
+  const std::optional<DirectCall>& incoming() const { return incoming_; }
+  const std::optional<DirectCall>& active() const { return active_; }
+  bool busy() const { return busy_; }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void onGatewayEvent(const GwEvent& event);
+  void onVoiceChanged();
+  void endCall(const DirectCall& call);
+
+  std::shared_ptr<HttpClient> client_;
+  QPointer<VoiceSession> voice_;
+  QMetaObject::Connection gatewaySubscription_;
+  QMetaObject::Connection voiceSubscription_;
+  std::optional<DirectCall> incoming_;
+  std::optional<DirectCall> active_;
+  bool busy_ = false;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace tavrune {
+
+// A one-to-one or group call as the service describes it.
+struct DirectCall {
+  QString id;
+  QString from;
+  QString kind = QStringLiteral("direct");  // "direct" or "group"
+
+  bool isGroup() const { return kind == QLatin1String("group"); }
+  // Missing members: "" ("direct" for the kind).
+  static DirectCall fromJson(const QJsonObject& json);
+
+  bool operator==(const DirectCall&) const = default;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tavrune {
+
+// The URL the process was launched with; start-up sets it (for example from
+// a link handed over on the command line). Empty when there was none.
+class LaunchUrl {
+ public:
+  static QUrl get();
+  static void set(const QUrl& url);
+};
+
+// An invite code kept across sign-in: from the launch URL's "invite" query
+// value or an "/invite/<code>" location. Stored upper-cased; a value outside
+// [A-Za-z0-9-]{3,32} leaves the previous one.
+class PendingInvite {
+ public:
+  // Seeds once, then answers the pending code.
+  static std::optional<QString> code();
+  static void set(const std::optional<QString>& code);
+  // The invite-accept page consumes the code when it opens.
+  static void clear();
+  // Takes "invite" of the launch URL once per process.
+  static void seedFromLaunchUrl();
+  static void resetForTesting();
+};
+
+// A referral code from the launch URL's "ref", kept as it is; a value outside
+// [A-Za-z0-9_-]{3,24} leaves the previous one.
+class PendingReferral {
+ public:
+  static std::optional<QString> code();
+  static void set(const std::optional<QString>& code);
+  // Cleared once the referral claim has been answered.
+  static void clear();
+  static void seedFromLaunchUrl();
+  static void resetForTesting();
+};
+
+}  // namespace tavrune

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrune {
+
+// One id per path of the route table; the UI layer registers a page per id.
+enum class RouteId {
+  Splash,
+  Login,
+  // The three children of the shell route (the signed-in frame).
+  Home,
+  GuildHome,
+  ChannelPane,
+  Notifications,
+  Friends,
+  DmInbox,
+  Legal,
+  Privacy,
+  Terms,
+  DailyWord,
+  GuestMeeting,
+  GuestGame,
+  InviteAccept,
+  Settings,
+  Dm,
+  SavedMessages,
+  Reminders,
+  Mentions,
+  Discover,
+  Premium,
+  Store,
+  Quests,
+  Insights,
+  Leaderboard,
+  Achievements,
+  SeasonPass,
+  DailyPuzzle,
+  ContentPacks,
+  Party,
+  LiveMatches,
+  League,
+  SoloHub,
+  GuildWar,
+  Replays,
+  Gift,
+  Hub,
+  Ai,
+  GuildXp,
+  Tournaments,
+  Wheel,
+  Referrals,
+  Matchmaking,
+  Wrapped,
+  Broadcaster,
+  ObsBroadcast,
+  Watch,
+  Vods,
+  DeveloperPortal,
+  AddBotLanding,
+  ThreadView,
+  Threads,
+  TextChannel,
+  GroupDm,
+  GuildInvites,
+  GuildAutomod,
+  GuildEvents,
+  GuildAudit,
+  GuildBans,
+  GuildBots,
+  GuildWebhooks,
+  GuildRoles,
+  GuildSettings,
+};
+
+// For logs and test output.
+QString routeIdName(RouteId id);
+
+}  // namespace tavrune

@@ -1,0 +1,62 @@
+#include "core/router/router.h"
+
+#include "core/logging/app_logger.h"
+#include "core/router/route_resolver.h"
+#include "core/session/session_notifier.h"
+
+namespace tavrune {
+
+Router::Router(SessionNotifier& session, QObject* parent) : QObject(parent), session_(&session) {
+  stack_.append(resolveWithRedirects(QStringLiteral("/")));
+  connect(&session, &SessionNotifier::changed, this, &Router::refresh);
+}
+
+RouteMatch Router::resolveWithRedirects(const QString& location) const {
+  const SessionState state = session_ ? SessionState::of(*session_) : SessionState{};
+  RouteMatch match = resolve(location, state);
+  for (int i = 0; match.isRedirect() && i < kRedirectLimit; ++i) match = resolve(*match.redirectTo, state);
+  if (match.isRedirect()) {
+    // The rules cannot loop today; if a change ever makes them, stay home.
+    AppLogger::instance().w(QStringLiteral("Router: too many redirects from ") + location);
+    match = matchLocation(QStringLiteral("/"), state);
+  }
+  return match;
+}
+
+void Router::go(const QString& location) {
+  const RouteMatch match = resolveWithRedirects(location);
+  if (stack_.size() == 1 && stack_.first() == match) return;
+  stack_ = {match};
+  Q_EMIT changed();
+}
+
+void Router::push(const QString& location) {
+  stack_.append(resolveWithRedirects(location));
+  Q_EMIT changed();
+}
+
+void Router::pop() {
+  if (!canPop()) return;
+  stack_.removeLast();
+  Q_EMIT changed();
+}
+
+void Router::refresh() {
+  const QString here = location();
+  const RouteMatch match = resolveWithRedirects(here);
+  if (match.location != here) {
+    stack_ = {match};
+  } else if (match == current()) {
+    return;
+  } else {
+    stack_.last() = match;
+  }
+  Q_EMIT changed();
+}
+
+Router& appRouter() {
+  static auto* router = new Router(session());
+  return *router;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/router/route_match.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tavrune {
+
+class SessionNotifier;
+
+// The client's one router: a stack of resolved locations. Every navigation
+// runs the redirect (up to five in a row), and so does every change of the
+// session it follows. It starts at "/" and the redirect moves it on.
+class Router : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kRedirectLimit = 5;
+
+  explicit Router(SessionNotifier& session, QObject* parent = nullptr);
+
+  const RouteMatch& current() const { return stack_.last(); }
+  QString location() const { return current().location; }
+  const QList<RouteMatch>& stack() const { return stack_; }
+
+  // Replaces the whole stack with the location.
+  void go(const QString& location);
+  // Opens the location above the current one.
+  void push(const QString& location);
+  bool canPop() const { return stack_.size() > 1; }
+  void pop();
+  // Runs the redirect again for the current location.
+  void refresh();
+
+ Q_SIGNALS:
+  // The current match (or the stack) changed.
+  void changed();
+
+ private:
+  RouteMatch resolveWithRedirects(const QString& location) const;
+
+  QPointer<SessionNotifier> session_;
+  QList<RouteMatch> stack_;
+};
+
+// The process router over session(), created on first use.
+Router& appRouter();
+
+}  // namespace tavrune
