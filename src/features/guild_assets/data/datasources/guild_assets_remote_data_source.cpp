@@ -1,0 +1,57 @@
+#include "features/guild_assets/data/datasources/guild_assets_remote_data_source.h"
+
+#include "core/chat_source/chat_requests.h"
+#include "core/network/http_client.h"
+#include "features/channels/data/datasources/guild_admin_requests.h"
+
+namespace tavrune {
+
+namespace {
+QUrlQuery guildQuery(const QString& guildId) { return chatQuery({{QStringLiteral("guild"), guildId}}); }
+QJsonObject createBody(const QString& guildId, const QString& name, const QString& url) {
+  return {{"guild", guildId}, {"name", name}, {"url", url}};
+}
+}  // namespace
+
+GuildAssetsRemoteDataSourceImpl::GuildAssetsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : client_(std::move(client)) {}
+
+QCoro::Task<QList<Emoji>> GuildAssetsRemoteDataSourceImpl::getEmojis(QString guildId) {
+  return getRecords<Emoji>(client_, QStringLiteral("/guilds/emojis"), QStringLiteral("emojis"), guildQuery(guildId));
+}
+
+QCoro::Task<QList<Sticker>> GuildAssetsRemoteDataSourceImpl::getStickers(QString guildId) {
+  return getRecords<Sticker>(client_, QStringLiteral("/guilds/stickers"), QStringLiteral("stickers"),
+                             guildQuery(guildId));
+}
+
+QCoro::Task<QList<Sound>> GuildAssetsRemoteDataSourceImpl::getSounds(QString guildId) {
+  return getRecords<Sound>(client_, QStringLiteral("/guilds/soundboard"), QStringLiteral("sounds"),
+                           guildQuery(guildId));
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createEmoji(QString guildId, QString name, QString url) {
+  return postOrThrow(client_, QStringLiteral("/guilds/emojis/create"), createBody(guildId, name, url));
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createSticker(QString guildId, QString name, QString url) {
+  return postOrThrow(client_, QStringLiteral("/guilds/stickers/create"), createBody(guildId, name, url));
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createSound(QString guildId, QString name, QString url) {
+  return postOrThrow(client_, QStringLiteral("/guilds/soundboard/create"), createBody(guildId, name, url));
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteEmoji(qint64 emojiId) {
+  return postOrThrow(client_, QStringLiteral("/guilds/emojis/delete"), {{"id", emojiId}});
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteSticker(QString stickerId) {
+  return postOrThrow(client_, QStringLiteral("/guilds/stickers/delete"), {{"id", stickerId}});
+}
+
+QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteSound(QString soundId) {
+  return postOrThrow(client_, QStringLiteral("/guilds/soundboard/delete"), {{"id", soundId}});
+}
+
+}  // namespace tavrune

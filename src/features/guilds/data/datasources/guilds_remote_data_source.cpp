@@ -1,0 +1,118 @@
+#include "features/guilds/data/datasources/guilds_remote_data_source.h"
+
+#include "core/chat_source/chat_requests.h"
+#include "core/error/exceptions.h"
+#include "core/json/json_read.h"
+#include "core/network/http_client.h"
+#include "features/guilds/data/datasources/checked_post.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tavrune {
+
+namespace {
+
+const QString kGuildId = QStringLiteral("guildId");
+
+QJsonObject guildBody(const QString& guildId) { return QJsonObject{{kGuildId, guildId}}; }
+
+QUrlQuery guildQuery(const QString& guildId) { return chatQuery({{kGuildId, guildId}}); }
+
+// Any JSON value, scalars and null included (QJsonDocument takes only
+// objects and arrays at the top level). Undefined when the body is not JSON.
+QJsonValue parseValue(const QByteArray& body) {
+  QJsonParseError err{};
+  const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &err);
+  if (err.error != QJsonParseError::NoError || doc.array().size() != 1) return QJsonValue(QJsonValue::Undefined);
+  return doc.array().at(0);
+}
+
+}  // namespace
+
+GuildsRemoteDataSourceImpl::GuildsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : client_(std::move(client)) {}
+
+QCoro::Task<QList<GuildModel>> GuildsRemoteDataSourceImpl::getGuilds() {
+  auto client = client_;
+  const HttpResponse r = co_await getOrThrowNetwork(*client, QStringLiteral("/guilds"));
+  throwUnlessOk(r);
+  const QJsonValue body = parseValue(r.body);
+  if (body.isNull()) co_return QList<GuildModel>{};
+  if (!body.isArray()) throw JsonTypeError("the guild list reply is not a list");
+  QList<GuildModel> out;
+  for (const auto& item : json::objects(body)) out.append(GuildModel::fromJson(item));
+  co_return out;
+}
+
+QCoro::Task<Unit> GuildsRemoteDataSourceImpl::createGuild(QString name, QString templateKey) {
+  auto client = client_;
+  QJsonObject body{{"name", name}};
+  if (!templateKey.isEmpty()) body.insert(QStringLiteral("template"), templateKey);
+  co_await checkedPost(*client, QStringLiteral("/guilds/create"), body);
+  co_return Unit{};
+}
+
+QCoro::Task<QString> GuildsRemoteDataSourceImpl::joinGuild(QString inviteCode) {
+  auto client = client_;
+  // Built before the co_await: g++ 12 rejects a braced list inside one.
+  const QJsonObject body{{"inviteCode", inviteCode}};
+  const HttpResponse r = co_await checkedPost(*client, QStringLiteral("/guilds/join"), body);
+  co_return json::text(json::object(parseValue(r.body)).value(QStringLiteral("id")));
+}
+
+QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::discoverGuilds(QString query) {
+  auto client = client_;
+  const QUrlQuery q = chatQuery({{QStringLiteral("q"), query}});
+  co_return co_await dioGetList(*client, QStringLiteral("/guilds/discover"), QStringLiteral("guilds"), q);
+}
+
+QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::getMembers(QString guildId) {
+  auto client = client_;
+  co_return co_await dioGetList(*client, QStringLiteral("/guilds/members"), QStringLiteral("members"),
+                                guildQuery(guildId));
+}
+
+QCoro::Task<QJsonObject> GuildsRemoteDataSourceImpl::getMembersPage(QString guildId, std::optional<QString> cursor) {
+  auto client = client_;
+  const QUrlQuery q = cursor ? chatQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildQuery(guildId);
+  co_return co_await dioGetMap(*client, QStringLiteral("/guilds/members"), q);
+}
+
+QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSourceImpl::getInvites(QString guildId) {
+  auto client = client_;
+  const auto items =
+      co_await dioGetList(*client, QStringLiteral("/guilds/invites"), QStringLiteral("invites"), guildQuery(guildId));
+  QList<GuildInvite> out;
+  for (const auto& item : items) out.append(GuildInvite::fromJson(item));
+  co_return out;
+}
+
+QCoro::Task<QList<Ban>> GuildsRemoteDataSourceImpl::getBans(QString guildId) {
+  auto client = client_;
+  const auto items =
+      co_await dioGetList(*client, QStringLiteral("/guilds/bans"), QStringLiteral("bans"), guildQuery(guildId));
+  QList<Ban> out;
+  for (const auto& item : items) out.append(Ban::fromJson(item));
+  co_return out;
+}
+
+QCoro::Task<int> GuildsRemoteDataSourceImpl::markRead(QString guildId) {
+  auto client = client_;
+  co_return co_await dioPostStatus(*client, QStringLiteral("/guilds/read"), guildBody(guildId));
+}
+
+QCoro::Task<Unit> GuildsRemoteDataSourceImpl::leaveOrDelete(QString guildId, bool deleteGuild) {
+  auto client = client_;
+  const QString path = deleteGuild ? QStringLiteral("/guilds/delete") : QStringLiteral("/guilds/leave");
+  co_await checkedPost(*client, path, guildBody(guildId));
+  co_return Unit{};
+}
+
+QCoro::Task<PostJsonResult> GuildsRemoteDataSourceImpl::boost(QString guildId, bool boosted) {
+  auto client = client_;
+  const QString path = boosted ? QStringLiteral("/guilds/unboost") : QStringLiteral("/guilds/boost");
+  co_return co_await dioPostJson(*client, path, guildBody(guildId));
+}
+
+}  // namespace tavrune

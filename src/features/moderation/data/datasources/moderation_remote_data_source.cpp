@@ -1,0 +1,46 @@
+#include "features/moderation/data/datasources/moderation_remote_data_source.h"
+
+#include "core/chat_source/chat_requests.h"
+#include "core/network/http_client.h"
+#include "features/channels/data/datasources/guild_admin_requests.h"
+
+namespace tavrune {
+
+ModerationRemoteDataSourceImpl::ModerationRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : client_(std::move(client)) {}
+
+QCoro::Task<QList<AutomodRule>> ModerationRemoteDataSourceImpl::getAutomodRules(QString guildId) {
+  return getRecords<AutomodRule>(client_, QStringLiteral("/guilds/automod"), QStringLiteral("rules"),
+                                 chatQuery({{QStringLiteral("guildId"), guildId}}));
+}
+
+QCoro::Task<Unit> ModerationRemoteDataSourceImpl::addAutomodRule(QString guildId, QString keyword) {
+  return postOrThrow(client_, QStringLiteral("/guilds/automod/add"), {{"guildId", guildId}, {"keyword", keyword}});
+}
+
+QCoro::Task<Unit> ModerationRemoteDataSourceImpl::removeAutomodRule(qint64 ruleId) {
+  return postOrThrow(client_, QStringLiteral("/guilds/automod/remove"), {{"id", ruleId}});
+}
+
+QCoro::Task<QList<AuditEntry>> ModerationRemoteDataSourceImpl::getAuditLog(QString guildId) {
+  return getRecords<AuditEntry>(client_, QStringLiteral("/guilds/audit"), QStringLiteral("entries"),
+                                chatQuery({{QStringLiteral("guildId"), guildId}}));
+}
+
+QCoro::Task<Unit> ModerationRemoteDataSourceImpl::report(QString reportedUsername, QString category,
+                                                         QString description, QString channelId) {
+  // "channelId" is always present, empty when the behaviour had no channel.
+  return postOrThrow(client_, QStringLiteral("/reports"),
+                     {{"reportedUsername", reportedUsername},
+                      {"category", category},
+                      {"description", description},
+                      {"channelId", channelId}});
+}
+
+QCoro::Task<Unit> ModerationRemoteDataSourceImpl::submitAppeal(QString username, QString email, QString message) {
+  // Sent from the sign-in page, usually without a session: the client adds
+  // the bearer header only when a token is stored.
+  return postOrThrow(client_, QStringLiteral("/appeal"), {{"username", username}, {"email", email}, {"message", message}});
+}
+
+}  // namespace tavrune

@@ -1,0 +1,20 @@
+#include "features/moderation/domain/entities/moderation_entry.h"
+
+#include "core/json/json_read.h"
+#include "features/channels/domain/entities/wire_number.h"
+
+namespace tavrune {
+
+namespace {
+QString textOf(const QJsonObject& json, const char* key) { return json::text(json.value(QLatin1String(key))); }
+}  // namespace
+
+AutomodRule AutomodRule::fromJson(const QJsonObject& json) {
+  return AutomodRule{wireNumber(json, QStringLiteral("id")), textOf(json, "keyword")};
+}
+
+AuditEntry AuditEntry::fromJson(const QJsonObject& json) {
+  return AuditEntry{textOf(json, "actor"), textOf(json, "action"), textOf(json, "target"), textOf(json, "at")};
+}
+
+}  // namespace tavrune

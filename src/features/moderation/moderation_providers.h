@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/moderation/data/datasources/moderation_remote_data_source.h"
+#include "features/moderation/domain/repositories/moderation_repository.h"
+#include "features/moderation/domain/usecases/moderation_usecases.h"
+#include "features/moderation/presentation/controllers/moderation_controller.h"
+
+namespace tavrune {
+
+// Every provider is released when nothing holds its value any more.
+extern const Provider<ModerationRemoteDataSource> moderationRemoteDataSourceProvider;
+extern const Provider<ModerationRepository> moderationRepositoryProvider;
+
+extern const Provider<GetAutomodRules> getAutomodRulesUseCaseProvider;
+extern const Provider<AddAutomodRule> addAutomodRuleUseCaseProvider;
+extern const Provider<RemoveAutomodRule> removeAutomodRuleUseCaseProvider;
+extern const Provider<GetAuditLog> getAuditLogUseCaseProvider;
+extern const Provider<ReportTarget> reportTargetUseCaseProvider;
+extern const Provider<SubmitAppeal> submitAppealUseCaseProvider;
+
+extern const Provider<ModerationController> moderationControllerProvider;
+
+}  // namespace tavrune

@@ -1,0 +1,24 @@
+#include "features/roles/domain/entities/permission_bits.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/format_helpers/labels.h"
+
+#include <QStringList>
+
+namespace tavrune {
+
+qint64 roleEditorPermissions(qint64 set) {
+  qint64 saved = 0;
+  for (const auto& p : kRolePermissions) saved |= set & p.bit;
+  return saved;
+}
+
+QString rolePermissionsSummary(qint64 set) {
+  QStringList labels;
+  for (const auto& p : kRolePermissions) {
+    if (set & p.bit) labels.append(permLabel(p.bit));
+  }
+  return labels.isEmpty() ? t(QStringLiteral("no_perm_label")) : labels.join(QStringLiteral(", "));
+}
+
+}  // namespace tavrune

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/roles/data/datasources/roles_remote_data_source.h"
+#include "features/roles/domain/repositories/roles_repository.h"
+#include "features/roles/domain/usecases/roles_usecases.h"
+#include "features/roles/presentation/controllers/roles_controller.h"
+
+namespace tavrune {
+
+// Every provider is released when nothing holds its value any more.
+extern const Provider<RolesRemoteDataSource> rolesRemoteDataSourceProvider;
+extern const Provider<RolesRepository> rolesRepositoryProvider;
+
+extern const Provider<CreateRole> createRoleUseCaseProvider;
+extern const Provider<UpdateRole> updateRoleUseCaseProvider;
+extern const Provider<DeleteRole> deleteRoleUseCaseProvider;
+extern const Provider<SetRoleHoist> setRoleHoistUseCaseProvider;
+extern const Provider<ReorderRoles> reorderRolesUseCaseProvider;
+extern const Provider<AssignRole> assignRoleUseCaseProvider;
+// Also read directly by the guild experience page.
+extern const Provider<GetRoles> getRolesUseCaseProvider;
+
+extern const Provider<RolesController> rolesControllerProvider;
+
+}  // namespace tavrune

@@ -1,0 +1,29 @@
+#include "features/webhooks/data/datasources/webhooks_remote_data_source.h"
+
+#include "core/chat_source/chat_requests.h"
+#include "core/network/http_client.h"
+#include "features/channels/data/datasources/guild_admin_requests.h"
+
+namespace tavrune {
+
+WebhooksRemoteDataSourceImpl::WebhooksRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : client_(std::move(client)) {}
+
+QCoro::Task<QList<Webhook>> WebhooksRemoteDataSourceImpl::getWebhooks(QString channelId) {
+  return getRecords<Webhook>(client_, QStringLiteral("/webhooks"), QStringLiteral("webhooks"),
+                             chatQuery({{QStringLiteral("channelId"), channelId}}));
+}
+
+QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::create(QString channelId, QString name) {
+  return postOrThrow(client_, QStringLiteral("/webhooks/create"), {{"channelId", channelId}, {"name", name}});
+}
+
+QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::rename(QString webhookId, QString name) {
+  return postOrThrow(client_, QStringLiteral("/webhooks/rename"), {{"id", webhookId}, {"name", name}});
+}
+
+QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::deleteWebhook(QString webhookId) {
+  return postOrThrow(client_, QStringLiteral("/webhooks/delete"), {{"id", webhookId}});
+}
+
+}  // namespace tavrune

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/webhooks/data/datasources/webhooks_remote_data_source.h"
+#include "features/webhooks/domain/repositories/webhooks_repository.h"
+#include "features/webhooks/domain/usecases/webhooks_usecases.h"
+#include "features/webhooks/presentation/controllers/webhooks_controller.h"
+
+namespace tavrune {
+
+// Every provider is released when nothing holds its value any more.
+extern const Provider<WebhooksRemoteDataSource> webhooksRemoteDataSourceProvider;
+extern const Provider<WebhooksRepository> webhooksRepositoryProvider;
+
+extern const Provider<CreateWebhook> createWebhookUseCaseProvider;
+extern const Provider<DeleteWebhook> deleteWebhookUseCaseProvider;
+extern const Provider<RenameWebhook> renameWebhookUseCaseProvider;
+extern const Provider<GetWebhooks> getWebhooksUseCaseProvider;
+
+extern const Provider<WebhooksController> webhooksControllerProvider;
+
+}  // namespace tavrune

@@ -1,0 +1,346 @@
+// Demo routes for the guild administration data of "g-demo": channel
+// overwrites and follows, roles, webhooks, settings, emoji, stickers,
+// soundboard sounds, automod words, the audit log, reports, ban appeals and
+// events. Lists change as the client writes to them; settings are accepted
+// and read back through the guild list, which this file does not own.
+
+#include "demo_data.h"
+
+#include <QJsonArray>
+
+#include <functional>
+#include <memory>
+
+namespace tavrune::devservice {
+
+using testing::FakeReply;
+using testing::FakeService;
+using testing::RecordedRequest;
+
+namespace {
+
+const QString kGuild = QStringLiteral("g-demo");
+
+struct AdminState {
+  qint64 nextId = 100;
+  QJsonArray roles{
+      QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+      QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}, {"hoist", false}},
+      QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"color", ""}, {"permissions", 0}, {"hoist", false}},
+  };
+  QJsonObject webhooks{{"c-general", QJsonArray{QJsonObject{
+                                         {"id", "wh-1"}, {"name", "Kervan Bot"}, {"url", "/webhooks/wh-1/demo-secret"}}}}};
+  QJsonObject overwrites{{"c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""},
+                                                           {"allow", 512}, {"deny", 32}}}}};
+  QJsonObject follows;
+  QJsonArray emojis{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
+  QJsonArray stickers{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
+  QJsonArray sounds{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.mp3"}, {"emoji", "👏"}}};
+  QJsonArray rules{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
+  QJsonArray audit{
+      QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
+      QJsonObject{{"actor", "demo"}, {"action", "role_create"}, {"target", "Moderatör"}, {"at", "2026-01-06T12:30:00.000Z"}},
+  };
+  QJsonArray events{QJsonObject{{"id", 1},
+                                {"title", "Satranç turnuvası"},
+                                {"description", "Cuma akşamı, herkes davetli."},
+                                {"startsAt", "2026-06-05T18:00:00.000Z"},
+                                {"going", 2},
+                                {"mine", false}}};
+  QList<qint64> myRsvps;
+
+  qint64 takeId() { return nextId++; }
+  void log(const QString& action, const QString& target) {
+    audit.prepend(QJsonObject{{"actor", "demo"}, {"action", action}, {"target", target}, {"at", "2026-06-01T09:00:00.000Z"}});
+  }
+};
+
+using Body = QJsonObject;
+using Handler = std::function<FakeReply(const Body&)>;
+
+FakeReply ok() { return FakeReply::json(QJsonObject{}); }
+FakeReply unknownGuild() { return FakeReply::error(QStringLiteral("Sunucu bulunamadı"), 404); }
+FakeReply notFound() { return FakeReply::error(QStringLiteral("Bulunamadı"), 404); }
+
+QString str(const Body& b, const char* key) { return b.value(QLatin1String(key)).toString(); }
+
+// Removes the first item whose "id" equals `id`; false when none does.
+bool removeById(QJsonArray& list, const QJsonValue& id) {
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    if (list[i].toObject().value("id") == id) {
+      list.removeAt(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+template <typename F>
+bool patchById(QJsonArray& list, const QJsonValue& id, F patch) {
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    QJsonObject item = list[i].toObject();
+    if (item.value("id") != id) continue;
+    patch(item);
+    list[i] = item;
+    return true;
+  }
+  return false;
+}
+
+class Routes {
+ public:
+  Routes(FakeService& service, const DemoAccount& account)
+      : service_(service), bearer_(QStringLiteral("Bearer ") + account.token) {}
+
+  // Signed-in POST: the handler gets the JSON body.
+  void post(const QString& path, Handler handler) {
+    service_.on("POST", path, [bearer = bearer_, handler](const RecordedRequest& r) {
+      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      return handler(r.jsonObject());
+    });
+  }
+
+  // Signed-in GET of a guild's list: `query` names the guild parameter.
+  void guildList(const QString& path, const QString& query, const QString& key, std::function<QJsonArray()> list) {
+    service_.on("GET", path, [bearer = bearer_, query, key, list](const RecordedRequest& r) {
+      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      if (r.query.queryItemValue(query, QUrl::FullyDecoded) != kGuild) return unknownGuild();
+      return FakeReply::json(QJsonObject{{key, list()}});
+    });
+  }
+
+  // Signed-in GET of a per-channel list: `lists` maps channel ids to lists.
+  void channelList(const QString& path, const QString& query, const QString& key,
+                   std::function<QJsonObject()> lists) {
+    service_.on("GET", path, [bearer = bearer_, query, key, lists](const RecordedRequest& r) {
+      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      return FakeReply::json(QJsonObject{{key, lists().value(r.query.queryItemValue(query, QUrl::FullyDecoded))}});
+    });
+  }
+
+ private:
+  FakeService& service_;
+  QString bearer_;
+};
+
+void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
+  // The channel list itself lives in GET /guilds: these writes are accepted
+  // and leave it as it is.
+  for (const char* path : {"/channels/create", "/channels/delete", "/channels/rename", "/channels/topic",
+                           "/channels/slowmode", "/channels/limit", "/channels/lock", "/channels/private",
+                           "/channels/kind", "/channels/status", "/channels/move", "/channels/reorder",
+                           "/guilds/channels/special"}) {
+    routes.post(QLatin1String(path), [](const Body&) { return ok(); });
+  }
+  routes.channelList("/channels/overwrites", "channel", "overwrites", [s] { return s->overwrites; });
+  routes.post("/channels/overwrites", [s](const Body& b) {
+    const QString channel = str(b, "channel");
+    QJsonArray list = s->overwrites.value(channel).toArray();
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+      const QJsonObject o = list[i].toObject();
+      if (o.value("targetType") == b.value("targetType") && o.value("targetId") == b.value("targetId")) list.removeAt(i);
+    }
+    list.append(QJsonObject{{"targetType", b.value("targetType")}, {"targetId", b.value("targetId")},
+                            {"allow", b.value("allow")}, {"deny", b.value("deny")}});
+    s->overwrites.insert(channel, list);
+    return ok();
+  });
+  routes.channelList("/channels/follows", "channel", "follows", [s] { return s->follows; });
+  routes.post("/channels/follow", [s](const Body& b) {
+    QJsonArray list = s->follows.value(str(b, "source")).toArray();
+    list.append(QJsonObject{{"name", str(b, "target")}, {"server", "Tavrune Demo"}, {"channel", str(b, "target")}});
+    s->follows.insert(str(b, "source"), list);
+    return ok();
+  });
+  routes.post("/channels/unfollow", [s](const Body& b) {
+    QJsonArray list = s->follows.value(str(b, "source")).toArray();
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+      if (list[i].toObject().value("channel") == b.value("target")) list.removeAt(i);
+    }
+    s->follows.insert(str(b, "source"), list);
+    return ok();
+  });
+}
+
+void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
+  routes.guildList("/guilds/roles", "guildId", "roles", [s] { return s->roles; });
+  routes.post("/guilds/roles/create", [s](const Body& b) {
+    if (str(b, "guildId") != kGuild) return unknownGuild();
+    s->roles.append(QJsonObject{{"id", s->takeId()}, {"name", b.value("name")}, {"color", b.value("color")},
+                                {"permissions", b.value("permissions")}, {"hoist", false}});
+    s->log("role_create", str(b, "name"));
+    return ok();
+  });
+  routes.post("/guilds/roles/update", [s](const Body& b) {
+    const bool found = patchById(s->roles, b.value("id"), [&](QJsonObject& r) {
+      r.insert("name", b.value("name"));
+      r.insert("color", b.value("color"));
+      r.insert("permissions", b.value("permissions"));
+    });
+    if (found) s->log("role", str(b, "name"));
+    return found ? ok() : notFound();
+  });
+  routes.post("/guilds/roles/delete", [s](const Body& b) { return removeById(s->roles, b.value("id")) ? ok() : notFound(); });
+  routes.post("/guilds/roles/hoist", [s](const Body& b) {
+    return patchById(s->roles, b.value("id"), [&](QJsonObject& r) { r.insert("hoist", b.value("hoist")); }) ? ok()
+                                                                                                       : notFound();
+  });
+  routes.post("/guilds/roles/reorder", [s](const Body& b) {
+    QJsonArray ordered;
+    for (const auto& id : b.value("orderedIds").toArray()) {
+      for (const auto& role : s->roles) {
+        if (role.toObject().value("id") == id) ordered.append(role);
+      }
+    }
+    if (ordered.size() != s->roles.size()) return FakeReply::error(QStringLiteral("Eksik rol listesi"), 400);
+    s->roles = ordered;
+    return ok();
+  });
+  routes.post("/guilds/roles/assign", [s](const Body& b) {
+    s->log("role_assign", str(b, "username"));
+    return ok();
+  });
+}
+
+void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
+  routes.channelList("/webhooks", "channelId", "webhooks", [s] { return s->webhooks; });
+  routes.post("/webhooks/create", [s](const Body& b) {
+    const QString channel = str(b, "channelId");
+    const QString id = QStringLiteral("wh-%1").arg(s->takeId());
+    QJsonArray list = s->webhooks.value(channel).toArray();
+    list.append(QJsonObject{{"id", id}, {"name", b.value("name")}, {"url", "/webhooks/" + id + "/demo-secret"}});
+    s->webhooks.insert(channel, list);
+    s->log("webhook_create", str(b, "name"));
+    return ok();
+  });
+  auto eachChannel = [s](const QJsonValue& id, const std::function<bool(QJsonArray&)>& change) {
+    for (const QString& channel : s->webhooks.keys()) {
+      QJsonArray list = s->webhooks.value(channel).toArray();
+      if (!change(list)) continue;
+      s->webhooks.insert(channel, list);
+      return true;
+    }
+    return false;
+  };
+  routes.post("/webhooks/rename", [eachChannel](const Body& b) {
+    return eachChannel(b.value("id"), [&](QJsonArray& list) {
+             return patchById(list, b.value("id"), [&](QJsonObject& w) { w.insert("name", b.value("name")); });
+           })
+               ? ok()
+               : notFound();
+  });
+  routes.post("/webhooks/delete", [eachChannel](const Body& b) {
+    return eachChannel(b.value("id"), [&](QJsonArray& list) { return removeById(list, b.value("id")); }) ? ok()
+                                                                                                        : notFound();
+  });
+}
+
+void installSettings(Routes& routes) {
+  // Guild ids travel as "guildId" or "guild" depending on the setting.
+  for (const char* path : {"/guilds/rename", "/guilds/description", "/guilds/images", "/guilds/vanity",
+                           "/guilds/invites/create"}) {
+    routes.post(QLatin1String(path), [](const Body& b) { return str(b, "guildId") == kGuild ? ok() : unknownGuild(); });
+  }
+  for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/safety", "/guilds/screening/accept"}) {
+    routes.post(QLatin1String(path), [](const Body& b) { return str(b, "guild") == kGuild ? ok() : unknownGuild(); });
+  }
+  routes.post("/guilds/invites/revoke", [](const Body&) { return ok(); });
+}
+
+void installAssets(Routes& routes, const std::shared_ptr<AdminState>& s) {
+  struct Kind {
+    const char* base;
+    const char* key;
+    QJsonArray AdminState::*list;
+    bool numericId;
+  };
+  for (const Kind& k : {Kind{"/guilds/emojis", "emojis", &AdminState::emojis, true},
+                        Kind{"/guilds/stickers", "stickers", &AdminState::stickers, false},
+                        Kind{"/guilds/soundboard", "sounds", &AdminState::sounds, false}}) {
+    const QString base = QLatin1String(k.base);
+    auto list = k.list;
+    routes.guildList(base, "guild", QLatin1String(k.key), [s, list] { return (*s).*list; });
+    routes.post(base + "/create", [s, list, numeric = k.numericId](const Body& b) {
+      if (str(b, "guild") != kGuild) return unknownGuild();
+      const qint64 id = s->takeId();
+      ((*s).*list).append(QJsonObject{{"id", numeric ? QJsonValue(id) : QJsonValue(QString::number(id))},
+                                      {"name", b.value("name")}, {"url", b.value("url")}});
+      return ok();
+    });
+    routes.post(base + "/delete", [s, list](const Body& b) { return removeById((*s).*list, b.value("id")) ? ok() : notFound(); });
+  }
+}
+
+void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
+  routes.guildList("/guilds/automod", "guildId", "rules", [s] { return s->rules; });
+  routes.post("/guilds/automod/add", [s](const Body& b) {
+    if (str(b, "guildId") != kGuild) return unknownGuild();
+    s->rules.append(QJsonObject{{"id", s->takeId()}, {"keyword", b.value("keyword")}});
+    s->log("automod_add", str(b, "keyword"));
+    return ok();
+  });
+  routes.post("/guilds/automod/remove", [s](const Body& b) { return removeById(s->rules, b.value("id")) ? ok() : notFound(); });
+  routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; });
+  routes.post("/reports", [](const Body& b) {
+    return str(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
+  });
+  // A banned user appeals from the sign-in page, without a session.
+  service.on("POST", "/appeal", [](const RecordedRequest& r) {
+    const QJsonObject b = r.jsonObject();
+    return str(b, "username").isEmpty() || str(b, "email").isEmpty()
+               ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400)
+               : ok();
+  });
+}
+
+void installEvents(Routes& routes, const std::shared_ptr<AdminState>& s) {
+  routes.guildList("/events", "guildId", "events", [s] { return s->events; });
+  routes.post("/events/create", [s](const Body& b) {
+    if (str(b, "guildId") != kGuild) return unknownGuild();
+    s->events.append(QJsonObject{{"id", s->takeId()}, {"title", b.value("title")}, {"description", b.value("description")},
+                                 {"startsAt", b.value("startsAt")}, {"going", 0}, {"mine", false}});
+    s->log("event_create", str(b, "title"));
+    return ok();
+  });
+  routes.post("/events/edit", [s](const Body& b) {
+    return patchById(s->events, b.value("id"), [&](QJsonObject& e) {
+             e.insert("title", b.value("title"));
+             e.insert("description", b.value("description"));
+             e.insert("startsAt", b.value("startsAt"));
+           })
+               ? ok()
+               : notFound();
+  });
+  routes.post("/events/delete", [s](const Body& b) { return removeById(s->events, b.value("id")) ? ok() : notFound(); });
+  // The answer toggles: a second RSVP takes the user off the list again.
+  routes.post("/events/rsvp", [s](const Body& b) {
+    const qint64 id = b.value("id").toInteger();
+    const bool going = !s->myRsvps.contains(id);
+    const bool found = patchById(s->events, b.value("id"), [&](QJsonObject& e) {
+      e.insert("mine", going);
+      e.insert("going", e.value("going").toInteger() + (going ? 1 : -1));
+    });
+    if (!found) return notFound();
+    if (going) s->myRsvps.append(id);
+    else s->myRsvps.removeAll(id);
+    return ok();
+  });
+}
+
+void installGuildAdminDemo(FakeService& service, const DemoAccount& account) {
+  auto state = std::make_shared<AdminState>();
+  Routes routes(service, account);
+  installChannels(routes, state);
+  installRoles(routes, state);
+  installWebhooks(routes, state);
+  installSettings(routes);
+  installAssets(routes, state);
+  installModeration(routes, service, state);
+  installEvents(routes, state);
+}
+
+const DemoRegistration reg("guild_admin", &installGuildAdminDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice

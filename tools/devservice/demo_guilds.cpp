@@ -1,0 +1,349 @@
+// Demo routes of the guild list and member moderation: one stateful demo
+// guild "g-demo" the demo user owns, and one public guild to discover and join.
+#include "demo_data.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace tavrune::devservice {
+
+namespace {
+
+using testing::FakeReply;
+using testing::RecordedRequest;
+
+struct DemoMember {
+  QString username;
+  QString role;  // "owner", "admin", "member"
+  QString roleName;
+  QString color;
+  QString status;
+  QString nickname;
+  int timeoutMinutes = 0;
+};
+
+struct DemoGuild {
+  QJsonObject info;  // every guild key except the user-specific ones and "channels"
+  QJsonArray channels;
+  QList<DemoMember> members;
+  QJsonArray bans;
+  QString inviteCode;
+  int inviteUses = 0;
+  bool boosted = false;
+  int boostCount = 0;
+};
+
+struct DemoState {
+  QString me;
+  QList<DemoGuild> guilds;
+  int created = 0;
+
+  DemoGuild* find(const QString& id) {
+    for (auto& g : guilds)
+      if (g.info.value("id").toString() == id) return &g;
+    return nullptr;
+  }
+  DemoGuild* byInvite(const QString& code) {
+    for (auto& g : guilds)
+      if (g.inviteCode == code) return &g;
+    return nullptr;
+  }
+  static DemoMember* member(DemoGuild& g, const QString& username) {
+    for (auto& m : g.members)
+      if (m.username == username) return &m;
+    return nullptr;
+  }
+};
+
+QJsonObject channel(const char* id, const char* name, const char* kind, const char* parent, int maxUsers = 20) {
+  QJsonObject c{{"id", id}, {"name", name}, {"kind", kind}, {"maxUsers", maxUsers}};
+  if (*parent) c.insert("parentId", parent);
+  return c;
+}
+
+DemoGuild demoGuild(const QString& me) {
+  DemoGuild g;
+  g.info = QJsonObject{{"id", "g-demo"},
+                       {"name", "Tavrune Demo"},
+                       {"ownerId", me},
+                       {"public", true},
+                       {"description", "A place to try every corner of the client."},
+                       {"systemChannel", "c-general"},
+                       {"afkChannel", "c-lounge"},
+                       {"afkTimeout", 5},
+                       {"rules", "Be kind."},
+                       {"verificationLevel", 0}};
+  g.channels = QJsonArray{
+      channel("c-cat-text", "Text channels", "category", ""),
+      channel("c-general", "general", "text", "c-cat-text"),
+      channel("c-news", "news", "announcement", "c-cat-text"),
+      channel("c-ideas", "ideas", "forum", "c-cat-text"),
+      channel("c-cat-voice", "Voice channels", "category", ""),
+      channel("c-lounge", "Lounge", "voice", "c-cat-voice", 20),
+  };
+  QJsonObject topic = g.channels[1].toObject();
+  topic.insert("topic", "Say hello");
+  topic.insert("unread", true);
+  topic.insert("mentions", 1);
+  g.channels[1] = topic;
+  g.members = {
+      {me, "owner", "", "#e0a526", "online", "", 0},
+      {"ayse", "admin", "Moderator", "#3ba55d", "idle", "Ayşe", 0},
+      {"mehmet", "member", "", "", "dnd", "", 0},
+  };
+  g.inviteCode = "DEMO2026";
+  g.inviteUses = 3;
+  g.boostCount = 2;
+  return g;
+}
+
+DemoGuild openGuild() {
+  DemoGuild g;
+  g.info = QJsonObject{{"id", "g-open"},
+                       {"name", "Open Square"},
+                       {"ownerId", "ayse"},
+                       {"public", true},
+                       {"description", "A public guild to find through the directory."}};
+  g.channels = QJsonArray{channel("c-open-chat", "chat", "text", ""), channel("c-open-voice", "Voice", "voice", "")};
+  g.members = {{"ayse", "owner", "", "", "online", "", 0}};
+  g.inviteCode = "SQUARE2026";
+  return g;
+}
+
+// The guild object as the signed-in user sees it.
+QJsonObject guildJson(const DemoGuild& g, const DemoMember& me) {
+  QJsonObject o = g.info;
+  int online = 0;
+  for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
+  o.insert("inviteCode", g.inviteCode);
+  o.insert("myRole", me.role);
+  o.insert("boosted", g.boosted);
+  o.insert("boostCount", g.boostCount);
+  o.insert("boostLevel", g.boostCount >= 2 ? 1 : 0);
+  o.insert("memberCount", static_cast<int>(g.members.size()));
+  o.insert("onlineCount", online);
+  o.insert("channels", g.channels);
+  return o;
+}
+
+QJsonObject memberJson(const DemoMember& m) {
+  QJsonObject o{{"username", m.username}, {"role", m.role}, {"status", m.status}, {"bot", false}};
+  if (!m.nickname.isEmpty()) o.insert("nickname", m.nickname);
+  if (!m.roleName.isEmpty()) o.insert("roleName", m.roleName);
+  if (!m.color.isEmpty()) o.insert("roleColor", m.color);
+  return o;
+}
+
+FakeReply missing() { return FakeReply::error(QStringLiteral("guild not found"), 404); }
+FakeReply forbidden() { return FakeReply::error(QStringLiteral("missing permission"), 403); }
+
+void installGuildDemo(testing::FakeService& service, const DemoAccount& account) {
+  auto state = std::make_shared<DemoState>();
+  state->me = account.username;
+  state->guilds = {demoGuild(account.username), openGuild()};
+  const QString bearer = QStringLiteral("Bearer ") + account.token;
+
+  // Every route: the demo token, then the guild named by "guildId" (body or
+  // query) with the demo user's membership when the route needs one.
+  using GuildHandler = std::function<FakeReply(const RecordedRequest&, DemoGuild&, DemoMember&)>;
+  const auto guarded = [state, bearer](GuildHandler handler) {
+    return [state, bearer, handler](const RecordedRequest& r) {
+      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      const QString id =
+          r.method == "GET" ? r.query.queryItemValue("guildId") : r.jsonObject().value("guildId").toString();
+      DemoGuild* g = state->find(id);
+      if (!g) return missing();
+      DemoMember* me = DemoState::member(*g, state->me);
+      if (!me) return forbidden();
+      return handler(r, *g, *me);
+    };
+  };
+  const auto authorized = [bearer](const RecordedRequest& r) { return r.header("authorization") == bearer; };
+  const auto canManage = [](const DemoMember& me) { return me.role == "owner" || me.role == "admin"; };
+
+  service.on("GET", "/guilds", [state, authorized](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    QJsonArray out;
+    for (auto& g : state->guilds)
+      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(g, *me));
+    return FakeReply::json(out);
+  });
+
+  service.on("POST", "/guilds/create", [state, authorized](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    const QString name = r.jsonObject().value("name").toString().trimmed();
+    if (name.isEmpty()) return FakeReply::error(QStringLiteral("name required"), 400);
+    DemoGuild g;
+    const QString id = QStringLiteral("g-new-%1").arg(++state->created);
+    g.info = QJsonObject{{"id", id}, {"name", name}, {"ownerId", state->me}};
+    g.channels =
+        QJsonArray{channel("c-new-general", "general", "text", ""), channel("c-new-voice", "Voice", "voice", "")};
+    g.members = {{state->me, "owner", "", "", "online", "", 0}};
+    g.inviteCode = QStringLiteral("NEW%1").arg(state->created);
+    state->guilds.append(g);
+    return FakeReply::json(QJsonObject{{"id", id}});
+  });
+
+  service.on("POST", "/guilds/join", [state, authorized](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    DemoGuild* g = state->byInvite(r.jsonObject().value("inviteCode").toString());
+    if (!g) return FakeReply::error(QStringLiteral("invalid invite"), 404);
+    for (const auto& b : g->bans)
+      if (b.toObject().value("username").toString() == state->me)
+        return FakeReply::error(QStringLiteral("you are banned"), 403);
+    if (!DemoState::member(*g, state->me)) {
+      g->members.append({state->me, "member", "", "", "online", "", 0});
+      ++g->inviteUses;
+    }
+    return FakeReply::json(QJsonObject{{"id", g->info.value("id")}});
+  });
+
+  service.on("GET", "/guilds/discover", [state, authorized](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
+    QJsonArray out;
+    for (const auto& g : state->guilds) {
+      if (!g.info.value("public").toBool()) continue;
+      const QString name = g.info.value("name").toString();
+      if (!q.isEmpty() && !name.contains(q, Qt::CaseInsensitive)) continue;
+      out.append(QJsonObject{{"name", name},
+                             {"description", g.info.value("description")},
+                             {"iconUrl", QJsonValue::Null},
+                             {"bannerUrl", QJsonValue::Null},
+                             {"members", static_cast<int>(g.members.size())},
+                             {"inviteCode", g.inviteCode}});
+    }
+    return FakeReply::json(QJsonObject{{"guilds", out}});
+  });
+
+  // Two members a page, so the demo's three members show the cursor at work.
+  service.on("GET", "/guilds/members", guarded([](const RecordedRequest& r, DemoGuild& g, DemoMember&) {
+               const int start = r.query.queryItemValue("after").toInt();
+               QJsonArray page;
+               for (int i = start; i < g.members.size() && i < start + 2; ++i) page.append(memberJson(g.members[i]));
+               const bool more = start + 2 < g.members.size();
+               return FakeReply::json(QJsonObject{
+                   {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
+             }));
+
+  service.on(
+      "GET", "/guilds/invites", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+        if (!canManage(me)) return forbidden();
+        return FakeReply::json(QJsonObject{
+            {"invites", QJsonArray{QJsonObject{
+                            {"code", g.inviteCode}, {"expiresAt", ""}, {"maxUses", 0}, {"uses", g.inviteUses}}}}});
+      }));
+
+  service.on("GET", "/guilds/bans", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+               if (!canManage(me)) return forbidden();
+               return FakeReply::json(QJsonObject{{"bans", g.bans}});
+             }));
+
+  service.on("POST", "/guilds/read", guarded([](const RecordedRequest&, DemoGuild& g, DemoMember&) {
+               for (auto&& c : g.channels) {
+                 QJsonObject o = c.toObject();
+                 o.insert("unread", false);
+                 o.insert("mentions", 0);
+                 c = o;
+               }
+               return FakeReply::empty(204);
+             }));
+
+  service.on("POST", "/guilds/leave", guarded([state](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+               if (me.role == "owner") return FakeReply::error(QStringLiteral("the owner cannot leave"), 400);
+               g.members.removeIf([&](const DemoMember& m) { return m.username == state->me; });
+               return FakeReply::empty(204);
+             }));
+
+  service.on("POST", "/guilds/delete", guarded([state](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+               if (me.role != "owner") return forbidden();
+               const QString id = g.info.value("id").toString();
+               state->guilds.removeIf([&](const DemoGuild& x) { return x.info.value("id").toString() == id; });
+               return FakeReply::empty(204);
+             }));
+
+  const auto boost = [](bool on) {
+    return [on](const RecordedRequest&, DemoGuild& g, DemoMember&) {
+      if (g.boosted != on) g.boostCount += on ? 1 : -1;
+      g.boosted = on;
+      return FakeReply::json(QJsonObject{{"boosted", on}, {"boostCount", g.boostCount}});
+    };
+  };
+  service.on("POST", "/guilds/boost", guarded(boost(true)));
+  service.on("POST", "/guilds/unboost", guarded(boost(false)));
+
+  // Moderation: the target must be a member other than the owner.
+  using TargetHandler = std::function<FakeReply(const QJsonObject&, DemoGuild&, DemoMember& me, DemoMember& target)>;
+  const auto moderate = [guarded, canManage](TargetHandler handler) {
+    return guarded([handler, canManage](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
+      if (!canManage(me)) return forbidden();
+      const QJsonObject body = r.jsonObject();
+      DemoMember* target = DemoState::member(g, body.value("username").toString());
+      if (!target) return FakeReply::error(QStringLiteral("member not found"), 404);
+      if (target->role == "owner") return forbidden();
+      return handler(body, g, me, *target);
+    });
+  };
+  // By value: the name may live in the very list being changed.
+  const auto removeMember = [](DemoGuild& g, QString username) {
+    g.members.removeIf([&](const DemoMember& m) { return m.username == username; });
+  };
+
+  service.on("POST", "/guilds/members/timeout",
+             moderate([](const QJsonObject& b, DemoGuild&, DemoMember&, DemoMember& t) {
+               t.timeoutMinutes = b.value("minutes").toInt();
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/members/ban",
+             moderate([removeMember, state](const QJsonObject& b, DemoGuild& g, DemoMember&, DemoMember& t) {
+               g.bans.append(QJsonObject{{"username", t.username}, {"by", state->me}, {"reason", b.value("reason")}});
+               removeMember(g, t.username);
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/members/kick",
+             moderate([removeMember](const QJsonObject&, DemoGuild& g, DemoMember&, DemoMember& t) {
+               removeMember(g, t.username);
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/members/role",
+             moderate([](const QJsonObject& b, DemoGuild&, DemoMember& me, DemoMember& t) {
+               const QString role = b.value("role").toString();
+               if (role != "admin" && role != "member") return FakeReply::error(QStringLiteral("bad role"), 400);
+               if (me.role != "owner") return forbidden();
+               t.role = role;
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/members/unban",
+             guarded([canManage](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
+               if (!canManage(me)) return forbidden();
+               const QString username = r.jsonObject().value("username").toString();
+               for (qsizetype i = 0; i < g.bans.size(); ++i) {
+                 if (g.bans[i].toObject().value("username").toString() != username) continue;
+                 g.bans.removeAt(i);
+                 return FakeReply::empty(204);
+               }
+               return FakeReply::error(QStringLiteral("not banned"), 404);
+             }));
+  service.on("POST", "/guilds/members/nickname", guarded([](const RecordedRequest& r, DemoGuild&, DemoMember& me) {
+               me.nickname = r.jsonObject().value("nickname").toString().trimmed();
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/transfer", guarded([state](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
+               if (me.role != "owner") return forbidden();
+               DemoMember* target = DemoState::member(g, r.jsonObject().value("username").toString());
+               if (!target || target->username == me.username)
+                 return FakeReply::error(QStringLiteral("member not found"), 404);
+               target->role = "owner";
+               me.role = "admin";
+               g.info.insert("ownerId", target->username);
+               return FakeReply::empty(204);
+             }));
+}
+
+const DemoRegistration reg("guilds", &installGuildDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
