@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/error/result.h"
+#include <QJsonObject>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrune {
+
+class HttpClient;
+
+// The notification preference endpoints. None of them throws: a refused or
+// failed request answers an empty map or false, which callers treat as
+// "nothing changed on the service".
+class NotificationsRemoteDataSourceImpl {
+ public:
+  explicit NotificationsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+  // GET "/notifications/prefs": {"prefs": [...], "keywords": [...]} on 200, else {}.
+  QCoro::Task<QJsonObject> getPrefs();
+  // POST "/notifications/prefs" with one preference record; true only on 200.
+  QCoro::Task<bool> savePrefs(QJsonObject record);
+  // POST "/notifications/keywords" with {"keywords"}.
+  QCoro::Task<> saveKeywords(QStringList keywords);
+
+ private:
+  std::shared_ptr<HttpClient> client_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,29 @@
+#include "features/profile/profile_providers.h"
+
+#include "core/di/providers.h"
+#include "features/profile/data/datasources/profile_remote_data_source.h"
+#include "features/profile/presentation/controllers/profile_notifier.h"
+
+namespace tavrune {
+
+const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider(
+    "profileRemoteDataSourceProvider",
+    [](ProviderRef& ref) { return std::make_shared<ProfileRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    ProviderBase::Lifetime::AutoDispose);
+
+const Provider<ProfileNotifier>& ProfileProviderFamily::operator()(const QString& username) const {
+  auto& slot = providers_[username];
+  if (!slot) {
+    slot = std::make_unique<Provider<ProfileNotifier>>(
+        QStringLiteral("profileProvider(%1)").arg(username),
+        [username](ProviderRef& ref) {
+          return std::make_shared<ProfileNotifier>(ref.watch(profileRemoteDataSourceProvider), username);
+        },
+        ProviderBase::Lifetime::AutoDispose);
+  }
+  return *slot;
+}
+
+const ProfileProviderFamily profileProvider;
+
+}  // namespace tavrune

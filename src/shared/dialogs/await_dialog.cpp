@@ -1,0 +1,20 @@
+#include "shared/dialogs/await_dialog.h"
+
+#include "shared/widgets/completion_relay.h"
+
+#include <QPointer>
+
+namespace tavrune {
+
+QCoro::Task<int> awaitDialog(QDialog* dialog) {
+  if (!dialog) co_return QDialog::Rejected;
+  QPointer<QDialog> guard(dialog);
+  dialog->setWindowModality(Qt::WindowModal);
+  auto waiting = CompletionRelay::waitFor(dialog, &QDialog::finished, QDialog::Rejected);
+  dialog->open();
+  const int result = co_await std::move(waiting);
+  if (guard) guard->deleteLater();
+  co_return result;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRectF>
+
+class QLabel;
+class QPainter;
+class QWidget;
+
+namespace tavrune {
+
+// The line icons of the kit's smaller views, drawn as vectors on a 24-unit
+// grid so they stay sharp at any size and need no font or image files.
+enum class Glyph {
+  bellRing,
+  bellOff,
+  atSign,
+  check,
+  campaign,
+  snooze,
+  block,
+  eyeOff,
+  zoomIn,
+  zoomOut,
+  rotateRight,
+  clickTarget,
+  verified,
+  code,
+  sportsController,
+  smartDisplay,
+  gamePad,
+  musicNote,
+  camera,
+  forum,
+  globe,
+  link,
+};
+
+void paintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, const QColor& color);
+QPixmap glyphPixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio = 2.0);
+// A fixed-size label showing the icon.
+QLabel* glyphLabel(Glyph glyph, int size, const QColor& color, QWidget* parent = nullptr);
+
+}  // namespace tavrune

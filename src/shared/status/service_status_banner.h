@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shared/status/window_layer.h"
+
+#include <QPointer>
+
+class QLabel;
+
+namespace tavrune {
+
+class ServiceStatus;
+enum class ServiceState;
+
+// The service's health over every page: nothing while fine, a thin strip
+// at the top for unreachable, busy, unavailable and maintenance, and a full
+// cover for blocking maintenance. Rebuilds on every change of the status.
+class ServiceStatusBanner : public WindowLayer {
+  Q_OBJECT
+ public:
+  // `status` null: the instance of serviceStatusProvider.
+  explicit ServiceStatusBanner(QWidget* parent, ServiceStatus* status = nullptr);
+
+  // What is showing: "none", "strip" or "cover".
+  QString mode() const { return mode_; }
+
+ protected:
+  QRect layerRect(const QRect& area) const override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void rebuild();
+  void buildStrip(quint32 colour, int icon, const QString& text);
+  void buildCover(const QString& text);
+  void clearContent();
+
+  QPointer<ServiceStatus> status_;
+  QString mode_ = QStringLiteral("none");
+  QColor fill_;
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace tavrune

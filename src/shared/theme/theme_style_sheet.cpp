@@ -1,0 +1,111 @@
+#include "shared/theme/theme.h"
+
+#include "shared/theme/brand.h"
+
+namespace tavrune {
+
+namespace {
+
+QString css(const QColor& c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QColor alpha(QColor c, qreal a) {
+  c.setAlphaF(a);
+  return c;
+}
+
+}  // namespace
+
+// One application style sheet, built from the tokens. Placeholders are
+// filled by name so the rules read like the design they follow.
+QString Theme::styleSheet() const {
+  const QColor hover = brand.lighter(112);
+  const QColor pressed = brand.darker(112);
+  const QColor danger = QColor::fromRgba(brand::kDanger);
+  QString s = QStringLiteral(R"qss(
+QToolTip { color: white; background: @tipbg; border: none; padding: 4px 8px; border-radius: 4px; }
+
+QPushButton { background: @brand; color: white; border: none; border-radius: @btnr px;
+  padding: 8px 16px; font-weight: 600; }
+QPushButton:hover { background: @hover; }
+QPushButton:pressed { background: @pressed; }
+QPushButton:disabled { background: @disabledbg; color: @disabledfg; }
+QPushButton[variant="outlined"] { background: transparent; color: @brand; border: 1px solid @brand; }
+QPushButton[variant="outlined"]:hover { background: @brandsoft; }
+QPushButton[variant="text"], QPushButton[variant="danger"] { background: transparent; color: @brand;
+  padding: 8px 12px; }
+QPushButton[variant="text"]:hover, QPushButton[variant="danger"]:hover { background: @brandsoft; }
+QPushButton[variant="danger"] { color: @danger; }
+QPushButton[variant="danger"]:hover { background: @dangersoft; }
+QPushButton[variant="text"]:disabled, QPushButton[variant="danger"]:disabled,
+QPushButton[variant="outlined"]:disabled { background: transparent; color: @disabledfg; border-color: @disabledfg; }
+
+QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
+  background: @fill; color: @onsurface; border: 1px solid @border; border-radius: @inputr px;
+  padding: 7px 10px; selection-background-color: @selection; selection-color: @onsurface; }
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QComboBox:focus { border: 2px solid @brand; padding: 6px 9px; }
+QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid @error; }
+QLineEdit[error="true"]:focus { border: 2px solid @error; }
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { border-color: @borderdisabled; color: @disabledfg; }
+
+QCheckBox, QRadioButton { spacing: 8px; }
+
+QSlider::groove:horizontal { height: 4px; background: @outlinevariant; border-radius: 2px; }
+QSlider::sub-page:horizontal { background: @brand; border-radius: 2px; }
+QSlider::handle:horizontal { background: @brand; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }
+
+QProgressBar { background: @outlinevariant; border: none; border-radius: 2px; max-height: 4px; }
+QProgressBar::chunk { background: @brand; border-radius: 2px; }
+
+QTabBar::tab { background: transparent; color: @variant; padding: 8px 14px; border: none;
+  border-bottom: 2px solid transparent; }
+QTabBar::tab:selected { color: @brand; border-bottom: 2px solid @brand; }
+
+QMenu { background: @surface; color: @onsurface; border: 1px solid @outlinevariant; padding: 4px; }
+QMenu::item { padding: 6px 18px; border-radius: 4px; }
+QMenu::item:selected { background: @brandhover; color: white; }
+
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar::handle:vertical { background: @scroll; min-height: 24px; border-radius: 4px; margin: 1px; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle:horizontal { background: @scroll; min-width: 24px; border-radius: 4px; margin: 1px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
+QWidget#appBar { background: @appbarbg; color: @appbarfg; }
+QDialog { background: @surface; }
+)qss");
+  const std::pair<const char*, QColor> colours[] = {
+      {"@tipbg", dark ? QColor(0x11, 0x12, 0x14) : QColor(0x31, 0x33, 0x38)},
+      {"@brandsoft", alpha(brand, 0.12)},
+      {"@brandhover", alpha(brand, 0.85)},
+      {"@brand", brand},
+      {"@hover", hover},
+      {"@pressed", pressed},
+      {"@disabledbg", alpha(onSurface, 0.12)},
+      {"@disabledfg", alpha(onSurface, 0.38)},
+      {"@dangersoft", alpha(danger, 0.12)},
+      {"@danger", danger},
+      {"@fill", inputFill},
+      {"@onsurface", onSurface},
+      {"@borderdisabled", inputBorderDisabled},
+      {"@border", inputBorder},
+      {"@selection", selection},
+      {"@error", error},
+      {"@outlinevariant", outlineVariant},
+      {"@outline", outline},
+      {"@variant", onSurfaceVariant},
+      {"@surface", surface},
+      {"@scroll", alpha(onSurface, 0.22)},
+      {"@appbarbg", appBarBackground},
+      {"@appbarfg", appBarForeground},
+  };
+  for (const auto& [name, colour] : colours) s.replace(QLatin1String(name), css(colour));
+  s.replace(QLatin1String("@btnr px"), QString::number(buttonRadius) + QStringLiteral("px"));
+  s.replace(QLatin1String("@inputr px"), QString::number(inputRadius) + QStringLiteral("px"));
+  return s;
+}
+
+}  // namespace tavrune

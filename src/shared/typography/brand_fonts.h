@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tavrune {
+
+inline constexpr char kCinzelFamily[] = "Cinzel";
+inline constexpr char kOldTurkicFamily[] = "Noto Sans Old Turkic";
+inline constexpr char kOldTurkicFallbackFamily[] = "Segoe UI Historic";
+
+// Registers the bundled brand faces and the Old Turkic face of the system
+// (when installed); safe to call more than once.
+void loadBrandFonts();
+
+// The families the rune is drawn with, in fallback order.
+QStringList runeFontFamilies();
+
+}  // namespace tavrune

@@ -1,0 +1,34 @@
+#include "shared/views/safe_launch.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace tavrune {
+
+namespace {
+
+std::function<bool(const QUrl&)>& launcher() {
+  static std::function<bool(const QUrl&)> fn;
+  return fn;
+}
+
+}  // namespace
+
+void safeLaunch(const QString& url) {
+  const QUrl parsed(url, QUrl::StrictMode);
+  if (!parsed.isValid()) return;
+  const QString scheme = parsed.scheme();  // QUrl lower-cases it
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
+  try {
+    const bool opened = launcher() ? launcher()(parsed) : QDesktopServices::openUrl(parsed);
+    if (!opened) AppLogger::instance().d(QStringLiteral("safeLaunch: the launcher refused the link"));
+  } catch (...) {
+    // A failing launcher must not take the page down with it.
+  }
+}
+
+void setUrlLauncherForTesting(std::function<bool(const QUrl&)> fn) { launcher() = std::move(fn); }
+
+}  // namespace tavrune

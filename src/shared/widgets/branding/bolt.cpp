@@ -1,0 +1,109 @@
+#include "shared/widgets/branding/bolt.h"
+
+#include "shared/theme/brand.h"
+#include "shared/widgets/branding/soft_blur.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+QPolygonF scaled(const QList<QPointF>& points, const QSizeF& size) {
+  QPolygonF out;
+  out.reserve(points.size());
+  for (const QPointF& p : points) out << QPointF(p.x() * size.width(), p.y() * size.height());
+  return out;
+}
+
+QColor withAlpha(QColor c, qreal alpha) {
+  c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
+  return c;
+}
+
+}  // namespace
+
+BoltShape growBolt(QRandomGenerator& random) {
+  BoltShape bolt;
+  const int n = 8 + 2 * int(random.bounded(2));
+  bolt.main.append(QPointF(kBoltX, -0.42));
+  const qreal reach = random.generateDouble();
+  int side = random.bounded(2) == 0 ? 1 : -1;
+  qreal sway = 0;
+  for (int i = 1; i <= n; ++i) {
+    const qreal f = std::clamp(qreal(i) / n * (0.82 + 0.36 * random.generateDouble()), 0.0, 1.0);
+    if (i % 2 == 1) sway = (random.generateDouble() < 0.3 ? 0.075 : 0.022) + 0.042 * random.generateDouble();
+    const qreal x = i == n ? kBoltX : kBoltX + side * sway;
+    bolt.main.append(QPointF(x, f * (1.22 + 0.18 * reach) - 0.42));
+    side = -side;
+  }
+  const int p = int(bolt.main.size());
+  const int k = int(random.bounded(std::max(1, p - 3)));
+  const QPointF root = bolt.main[k + 1];
+  const qreal dir = root.x() >= kBoltX ? 1 : -1;
+  bolt.branch = {root, root + QPointF(0.03 * dir, 0.22), root + QPointF(0.062 * dir, 0.44)};
+  return bolt;
+}
+
+QList<QPointF> drawnPart(const QList<QPointF>& points, qreal q) {
+  if (points.size() < 2) return {};
+  const qreal reach = (points.size() - 1) * q;
+  const int last = std::clamp(int(std::floor(reach)), 0, int(points.size()) - 1);
+  QList<QPointF> out(points.begin(), points.begin() + last + 1);
+  const qreal rest = reach - last;
+  if (rest > 0 && last + 1 < points.size()) {
+    const QPointF a = points[last];
+    const QPointF b = points[last + 1];
+    out.append(a + (b - a) * rest);
+  }
+  return out;
+}
+
+void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qreal intensity, qreal scale) {
+  if (intensity <= 0.01 || bolt.main.size() < 2) return;
+  const qreal b = std::clamp(intensity, 0.0, 1.0);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF main = scaled(bolt.main, size);
+
+  // Glow: the line drawn into its own image and blurred there.
+  const qreal sigma = 2.8 * scale;
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const int margin = qCeil(3 * sigma + 3.6 * scale);
+  QImage glow((QSizeF(size.width() + 2 * margin, size.height() + 2 * margin) * dpr).toSize(),
+              QImage::Format_ARGB32_Premultiplied);
+  glow.setDevicePixelRatio(dpr);
+  glow.fill(Qt::transparent);
+  {
+    QPainter g(&glow);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.translate(margin, margin);
+    g.setPen(QPen(withAlpha(kBrand(), 0.55 * b), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawPolyline(main);
+  }
+  painter.drawImage(QPointF(-margin, -margin), softBlur(glow, sigma * dpr));
+
+  const int p = int(main.size());
+  const QColor core = QColor::fromRgba(brand::kBoltCore);
+  for (int i = 1; i < p; ++i) {
+    const qreal g = qreal(i) / (p - 1);
+    const qreal width = std::clamp(1.9 - 1.25 * g, 0.35, 2.0) * scale;
+    painter.setPen(QPen(withAlpha(core, (1 - 0.25 * g) * b), width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(main[i - 1], main[i]);
+  }
+
+  if (bolt.branch.size() >= 2) {
+    const qreal q = std::clamp((1 - 0.2 * std::abs(bolt.branch.first().y())) / 0.35, 0.0, 1.0);
+    const QPolygonF branch = scaled(drawnPart(bolt.branch, q), size);
+    painter.setPen(QPen(withAlpha(core, 0.55 * b), 0.9 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(branch);
+  }
+  painter.restore();
+}
+
+}  // namespace tavrune

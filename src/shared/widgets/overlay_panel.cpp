@@ -1,0 +1,152 @@
+#include "shared/widgets/overlay_panel.h"
+
+#include "core/time/clock.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/theme/theme.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kAnimMs = 200;
+constexpr int kFrameMs = 16;
+
+qreal easeOutCubic(qreal t) { return 1 - std::pow(1 - t, 3); }
+
+constexpr int kRadius = 16;
+
+// The panel's surface: rounded only on the corners that face the scrim.
+class PanelSurface : public QWidget {
+ public:
+  explicit PanelSurface(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(currentTheme().surface);
+    const QRect r = rect();
+    const QWidget* area = parentWidget();
+    const bool atBottom = area && geometry().bottom() >= area->height() - 1 && geometry().top() > 0;
+    const bool atLeft = area && geometry().left() <= 0 && !atBottom;
+    const bool atRight = area && geometry().right() >= area->width() - 1 && !atBottom;
+    p.drawRoundedRect(r, kRadius, kRadius);
+    // Square off the corners that touch the window's edges.
+    if (atBottom) p.drawRect(r.adjusted(0, kRadius, 0, 0));
+    if (atLeft) p.drawRect(r.adjusted(0, 0, -kRadius, 0));
+    if (atRight) p.drawRect(r.adjusted(kRadius, 0, 0, 0));
+  }
+};
+
+}  // namespace
+
+OverlayPanel::OverlayPanel(QWidget* window, QWidget* content, const char* objectName)
+    : QWidget(window), content_(content) {
+  setObjectName(QString::fromLatin1(objectName));
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
+  panel_ = new PanelSurface(this);
+  panel_->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Panel"));
+  auto* layout = new QVBoxLayout(panel_);
+  layout->setContentsMargins(8, 12, 8, 8);
+  if (content_) layout->addWidget(content_);
+  window->installEventFilter(this);
+}
+
+OverlayPanel::~OverlayPanel() = default;
+
+void OverlayPanel::start() {
+  setGeometry(parentWidget()->rect());
+  show();
+  raise();
+  setFocus();
+  from_ = 0;
+  to_ = 1;
+  const int duration = animDuration(kAnimMs);
+  if (duration == 0) {
+    shown_ = 1;
+    relayout();
+    return;
+  }
+  ticker_ = Clock::instance().createTimer(this);
+  connect(ticker_, &Timer::timeout, this, &OverlayPanel::step);
+  startedMs_ = Clock::instance().nowMs();
+  relayout();
+  ticker_->start(kFrameMs);
+}
+
+void OverlayPanel::dismiss() {
+  if (closing_) return;
+  closing_ = true;
+  from_ = shown_;
+  to_ = 0;
+  if (animDuration(kAnimMs) == 0) {
+    finish();
+    return;
+  }
+  if (!ticker_) {
+    ticker_ = Clock::instance().createTimer(this);
+    connect(ticker_, &Timer::timeout, this, &OverlayPanel::step);
+  }
+  startedMs_ = Clock::instance().nowMs();
+  ticker_->start(kFrameMs);
+}
+
+void OverlayPanel::step() {
+  const qreal t = std::clamp(qreal(Clock::instance().nowMs() - startedMs_) / kAnimMs, 0.0, 1.0);
+  shown_ = from_ + (to_ - from_) * easeOutCubic(t);
+  relayout();
+  update();
+  if (t < 1) return;
+  ticker_->stop();
+  if (closing_) finish();
+}
+
+void OverlayPanel::finish() {
+  if (done_) return;
+  done_ = true;
+  hide();
+  Q_EMIT closed();
+  deleteLater();
+}
+
+void OverlayPanel::relayout() {
+  if (!parentWidget()) return;
+  setGeometry(parentWidget()->rect());
+  panel_->setGeometry(panelGeometry(rect(), shown_));
+}
+
+bool OverlayPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
+}
+
+void OverlayPanel::mousePressEvent(QMouseEvent* event) {
+  if (!panel_->geometry().contains(event->position().toPoint())) dismiss();
+  event->accept();
+}
+
+void OverlayPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    dismiss();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void OverlayPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, qRound(138 * shown_)));  // the scrim, black at 54 %
+}
+
+}  // namespace tavrune

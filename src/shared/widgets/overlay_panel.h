@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrune {
+
+class Timer;
+
+// The common part of the bottom sheet and the side drawer: a full-window
+// scrim that holds one panel, animates it in and out on the process clock,
+// closes on a scrim tap or Escape and follows the window's size.
+class OverlayPanel : public QWidget {
+  Q_OBJECT
+ public:
+  ~OverlayPanel() override;
+
+  QWidget* content() const { return content_; }
+  QWidget* panel() const { return panel_; }
+  // Animates out, then emits closed() and deletes itself. A panel destroyed
+  // with its window emits only destroyed().
+  void dismiss();
+  bool isClosing() const { return closing_; }
+
+ Q_SIGNALS:
+  void closed();
+
+ protected:
+  OverlayPanel(QWidget* window, QWidget* content, const char* objectName);
+  // Where the panel sits in `area` at animation progress `shown` (0..1).
+  virtual QRect panelGeometry(const QRect& area, qreal shown) const = 0;
+  void start();
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void step();
+  void relayout();
+  void finish();
+
+  QWidget* panel_ = nullptr;
+  QWidget* content_ = nullptr;
+  Timer* ticker_ = nullptr;
+  qint64 startedMs_ = 0;
+  qreal shown_ = 0;
+  qreal from_ = 0;
+  qreal to_ = 1;
+  bool closing_ = false;
+  bool done_ = false;
+};
+
+}  // namespace tavrune

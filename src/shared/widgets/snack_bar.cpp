@@ -1,0 +1,117 @@
+#include "shared/widgets/snack_bar.h"
+
+#include "core/time/clock.h"
+#include "shared/theme/theme.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kMargin = 16;
+// Below this window width the bar spans the window instead of its fixed width.
+constexpr int kFullWidthBelow = 440;
+
+class SnackBar : public QWidget {
+ public:
+  SnackBar(QWidget* window, const QString& text, std::optional<SnackAction> action)
+      : QWidget(window), theme_(currentTheme().snackBar) {
+    setObjectName(QStringLiteral("snackBar"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 8, 12);
+    row->setSpacing(8);
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("snackText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont f = label->font();
+    f.setPixelSize(qRound(theme_.contentSize));
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, theme_.contentText);
+    label->setPalette(p);
+    row->addWidget(label, 1);
+    if (action) {
+      auto* button = new QPushButton(action->label, this);
+      button->setObjectName(QStringLiteral("snackAction"));
+      button->setCursor(Qt::PointingHandCursor);
+      button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; padding: 6px 10px; }")
+                                .arg(theme_.actionText.name()));
+      auto onTap = action->onTap;
+      QObject::connect(button, &QPushButton::clicked, this, [this, onTap] {
+        if (onTap) onTap();
+        deleteLater();
+      });
+      row->addWidget(button, 0, Qt::AlignVCenter);
+    } else {
+      row->setContentsMargins(16, 12, 16, 12);
+    }
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(theme_.elevation * 3);
+    shadow->setOffset(0, theme_.elevation / 2);
+    shadow->setColor(QColor(0, 0, 0, 110));
+    setGraphicsEffect(shadow);
+    window->installEventFilter(this);
+    place();
+  }
+
+  void place() {
+    QWidget* window = parentWidget();
+    if (!window) return;
+    const int available = window->width() - 2 * kMargin;
+    const bool full = !theme_.width || window->width() < kFullWidthBelow;
+    const int width = full ? available : std::min(*theme_.width, available);
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    return QWidget::eventFilter(watched, event);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme_.background);
+    painter.drawRoundedRect(rect(), theme_.radius, theme_.radius);
+  }
+
+ private:
+  SnackBarTheme theme_;
+};
+
+}  // namespace
+
+QWidget* showSnack(QWidget* context, const QString& text, std::optional<SnackAction> action, int durationMs) {
+  if (!context) return nullptr;
+  QWidget* window = context->window();
+  if (!window) return nullptr;
+  // A newer message replaces the one showing rather than queueing behind it.
+  for (QWidget* old : window->findChildren<QWidget*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly)) {
+    old->setObjectName(QString());
+    old->hide();
+    old->deleteLater();
+  }
+  auto* bar = new SnackBar(window, text, std::move(action));
+  bar->show();
+  bar->place();
+  QPointer<QWidget> guard(bar);
+  Clock::instance().singleShot(durationMs, bar, [guard] {
+    if (guard) guard->deleteLater();
+  });
+  return bar;
+}
+
+}  // namespace tavrune

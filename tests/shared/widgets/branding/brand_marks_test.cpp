@@ -1,0 +1,110 @@
+#include "shared/theme/brand.h"
+#include "shared/widgets/branding/bolderix_wordmark.h"
+#include "shared/widgets/branding/home_brand_mark.h"
+#include "shared/widgets/branding/tavrune_logo.h"
+#include "shared/widgets/branding/tavrune_mark.h"
+#include "shared/widgets/ui_test_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+using namespace tavrune;
+using tavrune::testing::UiTest;
+
+namespace {
+
+class BrandMarksTest : public UiTest {};
+
+// Pure colours only: antialiased edges are left out of the checks.
+QRgb at(const QImage& image, qreal fx, qreal fy) {
+  return image.pixel(qRound(fx * (image.width() - 1)), qRound(fy * (image.height() - 1)));
+}
+
+}  // namespace
+
+TEST_F(BrandMarksTest, MarkPaintsDiscRingAndBars) {
+  setAccent(QColor::fromRgba(0xFF5865F2));
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  paintTavruneMark(p, image.size());
+  p.end();
+  EXPECT_EQ(at(image, 0.5, 0.5), 0xFFD99A30u) << "gold centre bar";
+  EXPECT_EQ(at(image, 0.5 - 0.135, 0.5), 0xFF5865F2u) << "left accent bar";
+  EXPECT_EQ(at(image, 0.5 + 0.135, 0.5), 0xFF5865F2u) << "right accent bar";
+  EXPECT_EQ(at(image, 0.5 + 0.40, 0.5), 0xFF5865F2u) << "ring";
+  EXPECT_EQ(at(image, 0.5 + 0.45, 0.5), 0xFFFFFFFFu) << "white rim outside the ring";
+  EXPECT_EQ(at(image, 0.5 + 0.30, 0.5), 0xFFFFFFFFu) << "white inside the ring";
+  EXPECT_EQ(qAlpha(at(image, 0.02, 0.02)), 0) << "nothing outside the disc";
+}
+
+TEST_F(BrandMarksTest, LogoAndHomeMarkHoldTheirParts) {
+  TavruneLogo logo(window());
+  logo.show();
+  ASSERT_NE(logo.findChild<QWidget*>("tavruneMark"), nullptr);
+  EXPECT_EQ(logo.findChild<QWidget*>("tavruneMark")->size(), QSize(92, 92));
+  ASSERT_NE(logo.findChild<QWidget*>("productName"), nullptr);
+
+  HomeBrandMark home(window());
+  home.show();
+  EXPECT_EQ(home.findChild<QWidget*>("tavruneMark")->size(), QSize(26, 26));
+  ASSERT_NE(home.wordmark(), nullptr);
+  EXPECT_FALSE(home.wordmark()->large());
+}
+
+TEST_F(BrandMarksTest, WordmarkStrikesFadesAndPausesOnTheClock) {
+  BolderixWordmark mark(true, window());
+  mark.show();
+  EXPECT_FALSE(mark.running());
+  EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
+  QApplication::processEvents();  // the loop starts after the first frame
+  ASSERT_TRUE(mark.running());
+  const BoltShape first = mark.bolt();
+  EXPECT_FALSE(first.main.isEmpty());
+
+  advance(80);  // inside the first flash
+  EXPECT_GT(mark.boltIntensity(), 0.02);
+  advance(2540);  // past the end of the cycle
+  EXPECT_NEAR(mark.runeAlpha(), 0.32, 1e-6);
+  EXPECT_DOUBLE_EQ(mark.boltIntensity(), 0);
+  EXPECT_TRUE(mark.darkPausePending());
+
+  advance(400);  // the dark pause is at least 520 ms
+  EXPECT_NEAR(mark.runeAlpha(), 0.32, 1e-6);
+  advance(1100);  // and at most 1419 ms
+  EXPECT_FALSE(mark.darkPausePending());
+  EXPECT_LT(mark.cycleValue(), 1) << "the next strike runs";
+  EXPECT_NE(mark.bolt().main, first.main) << "a new bolt for every strike";
+}
+
+TEST_F(BrandMarksTest, WordmarkStaysStillWhenThePlatformAsksForNoAnimation) {
+  setPlatformDisablesAnimations(true);
+  AppSettings::reduceMotion = false;
+  BolderixWordmark mark(false, window());
+  mark.show();
+  QApplication::processEvents();
+  advance(5000);
+  EXPECT_FALSE(mark.running());
+  EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
+  EXPECT_DOUBLE_EQ(mark.boltIntensity(), 0);
+  EXPECT_TRUE(mark.bolt().main.isEmpty());
+}
+
+TEST_F(BrandMarksTest, TheAppsReduceMotionSettingDoesNotStopTheWordmark) {
+  AppSettings::reduceMotion = true;
+  BolderixWordmark mark(false, window());
+  mark.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(mark.running());
+}
+
+TEST_F(BrandMarksTest, WordmarkStopsItsTimersWithTheView) {
+  auto* mark = new BolderixWordmark(true, window());
+  mark->show();
+  QApplication::processEvents();
+  advance(3000);
+  ASSERT_TRUE(mark->darkPausePending());
+  EXPECT_GT(clock().activeTimers(), 0);
+  delete mark;
+  EXPECT_EQ(clock().activeTimers(), 0);
+}

@@ -1,0 +1,103 @@
+#include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/side_drawer.h"
+
+#include "support/test_async.h"
+#include "shared/widgets/ui_test_fixture.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tavrune;
+using tavrune::testing::UiTest;
+
+namespace {
+
+class OverlayPanelsTest : public UiTest {
+ protected:
+  QLabel* content(const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text));
+    l->setObjectName("panelContent");
+    l->setMinimumHeight(200);
+    return l;
+  }
+  void settle() { advance(300); }
+};
+
+}  // namespace
+
+TEST_F(OverlayPanelsTest, SheetSlidesUpAndClosesOnAScrimTap) {
+  BottomSheet* sheet = BottomSheet::open(window(), content("levels"));
+  ASSERT_NE(sheet, nullptr);
+  QSignalSpy closed(sheet, &OverlayPanel::closed);
+  EXPECT_GE(sheet->panel()->geometry().top(), window()->height() - 5) << "starts below the edge";
+  settle();
+  const QRect panel = sheet->panel()->geometry();
+  EXPECT_EQ(panel.bottom(), window()->height() - 1);
+  EXPECT_EQ(panel.width(), 640);
+  EXPECT_EQ(panel.left(), (window()->width() - 640) / 2);
+  EXPECT_TRUE(sheet->findChild<QLabel*>("panelContent")->isVisible());
+
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(sheet->isClosing());
+  settle();
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(OverlayPanelsTest, ATapOnTheSheetItselfKeepsItOpen) {
+  BottomSheet* sheet = BottomSheet::open(window(), content("levels"));
+  settle();
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, sheet->panel()->geometry().center());
+  EXPECT_FALSE(sheet->isClosing());
+}
+
+TEST_F(OverlayPanelsTest, ShowBottomSheetCompletesWhenClosed) {
+  bool done = false;
+  auto task = tavrune::testing::launch([&]() -> QCoro::Task<> {
+    co_await showBottomSheet(window(), content("menu"));
+    done = true;
+  });
+  auto* sheet = window()->findChild<BottomSheet*>("bottomSheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(done);
+  QTest::keyClick(sheet, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(done);
+}
+
+TEST_F(OverlayPanelsTest, ASheetWhoseWindowGoesStillCompletes) {
+  bool done = false;
+  auto task = tavrune::testing::launch([&]() -> QCoro::Task<> {
+    co_await showBottomSheet(window(), content("menu"));
+    done = true;
+  });
+  window_.reset();
+  EXPECT_TRUE(tavrune::testing::spinUntil([&] { return done; }, 1000));
+}
+
+TEST_F(OverlayPanelsTest, WithoutAnimationsPanelsAppearAtOnce) {
+  AppSettings::reduceMotion = true;
+  BottomSheet* sheet = BottomSheet::open(window(), content("now"));
+  EXPECT_EQ(sheet->panel()->geometry().bottom(), window()->height() - 1);
+  QSignalSpy closed(sheet, &OverlayPanel::closed);
+  sheet->dismiss();
+  EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(OverlayPanelsTest, DrawerComesFromTheLeadingEdge) {
+  SideDrawer* drawer = SideDrawer::open(window(), content("nav"), 300);
+  settle();
+  EXPECT_EQ(drawer->panel()->geometry(), QRect(0, 0, 300, window()->height()));
+  drawer->dismiss();
+  settle();
+
+  window()->setLayoutDirection(Qt::RightToLeft);
+  SideDrawer* rtl = SideDrawer::open(window(), content("nav"), 300);
+  settle();
+  EXPECT_EQ(rtl->panel()->geometry(), QRect(window()->width() - 300, 0, 300, window()->height()));
+}
+
+TEST_F(OverlayPanelsTest, NoContextOpensNothing) {
+  EXPECT_EQ(BottomSheet::open(nullptr, new QLabel("x")), nullptr);
+  EXPECT_EQ(SideDrawer::open(nullptr, new QLabel("x")), nullptr);
+}
