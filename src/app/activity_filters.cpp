@@ -1,0 +1,36 @@
+#include "app/activity_filters.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/sound/sound_fx.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace tavrune {
+
+bool KeyActivityFilter::eventFilter(QObject* watched, QEvent* event) {
+  // A press is seen once per receiver on its way; marking twice is harmless.
+  if (event->type() == QEvent::KeyPress) {
+    if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) AppSettings::touch();
+  }
+  return false;
+}
+
+PointerActivityFilter::PointerActivityFilter(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
+
+bool PointerActivityFilter::inWindow(QObject* watched) const {
+  if (!window_) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  return widget && (widget == window_ || window_->isAncestorOf(widget));
+}
+
+bool PointerActivityFilter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::Wheel) return false;
+  if (!inWindow(watched)) return false;
+  AppSettings::touch();
+  if (type == QEvent::MouseButtonPress) SoundFx::instance().primeAudioOnGesture();
+  return false;
+}
+
+}  // namespace tavrune

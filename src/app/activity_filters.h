@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace tavrune {
+
+// Marks the user active on every key press (not on repeats or releases).
+// Answers "not handled", so keys still reach the focused view.
+class KeyActivityFilter : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Marks the user active on every pointer press and wheel scroll inside
+// `window`, overlays included; a press also unlocks audio playback once.
+// Moves mark nothing. Every event goes on to the views.
+class PointerActivityFilter : public QObject {
+  Q_OBJECT
+ public:
+  explicit PointerActivityFilter(QWidget* window, QObject* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool inWindow(QObject* watched) const;
+
+  QPointer<QWidget> window_;
+};
+
+}  // namespace tavrune

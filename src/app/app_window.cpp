@@ -1,0 +1,24 @@
+#include "app/app_window.h"
+
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("app_window"));
+  setWindowTitle(QStringLiteral("Tavrune"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+}
+
+void AppWindow::setRoot(QWidget* root) {
+  if (root_) {
+    layout()->removeWidget(root_);
+    root_->deleteLater();
+  }
+  root_ = root;
+  if (root_) layout()->addWidget(root_);
+}
+
+}  // namespace tavrune

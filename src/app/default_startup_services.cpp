@@ -1,0 +1,135 @@
+#include "app/app_window.h"
+#include "app/activity_filters.h"
+#include "app/bootstrap.h"
+#include "app/error_hooks.h"
+#include "app/page_builders.h"
+#include "app/tavrune_app.h"
+#include "core/analytics/analytics.h"
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/prefs.h"
+#include "core/crash/crash_reporter.h"
+#include "core/keybinds/keybind_dispatcher.h"
+#include "core/overlay/desktop_pointer_service.h"
+#include "core/overlay/overlay_service.h"
+#include "core/realtime/gateway_client.h"
+#include "core/router/page_registry.h"
+#include "core/router/router.h"
+#include "core/session/end_live_session.h"
+#include "core/session/session_notifier.h"
+#include "core/session/session_sync.h"
+#include "core/sound/sound_fx.h"
+#include "core/update/desktop_auto_updater.h"
+#include "core/update/update_checker.h"
+#include "core/update/update_state.h"
+#include "core/voice_session/voice_session.h"
+#include "shared/desktop/desktop_quit.h"
+#include "shared/desktop/desktop_shell.h"
+#include "shared/desktop/key_labels.h"
+#include "shared/desktop/qt_sound_player.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tavrune {
+
+namespace {
+
+// The focused element is a text editor or lies inside one.
+bool typingInApp() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return true;
+    if (auto* edit = qobject_cast<QTextEdit*>(w)) return !edit->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return !plain->isReadOnly();
+  }
+  return false;
+}
+
+AppLifecycle lifecycleOf(Qt::ApplicationState state) {
+  switch (state) {
+    case Qt::ApplicationActive:
+      return AppLifecycle::Resumed;
+    case Qt::ApplicationInactive:
+      return AppLifecycle::Inactive;
+    case Qt::ApplicationHidden:
+      return AppLifecycle::Hidden;
+    case Qt::ApplicationSuspended:
+      return AppLifecycle::Paused;
+  }
+  return AppLifecycle::Inactive;
+}
+
+void wireLifecycle() {
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+    KeybindDispatcher::instance().setForeground(state == Qt::ApplicationActive);
+    Analytics::instance().onLifecycle(lifecycleOf(state));
+  });
+}
+
+}  // namespace
+
+StartupServices defaultStartupServices(AppWindow* window) {
+  StartupServices s;
+  QPointer<AppWindow> win(window);
+
+  s.initDesktopShell = [win]() -> QCoro::Task<> {
+    quitForUpdateHook() = [] { runUnawaited(DesktopQuit::quitForUpdate(&DesktopQuit::exitNow)); };
+    return DesktopShell::instance().initDesktopShell(win);
+  };
+  s.prefsInit = [] { return Prefs::init(); };
+  s.prefsStore = [] { return Prefs::store(); };
+  s.syncSessionProviders = &syncSessionProviders;
+  s.stopGateway = [] { GatewayClient::instance().stop(); };
+  s.endLiveSession = &endLiveSession;
+  s.applyRefreshedToken = &applyRefreshedToken;
+
+  s.crashInit = [] { return CrashReporter::instance().init(); };
+  s.crashReport = [](QString error, std::optional<QString> stack, QString source) {
+    return CrashReporter::instance().report(std::move(error), std::move(stack), std::move(source));
+  };
+  s.crashMarkCleanShutdown = [] { return CrashReporter::instance().markCleanShutdown(); };
+  s.versionCheck = [] { return UpdateChecker::instance().check(); };
+  s.initAutoUpdater = [] { return initDesktopAutoUpdater(); };
+  s.soundWarmUp = [] {
+    SoundFx::instance().setPlayer(std::make_unique<QtSoundPlayer>());
+    return SoundFx::instance().warmUp();
+  };
+
+  s.voiceOnNativePtt = [](bool down) { VoiceSession::instance().onNativePtt(down); };
+  s.voiceLeaveForQuit = [] { return VoiceSession::instance().leaveForQuit(); };
+  s.voiceAutoRejoin = [] { return VoiceSession::instance().autoRejoinAfterRestart(); };
+
+  s.keybindsInitNative = [] {
+    AppSettings::keyLabelLookup = &logicalKeyLabel;
+    auto& dispatcher = KeybindDispatcher::instance();
+    dispatcher.typingInApp = &typingInApp;
+    static bool lifecycleWired = false;
+    if (!lifecycleWired) {
+      lifecycleWired = true;
+      wireLifecycle();
+    }
+    dispatcher.initNative();
+  };
+  s.overlayStart = [] { OverlayService::instance().start(); };
+  s.pointerStart = [] { DesktopPointerService::instance().start(); };
+  s.installKeyActivityHandler = [] { qApp->installEventFilter(new KeyActivityFilter(qApp)); };
+
+  s.analyticsInit = [](StartupServices::TokenGetter getter) { return Analytics::instance().init(std::move(getter)); };
+  s.logLogoutAndFlush = [] {
+    Analytics::instance().log(QStringLiteral("logout"));
+    runUnawaited(Analytics::instance().flush());
+  };
+  s.gateway = &GatewayClient::instance();
+  s.sessionRestore = [] { return session().restore(); };
+  s.showRoot = [win](std::shared_ptr<ProviderContainer>) {
+    if (!win) return;
+    registerAppPages(PageRegistry::instance(), appRouter(), session());
+    win->setRoot(new TavruneApp(appRouter(), PageRegistry::instance()));
+    win->show();
+  };
+  return s;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,137 @@
+#include "app/page_builders.h"
+
+#include "app/home_frame_placeholder.h"
+#include "app/placeholder_page.h"
+#include "app/splash_screen.h"
+#include "core/router/page_registry.h"
+#include "core/router/route_args.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
+#include "features/legal/presentation/legal_page.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace tavrune {
+
+namespace {
+
+const QHash<int, QString>& titleKeys() {
+  static const QHash<int, QString> keys = {
+      {int(RouteId::Login), QStringLiteral("login")},
+      {int(RouteId::Home), QStringLiteral("page_home")},
+      {int(RouteId::GuildHome), QStringLiteral("page_home")},
+      {int(RouteId::ChannelPane), QStringLiteral("page_channel")},
+      {int(RouteId::Notifications), QStringLiteral("notifications")},
+      {int(RouteId::Friends), QStringLiteral("page_friends")},
+      {int(RouteId::DmInbox), QStringLiteral("page_dms")},
+      {int(RouteId::DailyWord), QStringLiteral("page_daily_word")},
+      {int(RouteId::GuestMeeting), QStringLiteral("page_guest_meeting")},
+      {int(RouteId::GuestGame), QStringLiteral("page_guest_game")},
+      {int(RouteId::InviteAccept), QStringLiteral("page_invite")},
+      {int(RouteId::Settings), QStringLiteral("settings")},
+      {int(RouteId::Dm), QStringLiteral("page_dm")},
+      {int(RouteId::SavedMessages), QStringLiteral("saved_messages")},
+      {int(RouteId::Reminders), QStringLiteral("reminders")},
+      {int(RouteId::Mentions), QStringLiteral("page_mentions")},
+      {int(RouteId::Discover), QStringLiteral("page_discover")},
+      {int(RouteId::Premium), QStringLiteral("premium")},
+      {int(RouteId::Store), QStringLiteral("page_store")},
+      {int(RouteId::Quests), QStringLiteral("page_quests")},
+      {int(RouteId::Insights), QStringLiteral("page_insights")},
+      {int(RouteId::Leaderboard), QStringLiteral("page_leaderboard")},
+      {int(RouteId::Achievements), QStringLiteral("page_achievements")},
+      {int(RouteId::SeasonPass), QStringLiteral("page_season_pass")},
+      {int(RouteId::DailyPuzzle), QStringLiteral("page_daily_puzzle")},
+      {int(RouteId::ContentPacks), QStringLiteral("page_content_packs")},
+      {int(RouteId::Party), QStringLiteral("page_party")},
+      {int(RouteId::LiveMatches), QStringLiteral("page_live_matches")},
+      {int(RouteId::League), QStringLiteral("page_league")},
+      {int(RouteId::SoloHub), QStringLiteral("page_solo")},
+      {int(RouteId::GuildWar), QStringLiteral("page_guild_war")},
+      {int(RouteId::Replays), QStringLiteral("page_replays")},
+      {int(RouteId::Gift), QStringLiteral("page_gift")},
+      {int(RouteId::Hub), QStringLiteral("page_hub")},
+      {int(RouteId::Ai), QStringLiteral("page_ai")},
+      {int(RouteId::GuildXp), QStringLiteral("page_guild_xp")},
+      {int(RouteId::Tournaments), QStringLiteral("page_tournaments")},
+      {int(RouteId::Wheel), QStringLiteral("page_wheel")},
+      {int(RouteId::Referrals), QStringLiteral("page_referrals")},
+      {int(RouteId::Matchmaking), QStringLiteral("page_matchmaking")},
+      {int(RouteId::Wrapped), QStringLiteral("page_wrapped")},
+      {int(RouteId::Broadcaster), QStringLiteral("page_broadcaster")},
+      {int(RouteId::ObsBroadcast), QStringLiteral("page_obs_broadcast")},
+      {int(RouteId::Watch), QStringLiteral("page_watch")},
+      {int(RouteId::Vods), QStringLiteral("page_vods")},
+      {int(RouteId::DeveloperPortal), QStringLiteral("page_developer")},
+      {int(RouteId::AddBotLanding), QStringLiteral("page_add_bot")},
+      {int(RouteId::ThreadView), QStringLiteral("page_thread")},
+      {int(RouteId::Threads), QStringLiteral("page_threads")},
+      {int(RouteId::TextChannel), QStringLiteral("page_channel")},
+      {int(RouteId::GroupDm), QStringLiteral("page_group_dm")},
+      {int(RouteId::GuildInvites), QStringLiteral("page_guild_invites")},
+      {int(RouteId::GuildAutomod), QStringLiteral("page_guild_automod")},
+      {int(RouteId::GuildEvents), QStringLiteral("page_guild_events")},
+      {int(RouteId::GuildAudit), QStringLiteral("page_guild_audit")},
+      {int(RouteId::GuildBans), QStringLiteral("page_guild_bans")},
+      {int(RouteId::GuildBots), QStringLiteral("page_guild_bots")},
+      {int(RouteId::GuildWebhooks), QStringLiteral("page_guild_webhooks")},
+      {int(RouteId::GuildRoles), QStringLiteral("page_guild_roles")},
+      {int(RouteId::GuildSettings), QStringLiteral("page_guild_settings")},
+  };
+  return keys;
+}
+
+// Pops when there is a page below, else goes home (a location opened
+// directly has nothing under it).
+std::function<void()> backOn(Router& router) {
+  QPointer<Router> r(&router);
+  return [r] {
+    if (!r) return;
+    if (r->canPop()) {
+      r->pop();
+    } else {
+      r->go(QStringLiteral("/"));
+    }
+  };
+}
+
+}  // namespace
+
+QString placeholderTitleKey(int routeId) { return titleKeys().value(routeId); }
+
+void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& session) {
+  auto add = [&registry](RouteId id, PageRegistry::PageFactory factory) {
+    if (!registry.has(id)) registry.registerPage(id, std::move(factory));
+  };
+  add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
+  for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
+    add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
+      auto* page = new LegalPage(legalKindArg(match));
+      QObject::connect(page, &LegalPage::backRequested, page, back);
+      return page;
+    });
+  }
+  for (const RouteDef& def : routeTable()) {
+    const QString key = titleKeys().value(int(def.id));
+    if (key.isEmpty()) continue;
+    // The login page and the shell's panes are roots: nothing to go back to.
+    const bool root = def.id == RouteId::Login || def.inShell;
+    add(def.id, [key, root, back = backOn(router)](const RouteMatch&) -> QWidget* {
+      auto* page = new PlaceholderPage(key, !root);
+      page->setObjectName(root && key == QLatin1String("page_home") ? QStringLiteral("pane_placeholder")
+                                                                    : QStringLiteral("placeholder_page"));
+      QObject::connect(page, &PlaceholderPage::backRequested, page, back);
+      return page;
+    });
+  }
+  if (!registry.hasShell()) {
+    QPointer<SessionNotifier> signedIn(&session);
+    registry.registerShell([signedIn](const RouteMatch&, QWidget* pane) -> QWidget* {
+      return new HomeFramePlaceholder(signedIn ? signedIn->username().value_or(QString()) : QString(), pane);
+    });
+  }
+}
+
+}  // namespace tavrune

@@ -1,0 +1,60 @@
+#include "app/placeholder_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "shared/status/status_icons.h"
+#include "shared/theme/theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std::function<void()>& onBack) {
+  const Theme& theme = currentTheme();
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("app_bar"));
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, theme.appBarBackground);
+  pal.setColor(QPalette::WindowText, theme.appBarForeground);
+  pal.setColor(QPalette::ButtonText, theme.appBarForeground);
+  bar->setPalette(pal);
+  bar->setFixedHeight(56);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(showBack ? 8 : 20, 0, 20, 0);
+  row->setSpacing(8);
+  if (showBack) {
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("app_bar_back"));
+    back->setAutoRaise(true);
+    back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
+    back->setIconSize(QSize(22, 22));
+    back->setFixedSize(40, 40);
+    QObject::connect(back, &QToolButton::clicked, bar, [onBack] {
+      if (onBack) onBack();
+    });
+    row->addWidget(back);
+  }
+  auto* label = new QLabel(title, bar);
+  label->setObjectName(QStringLiteral("app_bar_title"));
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(theme.text.titleLarge);
+  row->addWidget(label, 1);
+  return bar;
+}
+
+PlaceholderPage::PlaceholderPage(const QString& titleKey, bool showBack, QWidget* parent)
+    : QWidget(parent), title_(t(titleKey)) {
+  setObjectName(QStringLiteral("placeholder_page"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(appBar(title_, showBack, this, [this] { Q_EMIT backRequested(); }));
+  column->addStretch(1);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,53 @@
+#include "app/router_view.h"
+
+#include "app/error_hooks.h"
+#include "core/router/page_registry.h"
+#include "core/router/router.h"
+
+#include <stdexcept>
+
+namespace tavrune {
+
+RouterView::RouterView(Router& router, const PageRegistry& registry, QWidget* parent)
+    : QStackedWidget(parent), router_(&router), registry_(registry) {
+  setObjectName(QStringLiteral("router_view"));
+  connect(&router, &Router::changed, this, &RouterView::sync);
+  sync();
+}
+
+QWidget* RouterView::build(const RouteMatch& match) {
+  return buildGuarded(
+      [this, &match]() -> QWidget* {
+        QWidget* page = registry_.buildPage(match);
+        if (!page) throw std::logic_error(("no page for route " + routeIdName(match.id)).toStdString());
+        if (!match.inShell) return page;
+        QWidget* frame = buildGuarded([&] { return registry_.buildShell(match, page); });
+        if (!frame) throw std::logic_error("no signed-in frame registered");
+        return frame;
+      },
+      this);
+}
+
+void RouterView::sync() {
+  if (!router_) return;
+  const QList<RouteMatch>& stack = router_->stack();
+  int keep = 0;
+  while (keep < stack.size() && keep < matches_.size() && matches_[keep] == stack[keep] && pages_[keep]) ++keep;
+  for (int i = static_cast<int>(pages_.size()) - 1; i >= keep; --i) {
+    if (QWidget* page = pages_[i]) {
+      removeWidget(page);
+      page->deleteLater();
+    }
+  }
+  matches_ = stack.mid(0, keep);
+  pages_ = pages_.mid(0, keep);
+  for (int i = keep; i < stack.size(); ++i) {
+    QWidget* page = build(stack[i]);
+    addWidget(page);
+    matches_.append(stack[i]);
+    pages_.append(page);
+  }
+  if (!pages_.isEmpty()) setCurrentWidget(pages_.last());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,114 @@
+#include "app/tavrune_app.h"
+
+#include "app/activity_filters.h"
+#include "app/empty_layer.h"
+#include "app/router_view.h"
+#include "app/update_gate.h"
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/app_kernel/revision_counter.h"
+#include "core/router/router.h"
+#include "shared/status/service_status_banner.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+const QFont& platformFont() {
+  static const QFont font = QApplication::font();
+  return font;
+}
+
+QFont scaled(QFont font, double scale) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  }
+  return font;
+}
+
+void scaleTextTheme(TextTheme& t, double s) {
+  for (QFont* f : {&t.displayLarge, &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
+                   &t.titleLarge, &t.titleMedium, &t.bodyLarge, &t.bodyMedium, &t.bodySmall, &t.labelLarge,
+                   &t.labelSmall}) {
+    *f = scaled(*f, s);
+  }
+}
+
+// The toolkit's own texts (dialog buttons, edit menus) in the UI language.
+void loadToolkitTranslations(const QString& lang) {
+  static QTranslator* translator = nullptr;
+  if (translator) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+  }
+  auto* next = new QTranslator();
+  if (next->load(QStringLiteral("qtbase_") + lang, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(next);
+    translator = next;
+  } else {
+    delete next;
+  }
+}
+
+}  // namespace
+
+void TavruneApp::applyAppSettings() {
+  const QString lang = L10n::lang();
+  QLocale::setDefault(QLocale(lang));
+  QApplication::setLayoutDirection(lang == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+  loadToolkitTranslations(lang);
+  const double scale = AppSettings::textScale > 0 ? AppSettings::textScale : 1.0;
+  QApplication::setFont(scaled(platformFont(), scale));
+  Theme theme = brandTheme(AppSettings::darkTheme);
+  scaleTextTheme(theme.text, scale);
+  applyTheme(theme);
+}
+
+TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* parent)
+    : QWidget(parent), router_(&router), registry_(registry) {
+  setObjectName(QStringLiteral("tavrune_app"));
+  platformFont();
+  qApp->installEventFilter(new PointerActivityFilter(this, this));
+  connect(&L10n::revision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
+  connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
+  rebuild();
+}
+
+void TavruneApp::rebuild() {
+  applyAppSettings();
+  qDeleteAll(layers_);
+  layers_.clear();
+  ++builds_;
+  // Bottom to top; each layer covers only what it shows.
+  routerView_ = new RouterView(*router_, registry_, this);
+  routerView_->setGeometry(rect());
+  routerView_->setAutoFillBackground(true);
+  layers_ << routerView_;
+  layers_ << new EmptyLayer(QStringLiteral("voice_pip"), this);
+  layers_ << new EmptyLayer(QStringLiteral("incoming_call_banner"), this);
+  layers_ << new EmptyLayer(QStringLiteral("meeting_return_pill"), this);
+  gate_ = new UpdateGate(this);
+  banner_ = new ServiceStatusBanner(this);
+  layers_ << gate_ << banner_;
+  routerView_->show();
+  gate_->relayout();
+  banner_->relayout();
+}
+
+void TavruneApp::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (routerView_) routerView_->setGeometry(rect());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrune {
+
+class PageRegistry;
+class Router;
+class RouterView;
+class ServiceStatusBanner;
+class UpdateGate;
+
+// The root view: applies the theme, language and text scale from the
+// settings, shows the routed pages and stacks the global overlays above
+// them (voice window, incoming call, meeting pill, update gate, service
+// status). A language, text-scale or accent change rebuilds all of it; the
+// router keeps its place.
+class TavruneApp : public QWidget {
+  Q_OBJECT
+ public:
+  TavruneApp(Router& router, const PageRegistry& registry, QWidget* parent = nullptr);
+
+  RouterView* routerView() const { return routerView_; }
+  ServiceStatusBanner* statusBanner() const { return banner_; }
+  UpdateGate* updateGate() const { return gate_; }
+  int buildCount() const { return builds_; }
+
+  // Theme, locale, reading direction and text scale from the settings.
+  static void applyAppSettings();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+
+  QPointer<Router> router_;
+  const PageRegistry& registry_;
+  RouterView* routerView_ = nullptr;
+  ServiceStatusBanner* banner_ = nullptr;
+  UpdateGate* gate_ = nullptr;
+  QList<QWidget*> layers_;
+  int builds_ = 0;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,169 @@
+#include "core/overlay/desktop_pointer_service.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/overlay/overlay_voice_source.h"
+#include "core/platform/native_channel.h"
+#include "core/platform/native_channel_values.h"
+#include "core/time/clock.h"
+
+#include <QVariantList>
+
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+NativeChannel& pointerChannel() { return nativeChannel(kPointerOverlayChannel); }
+
+void send(const QString& method, const QVariant& argument) {
+  [](QString m, QVariant a) -> QCoro::Task<> {
+    try {
+      co_await pointerChannel().invoke(m, a);
+    } catch (...) {
+    }
+  }(method, argument);
+}
+
+QVariantList bounds(qint64 left, qint64 top, qint64 width, qint64 height) {
+  return QVariantList{left, top, width, height};
+}
+
+qint64 truncated(const QVariant& v) {
+  const auto n = nativeNumber(v);
+  return n ? static_cast<qint64>(std::trunc(*n)) : 0;
+}
+
+}  // namespace
+
+DesktopPointerService& DesktopPointerService::instance() {
+  static auto* service = new DesktopPointerService();
+  return *service;
+}
+
+void DesktopPointerService::setVoiceSource(OverlayVoiceSource* voice) {
+  if (voice_) disconnect(voice_, &OverlayVoiceSource::changed, this, nullptr);
+  voice_ = voice;
+  if (voice_ && started_) connect(voice_, &OverlayVoiceSource::changed, this, &DesktopPointerService::onVoiceChanged);
+}
+
+void DesktopPointerService::start() {
+  if (started_) return;
+  started_ = true;
+  if (voice_) connect(voice_, &OverlayVoiceSource::changed, this, &DesktopPointerService::onVoiceChanged);
+  onVoiceChanged();
+}
+
+void DesktopPointerService::applySetting() {
+  if (started_) onVoiceChanged();
+}
+
+void DesktopPointerService::onVoiceChanged() {
+  const bool wanted = voice_ && voice_->inRoom() && voice_->sharingScreen() && AppSettings::desktopPointer;
+  if (wanted && !active_) {
+    activate();
+  } else if (!wanted && active_) {
+    deactivate();
+  }
+}
+
+void DesktopPointerService::activate() {
+  active_ = true;
+  data_ = connect(voice_, &OverlayVoiceSource::activityData, this, &DesktopPointerService::onData);
+  send(QStringLiteral("setEnabled"), true);
+  resolveBounds();
+  if (!timer_) {
+    timer_ = Clock::instance().createTimer(this);
+    connect(timer_, &Timer::timeout, this, &DesktopPointerService::push);
+  }
+  timer_->start(kPushMs);
+}
+
+void DesktopPointerService::deactivate() {
+  active_ = false;
+  disconnect(data_);
+  if (timer_) timer_->stop();
+  pointers_.clear();
+  rings_.clear();
+  send(QStringLiteral("setEnabled"), false);
+}
+
+void DesktopPointerService::resolveBounds() {
+  bool isIndex = false;
+  const int index = voice_->sourceId().toInt(&isIndex);
+  if (voice_->sourceIsWindow() || !isIndex) {
+    send(QStringLiteral("setBounds"), bounds(0, 0, 0, 0));
+    return;
+  }
+  [](QPointer<DesktopPointerService> self, int index) -> QCoro::Task<> {
+    QVariant reply;
+    try {
+      reply = co_await pointerChannel().invoke(QStringLiteral("monitorBounds"));
+    } catch (...) {
+    }
+    // A deactivation while waiting drops the answer.
+    if (!self || !self->active_) co_return;
+    const QVariantList monitors = reply.metaType().id() == QMetaType::QVariantList ? reply.toList() : QVariantList();
+    QVariantList area = bounds(0, 0, 0, 0);
+    if (index >= 0 && index < monitors.size()) {
+      const QVariantMap m = monitors[index].toMap();
+      area = bounds(truncated(m.value(QStringLiteral("left"))), truncated(m.value(QStringLiteral("top"))),
+                    truncated(m.value(QStringLiteral("width"))), truncated(m.value(QStringLiteral("height"))));
+    }
+    send(QStringLiteral("setBounds"), area);
+  }(this, index);
+}
+
+void DesktopPointerService::onData(const QVariantMap& message) {
+  if (!message.contains(QStringLiteral("rc"))) return;
+  const QString id = message.value(QStringLiteral("id")).toString();
+  if (id.isEmpty() || (voice_ && id == voice_->username())) return;
+  const QString verb = message.value(QStringLiteral("rc")).toString();
+  const auto x = nativeNumber(message.value(QStringLiteral("x")));
+  const auto y = nativeNumber(message.value(QStringLiteral("y")));
+  if (!x || !y) return;
+  const qint64 now = Clock::instance().nowMs();
+  if (verb == QLatin1String("ptr")) {
+    for (Pointer& p : pointers_) {
+      if (p.id == id) {
+        p.x = *x;
+        p.y = *y;
+        p.atMs = now;
+        return;
+      }
+    }
+    const QString name = message.value(QStringLiteral("n")).toString();
+    pointers_.append(Pointer{id, name.isEmpty() ? id : name, *x, *y, now});
+  } else if (verb == QLatin1String("click")) {
+    rings_.append(Ring{*x, *y, now});
+  }
+}
+
+void DesktopPointerService::push() {
+  const qint64 now = Clock::instance().nowMs();
+  pointers_.removeIf([now](const Pointer& p) { return now - p.atMs > kPointerTtlMs; });
+  rings_.removeIf([now](const Ring& r) { return now - r.atMs > kRingTtlMs; });
+  if (now - lastCapMs_ >= kCapabilityEveryMs) {
+    lastCapMs_ = now;
+    if (voice_) {
+      voice_->publishActivityData(QVariantMap{{QStringLiteral("rc"), QStringLiteral("cap")},
+                                              {QStringLiteral("id"), voice_->username()},
+                                              {QStringLiteral("desktop"), true}});
+    }
+  }
+  QVariantList pointers;
+  for (const Pointer& p : pointers_) {
+    pointers.append(QVariantMap{{QStringLiteral("x"), qint64(std::round(p.x))},
+                                {QStringLiteral("y"), qint64(std::round(p.y))},
+                                {QStringLiteral("name"), p.name}});
+  }
+  QVariantList rings;
+  for (const Ring& r : rings_) {
+    rings.append(QVariantMap{{QStringLiteral("x"), qint64(std::round(r.x))},
+                             {QStringLiteral("y"), qint64(std::round(r.y))},
+                             {QStringLiteral("prog"), double(now - r.atMs) / double(kRingTtlMs)}});
+  }
+  send(QStringLiteral("setPointers"), QVariantMap{{QStringLiteral("pointers"), pointers}, {QStringLiteral("rings"), rings}});
+}
+
+}  // namespace tavrune

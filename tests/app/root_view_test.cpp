@@ -1,0 +1,298 @@
+#include "app/activity_filters.h"
+#include "app/error_hooks.h"
+#include "app/home_frame_placeholder.h"
+#include "app/page_builders.h"
+#include "app/placeholder_page.h"
+#include "app/router_view.h"
+#include "app/tavrune_app.h"
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/app_kernel/revision_counter.h"
+#include "core/app_kernel/memory_preferences_store.h"
+#include "core/app_kernel/prefs.h"
+#include "core/di/provider_container.h"
+#include "core/logging/app_logger.h"
+#include "core/platform/credential_store_memory.h"
+#include "core/router/page_registry.h"
+#include "core/router/pending_codes.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/server/server_config.h"
+#include "core/session/session_notifier.h"
+#include "core/time/clock.h"
+#include "features/legal/presentation/legal_page.h"
+#include "support/fake_service.h"
+#include "support/test_async.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace tavrune;
+using tavrune::testing::await;
+using tavrune::testing::FakeReply;
+using tavrune::testing::FakeService;
+
+namespace {
+
+void resetState() {
+  AppSettings::resetForTesting();
+  Prefs::resetForTesting();
+  L10n::resetForTesting();
+  SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
+  PendingInvite::resetForTesting();
+  PendingReferral::resetForTesting();
+  resetAppContainerForTests();
+  ErrorHooks::resetForTesting();
+  AppLogger::instance().clear();
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+SessionNotifier::TokenValidator answering(int status) {
+  return [status](QString) -> QCoro::Task<int> { co_return status; };
+}
+
+class RootViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetState(); }
+  void TearDown() override {
+    app.reset();
+    router.reset();
+    resetState();
+  }
+
+  // A stored session ("curUser" and the current token) when `user` is set.
+  void storeSession(const QString& user, const QString& token) {
+    auto prefs = std::make_shared<MemoryPreferencesStore>(QJsonObject{{"curUser", user}});
+    await(Prefs::init(prefs));
+    SecureTokenStore::setCurrentToken(token);
+  }
+
+  void start(SessionNotifier::TokenValidator validator) {
+    session = std::make_unique<SessionNotifier>(std::move(validator));
+    router = std::make_unique<Router>(*session);
+    registry.clear();
+    registerAppPages(registry, *router, *session);
+    app = std::make_unique<TavruneApp>(*router, registry);
+    app->resize(1000, 700);
+    app->show();
+    await(session->restore());
+    QCoreApplication::processEvents();
+  }
+
+  QWidget* page() const { return app->routerView()->currentPage(); }
+
+  PageRegistry registry;
+  std::unique_ptr<SessionNotifier> session;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<TavruneApp> app;
+};
+
+}  // namespace
+
+TEST_F(RootViewTest, WithoutAStoredSessionTheLoginPageShows) {
+  start(answering(200));
+  EXPECT_EQ(router->location(), QStringLiteral("/login"));
+  ASSERT_NE(page(), nullptr);
+  auto* login = qobject_cast<PlaceholderPage*>(page());
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->title(), t(QStringLiteral("login")));
+  EXPECT_EQ(page()->findChild<QWidget*>(QStringLiteral("app_bar_back")), nullptr);
+}
+
+TEST_F(RootViewTest, AStoredSessionAnsweredByTheServiceShowsTheSignedInFrame) {
+  FakeService service;
+  service.on("GET", "/me", FakeReply::json(QJsonObject{{"username", "demo"}}));
+  ServiceAddresses addresses = ServiceAddresses::defaults();
+  addresses.apiBase = service.baseUrl();
+  ServerConfig::setAddresses(addresses);
+  setAppContainer(std::make_shared<ProviderContainer>());
+  storeSession(QStringLiteral("demo"), QStringLiteral("demo-session-token"));
+
+  start({});  // GET "/me" on the shared client
+  EXPECT_EQ(service.count("GET", "/me"), 1);
+  EXPECT_EQ(service.last("GET", "/me")->header("Authorization"), QStringLiteral("Bearer demo-session-token"));
+  EXPECT_EQ(router->location(), QStringLiteral("/"));
+  auto* frame = qobject_cast<HomeFramePlaceholder*>(page());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("home_user"))->text(), QStringLiteral("demo"));
+  EXPECT_NE(frame->findChild<QWidget*>(QStringLiteral("pane_placeholder")), nullptr);
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
+}
+
+TEST_F(RootViewTest, ADeadTokenSendsTheUserToLogin) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("old"));
+  start(answering(401));
+  EXPECT_EQ(router->location(), QStringLiteral("/login"));
+}
+
+TEST_F(RootViewTest, EveryRouteHasAPageAndEachBuilds) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  EXPECT_TRUE(registry.missing().isEmpty());
+  for (const RouteDef& def : routeTable()) {
+    if (def.id == RouteId::Splash || def.id == RouteId::Login || def.id == RouteId::InviteAccept) continue;
+    QString path = def.pattern;
+    path.replace(QRegularExpression(QStringLiteral(":[A-Za-z]+")), QStringLiteral("x1"));
+    router->go(path);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(router->current().id, def.id) << path.toStdString();
+    ASSERT_NE(page(), nullptr) << path.toStdString();
+    EXPECT_NE(page()->objectName(), QStringLiteral("crash_screen")) << path.toStdString();
+  }
+  // Reached while the session loads, and signed out.
+  SessionNotifier loading(answering(200));
+  Router splashRouter(loading);
+  RouterView view(splashRouter, registry);
+  EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("splash_screen"));
+}
+
+TEST_F(RootViewTest, LegalRoutesShowTheRightDocument) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  struct Case {
+    const char* path;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"/terms", "terms"}, Case{"/privacy", "privacy"}, Case{"/legal/privacy", "privacy"},
+                        Case{"/legal/cookies", "cookies"}}) {
+    router->push(QString::fromLatin1(c.path));
+    QCoreApplication::processEvents();
+    auto* legal = qobject_cast<LegalPage*>(page());
+    ASSERT_NE(legal, nullptr) << c.path;
+    EXPECT_EQ(legal->kind(), QString::fromLatin1(c.kind));
+  }
+  // Back pops to the page below.
+  auto* back = page()->findChild<QAbstractButton*>(QStringLiteral("legal_back"));
+  ASSERT_NE(back, nullptr);
+  back->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(router->location(), QStringLiteral("/legal/privacy"));
+}
+
+TEST_F(RootViewTest, APageThatFailsToBuildShowsTheCrashScreenInItsPlace) {
+  QStringList reports;
+  ErrorHooks::install([&reports](QString error, std::optional<QString>, QString source) -> QCoro::Task<> {
+    reports << source + QStringLiteral(": ") + error;
+    co_return;
+  });
+  registry.registerPage(RouteId::Quests, [](const RouteMatch&) -> QWidget* {
+    throw std::runtime_error("quests page exploded");
+  });
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  // start() registers the app pages without replacing the failing one.
+  session = std::make_unique<SessionNotifier>(answering(200));
+  router = std::make_unique<Router>(*session);
+  registerAppPages(registry, *router, *session);
+  app = std::make_unique<TavruneApp>(*router, registry);
+  app->resize(1000, 700);
+  app->show();
+  await(session->restore());
+
+  router->push(QStringLiteral("/quests"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page()->objectName(), QStringLiteral("crash_screen"));
+  EXPECT_EQ(page()->findChild<QLabel*>(QStringLiteral("crash_screen_text"))->text(), t("crash_screen_msg"));
+  EXPECT_TRUE(reports.contains(QStringLiteral("ui-toolkit: quests page exploded")));
+  bool logged = false;
+  for (const auto& e : AppLogger::instance().lines()) logged |= e.level == LogLevel::Error && e.message.contains("quests page exploded");
+  EXPECT_TRUE(logged);
+
+  router->push(QStringLiteral("/store"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page()->objectName(), QStringLiteral("placeholder_page")) << "the rest keeps working";
+}
+
+TEST_F(RootViewTest, ArabicTurnsTheWholeWindowRightToLeft) {
+  start(answering(200));
+  EXPECT_EQ(app->layoutDirection(), Qt::LeftToRight);
+  L10n::setLang(QStringLiteral("ar"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(app->layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(page()->layoutDirection(), Qt::RightToLeft);
+  L10n::setLang(QStringLiteral("en"));
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(RootViewTest, ALanguageChangeRebuildsEveryTextAndKeepsThePage) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  router->push(QStringLiteral("/settings"));
+  QCoreApplication::processEvents();
+  const int builds = app->buildCount();
+  L10n::setLang(QStringLiteral("de"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->buildCount(), builds + 1);
+  EXPECT_EQ(router->location(), QStringLiteral("/settings"));
+  auto* settings = qobject_cast<PlaceholderPage*>(page());
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
+}
+
+TEST_F(RootViewTest, TextScaleAppliesToTheApplicationFont) {
+  start(answering(200));
+  const QFont before = QApplication::font();
+  AppSettings::textScale = 1.3;
+  L10n::revision().raise();
+  const QFont after = QApplication::font();
+  if (before.pixelSize() > 0) {
+    EXPECT_EQ(after.pixelSize(), qRound(before.pixelSize() * 1.3));
+  } else {
+    EXPECT_NEAR(after.pointSizeF(), before.pointSizeF() * 1.3, 0.01);
+  }
+  AppSettings::textScale = 1.0;
+  L10n::revision().raise();
+  EXPECT_EQ(QApplication::font(), before);
+}
+
+TEST_F(RootViewTest, PressesWheelsAndKeyDownsMarkActivityMovesDoNot) {
+  ScopedVirtualClock clock;
+  start(answering(200));
+  QWidget* target = page();
+  auto lastMs = [] { return AppSettings::lastActivity().toMSecsSinceEpoch(); };
+  AppSettings::touch();
+
+  clock->advance(1000);
+  QTest::mouseMove(target, QPoint(10, 10));
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  EXPECT_EQ(lastMs(), clock->nowMs() - 1000) << "a move alone marks nothing";
+
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+  EXPECT_EQ(lastMs(), clock->nowMs());
+
+  clock->advance(1000);
+  QWheelEvent wheel(QPointF(30, 30), QPointF(30, 30), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &wheel);
+  EXPECT_EQ(lastMs(), clock->nowMs());
+}
+
+TEST(KeyActivityFilter, MarksKeyDownsButNotRepeatsOrReleases) {
+  ScopedVirtualClock clock;
+  AppSettings::resetForTesting();
+  QWidget target;
+  KeyActivityFilter filter;
+  qApp->installEventFilter(&filter);
+  AppSettings::touch();
+  const qint64 start = clock->nowMs();
+  auto send = [&](QEvent::Type type, bool repeat) {
+    clock->advance(1000);
+    QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), repeat);
+    QApplication::sendEvent(&target, &key);
+    return AppSettings::lastActivity().toMSecsSinceEpoch();
+  };
+  EXPECT_EQ(send(QEvent::KeyPress, false), start + 1000);
+  EXPECT_EQ(send(QEvent::KeyPress, true), start + 1000) << "holding the key marks once";
+  EXPECT_EQ(send(QEvent::KeyRelease, false), start + 1000);
+  qApp->removeEventFilter(&filter);
+  AppSettings::resetForTesting();
+}
