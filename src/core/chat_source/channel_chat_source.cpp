@@ -1,6 +1,7 @@
 #include "core/chat_source/channel_chat_source.h"
 
 #include "core/chat_source/chat_requests.h"
+#include "core/network/query_encoding.h"
 #include "core/realtime/gw_event.h"
 
 #include <QJsonArray>
@@ -16,8 +17,8 @@ ChannelChatSource::ChannelChatSource(QString channelId, QString channelName)
     : channelId_(std::move(channelId)), channelName_(std::move(channelName)) {}
 
 QUrlQuery ChannelChatSource::channelQuery(std::optional<std::pair<QString, QString>> extra) const {
-  if (!extra) return chatQuery({{QStringLiteral("channel"), channelId_}});
-  return chatQuery({{QStringLiteral("channel"), channelId_}, *extra});
+  if (!extra) return encodedQuery({{QStringLiteral("channel"), channelId_}});
+  return encodedQuery({{QStringLiteral("channel"), channelId_}, *extra});
 }
 
 QJsonObject ChannelChatSource::channelBody() const { return QJsonObject{{QStringLiteral("channel"), channelId_}}; }

@@ -3,6 +3,7 @@
 #include "core/chat_source/chat_source.h"
 #include "core/di/provider_container.h"
 #include "core/json/json_read.h"
+#include "core/network/query_encoding.h"
 #include "features/chat/data/chat_remote_data_source.h"
 
 #include <memory>
@@ -15,14 +16,6 @@ namespace {
 std::shared_ptr<ChatRemoteDataSource> net() { return appContainer().read(chatRemoteDataSourceProvider); }
 
 }  // namespace
-
-QUrlQuery chatQuery(std::initializer_list<std::pair<QString, QString>> items) {
-  QUrlQuery query;
-  for (const auto& [key, value] : items) {
-    query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-  }
-  return query;
-}
 
 QCoro::Task<std::optional<ChatPage>> fetchChatPage(QString path, QUrlQuery query, bool withLastRead) {
   const auto source = net();
@@ -60,7 +53,7 @@ QCoro::Task<PostJsonResult> postMessage(QString path, QJsonObject body) {
 QCoro::Task<QStringList> fetchTyping(QString conversation) {
   try {
     const auto source = net();
-    const QUrlQuery query = chatQuery({{QStringLiteral("channel"), conversation}});
+    const QUrlQuery query = encodedQuery({{QStringLiteral("channel"), conversation}});
     const QString path = QStringLiteral("/presence/typing/list");
     const PostJsonResult reply = co_await source->getJson(path, query);
     if (reply.status != 200) co_return QStringList{};

@@ -10,9 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <initializer_list>
 #include <optional>
-#include <utility>
 
 namespace tavrune {
 
@@ -20,11 +18,6 @@ struct ChatSendOptions;
 
 // The request shapes the three chat sources share. Each takes its inputs by
 // value, so a source destroyed during the wait leaves nothing dangling.
-
-// A query of plain values. Each value is percent-encoded here: QUrlQuery
-// alone would read "%41" in a value as an escape and leave "+" bare, which
-// the service decodes as a space.
-QUrlQuery chatQuery(std::initializer_list<std::pair<QString, QString>> items);
 
 // GET of a first page: none unless the status is exactly 200.
 QCoro::Task<std::optional<ChatPage>> fetchChatPage(QString path, QUrlQuery query, bool withLastRead);

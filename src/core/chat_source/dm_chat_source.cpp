@@ -1,6 +1,7 @@
 #include "core/chat_source/dm_chat_source.h"
 
 #include "core/chat_source/chat_requests.h"
+#include "core/network/query_encoding.h"
 #include "core/realtime/gw_event.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ DmChatSource::DmChatSource(QString peer, QString me)
     : peer_(std::move(peer)), me_(std::move(me)), dmKey_(dmKeyOf(me_, peer_)) {}
 
 QCoro::Task<std::optional<ChatPage>> DmChatSource::load() {
-  const QUrlQuery query = chatQuery({{QStringLiteral("with"), peer_}});
+  const QUrlQuery query = encodedQuery({{QStringLiteral("with"), peer_}});
   return fetchChatPage(QStringLiteral("/dm/history"), query, /*withLastRead=*/false);
 }
 
@@ -51,7 +52,7 @@ QCoro::Task<bool> DmChatSource::setPinned(qint64 messageId, bool pinned) {
 }
 
 QCoro::Task<QList<QJsonObject>> DmChatSource::pins() {
-  const QUrlQuery query = chatQuery({{QStringLiteral("peer"), peer_}});
+  const QUrlQuery query = encodedQuery({{QStringLiteral("peer"), peer_}});
   return fetchMessageList(QStringLiteral("/dm/pins"), query, QStringLiteral("pins"));
 }
 

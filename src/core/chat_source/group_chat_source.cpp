@@ -3,6 +3,7 @@
 #include "core/chat_source/chat_requests.h"
 #include "core/chat_source/group_dm_inbox_provider.h"
 #include "core/di/provider_container.h"
+#include "core/network/query_encoding.h"
 #include "core/realtime/gw_event.h"
 
 namespace tavrune {
@@ -13,7 +14,7 @@ GroupChatSource::GroupChatSource(QString groupId, QString title)
 QJsonObject GroupChatSource::groupBody() const { return QJsonObject{{QStringLiteral("group"), groupId_}}; }
 
 QCoro::Task<std::optional<ChatPage>> GroupChatSource::load() {
-  const QUrlQuery query = chatQuery({{QStringLiteral("group"), groupId_}});
+  const QUrlQuery query = encodedQuery({{QStringLiteral("group"), groupId_}});
   return fetchChatPage(QStringLiteral("/dm/groups/history"), query, /*withLastRead=*/false);
 }
 
@@ -43,7 +44,7 @@ QCoro::Task<bool> GroupChatSource::setPinned(qint64 messageId, bool pinned) {
 }
 
 QCoro::Task<QList<QJsonObject>> GroupChatSource::pins() {
-  const QUrlQuery query = chatQuery({{QStringLiteral("group"), groupId_}});
+  const QUrlQuery query = encodedQuery({{QStringLiteral("group"), groupId_}});
   return fetchMessageList(QStringLiteral("/dm/pins"), query, QStringLiteral("pins"));
 }
 

@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/logging/app_logger.h"
+#include "core/network/query_encoding.h"
 #include "core/service_status/service_status.h"
 #include "core/time/clock.h"
 
@@ -41,7 +42,7 @@ QUrl HttpClient::urlFor(const QString& path, const QUrlQuery& query) const {
   QUrlQuery merged = query;
   if (q >= 0) {
     const QUrlQuery inPath(p.mid(q + 1));
-    for (const auto& item : inPath.queryItems(QUrl::FullyDecoded)) merged.addQueryItem(item.first, item.second);
+    for (const auto& item : inPath.queryItems(QUrl::FullyDecoded)) addEncodedItem(merged, item.first, item.second);
     p.truncate(q);
   }
   if (!p.startsWith(QLatin1Char('/'))) p.prepend(QLatin1Char('/'));

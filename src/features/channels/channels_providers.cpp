@@ -1,75 +1,55 @@
 #include "features/channels/channels_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/channels/data/repositories/channels_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<ChannelsRemoteDataSource> channelsRemoteDataSourceProvider =
+    providerOf<ChannelsRemoteDataSource, ChannelsRemoteDataSourceImpl>("channelsRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
-
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(channelsRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
-
-const Provider<ChannelsRemoteDataSource> channelsRemoteDataSourceProvider(
-    "channelsRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<ChannelsRemoteDataSource> {
-      return std::make_shared<ChannelsRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<ChannelsRepository> channelsRepositoryProvider(
-    "channelsRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<ChannelsRepository> {
-      return std::make_shared<ChannelsRepositoryImpl>(ref.watch(channelsRemoteDataSourceProvider));
-    },
-    kAutoDispose);
+const Provider<ChannelsRepository> channelsRepositoryProvider = providerOf<ChannelsRepository, ChannelsRepositoryImpl>(
+    "channelsRepositoryProvider", channelsRemoteDataSourceProvider);
 
 const Provider<CreateChannel> createChannelUseCaseProvider =
-    useCaseProvider<CreateChannel>("createChannelUseCaseProvider");
+    providerOf<CreateChannel>("createChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<DeleteChannel> deleteChannelUseCaseProvider =
-    useCaseProvider<DeleteChannel>("deleteChannelUseCaseProvider");
+    providerOf<DeleteChannel>("deleteChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<ReorderChannels> reorderChannelsUseCaseProvider =
-    useCaseProvider<ReorderChannels>("reorderChannelsUseCaseProvider");
-const Provider<MoveChannel> moveChannelUseCaseProvider = useCaseProvider<MoveChannel>("moveChannelUseCaseProvider");
+    providerOf<ReorderChannels>("reorderChannelsUseCaseProvider", channelsRepositoryProvider);
+const Provider<MoveChannel> moveChannelUseCaseProvider =
+    providerOf<MoveChannel>("moveChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<RenameChannel> renameChannelUseCaseProvider =
-    useCaseProvider<RenameChannel>("renameChannelUseCaseProvider");
+    providerOf<RenameChannel>("renameChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelTopic> setChannelTopicUseCaseProvider =
-    useCaseProvider<SetChannelTopic>("setChannelTopicUseCaseProvider");
+    providerOf<SetChannelTopic>("setChannelTopicUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelStatus> setChannelStatusUseCaseProvider =
-    useCaseProvider<SetChannelStatus>("setChannelStatusUseCaseProvider");
+    providerOf<SetChannelStatus>("setChannelStatusUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelSlowmode> setChannelSlowmodeUseCaseProvider =
-    useCaseProvider<SetChannelSlowmode>("setChannelSlowmodeUseCaseProvider");
+    providerOf<SetChannelSlowmode>("setChannelSlowmodeUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelUserLimit> setChannelUserLimitUseCaseProvider =
-    useCaseProvider<SetChannelUserLimit>("setChannelUserLimitUseCaseProvider");
+    providerOf<SetChannelUserLimit>("setChannelUserLimitUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelLocked> setChannelLockedUseCaseProvider =
-    useCaseProvider<SetChannelLocked>("setChannelLockedUseCaseProvider");
+    providerOf<SetChannelLocked>("setChannelLockedUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelKind> setChannelKindUseCaseProvider =
-    useCaseProvider<SetChannelKind>("setChannelKindUseCaseProvider");
+    providerOf<SetChannelKind>("setChannelKindUseCaseProvider", channelsRepositoryProvider);
 const Provider<FollowChannel> followChannelUseCaseProvider =
-    useCaseProvider<FollowChannel>("followChannelUseCaseProvider");
+    providerOf<FollowChannel>("followChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<UnfollowChannel> unfollowChannelUseCaseProvider =
-    useCaseProvider<UnfollowChannel>("unfollowChannelUseCaseProvider");
+    providerOf<UnfollowChannel>("unfollowChannelUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelPrivate> setChannelPrivateUseCaseProvider =
-    useCaseProvider<SetChannelPrivate>("setChannelPrivateUseCaseProvider");
+    providerOf<SetChannelPrivate>("setChannelPrivateUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetChannelOverwrite> setChannelOverwriteUseCaseProvider =
-    useCaseProvider<SetChannelOverwrite>("setChannelOverwriteUseCaseProvider");
+    providerOf<SetChannelOverwrite>("setChannelOverwriteUseCaseProvider", channelsRepositoryProvider);
 const Provider<SetSpecialChannels> setSpecialChannelsUseCaseProvider =
-    useCaseProvider<SetSpecialChannels>("setSpecialChannelsUseCaseProvider");
+    providerOf<SetSpecialChannels>("setSpecialChannelsUseCaseProvider", channelsRepositoryProvider);
 const Provider<GetChannelFollows> getChannelFollowsUseCaseProvider =
-    useCaseProvider<GetChannelFollows>("getChannelFollowsUseCaseProvider");
+    providerOf<GetChannelFollows>("getChannelFollowsUseCaseProvider", channelsRepositoryProvider);
 const Provider<GetChannelOverwrites> getChannelOverwritesUseCaseProvider =
-    useCaseProvider<GetChannelOverwrites>("getChannelOverwritesUseCaseProvider");
+    providerOf<GetChannelOverwrites>("getChannelOverwritesUseCaseProvider", channelsRepositoryProvider);
 
-const Provider<ChannelsController> channelsControllerProvider(
-    "channelsControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<ChannelsController>(ref.container()); }, kAutoDispose);
+const Provider<ChannelsController> channelsControllerProvider =
+    containerProvider<ChannelsController>("channelsControllerProvider");
 
 }  // namespace tavrune

@@ -1,45 +1,29 @@
 #include "features/events/events_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/events/data/repositories/events_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<EventsRemoteDataSource> eventsRemoteDataSourceProvider =
+    providerOf<EventsRemoteDataSource, EventsRemoteDataSourceImpl>("eventsRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
+const Provider<EventsRepository> eventsRepositoryProvider =
+    providerOf<EventsRepository, EventsRepositoryImpl>("eventsRepositoryProvider", eventsRemoteDataSourceProvider);
 
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(eventsRepositoryProvider)); },
-                     kAutoDispose);
-}
+const Provider<GetEvents> getEventsUseCaseProvider =
+    providerOf<GetEvents>("getEventsUseCaseProvider", eventsRepositoryProvider);
+const Provider<CreateEvent> createEventUseCaseProvider =
+    providerOf<CreateEvent>("createEventUseCaseProvider", eventsRepositoryProvider);
+const Provider<EditEvent> editEventUseCaseProvider =
+    providerOf<EditEvent>("editEventUseCaseProvider", eventsRepositoryProvider);
+const Provider<DeleteEvent> deleteEventUseCaseProvider =
+    providerOf<DeleteEvent>("deleteEventUseCaseProvider", eventsRepositoryProvider);
+const Provider<RsvpEvent> rsvpEventUseCaseProvider =
+    providerOf<RsvpEvent>("rsvpEventUseCaseProvider", eventsRepositoryProvider);
 
-}  // namespace
-
-const Provider<EventsRemoteDataSource> eventsRemoteDataSourceProvider(
-    "eventsRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<EventsRemoteDataSource> {
-      return std::make_shared<EventsRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<EventsRepository> eventsRepositoryProvider(
-    "eventsRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<EventsRepository> {
-      return std::make_shared<EventsRepositoryImpl>(ref.watch(eventsRemoteDataSourceProvider));
-    },
-    kAutoDispose);
-
-const Provider<GetEvents> getEventsUseCaseProvider = useCaseProvider<GetEvents>("getEventsUseCaseProvider");
-const Provider<CreateEvent> createEventUseCaseProvider = useCaseProvider<CreateEvent>("createEventUseCaseProvider");
-const Provider<EditEvent> editEventUseCaseProvider = useCaseProvider<EditEvent>("editEventUseCaseProvider");
-const Provider<DeleteEvent> deleteEventUseCaseProvider = useCaseProvider<DeleteEvent>("deleteEventUseCaseProvider");
-const Provider<RsvpEvent> rsvpEventUseCaseProvider = useCaseProvider<RsvpEvent>("rsvpEventUseCaseProvider");
-
-const Provider<EventsController> eventsControllerProvider(
-    "eventsControllerProvider", [](ProviderRef& ref) { return std::make_shared<EventsController>(ref.container()); },
-    kAutoDispose);
+const Provider<EventsController> eventsControllerProvider =
+    containerProvider<EventsController>("eventsControllerProvider");
 
 }  // namespace tavrune

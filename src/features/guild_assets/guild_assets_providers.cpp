@@ -1,51 +1,39 @@
 #include "features/guild_assets/guild_assets_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/guild_assets/data/repositories/guild_assets_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<GuildAssetsRemoteDataSource> guildAssetsRemoteDataSourceProvider =
+    providerOf<GuildAssetsRemoteDataSource, GuildAssetsRemoteDataSourceImpl>("guildAssetsRemoteDataSourceProvider",
+                                                                             dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
+const Provider<GuildAssetsRepository> guildAssetsRepositoryProvider =
+    providerOf<GuildAssetsRepository, GuildAssetsRepositoryImpl>("guildAssetsRepositoryProvider",
+                                                                 guildAssetsRemoteDataSourceProvider);
 
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(guildAssetsRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
-
-const Provider<GuildAssetsRemoteDataSource> guildAssetsRemoteDataSourceProvider(
-    "guildAssetsRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildAssetsRemoteDataSource> {
-      return std::make_shared<GuildAssetsRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<GuildAssetsRepository> guildAssetsRepositoryProvider(
-    "guildAssetsRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildAssetsRepository> {
-      return std::make_shared<GuildAssetsRepositoryImpl>(ref.watch(guildAssetsRemoteDataSourceProvider));
-    },
-    kAutoDispose);
-
-const Provider<GetEmojis> getEmojisUseCaseProvider = useCaseProvider<GetEmojis>("getEmojisUseCaseProvider");
-const Provider<GetStickers> getStickersUseCaseProvider = useCaseProvider<GetStickers>("getStickersUseCaseProvider");
-const Provider<GetSounds> getSoundsUseCaseProvider = useCaseProvider<GetSounds>("getSoundsUseCaseProvider");
-const Provider<CreateEmoji> createEmojiUseCaseProvider = useCaseProvider<CreateEmoji>("createEmojiUseCaseProvider");
+const Provider<GetEmojis> getEmojisUseCaseProvider =
+    providerOf<GetEmojis>("getEmojisUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<GetStickers> getStickersUseCaseProvider =
+    providerOf<GetStickers>("getStickersUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<GetSounds> getSoundsUseCaseProvider =
+    providerOf<GetSounds>("getSoundsUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<CreateEmoji> createEmojiUseCaseProvider =
+    providerOf<CreateEmoji>("createEmojiUseCaseProvider", guildAssetsRepositoryProvider);
 const Provider<CreateSticker> createStickerUseCaseProvider =
-    useCaseProvider<CreateSticker>("createStickerUseCaseProvider");
-const Provider<CreateSound> createSoundUseCaseProvider = useCaseProvider<CreateSound>("createSoundUseCaseProvider");
-const Provider<DeleteEmoji> deleteEmojiUseCaseProvider = useCaseProvider<DeleteEmoji>("deleteEmojiUseCaseProvider");
+    providerOf<CreateSticker>("createStickerUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<CreateSound> createSoundUseCaseProvider =
+    providerOf<CreateSound>("createSoundUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<DeleteEmoji> deleteEmojiUseCaseProvider =
+    providerOf<DeleteEmoji>("deleteEmojiUseCaseProvider", guildAssetsRepositoryProvider);
 const Provider<DeleteSticker> deleteStickerUseCaseProvider =
-    useCaseProvider<DeleteSticker>("deleteStickerUseCaseProvider");
-const Provider<DeleteSound> deleteSoundUseCaseProvider = useCaseProvider<DeleteSound>("deleteSoundUseCaseProvider");
+    providerOf<DeleteSticker>("deleteStickerUseCaseProvider", guildAssetsRepositoryProvider);
+const Provider<DeleteSound> deleteSoundUseCaseProvider =
+    providerOf<DeleteSound>("deleteSoundUseCaseProvider", guildAssetsRepositoryProvider);
 
-const Provider<GuildAssetsController> guildAssetsControllerProvider(
-    "guildAssetsControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<GuildAssetsController>(ref.container()); }, kAutoDispose);
+const Provider<GuildAssetsController> guildAssetsControllerProvider =
+    containerProvider<GuildAssetsController>("guildAssetsControllerProvider");
 
 }  // namespace tavrune

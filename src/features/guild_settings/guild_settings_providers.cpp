@@ -1,59 +1,41 @@
 #include "features/guild_settings/guild_settings_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/guild_settings/data/repositories/guild_settings_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<GuildSettingsRemoteDataSource> guildSettingsRemoteDataSourceProvider =
+    providerOf<GuildSettingsRemoteDataSource, GuildSettingsRemoteDataSourceImpl>(
+        "guildSettingsRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
+const Provider<GuildSettingsRepository> guildSettingsRepositoryProvider =
+    providerOf<GuildSettingsRepository, GuildSettingsRepositoryImpl>("guildSettingsRepositoryProvider",
+                                                                     guildSettingsRemoteDataSourceProvider);
 
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(guildSettingsRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
-
-const Provider<GuildSettingsRemoteDataSource> guildSettingsRemoteDataSourceProvider(
-    "guildSettingsRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildSettingsRemoteDataSource> {
-      return std::make_shared<GuildSettingsRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<GuildSettingsRepository> guildSettingsRepositoryProvider(
-    "guildSettingsRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildSettingsRepository> {
-      return std::make_shared<GuildSettingsRepositoryImpl>(ref.watch(guildSettingsRemoteDataSourceProvider));
-    },
-    kAutoDispose);
-
-const Provider<RenameGuild> renameGuildUseCaseProvider = useCaseProvider<RenameGuild>("renameGuildUseCaseProvider");
+const Provider<RenameGuild> renameGuildUseCaseProvider =
+    providerOf<RenameGuild>("renameGuildUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildDescription> setGuildDescriptionUseCaseProvider =
-    useCaseProvider<SetGuildDescription>("setGuildDescriptionUseCaseProvider");
+    providerOf<SetGuildDescription>("setGuildDescriptionUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildImage> setGuildImageUseCaseProvider =
-    useCaseProvider<SetGuildImage>("setGuildImageUseCaseProvider");
+    providerOf<SetGuildImage>("setGuildImageUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildVanity> setGuildVanityUseCaseProvider =
-    useCaseProvider<SetGuildVanity>("setGuildVanityUseCaseProvider");
+    providerOf<SetGuildVanity>("setGuildVanityUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildPublic> setGuildPublicUseCaseProvider =
-    useCaseProvider<SetGuildPublic>("setGuildPublicUseCaseProvider");
+    providerOf<SetGuildPublic>("setGuildPublicUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildRules> setGuildRulesUseCaseProvider =
-    useCaseProvider<SetGuildRules>("setGuildRulesUseCaseProvider");
+    providerOf<SetGuildRules>("setGuildRulesUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<SetGuildSafety> setGuildSafetyUseCaseProvider =
-    useCaseProvider<SetGuildSafety>("setGuildSafetyUseCaseProvider");
+    providerOf<SetGuildSafety>("setGuildSafetyUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<AcceptScreening> acceptScreeningUseCaseProvider =
-    useCaseProvider<AcceptScreening>("acceptScreeningUseCaseProvider");
+    providerOf<AcceptScreening>("acceptScreeningUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<CreateInvite> createInviteUseCaseProvider =
-    useCaseProvider<CreateInvite>("createInviteUseCaseProvider");
+    providerOf<CreateInvite>("createInviteUseCaseProvider", guildSettingsRepositoryProvider);
 const Provider<RevokeInvite> revokeInviteUseCaseProvider =
-    useCaseProvider<RevokeInvite>("revokeInviteUseCaseProvider");
+    providerOf<RevokeInvite>("revokeInviteUseCaseProvider", guildSettingsRepositoryProvider);
 
-const Provider<GuildSettingsController> guildSettingsControllerProvider(
-    "guildSettingsControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<GuildSettingsController>(ref.container()); }, kAutoDispose);
+const Provider<GuildSettingsController> guildSettingsControllerProvider =
+    containerProvider<GuildSettingsController>("guildSettingsControllerProvider");
 
 }  // namespace tavrune

@@ -1,5 +1,6 @@
 #include "features/members/members_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/members/data/datasources/members_remote_data_source.h"
 #include "features/members/data/repositories/members_repository_impl.h"
@@ -8,47 +9,28 @@
 
 namespace tavrune {
 
-namespace {
+const Provider<MembersRemoteDataSource> membersRemoteDataSourceProvider =
+    providerOf<MembersRemoteDataSource, MembersRemoteDataSourceImpl>("membersRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAuto = ProviderBase::Lifetime::AutoDispose;
-
-template <typename UseCaseT>
-Provider<UseCaseT> useCaseProvider(const char* name) {
-  return Provider<UseCaseT>(
-      QString::fromLatin1(name),
-      [](ProviderRef& ref) { return std::make_shared<UseCaseT>(ref.watch(membersRepositoryProvider)); }, kAuto);
-}
-
-}  // namespace
-
-const Provider<MembersRemoteDataSource> membersRemoteDataSourceProvider(
-    "membersRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<MembersRemoteDataSource> {
-      return std::make_shared<MembersRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAuto);
-
-const Provider<MembersRepository> membersRepositoryProvider(
-    "membersRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<MembersRepository> {
-      return std::make_shared<MembersRepositoryImpl>(ref.watch(membersRemoteDataSourceProvider));
-    },
-    kAuto);
+const Provider<MembersRepository> membersRepositoryProvider =
+    providerOf<MembersRepository, MembersRepositoryImpl>("membersRepositoryProvider", membersRemoteDataSourceProvider);
 
 const Provider<TimeoutMember> timeoutMemberUseCaseProvider =
-    useCaseProvider<TimeoutMember>("timeoutMemberUseCaseProvider");
-const Provider<BanMember> banMemberUseCaseProvider = useCaseProvider<BanMember>("banMemberUseCaseProvider");
-const Provider<UnbanMember> unbanMemberUseCaseProvider = useCaseProvider<UnbanMember>("unbanMemberUseCaseProvider");
-const Provider<KickMember> kickMemberUseCaseProvider = useCaseProvider<KickMember>("kickMemberUseCaseProvider");
+    providerOf<TimeoutMember>("timeoutMemberUseCaseProvider", membersRepositoryProvider);
+const Provider<BanMember> banMemberUseCaseProvider =
+    providerOf<BanMember>("banMemberUseCaseProvider", membersRepositoryProvider);
+const Provider<UnbanMember> unbanMemberUseCaseProvider =
+    providerOf<UnbanMember>("unbanMemberUseCaseProvider", membersRepositoryProvider);
+const Provider<KickMember> kickMemberUseCaseProvider =
+    providerOf<KickMember>("kickMemberUseCaseProvider", membersRepositoryProvider);
 const Provider<SetMemberRole> setMemberRoleUseCaseProvider =
-    useCaseProvider<SetMemberRole>("setMemberRoleUseCaseProvider");
+    providerOf<SetMemberRole>("setMemberRoleUseCaseProvider", membersRepositoryProvider);
 const Provider<SetMemberNickname> setMemberNicknameUseCaseProvider =
-    useCaseProvider<SetMemberNickname>("setMemberNicknameUseCaseProvider");
+    providerOf<SetMemberNickname>("setMemberNicknameUseCaseProvider", membersRepositoryProvider);
 const Provider<TransferOwnership> transferOwnershipUseCaseProvider =
-    useCaseProvider<TransferOwnership>("transferOwnershipUseCaseProvider");
+    providerOf<TransferOwnership>("transferOwnershipUseCaseProvider", membersRepositoryProvider);
 
-const Provider<MembersController> membersControllerProvider(
-    "membersControllerProvider", [](ProviderRef& ref) { return std::make_shared<MembersController>(ref.container()); },
-    kAuto);
+const Provider<MembersController> membersControllerProvider =
+    containerProvider<MembersController>("membersControllerProvider");
 
 }  // namespace tavrune

@@ -1,47 +1,27 @@
 #include "features/webhooks/webhooks_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/webhooks/data/repositories/webhooks_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<WebhooksRemoteDataSource> webhooksRemoteDataSourceProvider =
+    providerOf<WebhooksRemoteDataSource, WebhooksRemoteDataSourceImpl>("webhooksRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
-
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(webhooksRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
-
-const Provider<WebhooksRemoteDataSource> webhooksRemoteDataSourceProvider(
-    "webhooksRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<WebhooksRemoteDataSource> {
-      return std::make_shared<WebhooksRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<WebhooksRepository> webhooksRepositoryProvider(
-    "webhooksRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<WebhooksRepository> {
-      return std::make_shared<WebhooksRepositoryImpl>(ref.watch(webhooksRemoteDataSourceProvider));
-    },
-    kAutoDispose);
+const Provider<WebhooksRepository> webhooksRepositoryProvider = providerOf<WebhooksRepository, WebhooksRepositoryImpl>(
+    "webhooksRepositoryProvider", webhooksRemoteDataSourceProvider);
 
 const Provider<CreateWebhook> createWebhookUseCaseProvider =
-    useCaseProvider<CreateWebhook>("createWebhookUseCaseProvider");
+    providerOf<CreateWebhook>("createWebhookUseCaseProvider", webhooksRepositoryProvider);
 const Provider<DeleteWebhook> deleteWebhookUseCaseProvider =
-    useCaseProvider<DeleteWebhook>("deleteWebhookUseCaseProvider");
+    providerOf<DeleteWebhook>("deleteWebhookUseCaseProvider", webhooksRepositoryProvider);
 const Provider<RenameWebhook> renameWebhookUseCaseProvider =
-    useCaseProvider<RenameWebhook>("renameWebhookUseCaseProvider");
-const Provider<GetWebhooks> getWebhooksUseCaseProvider = useCaseProvider<GetWebhooks>("getWebhooksUseCaseProvider");
+    providerOf<RenameWebhook>("renameWebhookUseCaseProvider", webhooksRepositoryProvider);
+const Provider<GetWebhooks> getWebhooksUseCaseProvider =
+    providerOf<GetWebhooks>("getWebhooksUseCaseProvider", webhooksRepositoryProvider);
 
-const Provider<WebhooksController> webhooksControllerProvider(
-    "webhooksControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<WebhooksController>(ref.container()); }, kAutoDispose);
+const Provider<WebhooksController> webhooksControllerProvider =
+    containerProvider<WebhooksController>("webhooksControllerProvider");
 
 }  // namespace tavrune

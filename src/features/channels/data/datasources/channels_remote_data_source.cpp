@@ -1,7 +1,8 @@
 #include "features/channels/data/datasources/channels_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 #include <QJsonArray>
@@ -73,7 +74,7 @@ QCoro::Task<Unit> ChannelsRemoteDataSourceImpl::reorder(QStringList orderedIds) 
 
 QCoro::Task<QList<PermissionOverwrite>> ChannelsRemoteDataSourceImpl::getOverwrites(QString channelId) {
   return getRecords<PermissionOverwrite>(client_, QStringLiteral("/channels/overwrites"), QStringLiteral("overwrites"),
-                                         chatQuery({{QStringLiteral("channel"), channelId}}));
+                                         encodedQuery({{QStringLiteral("channel"), channelId}}));
 }
 
 QCoro::Task<Unit> ChannelsRemoteDataSourceImpl::setOverwrite(QString channelId, QString targetType, QString targetId,
@@ -93,7 +94,7 @@ QCoro::Task<Unit> ChannelsRemoteDataSourceImpl::unfollow(QString source, QString
 
 QCoro::Task<QList<ChannelFollow>> ChannelsRemoteDataSourceImpl::getFollows(QString channelId) {
   return getRecords<ChannelFollow>(client_, QStringLiteral("/channels/follows"), QStringLiteral("follows"),
-                                   chatQuery({{QStringLiteral("channel"), channelId}}));
+                                   encodedQuery({{QStringLiteral("channel"), channelId}}));
 }
 
 QCoro::Task<Unit> ChannelsRemoteDataSourceImpl::setSpecialChannels(QString guildId, QString systemChannel,

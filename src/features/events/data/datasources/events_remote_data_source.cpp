@@ -1,7 +1,8 @@
 #include "features/events/data/datasources/events_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
@@ -12,7 +13,7 @@ EventsRemoteDataSourceImpl::EventsRemoteDataSourceImpl(std::shared_ptr<HttpClien
 QCoro::Task<QList<GuildEvent>> EventsRemoteDataSourceImpl::getEvents(QString guildId) {
   // Kept in the service's order: the page sorts by start time if it wants.
   return getRecords<GuildEvent>(client_, QStringLiteral("/events"), QStringLiteral("events"),
-                                chatQuery({{QStringLiteral("guildId"), guildId}}));
+                                encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
 QCoro::Task<Unit> EventsRemoteDataSourceImpl::create(QString guildId, QString title, QString description,

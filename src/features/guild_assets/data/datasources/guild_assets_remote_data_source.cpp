@@ -1,13 +1,14 @@
 #include "features/guild_assets/data/datasources/guild_assets_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
 
 namespace {
-QUrlQuery guildQuery(const QString& guildId) { return chatQuery({{QStringLiteral("guild"), guildId}}); }
+QUrlQuery guildQuery(const QString& guildId) { return encodedQuery({{QStringLiteral("guild"), guildId}}); }
 QJsonObject createBody(const QString& guildId, const QString& name, const QString& url) {
   return {{"guild", guildId}, {"name", name}, {"url", url}};
 }

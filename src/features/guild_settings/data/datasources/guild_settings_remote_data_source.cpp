@@ -1,7 +1,7 @@
 #include "features/guild_settings/data/datasources/guild_settings_remote_data_source.h"
 
 #include "core/network/http_client.h"
-#include "features/channels/data/datasources/guild_admin_requests.h"
+#include "core/network/post_or_throw.h"
 
 #include <QJsonObject>
 

@@ -1,10 +1,10 @@
 #include "features/guilds/data/datasources/guilds_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/error/exceptions.h"
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
-#include "features/guilds/data/datasources/checked_post.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,7 +17,7 @@ const QString kGuildId = QStringLiteral("guildId");
 
 QJsonObject guildBody(const QString& guildId) { return QJsonObject{{kGuildId, guildId}}; }
 
-QUrlQuery guildQuery(const QString& guildId) { return chatQuery({{kGuildId, guildId}}); }
+QUrlQuery guildQuery(const QString& guildId) { return encodedQuery({{kGuildId, guildId}}); }
 
 // Any JSON value, scalars and null included (QJsonDocument takes only
 // objects and arrays at the top level). Undefined when the body is not JSON.
@@ -46,24 +46,22 @@ QCoro::Task<QList<GuildModel>> GuildsRemoteDataSourceImpl::getGuilds() {
 }
 
 QCoro::Task<Unit> GuildsRemoteDataSourceImpl::createGuild(QString name, QString templateKey) {
-  auto client = client_;
   QJsonObject body{{"name", name}};
   if (!templateKey.isEmpty()) body.insert(QStringLiteral("template"), templateKey);
-  co_await checkedPost(*client, QStringLiteral("/guilds/create"), body);
-  co_return Unit{};
+  return postOrThrow(client_, QStringLiteral("/guilds/create"), body);
 }
 
 QCoro::Task<QString> GuildsRemoteDataSourceImpl::joinGuild(QString inviteCode) {
   auto client = client_;
   // Built before the co_await: g++ 12 rejects a braced list inside one.
   const QJsonObject body{{"inviteCode", inviteCode}};
-  const HttpResponse r = co_await checkedPost(*client, QStringLiteral("/guilds/join"), body);
+  const HttpResponse r = co_await postOrThrowReply(client, QStringLiteral("/guilds/join"), body);
   co_return json::text(json::object(parseValue(r.body)).value(QStringLiteral("id")));
 }
 
 QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::discoverGuilds(QString query) {
   auto client = client_;
-  const QUrlQuery q = chatQuery({{QStringLiteral("q"), query}});
+  const QUrlQuery q = encodedQuery({{QStringLiteral("q"), query}});
   co_return co_await dioGetList(*client, QStringLiteral("/guilds/discover"), QStringLiteral("guilds"), q);
 }
 
@@ -75,7 +73,7 @@ QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::getMembers(QString g
 
 QCoro::Task<QJsonObject> GuildsRemoteDataSourceImpl::getMembersPage(QString guildId, std::optional<QString> cursor) {
   auto client = client_;
-  const QUrlQuery q = cursor ? chatQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildQuery(guildId);
+  const QUrlQuery q = cursor ? encodedQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildQuery(guildId);
   co_return co_await dioGetMap(*client, QStringLiteral("/guilds/members"), q);
 }
 
@@ -103,10 +101,8 @@ QCoro::Task<int> GuildsRemoteDataSourceImpl::markRead(QString guildId) {
 }
 
 QCoro::Task<Unit> GuildsRemoteDataSourceImpl::leaveOrDelete(QString guildId, bool deleteGuild) {
-  auto client = client_;
   const QString path = deleteGuild ? QStringLiteral("/guilds/delete") : QStringLiteral("/guilds/leave");
-  co_await checkedPost(*client, path, guildBody(guildId));
-  co_return Unit{};
+  return postOrThrow(client_, path, guildBody(guildId));
 }
 
 QCoro::Task<PostJsonResult> GuildsRemoteDataSourceImpl::boost(QString guildId, bool boosted) {

@@ -1,7 +1,7 @@
 #include "features/members/data/datasources/members_remote_data_source.h"
 
 #include "core/network/http_client.h"
-#include "features/guilds/data/datasources/checked_post.h"
+#include "core/network/post_or_throw.h"
 
 namespace tavrune {
 
@@ -18,9 +18,7 @@ MembersRemoteDataSourceImpl::MembersRemoteDataSourceImpl(std::shared_ptr<HttpCli
     : client_(std::move(client)) {}
 
 QCoro::Task<Unit> MembersRemoteDataSourceImpl::post(QString path, QJsonObject body) {
-  auto client = client_;
-  co_await checkedPost(*client, path, body);
-  co_return Unit{};
+  return postOrThrow(client_, std::move(path), std::move(body));
 }
 
 QCoro::Task<Unit> MembersRemoteDataSourceImpl::timeout(QString guildId, QString username, int minutes) {

@@ -1,7 +1,8 @@
 #include "features/moderation/data/datasources/moderation_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
@@ -11,7 +12,7 @@ ModerationRemoteDataSourceImpl::ModerationRemoteDataSourceImpl(std::shared_ptr<H
 
 QCoro::Task<QList<AutomodRule>> ModerationRemoteDataSourceImpl::getAutomodRules(QString guildId) {
   return getRecords<AutomodRule>(client_, QStringLiteral("/guilds/automod"), QStringLiteral("rules"),
-                                 chatQuery({{QStringLiteral("guildId"), guildId}}));
+                                 encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
 QCoro::Task<Unit> ModerationRemoteDataSourceImpl::addAutomodRule(QString guildId, QString keyword) {
@@ -24,7 +25,7 @@ QCoro::Task<Unit> ModerationRemoteDataSourceImpl::removeAutomodRule(qint64 ruleI
 
 QCoro::Task<QList<AuditEntry>> ModerationRemoteDataSourceImpl::getAuditLog(QString guildId) {
   return getRecords<AuditEntry>(client_, QStringLiteral("/guilds/audit"), QStringLiteral("entries"),
-                                chatQuery({{QStringLiteral("guildId"), guildId}}));
+                                encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
 QCoro::Task<Unit> ModerationRemoteDataSourceImpl::report(QString reportedUsername, QString category,

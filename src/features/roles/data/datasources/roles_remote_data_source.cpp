@@ -1,7 +1,8 @@
 #include "features/roles/data/datasources/roles_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 #include <QJsonArray>
@@ -13,7 +14,7 @@ RolesRemoteDataSourceImpl::RolesRemoteDataSourceImpl(std::shared_ptr<HttpClient>
 
 QCoro::Task<QList<Role>> RolesRemoteDataSourceImpl::getRoles(QString guildId) {
   return getRecords<Role>(client_, QStringLiteral("/guilds/roles"), QStringLiteral("roles"),
-                          chatQuery({{QStringLiteral("guildId"), guildId}}));
+                          encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
 QCoro::Task<Unit> RolesRemoteDataSourceImpl::create(QString guildId, QString name, QString color, qint64 permissions) {

@@ -1,7 +1,8 @@
 #include "features/webhooks/data/datasources/webhooks_remote_data_source.h"
 
-#include "core/chat_source/chat_requests.h"
 #include "core/network/http_client.h"
+#include "core/network/post_or_throw.h"
+#include "core/network/query_encoding.h"
 #include "features/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
@@ -11,7 +12,7 @@ WebhooksRemoteDataSourceImpl::WebhooksRemoteDataSourceImpl(std::shared_ptr<HttpC
 
 QCoro::Task<QList<Webhook>> WebhooksRemoteDataSourceImpl::getWebhooks(QString channelId) {
   return getRecords<Webhook>(client_, QStringLiteral("/webhooks"), QStringLiteral("webhooks"),
-                             chatQuery({{QStringLiteral("channelId"), channelId}}));
+                             encodedQuery({{QStringLiteral("channelId"), channelId}}));
 }
 
 QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::create(QString channelId, QString name) {
