@@ -4,7 +4,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/crop/crop_frame.h"
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 #include "shared/theme/button_variant.h"
 
 #include <QBuffer>
@@ -58,10 +58,9 @@ ImageCropDialog::ImageCropDialog(QImage image, bool circle, int outputWidth, dou
     : QDialog(parent), session_(std::move(image), aspect), outputWidth_(outputWidth) {
   setObjectName(QStringLiteral("imageCropDialog"));
   setWindowTitle(t(QStringLiteral("crop_title")));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xFF1B2029));
-  setPalette(pal);
+  // The frame is dark in both themes; the app's style sheet would paint a
+  // light dialog under the white controls.
+  setStyleSheet(QStringLiteral("QDialog#imageCropDialog { background: #1B2029; }"));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 20, 24, 16);

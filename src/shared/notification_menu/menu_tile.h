@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -6,13 +6,12 @@
 #include "shared/notification_menu/menu_tile.h"
 #include "shared/notification_menu/save_notif_pref.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/completion_relay.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 namespace tavrune {
 
@@ -88,6 +87,9 @@ NotificationMenuContent::NotificationMenuContent(QWidget* context, std::function
   auto* heading = new QLabel(title, this);
   heading->setObjectName(QStringLiteral("notifTitle"));
   heading->setTextFormat(Qt::PlainText);  // a guild, channel or user name
+  // A label aligns by its text's own direction; the title keeps to the
+  // sheet's start edge even when a Latin name sits in an Arabic sheet.
+  heading->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
   heading->setContentsMargins(14, 14, 14, 14);
   QFont hf = heading->font();
   hf.setPixelSize(16);
@@ -211,7 +213,8 @@ QCoro::Task<> showNotificationMenu(QWidget* context, std::function<void()> onCha
   QPointer<BottomSheet> sheet = BottomSheet::open(context, scroll);
   if (!sheet) co_return;
   QObject::connect(content, &NotificationMenuContent::closeRequested, sheet, &OverlayPanel::dismiss);
-  co_await qCoro(sheet.data(), &OverlayPanel::closed);
+  // Through a relay: the sheet dies unclosed when its window goes.
+  co_await CompletionRelay::waitFor(sheet.data(), &OverlayPanel::closed, 0);
 }
 
 }  // namespace tavrune

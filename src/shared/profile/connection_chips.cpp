@@ -1,7 +1,7 @@
 #include "core/format_helpers/labels.h"
 #include "core/json/json_read.h"
 #include "shared/profile/centered_flow_layout.h"
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 #include "shared/profile/profile_header.h"
 #include "shared/theme/brand.h"
 #include "shared/views/safe_launch.h"

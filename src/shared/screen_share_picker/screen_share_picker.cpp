@@ -5,7 +5,7 @@
 #include "core/app_kernel/prefs.h"
 #include "core/overlay/desktop_pointer_service.h"
 #include "shared/dialogs/await_dialog.h"
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 #include "shared/screen_share_picker/capture_source_picker.h"
 #include "shared/screen_share_picker/toggle_switch.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/uploads/sensitive_mark.h"
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 
 #include <QAbstractButton>
 #include <QLabel>

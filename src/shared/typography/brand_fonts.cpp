@@ -28,9 +28,9 @@ void loadBrandFonts() {
   initUiResources();
   addFont(QStringLiteral(":/fonts/cinzel-latin-400-normal.ttf"));
   addFont(QStringLiteral(":/fonts/cinzel-latin-700-normal.ttf"));
-  // The Old Turkic face is the system's (a Debian font package); Windows has
-  // its own historic-scripts face, which the family list falls back to.
-  addFont(QStringLiteral("/usr/share/fonts/truetype/noto/NotoSansOldTurkic-Regular.ttf"));
+  // Shipped with the app: few systems carry an Old Turkic face. Windows also
+  // has its historic-scripts face, which the family list falls back to.
+  addFont(QStringLiteral(":/fonts/NotoSansOldTurkic-Regular.ttf"));
 }
 
 QStringList runeFontFamilies() {

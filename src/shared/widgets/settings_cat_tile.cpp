@@ -2,7 +2,7 @@
 
 #include "core/time/clock.h"
 #include "shared/responsive/responsive_context.h"
-#include "shared/widgets/glyph_icon.h"
+#include "shared/widgets/symbol_icon.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 #include "shared/crop/image_crop_dialog.h"
 
 #include "core/app_kernel/l10n.h"
-#include "shared/profile/view_shots.h"
+#include "shared/view_shots.h"
 
 #include "support/test_async.h"
 

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "support/test_async.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "shared/view_shots.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -67,3 +68,14 @@ TEST_F(ConfirmActionTest, AWindowClosedUnderTheDialogCompletesFalse) {
 }
 
 TEST_F(ConfirmActionTest, NoContextCompletesFalse) { EXPECT_FALSE(await(confirmAction(nullptr, "Sure?"))); }
+
+TEST_F(ConfirmActionTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  std::vector<QCoro::Task<bool>> open;
+  expectShots(saveShots({"confirm_action", [&open](QWidget* host) -> QWidget* {
+                           open.push_back(confirmAction(host, t("delete") + QStringLiteral(" #general?")));
+                           return host->findChild<QDialog*>("confirmActionDialog");
+                         },
+                         {}, {}}));
+}

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "support/test_async.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "shared/view_shots.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -91,4 +92,19 @@ TEST_F(EmailVerifyDialogTest, ResendReportsInTheErrorLineAndKeepsTheDialog) {
   EXPECT_EQ(verifier.calls, (QStringList{"resend tok-9", "resend tok-9"}));
   QTest::keyClick(dialog(), Qt::Key_Escape);
   EXPECT_FALSE(await(std::move(task)));
+}
+
+TEST_F(EmailVerifyDialogTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  verifier.verifyStatus = 400;
+  std::vector<QCoro::Task<bool>> open;
+  expectShots(saveShots({"email_verify", [&](QWidget* host) -> QWidget* {
+                           open.push_back(showEmailVerifyDialog(host, "tok", verifier));
+                           auto* d = host->findChild<QDialog*>("emailVerifyDialog");
+                           d->findChild<QLineEdit*>("verifyCode")->setText("12345");
+                           QTest::mouseClick(d->findChild<QPushButton*>("verifySubmit"), Qt::LeftButton);
+                           return d;
+                         },
+                         {}, [] { QApplication::processEvents(); }}));
 }

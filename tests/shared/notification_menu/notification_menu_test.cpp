@@ -4,7 +4,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/notifications/notifications_env.h"
-#include "shared/profile/view_shots.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -160,6 +160,21 @@ TEST_F(NotificationMenuTest, TheSheetOpensOverTheWindowAndClosesOnAChoice) {
   clock->advance(300);  // and its slide-out
   ASSERT_TRUE(spinUntil([&] { return closed && changes == 1; }));
   EXPECT_EQ(AppSettings::notifLevels.value(AppSettings::scopeKey("guild", "g1")), "nothing");
+}
+
+TEST_F(NotificationMenuTest, TheSheetsCallCompletesWhenItsWindowGoes) {
+  auto host = std::make_unique<QWidget>();
+  host->resize(600, 700);
+  host->show();
+  bool closed = false;
+  auto task = launch([&]() -> QCoro::Task<> {
+    co_await showNotificationMenu(host.get(), [this] { ++changes; }, "g1", "guild", "Raiders");
+    closed = true;
+  });
+  ASSERT_NE(host->findChild<NotificationMenuContent*>(), nullptr);
+  host.reset();
+  ASSERT_TRUE(spinUntil([&] { return closed; }));
+  EXPECT_EQ(changes, 0);
 }
 
 TEST_F(NotificationMenuTest, Shots) {

@@ -5,7 +5,7 @@
 #include "features/cosmetics/presentation/views/framed_avatar.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/views/safe_launch.h"
-#include "view_shots.h"
+#include "shared/view_shots.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "shared/screen_share_picker/toggle_switch.h"
 
 #include "core/app_kernel/settings_test_fixture.h"
-#include "shared/profile/view_shots.h"
+#include "shared/view_shots.h"
 
 #include <QDialog>
 #include <QLabel>

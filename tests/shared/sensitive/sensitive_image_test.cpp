@@ -1,7 +1,7 @@
 #include "shared/sensitive/sensitive_image.h"
 
 #include "core/app_kernel/l10n.h"
-#include "shared/profile/view_shots.h"
+#include "shared/view_shots.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -191,3 +191,32 @@ TEST_F(PickAndUploadTest, UploadBytesTellsFailuresAndSaysNothingWithoutAContext)
   EXPECT_EQ(await(uploadBytes(&quiet, "tok", "x", "a.bin")), std::nullopt);
   EXPECT_EQ(quiet.findChild<QLabel*>("snackText"), nullptr);  // no url: no result, no message
 }
+
+TEST_F(PickAndUploadTest, UploadBytesStripsARealPngOfItsTextAndExifChunks) {
+  QImage photo(20, 10, QImage::Format_RGB32);
+  photo.fill(Qt::darkGreen);
+  const QByteArray clean = encoded(photo, "PNG");
+  QImage described = photo;
+  described.setText("Location", "41.0082 N, 28.9784 E");  // written as a tEXt chunk
+  const QByteArray withText = encoded(described, "PNG");
+  ASSERT_TRUE(withText.contains("tEXtLocation"));
+  // An eXIf chunk (a TIFF block with a GPS position) right after IHDR (8 + 25 bytes), and data past IEND.
+  const QByteArray tagged = withText.left(33) + chunk("eXIf", exifWithGps().mid(10)) + withText.mid(33) +
+                            "appended after the end";
+
+  EXPECT_EQ(await(uploadBytes(&window, "tok", tagged, "p.png")), "/uploads/x");
+
+  const QByteArray sent = lastPart().body;
+  EXPECT_EQ(sent, clean);
+  EXPECT_FALSE(sent.contains("Location"));
+  EXPECT_FALSE(sent.contains("eXIf"));
+  EXPECT_EQ(QImage::fromData(sent, "PNG").size(), QSize(20, 10));
+}
+
+TEST_F(PickAndUploadTest, UploadBytesOneByteOverTheLimitNeverLeavesAndSaysWhy) {
+  EXPECT_EQ(await(uploadBytes(&window, "tok", QByteArray(kUploadLimitBytes + 1, 'x'), "a.bin")), std::nullopt);
+  EXPECT_EQ(service.count("POST", "/upload"), 0);
+  EXPECT_EQ(snackText(), uploadLimitMsg());
+  EXPECT_EQ(await(uploadBytes(&window, "tok", QByteArray(kUploadLimitBytes, 'x'), "a.bin")), "/uploads/x");
+  EXPECT_EQ(lastPart().body.size(), kUploadLimitBytes);
+}

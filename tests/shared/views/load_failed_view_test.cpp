@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,4 +28,12 @@ TEST_F(LoadFailedViewTest, ShowsTheMessageAndRetries) {
   QTest::mouseClick(retry, Qt::LeftButton);
   QTest::mouseClick(retry, Qt::LeftButton);
   EXPECT_EQ(retries, 2);
+}
+
+TEST_F(LoadFailedViewTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  expectShots(saveShots({"load_failed", [](QWidget* host) { return loadFailedView([] {}, host); },
+                         {QSize(820, 560), QSize(1400, 900)}, {}}),
+              2);
 }

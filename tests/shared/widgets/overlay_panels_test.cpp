@@ -3,6 +3,8 @@
 
 #include "support/test_async.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "core/app_kernel/l10n.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -100,4 +102,25 @@ TEST_F(OverlayPanelsTest, DrawerComesFromTheLeadingEdge) {
 TEST_F(OverlayPanelsTest, NoContextOpensNothing) {
   EXPECT_EQ(BottomSheet::open(nullptr, new QLabel("x")), nullptr);
   EXPECT_EQ(SideDrawer::open(nullptr, new QLabel("x")), nullptr);
+}
+
+TEST_F(OverlayPanelsTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const auto page = [](QWidget* host) {
+    auto* text = new QLabel(t("settings"), host);
+    text->move(24, 24);
+  };
+  expectShots(saveShots({"bottom_sheet", [&](QWidget* host) -> QWidget* {
+                           page(host);
+                           BottomSheet::open(host, new QLabel(t("notifications")));
+                           return host;
+                         },
+                         {QSize(820, 560)}, [this] { advance(300); }}));
+  expectShots(saveShots({"side_drawer", [&](QWidget* host) -> QWidget* {
+                           page(host);
+                           SideDrawer::open(host, new QLabel(t("settings")));
+                           return host;
+                         },
+                         {QSize(820, 560)}, [this] { advance(300); }}));
 }

@@ -1,8 +1,13 @@
 #include "shared/widgets/settings_sidebar.h"
 
-#include "shared/widgets/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
+#include "shared/widgets/symbol_icon.h"
 #include "shared/widgets/settings_cat_tile.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include <QLineEdit>
+#include <QCheckBox>
+#include "core/app_kernel/l10n.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +28,7 @@ class SettingsSidebarTest : public UiTest {
     l->setObjectName(QString::fromLatin1(text));
     return l;
   }
-  SettingsCat* cat(const char* name, bool fill = false) { return new SettingsCat(glyphIcon("⚙"), name, fill); }
+  SettingsCat* cat(const char* name, bool fill = false) { return new SettingsCat(symbolIcon("⚙"), name, fill); }
 
   CategorizedSettings* build(QList<QWidget*> views, int width = 1000) {
     auto* settings = new CategorizedSettings(std::move(views), window());
@@ -139,4 +144,24 @@ TEST_F(SettingsSidebarTest, EmbeddedBodyPutsActionsAboveTheContent) {
   plain->show();
   QApplication::processEvents();
   EXPECT_EQ(bare->geometry().top(), 0);
+}
+
+TEST_F(SettingsSidebarTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const auto build = [](QWidget* host) -> QWidget* {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(t("language"));
+    const QList<QWidget*> actions{new QPushButton(t("save"))};
+    auto* body = new QLabel("Raiders · #general");
+    body->setTextFormat(Qt::PlainText);
+    auto* settings = new CategorizedSettings(
+        {new SettingsCat(lineIcon(Glyph::atSign), t("account")), new QLabel(t("settings")), field,
+         new QCheckBox(t("notifications")), new SettingsCat(lineIcon(Glyph::globe), t("appearance")),
+         new QLabel(t("language")), new SettingsCat(lineIcon(Glyph::bellRing), t("notifications")),
+         new SettingsCat(lineIcon(Glyph::code), t("shortcuts"), true), embeddedSettingsBody(actions, body)},
+        host);
+    return settings;
+  };
+  expectShots(saveShots({"settings_sidebar", build, {QSize(640, 560), QSize(820, 560), QSize(1400, 900)}, {}}), 3);
 }

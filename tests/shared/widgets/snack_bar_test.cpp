@@ -1,5 +1,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "core/app_kernel/l10n.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -68,3 +70,13 @@ TEST_F(SnackBarTest, ActionRunsAndClosesTheBar) {
 }
 
 TEST_F(SnackBarTest, NoContextShowsNothing) { EXPECT_EQ(showSnack(nullptr, "lost"), nullptr); }
+
+TEST_F(SnackBarTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const auto build = [](QWidget* host) -> QWidget* {
+    showSnack(host, t("upload_failed"), SnackAction{t("retry"), [] {}});
+    return host;
+  };
+  expectShots(saveShots({"snack_bar", build, {QSize(420, 300), QSize(820, 560)}, [this] { advance(250); }}), 2);
+}

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "shared/widgets/text_menu_row.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "shared/view_shots.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -165,4 +166,17 @@ TEST_F(TextContextMenuTest, InstalledFieldsOpenTheAppsMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_FALSE(menu->findChildren<TextMenuRow*>().isEmpty());
+}
+
+TEST_F(TextContextMenuTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const auto build = [](QWidget* host) -> QWidget* {
+    auto* field = new QLineEdit("Raiders of the north", host);
+    field->selectAll();
+    // Pictured without popping up: an open popup closes (and deletes itself)
+    // when the host window shows.
+    return appTextContextMenu(textFieldMenuItems(field), host);
+  };
+  expectShots(saveShots({"text_context_menu", build, {}, {}}));
 }

@@ -4,6 +4,10 @@
 #include "shared/widgets/branding/tavrune_logo.h"
 #include "shared/widgets/branding/tavrune_mark.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include "shared/theme/theme.h"
+#include "shared/view_shots.h"
 
 #include <QImage>
 #include <QPainter>
@@ -107,4 +111,37 @@ TEST_F(BrandMarksTest, WordmarkStopsItsTimersWithTheView) {
   EXPECT_GT(clock().activeTimers(), 0);
   delete mark;
   EXPECT_EQ(clock().activeTimers(), 0);
+}
+
+TEST_F(BrandMarksTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  // The logo over the page; the header mark on the app bar it sits in; the
+  // large wordmark caught during its strike.
+  expectShots(saveShots({"brand_marks", [](QWidget* host) {
+                           auto* column = new QVBoxLayout(host);
+                           column->setContentsMargins(24, 24, 24, 24);
+                           column->setSpacing(18);
+                           column->addWidget(new TavruneLogo, 0, Qt::AlignHCenter);
+                           auto* bar = new QWidget;
+                           bar->setAutoFillBackground(true);
+                           QPalette p = bar->palette();
+                           p.setColor(QPalette::Window, currentTheme().appBarBackground);
+                           bar->setPalette(p);
+                           auto* row = new QHBoxLayout(bar);
+                           row->setContentsMargins(0, 8, 0, 8);
+                           row->addWidget(new HomeBrandMark);
+                           row->addStretch(1);
+                           column->addWidget(bar);
+                           auto* dark = new QWidget;
+                           dark->setAutoFillBackground(true);
+                           p.setColor(QPalette::Window, QColor::fromRgba(brand::kDarkAppBar));
+                           dark->setPalette(p);
+                           auto* strip = new QHBoxLayout(dark);
+                           strip->addWidget(new BolderixWordmark(true), 0, Qt::AlignCenter);
+                           column->addWidget(dark);
+                           return host;
+                         },
+                         {QSize(420, 330)},
+                         [this] { advance(120); }}));
 }

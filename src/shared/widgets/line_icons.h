@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPixmap>
 #include <QRectF>
 
@@ -39,6 +40,8 @@ enum class Glyph {
 
 void paintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, const QColor& color);
 QPixmap glyphPixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio = 2.0);
+// The icon as a QIcon (white strokes), e.g. for a settings category.
+QIcon lineIcon(Glyph glyph);
 // A fixed-size label showing the icon.
 QLabel* glyphLabel(Glyph glyph, int size, const QColor& color, QWidget* parent = nullptr);
 

@@ -1,4 +1,4 @@
-#include "shared/widgets/glyph_icon.h"
+#include "shared/widgets/symbol_icon.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -7,9 +7,9 @@ namespace tavrune {
 
 namespace {
 
-class GlyphEngine : public QIconEngine {
+class SymbolEngine : public QIconEngine {
  public:
-  explicit GlyphEngine(QString glyph) : glyph_(std::move(glyph)) {}
+  explicit SymbolEngine(QString symbol) : symbol_(std::move(symbol)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
     QFont f = painter->font();
@@ -17,10 +17,10 @@ class GlyphEngine : public QIconEngine {
     painter->save();
     painter->setFont(f);
     painter->setPen(Qt::white);
-    painter->drawText(rect, Qt::AlignCenter, glyph_);
+    painter->drawText(rect, Qt::AlignCenter, symbol_);
     painter->restore();
   }
-  QIconEngine* clone() const override { return new GlyphEngine(glyph_); }
+  QIconEngine* clone() const override { return new SymbolEngine(symbol_); }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
@@ -30,12 +30,12 @@ class GlyphEngine : public QIconEngine {
   }
 
  private:
-  QString glyph_;
+  QString symbol_;
 };
 
 }  // namespace
 
-QIcon glyphIcon(const QString& glyph) { return QIcon(new GlyphEngine(glyph)); }
+QIcon symbolIcon(const QString& symbol) { return QIcon(new SymbolEngine(symbol)); }
 
 QPixmap tintedIcon(const QIcon& icon, int size, const QColor& colour, qreal devicePixelRatio) {
   const int px = qRound(size * devicePixelRatio);

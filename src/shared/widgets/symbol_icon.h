@@ -9,7 +9,7 @@ namespace tavrune {
 
 // An icon drawn from one Unicode symbol of the system fonts, for the places
 // that need a simple motif and no bitmap asset.
-QIcon glyphIcon(const QString& glyph);
+QIcon symbolIcon(const QString& symbol);
 
 // `icon` at `size` px with every painted pixel in `colour` (alpha kept), so
 // one-colour icons follow the state they are drawn in.

@@ -1,9 +1,12 @@
-#include "shared/profile/glyph_icon.h"
+#include "shared/widgets/line_icons.h"
 
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace tavrune {
 
@@ -316,5 +319,27 @@ QLabel* glyphLabel(Glyph glyph, int size, const QColor& color, QWidget* parent) 
   label->setFixedSize(size, size);
   return label;
 }
+
+namespace {
+
+// White strokes; views that show state tint the icon (tintedIcon).
+class LineIconEngine : public QIconEngine {
+ public:
+  explicit LineIconEngine(Glyph glyph) : glyph_(glyph) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+    paintGlyph(*painter, QRectF(rect), glyph_, Qt::white);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return glyphPixmap(glyph_, std::min(size.width(), size.height()), Qt::white, 1.0);
+  }
+  QIconEngine* clone() const override { return new LineIconEngine(glyph_); }
+
+ private:
+  Glyph glyph_;
+};
+
+}  // namespace
+
+QIcon lineIcon(Glyph glyph) { return QIcon(new LineIconEngine(glyph)); }
 
 }  // namespace tavrune
