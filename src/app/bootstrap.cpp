@@ -9,8 +9,11 @@
 #include "core/logging/app_logger.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/realtime/gateway_client.h"
+#include "core/router/pending_codes.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/session/session_notifier.h"
+#include "features/auth/auth_providers.h"
+#include "features/guilds/guilds_providers.h"
 #include "shared/desktop/desktop_quit.h"
 
 #include <QApplication>
@@ -53,6 +56,9 @@ QCoro::Task<> bootstrap(StartupServices s) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     throw std::logic_error("bootstrap needs a QApplication");
   }
+  // Read by the router's first redirect only: the link's codes wait there
+  // for sign-in, and nothing else of it is ever used.
+  LaunchUrl::set(s.launchUrl);
 
   // 2.
   co_await s.initDesktopShell();
@@ -100,9 +106,9 @@ QCoro::Task<> bootstrap(StartupServices s) {
   s.pointerStart();
   s.installKeyActivityHandler();
 
-  // 14. The preferences override joins once the sign-in feature declares
-  // its provider; until then nothing reads the store through the container.
+  // 14. Without a store the sign-in providers fail when read, as they must.
   auto container = std::make_shared<ProviderContainer>();
+  if (store) container->overrideWith(sharedPreferencesProvider, store);
   setAppContainer(container);
 
   // 15. The stored session fills the providers before it is validated.
@@ -114,6 +120,7 @@ QCoro::Task<> bootstrap(StartupServices s) {
 
   // 16.
   SessionNotifier::onLogoutAnalytics = s.logLogoutAndFlush;
+  guildsAnalyticsHook() = s.logAnalyticsEvent;
   runUnawaited(s.analyticsInit([]() -> std::optional<QString> {
     return hasAppContainer() ? currentSessionToken(appContainer()) : std::nullopt;
   }));
@@ -126,6 +133,7 @@ QCoro::Task<> bootstrap(StartupServices s) {
 
   // 19.
   s.showRoot(container);
+  AppLogger::instance().i(QStringLiteral("Start-up done, window ready"));
 }
 
 }  // namespace tavrune

@@ -2,6 +2,7 @@
 #include "app/activity_filters.h"
 #include "app/bootstrap.h"
 #include "app/error_hooks.h"
+#include "app/launch_url_argument.h"
 #include "app/page_builders.h"
 #include "app/tavrune_app.h"
 #include "core/analytics/analytics.h"
@@ -73,6 +74,7 @@ void wireLifecycle() {
 StartupServices defaultStartupServices(AppWindow* window) {
   StartupServices s;
   QPointer<AppWindow> win(window);
+  s.launchUrl = launchUrlFromArguments(QCoreApplication::arguments());
 
   s.initDesktopShell = [win]() -> QCoro::Task<> {
     quitForUpdateHook() = [] { runUnawaited(DesktopQuit::quitForUpdate(&DesktopQuit::exitNow)); };
@@ -121,6 +123,7 @@ StartupServices defaultStartupServices(AppWindow* window) {
     Analytics::instance().log(QStringLiteral("logout"));
     runUnawaited(Analytics::instance().flush());
   };
+  s.logAnalyticsEvent = [](const QString& name) { Analytics::instance().log(name); };
   s.gateway = &GatewayClient::instance();
   s.sessionRestore = [] { return session().restore(); };
   s.showRoot = [win](std::shared_ptr<ProviderContainer>) {

@@ -3,11 +3,15 @@
 #include "app/home_frame_placeholder.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
+#include "core/di/provider_container.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
+#include "features/auth/presentation/pages/login_page.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
 
 #include <QHash>
@@ -106,6 +110,15 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     if (!registry.has(id)) registry.registerPage(id, std::move(factory));
   };
   add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
+  add(RouteId::Login, [](const RouteMatch&) -> QWidget* { return new LoginPage(); });
+  add(RouteId::InviteAccept, [r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
+    auto* page =
+        new InviteAcceptPage(match.param(QStringLiteral("code")), appContainer().read(guildsControllerProvider));
+    QObject::connect(page, &InviteAcceptPage::navigateRequested, page, [r](const QString& location) {
+      if (r) r->go(location);
+    });
+    return page;
+  });
   for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
     add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
       auto* page = new LegalPage(legalKindArg(match));

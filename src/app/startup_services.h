@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,6 +22,9 @@ struct StartupServices {
   using AsyncStep = std::function<QCoro::Task<>()>;
   using TokenGetter = std::function<std::optional<QString>()>;
 
+  // The link the process was launched with (its "invite" and "ref" are kept
+  // until after sign-in); empty when there was none.
+  QUrl launchUrl;
   // 2: the window and tray of the desktop shell.
   AsyncStep initDesktopShell;
   // 5: the settings store.
@@ -49,9 +53,10 @@ struct StartupServices {
   std::function<void()> pointerStart;
   // 13: the key-down handler that marks activity.
   std::function<void()> installKeyActivityHandler;
-  // 16, and the session's sign-out analytics.
+  // 16, and the analytics events of the session and the guild list.
   std::function<QCoro::Task<>(TokenGetter)> analyticsInit;
   std::function<void()> logLogoutAndFlush;
+  std::function<void(const QString& name)> logAnalyticsEvent;
   // 17.
   GatewayClient* gateway = nullptr;
   // 18.

@@ -1,5 +1,6 @@
 #include "app/bootstrap.h"
 #include "app/error_hooks.h"
+#include "app/launch_url_argument.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
@@ -10,8 +11,10 @@
 #include "core/platform/native_channel_fake.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/realtime/gateway_client.h"
+#include "core/router/pending_codes.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/session/session_notifier.h"
+#include "features/guilds/guilds_providers.h"
 #include "shared/desktop/desktop_quit.h"
 #include "support/test_async.h"
 
@@ -62,6 +65,10 @@ void resetProcessState() {
   AppSettings::resetForTesting();
   SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
   resetNativePttForTesting();
+  guildsAnalyticsHook() = nullptr;
+  LaunchUrl::set(QUrl());
+  PendingInvite::resetForTesting();
+  PendingReferral::resetForTesting();
   AppLogger::instance().clear();
 }
 
@@ -149,6 +156,7 @@ class BootstrapTest : public ::testing::Test {
       return waitFor(&gate);
     };
     r.logLogoutAndFlush = [step] { step("logout"); };
+    r.logAnalyticsEvent = [this](const QString& name) { steps << QStringLiteral("analytics ") + name; };
     r.gateway = &gateway;
     r.sessionRestore = async("sessionRestore");
     r.showRoot = [this, step](std::shared_ptr<ProviderContainer> c) {
@@ -201,8 +209,10 @@ TEST_F(BootstrapTest, TheHooksReachTheirTargets) {
   SessionNotifier::onEndLiveSession();
   tokenRefreshHook()(QStringLiteral("t2"));
   SessionNotifier::onLogoutAnalytics();
+  guildsAnalyticsHook()(QStringLiteral("server_join"));
   fakes.ptt().callIn(QStringLiteral("down"));
-  EXPECT_EQ(steps, (QStringList{"sync ada -", "stopGateway", "endLiveSession", "refresh t2", "logout", "ptt 1"}));
+  EXPECT_EQ(steps, (QStringList{"sync ada -", "stopGateway", "endLiveSession", "refresh t2", "logout",
+                                "analytics server_join", "ptt 1"}));
 
   steps.clear();
   await(DesktopQuit::onBeforeExit());
@@ -288,6 +298,15 @@ TEST_F(BootstrapTest, AnErrorEscapingABackgroundStepIsReportedAsUncaught) {
   EXPECT_TRUE(logged(LogLevel::Error, QStringLiteral("Uncaught")));
   EXPECT_TRUE(reports.contains(QStringLiteral("uncaught: version check exploded")));
   EXPECT_EQ(steps.last(), QStringLiteral("showRoot")) << "the failure stops nothing";
+}
+
+TEST_F(BootstrapTest, TheLaunchLinkKeepsItsCodesForAfterSignIn) {
+  s.launchUrl = launchUrlFromArguments({QStringLiteral("tavrune"), QStringLiteral("--api-base"),
+                                        QStringLiteral("http://127.0.0.1:9/?invite=wrong-1"),
+                                        QStringLiteral("tavrune://open?invite=abc-12&ref=Friend_1")});
+  run();
+  EXPECT_EQ(PendingInvite::code(), std::optional<QString>(QStringLiteral("ABC-12")));
+  EXPECT_EQ(PendingReferral::code(), std::optional<QString>(QStringLiteral("Friend_1")));
 }
 
 TEST_F(BootstrapTest, TheContainerIsSetOnlyOnce) {

@@ -19,6 +19,7 @@
 #include "core/router/router.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
+#include "core/service_status/service_status.h"
 #include "core/session/session_notifier.h"
 #include "core/time/clock.h"
 #include "features/legal/presentation/legal_page.h"
@@ -49,6 +50,7 @@ void resetState() {
   SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
   PendingInvite::resetForTesting();
   PendingReferral::resetForTesting();
+  LaunchUrl::set(QUrl());
   resetAppContainerForTests();
   ErrorHooks::resetForTesting();
   AppLogger::instance().clear();
@@ -72,7 +74,8 @@ class RootViewTest : public ::testing::Test {
   void storeSession(const QString& user, const QString& token) {
     auto prefs = std::make_shared<MemoryPreferencesStore>(QJsonObject{{"curUser", user}});
     await(Prefs::init(prefs));
-    SecureTokenStore::setCurrentToken(token);
+    // The current token and the saved account, as a sign-in leaves them.
+    SecureTokenStore::remember(user, token);
   }
 
   void start(SessionNotifier::TokenValidator validator) {
@@ -97,40 +100,73 @@ class RootViewTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(RootViewTest, WithoutAStoredSessionTheLoginPageShows) {
+// The first page follows the stored session as the stand-in service judges
+// it: only a 401 drops the session, an unreachable service keeps it.
+TEST_F(RootViewTest, TheStoredSessionAndTheServiceDecideTheFirstPage) {
+  struct Case {
+    const char* name;
+    bool stored;
+    std::optional<FakeReply> reply;  // none: nothing listens at the address
+    const char* location;
+  };
+  const Case cases[] = {
+      {"no stored session", false, FakeReply::json(QJsonObject{{"username", "demo"}}), "/login"},
+      {"answered", true, FakeReply::json(QJsonObject{{"username", "demo"}}), "/"},
+      {"dead token", true, FakeReply::error("unauthorized", 401), "/login"},
+      {"server error", true, FakeReply::error("boom", 500), "/"},
+      {"connection dropped", true, FakeReply::dropped(), "/"},
+      {"nothing listening", true, std::nullopt, "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.reset();
+    router.reset();
+    resetState();
+    auto service = std::make_unique<FakeService>();
+    ServiceAddresses addresses = ServiceAddresses::defaults();
+    addresses.apiBase = service->baseUrl();
+    ServerConfig::setAddresses(addresses);
+    if (c.reply) {
+      service->on("GET", "/me", *c.reply);
+    } else {
+      service.reset();
+    }
+    setAppContainer(std::make_shared<ProviderContainer>());
+    if (c.stored) storeSession(QStringLiteral("demo"), QStringLiteral("demo-session-token"));
+
+    start({});  // GET "/me" on the shared client
+    EXPECT_EQ(router->location(), QString::fromLatin1(c.location));
+    if (service) {
+      EXPECT_EQ(service->count("GET", "/me") > 0, c.stored);
+      if (c.stored) {
+        EXPECT_EQ(service->last("GET", "/me")->header("Authorization"), QStringLiteral("Bearer demo-session-token"));
+      }
+    }
+    if (QLatin1String(c.location) == QLatin1String("/")) {
+      auto* frame = qobject_cast<HomeFramePlaceholder*>(page());
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("home_user"))->text(), QStringLiteral("demo"));
+      EXPECT_NE(frame->findChild<QWidget*>(QStringLiteral("pane_placeholder")), nullptr);
+      EXPECT_EQ(Prefs::currentUser(), std::optional<QString>(QStringLiteral("demo")));
+    } else {
+      EXPECT_FALSE(session->signedIn());
+      EXPECT_FALSE(Prefs::currentUser().has_value());
+      EXPECT_FALSE(SecureTokenStore::currentToken().has_value());
+      if (c.stored) EXPECT_TRUE(SecureTokenStore::accounts().contains(QStringLiteral("demo"))) << "the login page still offers it";
+    }
+  }
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
+  // The failed requests above count towards the process-wide status.
+  ServiceStatus::instance().reportReachable();
+}
+
+TEST_F(RootViewTest, AnInviteFromTheLaunchLinkOpensAfterSignIn) {
+  LaunchUrl::set(QUrl(QStringLiteral("tavrune://open?invite=abc-12")));
   start(answering(200));
   EXPECT_EQ(router->location(), QStringLiteral("/login"));
-  ASSERT_NE(page(), nullptr);
-  auto* login = qobject_cast<PlaceholderPage*>(page());
-  ASSERT_NE(login, nullptr);
-  EXPECT_EQ(login->title(), t(QStringLiteral("login")));
-  EXPECT_EQ(page()->findChild<QWidget*>(QStringLiteral("app_bar_back")), nullptr);
-}
-
-TEST_F(RootViewTest, AStoredSessionAnsweredByTheServiceShowsTheSignedInFrame) {
-  FakeService service;
-  service.on("GET", "/me", FakeReply::json(QJsonObject{{"username", "demo"}}));
-  ServiceAddresses addresses = ServiceAddresses::defaults();
-  addresses.apiBase = service.baseUrl();
-  ServerConfig::setAddresses(addresses);
-  setAppContainer(std::make_shared<ProviderContainer>());
-  storeSession(QStringLiteral("demo"), QStringLiteral("demo-session-token"));
-
-  start({});  // GET "/me" on the shared client
-  EXPECT_EQ(service.count("GET", "/me"), 1);
-  EXPECT_EQ(service.last("GET", "/me")->header("Authorization"), QStringLiteral("Bearer demo-session-token"));
-  EXPECT_EQ(router->location(), QStringLiteral("/"));
-  auto* frame = qobject_cast<HomeFramePlaceholder*>(page());
-  ASSERT_NE(frame, nullptr);
-  EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("home_user"))->text(), QStringLiteral("demo"));
-  EXPECT_NE(frame->findChild<QWidget*>(QStringLiteral("pane_placeholder")), nullptr);
-  ServerConfig::setAddresses(ServiceAddresses::defaults());
-}
-
-TEST_F(RootViewTest, ADeadTokenSendsTheUserToLogin) {
-  storeSession(QStringLiteral("demo"), QStringLiteral("old"));
-  start(answering(401));
-  EXPECT_EQ(router->location(), QStringLiteral("/login"));
+  session->signIn(QStringLiteral("demo"), QStringLiteral("tok"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(router->location(), QStringLiteral("/invite/ABC-12"));
 }
 
 TEST_F(RootViewTest, EveryRouteHasAPageAndEachBuilds) {
@@ -146,6 +182,14 @@ TEST_F(RootViewTest, EveryRouteHasAPageAndEachBuilds) {
     ASSERT_EQ(router->current().id, def.id) << path.toStdString();
     ASSERT_NE(page(), nullptr) << path.toStdString();
     EXPECT_NE(page()->objectName(), QStringLiteral("crash_screen")) << path.toStdString();
+    // A page not built yet says which page it stands for.
+    auto* placeholder = page()->findChild<PlaceholderPage*>();
+    if (!placeholder) placeholder = qobject_cast<PlaceholderPage*>(page());
+    const QString key = placeholderTitleKey(int(def.id));
+    if (placeholder && !key.isEmpty()) {
+      EXPECT_EQ(placeholder->title(), t(key)) << path.toStdString();
+      EXPECT_NE(placeholder->title(), key) << "a title key without a text: " << key.toStdString();
+    }
   }
   // Reached while the session loads, and signed out.
   SessionNotifier loading(answering(200));

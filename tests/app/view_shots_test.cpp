@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace tavrune;
@@ -109,6 +111,52 @@ TEST_F(ViewShots, Pages) {
       }
     }
   }
+}
+
+// The status banner and the crash screen as they appear over and in place
+// of a page of the real root view.
+TEST_F(ViewShots, BannersAndCrashScreenInTheRootView) {
+  ServiceStatus& status = ServiceStatus::instance();
+  auto clearStatus = [&status] {
+    status.setMaintenance(QString(), false);
+    status.reportReachable();
+  };
+  for (const Look& look : looks) {
+    for (const QSize& size : sizes) {
+      const QString suffix = QStringLiteral("%1_%2x%3").arg(QLatin1String(look.name)).arg(size.width()).arg(size.height());
+      Prefs::resetForTesting();
+      await(Prefs::init(std::make_shared<MemoryPreferencesStore>(QJsonObject{{"curUser", "demo"}})));
+      SecureTokenStore::setCurrentToken(QStringLiteral("tok"));
+      applyLook(look);
+      SessionNotifier session(ok());
+      Router router(session);
+      PageRegistry registry;
+      registry.registerPage(RouteId::Quests, [](const RouteMatch&) -> QWidget* {
+        throw std::runtime_error("quests page exploded");
+      });
+      registerAppPages(registry, router, session);
+      TavruneApp app(router, registry);
+      app.resize(size);
+      app.show();
+      await(session.restore());
+      router.push(QStringLiteral("/store"));
+
+      clearStatus();
+      for (int i = 0; i < 3; ++i) status.reportFailure();
+      save(app, QStringLiteral("banner_unreachable_") + suffix);
+      status.reportAtCapacity(false, 30);
+      save(app, QStringLiteral("banner_busy_") + suffix);
+      status.setMaintenance(QStringLiteral("Planned maintenance until 10:00 UTC"), false);
+      save(app, QStringLiteral("banner_maintenance_") + suffix);
+      status.setMaintenance(QStringLiteral("We are moving to new servers. Back in about 20 minutes."), true);
+      save(app, QStringLiteral("banner_cover_") + suffix);
+      clearStatus();
+
+      router.push(QStringLiteral("/quests"));
+      save(app, QStringLiteral("crash_in_page_") + suffix);
+    }
+  }
+  clearStatus();
 }
 
 TEST_F(ViewShots, Overlays) {
