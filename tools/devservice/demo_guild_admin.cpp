@@ -284,13 +284,7 @@ void installModeration(Routes& routes, FakeService& service, const std::shared_p
   routes.post("/reports", [](const Body& b) {
     return str(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
   });
-  // A banned user appeals from the sign-in page, without a session.
-  service.on("POST", "/appeal", [](const RecordedRequest& r) {
-    const QJsonObject b = r.jsonObject();
-    return str(b, "username").isEmpty() || str(b, "email").isEmpty()
-               ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400)
-               : ok();
-  });
+  // A banned user's POST "/appeal" comes from the sign-in page: demo_auth.cpp.
 }
 
 void installEvents(Routes& routes, const std::shared_ptr<AdminState>& s) {

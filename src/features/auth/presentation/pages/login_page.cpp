@@ -1,0 +1,331 @@
+#include "features/auth/presentation/pages/login_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "core/update/update_checker.h"
+#include "features/auth/presentation/widgets/consent_checks.h"
+#include "features/auth/presentation/widgets/saved_account_chips.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/button_variant.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/branding/bolderix_wordmark.h"
+#include "shared/widgets/branding/tavrune_logo.h"
+#include "shared/views/safe_launch.h"
+#include "shared/widgets/text_context_menu.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kCardWidth = 400;
+constexpr int kWordmarkGap = 14;
+
+QLineEdit* formField(const QString& name, const QString& labelKey, QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  field->setPlaceholderText(t(labelKey));
+  field->setAccessibleName(t(labelKey));
+  field->setMinimumHeight(40);
+  field->setClearButtonEnabled(false);
+  installAppTextContextMenu(field);
+  return field;
+}
+
+QPushButton* smallTextButton(const QString& name, const QString& key, QWidget* parent) {
+  auto* button = new QPushButton(t(key), parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  button->setCursor(Qt::PointingHandCursor);
+  setButtonVariant(button, ButtonVariant::text);
+  QFont f = button->font();
+  f.setPixelSize(13);
+  button->setFont(f);
+  return button;
+}
+
+// The card's rounded surface, painted rather than styled so the viewport
+// clips it like any other child.
+class CardSurface : public QFrame {
+ public:
+  using QFrame::QFrame;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(currentTheme().surface);
+    p.drawRoundedRect(QRectF(rect()), 16, 16);
+  }
+};
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                          .arg(currentTheme().outlineVariant.name(QColor::HexArgb)));
+  return line;
+}
+
+}  // namespace
+
+LoginPageServices LoginPageServices::defaults() {
+  LoginPageServices s;
+  s.registrationSitekey = [] { return UpdateChecker::instance().turnstileSitekey(); };
+  s.externalClientId = [] { return UpdateChecker::instance().googleClientId(); };
+  s.acquireAuthCode = [](QString clientId) {
+    // The browser step of the flow; start-up may have installed it already.
+    if (!googleSignInBrowserHook()) googleSignInBrowserHook() = [](const QString& url) { safeLaunch(url); };
+    return acquireGoogleAuthCode(std::move(clientId));
+  };
+  s.openRoute = [](const QString& location) { appRouter().push(location); };
+  return s;
+}
+
+LoginPage::LoginPage(LoginPageServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("login_page"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor::fromRgba(brand::kDarkPage));
+  setPalette(pal);
+
+  // Dark in both themes; the card carries the theme.
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QStringLiteral("QWidget#login_page, QScrollArea#loginScroll, QWidget#loginHolder { background: %1; }")
+                    .arg(QColor::fromRgba(brand::kDarkPage).name()));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, kWordmarkGap);
+  outer->setSpacing(8);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("loginScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* holder = new QWidget(scroll_);
+  holder->setObjectName(QStringLiteral("loginHolder"));
+  auto* centre = new QVBoxLayout(holder);
+  centre->setContentsMargins(16, 24, 16, 16);
+  centre->addStretch(1);
+  card_ = new CardSurface(holder);
+  card_->setObjectName(QStringLiteral("loginCard"));
+  centre->addWidget(card_, 0, Qt::AlignHCenter);
+  centre->addStretch(1);
+  scroll_->setWidget(holder);
+  outer->addWidget(scroll_, 1);
+  // Below the scrolling card rather than over it, so it never hides a control.
+  wordmark_ = new BolderixWordmark(true, this);
+  wordmark_->setObjectName(QStringLiteral("loginWordmark"));
+  outer->addWidget(wordmark_, 0, Qt::AlignHCenter);
+
+  buildCard();
+  applyMode();
+
+  loadSitekey();
+  loadClientId();
+}
+
+LoginPage::~LoginPage() = default;
+
+void LoginPage::buildCard() {
+  const Theme& theme = currentTheme();
+  card_->setFixedWidth(panelWidth(this, kCardWidth));
+  auto* column = new QVBoxLayout(card_);
+  column->setContentsMargins(28, 24, 28, 20);
+  column->setSpacing(10);
+
+  column->addWidget(new TavruneLogo(card_), 0, Qt::AlignHCenter);
+  column->addSpacing(6);
+
+  accounts_ = new SavedAccountChips(card_);
+  connect(accounts_, &SavedAccountChips::chosen, this,
+          [this](const QString& name, const QString& token) { quickSignIn(name, token); });
+  connect(accounts_, &SavedAccountChips::removeRequested, this, &LoginPage::forgetAccount);
+  column->addWidget(accounts_);
+
+  auto* tabs = new QFrame(card_);
+  tabs->setObjectName(QStringLiteral("modeTabs"));
+  auto* tabRow = new QHBoxLayout(tabs);
+  tabRow->setContentsMargins(0, 0, 0, 0);
+  tabRow->setSpacing(8);
+  loginTab_ = new QPushButton(t(QStringLiteral("login")), tabs);
+  loginTab_->setObjectName(QStringLiteral("loginTab"));
+  registerTab_ = new QPushButton(t(QStringLiteral("register")), tabs);
+  registerTab_->setObjectName(QStringLiteral("registerTab"));
+  for (QPushButton* tab : {loginTab_, registerTab_}) {
+    tab->setAutoDefault(false);
+    tab->setMinimumHeight(38);
+    tab->setCursor(Qt::PointingHandCursor);
+    tabRow->addWidget(tab, 1);
+  }
+  connect(loginTab_, &QPushButton::clicked, this, [this] { setRegisterMode(false); });
+  connect(registerTab_, &QPushButton::clicked, this, [this] { setRegisterMode(true); });
+  column->addWidget(tabs);
+
+  username_ = formField(QStringLiteral("usernameField"), QStringLiteral("username"), card_);
+  column->addWidget(username_);
+  email_ = formField(QStringLiteral("emailField"), QStringLiteral("email"), card_);
+  email_->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+  emailRow_ = email_;
+  column->addWidget(email_);
+  password_ = formField(QStringLiteral("passwordField"), QStringLiteral("password"), card_);
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  connect(password_, &QLineEdit::returnPressed, this, [this] { submit(); });
+  column->addWidget(password_);
+
+  forgot_ = smallTextButton(QStringLiteral("forgotPasswordButton"), QStringLiteral("forgot_password"), card_);
+  connect(forgot_, &QPushButton::clicked, this, [this] { recoverPassword(); });
+  column->addWidget(forgot_, 0, Qt::AlignTrailing);
+
+  consent_ = new ConsentChecks([this](const QString& kind) { openLegal(kind); }, card_);
+  consent_->setObjectName(QStringLiteral("registerConsent"));
+  column->addWidget(consent_);
+
+  error_ = new QLabel(card_);
+  error_->setObjectName(QStringLiteral("loginError"));
+  error_->setTextFormat(Qt::PlainText);  // service texts
+  error_->setWordWrap(true);
+  QPalette ep = error_->palette();
+  ep.setColor(QPalette::WindowText, theme.error);
+  error_->setPalette(ep);
+  error_->hide();
+  column->addWidget(error_);
+
+  mainButton_ = new QPushButton(card_);
+  mainButton_->setObjectName(QStringLiteral("loginSubmit"));
+  mainButton_->setAutoDefault(false);
+  mainButton_->setMinimumHeight(44);
+  setButtonVariant(mainButton_, ButtonVariant::filled);
+  connect(mainButton_, &QPushButton::clicked, this, [this] { submit(); });
+  column->addWidget(mainButton_);
+  progress_ = new QProgressBar(card_);
+  progress_->setObjectName(QStringLiteral("loginProgress"));
+  progress_->setRange(0, 0);
+  progress_->setTextVisible(false);
+  progress_->setFixedHeight(4);
+  progress_->hide();
+  column->addWidget(progress_);
+
+  externalSection_ = new QWidget(card_);
+  externalSection_->setObjectName(QStringLiteral("externalSection"));
+  auto* ext = new QVBoxLayout(externalSection_);
+  ext->setContentsMargins(0, 4, 0, 0);
+  ext->setSpacing(10);
+  auto* orRow = new QHBoxLayout;
+  auto* orText = new QLabel(t(QStringLiteral("or_divider")), externalSection_);
+  orText->setTextFormat(Qt::PlainText);
+  QPalette op = orText->palette();
+  op.setColor(QPalette::WindowText, theme.onSurfaceVariant);
+  orText->setPalette(op);
+  orRow->addWidget(divider(externalSection_), 1, Qt::AlignVCenter);
+  orRow->addWidget(orText);
+  orRow->addWidget(divider(externalSection_), 1, Qt::AlignVCenter);
+  ext->addLayout(orRow);
+  externalButton_ = new QPushButton(t(QStringLiteral("google_signin")), externalSection_);
+  externalButton_->setObjectName(QStringLiteral("externalSignIn"));
+  externalButton_->setAutoDefault(false);
+  externalButton_->setMinimumHeight(42);
+  setButtonVariant(externalButton_, ButtonVariant::outlined);
+  {
+    // The bold "G" mark.
+    QPixmap mark(20, 20);
+    mark.fill(Qt::transparent);
+    QPainter p(&mark);
+    QFont f = externalButton_->font();
+    f.setPixelSize(17);
+    f.setWeight(QFont::Black);
+    p.setFont(f);
+    p.setPen(theme.onSurface);
+    p.drawText(mark.rect(), Qt::AlignCenter, QStringLiteral("G"));
+    externalButton_->setIcon(QIcon(mark));
+  }
+  connect(externalButton_, &QPushButton::clicked, this, [this] { externalSignIn(); });
+  ext->addWidget(externalButton_);
+  externalSection_->hide();
+  column->addWidget(externalSection_);
+
+  appealButton_ = smallTextButton(QStringLiteral("bannedAppealButton"), QStringLiteral("banned_appeal"), card_);
+  connect(appealButton_, &QPushButton::clicked, this, [this] { appeal(); });
+  column->addWidget(appealButton_, 0, Qt::AlignHCenter);
+}
+
+void LoginPage::applyMode() {
+  const Theme& theme = currentTheme();
+  const QString active = QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 10px;"
+                                        " font-weight: 600; }")
+                             .arg(kBrand().name());
+  QColor dim = theme.onSurface;
+  dim.setAlphaF(0.6);
+  const QString idle = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                      " border-radius: 10px; }")
+                           .arg(dim.name(QColor::HexArgb), theme.outlineVariant.name(QColor::HexArgb));
+  loginTab_->setStyleSheet(registerMode_ ? idle : active);
+  registerTab_->setStyleSheet(registerMode_ ? active : idle);
+  emailRow_->setVisible(registerMode_);
+  forgot_->setVisible(!registerMode_);
+  consent_->setVisible(registerMode_);
+  mainButton_->setText(t(registerMode_ ? QStringLiteral("register") : QStringLiteral("login")));
+}
+
+void LoginPage::setRegisterMode(bool on) {
+  if (on == registerMode_) return;
+  registerMode_ = on;
+  setError(QString());
+  applyMode();
+  if (on) loadSitekey();
+}
+
+void LoginPage::setBusy(bool on) {
+  busy_ = on;
+  mainButton_->setVisible(!on);
+  progress_->setVisible(on);
+  externalButton_->setEnabled(!on);
+}
+
+void LoginPage::setError(const QString& text) {
+  error_->setText(text);
+  error_->setVisible(!text.isEmpty());
+}
+
+QString LoginPage::errorText() const { return error_->isVisibleTo(card_) ? error_->text() : QString(); }
+
+ProviderContainer& LoginPage::container() const { return appContainer(); }
+
+void LoginPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  card_->setFixedWidth(panelWidth(this, kCardWidth));
+}
+
+QCoro::Task<> LoginPage::loadSitekey() {
+  if (!services_.registrationSitekey) co_return;
+  QPointer<LoginPage> self(this);
+  const std::optional<QString> key = co_await services_.registrationSitekey();
+  if (!self || !key || key == sitekey_) co_return;
+  sitekey_ = key;
+}
+
+QCoro::Task<> LoginPage::loadClientId() {
+  if (!services_.externalClientId) co_return;
+  QPointer<LoginPage> self(this);
+  const std::optional<QString> id = co_await services_.externalClientId();
+  if (!self || !id || id == clientId_) co_return;
+  clientId_ = id;
+  externalSection_->setVisible(!clientId_->isEmpty());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,103 @@
+#include "features/auth/presentation/widgets/sign_in_prompts.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/server/server_config.h"
+#include "features/auth/presentation/widgets/auth_dialog_frame.h"
+#include "features/auth/presentation/widgets/consent_checks.h"
+#include "shared/dialogs/await_dialog.h"
+#include "shared/theme/button_variant.h"
+#include "shared/views/safe_launch.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/line_icons.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+// Answers the field's trimmed text when the dialog was confirmed.
+QCoro::Task<std::optional<QString>> awaitText(AuthDialogFrame* dialog, QLineEdit* field) {
+  QPointer<QLineEdit> guard(field);
+  QString text;
+  QObject::connect(dialog, &QDialog::accepted, dialog, [guard, &text] {
+    if (guard) text = guard->text().trimmed();
+  });
+  const int result = co_await awaitDialog(dialog);
+  if (result != QDialog::Accepted) co_return std::nullopt;
+  co_return text;
+}
+
+void confirmOnEnter(AuthDialogFrame* dialog, QLineEdit* field, QPushButton* confirm) {
+  QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+  QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+}
+
+}  // namespace
+
+QString captchaPageUrl(const QString& webBase, const QString& sitekey) {
+  return webBase + QStringLiteral("/captcha.html?sitekey=") + QString::fromLatin1(QUrl::toPercentEncoding(sitekey));
+}
+
+QCoro::Task<std::optional<QString>> askSecondFactor(QWidget* context) {
+  if (!context) co_return std::nullopt;
+  auto* dialog = new AuthDialogFrame(QStringLiteral("twofaDialog"), QStringLiteral("twofa_title"), context->window());
+  auto* field = dialog->addField(QStringLiteral("twofaCode"), QStringLiteral("twofa_code_or_backup"));
+  field->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  auto* cancel = dialog->addAction(QStringLiteral("twofaCancel"), QStringLiteral("cancel"));
+  auto* confirm = dialog->addAction(QStringLiteral("twofaConfirm"), QStringLiteral("confirm"), true);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  confirmOnEnter(dialog, field, confirm);
+  field->setFocus();
+  co_return co_await awaitText(dialog, field);
+}
+
+QCoro::Task<std::optional<QString>> askCaptcha(QWidget* context, QString sitekey, QString messageKey) {
+  if (!context) co_return std::nullopt;
+  auto* dialog =
+      new AuthDialogFrame(QStringLiteral("captchaDialog"), QStringLiteral("captcha_title"), context->window());
+  dialog->addNote(QStringLiteral("captchaMessage"), t(messageKey.isEmpty() ? QStringLiteral("captcha_msg") : messageKey));
+  auto* open = new QPushButton(QIcon(glyphPixmap(Glyph::globe, 18, currentTheme().brand)), t(QStringLiteral("captcha_open_page")), dialog);
+  open->setObjectName(QStringLiteral("captchaOpenPage"));
+  open->setAutoDefault(false);
+  open->setMinimumHeight(38);
+  setButtonVariant(open, ButtonVariant::outlined);
+  const QString url = captchaPageUrl(ServerConfig::webBase(), sitekey);
+  QObject::connect(open, &QPushButton::clicked, dialog, [url] { safeLaunch(url); });
+  dialog->content()->addWidget(open);
+  auto* field = dialog->addField(QStringLiteral("captchaToken"), QStringLiteral("captcha_paste"));
+  auto* cancel = dialog->addAction(QStringLiteral("captchaCancel"), QStringLiteral("cancel"));
+  auto* confirm = dialog->addAction(QStringLiteral("captchaConfirm"), QStringLiteral("confirm"), true);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  confirmOnEnter(dialog, field, confirm);
+  field->setFocus();
+  co_return co_await awaitText(dialog, field);
+}
+
+QCoro::Task<bool> askConsent(QWidget* context, std::function<void(const QString&)> openLegal) {
+  if (!context) co_return false;
+  auto* dialog = new AuthDialogFrame(QStringLiteral("consentDialog"), QStringLiteral("google_consent_title"),
+                                     context->window());
+  dialog->addNote(QStringLiteral("consentSub"), t(QStringLiteral("google_consent_sub")));
+  auto* checks = new ConsentChecks(std::move(openLegal), dialog);
+  dialog->content()->addWidget(checks);
+  auto* cancel = dialog->addAction(QStringLiteral("consentCancel"), QStringLiteral("cancel"));
+  auto* confirm = dialog->addAction(QStringLiteral("consentConfirm"), QStringLiteral("confirm"), true);
+  confirm->setEnabled(false);
+  QObject::connect(checks, &ConsentChecks::changed, confirm,
+                   [checks, confirm] { confirm->setEnabled(checks->policyAccepted() && checks->ageConfirmed()); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  bool ticked = false;
+  QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, checks, &ticked] {
+    ticked = checks->policyAccepted() && checks->ageConfirmed();
+    dialog->accept();
+  });
+  const int result = co_await awaitDialog(dialog);
+  co_return result == QDialog::Accepted && ticked;
+}
+
+}  // namespace tavrune
