@@ -1,55 +1,39 @@
 #include "features/account/account_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/account/data/repositories/account_repository_impl.h"
 
 namespace tavrune {
 
-namespace {
+const Provider<AccountRemoteDataSource> accountRemoteDataSourceProvider =
+    providerOf<AccountRemoteDataSource, AccountRemoteDataSourceImpl>("accountRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
+const Provider<AccountRepository> accountRepositoryProvider =
+    providerOf<AccountRepository, AccountRepositoryImpl>("accountRepositoryProvider", accountRemoteDataSourceProvider);
 
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(accountRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
-
-const Provider<AccountRemoteDataSource> accountRemoteDataSourceProvider(
-    "accountRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<AccountRemoteDataSource> {
-      return std::make_shared<AccountRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
-
-const Provider<AccountRepository> accountRepositoryProvider(
-    "accountRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<AccountRepository> {
-      return std::make_shared<AccountRepositoryImpl>(ref.watch(accountRemoteDataSourceProvider));
-    },
-    kAutoDispose);
-
-const Provider<ChangeEmail> changeEmailUseCaseProvider = useCaseProvider<ChangeEmail>("changeEmailUseCaseProvider");
+const Provider<ChangeEmail> changeEmailUseCaseProvider =
+    providerOf<ChangeEmail>("changeEmailUseCaseProvider", accountRepositoryProvider);
 const Provider<ChangePassword> changePasswordUseCaseProvider =
-    useCaseProvider<ChangePassword>("changePasswordUseCaseProvider");
+    providerOf<ChangePassword>("changePasswordUseCaseProvider", accountRepositoryProvider);
 const Provider<ChangeUsername> changeUsernameUseCaseProvider =
-    useCaseProvider<ChangeUsername>("changeUsernameUseCaseProvider");
-const Provider<Setup2fa> setup2faUseCaseProvider = useCaseProvider<Setup2fa>("setup2faUseCaseProvider");
-const Provider<Enable2fa> enable2faUseCaseProvider = useCaseProvider<Enable2fa>("enable2faUseCaseProvider");
-const Provider<Disable2fa> disable2faUseCaseProvider = useCaseProvider<Disable2fa>("disable2faUseCaseProvider");
+    providerOf<ChangeUsername>("changeUsernameUseCaseProvider", accountRepositoryProvider);
+const Provider<Setup2fa> setup2faUseCaseProvider =
+    providerOf<Setup2fa>("setup2faUseCaseProvider", accountRepositoryProvider);
+const Provider<Enable2fa> enable2faUseCaseProvider =
+    providerOf<Enable2fa>("enable2faUseCaseProvider", accountRepositoryProvider);
+const Provider<Disable2fa> disable2faUseCaseProvider =
+    providerOf<Disable2fa>("disable2faUseCaseProvider", accountRepositoryProvider);
 const Provider<RegenBackupCodes> regenBackupCodesUseCaseProvider =
-    useCaseProvider<RegenBackupCodes>("regenBackupCodesUseCaseProvider");
+    providerOf<RegenBackupCodes>("regenBackupCodesUseCaseProvider", accountRepositoryProvider);
 const Provider<DeleteAccount> deleteAccountUseCaseProvider =
-    useCaseProvider<DeleteAccount>("deleteAccountUseCaseProvider");
-const Provider<ExportData> exportDataUseCaseProvider = useCaseProvider<ExportData>("exportDataUseCaseProvider");
+    providerOf<DeleteAccount>("deleteAccountUseCaseProvider", accountRepositoryProvider);
+const Provider<ExportData> exportDataUseCaseProvider =
+    providerOf<ExportData>("exportDataUseCaseProvider", accountRepositoryProvider);
 const Provider<UpdateAccountProfile> updateAccountProfileUseCaseProvider =
-    useCaseProvider<UpdateAccountProfile>("updateAccountProfileUseCaseProvider");
+    providerOf<UpdateAccountProfile>("updateAccountProfileUseCaseProvider", accountRepositoryProvider);
 
-const Provider<AccountController> accountControllerProvider(
-    "accountControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<AccountController>(ref.container()); }, kAutoDispose);
+const Provider<AccountController> accountControllerProvider =
+    containerProvider<AccountController>("accountControllerProvider");
 
 }  // namespace tavrune

@@ -1,44 +1,26 @@
 #include "features/auth/auth_providers.h"
 
+#include <stdexcept>
+
 #include "core/app_kernel/preferences_store.h"
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/auth/data/repositories/auth_repository_impl.h"
 
-#include <stdexcept>
-
 namespace tavrune {
 
-namespace {
-
 constexpr auto kAutoDispose = ProviderBase::Lifetime::AutoDispose;
-
-template <typename U>
-Provider<U> useCaseProvider(const char* name) {
-  return Provider<U>(QString::fromLatin1(name),
-                     [](ProviderRef& ref) { return std::make_shared<U>(ref.watch(authRepositoryProvider)); },
-                     kAutoDispose);
-}
-
-}  // namespace
 
 const Provider<PreferencesStore> sharedPreferencesProvider(
     "sharedPreferencesProvider", [](ProviderRef&) -> std::shared_ptr<PreferencesStore> {
       throw std::logic_error("sharedPreferencesProvider must be overridden in main()");
     });
 
-const Provider<AuthRemoteDataSource> authRemoteDataSourceProvider(
-    "authRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<AuthRemoteDataSource> {
-      return std::make_shared<AuthRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAutoDispose);
+const Provider<AuthRemoteDataSource> authRemoteDataSourceProvider =
+    providerOf<AuthRemoteDataSource, AuthRemoteDataSourceImpl>("authRemoteDataSourceProvider", dioProvider);
 
-const Provider<AuthLocalDataSource> authLocalDataSourceProvider(
-    "authLocalDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<AuthLocalDataSource> {
-      return std::make_shared<AuthLocalDataSourceImpl>(ref.watch(sharedPreferencesProvider));
-    },
-    kAutoDispose);
+const Provider<AuthLocalDataSource> authLocalDataSourceProvider =
+    providerOf<AuthLocalDataSource, AuthLocalDataSourceImpl>("authLocalDataSourceProvider", sharedPreferencesProvider);
 
 const Provider<AuthRepository> authRepositoryProvider(
     "authRepositoryProvider",
@@ -48,24 +30,25 @@ const Provider<AuthRepository> authRepositoryProvider(
     },
     kAutoDispose);
 
-const Provider<Login> loginUseCaseProvider = useCaseProvider<Login>("loginUseCaseProvider");
-const Provider<Register> registerUseCaseProvider = useCaseProvider<Register>("registerUseCaseProvider");
-const Provider<GoogleLogin> googleLoginUseCaseProvider = useCaseProvider<GoogleLogin>("googleLoginUseCaseProvider");
+const Provider<Login> loginUseCaseProvider = providerOf<Login>("loginUseCaseProvider", authRepositoryProvider);
+const Provider<Register> registerUseCaseProvider =
+    providerOf<Register>("registerUseCaseProvider", authRepositoryProvider);
+const Provider<GoogleLogin> googleLoginUseCaseProvider =
+    providerOf<GoogleLogin>("googleLoginUseCaseProvider", authRepositoryProvider);
 const Provider<GoogleDesktopLogin> googleDesktopLoginUseCaseProvider =
-    useCaseProvider<GoogleDesktopLogin>("googleDesktopLoginUseCaseProvider");
+    providerOf<GoogleDesktopLogin>("googleDesktopLoginUseCaseProvider", authRepositoryProvider);
 const Provider<ValidateToken> validateTokenUseCaseProvider =
-    useCaseProvider<ValidateToken>("validateTokenUseCaseProvider");
-const Provider<GetMe> getMeUseCaseProvider = useCaseProvider<GetMe>("getMeUseCaseProvider");
+    providerOf<ValidateToken>("validateTokenUseCaseProvider", authRepositoryProvider);
+const Provider<GetMe> getMeUseCaseProvider = providerOf<GetMe>("getMeUseCaseProvider", authRepositoryProvider);
 const Provider<ResendVerification> resendVerificationUseCaseProvider =
-    useCaseProvider<ResendVerification>("resendVerificationUseCaseProvider");
-const Provider<VerifyEmail> verifyEmailUseCaseProvider = useCaseProvider<VerifyEmail>("verifyEmailUseCaseProvider");
+    providerOf<ResendVerification>("resendVerificationUseCaseProvider", authRepositoryProvider);
+const Provider<VerifyEmail> verifyEmailUseCaseProvider =
+    providerOf<VerifyEmail>("verifyEmailUseCaseProvider", authRepositoryProvider);
 const Provider<ForgotPassword> forgotPasswordUseCaseProvider =
-    useCaseProvider<ForgotPassword>("forgotPasswordUseCaseProvider");
+    providerOf<ForgotPassword>("forgotPasswordUseCaseProvider", authRepositoryProvider);
 const Provider<ResetPassword> resetPasswordUseCaseProvider =
-    useCaseProvider<ResetPassword>("resetPasswordUseCaseProvider");
+    providerOf<ResetPassword>("resetPasswordUseCaseProvider", authRepositoryProvider);
 
-const Provider<AuthController> authControllerProvider(
-    "authControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<AuthController>(ref.container()); }, kAutoDispose);
+const Provider<AuthController> authControllerProvider = containerProvider<AuthController>("authControllerProvider");
 
 }  // namespace tavrune

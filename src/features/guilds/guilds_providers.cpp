@@ -1,5 +1,6 @@
 #include "features/guilds/guilds_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
 #include "features/guilds/data/datasources/guilds_remote_data_source.h"
 #include "features/guilds/data/repositories/guilds_repository_impl.h"
@@ -11,50 +12,34 @@
 
 namespace tavrune {
 
-namespace {
+const Provider<GuildsRemoteDataSource> guildsRemoteDataSourceProvider =
+    providerOf<GuildsRemoteDataSource, GuildsRemoteDataSourceImpl>("guildsRemoteDataSourceProvider", dioProvider);
 
-constexpr auto kAuto = ProviderBase::Lifetime::AutoDispose;
+const Provider<GuildsRepository> guildsRepositoryProvider =
+    providerOf<GuildsRepository, GuildsRepositoryImpl>("guildsRepositoryProvider", guildsRemoteDataSourceProvider);
 
-template <typename UseCaseT>
-Provider<UseCaseT> useCaseProvider(const char* name) {
-  return Provider<UseCaseT>(
-      QString::fromLatin1(name),
-      [](ProviderRef& ref) { return std::make_shared<UseCaseT>(ref.watch(guildsRepositoryProvider)); }, kAuto);
-}
-
-}  // namespace
-
-const Provider<GuildsRemoteDataSource> guildsRemoteDataSourceProvider(
-    "guildsRemoteDataSourceProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildsRemoteDataSource> {
-      return std::make_shared<GuildsRemoteDataSourceImpl>(ref.watch(dioProvider));
-    },
-    kAuto);
-
-const Provider<GuildsRepository> guildsRepositoryProvider(
-    "guildsRepositoryProvider",
-    [](ProviderRef& ref) -> std::shared_ptr<GuildsRepository> {
-      return std::make_shared<GuildsRepositoryImpl>(ref.watch(guildsRemoteDataSourceProvider));
-    },
-    kAuto);
-
-const Provider<GetGuilds> getGuildsUseCaseProvider = useCaseProvider<GetGuilds>("getGuildsUseCaseProvider");
-const Provider<CreateGuild> createGuildUseCaseProvider = useCaseProvider<CreateGuild>("createGuildUseCaseProvider");
-const Provider<JoinGuild> joinGuildUseCaseProvider = useCaseProvider<JoinGuild>("joinGuildUseCaseProvider");
+const Provider<GetGuilds> getGuildsUseCaseProvider =
+    providerOf<GetGuilds>("getGuildsUseCaseProvider", guildsRepositoryProvider);
+const Provider<CreateGuild> createGuildUseCaseProvider =
+    providerOf<CreateGuild>("createGuildUseCaseProvider", guildsRepositoryProvider);
+const Provider<JoinGuild> joinGuildUseCaseProvider =
+    providerOf<JoinGuild>("joinGuildUseCaseProvider", guildsRepositoryProvider);
 const Provider<DiscoverGuilds> discoverGuildsUseCaseProvider =
-    useCaseProvider<DiscoverGuilds>("discoverGuildsUseCaseProvider");
+    providerOf<DiscoverGuilds>("discoverGuildsUseCaseProvider", guildsRepositoryProvider);
 const Provider<GetGuildMembers> getGuildMembersUseCaseProvider =
-    useCaseProvider<GetGuildMembers>("getGuildMembersUseCaseProvider");
+    providerOf<GetGuildMembers>("getGuildMembersUseCaseProvider", guildsRepositoryProvider);
 const Provider<GetGuildMembersPage> getGuildMembersPageUseCaseProvider =
-    useCaseProvider<GetGuildMembersPage>("getGuildMembersPageUseCaseProvider");
+    providerOf<GetGuildMembersPage>("getGuildMembersPageUseCaseProvider", guildsRepositoryProvider);
 const Provider<GetGuildInvites> getGuildInvitesUseCaseProvider =
-    useCaseProvider<GetGuildInvites>("getGuildInvitesUseCaseProvider");
-const Provider<GetGuildBans> getGuildBansUseCaseProvider = useCaseProvider<GetGuildBans>("getGuildBansUseCaseProvider");
+    providerOf<GetGuildInvites>("getGuildInvitesUseCaseProvider", guildsRepositoryProvider);
+const Provider<GetGuildBans> getGuildBansUseCaseProvider =
+    providerOf<GetGuildBans>("getGuildBansUseCaseProvider", guildsRepositoryProvider);
 const Provider<MarkGuildRead> markGuildReadUseCaseProvider =
-    useCaseProvider<MarkGuildRead>("markGuildReadUseCaseProvider");
+    providerOf<MarkGuildRead>("markGuildReadUseCaseProvider", guildsRepositoryProvider);
 const Provider<LeaveOrDeleteGuild> leaveOrDeleteGuildUseCaseProvider =
-    useCaseProvider<LeaveOrDeleteGuild>("leaveOrDeleteGuildUseCaseProvider");
-const Provider<BoostGuild> boostGuildUseCaseProvider = useCaseProvider<BoostGuild>("boostGuildUseCaseProvider");
+    providerOf<LeaveOrDeleteGuild>("leaveOrDeleteGuildUseCaseProvider", guildsRepositoryProvider);
+const Provider<BoostGuild> boostGuildUseCaseProvider =
+    providerOf<BoostGuild>("boostGuildUseCaseProvider", guildsRepositoryProvider);
 
 const Provider<GuildsController> guildsControllerProvider("guildsControllerProvider", [](ProviderRef& ref) {
   auto controller = std::make_shared<GuildsController>(ref.container(), [](const QString& name) {

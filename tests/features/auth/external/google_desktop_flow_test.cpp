@@ -8,6 +8,8 @@
 #include "support/test_async.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
@@ -73,7 +75,14 @@ bool acceptsConnections(quint16 port) {
 
 class GoogleDesktopFlowTest : public ::testing::Test {
  protected:
-  GoogleDesktopFlowTest() { AppLogger::instance().clear(); }
+  // The redirect ports are fixed, and ctest runs each case in its own process
+  // in parallel: the cases take turns through a lock file.
+  GoogleDesktopFlowTest() : portsLock_(QDir::temp().filePath(QStringLiteral("tavrune-redirect-ports.lock"))) {
+    portsLock_.lock();
+    AppLogger::instance().clear();
+  }
+
+  QLockFile portsLock_;
 
   // Starts the flow; the browser "opens" by recording the address.
   void start() {
