@@ -40,8 +40,7 @@ Analytics::Analytics(const QUrl& apiBase, QObject* parent) : QObject(parent) {
   options.connectTimeoutMs = 10'000;
   options.sendTimeoutMs = 15'000;
   options.receiveTimeoutMs = 15'000;
-  http_ = std::make_unique<HttpClient>(
-      options, [] { return std::optional<QString>(); }, nullptr, nullptr, nullptr);
+  http_ = buildSessionlessClient(options);
 }
 
 Analytics::~Analytics() = default;

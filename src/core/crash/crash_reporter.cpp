@@ -47,8 +47,7 @@ CrashReporter::CrashReporter(const QUrl& apiBase, QObject* parent) : QObject(par
   options.connectTimeoutMs = 10'000;
   options.sendTimeoutMs = 15'000;
   options.receiveTimeoutMs = 15'000;
-  http_ = std::make_unique<HttpClient>(
-      options, [] { return std::optional<QString>(); }, nullptr, nullptr, nullptr);
+  http_ = buildSessionlessClient(options);
 }
 
 CrashReporter::~CrashReporter() = default;

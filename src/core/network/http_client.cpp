@@ -196,6 +196,11 @@ void HttpClient::reportStatus(int status, const QMap<QByteArray, QByteArray>& he
   }
 }
 
+std::unique_ptr<HttpClient> buildSessionlessClient(HttpClientOptions options, AppLogger* logger) {
+  return std::make_unique<HttpClient>(std::move(options), HttpClient::TokenReader{}, HttpClient::TokenCallback{}, logger,
+                                      nullptr);
+}
+
 std::shared_ptr<HttpClient> buildDio(HttpClient::TokenReader tokenReader, HttpClient::TokenCallback onRefreshedToken,
                                      AppLogger& logger, const QUrl& baseUrl) {
   HttpClientOptions options;

@@ -114,4 +114,8 @@ class HttpClient : public QObject {
 std::shared_ptr<HttpClient> buildDio(HttpClient::TokenReader tokenReader, HttpClient::TokenCallback onRefreshedToken,
                                      AppLogger& logger, const QUrl& baseUrl);
 
+// A client outside the session: no token, no refresh and no service-health
+// reports (telemetry, update checks, uploads that carry their own header).
+std::unique_ptr<HttpClient> buildSessionlessClient(HttpClientOptions options, AppLogger* logger = nullptr);
+
 }  // namespace tavrune

@@ -60,8 +60,7 @@ UpdateChecker::UpdateChecker(const QUrl& apiBase, ServiceStatus& status, QObject
   options.baseUrl = apiBase;
   options.connectTimeoutMs = 8'000;
   options.receiveTimeoutMs = 8'000;
-  http_ = std::make_unique<HttpClient>(
-      options, [] { return std::optional<QString>(); }, nullptr, nullptr, nullptr);
+  http_ = buildSessionlessClient(options);
 }
 
 UpdateChecker::~UpdateChecker() = default;

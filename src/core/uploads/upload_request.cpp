@@ -22,8 +22,7 @@ std::unique_ptr<HttpClient> plainClient() {
   options.connectTimeoutMs = kUploadTimeoutMs;
   options.sendTimeoutMs = kUploadTimeoutMs;
   options.receiveTimeoutMs = kUploadTimeoutMs;
-  return std::make_unique<HttpClient>(options, HttpClient::TokenReader{}, HttpClient::TokenCallback{},
-                                      &AppLogger::instance(), nullptr);
+  return buildSessionlessClient(options, &AppLogger::instance());
 }
 
 QHttpMultiPart* filePart(const QByteArray& bytes, const QString& fileName) {
