@@ -27,7 +27,7 @@ const QFont& platformFont() {
   return font;
 }
 
-QFont scaled(QFont font, double scale) {
+QFont scaledFont(QFont font, double scale) {
   if (font.pixelSize() > 0) {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
   } else if (font.pointSizeF() > 0) {
@@ -40,7 +40,7 @@ void scaleTextTheme(TextTheme& t, double s) {
   for (QFont* f : {&t.displayLarge, &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
                    &t.titleLarge, &t.titleMedium, &t.bodyLarge, &t.bodyMedium, &t.bodySmall, &t.labelLarge,
                    &t.labelSmall}) {
-    *f = scaled(*f, s);
+    *f = scaledFont(*f, s);
   }
 }
 
@@ -69,7 +69,7 @@ void TavruneApp::applyAppSettings() {
   QApplication::setLayoutDirection(lang == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
   loadToolkitTranslations(lang);
   const double scale = AppSettings::textScale > 0 ? AppSettings::textScale : 1.0;
-  QApplication::setFont(scaled(platformFont(), scale));
+  QApplication::setFont(scaledFont(platformFont(), scale));
   Theme theme = brandTheme(AppSettings::darkTheme);
   scaleTextTheme(theme.text, scale);
   applyTheme(theme);

@@ -41,8 +41,6 @@ struct AccountState {
   }
 };
 
-QString str(const QJsonObject& b, const char* key) { return b.value(QLatin1String(key)).toString(); }
-
 FakeReply refused(const char* error, int status) { return FakeReply::error(QString::fromUtf8(error), status); }
 
 void installAccountDemo(FakeService& service, const DemoAccount& account) {
@@ -60,19 +58,19 @@ void installAccountDemo(FakeService& service, const DemoAccount& account) {
   };
 
   post("/account/email", [s](const QJsonObject& b) {
-    if (str(b, "password") != s->password) return refused("wrong password", 403);
-    if (!str(b, "newEmail").contains(QLatin1Char('@'))) return refused("a valid email is required", 400);
-    s->email = str(b, "newEmail");
+    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
+    if (!bodyText(b, "newEmail").contains(QLatin1Char('@'))) return refused("a valid email is required", 400);
+    s->email = bodyText(b, "newEmail");
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   post("/account/password", [s, token = account.token](const QJsonObject& b) {
-    if (str(b, "oldPassword") != s->password) return refused("wrong password", 400);
-    if (str(b, "newPassword").size() < 8) return refused("password too short", 400);
-    s->password = str(b, "newPassword");
+    if (bodyText(b, "oldPassword") != s->password) return refused("wrong password", 400);
+    if (bodyText(b, "newPassword").size() < 8) return refused("password too short", 400);
+    s->password = bodyText(b, "newPassword");
     return FakeReply::json(QJsonObject{{"ok", true}, {"token", token}});
   });
   post("/account/username", [s, token = account.token](const QJsonObject& b) {
-    const QString name = str(b, "username").trimmed();
+    const QString name = bodyText(b, "username").trimmed();
     if (name.size() < 3) return refused("invalid username", 400);
     if (name.compare(QStringLiteral("admin"), Qt::CaseInsensitive) == 0) return refused("username already taken", 409);
     s->username = name;
@@ -87,27 +85,27 @@ void installAccountDemo(FakeService& service, const DemoAccount& account) {
     return FakeReply::json(QJsonObject{{"secret", kDemoSecret}, {"uri", uri}});
   });
   post("/account/2fa/enable", [s](const QJsonObject& b) {
-    if (!s->setupStarted || str(b, "code") != kDemoOtp) return refused("invalid code", 400);
+    if (!s->setupStarted || bodyText(b, "code") != kDemoOtp) return refused("invalid code", 400);
     s->twoFactor = true;
     s->setupStarted = false;
     return FakeReply::json(QJsonObject{{"backupCodes", s->newBackupCodes()}});
   });
   post("/account/2fa/disable", [s](const QJsonObject& b) {
     if (!s->twoFactor) return refused("two-factor is not enabled", 400);
-    if (str(b, "password") != s->password) return refused("wrong password", 403);
-    if (str(b, "code") != kDemoOtp) return refused("invalid code", 400);
+    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
+    if (bodyText(b, "code") != kDemoOtp) return refused("invalid code", 400);
     s->twoFactor = false;
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   post("/account/2fa/backup", [s](const QJsonObject& b) {
     if (!s->twoFactor) return refused("two-factor is not enabled", 400);
-    if (str(b, "password") != s->password) return refused("wrong password", 403);
+    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
     return FakeReply::json(QJsonObject{{"backupCodes", s->newBackupCodes()}});
   });
 
   // The demo account stays: deletion is confirmed and changes nothing.
   post("/account/delete", [s](const QJsonObject& b) {
-    return str(b, "password") == s->password ? FakeReply::json(QJsonObject{{"ok", true}})
+    return bodyText(b, "password") == s->password ? FakeReply::json(QJsonObject{{"ok", true}})
                                              : refused("wrong password", 403);
   });
   post("/account/profile", [s](const QJsonObject& b) {
@@ -126,7 +124,7 @@ void installAccountDemo(FakeService& service, const DemoAccount& account) {
   });
 }
 
-static const DemoRegistration reg("account", &installAccountDemo);
+const DemoRegistration kAccountDemoRegistration("account", &installAccountDemo);
 
 }  // namespace
 

@@ -191,7 +191,7 @@ void installAuthDemo(testing::FakeService& service, const DemoAccount& account) 
               qPrintable(kVerifyCode), qPrintable(kResetCode), kFailuresBeforeCaptcha, qPrintable(kCaptchaToken));
 }
 
-const DemoRegistration reg("auth", &installAuthDemo);
+const DemoRegistration kAuthDemoRegistration("auth", &installAuthDemo);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include "support/fake_service.h"
 
+#include <QJsonObject>
+#include <QString>
+
 namespace tavrune::devservice {
 
 struct DemoAccount {
@@ -21,5 +24,8 @@ struct DemoRegistration {
 // Seeds the stand-in service with the demo user and every registered
 // feature's demo data.
 void installDemoData(testing::FakeService& service, const DemoAccount& account);
+
+// A text field of a request body ("" when missing or not a text).
+inline QString bodyText(const QJsonObject& body, const char* key) { return body.value(QLatin1String(key)).toString(); }
 
 }  // namespace tavrune::devservice

@@ -62,8 +62,6 @@ FakeReply ok() { return FakeReply::json(QJsonObject{}); }
 FakeReply unknownGuild() { return FakeReply::error(QStringLiteral("Sunucu bulunamadı"), 404); }
 FakeReply notFound() { return FakeReply::error(QStringLiteral("Bulunamadı"), 404); }
 
-QString str(const Body& b, const char* key) { return b.value(QLatin1String(key)).toString(); }
-
 // Removes the first item whose "id" equals `id`; false when none does.
 bool removeById(QJsonArray& list, const QJsonValue& id) {
   for (qsizetype i = 0; i < list.size(); ++i) {
@@ -134,7 +132,7 @@ void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
   }
   routes.channelList("/channels/overwrites", "channel", "overwrites", [s] { return s->overwrites; });
   routes.post("/channels/overwrites", [s](const Body& b) {
-    const QString channel = str(b, "channel");
+    const QString channel = bodyText(b, "channel");
     QJsonArray list = s->overwrites.value(channel).toArray();
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
       const QJsonObject o = list[i].toObject();
@@ -147,17 +145,17 @@ void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
   });
   routes.channelList("/channels/follows", "channel", "follows", [s] { return s->follows; });
   routes.post("/channels/follow", [s](const Body& b) {
-    QJsonArray list = s->follows.value(str(b, "source")).toArray();
-    list.append(QJsonObject{{"name", str(b, "target")}, {"server", "Tavrune Demo"}, {"channel", str(b, "target")}});
-    s->follows.insert(str(b, "source"), list);
+    QJsonArray list = s->follows.value(bodyText(b, "source")).toArray();
+    list.append(QJsonObject{{"name", bodyText(b, "target")}, {"server", "Tavrune Demo"}, {"channel", bodyText(b, "target")}});
+    s->follows.insert(bodyText(b, "source"), list);
     return ok();
   });
   routes.post("/channels/unfollow", [s](const Body& b) {
-    QJsonArray list = s->follows.value(str(b, "source")).toArray();
+    QJsonArray list = s->follows.value(bodyText(b, "source")).toArray();
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
       if (list[i].toObject().value("channel") == b.value("target")) list.removeAt(i);
     }
-    s->follows.insert(str(b, "source"), list);
+    s->follows.insert(bodyText(b, "source"), list);
     return ok();
   });
 }
@@ -165,10 +163,10 @@ void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
 void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
   routes.guildList("/guilds/roles", "guildId", "roles", [s] { return s->roles; });
   routes.post("/guilds/roles/create", [s](const Body& b) {
-    if (str(b, "guildId") != kGuild) return unknownGuild();
+    if (bodyText(b, "guildId") != kGuild) return unknownGuild();
     s->roles.append(QJsonObject{{"id", s->takeId()}, {"name", b.value("name")}, {"color", b.value("color")},
                                 {"permissions", b.value("permissions")}, {"hoist", false}});
-    s->log("role_create", str(b, "name"));
+    s->log("role_create", bodyText(b, "name"));
     return ok();
   });
   routes.post("/guilds/roles/update", [s](const Body& b) {
@@ -177,7 +175,7 @@ void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
       r.insert("color", b.value("color"));
       r.insert("permissions", b.value("permissions"));
     });
-    if (found) s->log("role", str(b, "name"));
+    if (found) s->log("role", bodyText(b, "name"));
     return found ? ok() : notFound();
   });
   routes.post("/guilds/roles/delete", [s](const Body& b) { return removeById(s->roles, b.value("id")) ? ok() : notFound(); });
@@ -197,7 +195,7 @@ void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
     return ok();
   });
   routes.post("/guilds/roles/assign", [s](const Body& b) {
-    s->log("role_assign", str(b, "username"));
+    s->log("role_assign", bodyText(b, "username"));
     return ok();
   });
 }
@@ -205,12 +203,12 @@ void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
 void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
   routes.channelList("/webhooks", "channelId", "webhooks", [s] { return s->webhooks; });
   routes.post("/webhooks/create", [s](const Body& b) {
-    const QString channel = str(b, "channelId");
+    const QString channel = bodyText(b, "channelId");
     const QString id = QStringLiteral("wh-%1").arg(s->takeId());
     QJsonArray list = s->webhooks.value(channel).toArray();
     list.append(QJsonObject{{"id", id}, {"name", b.value("name")}, {"url", "/webhooks/" + id + "/demo-secret"}});
     s->webhooks.insert(channel, list);
-    s->log("webhook_create", str(b, "name"));
+    s->log("webhook_create", bodyText(b, "name"));
     return ok();
   });
   auto eachChannel = [s](const QJsonValue& id, const std::function<bool(QJsonArray&)>& change) {
@@ -239,10 +237,10 @@ void installSettings(Routes& routes) {
   // Guild ids travel as "guildId" or "guild" depending on the setting.
   for (const char* path : {"/guilds/rename", "/guilds/description", "/guilds/images", "/guilds/vanity",
                            "/guilds/invites/create"}) {
-    routes.post(QLatin1String(path), [](const Body& b) { return str(b, "guildId") == kGuild ? ok() : unknownGuild(); });
+    routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guildId") == kGuild ? ok() : unknownGuild(); });
   }
   for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/safety", "/guilds/screening/accept"}) {
-    routes.post(QLatin1String(path), [](const Body& b) { return str(b, "guild") == kGuild ? ok() : unknownGuild(); });
+    routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guild") == kGuild ? ok() : unknownGuild(); });
   }
   routes.post("/guilds/invites/revoke", [](const Body&) { return ok(); });
 }
@@ -261,7 +259,7 @@ void installAssets(Routes& routes, const std::shared_ptr<AdminState>& s) {
     auto list = k.list;
     routes.guildList(base, "guild", QLatin1String(k.key), [s, list] { return (*s).*list; });
     routes.post(base + "/create", [s, list, numeric = k.numericId](const Body& b) {
-      if (str(b, "guild") != kGuild) return unknownGuild();
+      if (bodyText(b, "guild") != kGuild) return unknownGuild();
       const qint64 id = s->takeId();
       ((*s).*list).append(QJsonObject{{"id", numeric ? QJsonValue(id) : QJsonValue(QString::number(id))},
                                       {"name", b.value("name")}, {"url", b.value("url")}});
@@ -274,15 +272,15 @@ void installAssets(Routes& routes, const std::shared_ptr<AdminState>& s) {
 void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
   routes.guildList("/guilds/automod", "guildId", "rules", [s] { return s->rules; });
   routes.post("/guilds/automod/add", [s](const Body& b) {
-    if (str(b, "guildId") != kGuild) return unknownGuild();
+    if (bodyText(b, "guildId") != kGuild) return unknownGuild();
     s->rules.append(QJsonObject{{"id", s->takeId()}, {"keyword", b.value("keyword")}});
-    s->log("automod_add", str(b, "keyword"));
+    s->log("automod_add", bodyText(b, "keyword"));
     return ok();
   });
   routes.post("/guilds/automod/remove", [s](const Body& b) { return removeById(s->rules, b.value("id")) ? ok() : notFound(); });
   routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; });
   routes.post("/reports", [](const Body& b) {
-    return str(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
+    return bodyText(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
   });
   // A banned user's POST "/appeal" comes from the sign-in page: demo_auth.cpp.
 }
@@ -290,10 +288,10 @@ void installModeration(Routes& routes, FakeService& service, const std::shared_p
 void installEvents(Routes& routes, const std::shared_ptr<AdminState>& s) {
   routes.guildList("/events", "guildId", "events", [s] { return s->events; });
   routes.post("/events/create", [s](const Body& b) {
-    if (str(b, "guildId") != kGuild) return unknownGuild();
+    if (bodyText(b, "guildId") != kGuild) return unknownGuild();
     s->events.append(QJsonObject{{"id", s->takeId()}, {"title", b.value("title")}, {"description", b.value("description")},
                                  {"startsAt", b.value("startsAt")}, {"going", 0}, {"mine", false}});
-    s->log("event_create", str(b, "title"));
+    s->log("event_create", bodyText(b, "title"));
     return ok();
   });
   routes.post("/events/edit", [s](const Body& b) {
@@ -333,7 +331,7 @@ void installGuildAdminDemo(FakeService& service, const DemoAccount& account) {
   installEvents(routes, state);
 }
 
-const DemoRegistration reg("guild_admin", &installGuildAdminDemo);
+const DemoRegistration kGuildAdminDemoRegistration("guild_admin", &installGuildAdminDemo);
 
 }  // namespace
 

@@ -342,7 +342,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
              }));
 }
 
-const DemoRegistration reg("guilds", &installGuildDemo);
+const DemoRegistration kGuildsDemoRegistration("guilds", &installGuildDemo);
 
 }  // namespace
 

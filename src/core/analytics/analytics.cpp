@@ -22,7 +22,7 @@ const QString kEnabledKey = QStringLiteral("analyticsEnabled");
 const QString kAnonIdKey = QStringLiteral("analytics_anon_id");
 const QString kSessionIdKey = QStringLiteral("analytics_session_id");
 const QString kLastEventKey = QStringLiteral("analytics_last_event_ms");
-const QString kQueueKey = QStringLiteral("analytics_queue");
+const QString kAnalyticsQueueKey = QStringLiteral("analytics_queue");
 const QString kFirstOpenKey = QStringLiteral("analytics_first_open_sent");
 const QString kLastVersionKey = QStringLiteral("analytics_last_version");
 const QString kEngagementParam = QStringLiteral("engagement_time_msec");
@@ -67,7 +67,7 @@ QCoro::Task<> Analytics::init(TokenGetter tokenGetter, std::shared_ptr<Preferenc
       sessionId_ = prefs_->getString(kSessionIdKey).value_or(QString());
       const qint64 last = prefs_->getInt(kLastEventKey).value_or(0);
       if (last > 0) lastEventMs_ = last;
-      for (const QString& entry : prefs_->getStringList(kQueueKey).value_or(QStringList())) {
+      for (const QString& entry : prefs_->getStringList(kAnalyticsQueueKey).value_or(QStringList())) {
         const QJsonDocument doc = QJsonDocument::fromJson(entry.toUtf8());
         if (doc.isObject()) queue_.append(doc.object());
       }
@@ -153,7 +153,7 @@ void Analytics::persistQueue(bool force) {
   for (const QJsonObject& e : std::as_const(queue_)) {
     entries.append(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact)));
   }
-  prefs_->setStringList(kQueueKey, entries);
+  prefs_->setStringList(kAnalyticsQueueKey, entries);
   if (lastEventMs_) prefs_->setInt(kLastEventKey, *lastEventMs_);
 }
 
@@ -209,7 +209,7 @@ void Analytics::setEnabled(bool on) {
   if (!on) {
     stopRecording();
     queue_.clear();
-    if (prefs_) prefs_->remove(kQueueKey);
+    if (prefs_) prefs_->remove(kAnalyticsQueueKey);
   } else if (initialised_ && !started_) {
     startRecording();
   }

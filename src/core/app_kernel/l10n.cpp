@@ -54,18 +54,18 @@ Table loadResourceTable() {
   return toTable(doc.object());
 }
 
-struct State {
+struct L10nState {
   std::optional<Table> table;
   QString lang = L10n::deviceLanguage();
 };
 
-State& state() {
-  static State s;
+L10nState& l10nState() {
+  static L10nState s;
   return s;
 }
 
 const Table& table() {
-  State& s = state();
+  L10nState& s = l10nState();
   if (!s.table) s.table = loadResourceTable();
   return *s.table;
 }
@@ -76,22 +76,22 @@ QString L10n::t(const QString& key) {
   const Table& tbl = table();
   auto entry = tbl.constFind(key);
   if (entry == tbl.constEnd()) return key;
-  auto text = entry->constFind(state().lang);
+  auto text = entry->constFind(l10nState().lang);
   if (text != entry->constEnd()) return *text;
   text = entry->constFind(kEnglish);
   return text != entry->constEnd() ? *text : key;
 }
 
-QString L10n::lang() { return state().lang; }
+QString L10n::lang() { return l10nState().lang; }
 
 void L10n::setLang(const QString& code) {
   if (!languages().contains(code)) return;
-  state().lang = code;
+  l10nState().lang = code;
   Prefs::setString(QStringLiteral("lang"), code);
   revision().raise();
 }
 
-void L10n::restoreLang(const QString& code) { state().lang = code; }
+void L10n::restoreLang(const QString& code) { l10nState().lang = code; }
 
 RevisionCounter& L10n::revision() {
   static RevisionCounter counter;
@@ -109,10 +109,10 @@ QString L10n::deviceLanguage() {
   return languages().contains(code) ? code : kEnglish;
 }
 
-void L10n::setTableForTesting(const QJsonObject& json) { state().table = toTable(json); }
+void L10n::setTableForTesting(const QJsonObject& json) { l10nState().table = toTable(json); }
 
 void L10n::resetForTesting() {
-  State& s = state();
+  L10nState& s = l10nState();
   s.table.reset();
   s.lang = deviceLanguage();
   revision().resetForTesting();

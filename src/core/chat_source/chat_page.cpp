@@ -9,7 +9,7 @@ namespace tavrune {
 
 namespace {
 
-QJsonArray listMember(const QJsonObject& reply, const QString& key) {
+QJsonArray pageListMember(const QJsonObject& reply, const QString& key) {
   const QJsonValue member = reply.value(key);
   if (member.isUndefined() || member.isNull()) return {};
   if (!member.isArray()) throw JsonTypeError("member \"" + key.toStdString() + "\" is not a list");
@@ -19,7 +19,7 @@ QJsonArray listMember(const QJsonObject& reply, const QString& key) {
 }  // namespace
 
 QList<QJsonObject> messageList(const QJsonObject& reply, const QString& key) {
-  const QJsonArray items = listMember(reply, key);
+  const QJsonArray items = pageListMember(reply, key);
   QList<QJsonObject> out;
   out.reserve(items.size());
   for (const auto& item : items) {
@@ -40,7 +40,7 @@ ChatPage chatPageFrom(const QJsonObject& reply, bool withLastRead) {
 }
 
 QStringList typingNames(const QJsonObject& reply) {
-  const QJsonArray items = listMember(reply, QStringLiteral("typing"));
+  const QJsonArray items = pageListMember(reply, QStringLiteral("typing"));
   QStringList out;
   out.reserve(items.size());
   for (const auto& item : items) {

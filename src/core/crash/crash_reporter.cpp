@@ -18,7 +18,7 @@ namespace {
 
 const QString kBreadcrumbsKey = QStringLiteral("crash_breadcrumbs");
 const QString kRunningKey = QStringLiteral("crash_running");
-const QString kQueueKey = QStringLiteral("crash_queue");
+const QString kCrashQueueKey = QStringLiteral("crash_queue");
 const QString kHardCrashMessage = QStringLiteral("Application did not shut down cleanly (possible native crash)");
 
 QString firstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); }
@@ -122,15 +122,15 @@ QCoro::Task<bool> CrashReporter::send(QJsonObject body) {
 
 void CrashReporter::enqueue(const QJsonObject& body) {
   if (!prefs_) return;
-  QStringList queue = prefs_->getStringList(kQueueKey).value_or(QStringList());
+  QStringList queue = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
   queue.append(QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
   while (queue.size() > kMaxQueue) queue.removeFirst();
-  prefs_->setStringList(kQueueKey, queue);
+  prefs_->setStringList(kCrashQueueKey, queue);
 }
 
 QCoro::Task<> CrashReporter::flushQueue() {
   if (!prefs_) co_return;
-  const QStringList queue = prefs_->getStringList(kQueueKey).value_or(QStringList());
+  const QStringList queue = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
   if (queue.isEmpty()) co_return;
   QPointer<CrashReporter> self(this);
   QStringList kept;
@@ -142,10 +142,10 @@ QCoro::Task<> CrashReporter::flushQueue() {
     if (!sent) kept.append(entry);
   }
   // Reports queued while this flush ran stay behind the ones kept.
-  QStringList now = prefs_->getStringList(kQueueKey).value_or(QStringList());
+  QStringList now = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
   const QStringList added = now.mid(queue.size());
   kept.append(added);
-  prefs_->setStringList(kQueueKey, kept);
+  prefs_->setStringList(kCrashQueueKey, kept);
 }
 
 void CrashReporter::addBreadcrumb(const QString& text) {

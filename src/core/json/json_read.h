@@ -42,6 +42,9 @@ inline QJsonObject object(const QJsonValue& v) { return v.isObject() ? v.toObjec
 // The member as an array (empty when it is not one).
 inline QJsonArray array(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray{}; }
 
+// The member is there and not null.
+inline bool present(const QJsonValue& v) { return !v.isNull() && !v.isUndefined(); }
+
 // Only the items of the array that are objects, in order.
 QList<QJsonObject> objects(const QJsonValue& v);
 

@@ -9,9 +9,8 @@ namespace tavrune {
 
 namespace {
 
-using namespace logical_keys;
-
 const QHash<qint64, int>& vkTable() {
+  using namespace logical_keys;
   static const QHash<qint64, int> table = [] {
     QHash<qint64, int> t = {
         {0x20, 32},

@@ -19,7 +19,7 @@ QJsonValue parseBody(const QByteArray& body) {
   return QJsonValue(QJsonValue::Undefined);
 }
 
-QJsonArray listMember(const QJsonValue& body, const QString& key) {
+QJsonArray bodyListMember(const QJsonValue& body, const QString& key) {
   if (!body.isObject()) return {};
   const QJsonValue member = body.toObject().value(key);
   if (member.isUndefined() || member.isNull()) return {};
@@ -60,7 +60,7 @@ QCoro::Task<HttpResponse> getOrThrowNetwork(HttpClient& client, QString path, QU
 QCoro::Task<QList<QJsonObject>> dioGetList(HttpClient& client, QString path, QString key, QUrlQuery query) {
   const HttpResponse r = co_await getOrThrowNetwork(client, path, query);
   throwUnlessOk(r);
-  co_return json::objects(listMember(parseBody(r.body), key));
+  co_return json::objects(bodyListMember(parseBody(r.body), key));
 }
 
 QCoro::Task<QJsonObject> dioGetMap(HttpClient& client, QString path, QUrlQuery query) {
@@ -73,7 +73,7 @@ QCoro::Task<QStringList> dioGetStringList(HttpClient& client, QString path, QStr
   const HttpResponse r = co_await getOrThrowNetwork(client, path, query);
   throwUnlessOk(r);
   QStringList out;
-  for (const auto& item : listMember(parseBody(r.body), key)) out.append(json::text(item));
+  for (const auto& item : bodyListMember(parseBody(r.body), key)) out.append(json::text(item));
   co_return out;
 }
 

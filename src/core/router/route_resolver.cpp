@@ -15,8 +15,6 @@ const QString kLogin = QStringLiteral("/login");
 const QString kSplash = QStringLiteral("/splash");
 const QString kInvitePrefix = QStringLiteral("/invite/");
 
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
-
 RouteMatch redirect(const QString& target) {
   RouteMatch m;
   m.redirectTo = target;
@@ -74,7 +72,7 @@ std::optional<QString> redirectFor(const QString& path, const std::optional<Path
     if (path != kSplash) return kSplash;
     return std::nullopt;
   }
-  if (!present(state.username) || !present(state.token)) {
+  if (!sessionValueSet(state.username) || !sessionValueSet(state.token)) {
     if (path != kLogin) return kLogin;
     return std::nullopt;
   }
@@ -90,7 +88,7 @@ SessionState SessionState::of(const SessionNotifier& session) {
   return SessionState{session.loading(), session.username(), session.token()};
 }
 
-bool SessionState::signedIn() const { return !loading && present(username) && present(token); }
+bool SessionState::signedIn() const { return !loading && sessionValueSet(username) && sessionValueSet(token); }
 
 RouteMatch resolve(const QString& location, const SessionState& state) {
   const std::optional<Location> loc = parse(location);

@@ -16,24 +16,24 @@ const QString kAccountsKey = QStringLiteral("sec.accounts");
 const QString kLegacyToken = QStringLiteral("curToken");
 const QString kLegacyAccounts = QStringLiteral("accounts");
 
-struct State {
+struct TokenStoreState {
   std::optional<QString> current;
   OrderedMap<QString> accounts;
   std::shared_ptr<CredentialStore> store;
 };
 
-State& state() {
-  static State s;
+TokenStoreState& tokenStoreState() {
+  static TokenStoreState s;
   return s;
 }
 
 std::shared_ptr<CredentialStore> credentialStore() {
-  State& s = state();
+  TokenStoreState& s = tokenStoreState();
   if (!s.store) s.store = std::make_shared<FallbackCredentialStore>(std::make_unique<KeychainCredentialStore>());
   return s.store;
 }
 
-std::optional<QString> nonEmpty(const QString& token) {
+std::optional<QString> nonEmptyToken(const QString& token) {
   if (token.isEmpty()) return std::nullopt;
   return token;
 }
@@ -71,31 +71,31 @@ std::optional<OrderedMap<QString>> decodeAccounts(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> SecureTokenStore::currentToken() { return state().current; }
+std::optional<QString> SecureTokenStore::currentToken() { return tokenStoreState().current; }
 
-OrderedMap<QString> SecureTokenStore::accounts() { return state().accounts; }
+OrderedMap<QString> SecureTokenStore::accounts() { return tokenStoreState().accounts; }
 
 void SecureTokenStore::remember(const QString& username, const QString& token) {
-  State& s = state();
-  s.current = nonEmpty(token);
+  TokenStoreState& s = tokenStoreState();
+  s.current = nonEmptyToken(token);
   if (!token.isEmpty()) s.accounts.insert(username, token);
   persist();
 }
 
 void SecureTokenStore::forget(const QString& username) {
-  State& s = state();
+  TokenStoreState& s = tokenStoreState();
   s.accounts.remove(username);
   s.current.reset();
   persist();
 }
 
 void SecureTokenStore::clearCurrent() {
-  state().current.reset();
+  tokenStoreState().current.reset();
   persist();
 }
 
 void SecureTokenStore::setCurrentToken(const QString& token) {
-  state().current = nonEmpty(token);
+  tokenStoreState().current = nonEmptyToken(token);
   persist();
 }
 
@@ -106,12 +106,12 @@ QCoro::Task<bool> SecureTokenStore::persist() {
   const std::shared_ptr<CredentialStore> store = credentialStore();
   try {
     bool tokenOk = false;
-    if (const std::optional<QString> current = state().current) {
+    if (const std::optional<QString> current = tokenStoreState().current) {
       tokenOk = co_await store->write(kCurTokenKey, *current);
     } else {
       tokenOk = co_await store->remove(kCurTokenKey);
     }
-    const bool accountsOk = co_await store->write(kAccountsKey, encodeAccounts(state().accounts));
+    const bool accountsOk = co_await store->write(kAccountsKey, encodeAccounts(tokenStoreState().accounts));
     // Values held only in memory are not persisted: the caller must keep
     // whatever it would otherwise drop.
     co_return tokenOk && accountsOk && store->persistent();
@@ -125,11 +125,11 @@ QCoro::Task<> SecureTokenStore::hydrate(std::shared_ptr<PreferencesStore> prefs)
   try {
     const CredentialRead token = co_await store->read(kCurTokenKey);
     if (!token.ok) co_return;
-    state().current = nonEmpty(token.value.value_or(QString()));
+    tokenStoreState().current = nonEmptyToken(token.value.value_or(QString()));
 
     const CredentialRead accounts = co_await store->read(kAccountsKey);
     if (!accounts.ok) co_return;
-    if (auto decoded = decodeAccounts(accounts.value.value_or(QString()))) state().accounts = std::move(*decoded);
+    if (auto decoded = decodeAccounts(accounts.value.value_or(QString()))) tokenStoreState().accounts = std::move(*decoded);
 
     if (prefs) co_await migrateFromPlaintext(prefs);
   } catch (...) {
@@ -137,10 +137,10 @@ QCoro::Task<> SecureTokenStore::hydrate(std::shared_ptr<PreferencesStore> prefs)
 }
 
 QCoro::Task<> SecureTokenStore::migrateFromPlaintext(std::shared_ptr<PreferencesStore> prefs) {
-  State& s = state();
+  TokenStoreState& s = tokenStoreState();
   bool adopted = false;
   if (!s.current) {
-    if (auto legacy = nonEmpty(prefs->getString(kLegacyToken).value_or(QString()))) {
+    if (auto legacy = nonEmptyToken(prefs->getString(kLegacyToken).value_or(QString()))) {
       s.current = legacy;
       adopted = true;
     }
@@ -164,7 +164,7 @@ QCoro::Task<> SecureTokenStore::migrateFromPlaintext(std::shared_ptr<Preferences
 }
 
 void SecureTokenStore::resetForTesting(std::shared_ptr<CredentialStore> store) {
-  State& s = state();
+  TokenStoreState& s = tokenStoreState();
   s.current.reset();
   s.accounts.clear();
   s.store = std::move(store);

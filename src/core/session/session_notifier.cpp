@@ -11,23 +11,17 @@
 
 namespace tavrune {
 
-namespace {
-
-bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
-
-}  // namespace
-
 SessionNotifier::SessionNotifier(TokenValidator validator, QObject* parent)
     : QObject(parent), validator_(std::move(validator)) {}
 
-bool SessionNotifier::signedIn() const { return !loading_ && present(username_) && present(token_); }
+bool SessionNotifier::signedIn() const { return !loading_ && sessionValueSet(username_) && sessionValueSet(token_); }
 
 void SessionNotifier::setTokenValidator(TokenValidator validator) { validator_ = std::move(validator); }
 
 QCoro::Task<> SessionNotifier::restore() {
   const std::optional<QString> token = SecureTokenStore::currentToken();
   const std::optional<QString> user = Prefs::currentUser();
-  if (!present(token) || !present(user)) {
+  if (!sessionValueSet(token) || !sessionValueSet(user)) {
     loading_ = false;
     Q_EMIT changed();
     co_return;

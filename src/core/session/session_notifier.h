@@ -10,6 +10,9 @@
 
 namespace tavrune {
 
+// A stored session value counts only when it is there and not empty.
+inline bool sessionValueSet(const std::optional<QString>& text) { return text && !text->isEmpty(); }
+
 // The signed-in session the router follows. Loading lasts from creation
 // until restore() ends and never comes back; signIn()/signOut() move between
 // signed in and signed out. Every transition emits changed() once.

@@ -11,7 +11,7 @@ namespace tavrune {
 
 namespace {
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text) {
+std::optional<QString> nonEmptyText(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return std::nullopt;
   return text;
 }
@@ -21,9 +21,9 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
 void syncSessionProviders(const std::optional<QString>& username, const std::optional<QString>& token) {
   if (!hasAppContainer()) return;
   ProviderContainer& container = appContainer();
-  const auto liveToken = nonEmpty(token);
+  const auto liveToken = nonEmptyText(token);
   container.read(sessionTokenProvider)->set(liveToken);
-  container.read(sessionUsernameProvider)->set(nonEmpty(username));
+  container.read(sessionUsernameProvider)->set(nonEmptyText(username));
   auto calls = container.read(callServiceProvider);
   if (liveToken) {
     calls->attach(container.read(dioProvider), *container.read(gatewayClientProvider),

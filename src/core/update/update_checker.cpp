@@ -17,7 +17,7 @@ namespace tavrune {
 
 namespace {
 
-const QString kSitekey = QStringLiteral("turnstileSitekey");
+const QString kTurnstileSitekeyKey = QStringLiteral("turnstileSitekey");
 const QString kGoogleClientId = QStringLiteral("googleClientId");
 
 std::array<qint64, 4> parseVersion(const QString& text) {
@@ -89,7 +89,7 @@ QCoro::Task<> UpdateChecker::check() {
   const auto reply = co_await fetchVersion();
   if (!self || !reply) co_return;
   const QJsonObject& r = *reply;
-  turnstileSitekey_ = json::text(r.value(kSitekey));
+  turnstileSitekey_ = json::text(r.value(kTurnstileSitekeyKey));
   googleClientId_ = json::text(r.value(kGoogleClientId));
   status_.setMaintenance(json::text(r.value(QStringLiteral("maintenance"))),
                          json::isTrue(r.value(QStringLiteral("maintenanceBlocking"))));
@@ -127,18 +127,18 @@ void UpdateChecker::setInfo(const UpdateInfo& info) {
 }
 
 QCoro::Task<std::optional<QString>> UpdateChecker::cached(QString key) {
-  std::optional<QString>& slot = key == kSitekey ? turnstileSitekey_ : googleClientId_;
+  std::optional<QString>& slot = key == kTurnstileSitekeyKey ? turnstileSitekey_ : googleClientId_;
   // A copy: co_return would move the cache out of its reference.
   if (slot) co_return std::optional<QString>(*slot);
   QPointer<UpdateChecker> self(this);
   const auto reply = co_await fetchVersion();
   if (!self || !reply) co_return std::nullopt;
-  std::optional<QString>& fresh = key == kSitekey ? turnstileSitekey_ : googleClientId_;
+  std::optional<QString>& fresh = key == kTurnstileSitekeyKey ? turnstileSitekey_ : googleClientId_;
   fresh = json::text(reply->value(key));
   co_return std::optional<QString>(*fresh);
 }
 
-QCoro::Task<std::optional<QString>> UpdateChecker::turnstileSitekey() { co_return co_await cached(kSitekey); }
+QCoro::Task<std::optional<QString>> UpdateChecker::turnstileSitekey() { co_return co_await cached(kTurnstileSitekeyKey); }
 
 QCoro::Task<std::optional<QString>> UpdateChecker::googleClientId() { co_return co_await cached(kGoogleClientId); }
 

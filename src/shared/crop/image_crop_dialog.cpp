@@ -1,6 +1,7 @@
 #include "shared/crop/image_crop_dialog.h"
 
 #include "shared/dialogs/await_dialog.h"
+#include "shared/theme/color_alpha.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/crop/crop_frame.h"
@@ -27,9 +28,7 @@ namespace {
 
 constexpr int kSliderSteps = 100;  // slider units per zoom step of 1
 
-QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, alpha); }
-
-QLabel* textLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
+QLabel* cropLabel(const QString& text, int pixelSize, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   QFont f = label->font();
@@ -67,7 +66,7 @@ ImageCropDialog::ImageCropDialog(QImage image, bool circle, int outputWidth, dou
   column->setSpacing(0);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
-  auto* title = textLabel(t(QStringLiteral("crop_title")), 16, Qt::white, this);
+  auto* title = cropLabel(t(QStringLiteral("crop_title")), 16, Qt::white, this);
   title->setObjectName(QStringLiteral("cropTitle"));
   column->addWidget(title);
   column->addSpacing(16);
@@ -78,13 +77,13 @@ ImageCropDialog::ImageCropDialog(QImage image, bool circle, int outputWidth, dou
 
   auto* controls = new QHBoxLayout;
   controls->setSpacing(6);
-  controls->addWidget(glyphLabel(Glyph::zoomOut, 18, white(0.54), this));
+  controls->addWidget(glyphLabel(Glyph::zoomOut, 18, whiteAlpha(0.54), this));
   slider_ = new QSlider(Qt::Horizontal, this);
   slider_->setObjectName(QStringLiteral("cropZoom"));
   slider_->setRange(kSliderSteps * CropGeometry::kMinZoom, kSliderSteps * CropGeometry::kMaxZoom);
   slider_->setValue(kSliderSteps);
   controls->addWidget(slider_, 1);
-  controls->addWidget(glyphLabel(Glyph::zoomIn, 18, white(0.54), this));
+  controls->addWidget(glyphLabel(Glyph::zoomIn, 18, whiteAlpha(0.54), this));
   rotateButton_ = new QToolButton(this);
   rotateButton_->setObjectName(QStringLiteral("cropRotate"));
   rotateButton_->setIcon(QIcon(glyphPixmap(Glyph::rotateRight, 20, Qt::white)));
@@ -95,7 +94,7 @@ ImageCropDialog::ImageCropDialog(QImage image, bool circle, int outputWidth, dou
   column->addLayout(controls);
   column->addSpacing(4);
 
-  auto* hint = textLabel(t(QStringLiteral("crop_hint")), 11, white(0.38), this);
+  auto* hint = cropLabel(t(QStringLiteral("crop_hint")), 11, whiteAlpha(0.38), this);
   hint->setObjectName(QStringLiteral("cropHint"));
   hint->setAlignment(Qt::AlignCenter);
   hint->setWordWrap(true);

@@ -9,9 +9,8 @@ namespace tavrune {
 
 namespace {
 
-using namespace logical_keys;
-
 const QHash<qint64, int>& namedKeys() {
+  using namespace logical_keys;
   static const QHash<qint64, int> keys = [] {
     QHash<qint64, int> k = {
         {kEnter, Qt::Key_Return},      {kTab, Qt::Key_Tab},           {kEscape, Qt::Key_Escape},
@@ -42,6 +41,7 @@ QString logicalKeyLabel(qint64 keyId) {
 }
 
 std::optional<qint64> logicalKeyIdFromQtKey(int qtKey, const QString& text) {
+  using namespace logical_keys;
   for (auto it = namedKeys().constBegin(); it != namedKeys().constEnd(); ++it) {
     if (it.value() == qtKey) return it.key();
   }

@@ -8,7 +8,7 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kPadding = 16;
+constexpr int kTilePadding = 16;
 constexpr int kTitleStart = 56;  // padding + icon column
 const QColor kGreen(0xFF3BA55D);
 
@@ -65,12 +65,12 @@ void MenuTile::paintEvent(QPaintEvent*) {
   const qreal w = width();
   const qreal midY = height() / 2.0;
 
-  const qreal iconX = rtl ? w - kPadding - iconSize_ : kPadding;
+  const qreal iconX = rtl ? w - kTilePadding - iconSize_ : kTilePadding;
   paintGlyph(p, QRectF(iconX, midY - iconSize_ / 2.0, iconSize_, iconSize_), icon_, iconColor_);
 
   const int trailingWidth = trailing_ == Trailing::none ? 0 : (trailing_ == Trailing::check ? 24 : 40);
   const qreal textStart = kTitleStart;
-  const qreal textWidth = w - textStart - kPadding - trailingWidth - (trailingWidth ? 8 : 0);
+  const qreal textWidth = w - textStart - kTilePadding - trailingWidth - (trailingWidth ? 8 : 0);
   const QRectF textRect(rtl ? w - textStart - textWidth : textStart, 0, textWidth, height());
   p.setPen(QColor::fromRgbF(1, 1, 1, isEnabled() ? 0.90 : 0.38));
   p.setFont(font());
@@ -78,11 +78,11 @@ void MenuTile::paintEvent(QPaintEvent*) {
              fontMetrics().elidedText(text(), rtl ? Qt::ElideLeft : Qt::ElideRight, int(textWidth)));
 
   if (trailing_ == Trailing::check) {
-    const qreal x = rtl ? kPadding : w - kPadding - 22;
+    const qreal x = rtl ? kTilePadding : w - kTilePadding - 22;
     paintGlyph(p, QRectF(x, midY - 11, 22, 22), Glyph::check, kGreen);
   } else if (trailing_ == Trailing::switchOff || trailing_ == Trailing::switchOn) {
     const bool on = trailing_ == Trailing::switchOn;
-    const qreal x = rtl ? kPadding : w - kPadding - 38;
+    const qreal x = rtl ? kTilePadding : w - kTilePadding - 38;
     const QRectF track(x, midY - 10, 38, 20);
     p.setPen(Qt::NoPen);
     p.setBrush(on ? kBrand() : QColor::fromRgbF(1, 1, 1, 0.24));

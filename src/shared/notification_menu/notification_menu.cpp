@@ -27,7 +27,7 @@ struct TimedMute {
 };
 constexpr TimedMute kTimedMutes[] = {{"mute_15m", 900}, {"mute_1h", 3600}, {"mute_8h", 28800}, {"mute_24h", 86400}};
 
-QFrame* divider(QWidget* parent) {
+QFrame* menuDivider(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFixedHeight(1);
   line->setAutoFillBackground(true);
@@ -110,7 +110,7 @@ NotificationMenuContent::NotificationMenuContent(QWidget* context, std::function
       if (onTap) onTap();
     });
     column->addWidget(tile);
-    column->addWidget(divider(this));
+    column->addWidget(menuDivider(this));
   }
   if (!direct_) addLevelRows();
   addMuteRows();
@@ -133,14 +133,14 @@ void NotificationMenuContent::addLevelRows() {
     connect(tile, &MenuTile::clicked, this, [this, level] { choose(level, true, std::nullopt, std::nullopt); });
     column->addWidget(tile);
   }
-  column->addWidget(divider(this));
+  column->addWidget(menuDivider(this));
   if (suppressed_ || level_ != kNothing) {
     auto* tile = new MenuTile(Glyph::campaign, t(QStringLiteral("notif_suppress_everyone")), this);
     tile->setObjectName(QStringLiteral("notifSuppress"));
     tile->setTrailing(suppressed_ ? MenuTile::Trailing::switchOn : MenuTile::Trailing::switchOff);
     connect(tile, &MenuTile::clicked, this, [this] { choose(level_, false, std::nullopt, !suppressed_); });
     column->addWidget(tile);
-    column->addWidget(divider(this));
+    column->addWidget(menuDivider(this));
   }
 }
 

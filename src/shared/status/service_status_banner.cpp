@@ -4,6 +4,7 @@
 #include "core/di/providers.h"
 #include "core/service_status/service_status.h"
 #include "shared/status/status_icons.h"
+#include "shared/theme/color_alpha.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +20,7 @@ constexpr quint32 kAmber = 0xFF8A6D00;
 constexpr quint32 kCover = 0xFF15171B;
 constexpr quint32 kCoverIcon = 0xFFF2C14E;
 
-QLabel* textLabel(const QString& text, qreal size, int weight, const QColor& colour, QWidget* parent) {
+QLabel* bannerLabel(const QString& text, qreal size, int weight, const QColor& colour, QWidget* parent) {
   auto* label = new QLabel(parent);
   // Maintenance texts come from the service.
   label->setTextFormat(Qt::PlainText);
@@ -33,12 +34,6 @@ QLabel* textLabel(const QString& text, qreal size, int weight, const QColor& col
   pal.setColor(QPalette::WindowText, colour);
   label->setPalette(pal);
   return label;
-}
-
-QColor white(qreal alpha) {
-  QColor c(Qt::white);
-  c.setAlphaF(alpha);
-  return c;
 }
 
 ServiceStatus* statusFromProvider() {
@@ -99,7 +94,7 @@ void ServiceStatusBanner::buildStrip(quint32 colour, int icon, const QString& te
   iconLabel->setPixmap(statusIconPixmap(static_cast<StatusIcon>(icon), 16, Qt::white));
   iconLabel->setFixedSize(16, 16);
   row->addWidget(iconLabel, 0, Qt::AlignVCenter);
-  auto* label = textLabel(text, 12.5, 600, Qt::white, content_);
+  auto* label = bannerLabel(text, 12.5, 600, Qt::white, content_);
   label->setObjectName(QStringLiteral("service_status_text"));
   row->addWidget(label, 1);
   auto* outer = layout() ? static_cast<QVBoxLayout*>(layout()) : new QVBoxLayout(this);
@@ -125,16 +120,16 @@ void ServiceStatusBanner::buildCover(const QString& text) {
   icon->setAlignment(Qt::AlignCenter);
   col->addWidget(icon);
   col->addSpacing(16);
-  auto* title = textLabel(t(QStringLiteral("svc_maintenance_title")), 19, 700, Qt::white, column);
+  auto* title = bannerLabel(t(QStringLiteral("svc_maintenance_title")), 19, 700, Qt::white, column);
   title->setAlignment(Qt::AlignCenter);
   col->addWidget(title);
   col->addSpacing(10);
-  auto* message = textLabel(text, 14, 400, white(0.70), column);
+  auto* message = bannerLabel(text, 14, 400, whiteAlpha(0.70), column);
   message->setObjectName(QStringLiteral("service_status_text"));
   message->setAlignment(Qt::AlignCenter);
   col->addWidget(message);
   col->addSpacing(14);
-  auto* note = textLabel(t(QStringLiteral("svc_maintenance_auto")), 12, 400, white(0.38), column);
+  auto* note = bannerLabel(t(QStringLiteral("svc_maintenance_auto")), 12, 400, whiteAlpha(0.38), column);
   note->setAlignment(Qt::AlignCenter);
   col->addWidget(note);
   centre->addWidget(column);

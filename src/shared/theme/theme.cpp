@@ -2,6 +2,7 @@
 
 #include "shared/theme/brand.h"
 #include "shared/theme/brand_style.h"
+#include "shared/theme/color_alpha.h"
 #include "shared/typography/brand_fonts.h"
 
 #include <QApplication>
@@ -9,11 +10,6 @@
 namespace tavrune {
 
 namespace {
-
-QColor withAlpha(QColor c, qreal alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // The roles a seed generator leaves to the toolkit: neutral greys that sit
 // with every accent preset.

@@ -8,7 +8,7 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kMaxWidth = 640;
+constexpr int kSheetMaxWidth = 640;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ BottomSheet* BottomSheet::open(QWidget* context, QWidget* content) {
 }
 
 QRect BottomSheet::panelGeometry(const QRect& area, qreal shown) const {
-  const int width = std::min(area.width(), kMaxWidth);
+  const int width = std::min(area.width(), kSheetMaxWidth);
   const int wanted = panel()->sizeHint().height();
   const int height = std::min(wanted, area.height() * 9 / 10);
   const int top = area.bottom() + 1 - qRound(height * shown);

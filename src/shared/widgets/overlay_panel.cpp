@@ -17,11 +17,11 @@ namespace tavrune {
 namespace {
 
 constexpr int kAnimMs = 200;
-constexpr int kFrameMs = 16;
+constexpr int kPanelFrameMs = 16;
 
-qreal easeOutCubic(qreal t) { return 1 - std::pow(1 - t, 3); }
+qreal panelEaseOut(qreal t) { return 1 - std::pow(1 - t, 3); }
 
-constexpr int kRadius = 16;
+constexpr int kPanelRadius = 16;
 
 // The panel's surface: rounded only on the corners that face the scrim.
 class PanelSurface : public QWidget {
@@ -39,11 +39,11 @@ class PanelSurface : public QWidget {
     const bool atBottom = area && geometry().bottom() >= area->height() - 1 && geometry().top() > 0;
     const bool atLeft = area && geometry().left() <= 0 && !atBottom;
     const bool atRight = area && geometry().right() >= area->width() - 1 && !atBottom;
-    p.drawRoundedRect(r, kRadius, kRadius);
+    p.drawRoundedRect(r, kPanelRadius, kPanelRadius);
     // Square off the corners that touch the window's edges.
-    if (atBottom) p.drawRect(r.adjusted(0, kRadius, 0, 0));
-    if (atLeft) p.drawRect(r.adjusted(0, 0, -kRadius, 0));
-    if (atRight) p.drawRect(r.adjusted(kRadius, 0, 0, 0));
+    if (atBottom) p.drawRect(r.adjusted(0, kPanelRadius, 0, 0));
+    if (atLeft) p.drawRect(r.adjusted(0, 0, -kPanelRadius, 0));
+    if (atRight) p.drawRect(r.adjusted(kPanelRadius, 0, 0, 0));
   }
 };
 
@@ -81,7 +81,7 @@ void OverlayPanel::start() {
   connect(ticker_, &Timer::timeout, this, &OverlayPanel::step);
   startedMs_ = Clock::instance().nowMs();
   relayout();
-  ticker_->start(kFrameMs);
+  ticker_->start(kPanelFrameMs);
 }
 
 void OverlayPanel::dismiss() {
@@ -98,12 +98,12 @@ void OverlayPanel::dismiss() {
     connect(ticker_, &Timer::timeout, this, &OverlayPanel::step);
   }
   startedMs_ = Clock::instance().nowMs();
-  ticker_->start(kFrameMs);
+  ticker_->start(kPanelFrameMs);
 }
 
 void OverlayPanel::step() {
   const qreal t = std::clamp(qreal(Clock::instance().nowMs() - startedMs_) / kAnimMs, 0.0, 1.0);
-  shown_ = from_ + (to_ - from_) * easeOutCubic(t);
+  shown_ = from_ + (to_ - from_) * panelEaseOut(t);
   relayout();
   update();
   if (t < 1) return;

@@ -2,6 +2,7 @@
 
 #include "core/time/clock.h"
 #include "shared/responsive/responsive_context.h"
+#include "shared/theme/color_alpha.h"
 #include "shared/widgets/symbol_icon.h"
 
 #include <QPainter>
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int kFadeMs = 200;
 const QColor kSelectedBg(0x3C, 0x3F, 0x45);
-
-QColor white(qreal alpha) {
-  QColor c(Qt::white);
-  c.setAlphaF(alpha);
-  return c;
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ void SettingsCatTile::paintEvent(QPaintEvent*) {
   bg.setAlphaF(fade_);
   painter.fillRect(rect(), bg);
 
-  const QColor iconColour = selected_ ? QColor(Qt::white) : white(0.60);
+  const QColor iconColour = selected_ ? QColor(Qt::white) : whiteAlpha(0.60);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   if (!wide_) {
     const QPixmap pm = tintedIcon(icon_, 20, iconColour, devicePixelRatioF());
@@ -92,7 +87,7 @@ void SettingsCatTile::paintEvent(QPaintEvent*) {
   f.setPixelSize(14);
   f.setWeight(selected_ ? QFont::Bold : QFont::Normal);
   painter.setFont(f);
-  painter.setPen(selected_ ? QColor(Qt::white) : white(0.70));
+  painter.setPen(selected_ ? QColor(Qt::white) : whiteAlpha(0.70));
   const QRect textRect = rtl ? inner.adjusted(0, 0, -(18 + 12), 0) : inner.adjusted(18 + 12, 0, 0, 0);
   const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
   painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);

@@ -18,9 +18,9 @@ namespace {
 
 constexpr int kInset = 8;
 constexpr int kMinWidth = 168;
-constexpr int kMaxWidth = 288;
-constexpr int kPadding = 4;
-constexpr int kRadius = 10;
+constexpr int kCardMaxWidth = 288;
+constexpr int kCardPadding = 4;
+constexpr int kCardRadius = 10;
 
 }  // namespace
 
@@ -82,7 +82,7 @@ AppTextContextMenu::AppTextContextMenu(const std::vector<TextMenuItem>& items, Q
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_DeleteOnClose);
   auto* column = new QVBoxLayout(this);
-  const int m = kShadowMargin + kPadding;
+  const int m = kShadowMargin + kCardPadding;
   column->setContentsMargins(m, m, m, m);
   column->setSpacing(0);
   int widest = 0;
@@ -98,7 +98,7 @@ AppTextContextMenu::AppTextContextMenu(const std::vector<TextMenuItem>& items, Q
     rows.push_back(row);
     widest = std::max(widest, row->sizeHint().width());
   }
-  const int cardWidth = std::clamp(widest + 2 * kPadding, kMinWidth, kMaxWidth);
+  const int cardWidth = std::clamp(widest + 2 * kCardPadding, kMinWidth, kCardMaxWidth);
   setFixedWidth(cardWidth + 2 * kShadowMargin);
   adjustSize();
 }
@@ -126,13 +126,13 @@ void AppTextContextMenu::paintEvent(QPaintEvent*) {
     QColor c(0, 0, 0);
     c.setAlphaF(shadowAlpha / kSteps);
     painter.setBrush(c);
-    painter.drawRoundedRect(card.translated(0, 6).adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
+    painter.drawRoundedRect(card.translated(0, 6).adjusted(-grow, -grow, grow, grow), kCardRadius + grow, kCardRadius + grow);
   }
   painter.setBrush(dark_ ? QColor(0x17, 0x19, 0x1D) : QColor(Qt::white));
   QColor border = dark_ ? QColor(255, 255, 255) : QColor(0, 0, 0);
   border.setAlphaF(dark_ ? 0.08 : 0.12);
   painter.setPen(QPen(border, 1));
-  painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
 }
 
 AppTextContextMenu* appTextContextMenu(const std::vector<TextMenuItem>& items, QWidget* parent) {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kPadX = 10;
 constexpr int kPadY = 7;
 constexpr int kHintGap = 24;
-constexpr int kRadius = 6;
+constexpr int kRowRadius = 6;
 
 QColor tone(bool white, qreal alpha) {
   QColor c = white ? QColor(Qt::white) : QColor(Qt::black);
@@ -69,7 +69,7 @@ void TextMenuRow::paintEvent(QPaintEvent*) {
     if (!isDown()) fill.setAlphaF(0.85);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(rect(), kRadius, kRadius);
+    painter.drawRoundedRect(rect(), kRowRadius, kRowRadius);
   }
   const QRect inner = rect().adjusted(kPadX, 0, -kPadX, 0);
   int hintWidth = 0;

@@ -13,7 +13,7 @@ using tavrune::testing::SettingsTest;
 
 namespace {
 
-using S = AppSettings;
+using LevelsS = AppSettings;
 
 NotifPrefChange change(std::optional<QDateTime> mutedUntil, std::optional<bool> suppressEveryone = std::nullopt,
                        bool clearMute = false) {
@@ -33,73 +33,73 @@ class NotificationLevels : public SettingsTest {
 }  // namespace
 
 TEST_F(NotificationLevels, NothingStoredResolvesToAll) {
-  EXPECT_EQ(S::effectiveChannelLevel("c1", "g1"), "all");
-  EXPECT_EQ(S::effectiveGuildLevel("g1"), "all");
-  EXPECT_EQ(S::globalNotifLevel(), "all");
-  EXPECT_FALSE(S::isChannelMuted("c1", "g1"));
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c1", "g1"), "all");
+  EXPECT_EQ(LevelsS::effectiveGuildLevel("g1"), "all");
+  EXPECT_EQ(LevelsS::globalNotifLevel(), "all");
+  EXPECT_FALSE(LevelsS::isChannelMuted("c1", "g1"));
 }
 
 TEST_F(NotificationLevels, ChannelThenGuildThenGlobal) {
-  S::applyNotifPref("channel", "c1", "mentions");
-  S::applyNotifPref("guild", "g1", "nothing");
-  S::applyNotifPref("global", "", "mentions");
-  EXPECT_EQ(S::effectiveChannelLevel("c1", "g1"), "mentions");
-  EXPECT_EQ(S::effectiveChannelLevel("c2", "g1"), "nothing");
-  EXPECT_TRUE(S::isChannelMuted("c2", "g1"));
+  LevelsS::applyNotifPref("channel", "c1", "mentions");
+  LevelsS::applyNotifPref("guild", "g1", "nothing");
+  LevelsS::applyNotifPref("global", "", "mentions");
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c1", "g1"), "mentions");
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c2", "g1"), "nothing");
+  EXPECT_TRUE(LevelsS::isChannelMuted("c2", "g1"));
   // An empty guild id skips the guild.
-  EXPECT_EQ(S::effectiveChannelLevel("c2", ""), "mentions");
-  EXPECT_EQ(S::effectiveGuildLevel("g2"), "mentions");
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c2", ""), "mentions");
+  EXPECT_EQ(LevelsS::effectiveGuildLevel("g2"), "mentions");
 }
 
 TEST_F(NotificationLevels, TimedGuildMuteEndsWithoutATimer) {
-  S::applyNotifPref("guild", "g1", "all", change(inMs(60'000)));
-  S::applyNotifPref("channel", "c-own", "all");
-  EXPECT_TRUE(S::isGuildMuted("g1"));
-  EXPECT_EQ(S::effectiveChannelLevel("c-plain", "g1"), "nothing");
-  EXPECT_EQ(S::effectiveChannelLevel("c-own", "g1"), "all");
+  LevelsS::applyNotifPref("guild", "g1", "all", change(inMs(60'000)));
+  LevelsS::applyNotifPref("channel", "c-own", "all");
+  EXPECT_TRUE(LevelsS::isGuildMuted("g1"));
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c-plain", "g1"), "nothing");
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c-own", "g1"), "all");
   clock->advance(60'000);
-  EXPECT_EQ(S::effectiveGuildLevel("g1"), "all");  // the end itself is no longer muted
-  EXPECT_EQ(S::effectiveChannelLevel("c-plain", "g1"), "all");
+  EXPECT_EQ(LevelsS::effectiveGuildLevel("g1"), "all");  // the end itself is no longer muted
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c-plain", "g1"), "all");
 }
 
 TEST_F(NotificationLevels, TimedGlobalMuteMutesEverythingButKeepsTheShownLevel) {
-  S::applyNotifPref("global", "", "mentions", change(inMs(1000)));
-  EXPECT_EQ(S::effectiveChannelLevel("c1", "g1"), "nothing");
-  EXPECT_EQ(S::effectiveGuildLevel("g1"), "nothing");
-  EXPECT_EQ(S::globalNotifLevel(), "mentions");
+  LevelsS::applyNotifPref("global", "", "mentions", change(inMs(1000)));
+  EXPECT_EQ(LevelsS::effectiveChannelLevel("c1", "g1"), "nothing");
+  EXPECT_EQ(LevelsS::effectiveGuildLevel("g1"), "nothing");
+  EXPECT_EQ(LevelsS::globalNotifLevel(), "mentions");
 }
 
 TEST_F(NotificationLevels, DmAndGroupDoNotInherit) {
-  S::applyNotifPref("global", "", "nothing");
-  EXPECT_FALSE(S::isDmMuted("Alice"));
-  EXPECT_FALSE(S::isGroupMuted("grp1"));
-  S::applyNotifPref("dm", "alice", "nothing");
-  S::applyNotifPref("group", "grp1", "nothing");
-  EXPECT_TRUE(S::isDmMuted("Alice"));
-  EXPECT_TRUE(S::isDmMuted("alice"));
-  EXPECT_TRUE(S::isGroupMuted("grp1"));
+  LevelsS::applyNotifPref("global", "", "nothing");
+  EXPECT_FALSE(LevelsS::isDmMuted("Alice"));
+  EXPECT_FALSE(LevelsS::isGroupMuted("grp1"));
+  LevelsS::applyNotifPref("dm", "alice", "nothing");
+  LevelsS::applyNotifPref("group", "grp1", "nothing");
+  EXPECT_TRUE(LevelsS::isDmMuted("Alice"));
+  EXPECT_TRUE(LevelsS::isDmMuted("alice"));
+  EXPECT_TRUE(LevelsS::isGroupMuted("grp1"));
 }
 
 TEST_F(NotificationLevels, ApplyNotifPrefMuteAndSuppressRules) {
-  const QString key = S::scopeKey("guild", "g1");
-  S::applyNotifPref("guild", "g1", "all", change(inMs(5000), true));
-  EXPECT_TRUE(S::muteActive(key));
-  EXPECT_TRUE(S::notifSuppressEveryone.contains(key));
+  const QString key = LevelsS::scopeKey("guild", "g1");
+  LevelsS::applyNotifPref("guild", "g1", "all", change(inMs(5000), true));
+  EXPECT_TRUE(LevelsS::muteActive(key));
+  EXPECT_TRUE(LevelsS::notifSuppressEveryone.contains(key));
 
-  S::applyNotifPref("guild", "g1", "mentions");  // neither: mute and suppression stay
-  EXPECT_TRUE(S::muteActive(key));
-  EXPECT_TRUE(S::notifSuppressEveryone.contains(key));
-  EXPECT_EQ(S::notifLevels.value(key), "mentions");
+  LevelsS::applyNotifPref("guild", "g1", "mentions");  // neither: mute and suppression stay
+  EXPECT_TRUE(LevelsS::muteActive(key));
+  EXPECT_TRUE(LevelsS::notifSuppressEveryone.contains(key));
+  EXPECT_EQ(LevelsS::notifLevels.value(key), "mentions");
 
-  S::applyNotifPref("guild", "g1", "mentions",
+  LevelsS::applyNotifPref("guild", "g1", "mentions",
                     change(inMs(9000), false, /*clearMute=*/true));
-  EXPECT_FALSE(S::notifMutedUntil.contains(key));
-  EXPECT_FALSE(S::notifSuppressEveryone.contains(key));
+  EXPECT_FALSE(LevelsS::notifMutedUntil.contains(key));
+  EXPECT_FALSE(LevelsS::notifSuppressEveryone.contains(key));
 }
 
 TEST_F(NotificationLevels, LoadNotifPrefsReplacesEverything) {
-  S::applyNotifPref("channel", "stale", "nothing", change(std::nullopt, true));
-  S::notifKeywords = {"old"};
+  LevelsS::applyNotifPref("channel", "stale", "nothing", change(std::nullopt, true));
+  LevelsS::notifKeywords = {"old"};
   const QDateTime until = inMs(3'600'000);
   const auto doc = QJsonDocument::fromJson(QStringLiteral(R"({
     "prefs": [
@@ -114,26 +114,26 @@ TEST_F(NotificationLevels, LoadNotifPrefsReplacesEverything) {
     "keywords": ["raid", 7]
   })").arg(until.toUTC().toString(Qt::ISODateWithMs)).toUtf8());
   ASSERT_TRUE(doc.isObject());
-  S::loadNotifPrefs(doc.object());
+  LevelsS::loadNotifPrefs(doc.object());
 
-  EXPECT_EQ(S::notifLevels.size(), 4);
-  EXPECT_FALSE(S::notifLevels.contains("channel:stale"));
-  EXPECT_EQ(S::notifLevels.value("guild:g1"), "mentions");
-  EXPECT_EQ(S::notifLevels.value("channel:42"), "all");
-  EXPECT_EQ(S::notifLevels.value("global:"), "all");
-  EXPECT_EQ(S::notifMutedUntil.value("channel:42"), until);
-  EXPECT_EQ(S::notifMutedUntil.value("channel:42").timeSpec(), Qt::LocalTime);
-  EXPECT_FALSE(S::notifMutedUntil.contains("dm:bob"));
-  EXPECT_EQ(S::notifSuppressEveryone, QSet<QString>{"guild:g1"});
-  EXPECT_EQ(S::notifKeywords, (QStringList{"raid", "7"}));
-  EXPECT_TRUE(S::isChannelMuted("42", "g1"));
+  EXPECT_EQ(LevelsS::notifLevels.size(), 4);
+  EXPECT_FALSE(LevelsS::notifLevels.contains("channel:stale"));
+  EXPECT_EQ(LevelsS::notifLevels.value("guild:g1"), "mentions");
+  EXPECT_EQ(LevelsS::notifLevels.value("channel:42"), "all");
+  EXPECT_EQ(LevelsS::notifLevels.value("global:"), "all");
+  EXPECT_EQ(LevelsS::notifMutedUntil.value("channel:42"), until);
+  EXPECT_EQ(LevelsS::notifMutedUntil.value("channel:42").timeSpec(), Qt::LocalTime);
+  EXPECT_FALSE(LevelsS::notifMutedUntil.contains("dm:bob"));
+  EXPECT_EQ(LevelsS::notifSuppressEveryone, QSet<QString>{"guild:g1"});
+  EXPECT_EQ(LevelsS::notifKeywords, (QStringList{"raid", "7"}));
+  EXPECT_TRUE(LevelsS::isChannelMuted("42", "g1"));
 }
 
 TEST_F(NotificationLevels, LoadNotifPrefsOfAnEmptyObjectClearsAll) {
-  S::applyNotifPref("guild", "g1", "nothing", change(inMs(10)));
-  S::notifKeywords = {"k"};
-  S::loadNotifPrefs({});
-  EXPECT_TRUE(S::notifLevels.isEmpty());
-  EXPECT_TRUE(S::notifMutedUntil.isEmpty());
-  EXPECT_TRUE(S::notifKeywords.isEmpty());
+  LevelsS::applyNotifPref("guild", "g1", "nothing", change(inMs(10)));
+  LevelsS::notifKeywords = {"k"};
+  LevelsS::loadNotifPrefs({});
+  EXPECT_TRUE(LevelsS::notifLevels.isEmpty());
+  EXPECT_TRUE(LevelsS::notifMutedUntil.isEmpty());
+  EXPECT_TRUE(LevelsS::notifKeywords.isEmpty());
 }

@@ -15,15 +15,15 @@ using namespace tavrune::testing;
 
 namespace {
 
-struct Case {
+struct EncodingCase {
   const char* name;
   QString value;
   QString wire;  // the query as sent, for key "k"
 };
 
 // Each value must arrive as exactly the text given.
-const QList<Case>& cases() {
-  static const QList<Case> all{
+const QList<EncodingCase>& cases() {
+  static const QList<EncodingCase> all{
       {"plus stays a plus, not a space", "a+b", "k=a%2Bb"},
       {"an escape-looking dot stays literal", "%2e", "k=%252e"},
       {"upper-case escape text", "x%2Ey", "k=x%252Ey"},

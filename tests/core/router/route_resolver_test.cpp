@@ -24,7 +24,7 @@ class RouteRedirect : public ::testing::Test {
   }
 };
 
-struct Case {
+struct ResolveCase {
   const char* location;
   SessionState state;
   const char* pendingBefore;  // "" = none
@@ -34,7 +34,7 @@ struct Case {
 };
 
 TEST_F(RouteRedirect, RulesByLocationAndSession) {
-  const Case cases[] = {
+  const ResolveCase cases[] = {
       // While the session loads only the guest pages and the splash show.
       {"/", kLoading, "", "/splash", {}, ""},
       {"/friends", kLoading, "", "/splash", {}, ""},
@@ -78,7 +78,7 @@ TEST_F(RouteRedirect, RulesByLocationAndSession) {
       {"javascript:alert(1)", kSignedIn, "", "/", {}, ""},
       {"friends", kSignedIn, "", "/", {}, ""},
   };
-  for (const Case& c : cases) {
+  for (const ResolveCase& c : cases) {
     SCOPED_TRACE(std::string(c.location) + " pending=" + c.pendingBefore);
     PendingInvite::resetForTesting();
     if (*c.pendingBefore) PendingInvite::set(QString::fromLatin1(c.pendingBefore));

@@ -14,11 +14,11 @@ using namespace tavrune;
 
 namespace {
 
-const SessionState kSignedIn{false, QStringLiteral("alice"), QStringLiteral("tok")};
+const SessionState kSignedInTable{false, QStringLiteral("alice"), QStringLiteral("tok")};
 
 RouteMatch at(const QString& location) {
   PendingInvite::resetForTesting();
-  const RouteMatch m = resolve(location, kSignedIn);
+  const RouteMatch m = resolve(location, kSignedInTable);
   EXPECT_FALSE(m.isRedirect()) << location.toStdString();
   return m;
 }

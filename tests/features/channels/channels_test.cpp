@@ -1,4 +1,5 @@
 #include "core/json/json_read.h"
+#include "support/json_text.h"
 #include "features/channels/channels_providers.h"
 #include "features/channels/domain/entities/channel_reads.h"
 
@@ -15,8 +16,6 @@ class ChannelsTest : public GuildAdminEnv {
  protected:
   std::shared_ptr<ChannelsController> controller() { return read(channelsControllerProvider); }
 };
-
-QJsonObject parse(const char* text) { return json::parseObject(QByteArray(text)).value(); }
 
 }  // namespace
 
@@ -36,10 +35,10 @@ TEST(ChannelReadersTest, ReadOverwritesAndFollowsWithTheirDefaults) {
   for (const auto& c : overwrites) {
     SCOPED_TRACE(c.json);
     if (!c.expected) {
-      EXPECT_THROW(PermissionOverwrite::fromJson(parse(c.json)), JsonTypeError);
+      EXPECT_THROW(PermissionOverwrite::fromJson(jsonObject(c.json)), JsonTypeError);
       continue;
     }
-    const auto o = PermissionOverwrite::fromJson(parse(c.json));
+    const auto o = PermissionOverwrite::fromJson(jsonObject(c.json));
     EXPECT_EQ(o.targetType, c.expected->targetType);
     EXPECT_EQ(o.targetId, c.expected->targetId);
     EXPECT_EQ(o.allow, c.expected->allow);
@@ -57,7 +56,7 @@ TEST(ChannelReadersTest, ReadOverwritesAndFollowsWithTheirDefaults) {
   };
   for (const auto& c : follows) {
     SCOPED_TRACE(c.json);
-    const auto f = ChannelFollow::fromJson(parse(c.json));
+    const auto f = ChannelFollow::fromJson(jsonObject(c.json));
     EXPECT_EQ(f.name, c.expected.name);
     EXPECT_EQ(f.server, c.expected.server);
     EXPECT_EQ(f.channel, c.expected.channel);

@@ -9,6 +9,7 @@
 #include "core/service_status/service_status.h"
 #include "core/time/clock.h"
 
+#include "support/failure_of.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -48,13 +49,6 @@ struct LayerCalls {
   std::function<QCoro::Task<std::optional<Failure>>()> repository; // the failure side, if any
   std::function<QCoro::Task<bool>()> controller;                   // true when it answered success
 };
-
-template <typename T>
-QCoro::Task<std::optional<Failure>> failureOf(QCoro::Task<Result<T>> task) {
-  const Result<T> r = co_await std::move(task);
-  if (r.isLeft()) co_return r.failure();
-  co_return std::nullopt;
-}
 
 template <typename T>
 QCoro::Task<> discard(QCoro::Task<T> task) {

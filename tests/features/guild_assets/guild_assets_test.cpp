@@ -1,4 +1,5 @@
 #include "core/json/json_read.h"
+#include "support/json_text.h"
 #include "features/guild_assets/guild_assets_providers.h"
 
 #include "features/channels/guild_admin_test_env.h"
@@ -14,8 +15,6 @@ class GuildAssetsTest : public GuildAdminEnv {
  protected:
   std::shared_ptr<GuildAssetsController> controller() { return read(guildAssetsControllerProvider); }
 };
-
-QJsonObject parse(const char* text) { return json::parseObject(QByteArray(text)).value(); }
 
 }  // namespace
 
@@ -33,23 +32,23 @@ TEST(GuildAssetReadersTest, EmojiIdsAreNumbersStickerAndSoundIdsTexts) {
   for (const auto& c : emojis) {
     SCOPED_TRACE(c.json);
     if (!c.expected) {
-      EXPECT_THROW(Emoji::fromJson(parse(c.json)), JsonTypeError);
+      EXPECT_THROW(Emoji::fromJson(jsonObject(c.json)), JsonTypeError);
       continue;
     }
-    const Emoji e = Emoji::fromJson(parse(c.json));
+    const Emoji e = Emoji::fromJson(jsonObject(c.json));
     EXPECT_EQ(e.id, c.expected->id);
     EXPECT_EQ(e.name, c.expected->name);
     EXPECT_EQ(e.url, c.expected->url);
   }
 
-  const Sticker s = Sticker::fromJson(parse(R"({"id":12,"url":"/f/s.webp"})"));
+  const Sticker s = Sticker::fromJson(jsonObject(R"({"id":12,"url":"/f/s.webp"})"));
   EXPECT_EQ(s.id, "12");
   EXPECT_EQ(s.name, "");
   EXPECT_EQ(s.url, "/f/s.webp");
 
-  const Sound withEmoji = Sound::fromJson(parse(R"({"id":"s1","name":"alkış","url":"/f/a.mp3","emoji":"👏"})"));
+  const Sound withEmoji = Sound::fromJson(jsonObject(R"({"id":"s1","name":"alkış","url":"/f/a.mp3","emoji":"👏"})"));
   EXPECT_EQ(withEmoji.emoji, "👏");
-  const Sound bare = Sound::fromJson(parse(R"({"id":7})"));
+  const Sound bare = Sound::fromJson(jsonObject(R"({"id":7})"));
   EXPECT_EQ(bare.id, "7");
   EXPECT_EQ(bare.emoji, "");
 }

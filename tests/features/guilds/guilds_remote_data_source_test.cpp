@@ -16,7 +16,7 @@ class GuildsRemoteDataSourceTest : public GuildsEnv {
 };
 
 // One operation and the request it must send.
-struct WireCase {
+struct RequestCase {
   const char* name;
   std::function<QCoro::Task<>(GuildsRemoteDataSource&)> call;
   QString method;
@@ -34,7 +34,7 @@ QCoro::Task<> drop(QCoro::Task<T> task) {
 
 TEST_F(GuildsRemoteDataSourceTest, SendsEachRequestWithItsPathQueryAndBody) {
   using Q = QList<QPair<QString, QString>>;
-  const QList<WireCase> cases{
+  const QList<RequestCase> cases{
       {"guild list", [](auto& r) { return drop(r.getGuilds()); }, "GET", "/guilds", {}},
       {"create without template", [](auto& r) { return drop(r.createGuild("Oda", "")); }, "POST", "/guilds/create",
        QJsonObject{{"name", "Oda"}}},

@@ -9,6 +9,7 @@
 #include "core/service_status/service_status.h"
 #include "core/time/clock.h"
 
+#include "support/failure_of.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -50,13 +51,6 @@ QCoro::Task<std::optional<Failure>> thrownFailure(QCoro::Task<T> task) {
   } catch (const Failure& f) {
     co_return f;
   }
-  co_return std::nullopt;
-}
-
-template <typename T>
-QCoro::Task<std::optional<Failure>> failureOf(QCoro::Task<Result<T>> task) {
-  const Result<T> r = co_await std::move(task);
-  if (r.isLeft()) co_return r.failure();
   co_return std::nullopt;
 }
 

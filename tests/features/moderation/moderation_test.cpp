@@ -1,4 +1,5 @@
 #include "core/json/json_read.h"
+#include "support/json_text.h"
 #include "features/moderation/moderation_providers.h"
 
 #include "features/channels/guild_admin_test_env.h"
@@ -14,8 +15,6 @@ class ModerationTest : public GuildAdminEnv {
  protected:
   std::shared_ptr<ModerationController> controller() { return read(moderationControllerProvider); }
 };
-
-QJsonObject parse(const char* text) { return json::parseObject(QByteArray(text)).value(); }
 
 }  // namespace
 
@@ -33,20 +32,20 @@ TEST(ModerationReadersTest, ReadRulesAndAuditEntriesWithTheirDefaults) {
   for (const auto& c : rules) {
     SCOPED_TRACE(c.json);
     if (!c.expected) {
-      EXPECT_THROW(AutomodRule::fromJson(parse(c.json)), JsonTypeError);
+      EXPECT_THROW(AutomodRule::fromJson(jsonObject(c.json)), JsonTypeError);
       continue;
     }
-    const AutomodRule r = AutomodRule::fromJson(parse(c.json));
+    const AutomodRule r = AutomodRule::fromJson(jsonObject(c.json));
     EXPECT_EQ(r.id, c.expected->id);
     EXPECT_EQ(r.keyword, c.expected->keyword);
   }
 
-  const AuditEntry partial = AuditEntry::fromJson(parse(R"({"actor":"demo","action":"ban"})"));
+  const AuditEntry partial = AuditEntry::fromJson(jsonObject(R"({"actor":"demo","action":"ban"})"));
   EXPECT_EQ(partial.actor, "demo");
   EXPECT_EQ(partial.action, "ban");
   EXPECT_EQ(partial.target, "");
   EXPECT_EQ(partial.at, "");
-  const AuditEntry numeric = AuditEntry::fromJson(parse(R"({"actor":1234,"at":"2026-01-02T03:04:05.000Z"})"));
+  const AuditEntry numeric = AuditEntry::fromJson(jsonObject(R"({"actor":1234,"at":"2026-01-02T03:04:05.000Z"})"));
   EXPECT_EQ(numeric.actor, "1234");
   EXPECT_EQ(numeric.at, "2026-01-02T03:04:05.000Z");
 }

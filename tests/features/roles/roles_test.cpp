@@ -1,5 +1,6 @@
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
+#include "support/json_text.h"
 #include "features/roles/domain/entities/permission_bits.h"
 #include "features/roles/roles_providers.h"
 
@@ -16,8 +17,6 @@ class RolesTest : public GuildAdminEnv {
  protected:
   std::shared_ptr<RolesController> controller() { return read(rolesControllerProvider); }
 };
-
-QJsonObject parse(const char* text) { return json::parseObject(QByteArray(text)).value(); }
 
 }  // namespace
 
@@ -38,10 +37,10 @@ TEST(RoleReaderTest, ReadsRolesWithTheirDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     if (!c.expected) {
-      EXPECT_THROW(Role::fromJson(parse(c.json)), JsonTypeError);
+      EXPECT_THROW(Role::fromJson(jsonObject(c.json)), JsonTypeError);
       continue;
     }
-    const Role r = Role::fromJson(parse(c.json));
+    const Role r = Role::fromJson(jsonObject(c.json));
     EXPECT_EQ(r.id, c.expected->id);
     EXPECT_EQ(r.name, c.expected->name);
     EXPECT_EQ(r.color, c.expected->color);

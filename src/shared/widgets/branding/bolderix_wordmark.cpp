@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/color_alpha.h"
 #include "shared/typography/brand_fonts.h"
 #include "shared/widgets/branding/soft_blur.h"
 
@@ -15,14 +16,9 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kWordmarkFrameMs = 16;
 const QString kHead = QStringLiteral("bold");
 const QString kTail = QStringLiteral("rix");
-
-QColor withAlpha(QColor c, qreal alpha) {
-  c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
-  return c;
-}
 
 }  // namespace
 
@@ -86,7 +82,7 @@ void BolderixWordmark::strike() {
   t_ = 0;
   cycling_ = true;
   cycleStartMs_ = Clock::instance().nowMs();
-  frames_->start(kFrameMs);
+  frames_->start(kWordmarkFrameMs);
   update();
 }
 

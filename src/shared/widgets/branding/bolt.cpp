@@ -1,6 +1,7 @@
 #include "shared/widgets/branding/bolt.h"
 
 #include "shared/theme/brand.h"
+#include "shared/theme/color_alpha.h"
 #include "shared/widgets/branding/soft_blur.h"
 
 #include <QPainter>
@@ -14,16 +15,11 @@ namespace tavrune {
 
 namespace {
 
-QPolygonF scaled(const QList<QPointF>& points, const QSizeF& size) {
+QPolygonF scaledToBox(const QList<QPointF>& points, const QSizeF& size) {
   QPolygonF out;
   out.reserve(points.size());
   for (const QPointF& p : points) out << QPointF(p.x() * size.width(), p.y() * size.height());
   return out;
-}
-
-QColor withAlpha(QColor c, qreal alpha) {
-  c.setAlphaF(std::clamp(alpha, 0.0, 1.0));
-  return c;
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qre
   const qreal b = std::clamp(intensity, 0.0, 1.0);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QPolygonF main = scaled(bolt.main, size);
+  const QPolygonF main = scaledToBox(bolt.main, size);
 
   // Glow: the line drawn into its own image and blurred there.
   const qreal sigma = 2.8 * scale;
@@ -99,7 +95,7 @@ void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qre
 
   if (bolt.branch.size() >= 2) {
     const qreal q = std::clamp((1 - 0.2 * std::abs(bolt.branch.first().y())) / 0.35, 0.0, 1.0);
-    const QPolygonF branch = scaled(drawnPart(bolt.branch, q), size);
+    const QPolygonF branch = scaledToBox(drawnPart(bolt.branch, q), size);
     painter.setPen(QPen(withAlpha(core, 0.55 * b), 0.9 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(branch);
   }

@@ -11,8 +11,8 @@ namespace {
 
 using PostCall = std::function<QCoro::Task<PostJsonResult>()>;
 
-// `_json` over a posting call.
-QCoro::Task<Result<QJsonObject>> json(PostCall call) {
+// The reply body of a posting call as a result.
+QCoro::Task<Result<QJsonObject>> postedJson(PostCall call) {
   // Named, not a temporary in the co_await: GCC 12 destroys those twice.
   std::function<QCoro::Task<std::pair<QJsonObject, int>>()> pair =
       [call = std::move(call)]() -> QCoro::Task<std::pair<QJsonObject, int>> {
@@ -22,7 +22,7 @@ QCoro::Task<Result<QJsonObject>> json(PostCall call) {
   co_return co_await runJson(std::move(pair));
 }
 
-QCoro::Task<Result<QString>> nonEmptyText(std::function<QCoro::Task<QString>()> call) {
+QCoro::Task<Result<QString>> nonEmptyReplyText(std::function<QCoro::Task<QString>()> call) {
   Result<QString> r = co_await runGuarded<QString>(std::move(call));
   if (r.isRight() && r.value().isEmpty()) co_return Result<QString>(ServerFailure(QString()));
   co_return r;
@@ -41,27 +41,27 @@ QCoro::Task<VoidResult> AccountRepositoryImpl::changeEmail(QString newEmail, QSt
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::changePassword(QString oldPassword, QString newPassword) {
-  return json([remote = remote_, oldPassword, newPassword] { return remote->changePassword(oldPassword, newPassword); });
+  return postedJson([remote = remote_, oldPassword, newPassword] { return remote->changePassword(oldPassword, newPassword); });
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::changeUsername(QString username) {
-  return json([remote = remote_, username] { return remote->changeUsername(username); });
+  return postedJson([remote = remote_, username] { return remote->changeUsername(username); });
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::setup2fa() {
-  return json([remote = remote_] { return remote->setup2fa(); });
+  return postedJson([remote = remote_] { return remote->setup2fa(); });
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::enable2fa(QString code) {
-  return json([remote = remote_, code] { return remote->enable2fa(code); });
+  return postedJson([remote = remote_, code] { return remote->enable2fa(code); });
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::disable2fa(QString password, QString code) {
-  return json([remote = remote_, password, code] { return remote->disable2fa(password, code); });
+  return postedJson([remote = remote_, password, code] { return remote->disable2fa(password, code); });
 }
 
 QCoro::Task<Result<QJsonObject>> AccountRepositoryImpl::regenBackupCodes(QString password) {
-  return json([remote = remote_, password] { return remote->regenBackupCodes(password); });
+  return postedJson([remote = remote_, password] { return remote->regenBackupCodes(password); });
 }
 
 QCoro::Task<VoidResult> AccountRepositoryImpl::deleteAccount(QString password) {
@@ -69,7 +69,7 @@ QCoro::Task<VoidResult> AccountRepositoryImpl::deleteAccount(QString password) {
 }
 
 QCoro::Task<Result<QString>> AccountRepositoryImpl::exportData() {
-  return nonEmptyText([remote = remote_] { return remote->exportData(); });
+  return nonEmptyReplyText([remote = remote_] { return remote->exportData(); });
 }
 
 QCoro::Task<VoidResult> AccountRepositoryImpl::updateProfile(QJsonObject profile) {

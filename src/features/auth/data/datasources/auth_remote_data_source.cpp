@@ -43,7 +43,7 @@ QCoro::Task<int> postStatus(HttpClient& client, QString path, QJsonObject body, 
   }
 }
 
-std::optional<QString> textOrNone(const QJsonValue& v) {
+std::optional<QString> replyTextOrNone(const QJsonValue& v) {
   if (v.isUndefined() || v.isNull()) return std::nullopt;
   return json::text(v);
 }
@@ -51,7 +51,7 @@ std::optional<QString> textOrNone(const QJsonValue& v) {
 // The refusals an external sign-in answers with a follow-up.
 void throwExternalDemands(const HttpResponse& r, const QJsonObject& body) {
   AuthDetails d;
-  d.idToken = textOrNone(body.value(u"idToken"));
+  d.idToken = replyTextOrNone(body.value(u"idToken"));
   if (r.status == 401 && json::isTrue(body.value(kTotpRequired))) {
     d.totpRequired = true;
     throw AuthException(QStringLiteral("TOTP required"), 401, d.toJson());
@@ -83,7 +83,7 @@ QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::login(QString username, QSt
   if (r.status == 429 && reply.value(u"error").toString() == QLatin1String("captcha_required")) {
     AuthDetails d;
     d.captchaRequired = true;
-    d.sitekey = textOrNone(reply.value(u"sitekey"));
+    d.sitekey = replyTextOrNone(reply.value(u"sitekey"));
     throw AuthException(QStringLiteral("Captcha required"), 429, d.toJson());
   }
   co_return ensureSignedIn(r, reply);

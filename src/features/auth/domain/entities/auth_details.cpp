@@ -8,11 +8,11 @@ namespace {
 
 const QString kTotp = QStringLiteral("totpRequired");
 const QString kCaptcha = QStringLiteral("captchaRequired");
-const QString kSitekey = QStringLiteral("sitekey");
+const QString kSitekeyField = QStringLiteral("sitekey");
 const QString kConsent = QStringLiteral("consentRequired");
 const QString kIdToken = QStringLiteral("idToken");
 
-std::optional<QString> textOrNone(const QJsonObject& o, const QString& key) {
+std::optional<QString> fieldTextOrNone(const QJsonObject& o, const QString& key) {
   const QJsonValue v = o.value(key);
   if (!v.isString()) return std::nullopt;
   return v.toString();
@@ -24,7 +24,7 @@ QJsonObject AuthDetails::toJson() const {
   QJsonObject o;
   if (totpRequired) o.insert(kTotp, true);
   if (captchaRequired) o.insert(kCaptcha, true);
-  if (sitekey) o.insert(kSitekey, *sitekey);
+  if (sitekey) o.insert(kSitekeyField, *sitekey);
   if (consentRequired) o.insert(kConsent, true);
   if (idToken) o.insert(kIdToken, *idToken);
   return o;
@@ -34,9 +34,9 @@ AuthDetails AuthDetails::fromJson(const QJsonObject& o) {
   AuthDetails d;
   d.totpRequired = o.value(kTotp).toBool();
   d.captchaRequired = o.value(kCaptcha).toBool();
-  d.sitekey = textOrNone(o, kSitekey);
+  d.sitekey = fieldTextOrNone(o, kSitekeyField);
   d.consentRequired = o.value(kConsent).toBool();
-  d.idToken = textOrNone(o, kIdToken);
+  d.idToken = fieldTextOrNone(o, kIdToken);
   return d;
 }
 

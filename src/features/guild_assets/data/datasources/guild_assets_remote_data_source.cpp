@@ -8,7 +8,7 @@
 namespace tavrune {
 
 namespace {
-QUrlQuery guildQuery(const QString& guildId) { return encodedQuery({{QStringLiteral("guild"), guildId}}); }
+QUrlQuery assetGuildQuery(const QString& guildId) { return encodedQuery({{QStringLiteral("guild"), guildId}}); }
 QJsonObject createBody(const QString& guildId, const QString& name, const QString& url) {
   return {{"guild", guildId}, {"name", name}, {"url", url}};
 }
@@ -18,17 +18,17 @@ GuildAssetsRemoteDataSourceImpl::GuildAssetsRemoteDataSourceImpl(std::shared_ptr
     : client_(std::move(client)) {}
 
 QCoro::Task<QList<Emoji>> GuildAssetsRemoteDataSourceImpl::getEmojis(QString guildId) {
-  return getRecords<Emoji>(client_, QStringLiteral("/guilds/emojis"), QStringLiteral("emojis"), guildQuery(guildId));
+  return getRecords<Emoji>(client_, QStringLiteral("/guilds/emojis"), QStringLiteral("emojis"), assetGuildQuery(guildId));
 }
 
 QCoro::Task<QList<Sticker>> GuildAssetsRemoteDataSourceImpl::getStickers(QString guildId) {
   return getRecords<Sticker>(client_, QStringLiteral("/guilds/stickers"), QStringLiteral("stickers"),
-                             guildQuery(guildId));
+                             assetGuildQuery(guildId));
 }
 
 QCoro::Task<QList<Sound>> GuildAssetsRemoteDataSourceImpl::getSounds(QString guildId) {
   return getRecords<Sound>(client_, QStringLiteral("/guilds/soundboard"), QStringLiteral("sounds"),
-                           guildQuery(guildId));
+                           assetGuildQuery(guildId));
 }
 
 QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createEmoji(QString guildId, QString name, QString url) {

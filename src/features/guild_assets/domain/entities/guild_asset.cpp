@@ -6,19 +6,19 @@
 namespace tavrune {
 
 namespace {
-QString textOf(const QJsonObject& json, const char* key) { return json::text(json.value(QLatin1String(key))); }
+QString assetText(const QJsonObject& json, const char* key) { return json::text(json.value(QLatin1String(key))); }
 }  // namespace
 
 Emoji Emoji::fromJson(const QJsonObject& json) {
-  return Emoji{wireNumber(json, QStringLiteral("id")), textOf(json, "name"), textOf(json, "url")};
+  return Emoji{wireNumber(json, QStringLiteral("id")), assetText(json, "name"), assetText(json, "url")};
 }
 
 Sticker Sticker::fromJson(const QJsonObject& json) {
-  return Sticker{textOf(json, "id"), textOf(json, "name"), textOf(json, "url")};
+  return Sticker{assetText(json, "id"), assetText(json, "name"), assetText(json, "url")};
 }
 
 Sound Sound::fromJson(const QJsonObject& json) {
-  return Sound{textOf(json, "id"), textOf(json, "name"), textOf(json, "url"), textOf(json, "emoji")};
+  return Sound{assetText(json, "id"), assetText(json, "name"), assetText(json, "url"), assetText(json, "emoji")};
 }
 
 }  // namespace tavrune

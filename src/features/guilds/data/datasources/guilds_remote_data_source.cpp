@@ -17,7 +17,7 @@ const QString kGuildId = QStringLiteral("guildId");
 
 QJsonObject guildBody(const QString& guildId) { return QJsonObject{{kGuildId, guildId}}; }
 
-QUrlQuery guildQuery(const QString& guildId) { return encodedQuery({{kGuildId, guildId}}); }
+QUrlQuery guildIdQuery(const QString& guildId) { return encodedQuery({{kGuildId, guildId}}); }
 
 // Any JSON value, scalars and null included (QJsonDocument takes only
 // objects and arrays at the top level). Undefined when the body is not JSON.
@@ -68,19 +68,19 @@ QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::discoverGuilds(QStri
 QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::getMembers(QString guildId) {
   auto client = client_;
   co_return co_await dioGetList(*client, QStringLiteral("/guilds/members"), QStringLiteral("members"),
-                                guildQuery(guildId));
+                                guildIdQuery(guildId));
 }
 
 QCoro::Task<QJsonObject> GuildsRemoteDataSourceImpl::getMembersPage(QString guildId, std::optional<QString> cursor) {
   auto client = client_;
-  const QUrlQuery q = cursor ? encodedQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildQuery(guildId);
+  const QUrlQuery q = cursor ? encodedQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildIdQuery(guildId);
   co_return co_await dioGetMap(*client, QStringLiteral("/guilds/members"), q);
 }
 
 QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSourceImpl::getInvites(QString guildId) {
   auto client = client_;
   const auto items =
-      co_await dioGetList(*client, QStringLiteral("/guilds/invites"), QStringLiteral("invites"), guildQuery(guildId));
+      co_await dioGetList(*client, QStringLiteral("/guilds/invites"), QStringLiteral("invites"), guildIdQuery(guildId));
   QList<GuildInvite> out;
   for (const auto& item : items) out.append(GuildInvite::fromJson(item));
   co_return out;
@@ -89,7 +89,7 @@ QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSourceImpl::getInvites(QString g
 QCoro::Task<QList<Ban>> GuildsRemoteDataSourceImpl::getBans(QString guildId) {
   auto client = client_;
   const auto items =
-      co_await dioGetList(*client, QStringLiteral("/guilds/bans"), QStringLiteral("bans"), guildQuery(guildId));
+      co_await dioGetList(*client, QStringLiteral("/guilds/bans"), QStringLiteral("bans"), guildIdQuery(guildId));
   QList<Ban> out;
   for (const auto& item : items) out.append(Ban::fromJson(item));
   co_return out;

@@ -8,8 +8,6 @@ namespace tavrune {
 
 namespace {
 
-bool present(const QJsonValue& v) { return !v.isNull() && !v.isUndefined(); }
-
 QString textFromJson(const QJsonValue& v) { return json::text(v); }
 
 int intFromJson(const QJsonValue& v, int missingDefault) { return static_cast<int>(json::intOr(v, missingDefault)); }
@@ -17,7 +15,7 @@ int intFromJson(const QJsonValue& v, int missingDefault) { return static_cast<in
 // Only the boolean true and the lower-case text "true".
 bool boolFromJson(const QJsonValue& v) { return json::looseTrue(v); }
 
-QString kindFromJson(const QJsonValue& v) { return present(v) ? json::text(v) : QStringLiteral("voice"); }
+QString kindFromJson(const QJsonValue& v) { return json::present(v) ? json::text(v) : QStringLiteral("voice"); }
 
 QList<GuildChannelModel> channelsFromJson(const QJsonValue& v) {
   QList<GuildChannelModel> out;

@@ -6,8 +6,6 @@ namespace tavrune {
 
 namespace {
 
-bool present(const QJsonValue& v) { return !v.isNull() && !v.isUndefined(); }
-
 QString textOnly(const QJsonValue& v) { return v.isString() ? v.toString() : QString(); }
 
 }  // namespace
@@ -22,12 +20,12 @@ QString memberBanner(const QJsonObject& m) { return textOnly(m.value(u"banner"))
 
 QString memberColor(const QJsonObject& m) {
   const QJsonValue color = m.value(u"color");
-  return json::text(present(color) ? color : m.value(u"roleColor"));
+  return json::text(json::present(color) ? color : m.value(u"roleColor"));
 }
 
 QString memberRole(const QJsonObject& m) {
   const QJsonValue role = m.value(u"role");
-  return present(role) ? json::text(role) : QStringLiteral("member");
+  return json::present(role) ? json::text(role) : QStringLiteral("member");
 }
 
 QString memberRoleName(const QJsonObject& m) { return json::text(m.value(u"roleName")); }

@@ -6,15 +6,15 @@
 namespace tavrune {
 
 namespace {
-QString textOf(const QJsonObject& json, const char* key) { return json::text(json.value(QLatin1String(key))); }
+QString entryText(const QJsonObject& json, const char* key) { return json::text(json.value(QLatin1String(key))); }
 }  // namespace
 
 AutomodRule AutomodRule::fromJson(const QJsonObject& json) {
-  return AutomodRule{wireNumber(json, QStringLiteral("id")), textOf(json, "keyword")};
+  return AutomodRule{wireNumber(json, QStringLiteral("id")), entryText(json, "keyword")};
 }
 
 AuditEntry AuditEntry::fromJson(const QJsonObject& json) {
-  return AuditEntry{textOf(json, "actor"), textOf(json, "action"), textOf(json, "target"), textOf(json, "at")};
+  return AuditEntry{entryText(json, "actor"), entryText(json, "action"), entryText(json, "target"), entryText(json, "at")};
 }
 
 }  // namespace tavrune

@@ -1,0 +1,67 @@
+# Build speed settings. They live here rather than in scripts/build so that an IDE
+# build or a bare `ninja` in any build folder gets the same cache hits and link times.
+
+option(TAVRUNE_UNITY_BUILD "Compile each target in unity batches (turn off to debug a single file's includes)" ON)
+option(TAVRUNE_DEBUG_INFO "Emit full debug information (-g); off keeps objects small and compiles fast" OFF)
+option(TAVRUNE_FAST_LINKER "Link with mold or lld when one is installed" ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# Debug information: the suite and CI never read it, and it is the largest part of every
+# object file, the cache and the link. Developers switch it on with TAVRUNE_DEBUG_INFO.
+foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+endforeach()
+if(TAVRUNE_DEBUG_INFO)
+  add_compile_options(-g)
+endif()
+
+# ccache: the cache folder sits outside the checkout; paths under the source root are
+# rewritten relative to it and the working directory is not hashed, so a second clone
+# of the same commit in another folder hits the cache for every unit.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  if(DEFINED ENV{CCACHE_DIR})
+    set(tavrune_ccache_dir "$ENV{CCACHE_DIR}")
+  else()
+    set(tavrune_ccache_dir "$ENV{HOME}/.cache/tavrune-ccache")
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env
+    "CCACHE_DIR=${tavrune_ccache_dir}"
+    "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+    "CCACHE_NOHASHDIR=1"
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    ${CCACHE_PROGRAM})
+endif()
+
+if(TAVRUNE_FAST_LINKER)
+  foreach(linker mold lld)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -fuse-ld=${linker} -Wl,--version
+      OUTPUT_VARIABLE tavrune_linker_version ERROR_QUIET RESULT_VARIABLE tavrune_linker_result)
+    if(tavrune_linker_result EQUAL 0)
+      add_link_options(-fuse-ld=${linker})
+      message(STATUS "Linking with ${linker}")
+      break()
+    endif()
+  endforeach()
+endif()
+
+# Unity batches: the size is per target (tavrune_unity_batch below), measured on 2 cores.
+set(CMAKE_UNITY_BUILD ${TAVRUNE_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
+option(TAVRUNE_PCH "Precompile the common Qt headers per target" ON)
+function(tavrune_precompile target header)
+  if(TAVRUNE_PCH)
+    target_precompile_headers(${target} PRIVATE ${header})
+  endif()
+endfunction()
+
+# In a unity batch every source is an included file, so GCC warns about each test
+# fixture in an anonymous namespace as if it sat in a header.
+if(TAVRUNE_UNITY_BUILD)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
