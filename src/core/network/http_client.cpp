@@ -27,7 +27,10 @@ HttpClient::HttpClient(HttpClientOptions options, TokenReader tokenReader, Token
       onRefreshedToken_(std::move(onRefreshedToken)),
       logger_(logger),
       status_(status) {
-  nam_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  // A redirect is handed back as its own status: following one would carry the
+  // bearer token to whatever host the Location names, and a 307/308 would
+  // re-send a body that may hold a password.
+  nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   nam_.setCookieJar(nullptr);
 }
 
@@ -91,12 +94,22 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError e) {
   }
 }
 
+// Qt also reports error codes for plain HTTP statuses (404 as
+// ContentNotFoundError, 500 as InternalServerError, ...). Those replies are
+// complete answers; every other code means the transport failed, even when a
+// status line arrived first (a body cut off before its Content-Length).
+bool isHttpStatusCode(QNetworkReply::NetworkError e) {
+  const int code = static_cast<int>(e);
+  return e == QNetworkReply::NoError || (code >= 201 && code <= 299) ||
+         e == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArray body, QByteArray contentType,
                                           QHttpMultiPart* multiPart, RequestOptions options) {
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
   bool hasAuthorization = false;
   for (auto it = options.headers.cbegin(); it != options.headers.cend(); ++it) {
@@ -152,7 +165,7 @@ QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArra
 
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   HttpResponse response;
-  if (statusAttr.isValid() && !timedOut) {
+  if (statusAttr.isValid() && !timedOut && isHttpStatusCode(reply->error())) {
     response.status = statusAttr.toInt();
     response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.body = reply->readAll();
