@@ -149,16 +149,24 @@ QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArra
     timedOut = *phase;
     reply->abort();
   });
-  connect(reply, &QNetworkReply::uploadProgress, timer.get(), [arm, sendMs, phase](qint64, qint64) {
-    if (*phase != TransportError::Kind::ReceiveTimeout) arm(TransportError::Kind::SendTimeout, sendMs);
-  });
-  connect(reply, &QNetworkReply::requestSent, timer.get(),
-          [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  connect(reply, &QNetworkReply::metaDataChanged, timer.get(),
-          [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  connect(reply, &QNetworkReply::downloadProgress, timer.get(),
-          [arm, receiveMs](qint64, qint64) { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  arm(TransportError::Kind::ConnectTimeout, options_.connectTimeoutMs);
+  if (options.untilResponseMs) {
+    // Measured from the start: a trickling upload must not keep it alive.
+    connect(reply, &QNetworkReply::requestSent, timer.get(),
+            [phase] { *phase = TransportError::Kind::ReceiveTimeout; });
+    connect(reply, &QNetworkReply::metaDataChanged, timer.get(), [t = timer.get()] { t->stop(); });
+    arm(TransportError::Kind::SendTimeout, *options.untilResponseMs);
+  } else {
+    connect(reply, &QNetworkReply::uploadProgress, timer.get(), [arm, sendMs, phase](qint64, qint64) {
+      if (*phase != TransportError::Kind::ReceiveTimeout) arm(TransportError::Kind::SendTimeout, sendMs);
+    });
+    connect(reply, &QNetworkReply::requestSent, timer.get(),
+            [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    connect(reply, &QNetworkReply::metaDataChanged, timer.get(),
+            [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    connect(reply, &QNetworkReply::downloadProgress, timer.get(),
+            [arm, receiveMs](qint64, qint64) { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    arm(TransportError::Kind::ConnectTimeout, options_.connectTimeoutMs);
+  }
 
   if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
   timer->stop();
