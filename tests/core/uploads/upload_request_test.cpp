@@ -198,10 +198,10 @@ class UploadTimeLimit : public UploadEnv {
   std::shared_ptr<std::optional<UploadOutcome>> start(RawHttpServer& raw, QByteArray bytes) {
     ServerConfig::setAddresses({raw.baseUrl(), raw.baseUrl(), raw.baseUrl()});
     auto out = std::make_shared<std::optional<UploadOutcome>>();
-    tasks.append(launch([out, bytes]() -> QCoro::Task<> { *out = co_await sendUpload("tok", bytes, "a.bin"); }));
+    tasks.push_back(launch([out, bytes]() -> QCoro::Task<> { *out = co_await sendUpload("tok", bytes, "a.bin"); }));
     return out;
   }
-  QList<QCoro::Task<>> tasks;
+  std::vector<QCoro::Task<>> tasks;
 };
 
 // Lets queued network events reach the client; the HTTP work runs on a
