@@ -64,28 +64,45 @@ QCoro::Task<> bootstrap(StartupServices s) {
   co_await s.initDesktopShell();
 
   // 3.
+  // Settings changed in this event-loop turn are still waiting for their
+  // write; both ways out end the process without another turn.
   DesktopQuit::onBeforeExit = [mark = s.crashMarkCleanShutdown, leave = s.voiceLeaveForQuit] {
+    Prefs::flush();
     return markCleanThenLeave(mark, leave);
   };
-  DesktopQuit::onBeforeUpdateQuit = [mark = s.crashMarkCleanShutdown] { return markClean(mark); };
+  DesktopQuit::onBeforeUpdateQuit = [mark = s.crashMarkCleanShutdown] {
+    Prefs::flush();
+    return markClean(mark);
+  };
 
   // 4.
   ErrorHooks::install(s.crashReport);
 
-  // 5. A store that fails to open leaves the defaults and no hooks.
+  // 5. A store that fails to open leaves the defaults and no store. The hooks
+  // are set either way: without them a sign-out would leave the token in the
+  // session providers, the gateway running and the live session open.
   std::shared_ptr<PreferencesStore> store;
+  bool prefsLoaded = false;
   try {
     co_await s.prefsInit();
-    Prefs::sessionSyncHook = [sync = s.syncSessionProviders](const QString& user, const QString& token) {
-      sync(nonEmpty(user), nonEmpty(token));
-    };
-    Prefs::stopGatewayHook = s.stopGateway;
-    SessionNotifier::onEndLiveSession = s.endLiveSession;
-    tokenRefreshHook() = s.applyRefreshedToken;
-    store = s.prefsStore();
+    prefsLoaded = true;
   } catch (...) {
     AppLogger::instance().w(QStringLiteral("Prefs.init failed, continuing with defaults: ") +
                             currentExceptionText());
+  }
+  Prefs::sessionSyncHook = [sync = s.syncSessionProviders](const QString& user, const QString& token) {
+    sync(nonEmpty(user), nonEmpty(token));
+  };
+  Prefs::stopGatewayHook = s.stopGateway;
+  SessionNotifier::onEndLiveSession = s.endLiveSession;
+  tokenRefreshHook() = s.applyRefreshedToken;
+  if (prefsLoaded) {
+    try {
+      store = s.prefsStore();
+    } catch (...) {
+      AppLogger::instance().w(QStringLiteral("Prefs.init failed, continuing with defaults: ") +
+                              currentExceptionText());
+    }
   }
 
   // 6 to 9, not awaited.

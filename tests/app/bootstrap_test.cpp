@@ -2,6 +2,7 @@
 #include "app/error_hooks.h"
 #include "app/launch_url_argument.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/json_file_preferences_store.h"
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
@@ -18,7 +19,9 @@
 #include "shared/desktop/desktop_quit.h"
 #include "support/test_async.h"
 
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorosignal.h>
 
@@ -220,18 +223,27 @@ TEST_F(BootstrapTest, TheHooksReachTheirTargets) {
   EXPECT_EQ(steps, (QStringList{"markCleanShutdown", "leaveForQuit", "markCleanShutdown"}));
 }
 
-TEST_F(BootstrapTest, ASettingsFailureIsLoggedAndStartUpGoesOnWithoutHooks) {
+TEST_F(BootstrapTest, ASettingsFailureIsLoggedAndStartUpGoesOnWithTheHooksSet) {
   prefsError = true;
   SecureTokenStore::setCurrentToken(QStringLiteral("tok"));
   run();
   EXPECT_TRUE(logged(LogLevel::Warning, QStringLiteral("Prefs.init failed, continuing with defaults: disk on fire")));
-  EXPECT_FALSE(Prefs::sessionSyncHook);
-  EXPECT_FALSE(Prefs::stopGatewayHook);
-  EXPECT_FALSE(SessionNotifier::onEndLiveSession);
-  EXPECT_FALSE(tokenRefreshHook());
+  EXPECT_TRUE(crashSawPrefsHooks) << "the four hooks are set before the background steps start";
+  ASSERT_TRUE(Prefs::sessionSyncHook);
+  ASSERT_TRUE(Prefs::stopGatewayHook);
+  ASSERT_TRUE(SessionNotifier::onEndLiveSession);
+  ASSERT_TRUE(tokenRefreshHook());
   EXPECT_FALSE(steps.contains(QStringLiteral("prefsStore")));
   EXPECT_EQ(steps.last(), QStringLiteral("showRoot"));
   for (const QString& st : steps) EXPECT_FALSE(st.startsWith(QStringLiteral("sync"))) << "no store, no session";
+
+  // A sign-out without a store still empties the session providers and stops
+  // the gateway.
+  steps.clear();
+  Prefs::clearCurrent();
+  SessionNotifier::onEndLiveSession();
+  tokenRefreshHook()(QStringLiteral("t3"));
+  EXPECT_EQ(steps, (QStringList{"stopGateway", "sync - -", "endLiveSession", "refresh t3"}));
 }
 
 TEST_F(BootstrapTest, AStoredBindingReachesTheNativeSideBeforeTheDispatcher) {
@@ -320,3 +332,24 @@ TEST_F(BootstrapTest, TheContainerIsSetOnlyOnce) {
 }
 
 #include "bootstrap_test.moc"
+
+TEST_F(BootstrapTest, BothWaysOutWriteTheSettingsChangedJustBefore) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("preferences.json");
+  s.prefsInit = [path]() -> QCoro::Task<> { co_await Prefs::init(JsonFilePreferencesStore::open(path)); };
+  run();
+  const auto onDisk = [&path] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  Prefs::setString(QStringLiteral("presence"), QStringLiteral("dnd"));
+  auto quit = DesktopQuit::onBeforeExit();
+  EXPECT_TRUE(onDisk().contains("dnd")) << "written before the quit steps run";
+  await(std::move(quit));
+
+  Prefs::setString(QStringLiteral("presence"), QStringLiteral("idle"));
+  auto update = DesktopQuit::onBeforeUpdateQuit();
+  EXPECT_TRUE(onDisk().contains("idle"));
+  await(std::move(update));
+}

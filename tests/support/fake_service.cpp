@@ -69,6 +69,12 @@ FakeReply FakeReply::dropped() {
   return r;
 }
 
+FakeReply FakeReply::cutOff(QByteArray body, qint64 declaredLength, int status) {
+  FakeReply r = raw(std::move(body), status, "application/json");
+  r.declaredLength = declaredLength;
+  return r;
+}
+
 FakeService::FakeService(quint16 port, QObject* parent) : QAbstractHttpServer(parent) {
   port_ = listen(QHostAddress::LocalHost, port);
   connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &FakeService::acceptWebSockets);
@@ -178,6 +184,15 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
 
   if (reply.drop) {
     socket->abort();
+    return true;
+  }
+  if (reply.declaredLength) {
+    // Written by hand: the responder always announces the true length.
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Cut\r\nContent-Length: " +
+                      QByteArray::number(*reply.declaredLength) + "\r\nConnection: close\r\n";
+    for (const auto& [k, v] : reply.headers) head += k + ": " + v + "\r\n";
+    socket->write(head + "\r\n" + reply.body);
+    socket->disconnectFromHost();
     return true;
   }
   auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));

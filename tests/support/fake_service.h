@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrune::testing {
 
@@ -38,6 +39,9 @@ struct FakeReply {
   bool hold = false;
   // Close the connection without any answer.
   bool drop = false;
+  // When set, the Content-Length announced; the connection closes right after
+  // the body, so a shorter body is a reply cut off mid-way.
+  std::optional<qint64> declaredLength;
 
   static FakeReply json(const QJsonValue& value, int status = 200);
   static FakeReply raw(QByteArray body, int status = 200, QByteArray contentType = "text/plain");
@@ -45,6 +49,9 @@ struct FakeReply {
   static FakeReply error(const QString& message, int status);
   static FakeReply held();
   static FakeReply dropped();
+  // Status line and headers announce `declaredLength` bytes, `body` follows,
+  // then the connection closes.
+  static FakeReply cutOff(QByteArray body, qint64 declaredLength, int status = 200);
   FakeReply& withHeader(QByteArray name, QByteArray value) {
     headers.append(qMakePair(std::move(name), std::move(value)));
     return *this;

@@ -3,6 +3,7 @@
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,12 +62,38 @@ std::unique_ptr<JsonFilePreferencesStore> JsonFilePreferencesStore::open(const Q
   return std::unique_ptr<JsonFilePreferencesStore>(new JsonFilePreferencesStore(filePath, std::move(values)));
 }
 
-bool JsonFilePreferencesStore::persist(const QJsonObject& values) {
+JsonFilePreferencesStore::~JsonFilePreferencesStore() { flush(); }
+
+bool JsonFilePreferencesStore::persist(const QJsonObject&) {
+  dirty_ = true;
+  if (!QCoreApplication::instance()) return writeFile();
+  if (!scheduled_) {
+    scheduled_ = true;
+    QMetaObject::invokeMethod(
+        &turn_,
+        [this] {
+          scheduled_ = false;
+          flush();
+        },
+        Qt::QueuedConnection);
+  }
+  return true;
+}
+
+bool JsonFilePreferencesStore::flush() {
+  if (!dirty_) return true;
+  return writeFile();
+}
+
+bool JsonFilePreferencesStore::writeFile() {
   QSaveFile file(filePath_);
-  if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(values).toJson(QJsonDocument::Indented)) >= 0 &&
+  if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(values()).toJson(QJsonDocument::Indented)) >= 0 &&
       file.commit()) {
+    dirty_ = false;
+    ++writes_;
     return true;
   }
+  // Still dirty: the next change or flush tries again.
   AppLogger::instance().w(QStringLiteral("Preferences could not be written to ") + filePath_ + QStringLiteral(": ") +
                           file.errorString());
   return false;

@@ -39,9 +39,9 @@ std::optional<QStringList> MemoryPreferencesStore::getStringList(const QString& 
   const QJsonValue v = values_.value(key);
   if (!v.isArray()) return std::nullopt;
   QStringList out;
+  // One foreign entry must not cost the user the whole list.
   for (const QJsonValue& item : v.toArray()) {
-    if (!item.isString()) return std::nullopt;
-    out.append(item.toString());
+    if (item.isString()) out.append(item.toString());
   }
   return out;
 }

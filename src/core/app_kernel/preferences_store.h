@@ -9,7 +9,9 @@ namespace tavrune {
 
 // The device's typed key-value settings. A value stored under another type
 // than the one asked for reads as missing, so one bad key never blocks the
-// others. Setters answer whether the value reached the backing storage.
+// others; in a text list only the entries that are not texts are skipped.
+// Setters answer whether the store took the value; a store that writes later
+// reports a failed write from flush().
 class PreferencesStore {
  public:
   virtual ~PreferencesStore() = default;
@@ -28,6 +30,10 @@ class PreferencesStore {
   virtual bool setString(const QString& key, const QString& value) = 0;
   virtual bool setStringList(const QString& key, const QStringList& value) = 0;
   virtual bool remove(const QString& key) = 0;
+
+  // Writes what is still waiting to the backing storage now (quit, sign-out);
+  // answers whether everything reached it.
+  virtual bool flush() { return true; }
 };
 
 }  // namespace tavrune

@@ -6,6 +6,8 @@
 #include "core/app_kernel/settings_loader.h"
 #include "core/secure_token_store/secure_token_store.h"
 
+#include <QSet>
+
 namespace tavrune {
 
 namespace {
@@ -13,6 +15,35 @@ namespace {
 std::shared_ptr<PreferencesStore> g_store;
 
 const QString kCurUser = QStringLiteral("curUser");
+
+// Grouped keys whose stored value was there but was no list at all. Their
+// fields start empty; writing that empty list back would destroy what the
+// file holds, so it is written only once the field has entries again.
+QSet<QString> g_unreadLists;
+
+const QStringList& groupedListKeys() {
+  static const QStringList keys = {QStringLiteral("serverFolders"), QStringLiteral("userVolume"),
+                                   QStringLiteral("screenAudioVolume"), QStringLiteral("userNotes"),
+                                   QStringLiteral("collapsedCategories"), QStringLiteral("mutedUsers"),
+                                   QStringLiteral("drafts"), QStringLiteral("keybinds")};
+  return keys;
+}
+
+// Until loading is through, every stored grouped list counts as unread, so a
+// load that stops early protects them all.
+void noteUnreadLists(const PreferencesStore& store, bool loaded) {
+  g_unreadLists.clear();
+  for (const QString& key : groupedListKeys()) {
+    if (store.contains(key) && (!loaded || !store.getStringList(key))) g_unreadLists.insert(key);
+  }
+}
+
+bool writeGroupedList(const QString& key, const QStringList& entries) {
+  if (!g_store) return false;
+  if (entries.isEmpty() && g_unreadLists.contains(key)) return false;
+  g_unreadLists.remove(key);
+  return g_store->setStringList(key, entries);
+}
 
 }  // namespace
 
@@ -22,8 +53,12 @@ QCoro::Task<> Prefs::init() {
 
 QCoro::Task<> Prefs::init(std::shared_ptr<PreferencesStore> store) {
   g_store = std::move(store);
+  g_unreadLists.clear();
+  if (g_store) noteUnreadLists(*g_store, false);
   co_await SecureTokenStore::hydrate(g_store);
-  if (g_store) loadAppSettings(*g_store);
+  if (!g_store) co_return;
+  loadAppSettings(*g_store);
+  noteUnreadLists(*g_store, true);
 }
 
 std::shared_ptr<PreferencesStore> Prefs::store() { return g_store; }
@@ -63,25 +98,26 @@ void Prefs::logout(const QString& username) {
 void Prefs::endCurrent(const std::function<void()>& dropToken) {
   if (stopGatewayHook) stopGatewayHook();
   remove(kCurUser);
+  flush();
   dropToken();
   if (sessionSyncHook) sessionSyncHook(QString(), QString());
 }
 
+bool Prefs::flush() { return !g_store || g_store->flush(); }
+
 void Prefs::saveSets() {
   if (!g_store) return;
   using S = AppSettings;
-  g_store->setStringList(QStringLiteral("serverFolders"), kv::encode(S::serverFolder));
-  g_store->setStringList(QStringLiteral("userVolume"), kv::encode(S::userVolume));
-  g_store->setStringList(QStringLiteral("screenAudioVolume"), kv::encode(S::screenAudioVolume));
-  g_store->setStringList(QStringLiteral("userNotes"), kv::encode(S::userNotes));
-  g_store->setStringList(QStringLiteral("collapsedCategories"), S::collapsedCategories.values());
-  g_store->setStringList(QStringLiteral("mutedUsers"), S::mutedUsers.values());
-  g_store->setStringList(QStringLiteral("drafts"), kv::encode(S::drafts));
+  writeGroupedList(QStringLiteral("serverFolders"), kv::encode(S::serverFolder));
+  writeGroupedList(QStringLiteral("userVolume"), kv::encode(S::userVolume));
+  writeGroupedList(QStringLiteral("screenAudioVolume"), kv::encode(S::screenAudioVolume));
+  writeGroupedList(QStringLiteral("userNotes"), kv::encode(S::userNotes));
+  writeGroupedList(QStringLiteral("collapsedCategories"), S::collapsedCategories.values());
+  writeGroupedList(QStringLiteral("mutedUsers"), S::mutedUsers.values());
+  writeGroupedList(QStringLiteral("drafts"), kv::encode(S::drafts));
 }
 
-bool Prefs::saveKeybinds() {
-  return g_store && g_store->setStringList(QStringLiteral("keybinds"), kv::encode(AppSettings::keybinds));
-}
+bool Prefs::saveKeybinds() { return writeGroupedList(QStringLiteral("keybinds"), kv::encode(AppSettings::keybinds)); }
 
 void Prefs::saveDevices() {
   if (!g_store) return;
@@ -100,6 +136,7 @@ void Prefs::saveDevices() {
 
 void Prefs::resetForTesting() {
   g_store.reset();
+  g_unreadLists.clear();
   sessionSyncHook = nullptr;
   stopGatewayHook = nullptr;
 }

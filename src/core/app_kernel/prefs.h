@@ -59,6 +59,10 @@ class Prefs {
   static bool saveKeybinds();
   static void saveDevices();
 
+  // Writes every change still waiting (quit, update, sign-out); answers
+  // whether it all reached the file. Without a store there is nothing to do.
+  static bool flush();
+
   // Drops the store and the hooks.
   static void resetForTesting();
 

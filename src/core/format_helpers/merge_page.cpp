@@ -1,5 +1,7 @@
 #include "core/format_helpers/merge_page.h"
 
+#include "core/json/json_read.h"
+
 #include <QHash>
 
 #include <optional>
@@ -13,7 +15,7 @@ std::optional<qint64> keyOf(const QJsonObject& message) {
   // constFind skips building a QJsonValue for a missing key; this runs per message per reload.
   const auto id = message.constFind(QLatin1StringView("id"));
   if (id == message.constEnd() || !id->isDouble()) return std::nullopt;
-  return static_cast<qint64>(id->toDouble());
+  return json::numberInt(*id);
 }
 
 bool isPending(const QJsonObject& message) {

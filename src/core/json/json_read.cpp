@@ -17,6 +17,16 @@ QString numberText(double d) {
                                                                  : QString::number(d, 'g', 15);
 }
 
+// Qt keeps an integer that fits 64 bits exactly, while toDouble() rounds it to
+// 53 bits (1234567890123456789 would read as ...768). Only a value with a
+// fraction, or beyond 64 bits, goes through the double.
+std::optional<qint64> exactInteger(const QJsonValue& v) {
+  constexpr qint64 kLow = std::numeric_limits<qint64>::min();
+  const qint64 n = v.toInteger(kLow);
+  if (n != kLow || v.toInteger(0) == kLow) return n;
+  return std::nullopt;
+}
+
 qint64 truncToInt(double d) {
   if (!std::isfinite(d)) return 0;
   const double t = std::trunc(d);
@@ -30,7 +40,10 @@ qint64 truncToInt(double d) {
 QString text(const QJsonValue& v) {
   switch (v.type()) {
     case QJsonValue::String: return v.toString();
-    case QJsonValue::Double: return numberText(v.toDouble());
+    case QJsonValue::Double: {
+      if (const auto n = exactInteger(v)) return QString::number(*n);
+      return numberText(v.toDouble());
+    }
     case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
@@ -41,7 +54,7 @@ QString text(const QJsonValue& v) {
 }
 
 qint64 toInt(const QJsonValue& v, qint64 fallback) {
-  if (v.isDouble()) return truncToInt(v.toDouble());
+  if (v.isDouble()) return numberInt(v);
   if (v.isNull() || v.isUndefined()) return fallback;
   bool ok = false;
   const qint64 n = text(v).trimmed().toLongLong(&ok);
@@ -55,13 +68,16 @@ qint64 intOr(const QJsonValue& v, qint64 missingDefault) {
 
 std::optional<qint64> strictInt(const QJsonValue& v) {
   if (!v.isDouble()) return std::nullopt;
+  if (const auto n = exactInteger(v)) return n;
   const double d = v.toDouble();
   if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
   return truncToInt(d);
 }
 
 qint64 numberInt(const QJsonValue& v, qint64 fallback) {
-  return v.isDouble() ? truncToInt(v.toDouble()) : fallback;
+  if (!v.isDouble()) return fallback;
+  if (const auto n = exactInteger(v)) return *n;
+  return truncToInt(v.toDouble());
 }
 
 bool looseTrue(const QJsonValue& v) {

@@ -57,12 +57,13 @@ class AppLogger : public QObject {
   std::deque<LogEntry> ring_;
 };
 
-// Hides secrets in a text that is about to be logged: JSON members and query
-// parameters whose names carry passwords, tokens, codes or verifiers, and
-// "Authorization: Bearer ..." values.
+// Hides secrets in a text that is about to be logged: JSON members (texts,
+// numbers and lists), header lines and query parameters whose names are those
+// of passwords, tokens, codes or verifiers, and every "Bearer ..." value.
 QString maskSecrets(const QString& text);
 
-// True for a member or header name whose value must never reach the log.
+// True for a member or header name whose value must never reach the log;
+// compared exactly, ignoring case, "_" and "-".
 bool isSecretKey(const QString& name);
 
 }  // namespace tavrune

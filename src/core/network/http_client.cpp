@@ -27,7 +27,10 @@ HttpClient::HttpClient(HttpClientOptions options, TokenReader tokenReader, Token
       onRefreshedToken_(std::move(onRefreshedToken)),
       logger_(logger),
       status_(status) {
-  nam_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  // A redirect is handed back as its own status: following one would carry the
+  // bearer token to whatever host the Location names, and a 307/308 would
+  // re-send a body that may hold a password.
+  nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   nam_.setCookieJar(nullptr);
 }
 
@@ -91,12 +94,22 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError e) {
   }
 }
 
+// Qt also reports error codes for plain HTTP statuses (404 as
+// ContentNotFoundError, 500 as InternalServerError, ...). Those replies are
+// complete answers; every other code means the transport failed, even when a
+// status line arrived first (a body cut off before its Content-Length).
+bool isHttpStatusCode(QNetworkReply::NetworkError e) {
+  const int code = static_cast<int>(e);
+  return e == QNetworkReply::NoError || (code >= 201 && code <= 299) ||
+         e == QNetworkReply::ProtocolInvalidOperationError || (code >= 401 && code <= 499);
+}
+
 }  // namespace
 
 QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArray body, QByteArray contentType,
                                           QHttpMultiPart* multiPart, RequestOptions options) {
   QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   if (!contentType.isEmpty()) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
   bool hasAuthorization = false;
   for (auto it = options.headers.cbegin(); it != options.headers.cend(); ++it) {
@@ -136,23 +149,31 @@ QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArra
     timedOut = *phase;
     reply->abort();
   });
-  connect(reply, &QNetworkReply::uploadProgress, timer.get(), [arm, sendMs, phase](qint64, qint64) {
-    if (*phase != TransportError::Kind::ReceiveTimeout) arm(TransportError::Kind::SendTimeout, sendMs);
-  });
-  connect(reply, &QNetworkReply::requestSent, timer.get(),
-          [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  connect(reply, &QNetworkReply::metaDataChanged, timer.get(),
-          [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  connect(reply, &QNetworkReply::downloadProgress, timer.get(),
-          [arm, receiveMs](qint64, qint64) { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
-  arm(TransportError::Kind::ConnectTimeout, options_.connectTimeoutMs);
+  if (options.untilResponseMs) {
+    // Measured from the start: a trickling upload must not keep it alive.
+    connect(reply, &QNetworkReply::requestSent, timer.get(),
+            [phase] { *phase = TransportError::Kind::ReceiveTimeout; });
+    connect(reply, &QNetworkReply::metaDataChanged, timer.get(), [t = timer.get()] { t->stop(); });
+    arm(TransportError::Kind::SendTimeout, *options.untilResponseMs);
+  } else {
+    connect(reply, &QNetworkReply::uploadProgress, timer.get(), [arm, sendMs, phase](qint64, qint64) {
+      if (*phase != TransportError::Kind::ReceiveTimeout) arm(TransportError::Kind::SendTimeout, sendMs);
+    });
+    connect(reply, &QNetworkReply::requestSent, timer.get(),
+            [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    connect(reply, &QNetworkReply::metaDataChanged, timer.get(),
+            [arm, receiveMs] { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    connect(reply, &QNetworkReply::downloadProgress, timer.get(),
+            [arm, receiveMs](qint64, qint64) { arm(TransportError::Kind::ReceiveTimeout, receiveMs); });
+    arm(TransportError::Kind::ConnectTimeout, options_.connectTimeoutMs);
+  }
 
   if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
   timer->stop();
 
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   HttpResponse response;
-  if (statusAttr.isValid() && !timedOut) {
+  if (statusAttr.isValid() && !timedOut && isHttpStatusCode(reply->error())) {
     response.status = statusAttr.toInt();
     response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.body = reply->readAll();

@@ -66,8 +66,12 @@ struct HttpClientOptions {
 // Per-request settings.
 struct RequestOptions {
   QMap<QByteArray, QByteArray> headers;
-  // Overrides the send and receive time-outs for this request (uploads).
+  // Overrides the send and receive time-outs for this request.
   std::optional<qint64> timeoutMs;
+  // In place of the phase time-outs: one limit from the start of the request
+  // until the reply's status and headers arrive, which progress does not
+  // restart, and no limit on reading the body after that (uploads).
+  std::optional<qint64> untilResponseMs;
 };
 
 // The one HTTP client of the signed-in session. Adds the bearer token per

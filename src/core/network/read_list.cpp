@@ -1,5 +1,6 @@
 #include "core/network/read_list.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/error/exceptions.h"
 #include "core/json/json_read.h"
 
@@ -44,8 +45,13 @@ void throwUnlessOk(const HttpResponse& response, const QString& defaultText) {
   throw ServerException(message, response.status);
 }
 
+DefaultFailText::operator QString() const { return L10n::t(QStringLiteral("err_request_failed")); }
+
+QString networkErrorText() { return L10n::t(QStringLiteral("err_network")); }
+
 void throwNetwork(const TransportError& error) {
-  throw NetworkException(error.message().isEmpty() ? QStringLiteral("Network error") : error.message());
+  if (error.message().isEmpty()) throw NetworkException(networkErrorText());
+  throw NetworkException(error.message());
 }
 
 QCoro::Task<HttpResponse> getOrThrowNetwork(HttpClient& client, QString path, QUrlQuery query,

@@ -13,8 +13,18 @@
 
 namespace tavrune {
 
-// The default error text of the request functions and most data sources.
-inline const QString kDefaultFailText = QStringLiteral("İşlem başarısız");
+// The default error text of the request functions and most data sources
+// ("İşlem başarısız" in Turkish), read from the translation table in the
+// language in use each time it becomes a text, so a failure without a message
+// of its own never shows Turkish to an English reader.
+struct DefaultFailText {
+  operator QString() const;  // NOLINT(google-explicit-constructor): used wherever a QString is
+};
+inline constexpr DefaultFailText kDefaultFailText{};
+
+// The message of a NetworkException whose transport error has none ("Network
+// error"), in the language in use.
+QString networkErrorText();
 
 // A reply field of the wrong type ("error" that is not a text, a list member
 // that is not a list): not a transport or HTTP failure, so it passes up as an
@@ -46,7 +56,7 @@ QCoro::Task<int> dioPostStatus(HttpClient& client, QString path, QJsonObject bod
 void throwUnlessOk(const HttpResponse& response, const QString& defaultText = kDefaultFailText);
 
 // GET that turns a transport problem into NetworkException with the client's
-// message (else "Network error"). HTTP statuses are returned, not thrown.
+// message (else networkErrorText()). HTTP statuses are returned, not thrown.
 QCoro::Task<HttpResponse> getOrThrowNetwork(HttpClient& client, QString path, QUrlQuery query = {},
                                             RequestOptions options = {});
 

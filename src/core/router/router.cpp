@@ -6,19 +6,24 @@
 
 namespace tavrune {
 
-Router::Router(SessionNotifier& session, QObject* parent) : QObject(parent), session_(&session) {
+Router::Router(SessionNotifier& session, QObject* parent) : Router(session, &resolve, parent) {}
+
+Router::Router(SessionNotifier& session, Resolver resolver, QObject* parent)
+    : QObject(parent), resolver_(std::move(resolver)), session_(&session) {
   stack_.append(resolveWithRedirects(QStringLiteral("/")));
   connect(&session, &SessionNotifier::changed, this, &Router::refresh);
 }
 
 RouteMatch Router::resolveWithRedirects(const QString& location) const {
   const SessionState state = session_ ? SessionState::of(*session_) : SessionState{};
-  RouteMatch match = resolve(location, state);
-  for (int i = 0; match.isRedirect() && i < kRedirectLimit; ++i) match = resolve(*match.redirectTo, state);
+  RouteMatch match = resolver_(location, state);
+  for (int i = 0; match.isRedirect() && i < kRedirectLimit; ++i) match = resolver_(*match.redirectTo, state);
   if (match.isRedirect()) {
-    // The rules cannot loop today; if a change ever makes them, stay home.
+    // Past the limit the rules are not consulted again, so the fallback does
+    // the one check that matters: only a signed-in user gets the home shell.
     AppLogger::instance().w(QStringLiteral("Router: too many redirects from ") + location);
-    match = matchLocation(QStringLiteral("/"), state);
+    const QString fallback = state.signedIn() ? QStringLiteral("/") : QStringLiteral("/login");
+    match = matchLocation(fallback, state);
   }
   return match;
 }

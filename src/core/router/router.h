@@ -7,9 +7,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace tavrune {
 
 class SessionNotifier;
+struct SessionState;
 
 // The client's one router: a stack of resolved locations. Every navigation
 // runs the redirect (up to five in a row), and so does every change of the
@@ -19,7 +22,12 @@ class Router : public QObject {
  public:
   static constexpr int kRedirectLimit = 5;
 
+  // One redirect step and the match of a location (resolve() of the route
+  // rules; tests give rules of their own).
+  using Resolver = std::function<RouteMatch(const QString& location, const SessionState& state)>;
+
   explicit Router(SessionNotifier& session, QObject* parent = nullptr);
+  Router(SessionNotifier& session, Resolver resolver, QObject* parent = nullptr);
 
   const RouteMatch& current() const { return stack_.last(); }
   QString location() const { return current().location; }
@@ -41,6 +49,7 @@ class Router : public QObject {
  private:
   RouteMatch resolveWithRedirects(const QString& location) const;
 
+  Resolver resolver_;
   QPointer<SessionNotifier> session_;
   QList<RouteMatch> stack_;
 };

@@ -18,10 +18,6 @@ namespace {
 std::unique_ptr<HttpClient> plainClient() {
   HttpClientOptions options;
   options.baseUrl = QUrl(ServerConfig::apiBase());
-  // The whole wait before the response begins is the upload's one limit.
-  options.connectTimeoutMs = kUploadTimeoutMs;
-  options.sendTimeoutMs = kUploadTimeoutMs;
-  options.receiveTimeoutMs = kUploadTimeoutMs;
   return buildSessionlessClient(options, &AppLogger::instance());
 }
 
@@ -44,13 +40,19 @@ QByteArray uploadContentDisposition(const QString& fileName) {
 }
 
 QCoro::Task<UploadOutcome> sendUpload(QString token, QByteArray bytes, QString fileName) {
-  const QByteArray stripped = stripImageMetadata(bytes);
+  const StrippedImage image = stripImageMetadata(bytes);
+  if (image.status == StrippedImage::Status::Unreadable) co_return UploadOutcome{UploadOutcome::Kind::Unreadable, {}};
+  if (image.status == StrippedImage::Status::Unsupported) {
+    co_return UploadOutcome{UploadOutcome::Kind::Unsupported, {}};
+  }
+  const QByteArray& stripped = image.bytes;
   if (exceedsUploadLimit(stripped.size())) co_return UploadOutcome{UploadOutcome::Kind::TooLarge, {}};
 
   auto client = plainClient();
   RequestOptions options;
   options.headers = uploadAuthHeaders(token);
-  options.timeoutMs = kUploadTimeoutMs;
+  // The whole wait before the response begins is the upload's one limit.
+  options.untilResponseMs = kUploadTimeoutMs;
   HttpResponse response;
   try {
     response = co_await client->postMultipart(QStringLiteral("/upload"), filePart(stripped, fileName), options);

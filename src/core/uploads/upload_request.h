@@ -14,6 +14,8 @@ struct UploadOutcome {
     TooLarge,   // over the plan's limit after stripping; nothing was sent
     Failed,     // any other status, or no response within 60 s
     NoResult,   // 200 whose body is not an object with a text "url"
+    Unreadable,   // an image the metadata stripper could not parse; nothing was sent
+    Unsupported,  // HEIC or TIFF, whose metadata cannot be removed; nothing was sent
   };
   Kind kind = Kind::Failed;
   QString url;

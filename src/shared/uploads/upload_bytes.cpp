@@ -20,7 +20,11 @@ QCoro::Task<std::optional<QString>> uploadBytes(QWidget* context, QString token,
       if (owner) showSnack(owner, uploadLimitMsg());
       break;
     case UploadOutcome::Kind::Failed:
+    case UploadOutcome::Kind::Unreadable:
       if (owner) showSnack(owner, t(QStringLiteral("upload_failed")));
+      break;
+    case UploadOutcome::Kind::Unsupported:
+      if (owner) showSnack(owner, t(QStringLiteral("upload_image_unsupported")));
       break;
     case UploadOutcome::Kind::NoResult:
       break;

@@ -4,6 +4,7 @@
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/time/clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -42,7 +43,7 @@ TEST(PreferencesStore, ValueOfAnotherTypeReadsAsMissing) {
   EXPECT_EQ(store.getInt("half"), std::nullopt);
   EXPECT_EQ(store.getString("whole"), std::nullopt);
   EXPECT_EQ(store.getStringList("list"), (QStringList{"a", "b"}));
-  EXPECT_EQ(store.getStringList("mixed"), std::nullopt);
+  EXPECT_EQ(store.getStringList("mixed"), QStringList{"a"}) << "only the foreign entry is skipped";
   EXPECT_EQ(store.getStringList("flag"), std::nullopt);
   EXPECT_EQ(store.getBool("absent"), std::nullopt);
 }
@@ -89,6 +90,7 @@ TEST(JsonFilePreferencesStore, DamagedFileIsKeptAsideNotOverwritten) {
   EXPECT_EQ(aside.first(), "preferences.json.corrupt-" + stamp);
 
   EXPECT_TRUE(store->setBool("compact", true));
+  QCoreApplication::processEvents();
   EXPECT_EQ(readAll(dir.filePath(aside.first())), damaged);
   EXPECT_TRUE(QJsonDocument::fromJson(readAll(path)).isObject());
 
@@ -105,7 +107,33 @@ TEST(JsonFilePreferencesStore, UnwritableFileReportsFailedWrites) {
   ASSERT_TRUE(store);
   // A folder where the file should be makes every atomic write fail.
   ASSERT_TRUE(QDir().mkpath(path));
-  EXPECT_FALSE(store->setBool("compact", true));
+  store->setBool("compact", true);
+  EXPECT_FALSE(store->flush());
+  EXPECT_TRUE(store->pending()) << "a failed write is tried again";
+  ASSERT_TRUE(QDir().rmdir(path));
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(JsonFilePreferencesStore::open(path)->getBool("compact"), true);
+}
+
+TEST(JsonFilePreferencesStore, ChangesOfOneTurnShareOneWriteAndNothingIsLostWithoutATurn) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("preferences.json");
+  auto store = JsonFilePreferencesStore::open(path);
+  ASSERT_TRUE(store);
+  for (int i = 0; i < 7; ++i) store->setStringList(QStringLiteral("list%1").arg(i), {"a=b"});
+  store->remove("list6");
+  EXPECT_EQ(store->writeCount(), 0) << "nothing is written inside the turn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store->writeCount(), 1);
+  EXPECT_FALSE(store->pending());
+  EXPECT_EQ(JsonFilePreferencesStore::open(path)->keys().size(), 6);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store->writeCount(), 1) << "no change, no write";
+
+  // The store goes away (quit) right after a change, before any turn.
+  store->setString("lang", "de");
+  store.reset();
+  EXPECT_EQ(JsonFilePreferencesStore::open(path)->getString("lang"), "de");
 }
 
 TEST(KeyValueList, RealsUseTheShortestTextWithAFraction) {

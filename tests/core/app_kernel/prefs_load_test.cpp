@@ -218,3 +218,35 @@ TEST_F(SettingsTest, InitWithoutAStoreKeepsDefaultsAndStillHydratesTokens) {
   EXPECT_FALSE(AppSettings::darkTheme);  // nothing to read, nothing changed
   EXPECT_EQ(SecureTokenStore::currentToken(), "tok-1");
 }
+
+TEST_F(SettingsTest, AForeignEntryInAStoredListCostsOnlyThatEntry) {
+  auto store = initWith({{"userNotes", QJsonArray{"amy=hi", 5, "bob=later"}},
+                         {"mutedUsers", QJsonArray{true, "eve"}},
+                         {"keybinds", QJsonArray{QJsonObject{}, "mute=Ctrl+M"}}});
+  EXPECT_EQ(AppSettings::userNotes.keys(), (QStringList{"amy", "bob"}));
+  EXPECT_EQ(AppSettings::mutedUsers.values(), QStringList{"eve"});
+  EXPECT_EQ(AppSettings::keybinds.value("mute", {}), "Ctrl+M");
+
+  Prefs::saveSets();
+  Prefs::saveKeybinds();
+  EXPECT_EQ(store->getStringList("userNotes"), (QStringList{"amy=hi", "bob=later"}));
+  EXPECT_EQ(store->getStringList("mutedUsers"), QStringList{"eve"});
+  EXPECT_EQ(store->getStringList("keybinds"), QStringList{"mute=Ctrl+M"});
+}
+
+TEST_F(SettingsTest, AStoredListThatDidNotLoadIsNotOverwrittenWithNothing) {
+  const QJsonValue notAList = QJsonObject{{"amy", "hi"}};
+  auto store = initWith({{"userNotes", notAList}, {"drafts", "chan1=half"}, {"keybinds", 7}});
+  EXPECT_TRUE(AppSettings::userNotes.isEmpty());
+
+  Prefs::saveSets();
+  EXPECT_FALSE(Prefs::saveKeybinds());
+  EXPECT_EQ(store->values().value("userNotes"), notAList);
+  EXPECT_EQ(store->values().value("drafts"), "chan1=half");
+  EXPECT_EQ(store->values().value("keybinds"), 7);
+
+  // Once the user puts something there again, it is saved.
+  AppSettings::userNotes.insert("bob", "new");
+  Prefs::saveSets();
+  EXPECT_EQ(store->getStringList("userNotes"), QStringList{"bob=new"});
+}

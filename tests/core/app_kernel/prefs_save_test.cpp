@@ -3,7 +3,12 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/settings_test_fixture.h"
 
+#include "core/app_kernel/json_file_preferences_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +147,52 @@ TEST_F(SettingsTest, UnsetHooksAreSkipped) {
   Prefs::saveSession("amy", "tok-amy");
   Prefs::logout("amy");
   EXPECT_TRUE(SecureTokenStore::accounts().isEmpty());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AStoredNoteSurvivesAForeignEntryStartAndSave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("preferences.json");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"userNotes":["amy=hi",5]})");
+  }
+  tavrune::testing::await(Prefs::init(JsonFilePreferencesStore::open(path)));
+  Prefs::saveSets();
+  ASSERT_TRUE(Prefs::flush());
+  EXPECT_EQ(JsonFilePreferencesStore::open(path)->getStringList("userNotes"), QStringList{"amy=hi"});
+}
+
+TEST_F(SettingsTest, SaveSetsIsOneWriteAndSignOutReachesTheFileAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("preferences.json");
+  auto opened = JsonFilePreferencesStore::open(path);
+  JsonFilePreferencesStore* store = opened.get();
+  tavrune::testing::await(Prefs::init(std::move(opened)));
+  QCoreApplication::processEvents();
+  const int before = store->writeCount();
+
+  AppSettings::userNotes.insert("amy", "hi");
+  AppSettings::drafts.insert("chan1", "half");
+  Prefs::saveSets();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(store->writeCount(), before + 1);
+
+  Prefs::saveSession("amy", "tok-amy");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fileBytes(path).contains("curUser"));
+  Prefs::setString("presence", "dnd");
+  Prefs::clearCurrent();  // no turn of the event loop after this
+  const QByteArray onDisk = fileBytes(path);
+  EXPECT_FALSE(onDisk.contains("curUser"));
+  EXPECT_TRUE(onDisk.contains("dnd"));
 }

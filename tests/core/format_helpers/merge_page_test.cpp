@@ -78,3 +78,12 @@ TEST(MergePage, LeavesBothInputsUnchanged) {
   EXPECT_EQ(loaded, loadedCopy);
   EXPECT_EQ(page, pageCopy);
 }
+
+TEST(MergePage, NeighbouringIdsAboveTwoToThe53KeepTheirOwnRecords) {
+  const qint64 base = 1234567890123456780;
+  const QList<QJsonObject> loaded{msg(base - 1, "L"), msg(base + 1, "L"), msg(base + 2, "L")};
+  const QList<QJsonObject> page{msg(base + 1, "P"), msg(base + 3, "P"), msg(base + 4, "P")};
+  const auto tagOf = [](qint64 id, const char* from) { return QString::number(id) + from; };
+  EXPECT_EQ(tags(mergePage(loaded, page)),
+            (QStringList{tagOf(base - 1, "L"), tagOf(base + 1, "P"), tagOf(base + 3, "P"), tagOf(base + 4, "P")}));
+}

@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace tavrune;
@@ -61,4 +63,30 @@ TEST(JsonRead, ParseObjectRejectsEverythingElse) {
   EXPECT_FALSE(json::parseObject("{\"a\":").has_value());
   EXPECT_FALSE(json::parseObject("<html>").has_value());
   EXPECT_FALSE(json::parseObject("").has_value());
+}
+
+TEST(JsonRead, IdsBeyondDoublePrecisionStayExact) {
+  // Neighbours differ below the 53 bits a double holds, so a read through a
+  // double would merge them.
+  const std::vector<qint64> ids = {
+      123456789012345678,  123456789012345679,  900719925474099311,  1234567890123456789,
+      1234567890123456788, 9007199254740993,    9223372036854775807, -9223372036854775807 - 1,
+      -1234567890123456789,
+  };
+  for (const qint64 id : ids) {
+    SCOPED_TRACE(id);
+    const QByteArray digits = QByteArray::number(id);
+    const QJsonValue number = parse(digits.constData());
+    const QJsonValue text = parse(("\"" + digits + "\"").constData());
+    EXPECT_EQ(json::toInt(number), id);
+    EXPECT_EQ(json::toInt(text), id);
+    EXPECT_EQ(json::intOr(number, 7), id);
+    EXPECT_EQ(json::numberInt(number), id);
+    EXPECT_EQ(json::strictInt(number), id);
+    EXPECT_EQ(json::text(number), QString::fromLatin1(digits));
+  }
+  // Fractions are still dropped, and a number past 64 bits still saturates.
+  EXPECT_EQ(json::toInt(parse("3.7")), 3);
+  EXPECT_FALSE(json::strictInt(parse("3.7")).has_value());
+  EXPECT_EQ(json::numberInt(parse("1e30")), std::numeric_limits<qint64>::max());
 }

@@ -243,3 +243,50 @@ TEST_F(HttpClientTest, ReceiveTimeoutGives408ForPostsAndNetworkExceptionForReads
   clock->advance(30'000);
   ASSERT_TRUE(spinUntil([&] { return threw; }));
 }
+
+// ---- redirects and cut-off replies -------------------------------------------
+
+TEST_F(HttpClientTest, RedirectsAreReturnedAsTheirStatusAndNeverFollowed) {
+  FakeService elsewhere;
+  elsewhere.on("GET", "/me", FakeReply::json(QJsonObject{{"username", "x"}}));
+  elsewhere.on("POST", "/login", FakeReply::json(QJsonObject{{"token", "x"}}));
+  token = QStringLiteral("tok-redirect");
+  const QByteArray target = elsewhere.baseUrl().toUtf8();
+  for (int code : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(code);
+    service.on("GET", "/me", FakeReply::empty(code).withHeader("Location", target + "/me"));
+    service.on("POST", "/login", FakeReply::empty(code).withHeader("Location", target + "/login"));
+
+    EXPECT_EQ(await(client->get("/me")).status, code);
+    const HttpResponse posted = await(client->postJson("/login", QJsonObject{{"password", "hunter2"}}));
+    EXPECT_EQ(posted.status, code);
+    EXPECT_EQ(posted.header("location"), target + "/login");
+    EXPECT_EQ(await(dioPostStatus(*client, "/login", QJsonObject{{"password", "hunter2"}})), code);
+    try {
+      await(dioGetMap(*client, "/me"));
+      ADD_FAILURE() << "a redirect is not a successful read";
+    } catch (const ServerException& e) {
+      EXPECT_EQ(e.statusCode(), code);
+    }
+  }
+  EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, AReplyCutOffBeforeItsLengthIsATransportFailure) {
+  const QByteArray part = R"({"guilds":[{"id":"g1"},{"id":"g2"})";
+  for (int code : {200, 201, 404, 500}) {
+    SCOPED_TRACE(code);
+    service.on("GET", "/guilds", FakeReply::cutOff(part, part.size() + 40, code));
+    service.on("POST", "/guilds", FakeReply::cutOff(part, part.size() + 40, code));
+    EXPECT_THROW(await(client->get("/guilds")), TransportError);
+    EXPECT_THROW(await(dioGetList(*client, "/guilds", "guilds")), NetworkException);
+    EXPECT_THROW(await(dioPostStatus(*client, "/guilds", {})), TransportError);
+    EXPECT_THROW(await(dioPostJson(*client, "/guilds", {})), TransportError);
+  }
+  EXPECT_EQ(status.state(), ServiceState::Unreachable);
+
+  // The same close after a complete body is a normal reply.
+  const QByteArray whole = part + "]}";
+  service.on("GET", "/guilds", FakeReply::cutOff(whole, whole.size()));
+  EXPECT_EQ(await(dioGetList(*client, "/guilds", "guilds")).size(), 2);
+}

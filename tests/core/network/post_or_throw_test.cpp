@@ -1,4 +1,5 @@
 #include "core/network/post_or_throw.h"
+#include "core/network/read_list.h"
 
 #include "core/error/exceptions.h"
 #include "core/logging/app_logger.h"
@@ -51,8 +52,8 @@ TEST_F(PostOrThrowTest, StatusesAndBodiesGiveOneOutcomeEach) {
     QString thrown;  // the exception's text form; "" for success
   };
   const QString forbidden = ServerException("Yetkin yok", 403).toString();
-  const QString defaultText500 = ServerException(QStringLiteral("İşlem başarısız"), 500).toString();
-  const QString defaultText400 = ServerException(QStringLiteral("İşlem başarısız"), 400).toString();
+  const QString defaultText500 = ServerException(kDefaultFailText, 500).toString();
+  const QString defaultText400 = ServerException(kDefaultFailText, 400).toString();
   const QList<Case> cases{
       {"200", FakeReply::json(QJsonObject{{"ok", true}}), ""},
       {"204 without a body", FakeReply::empty(204), ""},

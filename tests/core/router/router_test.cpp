@@ -1,6 +1,7 @@
 #include "core/router/router.h"
 
 #include "core/router/pending_codes.h"
+#include "core/router/route_resolver.h"
 #include "core/session/session_env.h"
 #include "core/session/session_notifier.h"
 
@@ -124,3 +125,27 @@ TEST_F(RouterFollowsSession, GoingToTheSameLocationAgainIsNoChange) {
 }
 
 }  // namespace
+
+TEST_F(RouterFollowsSession, PastTheRedirectLimitOnlyASignedInUserReachesTheShell) {
+  // Rules that never settle: every location sends on to another one.
+  int steps = 0;
+  auto endless = [&steps](const QString&, const SessionState&) {
+    RouteMatch m;
+    m.redirectTo = QStringLiteral("/r%1").arg(++steps);
+    return m;
+  };
+  tavrune::testing::await(session.restore());
+  {
+    Router router(session, endless);
+    EXPECT_EQ(router.location(), QStringLiteral("/login"));
+    EXPECT_FALSE(router.current().inShell);
+    router.go(QStringLiteral("/friends"));
+    EXPECT_EQ(router.location(), QStringLiteral("/login"));
+  }
+  EXPECT_EQ(steps, 2 * (Router::kRedirectLimit + 1)) << "each navigation stops at the limit";
+
+  session.signIn(QStringLiteral("bob"), QStringLiteral("tok-b"));
+  Router router(session, endless);
+  EXPECT_EQ(router.location(), QStringLiteral("/"));
+  EXPECT_TRUE(router.current().inShell);
+}

@@ -6,6 +6,7 @@
 #include "core/uploads/upload_limits.h"
 #include "upload_env.h"
 
+#include "support/raw_http_server.h"
 #include "support/test_async.h"
 
 #include <QJsonArray>
@@ -115,8 +116,8 @@ TEST_F(UploadRequest, TheLimitAppliesToTheStrippedSize) {
   service.on("POST", "/upload", FakeReply::json(QJsonObject{{"url", "/u"}}));
   const QByteArray metadata = exifWithGps() + comment();
   const QByteArray sos = segment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
-  const QByteArray filler(kUploadLimitBytes - soi().size() - sos.size(), '\x11');
-  const QByteArray photo = soi() + metadata + sos + filler;
+  const QByteArray filler(kUploadLimitBytes - soi().size() - sos.size() - eoi().size(), '\x11');
+  const QByteArray photo = soi() + metadata + sos + filler + eoi();
   ASSERT_GT(photo.size(), kUploadLimitBytes);
 
   EXPECT_EQ(upload(photo).kind, UploadOutcome::Kind::Uploaded);
@@ -135,6 +136,35 @@ TEST_F(UploadRequest, NoResponseWithinSixtySecondsIsAFailedUpload) {
   ASSERT_TRUE(spinUntil([&] { return out.has_value(); }));
   EXPECT_EQ(out->kind, UploadOutcome::Kind::Failed);
   service.releaseHeld();
+}
+
+TEST_F(UploadRequest, AnImageWhoseMetadataCannotBeRemovedNeverLeaves) {
+  service.on("POST", "/upload", FakeReply::json(QJsonObject{{"url", "/u"}}));
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    UploadOutcome::Kind kind;
+  };
+  const Case cases[] = {
+      {"JPEG cut short", soi() + exifWithGps() + dqt() + QByteArray("\xFF\xC0\x00\x40", 4), UploadOutcome::Kind::Unreadable},
+      {"PNG with a bad length", pngSignature() + ihdr() + be32(999) + QByteArray("IDAT", 4) + chunk("tEXt", "GPS"),
+       UploadOutcome::Kind::Unreadable},
+      {"HEIC", be32(24) + "ftypheic" + be32(0) + "mif1heic", UploadOutcome::Kind::Unsupported},
+      {"TIFF", QByteArray("II*\0", 4) + be32(8) + exifWithGps(), UploadOutcome::Kind::Unsupported},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(upload(c.bytes).kind, c.kind);
+  }
+  EXPECT_EQ(service.count("POST", "/upload"), 0);
+}
+
+TEST_F(UploadRequest, ASecondPictureAppendedToAJpegStaysBehind) {
+  service.on("POST", "/upload", FakeReply::json(QJsonObject{{"url", "/u"}}));
+  const QByteArray photo = soi() + QByteArray("\xFF\xFF", 2) + exifWithGps() + dqt() + sof0() + scanAndEnd();
+  const QByteArray preview = soi() + exifWithGps() + dqt() + scanAndEnd();
+  EXPECT_EQ(upload(photo + preview).kind, UploadOutcome::Kind::Uploaded);
+  EXPECT_EQ(lastPart().body, soi() + dqt() + sof0() + scanAndEnd());
 }
 
 TEST_F(UploadRequest, ARefusedConnectionReachesTheCaller) {
@@ -156,4 +186,68 @@ TEST_F(UploadRequest, AFileNameCannotAddHeadersOrParts) {
   EXPECT_EQ(part.headers.value("content-disposition"),
             "form-data; name=\"file\"; filename=\"a%22.jpg%0D%0AContent-Type: text/html%0D%0A%0D%0Ax\"");
   EXPECT_EQ(part.body, "bytes");
+}
+
+// ---- the time limit, on a server the test drives by hand ----------------------
+
+namespace {
+
+class UploadTimeLimit : public UploadEnv {
+ protected:
+  // Starts an upload against `raw` and answers the slot its outcome lands in.
+  std::shared_ptr<std::optional<UploadOutcome>> start(RawHttpServer& raw, QByteArray bytes) {
+    ServerConfig::setAddresses({raw.baseUrl(), raw.baseUrl(), raw.baseUrl()});
+    auto out = std::make_shared<std::optional<UploadOutcome>>();
+    tasks.push_back(launch([out, bytes]() -> QCoro::Task<> { *out = co_await sendUpload("tok", bytes, "a.bin"); }));
+    return out;
+  }
+  std::vector<QCoro::Task<>> tasks;
+};
+
+// Lets queued network events reach the client; the HTTP work runs on a
+// thread of its own, so there is no event to wait for.
+void settleLoopback() {
+  spinUntil([] { return false; }, 300);
+}
+
+}  // namespace
+
+TEST_F(UploadTimeLimit, ATricklingUploadStillEndsSixtySecondsAfterItStarted) {
+  AppSettings::premium = true;
+  RawHttpServer raw(64 * 1024);
+  auto out = start(raw, QByteArray(48 * 1024 * 1024, 'a'));
+  QTcpSocket* socket = raw.waitForConnection();
+  ASSERT_TRUE(socket);
+  ASSERT_GT(raw.drain(socket, 1024 * 1024), 0);
+
+  clock->advance(50'000);
+  // The service takes a few more megabytes: the client sees progress now.
+  EXPECT_EQ(raw.drain(socket, 4 * 1024 * 1024, 10'000), 4 * 1024 * 1024);
+  settleLoopback();
+  EXPECT_FALSE(out->has_value());
+
+  clock->advance(10'000);
+  ASSERT_TRUE(spinUntil([&] { return out->has_value(); }));
+  EXPECT_EQ((*out)->kind, UploadOutcome::Kind::Failed);
+}
+
+TEST_F(UploadTimeLimit, OnceTheResponseHasBegunItsBodyHasNoLimit) {
+  RawHttpServer raw;
+  auto out = start(raw, "bytes");
+  QTcpSocket* socket = raw.waitForConnection();
+  ASSERT_TRUE(socket);
+  raw.readRequest(socket);
+  const QByteArray body = R"({"url":"/uploads/slow.png"})";
+  socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body.left(5));
+  settleLoopback();
+
+  clock->advance(5 * 60'000);
+  settleLoopback();
+  EXPECT_FALSE(out->has_value()) << "the body may take as long as it takes";
+
+  socket->write(body.mid(5));
+  ASSERT_TRUE(spinUntil([&] { return out->has_value(); }));
+  EXPECT_EQ((*out)->kind, UploadOutcome::Kind::Uploaded);
+  EXPECT_EQ((*out)->url, "/uploads/slow.png");
 }

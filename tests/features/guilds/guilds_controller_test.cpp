@@ -1,4 +1,5 @@
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "core/network/read_list.h"
 
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/guilds_test_env.h"
@@ -69,7 +70,7 @@ TEST_F(GuildsControllerTest, LoadOutcomesLandInTheState) {
       {"an object is an error", FakeReply::json(QJsonObject{{"guilds", guildList({"g1"})}}), std::nullopt,
        std::nullopt},
       {"503 with an error text", FakeReply::error("bakımda", 503), std::nullopt, ServerFailure("bakımda", 503)},
-      {"500 not JSON", FakeReply::raw("<html>", 500, "text/html"), std::nullopt, ServerFailure("İşlem başarısız", 500)},
+      {"500 not JSON", FakeReply::raw("<html>", 500, "text/html"), std::nullopt, ServerFailure(kDefaultFailText, 500)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,7 +228,7 @@ TEST_F(GuildsControllerTest, LeaveOrDeleteThrowsItsFailureAndNeverReloads) {
   auto c = loaded();
 
   service.on("POST", "/guilds/delete", FakeReply::raw("<html>", 500, "text/html"));
-  EXPECT_EQ(await(thrownFailure(c->leaveOrDelete("g1", true))), ServerFailure("İşlem başarısız", 500));
+  EXPECT_EQ(await(thrownFailure(c->leaveOrDelete("g1", true))), ServerFailure(kDefaultFailText, 500));
   service.on("POST", "/guilds/leave", FakeReply::error("owner cannot leave", 400));
   EXPECT_EQ(await(thrownFailure(c->leaveOrDelete("g1", false))), ServerFailure("owner cannot leave", 400));
 

@@ -1,4 +1,5 @@
 #include "features/guilds/data/datasources/guilds_remote_data_source.h"
+#include "core/network/read_list.h"
 
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/guilds_test_env.h"
@@ -141,7 +142,7 @@ TEST_F(GuildsRemoteDataSourceTest, ThrowingOperationsRaiseServerAndNetworkExcept
     service.on(c.method, c.path, FakeReply::error("Sunucu bulunamadı", 404));
     EXPECT_EQ(await(c.run(*remote())), "ServerException(404): Sunucu bulunamadı");
     service.on(c.method, c.path, FakeReply::raw("<html>oops</html>", 500, "text/html"));
-    EXPECT_EQ(await(c.run(*remote())), "ServerException(500): İşlem başarısız");
+    EXPECT_EQ(await(c.run(*remote())), QStringLiteral("ServerException(500): ") + QString(kDefaultFailText));
     service.on(c.method, c.path, FakeReply::empty(204));
     EXPECT_EQ(await(c.run(*remote())).left(6), c.path == "/guilds" ? "other:" : "");
   }

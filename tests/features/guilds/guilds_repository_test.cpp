@@ -1,4 +1,5 @@
 #include "features/guilds/domain/repositories/guilds_repository.h"
+#include "core/network/read_list.h"
 
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/guilds_test_env.h"
@@ -45,7 +46,7 @@ TEST_F(GuildsRepositoryTest, ServerRepliesBecomeServerFailures) {
     service.on(op.method, op.path, FakeReply::error("Yetkin yok", 403));
     EXPECT_EQ(await(op.run(*repo())), ServerFailure("Yetkin yok", 403));
     service.on(op.method, op.path, FakeReply::raw("<html>oops</html>", 500, "text/html"));
-    EXPECT_EQ(await(op.run(*repo())), ServerFailure("İşlem başarısız", 500));
+    EXPECT_EQ(await(op.run(*repo())), ServerFailure(kDefaultFailText, 500));
   }
 }
 

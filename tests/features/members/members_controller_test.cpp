@@ -1,4 +1,5 @@
 #include "features/members/presentation/controllers/members_controller.h"
+#include "core/network/read_list.h"
 
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/guilds_test_env.h"
@@ -122,7 +123,7 @@ TEST_F(MembersTest, LowerLayersCarryTheFailure) {
   auto repo = read(membersRepositoryProvider);
   EXPECT_EQ(await(failureOf(repo->ban("g1", "spam", ""))), ServerFailure("Yetkin yok", 403));
   service.on("POST", "/guilds/members/ban", FakeReply::raw("oops", 500));
-  EXPECT_EQ(await(failureOf(repo->ban("g1", "spam", ""))), ServerFailure("İşlem başarısız", 500));
+  EXPECT_EQ(await(failureOf(repo->ban("g1", "spam", ""))), ServerFailure(kDefaultFailText, 500));
 
   remote.reset();
   repo.reset();
