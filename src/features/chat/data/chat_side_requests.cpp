@@ -1,0 +1,81 @@
+#include "features/chat/data/chat_side_requests.h"
+
+#include "core/di/provider_container.h"
+#include "core/json/json_read.h"
+#include "core/network/http_client.h"
+#include "core/network/query_encoding.h"
+#include "features/chat/data/chat_remote_data_source.h"
+
+#include <QJsonArray>
+
+namespace tavrune {
+
+namespace {
+
+std::shared_ptr<ChatRemoteDataSource> chatSideNet() { return appContainer().read(chatRemoteDataSourceProvider); }
+
+// A transport failure other than a time-out reads as status 0.
+QCoro::Task<PostJsonResult> postJsonOrZero(QString path, QJsonObject body) {
+  const auto net = chatSideNet();
+  try {
+    PostJsonResult reply = co_await net->postJson(path, body);
+    co_return reply;
+  } catch (const TransportError&) {
+    co_return PostJsonResult{};
+  }
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QJsonObject>> fetchAssistantStatus(QString channelId) {
+  const auto net = chatSideNet();
+  const QUrlQuery query = encodedQuery({{QStringLiteral("channel"), channelId}});
+  const PostJsonResult reply = co_await net->getJson(QStringLiteral("/ai/assistant/status"), query);
+  if (reply.status != 200) co_return std::nullopt;
+  co_return reply.json;
+}
+
+QCoro::Task<std::optional<QString>> askAssistant(QString channelId, QString question) {
+  const QJsonObject body{{QStringLiteral("channel"), channelId}, {QStringLiteral("text"), question}};
+  const PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/ai/assistant/ask"), body);
+  if (reply.status >= 200 && reply.status < 300) co_return std::nullopt;
+  const QString code = json::text(reply.json.value(QLatin1StringView("error")));
+  if (code.isEmpty()) co_return QStringLiteral("error");
+  co_return code;
+}
+
+QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId) {
+  const auto net = chatSideNet();
+  const QUrlQuery query = encodedQuery({{QStringLiteral("channel"), channelId}});
+  const PostJsonResult reply = co_await net->getJson(QStringLiteral("/interactions/commands/list"), query);
+  if (reply.status != 200) throw std::runtime_error("command list refused");
+  co_return json::objects(reply.json.value(QLatin1StringView("commands")));
+}
+
+QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
+                                          std::optional<qint64> targetMessageId) {
+  QJsonObject body{{QStringLiteral("channelId"), channelId},
+                   {QStringLiteral("command"), command},
+                   {QStringLiteral("options"), options}};
+  if (targetMessageId) body.insert(QStringLiteral("targetMessageId"), *targetMessageId);
+  PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/interactions/invoke"), body);
+  co_return reply;
+}
+
+QCoro::Task<PostJsonResult> requestAutocomplete(QString channelId, QString command, QString option, QString value) {
+  const QJsonObject body{{QStringLiteral("channelId"), channelId},
+                         {QStringLiteral("command"), command},
+                         {QStringLiteral("option"), option},
+                         {QStringLiteral("value"), value}};
+  PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/interactions/autocomplete"), body);
+  co_return reply;
+}
+
+QCoro::Task<PostJsonResult> invokeComponent(QString customId, qint64 messageId, std::optional<QStringList> values) {
+  QJsonObject body{{QStringLiteral("messageId"), messageId}, {QStringLiteral("customId"), customId}};
+  if (values) body.insert(QStringLiteral("values"), QJsonArray::fromStringList(*values));
+  PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/interactions/component"), body);
+  co_return reply;
+}
+
+}  // namespace tavrune

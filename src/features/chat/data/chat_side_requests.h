@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/network/read_list.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavrune {
+
+// The chat page's calls beyond its chat source: the channel assistant and the
+// bot-interaction endpoints. Each is the whole request; none throws.
+
+// GET "/ai/assistant/status"; the reply map for 200, else none.
+QCoro::Task<std::optional<QJsonObject>> fetchAssistantStatus(QString channelId);
+// POST "/ai/assistant/ask"; none on success, else the error code ("error" without one).
+QCoro::Task<std::optional<QString>> askAssistant(QString channelId, QString question);
+
+// GET "/interactions/commands/list"; the "commands" maps. Throws on any failure,
+// so a failed load keeps the lists the caller has.
+QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId);
+// POST "/interactions/invoke"; (reply, status), 408 for a time-out, 0 for other failures.
+QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
+                                          std::optional<qint64> targetMessageId);
+// POST "/interactions/autocomplete"; as invokeCommand.
+QCoro::Task<PostJsonResult> requestAutocomplete(QString channelId, QString command, QString option, QString value);
+// POST "/interactions/component"; "values" only when given.
+QCoro::Task<PostJsonResult> invokeComponent(QString customId, qint64 messageId, std::optional<QStringList> values);
+
+}  // namespace tavrune

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/chat/domain/slash/slash_command.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrune::slash {
+
+// The lower-cased command query when the whole text is "/" and letters,
+// digits, "_" or "-" (possibly none); none otherwise.
+std::optional<QString> slashQueryOf(const QString& text);
+
+// Slash commands only (type 1), ranked: name starts with the query, name
+// contains it, description contains it; each rank by name.
+QList<SlashCommand> filterSlashCommands(const QList<SlashCommand>& commands, const QString& query);
+
+// The option's type number: a number as given, a known name, else 3.
+int slashOptionType(const QJsonValue& type);
+
+// A typed value for the option type; none when the text does not parse (or is empty).
+std::optional<QJsonValue> coerceSlashValue(int type, const QString& text);
+
+// What the current option's rows are built from.
+struct SlashRowSources {
+  QList<QJsonObject> autocompleteChoices;
+  QStringList members;
+  QStringList authors;
+  QList<QPair<QString, QString>> channels;  // (id, name), categories left out, guild order
+  QList<QPair<QString, QString>> roles;  // (id, name)
+};
+
+// The rows offered for one option and the composer text typed so far.
+QList<SlashPickerItem> optionRows(const QJsonObject& option, const QString& composerText, const SlashRowSources& sources);
+
+// Command rows for the picker: the first 10 matches.
+QList<SlashPickerItem> commandRows(const QList<SlashCommand>& commands, const QString& query);
+
+}  // namespace tavrune::slash

@@ -1,0 +1,265 @@
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
+#include "features/chat/domain/markup/attachment_plan.h"
+#include "features/chat/presentation/views/message_row_layout.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr qreal kPartGap = 6;
+constexpr qreal kCardPad = 10;
+constexpr qreal kBarWidth = 4;
+
+QFont fontFor(const RowStyle& style, RowText::Font f) {
+  switch (f) {
+    case RowText::Font::Small: return style.small;
+    case RowText::Font::SmallBold: return style.smallBold;
+    case RowText::Font::Bold: {
+      QFont b = style.body.base;
+      b.setWeight(QFont::Bold);
+      return b;
+    }
+    case RowText::Font::Base: break;
+  }
+  return style.body.base;
+}
+
+// Adds the wrapped lines of `text` at (x, y) and answers the new y.
+qreal addLines(RowPart& part, const QString& text, RowText::Font font, const QColor& color, qreal x, qreal y, qreal width,
+               int maxLines, const RowStyle& style, bool underline = false) {
+  if (text.isEmpty()) return y;
+  const QFont f = fontFor(style, font);
+  const qreal h = QFontMetricsF(f).height();
+  for (const QString& line : wrapText(text, f, width, maxLines)) {
+    part.texts.push_back(RowText{QRectF(x, y, width, h), line, font, color, underline});
+    y += h;
+  }
+  return y + 2;
+}
+
+// The picture's size scaled down to fit in the box; the box itself while the picture is not loaded.
+QSizeF fitInside(const QImage& image, const QSizeF& box) {
+  if (image.isNull()) return box;
+  QSizeF s = image.size();
+  if (s.width() > box.width() || s.height() > box.height()) s.scale(box, Qt::KeepAspectRatio);
+  return s;
+}
+
+QImage pictureOf(const RowInput& row, const QString& url) { return row.picture && !url.isEmpty() ? row.picture(url) : QImage(); }
+
+std::shared_ptr<BodyLayout> bodyFor(const RowInput& row, const QString& text, qreal width, const RowStyle& style) {
+  const markup::BodyPlan plan = markup::planMessageBody(text, row.viewer, [](const QString& name) -> std::optional<QString> {
+    return AppSettings::customEmoji.value(name);
+  });
+  return std::make_shared<BodyLayout>(plan, QSet<int>{}, width, style.body, row.emoji);
+}
+
+qreal linkCards(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style, std::vector<RowPart>& parts) {
+  for (const markup::LinkPreview& p : markup::planLinkPreviews(row.record.value(QLatin1StringView("embeds")))) {
+    RowPart part;
+    part.image = pictureOf(row, p.picture);
+    if (p.image) {
+      part.kind = RowPart::Kind::Picture;
+      const QSizeF s = fitInside(part.image, QSizeF(340, 260));
+      part.rect = part.imageRect = QRectF(QPointF(left, y), s);
+      part.url = p.tapTarget();
+    } else {
+      part.kind = RowPart::Kind::LinkCard;
+      part.color = style.accent;
+      part.url = p.url;
+      const qreal w = std::min<qreal>(420, width);
+      const qreal x = left + kBarWidth + kCardPad;
+      const qreal inner = w - kBarWidth - 2 * kCardPad;
+      qreal cy = y + kCardPad;
+      cy = addLines(part, p.siteName, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+      cy = addLines(part, p.title, RowText::Font::Bold, style.body.link, x, cy, inner, 2, style);
+      cy = addLines(part, p.description, RowText::Font::Small, style.muted, x, cy, inner, 4, style);
+      if (!p.picture.isEmpty()) {
+        part.imageRect = QRectF(x, cy, std::min<qreal>(396, inner), 200);
+        cy = part.imageRect.bottom() + 2;
+      }
+      part.rect = QRectF(left, y, w, cy - y + kCardPad);
+    }
+    y = part.rect.bottom() + kPartGap;
+    parts.push_back(std::move(part));
+  }
+  return y;
+}
+
+qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style, std::vector<RowPart>& parts) {
+  for (const markup::RichEmbedCard& c : markup::planRichEmbeds(row.record.value(QLatin1StringView("richEmbeds")))) {
+    RowPart part;
+    part.kind = RowPart::Kind::RichCard;
+    part.color = QColor::fromRgba(c.barColor);
+    part.url = c.url;
+    const qreal w = std::min<qreal>(460, width);
+    const qreal x = left + kBarWidth + kCardPad;
+    const qreal thumb = c.thumbnail.isEmpty() ? 0 : 80 + kCardPad;
+    const qreal inner = w - kBarWidth - 2 * kCardPad - thumb;
+    qreal cy = y + kCardPad;
+    if (c.hasAuthor()) cy = addLines(part, c.authorName, RowText::Font::SmallBold, style.body.text, x, cy, inner, 1, style);
+    cy = addLines(part, c.title, RowText::Font::Bold, c.url.isEmpty() ? style.body.text : style.body.link, x, cy, inner, 3,
+                  style);
+    if (!c.description.isEmpty()) {
+      auto body = bodyFor(row, c.description, inner, style);
+      part.bodies.emplace_back(QPointF(x, cy), body);
+      cy += body->height() + 4;
+    }
+    for (const markup::EmbedFieldLine& line : c.fields) {
+      const qreal colW = inner / std::max<qsizetype>(1, line.fields.size());
+      qreal lineBottom = cy;
+      for (int i = 0; i < line.fields.size(); ++i) {
+        const qreal fx = x + i * colW;
+        qreal fy = addLines(part, line.fields[i].name, RowText::Font::SmallBold, style.body.text, fx, cy, colW - 6, 100, style);
+        if (!line.fields[i].value.isEmpty()) {
+          auto body = bodyFor(row, line.fields[i].value, colW - 6, style);
+          part.bodies.emplace_back(QPointF(fx, fy), body);
+          fy += body->height();
+        }
+        lineBottom = std::max(lineBottom, fy);
+      }
+      cy = lineBottom + 4;
+    }
+    if (!c.thumbnail.isEmpty()) {
+      part.imageRect = QRectF(left + w - kCardPad - 80, y + kCardPad, 80, 80);
+      part.image = pictureOf(row, c.thumbnail);
+      cy = std::max(cy, part.imageRect.bottom() + 4);
+    }
+    if (!c.image.isEmpty()) {
+      // A card shows one picture slot; the large image wins over the thumbnail.
+      part.image = pictureOf(row, c.image);
+      part.imageRect = QRectF(x, cy, std::min<qreal>(400, w - kBarWidth - 2 * kCardPad), 200);
+      cy = part.imageRect.bottom() + 4;
+    }
+    if (c.hasFooter()) cy = addLines(part, c.footerText, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+    part.rect = QRectF(left, y, w, cy - y + kCardPad);
+    y = part.rect.bottom() + kPartGap;
+    parts.push_back(std::move(part));
+  }
+  return y;
+}
+
+qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style, std::vector<RowPart>& parts) {
+  const QFontMetricsF fm(style.smallBold);
+  for (const QList<markup::ComponentPlan>& componentRow : markup::planComponents(row.record.value(QLatin1StringView("components")))) {
+    qreal x = left;
+    qreal lineTop = y;
+    for (const markup::ComponentPlan& c : componentRow) {
+      RowPart part;
+      qreal w = 0;
+      if (c.select) {
+        part.kind = RowPart::Kind::Select;
+        part.customId = c.menu.customId;
+        part.enabled = c.menu.enabled();
+        const QString hint = c.menu.placeholder.isEmpty() ? L10n::t(QStringLiteral("select_option")) : c.menu.placeholder;
+        w = std::clamp<qreal>(width, 200, 320);
+        part.texts.push_back(RowText{QRectF(10, 0, w - 20, 36), fm.elidedText(hint, Qt::ElideRight, w - 36),
+                                     RowText::Font::Small, style.muted});
+      } else {
+        part.kind = RowPart::Kind::Button;
+        part.customId = c.button.customId;
+        part.url = c.button.link ? c.button.url : QString();
+        part.enabled = c.button.enabled;
+        part.color = QColor::fromRgba(markup::buttonStyleColor(c.button.style, style.accent.rgba()));
+        const QString caption = c.button.link ? c.button.caption + QStringLiteral(" ↗") : c.button.caption;
+        w = std::min(fm.horizontalAdvance(caption) + 28, width);
+        part.texts.push_back(RowText{QRectF(14, 0, w - 28, 32), fm.elidedText(caption, Qt::ElideRight, w - 28),
+                                     RowText::Font::SmallBold, Qt::white});
+      }
+      const qreal h = c.select ? 36 : 32;
+      if (x > left && x + w > left + width) {
+        x = left;
+        lineTop = y;
+      }
+      part.rect = QRectF(x, lineTop, w, h);
+      for (RowText& t : part.texts) t.rect.translate(part.rect.topLeft());
+      x += w + 8;
+      y = std::max(y, part.rect.bottom() + 6);
+      parts.push_back(std::move(part));
+    }
+  }
+  return y;
+}
+
+qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style,
+                           std::vector<RowPart>& parts) {
+  const QString attachment = json::text(row.record.value(QLatin1StringView("attachment")));
+  if (!attachment.isEmpty()) {
+    RowPart part;
+    part.url = markup::absoluteAddress(attachment, row.filesBase);
+    switch (markup::attachmentKindOf(attachment)) {
+      case markup::AttachmentKind::Audio:
+        part.kind = RowPart::Kind::Audio;
+        part.rect = QRectF(left, y, std::min<qreal>(300, width), 44);
+        break;
+      case markup::AttachmentKind::Picture:
+        part.kind = RowPart::Kind::Picture;
+        part.image = pictureOf(row, part.url);
+        part.sensitive = markup::isSensitivePicture(part.url);
+        part.rect = part.imageRect = QRectF(QPointF(left, y), fitInside(part.image, QSizeF(340, 260)));
+        break;
+      case markup::AttachmentKind::File: {
+        part.kind = RowPart::Kind::File;
+        part.rect = QRectF(left, y, std::min<qreal>(320, width), 48);
+        const QFontMetricsF fm(style.body.base);
+        const QString name = markup::attachmentFileName(attachment);
+        part.texts.push_back(RowText{part.rect.adjusted(44, 0, -10, 0), fm.elidedText(name, Qt::ElideRight, part.rect.width() - 54),
+                                     RowText::Font::Base, style.body.text});
+        break;
+      }
+    }
+    y = part.rect.bottom() + kPartGap;
+    parts.push_back(std::move(part));
+  }
+  const QString sticker = json::text(row.record.value(QLatin1StringView("sticker")));
+  if (!sticker.isEmpty()) {
+    RowPart part;
+    part.kind = RowPart::Kind::Sticker;
+    part.url = sticker.startsWith(QLatin1String("http")) ? sticker : row.apiBase + sticker;
+    part.image = pictureOf(row, part.url);
+    part.enabled = false;
+    part.rect = part.imageRect = QRectF(QPointF(left, y), fitInside(part.image, QSizeF(128, 128)));
+    y = part.rect.bottom() + kPartGap;
+    parts.push_back(std::move(part));
+  }
+  return y;
+}
+
+}  // namespace
+
+QStringList wrapText(const QString& text, const QFont& font, qreal width, int maxLines) {
+  QStringList lines;
+  if (text.isEmpty() || width <= 0) return lines;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    if (lines.size() == maxLines - 1) {
+      lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+qreal layoutRowParts(const RowInput& row, qreal left, qreal top, qreal width, const RowStyle& style,
+                     std::vector<RowPart>& parts) {
+  qreal y = linkCards(row, left, top, width, style, parts);
+  y = richCards(row, left, y, width, style, parts);
+  y = componentRows(row, left, y, width, style, parts);
+  return attachmentAndSticker(row, left, y, width, style, parts);
+}
+
+}  // namespace tavrune

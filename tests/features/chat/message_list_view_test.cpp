@@ -1,0 +1,127 @@
+#include "chat_page_test_env.h"
+
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
+#include "shared/theme/theme.h"
+#include "../../shared/view_shots.h"
+
+#include <QListView>
+#include <QPainter>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+QJsonArray sampleConversation() {
+  QJsonObject reply = chatMsg(3, "cem", QString::fromUtf8("**bold** and *italic*, `code`, ||hidden|| and @amy 😄🎉"));
+  reply.insert("replyUser", "bob");
+  reply.insert("replyText", "first message");
+  reply.insert("replyToId", 1);
+  QJsonObject embed = chatMsg(5, "bot", "https://example.org/a_b_c");
+  embed.insert("embeds", QJsonArray{QJsonObject{{"url", "https://example.org"}, {"siteName", "Example"}, {"title", "A page title"},
+                                                 {"description", "What the page says about itself."}}});
+  embed.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Rich"}, {"description", "**x** _y_"}, {"color", 16711680},
+                                                     {"fields", QJsonArray{QJsonObject{{"name", "A"}, {"value", "1"}, {"inline", true}},
+                                                                           QJsonObject{{"name", "B"}, {"value", "2"}, {"inline", true}}}},
+                                                     {"footer", QJsonObject{{"text", "footer"}}}}});
+  embed.insert("components", QJsonArray{QJsonObject{{"components", QJsonArray{
+      QJsonObject{{"type", "button"}, {"style", "primary"}, {"label", "Go"}, {"custom_id", "g"}},
+      QJsonObject{{"type", "button"}, {"style", "danger"}, {"label", "Off"}},
+      QJsonObject{{"type", "select"}, {"custom_id", "s"}, {"options", QJsonArray{QJsonObject{{"value", "a"}}}}}}}}});
+  QJsonObject audio = chatMsg(6, "bot", "");
+  audio.insert("attachment", "uploads/voice.m4a");
+  return QJsonArray{chatMsg(1, "bob", "first message"),
+                    chatMsg(2, "bob", QString::fromUtf8("# Heading\n> quoted line\n```\nint main() {}\n```")),
+                    reply,
+                    QJsonObject{{"id", 4}, {"username", "svc"}, {"text", "amy joined"}, {"system", true}},
+                    embed,
+                    audio,
+                    chatMsg(7, "dana", QString::fromUtf8("مرحبا بالجميع، هذه رسالة"))};
+}
+
+class MessageListViewTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    serveNewest(sampleConversation(), 2);
+    page = makeModel();
+    loadNow(*page);
+  }
+  std::unique_ptr<ChatPageModel> page;
+};
+
+}  // namespace
+
+TEST_F(MessageListViewTest, SizesAndHitsComeFromTheSameLayout) {
+  MessageListModel model(*page);
+  ASSERT_EQ(model.rowCount(), 7);
+  EXPECT_TRUE(model.data(model.index(0), MessageListModel::ShowHeaderRole).toBool());
+  EXPECT_FALSE(model.data(model.index(1), MessageListModel::ShowHeaderRole).toBool());
+  EXPECT_TRUE(model.data(model.index(2), MessageListModel::UnreadDividerRole).toBool());
+  MessageDelegate delegate("amy", RowStyle::fromTheme(true));
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 600, 10);
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const auto layout = delegate.layoutFor(model.index(row), 600);
+    EXPECT_EQ(delegate.sizeHint(option, model.index(row)).height(), static_cast<int>(std::ceil(layout->height))) << row;
+    EXPECT_GT(layout->height, 0) << row;
+  }
+  const int cached = delegate.cachedLayouts();
+  delegate.sizeHint(option, model.index(3));
+  EXPECT_EQ(delegate.cachedLayouts(), cached);  // asked again: no new layout
+
+  // The link in row 4's body is where it was drawn.
+  const auto linkRow = delegate.layoutFor(model.index(4), 600);
+  ASSERT_TRUE(linkRow->body);
+  const QPointF inLink = linkRow->bodyRect.topLeft() + QPointF(10, 5);
+  const RowLayout::Hit hit = linkRow->hitTest(inLink);
+  EXPECT_EQ(hit.kind, RowLayout::Hit::Kind::Link);
+  EXPECT_EQ(hit.url, "https://example.org/a_b_c");
+  // Buttons: the enabled one is a part, the one without a custom id is not.
+  int buttons = 0, enabled = 0;
+  for (const RowPart& p : linkRow->parts) {
+    if (p.kind != RowPart::Kind::Button) continue;
+    ++buttons;
+    enabled += p.enabled ? 1 : 0;
+  }
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(enabled, 1);
+  // A reply line is a target of its own.
+  const auto replyRow = delegate.layoutFor(model.index(2), 600);
+  EXPECT_EQ(replyRow->hitTest(replyRow->replyRect.center()).kind, RowLayout::Hit::Kind::Reply);
+}
+
+TEST_F(MessageListViewTest, LivePatchesReachTheListModel) {
+  MessageListModel model(*page);
+  int removed = 0, changed = 0;
+  QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
+  QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+  page->handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 1}, {"text", "edited"}}));
+  page->handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 7}}));
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(model.rowCount(), 6);
+  EXPECT_EQ(model.data(model.index(0), Qt::DisplayRole).toString(), "edited");
+}
+
+TEST_F(MessageListViewTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ShotSpec spec{"chat_message_list",
+                [this](QWidget* host) {
+                  auto* view = new QListView(host);
+                  view->setObjectName("messageList");
+                  auto* model = new MessageListModel(*page, view);
+                  view->setModel(model);
+                  view->setItemDelegate(new MessageDelegate("amy", RowStyle::fromTheme(currentTheme().dark), view));
+                  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+                  view->setResizeMode(QListView::Adjust);
+                  view->setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
+                                          .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
+                  return view;
+                },
+                {QSize(820, 560), QSize(1280, 720)},
+                {}};
+  expectShots(saveShots(spec), 2);
+}
