@@ -173,7 +173,14 @@ QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArra
 
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   HttpResponse response;
-  if (statusAttr.isValid() && !timedOut && isHttpStatusCode(reply->error())) {
+  // Qt may report a 4xx/5xx status code instead of the broken connection, so
+  // a body shorter than its announced length counts as cut off too (not for
+  // a body Qt decoded, whose length differs from the announced one).
+  const QByteArray announced = reply->rawHeader("Content-Length");
+  const QByteArray arrived = reply->isOpen() ? reply->peek(reply->bytesAvailable()) : QByteArray();
+  const bool cutOff = method != "HEAD" && !announced.isEmpty() && !reply->hasRawHeader("Content-Encoding") &&
+                      arrived.size() < announced.trimmed().toLongLong();
+  if (statusAttr.isValid() && !timedOut && !cutOff && isHttpStatusCode(reply->error())) {
     response.status = statusAttr.toInt();
     response.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.body = reply->readAll();
