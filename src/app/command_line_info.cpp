@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace tavrune {
 
@@ -39,7 +40,17 @@ std::optional<QString> commandLineInfo(const QStringList& arguments) {
   // parse(), not process(): process() exits on an unknown option, and the
   // client has always started whatever else it was given.
   parser.parse(arguments);
-  if (parser.isSet(help)) return parser.helpText();
+  if (parser.isSet(help)) {
+    QString text = parser.helpText();
+    // Printed before any application object exists, the parser cannot name
+    // the program itself; the usage line names it by its file name.
+    const QString program = arguments.isEmpty() ? QStringLiteral("tavrune") : QFileInfo(arguments.first()).fileName();
+    const QString usage = QStringLiteral("Usage: ");
+    const qsizetype start = text.indexOf(usage);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(QStringLiteral(" [options]"), start);
+    if (end > start) text.replace(start + usage.size(), end - start - usage.size(), program);
+    return text;
+  }
   if (parser.isSet(version)) {
     return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
            QLatin1Char('\n');

@@ -9,8 +9,9 @@ using namespace tavrune;
 TEST(CommandLineInfo, HelpListsEveryOptionAndTheLink) {
   for (const char* flag : {"--help", "-h"}) {
     SCOPED_TRACE(flag);
-    const std::optional<QString> help = commandLineInfo({"tavrune", flag});
+    const std::optional<QString> help = commandLineInfo({"/opt/tavrune/bin/tavrune", flag});
     ASSERT_TRUE(help.has_value()) << "help is printed instead of opening the window";
+    EXPECT_TRUE(help->startsWith("Usage: tavrune [options] [link]")) << help->toStdString();
     for (const char* option : {"--api-base <url>", "--files-base <url>", "--web-base <url>", "--screenshot <file>",
                                "--screenshot-size <WxH>", "--screenshot-delay <ms>", "--help", "--version", "link"}) {
       EXPECT_TRUE(help->contains(QLatin1String(option))) << option << "\n" << help->toStdString();

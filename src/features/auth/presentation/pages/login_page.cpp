@@ -310,10 +310,17 @@ void LoginPage::setRegisterMode(bool on) {
 }
 
 void LoginPage::setBusy(bool on) {
+  // Hiding the focused main button would push focus on to the appeal link;
+  // it comes back when the button does.
+  if (on) submitHadFocus_ = mainButton_->hasFocus();
   busy_ = on;
   mainButton_->setVisible(!on);
   progress_->setVisible(on);
   externalButton_->setEnabled(!on);
+  if (!on && submitHadFocus_) {
+    submitHadFocus_ = false;
+    mainButton_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void LoginPage::setError(const QString& text) {

@@ -94,6 +94,7 @@ class LoginPage : public QWidget {
   bool busy_ = false;
   bool registerMode_ = false;
   bool focusGiven_ = false;
+  bool submitHadFocus_ = false;
   std::optional<QString> sitekey_;
   std::optional<QString> clientId_;
 

@@ -7,6 +7,7 @@
 #include "shared/views/safe_launch.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,14 @@ bool LinkFallback::open(const QString& url) {
   text_->setText(t(QStringLiteral("link_open_failed")));
   alignWithLayout(text_);
   show();
+  growDialogToFit();
   return false;
+}
+
+void LinkFallback::growDialogToFit() {
+  // A dialog keeps the height it opened with, and the new line would squeeze
+  // its wrapped texts; a page has room to scroll and is left alone.
+  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->adjustSize();
 }
 
 void LinkFallback::copy() {

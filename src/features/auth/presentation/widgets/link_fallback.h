@@ -23,6 +23,7 @@ class LinkFallback : public QWidget {
 
  private:
   void copy();
+  void growDialogToFit();
 
   QString link_;
   QLabel* text_ = nullptr;
