@@ -1,5 +1,6 @@
 #include "app/app_window.h"
 #include "app/bootstrap.h"
+#include "app/command_line_info.h"
 #include "app/error_hooks.h"
 #include "app/guarded_application.h"
 #include "app/screenshot_option.h"
@@ -9,12 +10,24 @@
 
 #include <QProcessEnvironment>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
-  // Binding the toolkit comes first: every channel and window call needs it.
-  tavrune::GuardedApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Tavrune"));
   QCoreApplication::setOrganizationName(QStringLiteral("Tavrune"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TAVRUNE_VERSION));
+  {
+    // "--help" and "--version" print and leave before any window or display
+    // is needed.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> info = tavrune::commandLineInfo(arguments)) {
+      std::fputs(info->toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+  }
+  // Binding the toolkit comes first: every channel and window call needs it.
+  tavrune::GuardedApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
   auto& log = tavrune::AppLogger::instance();

@@ -90,22 +90,30 @@ EmailVerifyDialogView::EmailVerifyDialogView(QString token, EmailVerifier& verif
   setButtonVariant(laterButton, ButtonVariant::text);
   auto* verifyButton = new QPushButton(t(QStringLiteral("verify")), this);
   verifyButton->setObjectName(QStringLiteral("verifySubmit"));
+  // Enter anywhere in the dialog clicks the default button; the field has no
+  // Enter handler of its own, or one key press would send the code twice.
   verifyButton->setDefault(true);
+  verifyButton_ = verifyButton;
   row->addWidget(resendButton);
   row->addWidget(laterButton);
   row->addWidget(verifyButton);
   column->addLayout(row);
 
   connect(verifyButton, &QPushButton::clicked, this, [this] { verify(); });
-  connect(code_, &QLineEdit::returnPressed, this, [this] { verify(); });
   connect(resendButton, &QPushButton::clicked, this, [this] { resend(); });
   connect(laterButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QCoro::Task<> EmailVerifyDialogView::verify() {
+  // A code is good for one use: while one check is out, nothing else is sent.
+  if (verifying_) co_return;
+  verifying_ = true;
+  verifyButton_->setEnabled(false);
   QPointer<EmailVerifyDialogView> self(this);
   const int status = co_await verifier_.verifyEmail(token_, code_->text().trimmed());
   if (!self) co_return;
+  verifying_ = false;
+  verifyButton_->setEnabled(true);
   if (status == 200) {
     if (isVisible()) accept();
     co_return;

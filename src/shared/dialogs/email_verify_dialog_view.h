@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace tavrune {
 
@@ -29,6 +30,8 @@ class EmailVerifyDialogView : public QDialog {
   EmailVerifier& verifier_;
   QLineEdit* code_ = nullptr;
   QLabel* error_ = nullptr;
+  QPushButton* verifyButton_ = nullptr;
+  bool verifying_ = false;
   QString message_;
 };
 

@@ -40,6 +40,9 @@ QPushButton[variant="danger"] { color: @danger; }
 QPushButton[variant="danger"]:hover { background: @dangersoft; }
 QPushButton[variant="text"]:disabled, QPushButton[variant="danger"]:disabled,
 QPushButton[variant="outlined"]:disabled { background: transparent; color: @disabledfg; border-color: @disabledfg; }
+QPushButton:focus { border: 2px solid @onsurface; padding: 6px 14px; }
+QPushButton[variant="outlined"]:focus { padding: 7px 15px; }
+QPushButton[variant="text"]:focus, QPushButton[variant="danger"]:focus { padding: 6px 10px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
   background: @fill; color: @onsurface; border: 1px solid @border; border-radius: @inputr px;

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <qcoro/qcorosignal.h>
+
 using namespace tavrune;
 using tavrune::testing::await;
 using tavrune::testing::UiTest;
@@ -30,6 +32,20 @@ class FakeVerifier : public EmailVerifier {
   }
   int verifyStatus = 200;
   int resendStatus = 200;
+  QStringList calls;
+};
+
+// Keeps each check out until the test lets it answer, as a slow service would.
+class HeldVerifier : public EmailVerifier {
+ public:
+  QCoro::Task<int> verifyEmail(QString token, QString code) override {
+    calls << QStringLiteral("verify %1 [%2]").arg(token, code);
+    co_await qCoro(&gate, &QObject::objectNameChanged);
+    co_return 200;
+  }
+  QCoro::Task<int> resendVerification(QString) override { co_return 200; }
+  void answer() { gate.setObjectName(gate.objectName() + QStringLiteral("x")); }
+  QObject gate;
   QStringList calls;
 };
 
@@ -79,6 +95,22 @@ TEST_F(EmailVerifyDialogTest, ARejectedCodeStaysOpenWithTheMessage) {
   verifier.verifyStatus = 200;
   click("verifySubmit");
   EXPECT_TRUE(await(std::move(task)));
+}
+
+TEST_F(EmailVerifyDialogTest, OneCheckPerCodeWhateverTheKeyOrButton) {
+  HeldVerifier held;
+  auto task = showEmailVerifyDialog(window(), "tok-1", held);
+  auto* code = find<QLineEdit>("verifyCode");
+  code->setText("123456");
+  code->setFocus();
+  QTest::keyClick(code, Qt::Key_Return);
+  EXPECT_EQ(held.calls, QStringList{"verify tok-1 [123456]"}) << "one key press, one check";
+  QTest::keyClick(code, Qt::Key_Enter);
+  click("verifySubmit");
+  EXPECT_EQ(held.calls.size(), 1) << "nothing more while the check is out";
+  held.answer();
+  EXPECT_TRUE(await(std::move(task)));
+  EXPECT_EQ(held.calls.size(), 1);
 }
 
 TEST_F(EmailVerifyDialogTest, ResendReportsInTheErrorLineAndKeepsTheDialog) {

@@ -44,7 +44,7 @@ TEST_F(SafeLaunchTest, OpensOnlyWebAddresses) {
   };
   for (const Case& c : cases) {
     opened.clear();
-    safeLaunch(c.url);
+    EXPECT_EQ(safeLaunch(c.url), c.opens) << c.url;
     EXPECT_EQ(opened.size(), c.opens ? 1 : 0) << c.url;
   }
   opened.clear();
@@ -56,7 +56,11 @@ TEST_F(SafeLaunchTest, OpensOnlyWebAddresses) {
 
 TEST_F(SafeLaunchTest, ALauncherFailureIsSwallowed) {
   setUrlLauncherForTesting([](const QUrl&) -> bool { throw std::runtime_error("no browser"); });
-  EXPECT_NO_THROW(safeLaunch("https://tavrune.app"));
+  bool opened = true;
+  EXPECT_NO_THROW(opened = safeLaunch("https://tavrune.app"));
+  EXPECT_FALSE(opened) << "a launcher that threw opened nothing";
   setUrlLauncherForTesting([](const QUrl&) { return false; });
-  EXPECT_NO_THROW(safeLaunch("https://tavrune.app"));
+  opened = true;
+  EXPECT_NO_THROW(opened = safeLaunch("https://tavrune.app"));
+  EXPECT_FALSE(opened) << "a refusing launcher is reported, so the caller can offer the link";
 }

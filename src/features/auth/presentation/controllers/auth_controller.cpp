@@ -1,6 +1,8 @@
 #include "features/auth/presentation/controllers/auth_controller.h"
 
 #include "core/analytics/analytics.h"
+#include "core/app_kernel/l10n.h"
+#include "core/logging/app_logger.h"
 #include "core/session/session_sync.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/domain/entities/auth_details.h"
@@ -8,6 +10,15 @@
 namespace tavrune {
 
 namespace {
+
+// The error line's text for a failed sign-in. A transport failure carries the
+// HTTP stack's own words ("Connection refused"), which are for the log; the
+// user reads the translated text instead.
+QString signInErrorText(const Failure& failure) {
+  if (!failure.isNetwork()) return failure.message;
+  AppLogger::instance().w(QStringLiteral("Sign-in request failed in transport: ") + failure.message);
+  return t(QStringLiteral("srv_unreachable"));
+}
 
 QCoro::Task<int> statusOrZero(QCoro::Task<Result<int>> task) {
   const Result<int> r = co_await std::move(task);
@@ -103,7 +114,7 @@ void AuthController::onFailure(const Failure& failure) {
     setState(std::move(s));
   } else {
     AuthState s = state_.next(AuthStatus::error);
-    s.errorMessage = failure.message;
+    s.errorMessage = signInErrorText(failure);
     setState(std::move(s));
   }
 }
@@ -116,7 +127,7 @@ void AuthController::onGoogleFailure(const Failure& failure, const std::optional
     setState(std::move(s));
   } else {
     AuthState s = state_.next(AuthStatus::error);
-    s.errorMessage = failure.message;
+    s.errorMessage = signInErrorText(failure);
     setState(std::move(s));
   }
 }

@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/update/update_checker.h"
 #include "features/auth/presentation/widgets/consent_checks.h"
+#include "features/auth/presentation/widgets/layout_aligned_text.h"
 #include "features/auth/presentation/widgets/saved_account_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
@@ -48,7 +49,8 @@ QLineEdit* formField(const QString& name, const QString& labelKey, QWidget* pare
 QPushButton* smallTextButton(const QString& name, const QString& key, QWidget* parent) {
   auto* button = new QPushButton(t(key), parent);
   button->setObjectName(name);
-  button->setAutoDefault(false);
+  // Outside a dialog only an auto-default button takes Enter; Space works anyway.
+  button->setAutoDefault(true);
   button->setCursor(Qt::PointingHandCursor);
   setButtonVariant(button, ButtonVariant::text);
   QFont f = button->font();
@@ -116,6 +118,8 @@ LoginPage::LoginPage(LoginPageServices services, QWidget* parent) : QWidget(pare
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scroll area itself would be an invisible stop in the Tab chain.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   auto* holder = new QWidget(scroll_);
   holder->setObjectName(QStringLiteral("loginHolder"));
   auto* centre = new QVBoxLayout(holder);
@@ -123,7 +127,15 @@ LoginPage::LoginPage(LoginPageServices services, QWidget* parent) : QWidget(pare
   centre->addStretch(1);
   card_ = new CardSurface(holder);
   card_->setObjectName(QStringLiteral("loginCard"));
-  centre->addWidget(card_, 0, Qt::AlignHCenter);
+  // Centred between stretches rather than by alignment: an aligned item is
+  // asked its height for the whole row's width, so the card's wrapped texts
+  // (consent, error line) got too little height and squeezed the logo.
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(card_);
+  row->addStretch(1);
+  centre->addLayout(row);
   centre->addStretch(1);
   scroll_->setWidget(holder);
   outer->addWidget(scroll_, 1);
@@ -167,7 +179,7 @@ void LoginPage::buildCard() {
   registerTab_ = new QPushButton(t(QStringLiteral("register")), tabs);
   registerTab_->setObjectName(QStringLiteral("registerTab"));
   for (QPushButton* tab : {loginTab_, registerTab_}) {
-    tab->setAutoDefault(false);
+    tab->setAutoDefault(true);
     tab->setMinimumHeight(38);
     tab->setCursor(Qt::PointingHandCursor);
     tabRow->addWidget(tab, 1);
@@ -185,14 +197,17 @@ void LoginPage::buildCard() {
   password_ = formField(QStringLiteral("passwordField"), QStringLiteral("password"), card_);
   password_->setEchoMode(QLineEdit::Password);
   password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-  connect(password_, &QLineEdit::returnPressed, this, [this] { submit(); });
   column->addWidget(password_);
+  // Enter in any field of the form submits it, as the main button does.
+  for (QLineEdit* field : {username_, email_, password_}) {
+    connect(field, &QLineEdit::returnPressed, this, [this] { submit(); });
+  }
 
   forgot_ = smallTextButton(QStringLiteral("forgotPasswordButton"), QStringLiteral("forgot_password"), card_);
   connect(forgot_, &QPushButton::clicked, this, [this] { recoverPassword(); });
   column->addWidget(forgot_, 0, Qt::AlignTrailing);
 
-  consent_ = new ConsentChecks([this](const QString& kind) { openLegal(kind); }, card_);
+  consent_ = new ConsentChecks([this](const QString& kind) { return legalLink(kind); }, card_);
   consent_->setObjectName(QStringLiteral("registerConsent"));
   column->addWidget(consent_);
 
@@ -208,7 +223,7 @@ void LoginPage::buildCard() {
 
   mainButton_ = new QPushButton(card_);
   mainButton_->setObjectName(QStringLiteral("loginSubmit"));
-  mainButton_->setAutoDefault(false);
+  mainButton_->setAutoDefault(true);
   mainButton_->setMinimumHeight(44);
   setButtonVariant(mainButton_, ButtonVariant::filled);
   connect(mainButton_, &QPushButton::clicked, this, [this] { submit(); });
@@ -238,7 +253,7 @@ void LoginPage::buildCard() {
   ext->addLayout(orRow);
   externalButton_ = new QPushButton(t(QStringLiteral("google_signin")), externalSection_);
   externalButton_->setObjectName(QStringLiteral("externalSignIn"));
-  externalButton_->setAutoDefault(false);
+  externalButton_->setAutoDefault(true);
   externalButton_->setMinimumHeight(42);
   setButtonVariant(externalButton_, ButtonVariant::outlined);
   {
@@ -266,14 +281,18 @@ void LoginPage::buildCard() {
 
 void LoginPage::applyMode() {
   const Theme& theme = currentTheme();
+  // Each tab keeps a ring while it has keyboard focus.
+  const QString ring = QStringLiteral(" QPushButton:focus { border: 2px solid %1; }").arg(theme.onSurface.name());
   const QString active = QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 10px;"
                                         " font-weight: 600; }")
-                             .arg(kBrand().name());
+                             .arg(kBrand().name()) +
+                         ring;
   QColor dim = theme.onSurface;
   dim.setAlphaF(0.6);
   const QString idle = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                                       " border-radius: 10px; }")
-                           .arg(dim.name(QColor::HexArgb), theme.outlineVariant.name(QColor::HexArgb));
+                           .arg(dim.name(QColor::HexArgb), theme.outlineVariant.name(QColor::HexArgb)) +
+                       ring;
   loginTab_->setStyleSheet(registerMode_ ? idle : active);
   registerTab_->setStyleSheet(registerMode_ ? active : idle);
   emailRow_->setVisible(registerMode_);
@@ -291,20 +310,37 @@ void LoginPage::setRegisterMode(bool on) {
 }
 
 void LoginPage::setBusy(bool on) {
+  // Hiding the focused main button would push focus on to the appeal link;
+  // it comes back when the button does.
+  if (on) submitHadFocus_ = mainButton_->hasFocus();
   busy_ = on;
   mainButton_->setVisible(!on);
   progress_->setVisible(on);
   externalButton_->setEnabled(!on);
+  if (!on && submitHadFocus_) {
+    submitHadFocus_ = false;
+    mainButton_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void LoginPage::setError(const QString& text) {
   error_->setText(text);
+  alignWithLayout(error_);
   error_->setVisible(!text.isEmpty());
 }
 
 QString LoginPage::errorText() const { return error_->isVisibleTo(card_) ? error_->text() : QString(); }
 
 ProviderContainer& LoginPage::container() const { return appContainer(); }
+
+void LoginPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A new user starts typing the name at once, without a click or a Tab.
+  if (!focusGiven_) {
+    focusGiven_ = true;
+    username_->setFocus(Qt::OtherFocusReason);
+  }
+}
 
 void LoginPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

@@ -62,6 +62,7 @@ class LoginPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct GoogleFollowUp {
@@ -86,11 +87,14 @@ class LoginPage : public QWidget {
   QCoro::Task<std::optional<GoogleFollowUp>> handleGoogleStatus(AuthState state, QString fallbackIdToken);
   QCoro::Task<> recoverPassword();
   QCoro::Task<> appeal();
-  void openLegal(const QString& kind);
+  // The web address of a legal document, or none when it opened in the app.
+  std::optional<QString> legalLink(const QString& kind);
 
   LoginPageServices services_;
   bool busy_ = false;
   bool registerMode_ = false;
+  bool focusGiven_ = false;
+  bool submitHadFocus_ = false;
   std::optional<QString> sitekey_;
   std::optional<QString> clientId_;
 

@@ -16,7 +16,6 @@
 #include "features/auth/presentation/widgets/saved_account_chips.h"
 #include "features/auth/presentation/widgets/sign_in_prompts.h"
 #include "features/moderation/moderation_providers.h"
-#include "shared/views/safe_launch.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QLineEdit>
@@ -89,7 +88,9 @@ QCoro::Task<> LoginPage::submit(std::optional<QString> totp, std::optional<QStri
           co_await showEmailVerifyDialog(this, user.token, verifier);
           if (!self) co_return;
         }
-        session().signIn(user.username, user.token);
+        // A reply may carry the token without the name; the account is the
+        // one whose name was typed (a session without a name never opens).
+        session().signIn(user.username.isEmpty() ? name : user.username, user.token);
         break;
       }
       case AuthStatus::totpRequired: {
@@ -104,6 +105,8 @@ QCoro::Task<> LoginPage::submit(std::optional<QString> totp, std::optional<QStri
       }
       case AuthStatus::captchaRequired: {
         setBusy(false);
+        // Asked again after sending a token: the service refused that one.
+        const bool refusedToken = filled(captcha);
         std::optional<QString> token;
         if (reg) {
           co_await loadSitekey();
@@ -112,9 +115,9 @@ QCoro::Task<> LoginPage::submit(std::optional<QString> totp, std::optional<QStri
             setError(t(QStringLiteral("captcha_register_msg")));
             break;
           }
-          token = co_await askCaptcha(this, *sitekey_, QStringLiteral("captcha_register_msg"));
+          token = co_await askCaptcha(this, *sitekey_, QStringLiteral("captcha_register_msg"), refusedToken);
         } else {
-          token = co_await askCaptcha(this, state.captchaSitekey.value_or(QString()));
+          token = co_await askCaptcha(this, state.captchaSitekey.value_or(QString()), QString(), refusedToken);
         }
         if (!self) co_return;
         if (filled(token)) {
@@ -227,6 +230,12 @@ QCoro::Task<std::optional<LoginPage::GoogleFollowUp>> LoginPage::handleGoogleSta
   switch (state.status) {
     case AuthStatus::authenticated: {
       const AuthUser user = state.user.value_or(AuthUser{});
+      // Nothing was typed to stand in for a missing name: a session without
+      // one cannot open, so say so rather than stay silent.
+      if (user.username.isEmpty()) {
+        setError(t(QStringLiteral("google_failed")));
+        break;
+      }
       session().signIn(user.username, user.token);
       break;
     }
@@ -250,10 +259,11 @@ QCoro::Task<std::optional<LoginPage::GoogleFollowUp>> LoginPage::handleGoogleSta
         setError(t(QStringLiteral("google_failed")));
         break;
       }
-      std::function<void(const QString&)> openLegal = [self](const QString& kind) {
-        if (self) self->openLegal(kind);
+      LegalLinkResolver resolveLegal = [self](const QString& kind) -> std::optional<QString> {
+        if (!self) return std::nullopt;
+        return self->legalLink(kind);
       };
-      const bool agreed = co_await askConsent(this, std::move(openLegal));
+      const bool agreed = co_await askConsent(this, std::move(resolveLegal));
       if (!self) co_return std::nullopt;
       if (!agreed) break;
       GoogleFollowUp consented;
@@ -287,14 +297,14 @@ QCoro::Task<> LoginPage::appeal() {
   showSnack(this, t(*sent ? QStringLiteral("appeal_sent") : QStringLiteral("error_short")));
 }
 
-void LoginPage::openLegal(const QString& kind) {
+std::optional<QString> LoginPage::legalLink(const QString& kind) {
   const QString base = ServerConfig::webBase();
   const QString doc = kind == QLatin1String("privacy") ? QStringLiteral("privacy") : QStringLiteral("terms");
   if (base.isEmpty()) {
     if (services_.openRoute) services_.openRoute(QStringLiteral("/legal/") + kind);
-    return;
+    return std::nullopt;
   }
-  safeLaunch(base + QLatin1Char('/') + doc);
+  return base + QLatin1Char('/') + doc;
 }
 
 }  // namespace tavrune

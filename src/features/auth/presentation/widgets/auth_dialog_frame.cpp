@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/auth_dialog_frame.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/auth/presentation/widgets/layout_aligned_text.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/text_context_menu.h"
@@ -45,7 +46,8 @@ AuthDialogFrame::AuthDialogFrame(const QString& objectName, const QString& title
 QPushButton* AuthDialogFrame::addAction(const QString& objectName, const QString& textKey, bool primary) {
   auto* button = new QPushButton(t(textKey), actions_);
   button->setObjectName(objectName);
-  button->setAutoDefault(false);
+  button->setAutoDefault(true);
+  if (primary) button->setDefault(true);
   setButtonVariant(button, primary ? ButtonVariant::filled : ButtonVariant::text);
   actions_->layout()->addWidget(button);
   return button;
@@ -98,6 +100,7 @@ QLabel* AuthDialogFrame::addMessageSlot(const QString& objectName) {
 void setSlotMessage(QLabel* slot, const QString& text) {
   if (!slot) return;
   slot->setText(text);
+  alignWithLayout(slot);
   slot->setVisible(!text.isEmpty());
 }
 

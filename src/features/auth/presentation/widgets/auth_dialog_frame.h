@@ -18,7 +18,9 @@ class AuthDialogFrame : public QDialog {
   AuthDialogFrame(const QString& objectName, const QString& titleKey, QWidget* parent);
 
   QVBoxLayout* content() const { return content_; }
-  // Adds an action button (text key) to the bottom row; `primary` fills it.
+  // Adds an action button (text key) to the bottom row; `primary` fills it
+  // and makes it the default, so Enter in any field of the dialog clicks it.
+  // A focused button takes Enter itself, as it takes Space.
   QPushButton* addAction(const QString& objectName, const QString& textKey, bool primary = false);
   // A field with the app's text menu and a label above it (text key).
   QLineEdit* addField(const QString& objectName, const QString& labelKey);
@@ -32,7 +34,8 @@ class AuthDialogFrame : public QDialog {
   QWidget* actions_ = nullptr;
 };
 
-// Shows `text` in a message slot (empty hides it).
+// Shows `text` in a message slot (empty hides it), on the layout's reading
+// side whatever the text's own direction.
 void setSlotMessage(QLabel* slot, const QString& text);
 
 }  // namespace tavrune

@@ -32,6 +32,7 @@ QCoro::Task<std::optional<bool>> runBanAppeal(QWidget* context, QString username
   auto* dialog = new AuthDialogFrame(QStringLiteral("appealDialog"), QStringLiteral("appeal_title"), context->window());
   auto* name = dialog->addField(QStringLiteral("appealUsername"), QStringLiteral("username"));
   name->setText(username);
+  QLabel* nameMissing = dialog->addMessageSlot(QStringLiteral("appealUsernameMissing"));
   auto* mail = dialog->addField(QStringLiteral("appealEmail"), QStringLiteral("email"));
   mail->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   mail->setText(email);
@@ -41,16 +42,34 @@ QCoro::Task<std::optional<bool>> runBanAppeal(QWidget* context, QString username
   auto* message = new QPlainTextEdit(dialog);
   message->setObjectName(QStringLiteral("appealMessage"));
   message->setFixedHeight(message->fontMetrics().lineSpacing() * 3 + 16);
+  // Tab moves on to the buttons; the reason is plain prose, no tab stops.
+  message->setTabChangesFocus(true);
   installAppTextContextMenu(message);
+  label->setBuddy(message);
   dialog->content()->addWidget(message);
+  QLabel* messageMissing = dialog->addMessageSlot(QStringLiteral("appealMessageMissing"));
   auto* cancel = dialog->addAction(QStringLiteral("appealCancel"), QStringLiteral("cancel"));
   auto* send = dialog->addAction(QStringLiteral("appealSend"), QStringLiteral("send"), true);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  QObject::connect(send, &QPushButton::clicked, dialog, &QDialog::accept);
   AppealForm form;
-  QObject::connect(dialog, &QDialog::accepted, dialog, [&form, name, mail, message] {
-    form = {name->text().trimmed(), mail->text().trimmed(), message->toPlainText().trimmed()};
-  });
+  // The name and the reason are needed (the e-mail may stay empty): a missing
+  // one is marked under its field and the dialog stays open.
+  QObject::connect(send, &QPushButton::clicked, dialog,
+                   [dialog, &form, name, mail, message, nameMissing, messageMissing] {
+                     AppealForm typed{name->text().trimmed(), mail->text().trimmed(),
+                                      message->toPlainText().trimmed()};
+                     const QString required = t(QStringLiteral("required_field"));
+                     setSlotMessage(nameMissing, typed.username.isEmpty() ? required : QString());
+                     setSlotMessage(messageMissing, typed.message.isEmpty() ? required : QString());
+                     if (typed.username.isEmpty()) {
+                       name->setFocus();
+                     } else if (typed.message.isEmpty()) {
+                       message->setFocus();
+                     } else {
+                       form = typed;
+                       dialog->accept();
+                     }
+                   });
   const int result = co_await awaitDialog(dialog);
   if (!page || result != QDialog::Accepted) co_return std::nullopt;
   if (form.username.isEmpty() || form.message.isEmpty()) co_return std::nullopt;

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/widgets/consent_checks.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/auth/presentation/widgets/link_fallback.h"
 #include "shared/theme/brand.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ QString consentSentenceHtml(const QColor& linkColour) {
          plain("consent_suffix");
 }
 
-ConsentChecks::ConsentChecks(std::function<void(const QString&)> openLegal, QWidget* parent) : QWidget(parent) {
+ConsentChecks::ConsentChecks(LegalLinkResolver resolveLegal, QWidget* parent) : QWidget(parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(8);
@@ -47,11 +48,12 @@ ConsentChecks::ConsentChecks(std::function<void(const QString&)> openLegal, QWid
   auto* sentence = rowText(consentSentenceHtml(kBrand()), Qt::RichText, this);
   sentence->setObjectName(QStringLiteral("consentSentence"));
   sentence->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  // The links open through the caller (safeLaunch or the in-app page), never
-  // straight from the label.
+  // The caller says where a link leads (the web page or the in-app one); it
+  // never opens straight from the label.
   sentence->setOpenExternalLinks(false);
-  connect(sentence, &QLabel::linkActivated, this, [openLegal](const QString& kind) {
-    if (openLegal) openLegal(kind);
+  connect(sentence, &QLabel::linkActivated, this, [this, resolveLegal](const QString& kind) {
+    if (!resolveLegal) return;
+    if (const std::optional<QString> url = resolveLegal(kind)) linkFallback_->open(*url);
   });
   grid->addWidget(policy_, 0, 0, Qt::AlignTop);
   grid->addWidget(sentence, 0, 1);
@@ -63,6 +65,9 @@ ConsentChecks::ConsentChecks(std::function<void(const QString&)> openLegal, QWid
   ageText->setBuddy(age_);
   grid->addWidget(age_, 1, 0, Qt::AlignTop);
   grid->addWidget(ageText, 1, 1);
+
+  linkFallback_ = new LinkFallback(this);
+  grid->addWidget(linkFallback_, 2, 0, 1, 2);
 
   connect(policy_, &QCheckBox::toggled, this, &ConsentChecks::changed);
   connect(age_, &QCheckBox::toggled, this, &ConsentChecks::changed);

@@ -24,8 +24,8 @@ QCoro::Task<std::optional<QString>> askEmail(QWidget* context, const QString& em
   auto* cancel = dialog->addAction(QStringLiteral("forgotCancel"), QStringLiteral("cancel"));
   auto* send = dialog->addAction(QStringLiteral("forgotSend"), QStringLiteral("send_code"), true);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  // Enter in the field reaches the dialog, which clicks "send_code" (the default).
   QObject::connect(send, &QPushButton::clicked, dialog, &QDialog::accept);
-  QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
   QString text;
   QObject::connect(dialog, &QDialog::accepted, dialog, [field, &text] { text = field->text().trimmed(); });
   const int result = co_await awaitDialog(dialog);
@@ -50,6 +50,7 @@ class ResetDialog : public AuthDialogFrame {
     auto* cancel = addAction(QStringLiteral("resetCancel"), QStringLiteral("cancel"));
     submit_ = addAction(QStringLiteral("resetSubmit"), QStringLiteral("reset_password"), true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in either field clicks "reset_password", the dialog's default.
     connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
   }
 

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -76,20 +75,23 @@ QWidget* SavedAccountChips::chip(const QString& username, const QString& token, 
   name->setObjectName(QStringLiteral("accountChipName_%1").arg(index));
   name->setFlat(true);
   name->setCursor(Qt::PointingHandCursor);
-  name->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 4px; background: transparent; color: %1; }")
+  name->setAutoDefault(true);  // Enter signs in with the focused chip, as Space does
+  name->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 2px 4px; background: transparent; color: %1; }"
+                                     " QPushButton:focus { border: 2px solid %1; border-radius: 6px; padding: 0px 2px; }")
                           .arg(theme.onSurface.name(QColor::HexArgb)));
   row->addWidget(name);
-  auto* remove = new QToolButton(chip);
+  auto* remove = new QPushButton(chip);
+  remove->setAutoDefault(true);
   remove->setObjectName(QStringLiteral("accountChipRemove_%1").arg(index));
   remove->setText(QStringLiteral("✕"));
-  remove->setAutoRaise(true);
   remove->setToolTip(t(QStringLiteral("remove")));
   remove->setFixedSize(22, 22);
-  remove->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; }")
-                            .arg(theme.onSurfaceVariant.name(QColor::HexArgb)));
+  remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0px; }"
+                                       " QPushButton:focus { border: 2px solid %2; border-radius: 11px; }")
+                            .arg(theme.onSurfaceVariant.name(QColor::HexArgb), theme.onSurface.name(QColor::HexArgb)));
   row->addWidget(remove);
   connect(name, &QPushButton::clicked, this, [this, username, token] { Q_EMIT chosen(username, token); });
-  connect(remove, &QToolButton::clicked, this, [this, username] { Q_EMIT removeRequested(username); });
+  connect(remove, &QPushButton::clicked, this, [this, username] { Q_EMIT removeRequested(username); });
   return chip;
 }
 

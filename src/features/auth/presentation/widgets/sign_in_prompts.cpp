@@ -4,12 +4,13 @@
 #include "core/server/server_config.h"
 #include "features/auth/presentation/widgets/auth_dialog_frame.h"
 #include "features/auth/presentation/widgets/consent_checks.h"
+#include "features/auth/presentation/widgets/link_fallback.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/button_variant.h"
-#include "shared/views/safe_launch.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/line_icons.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -32,8 +33,8 @@ QCoro::Task<std::optional<QString>> awaitText(AuthDialogFrame* dialog, QLineEdit
   co_return text;
 }
 
-void confirmOnEnter(AuthDialogFrame* dialog, QLineEdit* field, QPushButton* confirm) {
-  QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
+// Enter in the field reaches the dialog, which clicks its default button.
+void confirmOnEnter(AuthDialogFrame* dialog, QPushButton* confirm) {
   QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
 }
 
@@ -51,39 +52,43 @@ QCoro::Task<std::optional<QString>> askSecondFactor(QWidget* context) {
   auto* cancel = dialog->addAction(QStringLiteral("twofaCancel"), QStringLiteral("cancel"));
   auto* confirm = dialog->addAction(QStringLiteral("twofaConfirm"), QStringLiteral("confirm"), true);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  confirmOnEnter(dialog, field, confirm);
+  confirmOnEnter(dialog, confirm);
   field->setFocus();
   co_return co_await awaitText(dialog, field);
 }
 
-QCoro::Task<std::optional<QString>> askCaptcha(QWidget* context, QString sitekey, QString messageKey) {
+QCoro::Task<std::optional<QString>> askCaptcha(QWidget* context, QString sitekey, QString messageKey,
+                                               bool previousFailed) {
   if (!context) co_return std::nullopt;
   auto* dialog =
       new AuthDialogFrame(QStringLiteral("captchaDialog"), QStringLiteral("captcha_title"), context->window());
   dialog->addNote(QStringLiteral("captchaMessage"), t(messageKey.isEmpty() ? QStringLiteral("captcha_msg") : messageKey));
+  QLabel* failed = dialog->addMessageSlot(QStringLiteral("captchaFailed"));
+  if (previousFailed) setSlotMessage(failed, t(QStringLiteral("captcha_failed")));
   auto* open = new QPushButton(QIcon(glyphPixmap(Glyph::globe, 18, currentTheme().brand)), t(QStringLiteral("captcha_open_page")), dialog);
   open->setObjectName(QStringLiteral("captchaOpenPage"));
-  open->setAutoDefault(false);
   open->setMinimumHeight(38);
   setButtonVariant(open, ButtonVariant::outlined);
-  const QString url = captchaPageUrl(ServerConfig::webBase(), sitekey);
-  QObject::connect(open, &QPushButton::clicked, dialog, [url] { safeLaunch(url); });
   dialog->content()->addWidget(open);
+  auto* fallback = new LinkFallback(dialog);
+  dialog->content()->addWidget(fallback);
+  const QString url = captchaPageUrl(ServerConfig::webBase(), sitekey);
+  QObject::connect(open, &QPushButton::clicked, fallback, [fallback, url] { fallback->open(url); });
   auto* field = dialog->addField(QStringLiteral("captchaToken"), QStringLiteral("captcha_paste"));
   auto* cancel = dialog->addAction(QStringLiteral("captchaCancel"), QStringLiteral("cancel"));
   auto* confirm = dialog->addAction(QStringLiteral("captchaConfirm"), QStringLiteral("confirm"), true);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-  confirmOnEnter(dialog, field, confirm);
+  confirmOnEnter(dialog, confirm);
   field->setFocus();
   co_return co_await awaitText(dialog, field);
 }
 
-QCoro::Task<bool> askConsent(QWidget* context, std::function<void(const QString&)> openLegal) {
+QCoro::Task<bool> askConsent(QWidget* context, LegalLinkResolver resolveLegal) {
   if (!context) co_return false;
   auto* dialog = new AuthDialogFrame(QStringLiteral("consentDialog"), QStringLiteral("google_consent_title"),
                                      context->window());
   dialog->addNote(QStringLiteral("consentSub"), t(QStringLiteral("google_consent_sub")));
-  auto* checks = new ConsentChecks(std::move(openLegal), dialog);
+  auto* checks = new ConsentChecks(std::move(resolveLegal), dialog);
   dialog->content()->addWidget(checks);
   auto* cancel = dialog->addAction(QStringLiteral("consentCancel"), QStringLiteral("cancel"));
   auto* confirm = dialog->addAction(QStringLiteral("consentConfirm"), QStringLiteral("confirm"), true);

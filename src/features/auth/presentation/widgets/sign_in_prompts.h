@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/presentation/widgets/consent_checks.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -19,11 +21,13 @@ QCoro::Task<std::optional<QString>> askSecondFactor(QWidget* context);
 
 // The captcha prompt: opens the captcha page on request and answers the
 // trimmed pasted token, or none when cancelled. `messageKey` defaults to
-// "captcha_msg".
-QCoro::Task<std::optional<QString>> askCaptcha(QWidget* context, QString sitekey, QString messageKey = {});
+// "captcha_msg". `previousFailed` says that the service refused the token of
+// the last round, so the prompt tells the user instead of just reappearing.
+QCoro::Task<std::optional<QString>> askCaptcha(QWidget* context, QString sitekey, QString messageKey = {},
+                                               bool previousFailed = false);
 
 // The consent prompt of a new external account: true only when confirmed
 // with both boxes ticked.
-QCoro::Task<bool> askConsent(QWidget* context, std::function<void(const QString& kind)> openLegal);
+QCoro::Task<bool> askConsent(QWidget* context, LegalLinkResolver resolveLegal);
 
 }  // namespace tavrune
