@@ -36,12 +36,16 @@ std::shared_ptr<HomeShellController> homeShellFor(const QString& username, const
   HomeShellSlot& slot = homeShellSlot();
   const QString key = username + QLatin1Char(':') + token;
   if (slot.controller && slot.key == key) return slot.controller;
-  ProviderContainer& container = appContainer();
   HomeShellController::Deps deps;
-  deps.container = &container;
-  deps.gateway = container.read(gatewayClientProvider).get();
-  deps.identity = container.read(identityStoreProvider).get();
   deps.ports = appShellPorts();
+  // Without a container (a view built on its own) the frame shows its empty
+  // state and loads nothing.
+  if (hasAppContainer()) {
+    ProviderContainer& container = appContainer();
+    deps.container = &container;
+    deps.gateway = container.read(gatewayClientProvider).get();
+    deps.identity = container.read(identityStoreProvider).get();
+  }
   slot.controller.reset();
   slot.key = key;
   slot.controller = std::make_shared<HomeShellController>(username, token, std::move(deps));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +31,9 @@ class HomePageTest : public HomeShellEnv {
                                  {"top", "announcement", "", true, 0}},
                                 "owner"),
                       guildJson("g2", {{"gen", "text"}})};
+    QJsonObject first = guilds[0].toObject();
+    first.insert("ownerId", "ann");
+    guilds[0] = first;
     service.on("GET", "/guilds", FakeReply::json(guilds));
     service.on("GET", "/guilds/members",
                FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "ann"}, {"online", true}},
@@ -119,9 +123,11 @@ TEST_F(HomePageTest, TheCompactDrawerHoldsRailAndChannelsAndClosesOnAChannel) {
   ASSERT_NE(tile, nullptr);
   QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
   EXPECT_EQ(went, QStringList({"/channels/g1/c1"}));
+  QPointer<QWidget> open(drawer);
   clock->advance(1000);
   QApplication::processEvents();
-  EXPECT_EQ(f.window()->findChild<QWidget*>(QStringLiteral("home_drawer")), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(open.isNull());
 }
 
 TEST_F(HomePageTest, TheMembersButtonOpensTheEndDrawerBelow1040) {

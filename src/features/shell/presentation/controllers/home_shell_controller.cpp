@@ -86,6 +86,7 @@ void HomeShellController::update() {
 void HomeShellController::start() {
   if (started_) return;
   started_ = true;
+  if (!deps_.container) return;
   QPointer<HomeShellController> self(this);
   // After the first frame: the referral claim, then the party.
   QTimer::singleShot(0, this, [self] {
@@ -245,6 +246,7 @@ void HomeShellController::maybeDesktopNotify(const GwEvent& event) {
 // --- Loads ---
 
 QCoro::Task<> HomeShellController::load() {
+  if (!deps_.container) co_return;
   QPointer<HomeShellController> self(this);
   auto controller = deps_.container->read(guildsControllerProvider);
   std::optional<Failure> failure;

@@ -3,7 +3,12 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
+#include "core/app_kernel/server_error_text.h"
 #include "core/di/provider_container.h"
+#include "core/network/read_list.h"
+#include "core/server/server_config.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
 #include "features/auth/presentation/pages/controller_email_verifier.h"
@@ -25,6 +30,9 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -408,7 +416,61 @@ void HomePage::runMoreEntry(const QString& value, const QString& route) {
   }
 }
 
-void HomePage::runGuildOperation(const QString& operation) { Q_UNUSED(operation); }
+void HomePage::runGuildOperation(const QString& operation) {
+  const std::optional<Guild> guild = shell_->currentGuild();
+  if (!guild) return;
+  if (operation == QLatin1String("invite")) {
+    showInvite(*guild);
+  } else if (operation == QLatin1String("boost")) {
+    QPointer<HomePage> self(this);
+    auto toggle = [](QPointer<HomePage> page, Guild g) -> QCoro::Task<> {
+      auto controller = appContainer().read(guildsControllerProvider);
+      QCoro::Task<PostJsonResult> request = controller->boost(g.id(), g.boosted());
+      const PostJsonResult reply = co_await request;
+      if (!page) co_return;
+      if (reply.status == 402) {
+        showSnack(page, tServerError(reply.json.value(QStringLiteral("error")).toString(),
+                                     QStringLiteral("premium_required")));
+      }
+      page->shell_->load();
+    };
+    toggle(self, *guild);
+  }
+}
+
+void HomePage::showInvite(const Guild& guild) {
+  const QString link = ServerConfig::apiBase() + QStringLiteral("/i/") + guild.inviteCode();
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("invite_dialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("invite_code_l")));
+  auto* column = new QVBoxLayout(dialog);
+  auto* code = plainLabel(guild.inviteCode(), dialog);
+  QFont big = code->font();
+  big.setPixelSize(26);
+  big.setBold(true);
+  big.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+  code->setFont(big);
+  code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(code, 0, Qt::AlignHCenter);
+  column->addWidget(plainLabel(L10n::t(QStringLiteral("invite_link")), dialog));
+  auto* linkLabel = plainLabel(link, dialog);
+  linkLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(linkLabel);
+  auto* buttons = new QHBoxLayout();
+  auto* copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18),
+                               L10n::t(QStringLiteral("copy_invite_link")), dialog);
+  connect(copy, &QPushButton::clicked, dialog, [dialog, link] {
+    QGuiApplication::clipboard()->setText(link);
+    showSnack(dialog, L10n::t(QStringLiteral("copied")));
+  });
+  auto* close = new QPushButton(L10n::t(QStringLiteral("close")), dialog);
+  connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+  buttons->addWidget(copy);
+  buttons->addWidget(close);
+  column->addLayout(buttons);
+  dialog->open();
+}
 
 void HomePage::wireRail(QWidget* w) {
   auto* rail = static_cast<ServerRail*>(w);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guilds/domain/entities/guild_channel.h"
+#include "features/guilds/domain/entities/guild.h"
 #include "features/shell/domain/frame_layout.h"
 
 #include <QPointer>
@@ -56,6 +56,7 @@ class HomePage : public QWidget {
   QWidget* drawerContent();
   void runMoreEntry(const QString& value, const QString& route);
   void runGuildOperation(const QString& operation);
+  void showInvite(const Guild& guild);
   void wireRail(QWidget* rail);
   void wirePanel(QWidget* panel);
   void onShellChanged();
