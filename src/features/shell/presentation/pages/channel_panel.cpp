@@ -127,6 +127,7 @@ QWidget* ChannelPanel::titleBar(bool compact, int width) {
       }
       more->setMenu(menu);
       more->setPopupMode(QToolButton::InstantPopup);
+      more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
       line->addWidget(more);
     }
     row->addWidget(strip);

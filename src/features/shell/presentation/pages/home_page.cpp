@@ -209,6 +209,7 @@ QWidget* HomePage::appBar() {
     }
     more->setMenu(menu);
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
     row->addWidget(more);
     return bar;
   }

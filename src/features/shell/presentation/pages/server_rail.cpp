@@ -117,6 +117,7 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
   scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  scroll->viewport()->setAutoFillBackground(false);
   auto* items = new QWidget(scroll);
   items->setAutoFillBackground(false);
   auto* itemColumn = new QVBoxLayout(items);
