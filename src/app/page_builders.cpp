@@ -1,6 +1,5 @@
 #include "app/page_builders.h"
 
-#include "app/home_frame_placeholder.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
 #include "core/di/provider_container.h"
@@ -13,6 +12,11 @@
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
+#include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/presentation/pages/channel_pane.h"
+#include "features/shell/presentation/pages/home_page.h"
+#include "features/shell/presentation/pages/shell_ports_wiring.h"
+#include "features/shell/shell_providers.h"
 
 #include <QHash>
 #include <QPointer>
@@ -119,6 +123,17 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     });
     return page;
   });
+  QPointer<SessionNotifier> signedIn(&session);
+  add(RouteId::ChannelPane, [signedIn](const RouteMatch& match) -> QWidget* {
+    // The pages of a channel get the signed-in user's name from the session
+    // the frame belongs to, never from a stored preference.
+    const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
+    return new ChannelPane(match.param(QStringLiteral("guildId")), match.param(QStringLiteral("channelId")),
+                           jumpTargetFromQuery(match.queryText(QStringLiteral("msg"))), user);
+  });
+  for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
+    add(id, [](const RouteMatch&) -> QWidget* { return new PanePlaceholder(); });
+  }
   for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
     add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
       auto* page = new LegalPage(legalKindArg(match));
@@ -140,9 +155,26 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     });
   }
   if (!registry.hasShell()) {
-    QPointer<SessionNotifier> signedIn(&session);
-    registry.registerShell([signedIn](const RouteMatch&, QWidget* pane) -> QWidget* {
-      return new HomeFramePlaceholder(signedIn ? signedIn->username().value_or(QString()) : QString(), pane);
+    installAppShellPorts();
+    registry.registerShell([signedIn, r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
+      const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
+      const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
+      const auto routeValue = [&match](const char* name) -> std::optional<QString> {
+        const QString v = match.param(QString::fromLatin1(name));
+        if (v.isEmpty()) return std::nullopt;
+        return v;
+      };
+      auto* frame = new HomePage(homeShellFor(user, token), pane, routeValue("guildId"), routeValue("channelId"));
+      QObject::connect(frame, &HomePage::goRequested, frame, [r](const QString& to) {
+        if (r) r->go(to);
+      });
+      QObject::connect(frame, &HomePage::pushRequested, frame, [r](const QString& to) {
+        if (r) r->push(to);
+      });
+      QObject::connect(frame, &HomePage::switchAccountRequested, frame, [signedIn] {
+        if (signedIn) signedIn->signOut();
+      });
+      return frame;
     });
   }
 }

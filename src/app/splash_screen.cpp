@@ -1,6 +1,6 @@
 #include "app/splash_screen.h"
 
-#include "app/spinner.h"
+#include "shared/widgets/spinner.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "app/update_gate.h"
 
 #include "app/error_hooks.h"
-#include "app/spinner.h"
+#include "shared/widgets/spinner.h"
 #include "app/update_action.h"
 #include "core/app_kernel/l10n.h"
 #include "core/update/update_checker.h"

@@ -1,6 +1,7 @@
+#include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/presentation/pages/home_page.h"
 #include "app/activity_filters.h"
 #include "app/error_hooks.h"
-#include "app/home_frame_placeholder.h"
 #include "app/page_builders.h"
 #include "app/placeholder_page.h"
 #include "app/router_view.h"
@@ -143,9 +144,9 @@ TEST_F(RootViewTest, TheStoredSessionAndTheServiceDecideTheFirstPage) {
       }
     }
     if (QLatin1String(c.location) == QLatin1String("/")) {
-      auto* frame = qobject_cast<HomeFramePlaceholder*>(page());
+      auto* frame = qobject_cast<HomePage*>(page());
       ASSERT_NE(frame, nullptr);
-      EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("home_user"))->text(), QStringLiteral("demo"));
+      EXPECT_EQ(frame->shell().username(), QStringLiteral("demo"));
       EXPECT_NE(frame->findChild<QWidget*>(QStringLiteral("pane_placeholder")), nullptr);
       EXPECT_EQ(Prefs::currentUser(), std::optional<QString>(QStringLiteral("demo")));
     } else {

@@ -4,15 +4,15 @@
 
 namespace tavrune {
 
-SideDrawer::SideDrawer(QWidget* window, QWidget* content, int width)
-    : OverlayPanel(window, content, "sideDrawer"), width_(width) {}
+SideDrawer::SideDrawer(QWidget* window, QWidget* content, int width, Edge edge)
+    : OverlayPanel(window, content, edge == Edge::Start ? "sideDrawer" : "endDrawer"), width_(width), edge_(edge) {}
 
-SideDrawer* SideDrawer::open(QWidget* context, QWidget* content, int width) {
+SideDrawer* SideDrawer::open(QWidget* context, QWidget* content, int width, Edge edge) {
   if (!context || !context->window()) {
     delete content;
     return nullptr;
   }
-  auto* drawer = new SideDrawer(context->window(), content, width);
+  auto* drawer = new SideDrawer(context->window(), content, width, edge);
   drawer->start();
   return drawer;
 }
@@ -20,7 +20,7 @@ SideDrawer* SideDrawer::open(QWidget* context, QWidget* content, int width) {
 QRect SideDrawer::panelGeometry(const QRect& area, qreal shown) const {
   const int width = std::min(width_, area.width() - 56);
   const int visible = qRound(width * shown);
-  const bool fromRight = layoutDirection() == Qt::RightToLeft;
+  const bool fromRight = (layoutDirection() == Qt::RightToLeft) == (edge_ == Edge::Start);
   const int left = fromRight ? area.right() + 1 - visible : area.left() - width + visible;
   return QRect(left, area.top(), width, area.height());
 }

@@ -1,6 +1,6 @@
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 
-#include "app/spinner.h"
+#include "shared/widgets/spinner.h"
 #include "core/app_kernel/l10n.h"
 #include "features/guilds/presentation/controllers/invite_accept_controller.h"
 #include "features/guilds/presentation/pages/broken_link_icon.h"

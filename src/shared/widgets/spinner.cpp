@@ -1,4 +1,4 @@
-#include "app/spinner.h"
+#include "shared/widgets/spinner.h"
 
 #include "core/time/clock.h"
 #include "shared/theme/brand.h"

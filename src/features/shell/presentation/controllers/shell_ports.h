@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace tavrune {
+
+// What the signed-in frame's logic asks of the rest of the client besides
+// REST calls: the desktop, the voice session, sign-out and the features that
+// react to app-wide events. Every member may be left empty; an empty member
+// is skipped (or reads as its neutral value).
+struct ShellPorts {
+  // Desktop.
+  std::function<void(int count)> setTaskbarBadge;
+  std::function<void(const QString& title, const QString& body)> showDesktopNotice;  // and its sound
+  std::function<void(const QString& url)> playSoundboard;
+  std::function<void()> checkForUpdate;
+  std::function<QCoro::Task<QString>()> detectGame;
+  // The main window is shown and active (not hidden in the tray, not behind
+  // another window).
+  std::function<bool()> windowActive;
+  // The conversation key the chat page shows, if any.
+  std::function<std::optional<QString>()> openChatKey;
+
+  // Voice session.
+  std::function<QString()> voiceChannelId;
+  // In a match, meeting or call room: never left because of a guild reload.
+  std::function<bool()> voiceInSpecialRoom;
+  std::function<bool()> voiceInMatch;
+  std::function<void()> leaveVoice;
+
+  // Session and neighbouring features.
+  std::function<void()> signOut;
+  std::function<void()> refreshFriends;
+  std::function<void()> refreshParty;
+  std::function<void(const QJsonObject& payload, const QString& username)> partyUpdate;
+  std::function<void()> clearParty;
+  std::function<void()> claimReferral;
+  std::function<void(const QJsonObject& payload)> storeDuelEvent;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,137 @@
+#include "features/shell/presentation/pages/channel_pane.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/shell/presentation/widgets/channel_tile.h"
+#include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+QList<Guild> paneGuildList() {
+  if (!hasAppContainer()) return {};
+  return appContainer().read(guildsControllerProvider)->currentGuilds();
+}
+
+QWidget* channelStandIn(const Guild& guild, const GuildChannel& channel, QWidget* parent) {
+  const Theme& theme = currentTheme();
+  auto* page = new QWidget(parent);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(16, 12, 16, 12);
+  auto* header = new QHBoxLayout();
+  header->addWidget(materialIconLabel(channelGlyph(channel.kind()), 22, theme.onSurfaceVariant, page));
+  auto* title = plainLabel(channel.name(), page);
+  title->setObjectName(QStringLiteral("channel_pane_title"));
+  QFont f = title->font();
+  f.setBold(true);
+  f.setPixelSize(16);
+  title->setFont(f);
+  header->addWidget(title, 1);
+  column->addLayout(header);
+  if (!channel.topic().isEmpty()) {
+    auto* topic = plainLabel(channel.topic(), page);
+    topic->setWordWrap(true);
+    topic->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+    column->addWidget(topic);
+  }
+  column->addStretch(1);
+  auto* hint = plainLabel(guild.name(), page);
+  hint->setAlignment(Qt::AlignCenter);
+  hint->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+  column->addWidget(hint);
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace
+
+std::optional<qint64> jumpTargetFromQuery(const QString& value) {
+  bool ok = false;
+  const qint64 id = value.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return id;
+}
+
+ChannelPane::ChannelPane(QString guildId, QString channelId, std::optional<qint64> msg, QString username,
+                         QWidget* parent)
+    : QWidget(parent),
+      guildId_(std::move(guildId)),
+      channelId_(std::move(channelId)),
+      msg_(msg),
+      username_(std::move(username)) {
+  setObjectName(QStringLiteral("channel_pane"));
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  if (hasAppContainer()) {
+    auto controller = appContainer().read(guildsControllerProvider);
+    connect(controller.get(), &GuildsController::changed, this, &ChannelPane::rebuild);
+  }
+  rebuild();
+}
+
+void ChannelPane::rebuild() {
+  std::optional<Guild> guild;
+  std::optional<GuildChannel> channel;
+  for (const Guild& g : paneGuildList()) {
+    if (g.id() != guildId_) continue;
+    guild = g;
+    for (const GuildChannel& c : g.channels()) {
+      if (c.id() == channelId_) channel = c;
+    }
+  }
+  QString key;
+  if (channel) {
+    key = channel->isVoice()   ? QStringLiteral("voice-") + channelId_
+          : channel->isForum() ? QStringLiteral("forum-") + channelId_
+                               : QStringLiteral("text-") + channelId_;
+  }
+  // The same page keeps its state across guild list reloads.
+  if (page_ && key == shownKey_) return;
+  delete page_;
+  shownKey_ = key;
+  page_ = channel ? channelStandIn(*guild, *channel, this) : new PanePlaceholder(this);
+  page_->setObjectName(key.isEmpty() ? QStringLiteral("pane_placeholder") : key);
+  layout()->addWidget(page_);
+}
+
+PanePlaceholder::PanePlaceholder(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("pane_placeholder"));
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(24, 24, 24, 24);
+  if (hasAppContainer()) {
+    auto controller = appContainer().read(guildsControllerProvider);
+    connect(controller.get(), &GuildsController::changed, this, &PanePlaceholder::rebuild);
+  }
+  rebuild();
+}
+
+void PanePlaceholder::rebuild() {
+  delete content_;
+  content_ = new QWidget(this);
+  auto* column = new QVBoxLayout(content_);
+  column->addStretch(1);
+  const bool none = paneGuildList().isEmpty();
+  auto* hint = new QLabel(L10n::t(none ? QStringLiteral("no_server_hint") : QStringLiteral("join_a_channel")), content_);
+  hint->setObjectName(QStringLiteral("pane_hint"));
+  hint->setAlignment(Qt::AlignCenter);
+  hint->setWordWrap(true);
+  QFont f = hint->font();
+  f.setPixelSize(18);
+  hint->setFont(f);
+  hint->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  column->addWidget(hint);
+  column->addStretch(1);
+  layout()->addWidget(content_);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "features/guilds/domain/entities/guild.h"
+#include "features/shell/domain/frame_layout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tavrune {
+
+class HomeShellController;
+class SideDrawer;
+
+// The signed-in frame: an app bar, a column of banners, and the server rail,
+// channel list, routed pane and member list arranged by the window width.
+// It is a view over the session's HomeShellController, which outlives it.
+class HomePage : public QWidget {
+  Q_OBJECT
+ public:
+  HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPane, std::optional<QString> guildId,
+           std::optional<QString> channelId, QWidget* parent = nullptr);
+  ~HomePage() override;
+
+  HomeShellController& shell() const { return *shell_; }
+  QWidget* routedPane() const { return pane_; }
+  const FrameLayout& frameLayout() const { return layout_; }
+
+  void openDrawer();
+  void openMemberDrawer();
+  void openQuickSwitcher();
+  void openChannel(const GuildChannel& channel);
+  void pickStatus();
+  void openPremium();
+
+ Q_SIGNALS:
+  // Replace the current location, or open one above the frame.
+  void goRequested(const QString& location);
+  void pushRequested(const QString& location);
+  void switchAccountRequested();
+  void profileRequested(const QString& username);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void scheduleRebuild();
+  void rebuild();
+  QWidget* appBar();
+  QWidget* banners();
+  QWidget* drawerContent();
+  void runMoreEntry(const QString& value, const QString& route);
+  void runGuildOperation(const QString& operation);
+  void showInvite(const Guild& guild);
+  void wireRail(QWidget* rail);
+  void wirePanel(QWidget* panel);
+  void onShellChanged();
+
+  std::shared_ptr<HomeShellController> shell_;
+  QPointer<QWidget> pane_;
+  FrameLayout layout_;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* bar_ = nullptr;
+  QWidget* banners_ = nullptr;
+  QWidget* content_ = nullptr;
+  QHBoxLayout* row_ = nullptr;
+  QList<QWidget*> rowParts_;
+  QPointer<SideDrawer> drawer_;
+  QPointer<SideDrawer> memberDrawer_;
+  bool rebuildScheduled_ = false;
+  bool switcherOpen_ = false;
+};
+
+}  // namespace tavrune

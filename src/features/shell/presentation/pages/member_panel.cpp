@@ -1,0 +1,180 @@
+#include "features/shell/presentation/pages/member_panel.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/format_helpers/labels.h"
+#include "core/json/json_read.h"
+#include "core/realtime/identity_store.h"
+#include "features/shell/domain/frame_layout.h"
+#include "features/shell/domain/member_sections.h"
+#include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "shared/profile/profile_header.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+// A member row: a tap opens the member's profile.
+class MemberRow : public QWidget {
+ public:
+  MemberRow(QWidget* parent, std::function<void()> onTap) : QWidget(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QLabel* sectionHeader(const QString& key, int count, QWidget* parent) {
+  auto* label = plainLabel(L10n::t(key) + QStringLiteral(" — ") + QString::number(count), parent);
+  label->setObjectName(QStringLiteral("members_header_") + key);
+  QFont f = label->font();
+  f.setPixelSize(11);
+  f.setBold(true);
+  label->setFont(f);
+  label->setContentsMargins(12, 12, 8, 4);
+  label->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  return label;
+}
+
+}  // namespace
+
+MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collapsible, QWidget* parent)
+    : QWidget(parent), shell_(std::move(shell)) {
+  setObjectName(collapsible ? QStringLiteral("member_panel") : QStringLiteral("member_panel_drawer"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, currentTheme().dark ? QColor(0xFF2B2D31) : QColor(0xFFF2F3F5));
+  setPalette(pal);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const QList<QJsonObject>& members = shell_->members();
+  if (members.isEmpty()) {
+    if (collapsible) {
+      setFixedWidth(0);
+      return;
+    }
+    column->addStretch(1);
+    column->addWidget(new Spinner(28, this), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return;
+  }
+  if (collapsible && !shell_->membersExpanded()) {
+    setFixedWidth(36);
+    auto* expand = shellIconButton(QStringLiteral("chevron_left"), L10n::t(QStringLiteral("toggle_members")), this);
+    expand->setObjectName(QStringLiteral("members_expand"));
+    connect(expand, &QToolButton::clicked, this, [this] { shell_->setMembersExpanded(true); });
+    column->addWidget(expand, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return;
+  }
+  setFixedWidth(kMemberPaneWidth);
+  if (collapsible) {
+    auto* collapse = shellIconButton(QStringLiteral("chevron_right"), L10n::t(QStringLiteral("toggle_members")), this);
+    collapse->setObjectName(QStringLiteral("members_collapse"));
+    connect(collapse, &QToolButton::clicked, this, [this] { shell_->setMembersExpanded(false); });
+    column->addWidget(collapse, 0, Qt::AlignRight);
+  }
+  IdentityStore& identity = *appContainer().read(identityStoreProvider);
+  const MemberSections sections = memberSections(members, identity);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("member_list"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* list = new QWidget(scroll);
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 8);
+  rows->setSpacing(0);
+  if (!sections.online.isEmpty()) {
+    rows->addWidget(sectionHeader(QStringLiteral("online"), static_cast<int>(sections.online.size()), list));
+    for (const QJsonObject& m : sections.online) rows->addWidget(row(m, false, list));
+  }
+  if (!sections.offline.isEmpty()) {
+    rows->addWidget(sectionHeader(QStringLiteral("offline"), static_cast<int>(sections.offline.size()), list));
+    for (const QJsonObject& m : sections.offline) rows->addWidget(row(m, true, list));
+  }
+  rows->addStretch(1);
+  scroll->setWidget(list);
+  column->addWidget(scroll, 1);
+}
+
+QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
+  IdentityStore& identity = *appContainer().read(identityStoreProvider);
+  const Theme& theme = currentTheme();
+  const QString user = json::text(m.value(QStringLiteral("username")));
+  const QJsonValue avatarValue = m.value(QStringLiteral("avatar"));
+  const QString avatar = identity.avatarFor(user, avatarValue.isString() ? avatarValue.toString() : QString());
+  QString memberColour = json::text(m.value(QStringLiteral("color")));
+  if (!m.contains(QStringLiteral("color"))) memberColour = json::text(m.value(QStringLiteral("roleColor")));
+  const QString colour = identity.colourFor(user, memberColour);
+  QString display = identity.displayName(user, json::text(m.value(QStringLiteral("nickname"))));
+  if (display.isEmpty()) display = user;
+  const QString live = memberLiveStatus(m, identity);
+
+  auto* tile = new MemberRow(parent, [this, user] { Q_EMIT profileRequested(user); });
+  tile->setObjectName(QStringLiteral("member_row_") + user);
+  tile->setFixedHeight(42);
+  auto* line = new QHBoxLayout(tile);
+  line->setContentsMargins(10, 2, 6, 2);
+  line->setSpacing(8);
+  auto* pic = new ShellAvatar(28, avatar, user.left(1).toUpper(),
+                              colour.isEmpty() ? avatarFallbackColour() : QColor(colour), tile);
+  pic->setDot(dim ? presenceColour(QString()) : presenceColour(live), 10);
+  if (dim) pic->setOpacity(0.5);
+  line->addWidget(pic);
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(0);
+  auto* nameRow = new QHBoxLayout();
+  nameRow->setSpacing(0);
+  auto* name = plainLabel(display, tile);
+  name->setObjectName(QStringLiteral("member_name"));
+  QColor nameColour = colour.isEmpty() ? (dim ? QColor(255, 255, 255, 128) : theme.onSurface) : QColor(colour);
+  if (!colour.isEmpty() && dim) nameColour.setAlphaF(0.5);
+  if (colour.isEmpty() && dim && !theme.dark) nameColour = QColor(0, 0, 0, 128);
+  name->setStyleSheet(QStringLiteral("color:%1;").arg(nameColour.name(QColor::HexArgb)));
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  nameRow->addWidget(name, 1);
+  const bool bot = json::isTrue(m.value(QStringLiteral("bot")));
+  if (bot) nameRow->addWidget(botTag(tile));
+  texts->addLayout(nameRow);
+  const QString activity = activityLabel(identity.activityTypeFor(user), identity.activityFor(user));
+  if (!activity.isEmpty()) {
+    auto* sub = plainLabel(activity, tile);
+    QFont f = sub->font();
+    f.setPixelSize(11);
+    sub->setFont(f);
+    sub->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+    texts->addWidget(sub);
+  }
+  line->addLayout(texts, 1);
+  const bool known = user.toLower() == shell_->username().toLower();
+  if (!bot && !known) {
+    QColor grey = theme.onSurfaceVariant;
+    if (dim) grey.setAlphaF(0.5);
+    auto* add = shellIconButton(QStringLiteral("person_add"), L10n::t(QStringLiteral("add_friend")), tile, 18, grey);
+    add->setObjectName(QStringLiteral("add_friend"));
+    connect(add, &QToolButton::clicked, this, [this, user] { Q_EMIT addFriendRequested(user); });
+    line->addWidget(add);
+  }
+  return tile;
+}
+
+}  // namespace tavrune

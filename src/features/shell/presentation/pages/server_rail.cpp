@@ -1,0 +1,200 @@
+#include "features/shell/presentation/pages/server_rail.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "features/shell/domain/frame_layout.h"
+#include "features/shell/domain/rail_items.h"
+#include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+// A round rail button: a glyph on a filled circle, with a badge.
+QToolButton* railCircleButton(const QString& glyph, const QColor& fill, const QColor& glyphColour, int diameter,
+                              const QString& name, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setFixedSize(diameter, diameter);
+  b->setIcon(materialIcon(glyph, glyphColour, 24));
+  b->setIconSize(QSize(24, 24));
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QToolButton{background:%1;border:none;border-radius:%2px;}")
+                       .arg(fill.name(QColor::HexArgb))
+                       .arg(diameter / 2));
+  return b;
+}
+
+void placeBadge(QWidget* anchor, int count, bool bottom) {
+  auto* badge = new CountBadge(anchor, count);
+  badge->move(anchor->width() - badge->width(), bottom ? anchor->height() - badge->height() : 0);
+}
+
+// A guild entry: a tap opens the guild, a long or secondary press its menu.
+class GuildAvatarButton : public QWidget {
+ public:
+  GuildAvatarButton(QWidget* parent, std::function<void()> onTap, std::function<void()> onMenu)
+      : QWidget(parent), onTap_(std::move(onTap)), onMenu_(std::move(onMenu)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) onTap_();
+    if (e->button() == Qt::RightButton) onMenu_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+  std::function<void()> onMenu_;
+};
+
+}  // namespace
+
+ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact, QWidget* parent)
+    : QWidget(parent), shell_(std::move(shell)) {
+  setObjectName(QStringLiteral("server_rail"));
+  setFixedWidth(kRailWidth);
+  setAutoFillBackground(true);
+  const Theme& theme = currentTheme();
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, theme.appBarBackground);
+  setPalette(pal);
+  const QColor dark = theme.dark ? QColor(0xFF2B2D31) : QColor(0xFFE3E5E8);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 10, 0, 10);
+  column->setSpacing(8);
+
+  auto* dms = railCircleButton(QStringLiteral("chat_bubble"), kBrand(), Qt::white, 48, "rail_dms", this);
+  dms->setAccessibleName(L10n::t(QStringLiteral("direct_messages")));
+  dms->setToolTip(L10n::t(QStringLiteral("direct_messages")));
+  connect(dms, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/dms")); });
+  placeBadge(dms, shell_->dmUnread() + shell_->groupUnread(), false);
+  column->addWidget(dms, 0, Qt::AlignHCenter);
+
+  const bool ringing = shell_->notifCount() > 0;
+  auto* notifs = railCircleButton(ringing ? QStringLiteral("notifications_active") : QStringLiteral("notifications_none"),
+                                  dark, ringing ? QColor(0xFFF0B232) : theme.onSurfaceVariant, 40, "rail_notifications",
+                                  this);
+  notifs->setAccessibleName(L10n::t(QStringLiteral("notifications")));
+  notifs->setToolTip(L10n::t(QStringLiteral("notifications")));
+  connect(notifs, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/notifications")); });
+  placeBadge(notifs, shell_->notifCount(), false);
+  column->addWidget(notifs, 0, Qt::AlignHCenter);
+
+  auto* play = railCircleButton(QStringLiteral("sports_esports"), dark, theme.onSurfaceVariant, 40, "rail_play", this);
+  play->setToolTip(L10n::t(QStringLiteral("mm_title")));
+  play->setAccessibleName(L10n::t(QStringLiteral("mm_title")));
+  connect(play, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/play")); });
+  column->addWidget(play, 0, Qt::AlignHCenter);
+
+  auto* meet = railCircleButton(QStringLiteral("video_call"), dark, theme.onSurfaceVariant, 40, "rail_meet", this);
+  meet->setToolTip(L10n::t(QStringLiteral("meet_start")));
+  meet->setAccessibleName(L10n::t(QStringLiteral("meet_title")));
+  column->addWidget(meet, 0, Qt::AlignHCenter);
+
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFixedWidth(32);
+  divider->setStyleSheet(QStringLiteral("color:%1;").arg(theme.outlineVariant.name()));
+  column->addWidget(divider, 0, Qt::AlignHCenter);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("rail_items"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* items = new QWidget(scroll);
+  items->setAutoFillBackground(false);
+  auto* itemColumn = new QVBoxLayout(items);
+  itemColumn->setContentsMargins(0, 0, 0, 0);
+  itemColumn->setSpacing(8);
+  for (const RailFolder& folder : railFolders(shell_->guilds(), AppSettings::serverFolder)) {
+    QWidget* holder = items;
+    QVBoxLayout* target = itemColumn;
+    if (!folder.name.isEmpty()) {
+      auto* label = plainLabel(folder.name.toUpper(), items);
+      label->setObjectName(QStringLiteral("rail_folder_label"));
+      QFont f = label->font();
+      f.setPixelSize(9);
+      f.setBold(true);
+      label->setFont(f);
+      label->setAlignment(Qt::AlignHCenter);
+      label->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+      itemColumn->addWidget(label);
+      auto* box = new QFrame(items);
+      box->setObjectName(QStringLiteral("rail_folder"));
+      box->setFixedWidth(60);
+      box->setStyleSheet(QStringLiteral("QFrame#rail_folder{background:%1;border-radius:14px;}").arg(dark.name()));
+      target = new QVBoxLayout(box);
+      target->setContentsMargins(0, 6, 0, 6);
+      target->setSpacing(8);
+      holder = box;
+      itemColumn->addWidget(box, 0, Qt::AlignHCenter);
+    }
+    for (const Guild& g : folder.guilds) target->addWidget(guildAvatar(g, holder), 0, Qt::AlignHCenter);
+  }
+  itemColumn->addStretch(1);
+  scroll->setWidget(items);
+  column->addWidget(scroll, 1);
+
+  auto* add = railCircleButton(QStringLiteral("add"), dark, QColor(0xFF3BA55D), 48, "rail_add_server", this);
+  add->setAccessibleName(L10n::t(QStringLiteral("add_server")));
+  add->setToolTip(L10n::t(QStringLiteral("add_server")));
+  connect(add, &QToolButton::clicked, this, &ServerRail::addServerRequested);
+  column->addWidget(add, 0, Qt::AlignHCenter);
+
+  if (!compact) {
+    auto* hide = shellIconButton(QStringLiteral("chevron_left"), L10n::t(QStringLiteral("toggle_servers")), this);
+    hide->setObjectName(QStringLiteral("rail_hide"));
+    connect(hide, &QToolButton::clicked, this, [this] { shell_->setRailVisible(false); });
+    column->addWidget(hide, 0, Qt::AlignHCenter);
+  }
+}
+
+QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
+  const QString id = guild.id();
+  const std::optional<Guild> current = shell_->currentGuild();
+  const bool selected = current && current->id() == id;
+  const GuildMarks marks = guildMarks(guild);
+  auto* button = new GuildAvatarButton(
+      parent,
+      [this, id] { Q_EMIT goRequested(QStringLiteral("/channels/") + id); },
+      [this, id] { Q_EMIT guildMenuRequested(id); });
+  button->setObjectName(QStringLiteral("rail_guild_") + id);
+  button->setFixedSize(60, 48);
+  button->setAccessibleName(L10n::t(QStringLiteral("server_l")) + QStringLiteral(": ") + guild.name());
+  button->setToolTip(guild.name());
+  const QColor fill = selected ? kBrand() : (currentTheme().dark ? QColor(0xFF313338) : QColor(0xFFD4D7DC));
+  auto* avatar = new ShellAvatar(48, guild.iconUrl(), guildInitial(guild.name()), fill, button);
+  avatar->move(6, 0);
+  if (marks.muted) avatar->setOpacity(0.45);
+  if (marks.unread && marks.mentions == 0) {
+    auto* dot = new QWidget(button);
+    dot->setObjectName(QStringLiteral("rail_unread_dot"));
+    dot->setFixedSize(9, 9);
+    dot->setStyleSheet(QStringLiteral("background:white;border-radius:4px;"));
+    dot->move(0, 20);
+  }
+  if (marks.mentions > 0) {
+    auto* badge = new CountBadge(button, marks.mentions);
+    badge->move(button->width() - badge->width(), button->height() - badge->height());
+  }
+  return button;
+}
+
+}  // namespace tavrune

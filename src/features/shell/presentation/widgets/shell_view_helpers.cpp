@@ -1,0 +1,96 @@
+#include "features/shell/presentation/widgets/shell_view_helpers.h"
+
+#include "features/shell/domain/rail_items.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrune {
+
+QColor presenceColour(const QString& status) {
+  if (status == QLatin1String("online")) return QColor(0xFF3BA55D);
+  if (status == QLatin1String("idle")) return QColor(0xFFF0B232);
+  if (status == QLatin1String("dnd")) return QColor(0xFFED4245);
+  return QColor(0xFF80848E);
+}
+
+QColor avatarFallbackColour() { return QColor(0xFF5865F2); }
+
+QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int iconSize,
+                             const QColor& colour) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setIcon(materialIcon(glyph, colour.isValid() ? colour : currentTheme().onSurfaceVariant, iconSize));
+  button->setIconSize(QSize(iconSize, iconSize));
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+CountBadge::CountBadge(QWidget* parent, int count, bool capped)
+    : QWidget(parent), text_(capped ? badgeText(count) : (count > 0 ? QString::number(count) : QString())) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setObjectName(QStringLiteral("count_badge"));
+  QFont f = font();
+  f.setPixelSize(10);
+  f.setBold(true);
+  setFont(f);
+  const int w = std::max(16, QFontMetrics(f).horizontalAdvance(text_) + 8);
+  setFixedSize(w, 16);
+  setVisible(!text_.isEmpty());
+}
+
+void CountBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xFFED4245));
+  p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+  p.setPen(Qt::white);
+  p.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+ShellAvatar::ShellAvatar(int diameter, const QString& imagePath, const QString& initial, const QColor& fill,
+                         QWidget* parent)
+    : QWidget(parent), initial_(initial), fill_(fill) {
+  Q_UNUSED(imagePath);
+  setFixedSize(diameter, diameter);
+}
+
+void ShellAvatar::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) Q_EMIT clicked();
+}
+
+void ShellAvatar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setOpacity(opacity_);
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill_);
+  p.drawEllipse(rect());
+  p.setPen(Qt::white);
+  QFont f = font();
+  f.setPixelSize(std::max(9, height() * 2 / 5));
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(rect(), Qt::AlignCenter, initial_);
+  if (dotSize_ > 0) {
+    const QRectF dot(width() - dotSize_, height() - dotSize_, dotSize_, dotSize_);
+    p.setBrush(dot_);
+    p.setPen(QPen(currentTheme().pageBackground, 2));
+    p.drawEllipse(dot);
+  }
+}
+
+}  // namespace tavrune

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QToolButton>
+
+class QLabel;
+class QWidget;
+
+namespace tavrune {
+
+// Presence dot colours: green online, amber idle, red dnd, grey otherwise.
+QColor presenceColour(const QString& status);
+// The background of an avatar without a colour of its own.
+QColor avatarFallbackColour();
+
+// A flat icon button with a tooltip, the icon tinted from the theme unless
+// a colour is given.
+QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int iconSize = 20,
+                             const QColor& colour = {});
+
+// A label that shows outside text as it is.
+QLabel* plainLabel(const QString& text, QWidget* parent);
+
+// A small red count bubble ("9+" from 10) placed over `anchor`'s upper or
+// lower trailing corner; hidden for 0.
+class CountBadge : public QWidget {
+  Q_OBJECT
+ public:
+  CountBadge(QWidget* parent, int count, bool capped = true);
+  const QString& text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+// A filled circle with a picture or an initial, a selection ring and an
+// optional presence dot; used by the rail, the user bar and member rows.
+class ShellAvatar : public QWidget {
+  Q_OBJECT
+ public:
+  ShellAvatar(int diameter, const QString& imagePath, const QString& initial, const QColor& fill,
+              QWidget* parent = nullptr);
+  void setDot(const QColor& colour, int diameter) {
+    dot_ = colour;
+    dotSize_ = diameter;
+    update();
+  }
+  void setOpacity(qreal opacity) {
+    opacity_ = opacity;
+    update();
+  }
+  const QString& initial() const { return initial_; }
+
+ Q_SIGNALS:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QString initial_;
+  QColor fill_;
+  QColor dot_;
+  int dotSize_ = 0;
+  qreal opacity_ = 1.0;
+};
+
+}  // namespace tavrune

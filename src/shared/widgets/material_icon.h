@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace tavrune {
+
+// Icons of the system's icon font, by glyph name ("person", "add",
+// "refresh", ...), tinted with the given colour or the theme's text colour.
+// Names come from the font's style sheet; an unknown name, or a machine
+// without the font, gives an empty picture rather than a wrong glyph.
+class MaterialIcons {
+ public:
+  // The font family, loaded on first use; empty when the font is missing.
+  static QString family();
+  // The code point of a glyph name, 0 when unknown.
+  static char32_t codePoint(const QString& name);
+  static bool available();
+};
+
+QPixmap materialPixmap(const QString& name, int size, const QColor& color = {}, qreal devicePixelRatio = 2.0);
+QIcon materialIcon(const QString& name, const QColor& color = {}, int size = 24);
+// A fixed-size label showing the glyph.
+QLabel* materialIconLabel(const QString& name, int size, const QColor& color = {}, QWidget* parent = nullptr);
+
+}  // namespace tavrune

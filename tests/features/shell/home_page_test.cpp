@@ -1,0 +1,212 @@
+#include "features/shell/presentation/pages/home_page.h"
+
+#include "features/shell/home_shell_env.h"
+#include "features/shell/presentation/pages/channel_pane.h"
+#include "features/shell/presentation/pages/quick_switcher.h"
+#include "features/shell/presentation/widgets/channel_tile.h"
+#include "shared/view_shots.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class HomePageTest : public HomeShellEnv {
+ protected:
+  HomePageTest() {
+    QJsonArray guilds{guildJson("g1",
+                                {{"cat", "category"},
+                                 {"c1", "text", "cat", true, 3},
+                                 {"v1", "voice", "cat"},
+                                 {"top", "announcement", "", true, 0}},
+                                "owner"),
+                      guildJson("g2", {{"gen", "text"}})};
+    QJsonObject first = guilds[0].toObject();
+    first.insert("ownerId", "ann");
+    guilds[0] = first;
+    service.on("GET", "/guilds", FakeReply::json(guilds));
+    service.on("GET", "/guilds/members",
+               FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "ann"}, {"online", true}},
+                                                                  QJsonObject{{"username", "Bob"}, {"online", true},
+                                                                              {"status", "idle"}},
+                                                                  QJsonObject{{"username", "cem"}}}}}));
+  }
+  ~HomePageTest() override { frame.reset(); }
+
+  // The frame at `width`, on an open guild state, in a window of its own.
+  HomePage& frameAt(int width, std::optional<QString> guild = QString("g1"), std::optional<QString> channel = {}) {
+    if (!shell) open(guild, channel);
+    frame.reset();
+    auto* pane = new QLabel(QStringLiteral("pane"));
+    pane->setObjectName(QStringLiteral("routed_pane"));
+    frame = std::make_unique<HomePage>(std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}),
+                                       pane, guild, channel);
+    frame->resize(width, 560);
+    frame->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return *frame;
+  }
+
+  template <typename T = QWidget>
+  T* child(const char* name) {
+    return frame->findChild<T*>(QString::fromLatin1(name));
+  }
+  bool shown(const char* name) {
+    QWidget* w = child(name);
+    return w && w->isVisibleTo(frame.get());
+  }
+
+  std::unique_ptr<HomePage> frame;
+};
+
+}  // namespace
+
+TEST_F(HomePageTest, BreakpointsPlaceThePartsByWidth) {
+  struct Case {
+    int width;
+    bool compact, rail, panel, routed, membersInRow, membersButton, more;
+  };
+  const QList<Case> cases{
+      {899, true, false, false, true, false, true, true},
+      {900, false, true, true, true, false, true, false},
+      {1039, false, true, true, true, false, true, false},
+      {1040, false, true, true, true, true, false, false},
+      {1400, false, true, true, true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    frameAt(c.width);
+    EXPECT_EQ(frame->frameLayout().compact, c.compact);
+    EXPECT_EQ(shown("server_rail"), c.rail);
+    EXPECT_EQ(shown("channel_panel"), c.panel);
+    EXPECT_EQ(shown("routed_pane"), c.routed);
+    EXPECT_EQ(shown("member_panel"), c.membersInRow);
+    EXPECT_EQ(shown("members_button"), c.membersButton);
+    EXPECT_EQ(shown("more_menu"), c.more);
+    EXPECT_EQ(shown("bar_hub_title"), !c.more);
+    EXPECT_EQ(shown("drawer_button"), c.compact);
+  }
+}
+
+TEST_F(HomePageTest, WithoutAGuildThereIsNoMembersButtonOrPane) {
+  frameAt(1039, std::nullopt);
+  EXPECT_FALSE(shown("members_button"));
+  frameAt(1400, std::nullopt);
+  EXPECT_FALSE(shown("member_panel"));
+  EXPECT_EQ(child<QLabel>("channel_panel_title")->text(), QString("—"));
+}
+
+TEST_F(HomePageTest, TheCompactDrawerHoldsRailAndChannelsAndClosesOnAChannel) {
+  auto& f = frameAt(899);
+  f.openDrawer();
+  QApplication::processEvents();
+  QWidget* drawer = f.window()->findChild<QWidget*>(QStringLiteral("home_drawer"));
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_NE(drawer->findChild<QWidget*>(QStringLiteral("server_rail")), nullptr);
+  EXPECT_NE(drawer->findChild<QWidget*>(QStringLiteral("channel_panel")), nullptr);
+  // No hide button inside the drawer.
+  EXPECT_EQ(drawer->findChild<QWidget*>(QStringLiteral("rail_hide")), nullptr);
+  QStringList went;
+  QObject::connect(&f, &HomePage::goRequested, [&](const QString& to) { went << to; });
+  auto* tile = drawer->findChild<QWidget*>(QStringLiteral("channel_tile_c1"));
+  ASSERT_NE(tile, nullptr);
+  QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(went, QStringList({"/channels/g1/c1"}));
+  QPointer<QWidget> open(drawer);
+  clock->advance(1000);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(open.isNull());
+}
+
+TEST_F(HomePageTest, TheMembersButtonOpensTheEndDrawerBelow1040) {
+  auto& f = frameAt(1000);
+  QTest::mouseClick(child<QToolButton>("members_button"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto* drawer = f.window()->findChild<QWidget*>(QStringLiteral("member_panel_drawer"));
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_NE(drawer->findChild<QWidget*>(QStringLiteral("member_row_Bob")), nullptr);
+}
+
+TEST_F(HomePageTest, HidingTheRailLeavesTheChannelPanelAtTheEdge) {
+  frameAt(1400);
+  QTest::mouseClick(child<QToolButton>("rail_hide"), Qt::LeftButton);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_FALSE(shown("server_rail"));
+  EXPECT_EQ(child("channel_panel")->geometry().left(), 0);
+  QTest::mouseClick(child<QToolButton>("rail_show"), Qt::LeftButton);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(shown("server_rail"));
+}
+
+TEST_F(HomePageTest, CtrlKOpensTheQuickSwitcherFromAnyFocus) {
+  auto& f = frameAt(1400);
+  QWidget* inner = child("channel_panel");
+  inner->setFocusPolicy(Qt::StrongFocus);
+  inner->setFocus();
+  QTest::keyClick(inner, Qt::Key_K, Qt::ControlModifier);
+  QApplication::processEvents();
+  auto* switcher = f.findChild<QuickSwitcher*>();
+  ASSERT_NE(switcher, nullptr);
+  // Every channel but categories, in guild then channel order.
+  EXPECT_EQ(switcher->list()->count(), 4);
+  QTest::keyClicks(switcher->field(), "GEN");
+  ASSERT_EQ(switcher->list()->count(), 1);
+  QStringList went;
+  QObject::connect(&f, &HomePage::goRequested, [&](const QString& to) { went << to; });
+  emit switcher->list()->itemActivated(switcher->list()->item(0));
+  QApplication::processEvents();
+  EXPECT_EQ(went, QStringList({"/channels/g2/gen"}));
+}
+
+TEST_F(HomePageTest, TheConnectionBannerWaitsForTheFirstConnection) {
+  auto& f = frameAt(1400);
+  EXPECT_FALSE(shown("connection_banner"));
+  (void)f;
+}
+
+TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
+  frameAt(1400, QString("g1"), QString("top"));
+  // The announcement channel is selected: unread but no mark.
+  auto* top = child<ChannelTile>("channel_tile_top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_FALSE(top->marks().unreadMark);
+  auto* c1 = child<ChannelTile>("channel_tile_c1");
+  ASSERT_NE(c1, nullptr);
+  EXPECT_TRUE(c1->marks().unreadMark);
+  EXPECT_TRUE(c1->marks().mentionPill);
+  EXPECT_EQ(child<ChannelTile>("channel_tile_v1")->marks().countText, QString("0/20"));
+  // The owner sees the add-channel button.
+  EXPECT_TRUE(shown("add_channel"));
+}
+
+TEST_F(HomePageTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  open(QString("g1"));
+  for (int w : {899, 900, 1039, 1040, 1400}) {
+    ShotSpec spec{QStringLiteral("home_frame"),
+                  [this](QWidget* host) -> QWidget* {
+                    auto* pane = new ChannelPane("g1", "c1", std::nullopt, "ann");
+                    auto* page = new HomePage(
+                        std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}), pane,
+                        QString("g1"), QString("c1"), host);
+                    return page;
+                  },
+                  {QSize(w, 560)},
+                  [] { QApplication::processEvents(); }};
+    expectShots(saveShots(spec));
+  }
+}

@@ -1,0 +1,318 @@
+#include "features/shell/home_shell_env.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/prefs.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class HomeShellLoadsTest : public HomeShellEnv {};
+
+QJsonArray guilds(std::initializer_list<QJsonObject> items) {
+  QJsonArray out;
+  for (const auto& g : items) out.append(g);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HomeShellLoadsTest, StartUpLoadsEverythingOnceAndSendsTheFirstBadge) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1", {{"c1", "text", "", true, 2}})})));
+  service.on("GET", "/dm/conversations", FakeReply::json(QJsonArray{QJsonObject{{"username", "bob"}, {"unread", 3}}}));
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 1}}}));
+  service.on("GET", "/notifications",
+             FakeReply::json(QJsonObject{{"notifications", QJsonArray{QJsonObject{{"read", false}},
+                                                                      QJsonObject{{"read", true}}, QJsonObject{}}}}));
+  auto& s = open();
+  for (const char* path : {"/me", "/notifications", "/notifications/prefs", "/notes", "/guilds/folders",
+                           "/dm/conversations", "/dm/groups"}) {
+    EXPECT_GE(service.count("GET", path), 1) << path;
+  }
+  EXPECT_GE(service.count("POST", "/presence/ping"), 1);
+  EXPECT_EQ(service.last("POST", "/presence/ping")->jsonObject(),
+            (QJsonObject{{"status", "online"}, {"activity", ""}}));
+  EXPECT_EQ(s.dmUnread(), 3);
+  EXPECT_EQ(s.groupUnread(), 1);
+  EXPECT_EQ(s.notifCount(), 2);
+  EXPECT_FALSE(s.loading());
+  // 3 + 1 + 2 notifications + 2 mentions; the first sync sent 0 before anything loaded.
+  EXPECT_EQ(s.attentionCount(), 8);
+  ASSERT_FALSE(badges.isEmpty());
+  EXPECT_EQ(badges.first(), 0);
+  EXPECT_EQ(badges.last(), 8);
+  // Only changes are sent.
+  for (int i = 1; i < badges.size(); ++i) EXPECT_NE(badges[i], badges[i - 1]);
+  EXPECT_EQ(navigations, QStringList({"/channels/g1"}));
+}
+
+TEST_F(HomeShellLoadsTest, TheFirstSuccessfulLoadChecksTheRouteOnce) {
+  struct Case {
+    const char* name;
+    QJsonArray list;
+    std::optional<QString> route;
+    QStringList expected;
+  };
+  const QList<Case> cases{
+      {"home with guilds goes to the first", guilds({guildJson("g2"), guildJson("g1")}), std::nullopt,
+       {"/channels/g2"}},
+      {"home without guilds stays", QJsonArray{}, std::nullopt, {}},
+      {"an unknown guild goes home", guilds({guildJson("g1")}), QString("gx"), {"/"}},
+      {"a known guild stays", guilds({guildJson("g1")}), QString("g1"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigations.clear();
+    service.on("GET", "/guilds", FakeReply::json(c.list));
+    auto& s = open(c.route);
+    EXPECT_EQ(navigations, c.expected);
+    // Later loads never redirect.
+    service.on("GET", "/guilds", FakeReply::json(QJsonArray{}));
+    await(s.load());
+    EXPECT_EQ(navigations, c.expected);
+  }
+}
+
+TEST_F(HomeShellLoadsTest, GuildListFailuresSignOutOnlyFor401) {
+  service.on("GET", "/guilds", FakeReply::error("no", 401));
+  auto& s = open();
+  EXPECT_EQ(signOuts, 1);
+  EXPECT_TRUE(s.loading());
+
+  signOuts = 0;
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  auto& t = open(QString("g1"));
+  ASSERT_EQ(t.guilds().size(), 1);
+  service.on("GET", "/guilds", FakeReply::error("boom", 500));
+  await(t.load());
+  EXPECT_EQ(signOuts, 0);
+  EXPECT_TRUE(t.loadFailed());
+  EXPECT_FALSE(t.loading());
+  // The last good list stays.
+  EXPECT_EQ(t.guilds().size(), 1);
+}
+
+TEST_F(HomeShellLoadsTest, AGuildReloadLeavesVoiceOnlyForAVanishedGuildChannel) {
+  struct Case {
+    const char* name;
+    QString voice;
+    bool special;
+    int leaves;
+  };
+  const QList<Case> cases{
+      {"channel still there", "v1", false, 0},
+      {"channel gone", "vx", false, 1},
+      {"match or meeting room", "room-9", true, 0},
+      {"not in voice", "", false, 0},
+  };
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1", {{"v1", "voice"}})})));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    voiceChannel = c.voice;
+    voiceSpecial = c.special;
+    voiceLeaves = 0;
+    open(QString("g1"));
+    EXPECT_EQ(voiceLeaves, c.leaves);
+  }
+}
+
+TEST_F(HomeShellLoadsTest, MeSetsPremiumVerificationAndSoundsOnlyWhenSent) {
+  usePrefs({});
+  service.on("GET", "/me", FakeReply::json(QJsonObject{{"premium", true}, {"avatarColor", "#ff0000"}}));
+  AppSettings::joinSound = "keep.wav";
+  auto& s = open();
+  EXPECT_TRUE(s.premium());
+  EXPECT_TRUE(AppSettings::premium);
+  EXPECT_TRUE(s.emailVerified());
+  EXPECT_EQ(AppSettings::joinSound, QString("keep.wav"));
+  EXPECT_EQ(identity.colourFor("ANN", ""), QString("#ff0000"));
+
+  service.on("GET", "/me", FakeReply::json(QJsonObject{{"emailVerified", false}, {"joinSound", QJsonValue()},
+                                                       {"leaveSound", "bye.wav"}}));
+  await(s.loadMe());
+  EXPECT_FALSE(s.premium());
+  EXPECT_FALSE(s.emailVerified());
+  EXPECT_EQ(AppSettings::joinSound, QString());
+  EXPECT_EQ(AppSettings::leaveSound, QString("bye.wav"));
+  EXPECT_EQ(prefsStore->getString("leaveSound"), QString("bye.wav"));
+}
+
+TEST_F(HomeShellLoadsTest, PremiumThanksShowOnceAfterAnUpgrade) {
+  auto& s = open();
+  int thanks = 0;
+  QObject::connect(&s, &HomeShellController::premiumThanksShown, [&] { ++thanks; });
+  s.setPremiumThanksPending(true);
+  await(s.loadMe());
+  EXPECT_EQ(thanks, 0);
+  service.on("GET", "/me", FakeReply::json(QJsonObject{{"premium", true}}));
+  await(s.loadMe());
+  await(s.loadMe());
+  EXPECT_EQ(thanks, 1);
+  EXPECT_FALSE(s.premiumThanksPending());
+}
+
+// Legacy mutes must survive a start-up on which the service could not take
+// them: only a pair whose save succeeded leaves its local list.
+TEST_F(HomeShellLoadsTest, LegacyMutesLeaveTheirListsOnlyOnceSaved) {
+  usePrefs({{"mutedGuilds", QJsonArray{"g1", "g2"}}, {"mutedDMs", QJsonArray{"Bob"}}});
+  ASSERT_EQ(AppSettings::pendingNotifMigration.size(), 3);
+
+  // Offline first start: every save fails.
+  service.on("POST", "/notifications/prefs", FakeReply::error("down", 503));
+  open();
+  EXPECT_EQ(service.count("POST", "/notifications/prefs"), 3);
+  EXPECT_EQ(prefsStore->getStringList("mutedGuilds"), QStringList({"g1", "g2"}));
+  EXPECT_EQ(prefsStore->getStringList("mutedDMs"), QStringList({"Bob"}));
+  EXPECT_EQ(AppSettings::pendingNotifMigration.size(), 3);
+  // The mutes still hold locally.
+  EXPECT_TRUE(AppSettings::isGuildMuted("g1"));
+  EXPECT_TRUE(AppSettings::isDmMuted("bob"));
+
+  // Next start: the service takes g2 and bob but refuses g1.
+  service.clearLog();
+  service.on("POST", "/notifications/prefs", [](const RecordedRequest& r) {
+    return r.jsonObject().value("scopeId").toString() == "g1" ? FakeReply::error("no", 500)
+                                                               : FakeReply::json(QJsonObject{});
+  });
+  open();
+  EXPECT_EQ(service.count("POST", "/notifications/prefs"), 3);
+  EXPECT_EQ(prefsStore->getStringList("mutedGuilds"), QStringList({"g1"}));
+  EXPECT_FALSE(prefsStore->contains("mutedDMs"));
+  ASSERT_EQ(AppSettings::pendingNotifMigration.size(), 1);
+  EXPECT_EQ(AppSettings::pendingNotifMigration.first(), QStringList({"guild", "g1"}));
+
+  // The migration ran although the preference read failed.
+  service.on("GET", "/notifications/prefs", FakeReply::error("x", 500));
+  service.on("POST", "/notifications/prefs", FakeReply::json(QJsonObject{}));
+  open();
+  EXPECT_FALSE(prefsStore->contains("mutedGuilds"));
+  EXPECT_TRUE(AppSettings::pendingNotifMigration.isEmpty());
+}
+
+TEST_F(HomeShellLoadsTest, NotesMergeServerFirstAndPushOfflineNotes) {
+  usePrefs({});
+  AppSettings::userNotes.insert("bob", "local bob");
+  AppSettings::userNotes.insert("cem", "written offline");
+  AppSettings::userNotes.insert("dan", "   ");
+  service.on("GET", "/notes", FakeReply::json(QJsonObject{
+                                  {"notes", QJsonArray{QJsonObject{{"user", "bob"}, {"note", "server bob"}},
+                                                       QJsonObject{{"user", " "}, {"note", "blank user"}}}}}));
+  open();
+  EXPECT_EQ(AppSettings::userNotes.keys(), QStringList({"bob", "cem"}));
+  EXPECT_EQ(AppSettings::userNotes.value("bob", QString()), QString("server bob"));
+  const auto posts = service.requestsTo("POST", "/notes");
+  ASSERT_EQ(posts.size(), 1);
+  EXPECT_EQ(posts[0].jsonObject(), (QJsonObject{{"user", "cem"}, {"note", "written offline"}}));
+  EXPECT_EQ(prefsStore->getStringList("userNotes"), QStringList({"bob=server bob", "cem=written offline"}));
+}
+
+TEST_F(HomeShellLoadsTest, FoldersFromTheServerWinAndLocalOnesSeedAnEmptyAccount) {
+  usePrefs({{"serverFolders", QJsonArray{"g2=Games", "g1=Work", "g3=Games"}}});
+  open();
+  const auto posts = service.requestsTo("POST", "/guilds/folders");
+  ASSERT_EQ(posts.size(), 1);
+  const QJsonObject expected{
+      {"folders", QJsonArray{QJsonObject{{"name", "Games"}, {"guilds", QJsonArray{"g2", "g3"}}},
+                             QJsonObject{{"name", "Work"}, {"guilds", QJsonArray{"g1"}}}}}};
+  EXPECT_EQ(posts[0].jsonObject(), expected);
+  EXPECT_EQ(AppSettings::serverFolder.size(), 3);
+
+  service.clearLog();
+  service.on("GET", "/guilds/folders",
+             FakeReply::json(QJsonObject{{"folders", QJsonArray{QJsonObject{{"name", "Srv"}, {"guilds", QJsonArray{"g9"}}},
+                                                               QJsonObject{{"name", "  "}, {"guilds", QJsonArray{"g8"}}}}}}));
+  open();
+  EXPECT_EQ(service.count("POST", "/guilds/folders"), 0);
+  EXPECT_EQ(AppSettings::serverFolder.keys(), QStringList({"g9"}));
+  EXPECT_EQ(prefsStore->getStringList("serverFolders"), QStringList({"g9=Srv"}));
+}
+
+TEST_F(HomeShellLoadsTest, FolderBodyLeavesBlankNamesOut) {
+  OrderedMap<QString> map;
+  map.insert("g1", "A=B");
+  map.insert("g2", "  ");
+  map.insert("g3", "A=B");
+  EXPECT_EQ(ShellRemoteDataSource::foldersBody(map),
+            (QJsonObject{{"folders", QJsonArray{QJsonObject{{"name", "A=B"}, {"guilds", QJsonArray{"g1", "g3"}}}}}}));
+}
+
+TEST_F(HomeShellLoadsTest, MutedInboxEntriesAreLeftOutOfTheUnreadSums) {
+  AppSettings::applyNotifPref("dm", "bob", "nothing");
+  AppSettings::applyNotifPref("group", "7", "nothing");
+  service.on("GET", "/dm/conversations",
+             FakeReply::json(QJsonArray{QJsonObject{{"username", "Bob"}, {"unread", 5}},
+                                        QJsonObject{{"username", "cem"}, {"unread", "2"}},
+                                        QJsonObject{{"username", "dan"}, {"unread", true}}, 5}));
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 4}},
+                                                             QJsonObject{{"id", "8"}, {"unread", 2.7}},
+                                                             QJsonObject{{"id", "9"}, {"unread", "3"}}}));
+  auto& s = open();
+  EXPECT_EQ(s.dmUnread(), 3);
+  EXPECT_EQ(s.groupUnread(), 2);
+}
+
+// A slow member list of the guild the user just left must not overwrite the
+// members (or emoji) of the guild now open.
+TEST_F(HomeShellLoadsTest, ALateReplyForThePreviousGuildIsDropped) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1"), guildJson("g2")})));
+  const auto membersOf = [](const char* name) {
+    return QJsonObject{{"members", QJsonArray{QJsonObject{{"username", name}}}}};
+  };
+  service.on("GET", "/guilds/members", [&](const RecordedRequest& r) {
+    if (r.query.queryItemValue("guildId") == "g1") return FakeReply::held();
+    return FakeReply::json(membersOf("second"));
+  });
+  service.on("GET", "/guilds/emojis", [&](const RecordedRequest& r) {
+    if (r.query.queryItemValue("guild") == "g1") return FakeReply::held();
+    return FakeReply::json(QJsonObject{{"emojis", QJsonArray{QJsonObject{{"id", 2}, {"name", "two"}, {"url", "/2.png"}}}}});
+  });
+  auto& s = open(QString("g1"));
+  ASSERT_EQ(s.loadedGuildId(), QString("g1"));
+  ASSERT_EQ(service.heldCount(), 2);
+
+  s.setRoute(QString("g2"), std::nullopt);
+  EXPECT_TRUE(s.members().isEmpty());
+  settle();
+  ASSERT_EQ(s.members().size(), 1);
+  EXPECT_EQ(s.members()[0].value("username").toString(), QString("second"));
+  EXPECT_EQ(AppSettings::customEmoji.keys(), QStringList({"two"}));
+
+  service.releaseHeld(FakeReply::json(QJsonObject{
+      {"members", QJsonArray{QJsonObject{{"username", "first"}}}},
+      {"emojis", QJsonArray{QJsonObject{{"id", 1}, {"name", "one"}, {"url", "/1.png"}}}}}));
+  settle();
+  ASSERT_EQ(s.members().size(), 1);
+  EXPECT_EQ(s.members()[0].value("username").toString(), QString("second"));
+  EXPECT_EQ(AppSettings::customEmoji.keys(), QStringList({"two"}));
+}
+
+TEST_F(HomeShellLoadsTest, GoingHomeKeepsTheCachesAndReturningReloads) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  service.on("GET", "/guilds/members",
+             FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "zed"}, {"color", "#00ff00"}}}}}));
+  auto& s = open(QString("g1"));
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 1);
+  EXPECT_EQ(identity.colourFor("ZED", ""), QString("#00ff00"));
+  s.setRoute(std::nullopt, std::nullopt);
+  settle();
+  EXPECT_EQ(s.members().size(), 1);
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 1);
+  s.setRoute(QString("g1"), std::nullopt);
+  settle();
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 2);
+}
+
+TEST_F(HomeShellLoadsTest, PingSendsTheEffectivePresenceAndSharedActivity) {
+  AppSettings::presence = "dnd";
+  auto& s = open();
+  EXPECT_EQ(service.last("POST", "/presence/ping")->jsonObject().value("status").toString(), QString("dnd"));
+  // The 15 s timer pings again.
+  const int before = service.count("POST", "/presence/ping");
+  clock->advance(HomeShellController::kPingIntervalMs);
+  settle();
+  EXPECT_EQ(service.count("POST", "/presence/ping"), before + 1);
+  (void)s;
+}

@@ -1,0 +1,60 @@
+#include "demo_data.h"
+
+#include "support/fake_gateway.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace tavrune::devservice {
+
+namespace {
+
+using testing::FakeReply;
+using testing::RecordedRequest;
+
+// What the signed-in frame loads besides the guilds: inbox counts,
+// notifications, notes, rail folders and presence, and the realtime gateway.
+// POST "/dev/push" {"t", "g", "c", "d"} sends one event to the latest
+// gateway connection, so a running client can be shown live events.
+void installShellDemo(testing::FakeService& service, const DemoAccount&) {
+  static std::unique_ptr<testing::FakeGateway> gateway;
+  gateway = std::make_unique<testing::FakeGateway>(service);
+  static QJsonObject folders{{"folders", QJsonArray{}}};
+  static QJsonArray notes;
+
+  service.on("GET", "/dm/conversations",
+             FakeReply::json(QJsonArray{QJsonObject{{"username", "ayse"}, {"unread", 2}, {"last", "selam!"}},
+                                        QJsonObject{{"username", "mehmet"}, {"unread", 0}, {"last", "görüşürüz"}}}));
+  service.on("GET", "/dm/groups",
+             FakeReply::json(QJsonArray{QJsonObject{{"id", "1"}, {"name", "Oyun gecesi"}, {"unread", 1}}}));
+  service.on("GET", "/notifications",
+             FakeReply::json(QJsonObject{{"notifications", QJsonArray{QJsonObject{{"id", 1}, {"read", false},
+                                                                                  {"body", "Hoş geldin!"}}}}}));
+  service.on("GET", "/notifications/prefs", FakeReply::json(QJsonObject{{"prefs", QJsonArray{}}, {"keywords", QJsonArray{}}}));
+  service.on("POST", "/notifications/prefs", FakeReply::json(QJsonObject{{"ok", true}}));
+  service.on("GET", "/notes", [](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"notes", notes}}); });
+  service.on("POST", "/notes", [](const RecordedRequest& r) {
+    notes.append(r.jsonObject());
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  service.on("GET", "/guilds/folders", [](const RecordedRequest&) { return FakeReply::json(folders); });
+  service.on("POST", "/guilds/folders", [](const RecordedRequest& r) {
+    folders = r.jsonObject();
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  service.on("POST", "/presence/ping", FakeReply::json(QJsonObject{{"ok", true}}));
+  service.on("POST", "/dev/push", [](const RecordedRequest& r) {
+    const QJsonObject e = r.jsonObject();
+    const bool sent = gateway->sendEvent(e.value("t").toString(), e.value("g").toString(), e.value("c").toString(),
+                                         e.value("d").toObject());
+    return sent ? FakeReply::json(QJsonObject{{"ok", true}}) : FakeReply::error("no gateway connection", 409);
+  });
+}
+
+const DemoRegistration kShellDemoRegistration("shell", &installShellDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
