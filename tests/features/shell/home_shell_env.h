@@ -130,12 +130,13 @@ class HomeShellEnv : public ::testing::Test {
     return *shell;
   }
 
-  // Lets loopback replies and posted events arrive.
-  // Spins until no new request has arrived for a short while.
+  // Lets loopback replies and posted events arrive: spins until no new request has
+  // arrived for a while. The window is wide enough for a loaded CI machine, where a
+  // reply and the request that follows it can be tens of milliseconds apart.
   void settle() {
     for (;;) {
       const auto before = service.requests().size();
-      spinUntil([&] { return service.requests().size() != before; }, 40);
+      spinUntil([&] { return service.requests().size() != before; }, 150);
       if (service.requests().size() == before) return;
     }
   }

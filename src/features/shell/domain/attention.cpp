@@ -13,7 +13,7 @@ const QString kLevelAll = QStringLiteral("all");
 // A message without text: its attachment speaks for it.
 const QString kAttachmentOnlyBody = QStringLiteral("📎 Dosya");
 
-QString payloadText(const GwEvent& e, const char* key) { return json::text(e.d.value(QLatin1String(key))); }
+QString attentionPayloadText(const GwEvent& e, const char* key) { return json::text(e.d.value(QLatin1String(key))); }
 
 }  // namespace
 
@@ -57,31 +57,31 @@ std::optional<DesktopNotice> desktopNoticeFor(const GwEvent& e, const NotifyCont
     return DesktopNotice{std::move(title), body.isEmpty() ? kAttachmentOnlyBody : std::move(body)};
   };
   if (e.t == QLatin1String("DM_CREATE")) {
-    const QString from = payloadText(e, "from");
+    const QString from = attentionPayloadText(e, "from");
     if (from.isEmpty() || from.toLower() == me) return std::nullopt;
     if (AppSettings::scopeLevel(QStringLiteral("dm"), from.toLower()) == kLevelNothing) return std::nullopt;
     if (cx.openChatKey && *cx.openChatKey == dmConversationKey(me, from)) return std::nullopt;
-    return withBody(from, payloadText(e, "text"));
+    return withBody(from, attentionPayloadText(e, "text"));
   }
   if (e.t == QLatin1String("GROUP_CREATE")) {
-    const QString from = payloadText(e, "from");
+    const QString from = attentionPayloadText(e, "from");
     if (from.isEmpty() || from.toLower() == me) return std::nullopt;
-    const QString group = payloadText(e, "group");
+    const QString group = attentionPayloadText(e, "group");
     if (AppSettings::scopeLevel(QStringLiteral("group"), group) == kLevelNothing) return std::nullopt;
     if (cx.openChatKey && *cx.openChatKey == QStringLiteral("group:") + group) return std::nullopt;
-    return withBody(from, payloadText(e, "text"));
+    return withBody(from, attentionPayloadText(e, "text"));
   }
   if (e.t == QLatin1String("NOTIFICATION")) {
-    return DesktopNotice{QStringLiteral("Tavrune"), payloadText(e, "body")};
+    return DesktopNotice{QStringLiteral("Tavrune"), attentionPayloadText(e, "body")};
   }
   if (e.t == QLatin1String("GAME_INVITE")) {
-    const QString from = payloadText(e, "from");
+    const QString from = attentionPayloadText(e, "from");
     if (from.isEmpty() || from.toLower() == me) return std::nullopt;
     return DesktopNotice{from, L10n::t(QStringLiteral("gi_desktop"))};
   }
   if (e.t == QLatin1String("MESSAGE_CREATE")) {
-    const QString author = payloadText(e, "username");
-    const QString body = payloadText(e, "text");
+    const QString author = attentionPayloadText(e, "username");
+    const QString body = attentionPayloadText(e, "text");
     if (author.toLower() == me) return std::nullopt;
     const QString& c = e.c;
     if (!c.isEmpty() && cx.openChatKey && *cx.openChatKey == c) return std::nullopt;

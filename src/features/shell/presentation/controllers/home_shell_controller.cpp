@@ -29,7 +29,7 @@ std::optional<QString> textOrNone(const QJsonValue& v) {
   return v.toString();
 }
 
-std::optional<QString> nonEmptyText(const QJsonValue& v) {
+std::optional<QString> nonEmptySessionText(const QJsonValue& v) {
   const QString s = json::text(v);
   if (s.isEmpty()) return std::nullopt;
   return s;
@@ -61,7 +61,7 @@ void dropLegacyMute(const QString& kind, const QString& id) {
 
 void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& m) {
   identity.seed(json::text(m.value(QStringLiteral("username"))), textOrNone(m.value(QStringLiteral("avatar"))),
-                nonEmptyText(m.value(QStringLiteral("color"))), json::text(m.value(QStringLiteral("nickname"))),
+                nonEmptySessionText(m.value(QStringLiteral("color"))), json::text(m.value(QStringLiteral("nickname"))),
                 json::text(m.value(QStringLiteral("status"))));
 }
 
@@ -301,7 +301,7 @@ QCoro::Task<> HomeShellController::loadMe() {
   if (me.isEmpty()) co_return;
   if (deps_.identity) {
     deps_.identity->update(username_, textOrNone(me.value(QStringLiteral("avatarUrl"))),
-                           nonEmptyText(me.value(QStringLiteral("avatarColor"))));
+                           nonEmptySessionText(me.value(QStringLiteral("avatarColor"))));
   }
   const bool premium = json::isTrue(me.value(QStringLiteral("premium")));
   AppSettings::premium = premium;
