@@ -49,11 +49,15 @@ if(TAVRUNE_FAST_LINKER)
   endforeach()
 endif()
 
-# Unity batches: the size is per target (tavrune_unity_batch below), measured on 2 cores.
+# Unity batches of 8 sources: with them a clean build parses the Qt headers an eighth
+# as often, which is what the precompiled headers used to buy.
 set(CMAKE_UNITY_BUILD ${TAVRUNE_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-option(TAVRUNE_PCH "Precompile the common Qt headers per target" ON)
+# Off by default: a precompiled header embeds the absolute paths of its clone, so every
+# unit that uses it misses the cache in a second clone, and with unity batches it no
+# longer shortens a clean build (measured: the same CPU time either way).
+option(TAVRUNE_PCH "Precompile the common Qt headers per target" OFF)
 function(tavrune_precompile target header)
   if(TAVRUNE_PCH)
     target_precompile_headers(${target} PRIVATE ${header})
