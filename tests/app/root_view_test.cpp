@@ -27,6 +27,7 @@
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "support/fake_service.h"
 
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>

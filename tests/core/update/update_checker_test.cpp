@@ -7,6 +7,7 @@
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>

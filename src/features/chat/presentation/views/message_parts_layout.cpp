@@ -15,25 +15,11 @@ constexpr qreal kPartGap = 6;
 constexpr qreal kCardPad = 10;
 constexpr qreal kBarWidth = 4;
 
-QFont fontFor(const RowStyle& style, RowText::Font f) {
-  switch (f) {
-    case RowText::Font::Small: return style.small;
-    case RowText::Font::SmallBold: return style.smallBold;
-    case RowText::Font::Bold: {
-      QFont b = style.body.base;
-      b.setWeight(QFont::Bold);
-      return b;
-    }
-    case RowText::Font::Base: break;
-  }
-  return style.body.base;
-}
-
 // Adds the wrapped lines of `text` at (x, y) and answers the new y.
 qreal addLines(RowPart& part, const QString& text, RowText::Font font, const QColor& color, qreal x, qreal y, qreal width,
                int maxLines, const RowStyle& style, bool underline = false) {
   if (text.isEmpty()) return y;
-  const QFont f = fontFor(style, font);
+  const QFont f = rowFont(style, font);
   const qreal h = QFontMetricsF(f).height();
   for (const QString& line : wrapText(text, f, width, maxLines)) {
     part.texts.push_back(RowText{QRectF(x, y, width, h), line, font, color, underline});
@@ -231,6 +217,20 @@ qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width
 }
 
 }  // namespace
+
+QFont rowFont(const RowStyle& style, RowText::Font f) {
+  switch (f) {
+    case RowText::Font::Small: return style.small;
+    case RowText::Font::SmallBold: return style.smallBold;
+    case RowText::Font::Bold: {
+      QFont b = style.body.base;
+      b.setWeight(QFont::Bold);
+      return b;
+    }
+    case RowText::Font::Base: break;
+  }
+  return style.body.base;
+}
 
 QStringList wrapText(const QString& text, const QFont& font, qreal width, int maxLines) {
   QStringList lines;

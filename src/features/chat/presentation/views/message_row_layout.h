@@ -62,12 +62,16 @@ struct RowInput {
 // A line of text a part draws.
 struct RowText {
   enum class Font { Base, Small, SmallBold, Bold };
+
   QRectF rect;
   QString text;
   Font font = Font::Base;
   QColor color;
   bool underline = false;
 };
+
+// The font a row text is drawn in; layout and painting must agree on it.
+QFont rowFont(const RowStyle& style, RowText::Font f);
 
 // One painted piece under the body, with the action a click on it takes.
 struct RowPart {

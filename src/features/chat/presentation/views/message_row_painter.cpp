@@ -9,19 +9,6 @@ namespace tavrune {
 
 namespace {
 
-QFont rowFont(const RowStyle& style, RowText::Font f) {
-  switch (f) {
-    case RowText::Font::Small: return style.small;
-    case RowText::Font::SmallBold: return style.smallBold;
-    case RowText::Font::Bold: {
-      QFont b = style.body.base;
-      b.setWeight(QFont::Bold);
-      return b;
-    }
-    case RowText::Font::Base: break;
-  }
-  return style.body.base;
-}
 
 void paintPicture(QPainter& p, const RowPart& part, const QRectF& rect, const RowStyle& style) {
   if (rect.isNull()) return;
