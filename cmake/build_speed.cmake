@@ -21,6 +21,9 @@ endif()
 # ccache: the cache folder sits outside the checkout; paths under the source root are
 # rewritten relative to it and the working directory is not hashed, so a second clone
 # of the same commit in another folder hits the cache for every unit.
+# __FILE__ (every test assertion expands it) names the file relative to the checkout,
+# else each clone's absolute path makes every test unit miss the cache.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   if(DEFINED ENV{CCACHE_DIR})
