@@ -187,12 +187,7 @@ QWidget* ChannelPanel::body() {
     box->addStretch(1);
     return holder;
   }
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("channel_list"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* list = new QWidget(scroll);
+  auto* list = new QWidget(this);
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(4, 0, 4, 8);
   column->setSpacing(1);
@@ -225,7 +220,7 @@ QWidget* ChannelPanel::body() {
     column->addWidget(tile);
   }
   column->addStretch(1);
-  scroll->setWidget(list);
+  auto* scroll = paneListScroll(QStringLiteral("channel_list"), list, this);
   return scroll;
 }
 

@@ -94,12 +94,7 @@ MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collap
   }
   IdentityStore& identity = *appContainer().read(identityStoreProvider);
   const MemberSections sections = memberSections(members, identity);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("member_list"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* list = new QWidget(scroll);
+  auto* list = new QWidget(this);
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 8);
   rows->setSpacing(0);
@@ -112,7 +107,7 @@ MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collap
     for (const QJsonObject& m : sections.offline) rows->addWidget(row(m, true, list));
   }
   rows->addStretch(1);
-  scroll->setWidget(list);
+  auto* scroll = paneListScroll(QStringLiteral("member_list"), list, this);
   column->addWidget(scroll, 1);
 }
 

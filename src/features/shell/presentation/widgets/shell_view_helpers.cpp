@@ -5,6 +5,7 @@
 #include "shared/widgets/material_icon.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +37,16 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(objectName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(list);
+  return scroll;
 }
 
 CountBadge::CountBadge(QWidget* parent, int count, bool capped)

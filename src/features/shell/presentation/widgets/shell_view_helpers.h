@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace tavrune {
@@ -21,6 +22,10 @@ QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidg
 
 // A label that shows outside text as it is.
 QLabel* plainLabel(const QString& text, QWidget* parent);
+
+// The frameless, vertically scrolling area a pane's list lives in, with the
+// list widget already set as its content.
+QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* parent);
 
 // A small red count bubble ("9+" from 10) placed over `anchor`'s upper or
 // lower trailing corner; hidden for 0.
