@@ -65,6 +65,10 @@ class HomeShellEnv : public ::testing::Test {
     container->overrideWith<PreferencesStore>(sharedPreferencesProvider, prefsStore);
     setAppContainer(container);
     gateway.setApiBaseUrl(service.baseUrl());
+    QObject::connect(&log, &AppLogger::entryAdded, [counts = requestCounts](const LogEntry& e) {
+      if (e.message.startsWith(QLatin1String("--> "))) ++counts->started;
+      if (e.message.startsWith(QLatin1String("<-- "))) ++counts->answered;
+    });
     // Quiet defaults for every start-up request.
     service.on("GET", "/guilds", FakeReply::json(QJsonArray{}));
     service.on("GET", "/me", FakeReply::json(QJsonObject{}));
@@ -130,16 +134,23 @@ class HomeShellEnv : public ::testing::Test {
     return *shell;
   }
 
-  // Lets loopback replies and posted events arrive: spins until no new request has
-  // arrived for a while. The window is wide enough for a loaded CI machine, where a
-  // reply and the request that follows it can be tens of milliseconds apart.
+  // Lets loopback replies and posted events arrive: every request the client
+  // has started has been answered (or is held by the test), and a further pass
+  // over the event queue starts nothing new. Counted from the client's own
+  // request log, so it never waits out a quiet period of wall time.
   void settle() {
+    const auto quiet = [&] { return requestsAnswered() + service.heldCount() >= requestsStarted(); };
     for (;;) {
-      const auto before = service.requests().size();
-      spinUntil([&] { return service.requests().size() != before; }, 150);
-      if (service.requests().size() == before) return;
+      if (!spinUntil(quiet)) return;  // a reply that never comes: the test's own checks say so
+      const int started = requestsStarted();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (requestsStarted() == started && quiet()) return;
     }
   }
+  int requestsStarted() const { return requestCounts->started; }
+  int requestsAnswered() const { return requestCounts->answered; }
 
   // One event frame through the gateway's frame handler, delivered.
   void push(const QString& t, const QJsonObject& d = {}, const QString& g = {}, const QString& c = {}) {
@@ -154,6 +165,11 @@ class HomeShellEnv : public ::testing::Test {
   ScopedVirtualClock clock;
   FakeService service;
   AppLogger log;
+  struct RequestCounts {
+    int started = 0;
+    int answered = 0;
+  };
+  std::shared_ptr<RequestCounts> requestCounts = std::make_shared<RequestCounts>();
   ServiceStatus status;
   std::shared_ptr<MemoryPreferencesStore> prefsStore = std::make_shared<MemoryPreferencesStore>();
   std::shared_ptr<ProviderContainer> container;
