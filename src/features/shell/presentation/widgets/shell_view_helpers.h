@@ -4,6 +4,8 @@
 #include <QString>
 #include <QToolButton>
 
+#include <functional>
+
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -26,6 +28,9 @@ QLabel* plainLabel(const QString& text, QWidget* parent);
 // The frameless, vertically scrolling area a pane's list lives in, with the
 // list widget already set as its content.
 QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* parent);
+
+// The bar over a page pushed from the frame: a back arrow and the title.
+QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack);
 
 // A small red count bubble ("9+" from 10) placed over `anchor`'s upper or
 // lower trailing corner; hidden for 0.
