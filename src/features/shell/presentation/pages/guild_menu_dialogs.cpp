@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrune {
 
@@ -42,7 +45,7 @@ QPushButton* menuSheetRow(const QString& glyph, const QString& title, const QStr
   row->setFlat(true);
   row->setCursor(Qt::PointingHandCursor);
   row->setMinimumHeight(subtitle.isEmpty() ? 44 : 56);
-  row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;padding:0;}"
+  row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;padding:0;background:transparent;}"
                                     "QPushButton:hover{background:rgba(128,128,128,0.12);}"));
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(16, 6, 16, 6);
@@ -71,6 +74,7 @@ QLabel* sheetHeading(const QString& text, QWidget* parent) {
   f.setPixelSize(16);
   heading->setFont(f);
   heading->setContentsMargins(16, 12, 16, 8);
+  alignToInterfaceEdge(heading);
   return heading;
 }
 
@@ -180,6 +184,7 @@ QWidget* buildGuildMenuSheet(const Guild& guild, const QList<GuildMenuRow>& rows
     });
     column->addWidget(row);
   }
+  column->addStretch(1);
   return sheet;
 }
 
@@ -255,6 +260,7 @@ QWidget* buildTemplateSheet(std::shared_ptr<std::optional<QString>> choice) {
     });
     column->addWidget(row);
   }
+  column->addStretch(1);
   return sheet;
 }
 
@@ -277,6 +283,7 @@ QWidget* buildSearchResultsSheet(const QString& query, const QList<QJsonObject>&
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
+  alignToInterfaceEdge(header);
   column->addWidget(header);
   if (hits.isEmpty()) {
     auto* none = plainLabel(L10n::t(QStringLiteral("no_results")), sheet);
@@ -284,8 +291,12 @@ QWidget* buildSearchResultsSheet(const QString& query, const QList<QJsonObject>&
     none->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
     column->addWidget(none);
   }
+  auto* list = new QWidget();
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(8);
   for (const QJsonObject& hit : hits) {
-    auto* tile = new QWidget(sheet);
+    auto* tile = new QWidget(list);
     tile->setObjectName(QStringLiteral("search_hit"));
     auto* lines = new QVBoxLayout(tile);
     lines->setContentsMargins(0, 2, 0, 2);
@@ -295,11 +306,22 @@ QWidget* buildSearchResultsSheet(const QString& query, const QList<QJsonObject>&
     small.setPixelSize(12);
     title->setFont(small);
     title->setStyleSheet(QStringLiteral("color:%1;").arg(kBrand().name()));
+    alignToInterfaceEdge(title);
     lines->addWidget(title);
     auto* text = plainLabel(json::text(hit.value(QStringLiteral("text"))), tile);
     text->setWordWrap(true);
+    alignToInterfaceEdge(text);
     lines->addWidget(text);
-    column->addWidget(tile);
+    rows->addWidget(tile);
+  }
+  rows->addStretch(1);
+  if (!hits.isEmpty()) {
+    // Many hits scroll inside the sheet; a few take only their own height.
+    auto* scroll = paneListScroll(QStringLiteral("search_results_list"), list, sheet);
+    scroll->setMinimumHeight(std::min(360, list->sizeHint().height()));
+    column->addWidget(scroll, 1);
+  } else {
+    delete list;
   }
   column->addStretch(1);
   return sheet;

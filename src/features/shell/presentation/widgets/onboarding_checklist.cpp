@@ -227,6 +227,7 @@ void OnboardingChecklist::rebuild() {
                               .arg(kOnboardingGreen.name()));
   } else {
     setButtonVariant(finish, ButtonVariant::text);
+    finish->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(theme.onSurfaceVariant.name()));
   }
   connect(finish, &QPushButton::clicked, this, &OnboardingChecklist::skip);
   column->addWidget(finish, 0, Qt::AlignHCenter);

@@ -43,6 +43,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
+void alignToInterfaceEdge(QLabel* label) {
+  if (label->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+}
+
 QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack) {
   const Theme& theme = currentTheme();
   auto* bar = new QWidget(parent);
@@ -62,6 +66,9 @@ QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::functio
   back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
   back->setIconSize(QSize(22, 22));
   back->setFixedSize(40, 40);
+  back->setCursor(Qt::PointingHandCursor);
+  back->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;border-radius:20px;}"
+                                     "QToolButton:hover{background:rgba(128,128,128,0.25);}"));
   QObject::connect(back, &QToolButton::clicked, bar, [onBack] {
     if (onBack) onBack();
   });
@@ -69,6 +76,7 @@ QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::functio
   auto* label = plainLabel(title, bar);
   label->setObjectName(QStringLiteral("page_title"));
   label->setFont(theme.text.titleLarge);
+  label->setStyleSheet(QStringLiteral("color:%1;").arg(theme.appBarForeground.name()));
   row->addWidget(label, 1);
   return bar;
 }
