@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -103,10 +104,14 @@ TEST_F(DiscoverTest, OneJoinAtATimeAndEveryButtonWaits) {
   QSignalSpy joined(page.get(), &DiscoverServersPage::joined);
   const auto buttons = page->findChildren<QPushButton*>("discover_join");
   ASSERT_EQ(buttons.size(), 2);
+  QPointer<QPushButton> second(buttons[1]);
   buttons[0]->click();
   spinUntil([&] { return service.heldCount() == 1; });
   QApplication::processEvents();
   for (QPushButton* b : page->findChildren<QPushButton*>("discover_join")) EXPECT_FALSE(b->isEnabled());
+  // The cards stay (and the list keeps its scroll position).
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->isEnabled());
   // A second join while the first runs sends nothing.
   page->controller().join("KITAP");
   QApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/presentation/widgets/onboarding_checklist.h"
 #include "features/shell/shell_providers.h"
+#include "shared/view_shots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -203,4 +204,20 @@ TEST(ShellPortsWiring, TheOpenConversationReachesTheFrame) {
   EXPECT_EQ(appShellPorts().openChatKey(), std::optional<QString>("dm:ann:bob"));
   releaseOpenChatKey(QStringLiteral("dm:ann:bob"));
   EXPECT_FALSE(appShellPorts().openChatKey().has_value());
+}
+
+TEST_F(HomePageMenusTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  usePrefs({{"onboardingStarted", true}, {"onboardingPlayed", true}});
+  await(container->read(guildsControllerProvider)->refresh());
+  for (int w : {820, 1400}) {
+    ShotSpec spec{QStringLiteral("home_frame_checklist"),
+                  [this](QWidget* host) -> QWidget* {
+                    return new HomePage(std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}),
+                                        new PanePlaceholder(), QString("g1"), std::nullopt, host);
+                  },
+                  {QSize(w, 600)},
+                  [] { QApplication::processEvents(); }};
+    expectShots(saveShots(spec));
+  }
 }

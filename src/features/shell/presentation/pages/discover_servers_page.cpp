@@ -128,6 +128,15 @@ DiscoverServersPage::DiscoverServersPage(ProviderContainer* container, QWidget* 
 void DiscoverServersPage::reload() { controller_->load(search_->text()); }
 
 void DiscoverServersPage::rebuildBody() {
+  // Only the join state changed: the list keeps its cards and its scroll.
+  const BodyShown shown{controller_->loading(), controller_->loadFailed(), controller_->results()};
+  if (body_ && shown == shown_) {
+    for (QPushButton* join : body_->findChildren<QPushButton*>(QStringLiteral("discover_join"))) {
+      join->setEnabled(!controller_->joining());
+    }
+    return;
+  }
+  shown_ = shown;
   delete body_;
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("discover_body"));

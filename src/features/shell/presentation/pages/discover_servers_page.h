@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QWidget>
 
 class QLineEdit;
@@ -31,7 +32,15 @@ class DiscoverServersPage : public QWidget {
   void rebuildBody();
   QWidget* entryCard(const QJsonObject& entry, QWidget* parent);
 
+  struct BodyShown {
+    bool loading = false;
+    bool failed = false;
+    QList<QJsonObject> results;
+    bool operator==(const BodyShown&) const = default;
+  };
+
   DiscoverController* controller_ = nullptr;
+  BodyShown shown_;
   QLineEdit* search_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   QWidget* body_ = nullptr;
