@@ -35,6 +35,8 @@ class HomePageMenusTest : public HomeShellEnv {
                                                            guildJson("g2", {{"c2"}}, "member")}));
     service.on("POST", "/guilds/leave", FakeReply::json(QJsonObject{{"ok", true}}));
     open(QString("g1"));
+    // On a loaded machine the list can land after the start-up settle.
+    spinUntil([this] { return shell->guildById("g2").has_value(); });
     frame = std::make_unique<HomePage>(std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}),
                                        new QLabel("pane"), QString("g1"), std::nullopt);
     frame->resize(1040, 600);
@@ -96,6 +98,7 @@ TEST_F(HomePageMenusTest, ConfirmedLeaveGoesHomeAndReloads) {
   ASSERT_NE(yes, nullptr);
   yes->click();
   step();
+  spinUntil([this] { return !frameGoes.isEmpty(); });
   settle();
   EXPECT_EQ(service.count("POST", "/guilds/leave"), 1);
   EXPECT_GE(service.count("GET", "/guilds"), 1);
@@ -140,7 +143,7 @@ TEST_F(HomePageMenusTest, JoinWithACodeTypedWithBlanks) {
   find<QLineEdit>("text_prompt_field")->setText("  Xy12 ");
   find<QPushButton>("text_prompt_ok")->click();
   step();
-  settle();
+  spinUntil([this] { return service.count("POST", "/guilds/join") > 0; });
   ASSERT_EQ(service.count("POST", "/guilds/join"), 1);
   EXPECT_EQ(service.last("POST", "/guilds/join")->jsonObject().value("inviteCode").toString(), "Xy12");
 }
@@ -162,8 +165,7 @@ TEST_F(HomePageMenusTest, ASearchWithoutHitsOpensTheSheetWithTheCountZero) {
   find<QLineEdit>("text_prompt_field")->setText("oyun");
   find<QPushButton>("text_prompt_ok")->click();
   step();
-  settle();
-  step();
+  spinUntil([this] { return find<QLabel>("search_results_header") != nullptr; });
   auto* header = find<QLabel>("search_results_header");
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->text().contains("— 0 "));
