@@ -14,7 +14,9 @@
 #include "features/legal/presentation/legal_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
+#include "features/shell/presentation/pages/discover_servers_page.h"
 #include "features/shell/presentation/pages/home_page.h"
+#include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/shell_providers.h"
 
@@ -132,8 +134,35 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
                            jumpTargetFromQuery(match.queryText(QStringLiteral("msg"))), user);
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
-    add(id, [](const RouteMatch&) -> QWidget* { return new PanePlaceholder(); });
+    add(id, [r = QPointer<Router>(&router)](const RouteMatch&) -> QWidget* {
+      auto* placeholder = new PanePlaceholder();
+      QObject::connect(placeholder, &PanePlaceholder::goRequested, placeholder, [r](const QString& to) {
+        if (r) r->go(to);
+      });
+      return placeholder;
+    });
   }
+  add(RouteId::Hub, [r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    auto* page = new HubPage(appShellPorts().startGuestGame);
+    QObject::connect(page, &HubPage::backRequested, page, back);
+    QObject::connect(page, &HubPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    return page;
+  });
+  add(RouteId::Discover, [signedIn, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    auto* page = new DiscoverServersPage(hasAppContainer() ? &appContainer() : nullptr);
+    QObject::connect(page, &DiscoverServersPage::backRequested, page, back);
+    // A join closes the page and the frame below reloads its guild list.
+    QObject::connect(page, &DiscoverServersPage::joined, page, [signedIn, back] {
+      back();
+      if (!signedIn) return;
+      const QString user = signedIn->username().value_or(QString());
+      const QString token = signedIn->token().value_or(QString());
+      homeShellFor(user, token)->load();
+    });
+    return page;
+  });
   for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
     add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
       auto* page = new LegalPage(legalKindArg(match));

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -45,6 +47,21 @@ void installShellDemo(testing::FakeService& service, const DemoAccount&) {
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   service.on("POST", "/presence/ping", FakeReply::json(QJsonObject{{"ok", true}}));
+  // The server search of the guild strip: a few fixed messages, those whose
+  // text holds the query (case ignored).
+  service.on("GET", "/messages/search", [](const RecordedRequest& r) {
+    static const QJsonArray messages{
+        QJsonObject{{"username", "ayse"}, {"channelName", "genel"}, {"text", "Bu akşam oyun var mı?"}},
+        QJsonObject{{"username", "mehmet"}, {"channelName", "genel"}, {"text", "Oyun gecesi saat 21:00'de"}},
+        QJsonObject{{"username", "demo"}, {"channelName", "duyurular"}, {"text", "Yeni kurallar kanalda."}},
+    };
+    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
+    QJsonArray hits;
+    for (const QJsonValue& m : messages) {
+      if (m.toObject().value("text").toString().contains(q, Qt::CaseInsensitive)) hits.append(m);
+    }
+    return FakeReply::json(QJsonObject{{"messages", hits}});
+  });
   service.on("POST", "/dev/push", [](const RecordedRequest& r) {
     const QJsonObject e = r.jsonObject();
     const bool sent = gateway->sendEvent(e.value("t").toString(), e.value("g").toString(), e.value("c").toString(),

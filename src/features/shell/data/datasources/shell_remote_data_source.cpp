@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrlQuery>
 
 namespace tavrune {
 
@@ -142,6 +143,16 @@ QCoro::Task<> ShellRemoteDataSource::ping(QString status, std::optional<QString>
     co_await request;
   } catch (...) {
   }
+}
+
+QCoro::Task<QList<QJsonObject>> ShellRemoteDataSource::searchMessages(QString guildId, QString query) {
+  QUrlQuery params;
+  params.addQueryItem(QStringLiteral("guild"), guildId);
+  params.addQueryItem(QStringLiteral("q"), query);
+  QCoro::Task<QList<QJsonObject>> request =
+      dioGetList(*client_, QStringLiteral("/messages/search"), QStringLiteral("messages"), params);
+  QList<QJsonObject> hits = co_await request;
+  co_return hits;
 }
 
 }  // namespace tavrune

@@ -54,6 +54,10 @@ class ShellRemoteDataSource {
   // error, or a "channelId" that is not a text, throws.
   QCoro::Task<QString> spawnJoinToCreate(QString hubChannelId);
 
+  // GET "/messages/search" {"guild", "q"}: the hits under "messages".
+  // Throws like the other reads.
+  QCoro::Task<QList<QJsonObject>> searchMessages(QString guildId, QString query);
+
   // The body setGuildFolders sends.
   static QJsonObject foldersBody(const OrderedMap<QString>& folders);
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace tavrune {
 
 // What the signed-in frame's logic asks of the rest of the client besides
@@ -42,6 +44,14 @@ struct ShellPorts {
   std::function<void()> clearParty;
   std::function<void()> claimReferral;
   std::function<void(const QJsonObject& payload)> storeDuelEvent;
+  // Picks a game and opens a guest game over `context`; the hub and the
+  // "more" menu offer it. Empty until the game platform provides it: the
+  // entries are then shown and do nothing.
+  std::function<void(QWidget* context)> startGuestGame;
+  // Whether the signed-in user has at least one accepted friend; the
+  // onboarding checklist ticks its friend step by it. Empty until the friends
+  // feature provides it, which reads as no friends.
+  std::function<bool()> hasFriends;
 };
 
 }  // namespace tavrune

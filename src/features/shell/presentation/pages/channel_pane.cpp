@@ -4,13 +4,18 @@
 #include "core/di/provider_container.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/shell/shell_providers.h"
+#include "features/shell/domain/onboarding.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
+#include "features/shell/presentation/widgets/onboarding_checklist.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -119,8 +124,23 @@ void PanePlaceholder::rebuild() {
   delete content_;
   content_ = new QWidget(this);
   auto* column = new QVBoxLayout(content_);
-  column->addStretch(1);
+  column->setContentsMargins(0, 0, 0, 0);
   const bool none = paneGuildList().isEmpty();
+  // The checklist decides only once the guild list is known.
+  const bool listKnown = hasAppContainer() && appContainer().read(guildsControllerProvider)->state().hasData();
+  if (listKnown && onboarding::shouldShow(!none)) {
+    const ShellPorts& ports = appShellPorts();
+    const bool friends = ports.hasFriends && ports.hasFriends();
+    QPointer<PanePlaceholder> self(this);
+    auto* checklist = new OnboardingChecklist(!none, friends, [self] {
+      if (self) QTimer::singleShot(0, self, [self] { if (self) self->rebuild(); });
+    }, content_);
+    connect(checklist, &OnboardingChecklist::goRequested, this, &PanePlaceholder::goRequested);
+    column->addWidget(checklist, 1);
+    layout()->addWidget(content_);
+    return;
+  }
+  column->addStretch(1);
   auto* hint = new QLabel(L10n::t(none ? QStringLiteral("no_server_hint") : QStringLiteral("join_a_channel")), content_);
   hint->setObjectName(QStringLiteral("pane_hint"));
   hint->setAlignment(Qt::AlignCenter);

@@ -36,12 +36,16 @@ class ChannelPane : public QWidget {
   QString shownKey_;
 };
 
-// The content pane with no channel open: a hint to join a server or pick a
-// channel.
+// The content pane with no channel open: the first-run checklist while it
+// is due, else a hint to join a server or pick a channel.
 class PanePlaceholder : public QWidget {
   Q_OBJECT
  public:
   explicit PanePlaceholder(QWidget* parent = nullptr);
+
+ Q_SIGNALS:
+  // Replace the current location (the checklist's steps).
+  void goRequested(const QString& location);
 
  private:
   void rebuild();

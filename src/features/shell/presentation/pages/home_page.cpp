@@ -14,12 +14,14 @@
 #include "features/auth/presentation/pages/controller_email_verifier.h"
 #include "features/shell/domain/more_menu.h"
 #include "features/shell/domain/quick_switch_filter.h"
+#include "features/shell/presentation/controllers/guild_menu_actions.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/member_panel.h"
 #include "features/shell/presentation/pages/quick_switcher.h"
 #include "features/shell/presentation/pages/server_rail.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "features/shell/shell_providers.h"
 #include "shared/dialogs/email_verify_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
@@ -78,6 +80,9 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   connect(shell_.get(), &HomeShellController::navigateRequested, this, &HomePage::goRequested);
   connect(shell_.get(), &HomeShellController::snackRequested, this,
           [this](const QString& text, int ms) { showSnack(this, text, std::nullopt, ms); });
+  actions_ = new GuildMenuActions(*shell_, hasAppContainer() ? &appContainer() : nullptr, this);
+  connect(actions_, &GuildMenuActions::navigateRequested, this, &HomePage::goRequested);
+  connect(actions_, &GuildMenuActions::snackRequested, this, [this](const QString& text) { showSnack(this, text); });
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 
@@ -408,6 +413,8 @@ void HomePage::runMoreEntry(const QString& value, const QString& route) {
     openPremium();
   } else if (value == QLatin1String("quick")) {
     openQuickSwitcher();
+  } else if (value == QLatin1String("guestgame")) {
+    if (appShellPorts().startGuestGame) appShellPorts().startGuestGame(this);
   } else if (!route.isEmpty()) {
     // The guild entries read the open guild again: it may be gone by now.
     const bool guildEntry = value == QLatin1String("gsettings") || value == QLatin1String("insights") ||
@@ -422,6 +429,8 @@ void HomePage::runGuildOperation(const QString& operation) {
   if (!guild) return;
   if (operation == QLatin1String("invite")) {
     showInvite(*guild);
+  } else if (operation == QLatin1String("search")) {
+    searchServer();
   } else if (operation == QLatin1String("boost")) {
     QPointer<HomePage> self(this);
     auto toggle = [](QPointer<HomePage> page, Guild g) -> QCoro::Task<> {
@@ -476,6 +485,8 @@ void HomePage::showInvite(const Guild& guild) {
 void HomePage::wireRail(QWidget* w) {
   auto* rail = static_cast<ServerRail*>(w);
   connect(rail, &ServerRail::pushRequested, this, &HomePage::pushRequested);
+  connect(rail, &ServerRail::guildMenuRequested, this, &HomePage::openGuildMenu);
+  connect(rail, &ServerRail::addServerRequested, this, &HomePage::openAddServerMenu);
   connect(rail, &ServerRail::goRequested, this, [this](const QString& to) {
     if (drawer_) drawer_->dismiss();
     Q_EMIT goRequested(to);

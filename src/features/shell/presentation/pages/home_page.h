@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace tavrune {
 
+class GuildMenuActions;
 class HomeShellController;
 class SideDrawer;
 
@@ -37,6 +38,13 @@ class HomePage : public QWidget {
   void openChannel(const GuildChannel& channel);
   void pickStatus();
   void openPremium();
+  // The rail's menus and the strip's server search (home_page_menus.cpp).
+  void openGuildMenu(const QString& guildId);
+  void openAddServerMenu();
+  void joinGuild();
+  void createGuild();
+  void searchServer();
+  GuildMenuActions& guildMenuActions() const { return *actions_; }
 
  Q_SIGNALS:
   // Replace the current location, or open one above the frame.
@@ -62,6 +70,7 @@ class HomePage : public QWidget {
   void onShellChanged();
 
   std::shared_ptr<HomeShellController> shell_;
+  GuildMenuActions* actions_ = nullptr;
   QPointer<QWidget> pane_;
   FrameLayout layout_;
   QVBoxLayout* column_ = nullptr;

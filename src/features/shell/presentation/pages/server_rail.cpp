@@ -117,9 +117,16 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(true);
   scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-  scroll->viewport()->setAutoFillBackground(false);
+  // The list sits on the rail's own colour in both themes (the light theme's
+  // base colour would otherwise show as a white band).
+  QPalette railPal = scroll->viewport()->palette();
+  railPal.setColor(QPalette::Window, theme.appBarBackground);
+  railPal.setColor(QPalette::Base, theme.appBarBackground);
+  scroll->viewport()->setPalette(railPal);
+  scroll->viewport()->setAutoFillBackground(true);
   auto* items = new QWidget(scroll);
-  items->setAutoFillBackground(false);
+  items->setPalette(railPal);
+  items->setAutoFillBackground(true);
   auto* itemColumn = new QVBoxLayout(items);
   itemColumn->setContentsMargins(0, 0, 0, 0);
   itemColumn->setSpacing(8);

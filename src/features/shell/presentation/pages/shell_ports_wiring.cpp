@@ -1,5 +1,6 @@
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 
+#include "core/chat_source/open_chat_key.h"
 #include "core/overlay/game_activity.h"
 #include "core/platform/native_channel_shell.h"
 #include "core/session/session_notifier.h"
@@ -27,9 +28,23 @@ void installAppShellPorts() {
     QWidget* window = DesktopShell::instance().window();
     return window && window->isVisible() && !window->isMinimized() && window->isActiveWindow();
   };
+  // The chat page publishes the conversation it shows; the frame sends no
+  // desktop notice for it.
+  p.openChatKey = [] { return openChatKey(); };
   p.voiceChannelId = [] { return VoiceSession::instance().channelId(); };
   p.leaveVoice = [] { VoiceSession::instance().leave(); };
   p.signOut = [] { session().signOut(); };
+  // Left empty on purpose until the features behind them exist; the frame
+  // skips an empty hook, so the events they answer change nothing yet:
+  // - playSoundboard: the soundboard player belongs to the voice media.
+  // - voiceInSpecialRoom, voiceInMatch: the voice session does not tell
+  //   match, meeting and call rooms apart yet, so every room reads as a
+  //   guild room.
+  // - refreshFriends, hasFriends: the friends feature.
+  // - refreshParty, partyUpdate, clearParty: the party feature.
+  // - claimReferral, storeDuelEvent: the referral and duel features.
+  // - startGuestGame: the game platform's game picker and host page; the hub
+  //   and the "more" menu show the entry and it does nothing until then.
   QObject::connect(&session(), &SessionNotifier::changed, [] {
     if (!session().signedIn()) releaseHomeShell();
   });

@@ -1,9 +1,13 @@
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 
 #include "features/shell/domain/rail_items.h"
+#include "core/app_kernel/l10n.h"
+#include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QMouseEvent>
@@ -37,6 +41,44 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   return label;
+}
+
+void alignToInterfaceEdge(QLabel* label) {
+  if (label->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+}
+
+QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack) {
+  const Theme& theme = currentTheme();
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("page_app_bar"));
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, theme.appBarBackground);
+  pal.setColor(QPalette::WindowText, theme.appBarForeground);
+  bar->setPalette(pal);
+  bar->setFixedHeight(56);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 16, 0);
+  row->setSpacing(8);
+  auto* back = new QToolButton(bar);
+  back->setObjectName(QStringLiteral("page_back"));
+  back->setAutoRaise(true);
+  back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
+  back->setIconSize(QSize(22, 22));
+  back->setFixedSize(40, 40);
+  back->setCursor(Qt::PointingHandCursor);
+  back->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;border-radius:20px;}"
+                                     "QToolButton:hover{background:rgba(128,128,128,0.25);}"));
+  QObject::connect(back, &QToolButton::clicked, bar, [onBack] {
+    if (onBack) onBack();
+  });
+  row->addWidget(back);
+  auto* label = plainLabel(title, bar);
+  label->setObjectName(QStringLiteral("page_title"));
+  label->setFont(theme.text.titleLarge);
+  label->setStyleSheet(QStringLiteral("color:%1;").arg(theme.appBarForeground.name()));
+  row->addWidget(label, 1);
+  return bar;
 }
 
 QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* parent) {

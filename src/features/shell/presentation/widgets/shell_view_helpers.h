@@ -4,6 +4,8 @@
 #include <QString>
 #include <QToolButton>
 
+#include <functional>
+
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -22,10 +24,16 @@ QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidg
 
 // A label that shows outside text as it is.
 QLabel* plainLabel(const QString& text, QWidget* parent);
+// Names and messages are often in another script than the interface: keep
+// such a label at the interface's reading edge, not at its own text's.
+void alignToInterfaceEdge(QLabel* label);
 
 // The frameless, vertically scrolling area a pane's list lives in, with the
 // list widget already set as its content.
 QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* parent);
+
+// The bar over a page pushed from the frame: a back arrow and the title.
+QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack);
 
 // A small red count bubble ("9+" from 10) placed over `anchor`'s upper or
 // lower trailing corner; hidden for 0.

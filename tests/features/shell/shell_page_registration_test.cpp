@@ -1,0 +1,88 @@
+#include "app/page_builders.h"
+#include "core/router/page_registry.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
+#include "features/shell/home_shell_env.h"
+#include "features/shell/presentation/pages/channel_pane.h"
+#include "features/shell/presentation/pages/discover_servers_page.h"
+#include "features/shell/presentation/pages/hub_page.h"
+#include "features/shell/presentation/controllers/discover_controller.h"
+#include "features/shell/shell_providers.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+// The shell's routes as the running client registers them, over a session
+// signed in as "ann".
+class ShellPageRegistrationTest : public HomeShellEnv {
+ protected:
+  ShellPageRegistrationTest() {
+    usePrefs({});
+    session = std::make_unique<SessionNotifier>([](QString) -> QCoro::Task<int> { co_return 200; });
+    router = std::make_unique<Router>(*session);
+    registerAppPages(registry, *router, *session);
+    session->signIn("ann", "tok");
+    QApplication::processEvents();
+  }
+  ~ShellPageRegistrationTest() override {
+    releaseHomeShell();
+    page.reset();
+    router.reset();
+    session.reset();
+  }
+
+  QWidget* build(const QString& location) {
+    router->push(location);
+    QApplication::processEvents();
+    page.reset(registry.buildPage(router->current()));
+    return page.get();
+  }
+
+  PageRegistry registry;
+  std::unique_ptr<SessionNotifier> session;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<QWidget> page;
+};
+
+}  // namespace
+
+// The chat, voice and forum pages get the frame's signed-in user, never the
+// stored "curUser" preference (which another account may have changed).
+TEST_F(ShellPageRegistrationTest, TheChannelPaneTakesTheSessionsUser) {
+  Prefs::setString("curUser", "mallory");
+  auto* pane = qobject_cast<ChannelPane*>(build("/channels/g1/c1"));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->username(), "ann");
+}
+
+TEST_F(ShellPageRegistrationTest, HubAndDiscoverAreTheShellsOwnPages) {
+  EXPECT_NE(qobject_cast<HubPage*>(build("/hub")), nullptr);
+  service.on("GET", "/guilds/discover", FakeReply::json(QJsonObject{{"guilds", QJsonArray{}}}));
+  EXPECT_NE(qobject_cast<DiscoverServersPage*>(build("/discover")), nullptr);
+}
+
+// A join from the directory closes it and the frame's list is loaded again,
+// so the new guild is on the rail.
+TEST_F(ShellPageRegistrationTest, AJoinClosesTheDirectoryAndReloadsTheFrame) {
+  service.on("GET", "/guilds/discover",
+             FakeReply::json(QJsonObject{{"guilds", QJsonArray{QJsonObject{{"name", "x"}, {"inviteCode", "X1"}}}}}));
+  service.on("POST", "/guilds/join", FakeReply::json(QJsonObject{{"id", "g5"}}));
+  auto frameState = homeShellFor("ann", "tok");
+  settle();
+  router->go("/");
+  auto* directory = qobject_cast<DiscoverServersPage*>(build("/discover"));
+  ASSERT_NE(directory, nullptr);
+  ASSERT_TRUE(router->canPop());
+  settle();
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{guildJson("g5", {{"c5"}})}));
+  await(directory->controller().join("X1"));
+  settle();
+  EXPECT_FALSE(router->canPop());
+  EXPECT_TRUE(frameState->guildById("g5").has_value());
+}
