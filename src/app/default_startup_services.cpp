@@ -7,6 +7,7 @@
 #include "app/tavrune_app.h"
 #include "core/analytics/analytics.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
 #include "core/crash/crash_reporter.h"
 #include "core/keybinds/keybind_dispatcher.h"
@@ -20,6 +21,7 @@
 #include "core/session/session_sync.h"
 #include "core/sound/sound_fx.h"
 #include "core/update/desktop_auto_updater.h"
+#include "core/update/platform_updater.h"
 #include "core/update/update_checker.h"
 #include "core/update/update_state.h"
 #include "core/voice_session/voice_session.h"
@@ -93,7 +95,15 @@ StartupServices defaultStartupServices(AppWindow* window) {
   };
   s.crashMarkCleanShutdown = [] { return CrashReporter::instance().markCleanShutdown(); };
   s.versionCheck = [] { return UpdateChecker::instance().check(); };
-  s.initAutoUpdater = [] { return initDesktopAutoUpdater(); };
+  s.initAutoUpdater = [] {
+    // A refused installer is deleted and never started; the user hears why
+    // the update did not happen.
+    QObject::connect(&PlatformUpdater::instance(), &PlatformUpdater::installerRejected, qApp, [] {
+      runUnawaited(DesktopShell::instance().desktopNotify(t(QStringLiteral("update_rejected_title")),
+                                                          t(QStringLiteral("update_rejected_msg"))));
+    });
+    return initDesktopAutoUpdater();
+  };
   s.soundWarmUp = [] {
     SoundFx::instance().setPlayer(std::make_unique<QtSoundPlayer>());
     return SoundFx::instance().warmUp();

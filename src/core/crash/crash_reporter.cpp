@@ -133,19 +133,23 @@ QCoro::Task<> CrashReporter::flushQueue() {
   const QStringList queue = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
   if (queue.isEmpty()) co_return;
   QPointer<CrashReporter> self(this);
-  QStringList kept;
+  QStringList done;
   for (const QString& entry : queue) {
     const QJsonDocument doc = QJsonDocument::fromJson(entry.toUtf8());
-    if (!doc.isObject()) continue;
+    if (!doc.isObject()) {
+      done.append(entry);
+      continue;
+    }
     const bool sent = co_await send(doc.object());
     if (!self) co_return;
-    if (!sent) kept.append(entry);
+    if (sent) done.append(entry);
   }
-  // Reports queued while this flush ran stay behind the ones kept.
-  QStringList now = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
-  const QStringList added = now.mid(queue.size());
-  kept.append(added);
-  prefs_->setStringList(kCrashQueueKey, kept);
+  // Reports may have been queued (and old ones capped away) while this
+  // flush waited, so the stored queue is read again and only what went out
+  // is taken from it; writing back our own snapshot would lose them.
+  QStringList current = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
+  for (const QString& entry : std::as_const(done)) current.removeOne(entry);
+  prefs_->setStringList(kCrashQueueKey, current);
 }
 
 void CrashReporter::addBreadcrumb(const QString& text) {

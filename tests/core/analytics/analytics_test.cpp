@@ -217,3 +217,62 @@ TEST_F(AnalyticsTest, GoingToTheBackgroundReportsEngagementAndComingBackOpensAga
   analytics.onLifecycle(AppLifecycle::Resumed);
   EXPECT_EQ(names().last(), QStringLiteral("app_open"));
 }
+
+TEST_F(AnalyticsTest, AnUploadRemovesOnlyTheEventsItSent) {
+  start();
+  for (int i = 0; i < 497; ++i) analytics.log(QStringLiteral("early"), QVariantMap{{"i", i}});
+  ASSERT_EQ(analytics.queue().size(), 500);
+  token = QStringLiteral("tok");
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto upload = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+
+  // While the first batch is on its way the cap pushes it (and ten more) out.
+  for (int i = 0; i < 60; ++i) analytics.log(QStringLiteral("late"), QVariantMap{{"i", i}});
+  ASSERT_EQ(analytics.queue().size(), 500);
+  const QJsonObject oldestLeft = analytics.queue().first();
+
+  service.on("POST", "/analytics/collect", FakeReply::error("later", 503));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(upload));
+  ASSERT_EQ(service.count("POST", "/analytics/collect"), 2) << "the second batch fails and stops the upload";
+  const auto left = analytics.queue();
+  ASSERT_EQ(left.size(), 500) << "none of the sent events was still queued, so nothing is removed";
+  EXPECT_EQ(left.first(), oldestLeft);
+  EXPECT_EQ(left.last().value("name").toString(), QStringLiteral("late"));
+  EXPECT_EQ(left.last().value("params").toObject().value("i").toInt(), 59);
+}
+
+TEST_F(AnalyticsTest, SwitchingOffDuringAnUploadStopsItAndKeepsLaterEvents) {
+  start();
+  for (int i = 0; i < 97; ++i) analytics.log(QStringLiteral("screen_view"));
+  token = QStringLiteral("tok");
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto upload = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+
+  analytics.setEnabled(false);
+  service.on("POST", "/analytics/collect", FakeReply::json(QJsonObject{}));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(upload));
+  EXPECT_EQ(service.count("POST", "/analytics/collect"), 1) << "nothing more goes out once switched off";
+  EXPECT_TRUE(analytics.queue().isEmpty());
+
+  // Off and on again while a batch is out: the new "app_open" is not the
+  // batch's and stays.
+  token.reset();
+  analytics.setEnabled(true);
+  for (int i = 0; i < 60; ++i) analytics.log(QStringLiteral("screen_view"));
+  token = QStringLiteral("tok");
+  service.clearLog();
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto second = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  analytics.setEnabled(false);
+  analytics.setEnabled(true);
+  ASSERT_EQ(names(), QStringList{"app_open"});
+  service.on("POST", "/analytics/collect", FakeReply::error("later", 503));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(second));
+  EXPECT_EQ(names(), QStringList{"app_open"});
+}

@@ -121,6 +121,34 @@ TEST_F(CrashReporterTest, FailedReportsWaitInAQueueOfThirty) {
   EXPECT_EQ(sent[1].jsonObject().value("message").toString(), QStringLiteral("error number 11"));
 }
 
+TEST_F(CrashReporterTest, AReportQueuedDuringTheFlushSurvivesIt) {
+  // A full queue from the last run: the flush waits on its first entry while
+  // a live report fails and is queued (capping away the oldest entry).
+  QStringList stored;
+  for (int i = 0; i < 30; ++i) {
+    stored << QString::fromUtf8(QJsonDocument(QJsonObject{{"message", QStringLiteral("queued %1").arg(i)}}).toJson());
+  }
+  prefs->setStringList(QStringLiteral("crash_queue"), stored);
+  int queuedSeen = 0;
+  service.on("POST", "/client/error", [&](const tavrune::testing::RecordedRequest& r) {
+    if (!r.jsonObject().value("message").toString().startsWith(QLatin1String("queued"))) {
+      return FakeReply::error("down", 503);
+    }
+    return ++queuedSeen == 1 ? FakeReply::held() : FakeReply::json(QJsonObject{});
+  });
+  auto reporter = makeReporter();
+  await(reporter->init(prefs));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  await(reporter->report(QStringLiteral("live while flushing"), std::nullopt, QStringLiteral("uncaught")));
+  ASSERT_EQ(queue().size(), 30);
+
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  ASSERT_TRUE(spinUntil([&] { return queuedSeen == 30; }));
+  ASSERT_TRUE(spinUntil([&] { return queue().size() == 1; }));
+  EXPECT_EQ(QJsonDocument::fromJson(queue().first().toUtf8()).object().value("message").toString(),
+            QStringLiteral("live while flushing"));
+}
+
 TEST_F(CrashReporterTest, BreadcrumbsMirrorTheLogFoldingRepeats) {
   auto reporter = makeReporter();
   await(reporter->init(prefs));
