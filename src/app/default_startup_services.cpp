@@ -6,6 +6,7 @@
 #include "app/page_builders.h"
 #include "app/tavrune_app.h"
 #include "core/analytics/analytics.h"
+#include "core/analytics/analytics_observer.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
@@ -139,6 +140,12 @@ StartupServices defaultStartupServices(AppWindow* window) {
   s.showRoot = [win](std::shared_ptr<ProviderContainer>) {
     if (!win) return;
     registerAppPages(PageRegistry::instance(), appRouter(), session());
+    static auto* screenViews = new AnalyticsRouteObserver(
+        appRouter(), [](const QString& name, const std::optional<QVariantMap>& params) {
+          Analytics::instance().log(name, params);
+        },
+        qApp);
+    Q_UNUSED(screenViews);
     win->setRoot(new TavruneApp(appRouter(), PageRegistry::instance()));
     win->show();
   };

@@ -43,20 +43,20 @@ QString pingQualityDot(PingQuality quality) {
   return QStringLiteral("\u26A0\uFE0F");
 }
 
-QColor pingQualityColor(PingQuality quality) {
+quint32 pingQualityArgb(PingQuality quality) {
   switch (quality) {
     case PingQuality::excellent:
-      return QColor::fromRgba(0xFF43B581);
+      return 0xFF43B581u;
     case PingQuality::good:
-      return QColor::fromRgba(0xFFFAA61A);
+      return 0xFFFAA61Au;
     case PingQuality::okay:
-      return QColor::fromRgba(0xFFF57C00);
+      return 0xFFF57C00u;
     case PingQuality::high:
-      return QColor::fromRgba(0xFFED4245);
+      return 0xFFED4245u;
     case PingQuality::unreachable:
       break;
   }
-  return QColor::fromRgba(0xFF8E9297);
+  return 0xFF8E9297u;
 }
 
 QString pingQualityLineKey(PingQuality quality) {

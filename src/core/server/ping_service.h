@@ -2,7 +2,6 @@
 
 #include "core/server/ping_service_io.h"
 
-#include <QColor>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -21,7 +20,8 @@ enum class PingQuality { excellent, good, okay, high, unreachable };
 PingQuality pingQualityOf(const PingResult& result);
 // The coloured dot, the colour and the text key of the line under the card.
 QString pingQualityDot(PingQuality quality);
-QColor pingQualityColor(PingQuality quality);
+// ARGB, as the views paint it (this layer has no GUI types).
+quint32 pingQualityArgb(PingQuality quality);
 QString pingQualityLineKey(PingQuality quality);
 
 // Measures how long an HTTPS request to a host takes: five samples over one

@@ -1,7 +1,10 @@
 #include "core/analytics/analytics.h"
 #include "core/analytics/analytics_logic.h"
+#include "core/analytics/analytics_observer.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/memory_preferences_store.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
 #include "core/time/clock.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -275,4 +278,27 @@ TEST_F(AnalyticsTest, SwitchingOffDuringAnUploadStopsItAndKeepsLaterEvents) {
   service.releaseHeld(FakeReply::json(QJsonObject{}));
   await(std::move(second));
   EXPECT_EQ(names(), QStringList{"app_open"});
+}
+
+TEST(AnalyticsRouteObserver, ReportsEachNewPageOnceAcrossObservers) {
+  AnalyticsRouteObserver::resetForTesting();
+  QList<QVariantMap> views;
+  auto log = [&views](const QString& name, const std::optional<QVariantMap>& params) {
+    EXPECT_EQ(name, QStringLiteral("screen_view"));
+    views << params.value_or(QVariantMap());
+  };
+  SessionNotifier session;
+  Router router(session);
+  AnalyticsRouteObserver root(router, log);
+  AnalyticsRouteObserver shell(router, log);
+  views.clear();
+  root.routeShown(QStringLiteral("/home"), QStringLiteral("Home"));
+  shell.routeShown(QStringLiteral("/home"), QStringLiteral("Home"));
+  root.routeShown(QStringLiteral("/home"), QString());
+  root.routeShown(QString(), QStringLiteral("Nothing"));
+  shell.routeShown(QStringLiteral("/settings"), QString());
+  ASSERT_EQ(views.size(), 2);
+  EXPECT_EQ(views[0], (QVariantMap{{"screen_name", "/home"}, {"screen_class", "Home"}}));
+  EXPECT_EQ(views[1], (QVariantMap{{"screen_name", "/settings"}})) << "no class when the route names none";
+  AnalyticsRouteObserver::resetForTesting();
 }

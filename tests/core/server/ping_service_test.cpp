@@ -83,8 +83,8 @@ TEST(PingService, GradesLinesAndColours) {
     EXPECT_EQ(q, c.quality) << c.ms.value_or(-1);
     EXPECT_EQ(pingQualityLineKey(q), QString::fromLatin1(c.line)) << c.ms.value_or(-1);
   }
-  EXPECT_EQ(pingQualityColor(PingQuality::excellent).rgba(), 0xFF43B581u);
-  EXPECT_EQ(pingQualityColor(PingQuality::unreachable).rgba(), 0xFF8E9297u);
+  EXPECT_EQ(pingQualityArgb(PingQuality::excellent), 0xFF43B581u);
+  EXPECT_EQ(pingQualityArgb(PingQuality::unreachable), 0xFF8E9297u);
   EXPECT_EQ(pingQualityDot(PingQuality::high), QStringLiteral("\U0001F534"));
 }
 

@@ -34,7 +34,7 @@ void PingChip::setResult(const std::optional<PingResult>& result) {
     const QString value = quality == PingQuality::unreachable ? t(QStringLiteral("ping_q_unreachable"))
                                                               : QString::number(*result->ms) + QStringLiteral(" ms");
     label_->setText(pingQualityDot(quality) + QLatin1Char(' ') + value);
-    label_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(pingQualityColor(quality).name()));
+    label_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(QColor::fromRgba(pingQualityArgb(quality)).name()));
   }
   update();
 }
@@ -43,7 +43,7 @@ QString PingChip::text() const { return label_->text(); }
 
 void PingChip::paintEvent(QPaintEvent*) {
   if (!result_) return;
-  QColor fill = pingQualityColor(pingQualityOf(*result_));
+  QColor fill = QColor::fromRgba(pingQualityArgb(pingQualityOf(*result_)));
   fill.setAlphaF(0.15);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
