@@ -3,6 +3,7 @@
 #include "core/crash/crash_reporter.h"
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
+#include "core/update/app_version.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -254,7 +255,7 @@ TEST_F(CrashFolderTest, DumpsMatchingThePatternAreUploadedThenDeleted) {
   const QJsonObject s = QJsonDocument::fromJson(session.readAll()).object();
   EXPECT_EQ(s.value("app_version").toString(), QStringLiteral("1.0.0+1"));
   EXPECT_EQ(s.value("username").toString(), QStringLiteral("demo"));
-  EXPECT_TRUE(s.value("os").toString().startsWith(QLatin1String("windows ")));
+  EXPECT_EQ(s.value("os").toString(), appOsText());
   EXPECT_FALSE(s.value("started_at").toString().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/server/presentation/ping_chip.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +14,19 @@ namespace tavrune {
 namespace {
 
 const QColor kPingCardColour = QColor::fromRgba(0xFF23272A);
+
+// The card keeps its dark colour in the light theme, so its texts do too.
+void setLabelColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+// A Latin place name starts at the reading side in right-to-left too.
+Qt::Alignment pingCardAlignment() {
+  return (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+         Qt::AlignVCenter;
+}
 
 }  // namespace
 
@@ -33,15 +47,24 @@ ServerPingCard::ServerPingCard(const ServerRegion& region, const std::optional<P
   auto* location = new QLabel(region.location, this);
   location->setObjectName(QStringLiteral("serverPingLocation"));
   location->setTextFormat(Qt::PlainText);
-  location->setStyleSheet(QStringLiteral("color: white; font-weight: 700;"));
+  QFont bold = location->font();
+  bold.setBold(true);
+  location->setFont(bold);
+  location->setAlignment(pingCardAlignment());
+  setLabelColour(location, QColor(Qt::white));
   auto* label = new QLabel(t(region.labelKey), this);
   label->setObjectName(QStringLiteral("serverPingLabel"));
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setStyleSheet(QStringLiteral("color: #B9BBBE;"));
+  label->setAlignment(pingCardAlignment());
+  setLabelColour(label, QColor::fromRgb(0xB9, 0xBB, 0xBE));
+  // Arabic falls back to a face taller than the Latin one the hint is made
+  // from; without the room its marks above and below are cut off.
+  for (QLabel* text : {location, label}) text->setMinimumHeight(text->fontMetrics().height() * 3 / 2);
   texts->addWidget(location);
   texts->addWidget(label);
+  texts->addStretch(0);
   row->addLayout(texts, 1);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   chip_ = new PingChip(this);
   row->addWidget(chip_, 0, Qt::AlignVCenter);
   setResult(result);

@@ -8,6 +8,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,9 @@ ServerRegionSection::ServerRegionSection(QWidget* parent) : QWidget(parent) {
     auto* title = new QLabel(region.flag + QStringLiteral("  ") + region.location, row);
     title->setObjectName(QStringLiteral("regionTitle"));
     title->setTextFormat(Qt::PlainText);
+    // A Latin place name starts at the reading side in right-to-left too.
+    title->setAlignment((QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignAbsolute | Qt::AlignVCenter);
     auto* subtitle = new QLabel(t(region.labelKey), row);
     subtitle->setObjectName(QStringLiteral("regionSubtitle"));
     subtitle->setTextFormat(Qt::PlainText);
@@ -59,6 +63,8 @@ ServerRegionSection::ServerRegionSection(QWidget* parent) : QWidget(parent) {
   actions->addWidget(remeasure_);
   actions->addStretch(1);
   column->addLayout(actions);
+  // Given more height than it needs, the list stays at the top.
+  column->addStretch(1);
 
   connect(remeasure_, &QPushButton::clicked, controller_, &RegionPingController::remeasure);
   connect(controller_, &RegionPingController::changed, this, &ServerRegionSection::refresh);
