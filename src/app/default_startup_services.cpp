@@ -6,7 +6,9 @@
 #include "app/page_builders.h"
 #include "app/tavrune_app.h"
 #include "core/analytics/analytics.h"
+#include "core/analytics/analytics_observer.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
 #include "core/crash/crash_reporter.h"
 #include "core/keybinds/keybind_dispatcher.h"
@@ -20,6 +22,7 @@
 #include "core/session/session_sync.h"
 #include "core/sound/sound_fx.h"
 #include "core/update/desktop_auto_updater.h"
+#include "core/update/platform_updater.h"
 #include "core/update/update_checker.h"
 #include "core/update/update_state.h"
 #include "core/voice_session/voice_session.h"
@@ -93,7 +96,15 @@ StartupServices defaultStartupServices(AppWindow* window) {
   };
   s.crashMarkCleanShutdown = [] { return CrashReporter::instance().markCleanShutdown(); };
   s.versionCheck = [] { return UpdateChecker::instance().check(); };
-  s.initAutoUpdater = [] { return initDesktopAutoUpdater(); };
+  s.initAutoUpdater = [] {
+    // A refused installer is deleted and never started; the user hears why
+    // the update did not happen.
+    QObject::connect(&PlatformUpdater::instance(), &PlatformUpdater::installerRejected, qApp, [] {
+      runUnawaited(DesktopShell::instance().desktopNotify(t(QStringLiteral("update_rejected_title")),
+                                                          t(QStringLiteral("update_rejected_msg"))));
+    });
+    return initDesktopAutoUpdater();
+  };
   s.soundWarmUp = [] {
     SoundFx::instance().setPlayer(std::make_unique<QtSoundPlayer>());
     return SoundFx::instance().warmUp();
@@ -129,6 +140,12 @@ StartupServices defaultStartupServices(AppWindow* window) {
   s.showRoot = [win](std::shared_ptr<ProviderContainer>) {
     if (!win) return;
     registerAppPages(PageRegistry::instance(), appRouter(), session());
+    static auto* screenViews = new AnalyticsRouteObserver(
+        appRouter(), [](const QString& name, const std::optional<QVariantMap>& params) {
+          Analytics::instance().log(name, params);
+        },
+        qApp);
+    Q_UNUSED(screenViews);
     win->setRoot(new TavruneApp(appRouter(), PageRegistry::instance()));
     win->show();
   };

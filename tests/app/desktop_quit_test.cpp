@@ -61,6 +61,23 @@ TEST_F(DesktopQuitTest, ASecondQuitWhileTheFirstWaitsDoesNothing) {
   EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(DesktopQuitTest, AHostThatNeverAnswersDelaysTheOrderlyQuitBy300MillisecondsAtMost) {
+  fakes.ptt().hold(QStringLiteral("stopHooks"));
+  DesktopQuit::onBeforeExit = [this]() -> QCoro::Task<> {
+    log << QStringLiteral("beforeExit");
+    co_return;
+  };
+  bool destroyed = false;
+  auto quitting = launch([&]() -> QCoro::Task<> { co_await DesktopQuit::teardownAndExit([&] { destroyed = true; }); });
+  clock->advance(299);
+  EXPECT_FALSE(destroyed);
+  EXPECT_FALSE(log.contains(QStringLiteral("beforeExit")));
+  clock->advance(1);
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return destroyed; }));
+  EXPECT_EQ(log, (QStringList{"stopHooks", "beforeExit"}));
+  fakes.ptt().release(QStringLiteral("stopHooks"));
+}
+
 TEST_F(DesktopQuitTest, ErrorsOfTheHooksDoNotStopTheQuit) {
   fakes.ptt().fail(QStringLiteral("stopHooks"));
   DesktopQuit::onBeforeExit = []() -> QCoro::Task<> {

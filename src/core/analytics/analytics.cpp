@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 
 namespace tavrune {
 
@@ -69,13 +70,22 @@ QCoro::Task<> Analytics::init(TokenGetter tokenGetter, std::shared_ptr<Preferenc
       if (last > 0) lastEventMs_ = last;
       for (const QString& entry : prefs_->getStringList(kAnalyticsQueueKey).value_or(QStringList())) {
         const QJsonDocument doc = QJsonDocument::fromJson(entry.toUtf8());
-        if (doc.isObject()) queue_.append(doc.object());
+        if (doc.isObject()) enqueueEvent(doc.object());
       }
     }
     if (AppSettings::analyticsEnabled) startRecording();
   } catch (...) {
   }
 }
+
+QList<QJsonObject> Analytics::queue() const {
+  QList<QJsonObject> events;
+  events.reserve(queue_.size());
+  for (const QueuedEvent& e : queue_) events.append(e.event);
+  return events;
+}
+
+void Analytics::enqueueEvent(QJsonObject event) { queue_.append(QueuedEvent{nextEventId_++, std::move(event)}); }
 
 void Analytics::startRecording() {
   if (started_) return;
@@ -121,7 +131,7 @@ void Analytics::maybeStartSession(qint64 nowMs) {
   if (!sessionId_.isEmpty() && !analyticsSessionExpired(lastEventMs_, nowMs)) return;
   sessionId_ = newAnalyticsId();
   if (prefs_) prefs_->setString(kSessionIdKey, sessionId_);
-  queue_.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("session_start")},
+  enqueueEvent(QJsonObject{{QStringLiteral("name"), QStringLiteral("session_start")},
                             {QStringLiteral("ts"), nowMs},
                             {QStringLiteral("sessionId"), sessionId_},
                             {QStringLiteral("params"), QJsonObject{}}});
@@ -134,7 +144,7 @@ void Analytics::record(const QString& name, QJsonObject params) {
     const qint64 gap = now - *lastEventMs_;
     if (gap > 0) params.insert(kEngagementParam, std::min(gap, kMaxEngagementGapMs));
   }
-  queue_.append(QJsonObject{{QStringLiteral("name"), name},
+  enqueueEvent(QJsonObject{{QStringLiteral("name"), name},
                             {QStringLiteral("ts"), now},
                             {QStringLiteral("sessionId"), sessionId_},
                             {QStringLiteral("params"), params}});
@@ -150,8 +160,8 @@ void Analytics::persistQueue(bool force) {
   lastPersistMs_ = now;
   if (!prefs_) return;
   QStringList entries;
-  for (const QJsonObject& e : std::as_const(queue_)) {
-    entries.append(QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact)));
+  for (const QueuedEvent& e : std::as_const(queue_)) {
+    entries.append(QString::fromUtf8(QJsonDocument(e.event).toJson(QJsonDocument::Compact)));
   }
   prefs_->setStringList(kAnalyticsQueueKey, entries);
   if (lastEventMs_) prefs_->setInt(kLastEventKey, *lastEventMs_);
@@ -178,21 +188,26 @@ QCoro::Task<> Analytics::flush() {
   options.headers.insert("Authorization", "Bearer " + token->toUtf8());
   while (!queue_.isEmpty()) {
     const qsizetype n = std::min<qsizetype>(kBatch, queue_.size());
-    const QList<QJsonObject> batch = queue_.mid(0, n);
+    QList<QJsonObject> batch;
+    QSet<quint64> batchIds;
+    for (qsizetype i = 0; i < n; ++i) {
+      batch.append(queue_[i].event);
+      batchIds.insert(queue_[i].id);
+    }
+    const QJsonObject body = uploadBody(batch);
     int status = 0;
     try {
-      const HttpResponse reply =
-          co_await http_->postJson(QStringLiteral("/analytics/collect"), uploadBody(batch), options);
+      const HttpResponse reply = co_await http_->postJson(QStringLiteral("/analytics/collect"), body, options);
       status = reply.status;
     } catch (...) {
       status = 0;
     }
     if (!self) co_return;
+    // Switched off meanwhile: the queue is gone and nothing more goes out.
+    if (!AppSettings::analyticsEnabled) break;
     const bool ok = status >= 200 && status < 300;
     if (!ok && status != 400) break;
-    // A queue emptied by the switch while uploading stays empty.
-    if (queue_.isEmpty()) break;
-    queue_.remove(0, std::min(n, queue_.size()));
+    queue_.removeIf([&batchIds](const QueuedEvent& e) { return batchIds.contains(e.id); });
     persistQueue(true);
     if (ok && n < kBatch) break;
   }

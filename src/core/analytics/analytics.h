@@ -54,7 +54,8 @@ class Analytics : public QObject {
   void onLifecycle(AppLifecycle state);
 
   bool started() const { return started_; }
-  const QList<QJsonObject>& queue() const { return queue_; }
+  // The queued events, oldest first.
+  QList<QJsonObject> queue() const;
   const QString& anonId() const { return anonId_; }
   const QString& sessionId() const { return sessionId_; }
 
@@ -68,10 +69,19 @@ class Analytics : public QObject {
   void emitEngagement();
   QJsonObject uploadBody(const QList<QJsonObject>& batch) const;
 
+  // The id is ours alone (never sent): an upload removes exactly the events
+  // it sent, whatever the cap or the switch did to the queue meanwhile.
+  struct QueuedEvent {
+    quint64 id = 0;
+    QJsonObject event;
+  };
+  void enqueueEvent(QJsonObject event);
+
   std::unique_ptr<HttpClient> http_;
   std::shared_ptr<PreferencesStore> prefs_;
   TokenGetter tokenGetter_;
-  QList<QJsonObject> queue_;
+  QList<QueuedEvent> queue_;
+  quint64 nextEventId_ = 1;
   bool initialised_ = false;
   bool started_ = false;
   bool flushing_ = false;

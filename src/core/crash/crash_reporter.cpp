@@ -1,6 +1,7 @@
 #include "core/crash/crash_reporter.h"
 
 #include "core/app_kernel/preferences_store.h"
+#include "core/crash/crash_native_io.h"
 #include "core/app_kernel/prefs.h"
 #include "core/logging/app_logger.h"
 #include "core/network/http_client.h"
@@ -8,7 +9,10 @@
 #include "core/time/clock.h"
 #include "core/update/app_version.h"
 
+#include <QFileInfo>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -77,7 +81,58 @@ QCoro::Task<> CrashReporter::init(std::shared_ptr<PreferencesStore> store) {
     enqueue(payload(kHardCrashMessage, QString(), QStringLiteral("hard-crash")));
   }
   if (prefs_) prefs_->setBool(kRunningKey, true);
+  writeSession();
+  uploadMinidumps();
   flushQueue();
+}
+
+QString CrashReporter::currentUser() const {
+  return prefs_ ? prefs_->getString(QStringLiteral("curUser")).value_or(QString()) : QString();
+}
+
+void CrashReporter::writeSession() {
+  const auto folder = crashFolder();
+  if (!folder) return;
+  writeCrashSessionFile(*folder, QJsonObject{{QStringLiteral("app_version"), kAppVersionText},
+                                             {QStringLiteral("os"), appOsText()},
+                                             {QStringLiteral("username"), currentUser()},
+                                             {QStringLiteral("started_at"),
+                                              Clock::instance().now().toLocalTime().toString(Qt::ISODate)}});
+}
+
+QCoro::Task<> CrashReporter::uploadMinidumps() {
+  const QList<NativeMinidump> dumps = collectMinidumps(crashFolder());
+  QPointer<CrashReporter> self(this);
+  for (const NativeMinidump& dump : dumps) {
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const auto addField = [form](const char* name, const QString& value) {
+      QHttpPart part;
+      part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                     QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+      part.setBody(value.toUtf8());
+      form->append(part);
+    };
+    addField("appVersion", kAppVersionText);
+    addField("os", appOsText());
+    addField("username", currentUser());
+    addField("ts", QString::number(dump.ts));
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"dump\"; filename=\"%1\"").arg(QFileInfo(dump.path).fileName()));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    file.setBody(dump.bytes);
+    form->append(file);
+    bool uploaded = false;
+    try {
+      QCoro::Task<HttpResponse> posting = http_->postMultipart(QStringLiteral("/client/error/minidump"), form);
+      const HttpResponse reply = co_await std::move(posting);
+      uploaded = reply.status >= 200 && reply.status < 300;
+    } catch (...) {
+    }
+    if (!self) co_return;
+    // A failed upload leaves the file for the next start.
+    if (uploaded) deleteMinidump(dump.path);
+  }
 }
 
 QCoro::Task<> CrashReporter::report(QString error, std::optional<QString> stack, QString source) {
@@ -100,7 +155,7 @@ QCoro::Task<> CrashReporter::markCleanShutdown() {
 }
 
 QJsonObject CrashReporter::payload(const QString& message, const QString& stack, const QString& source) const {
-  const QString user = prefs_ ? prefs_->getString(QStringLiteral("curUser")).value_or(QString()) : QString();
+  const QString user = currentUser();
   return QJsonObject{{QStringLiteral("message"), message},
                      {QStringLiteral("stack"), stack},
                      {QStringLiteral("source"), source},
@@ -133,19 +188,23 @@ QCoro::Task<> CrashReporter::flushQueue() {
   const QStringList queue = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
   if (queue.isEmpty()) co_return;
   QPointer<CrashReporter> self(this);
-  QStringList kept;
+  QStringList done;
   for (const QString& entry : queue) {
     const QJsonDocument doc = QJsonDocument::fromJson(entry.toUtf8());
-    if (!doc.isObject()) continue;
+    if (!doc.isObject()) {
+      done.append(entry);
+      continue;
+    }
     const bool sent = co_await send(doc.object());
     if (!self) co_return;
-    if (!sent) kept.append(entry);
+    if (sent) done.append(entry);
   }
-  // Reports queued while this flush ran stay behind the ones kept.
-  QStringList now = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
-  const QStringList added = now.mid(queue.size());
-  kept.append(added);
-  prefs_->setStringList(kCrashQueueKey, kept);
+  // Reports may have been queued (and old ones capped away) while this
+  // flush waited, so the stored queue is read again and only what went out
+  // is taken from it; writing back our own snapshot would lose them.
+  QStringList current = prefs_->getStringList(kCrashQueueKey).value_or(QStringList());
+  for (const QString& entry : std::as_const(done)) current.removeOne(entry);
+  prefs_->setStringList(kCrashQueueKey, current);
 }
 
 void CrashReporter::addBreadcrumb(const QString& text) {

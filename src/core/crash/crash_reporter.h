@@ -51,6 +51,9 @@ class CrashReporter : public QObject {
   QCoro::Task<bool> send(QJsonObject payload);
   void enqueue(const QJsonObject& payload);
   QCoro::Task<> flushQueue();
+  QString currentUser() const;
+  void writeSession();
+  QCoro::Task<> uploadMinidumps();
 
   std::unique_ptr<HttpClient> http_;
   std::shared_ptr<PreferencesStore> prefs_;

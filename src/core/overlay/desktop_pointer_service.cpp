@@ -8,6 +8,7 @@
 
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrune {
@@ -116,26 +117,35 @@ void DesktopPointerService::resolveBounds() {
 
 void DesktopPointerService::onData(const QVariantMap& message) {
   if (!message.contains(QStringLiteral("rc"))) return;
+  // The room names the sender; the message's own "id" is whatever the
+  // sender typed, so it only has to agree with that.
+  const QString sender = message.value(QStringLiteral("_from")).toString();
   const QString id = message.value(QStringLiteral("id")).toString();
-  if (id.isEmpty() || (voice_ && id == voice_->username())) return;
+  if (sender.isEmpty() || id.compare(sender, Qt::CaseInsensitive) != 0) return;
+  if (voice_ && sender.compare(voice_->username(), Qt::CaseInsensitive) == 0) return;
   const QString verb = message.value(QStringLiteral("rc")).toString();
   const auto x = nativeNumber(message.value(QStringLiteral("x")));
   const auto y = nativeNumber(message.value(QStringLiteral("y")));
-  if (!x || !y) return;
+  if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) return;
+  const double cx = std::clamp(*x, 0.0, kCoordinateMax);
+  const double cy = std::clamp(*y, 0.0, kCoordinateMax);
   const qint64 now = Clock::instance().nowMs();
   if (verb == QLatin1String("ptr")) {
+    const QString key = sender.toLower();
     for (Pointer& p : pointers_) {
-      if (p.id == id) {
-        p.x = *x;
-        p.y = *y;
+      if (p.id == key) {
+        p.x = cx;
+        p.y = cy;
         p.atMs = now;
         return;
       }
     }
+    if (pointers_.size() >= kMaxPointers) return;
     const QString name = message.value(QStringLiteral("n")).toString();
-    pointers_.append(Pointer{id, name.isEmpty() ? id : name, *x, *y, now});
+    pointers_.append(Pointer{key, name.isEmpty() ? id : name, cx, cy, now});
   } else if (verb == QLatin1String("click")) {
-    rings_.append(Ring{*x, *y, now});
+    rings_.append(Ring{cx, cy, now});
+    while (rings_.size() > kMaxRings) rings_.removeFirst();
   }
 }
 

@@ -24,6 +24,11 @@ class DesktopPointerService : public QObject {
   static constexpr qint64 kPointerTtlMs = 2000;
   static constexpr qint64 kRingTtlMs = 900;
   static constexpr qint64 kCapabilityEveryMs = 3000;
+  // Positions are thousandths of the shared picture.
+  static constexpr double kCoordinateMax = 1000.0;
+  // A room is small; these only bound what a flood of messages can draw.
+  static constexpr int kMaxPointers = 32;
+  static constexpr int kMaxRings = 64;
 
   using QObject::QObject;
   static DesktopPointerService& instance();

@@ -1,5 +1,8 @@
 #include "core/update/platform_updater.h"
 
+#include "core/update/feed_platform_updater.h"
+#include "core/update/update_installer.h"
+
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
 
@@ -8,7 +11,7 @@
 namespace tavrune {
 
 PlatformUpdater& PlatformUpdater::instance() {
-  static auto* updater = new PortablePlatformUpdater();
+  static auto* updater = new FeedPlatformUpdater(std::make_unique<ProcessUpdateInstaller>());
   return *updater;
 }
 

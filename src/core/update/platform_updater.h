@@ -26,6 +26,9 @@ class PlatformUpdater : public QObject {
 
  Q_SIGNALS:
   void event(const QString& name);
+  // A downloaded installer was refused (not https, or its signature failed)
+  // and deleted; the user should hear of it.
+  void installerRejected();
 };
 
 // Keeps the feed and the schedule and logs each background check: there is

@@ -61,7 +61,8 @@ bool DesktopQuit::quitting() { return g_quitting; }
 QCoro::Task<> DesktopQuit::teardownAndExit(std::function<void()> destroyWindow) {
   if (g_quitting) co_return;
   g_quitting = true;
-  co_await nativeStopHooks();
+  // A host that never answers must not keep the user from quitting.
+  co_await awaitWithin(nativeStopHooks(), kStopHooksLimitMs);
   co_await runHook(onBeforeExit);
   if (destroyWindow) destroyWindow();
 }

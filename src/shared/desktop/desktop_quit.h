@@ -23,7 +23,7 @@ class DesktopQuit {
 
   static bool quitting();
 
-  // "stopHooks" (no limit), onBeforeExit, then `destroyWindow`, which ends
+  // "stopHooks" within 300 ms, onBeforeExit, then `destroyWindow`, which ends
   // the application. A second call while one runs or after does nothing.
   static QCoro::Task<> teardownAndExit(std::function<void()> destroyWindow);
 

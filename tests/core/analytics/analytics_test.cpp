@@ -1,7 +1,10 @@
 #include "core/analytics/analytics.h"
 #include "core/analytics/analytics_logic.h"
+#include "core/analytics/analytics_observer.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/memory_preferences_store.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
 #include "core/time/clock.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -216,4 +219,86 @@ TEST_F(AnalyticsTest, GoingToTheBackgroundReportsEngagementAndComingBackOpensAga
   EXPECT_EQ(names().count(QStringLiteral("user_engagement")), 1);
   analytics.onLifecycle(AppLifecycle::Resumed);
   EXPECT_EQ(names().last(), QStringLiteral("app_open"));
+}
+
+TEST_F(AnalyticsTest, AnUploadRemovesOnlyTheEventsItSent) {
+  start();
+  for (int i = 0; i < 497; ++i) analytics.log(QStringLiteral("early"), QVariantMap{{"i", i}});
+  ASSERT_EQ(analytics.queue().size(), 500);
+  token = QStringLiteral("tok");
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto upload = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+
+  // While the first batch is on its way the cap pushes it (and ten more) out.
+  for (int i = 0; i < 60; ++i) analytics.log(QStringLiteral("late"), QVariantMap{{"i", i}});
+  ASSERT_EQ(analytics.queue().size(), 500);
+  const QJsonObject oldestLeft = analytics.queue().first();
+
+  service.on("POST", "/analytics/collect", FakeReply::error("later", 503));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(upload));
+  ASSERT_EQ(service.count("POST", "/analytics/collect"), 2) << "the second batch fails and stops the upload";
+  const auto left = analytics.queue();
+  ASSERT_EQ(left.size(), 500) << "none of the sent events was still queued, so nothing is removed";
+  EXPECT_EQ(left.first(), oldestLeft);
+  EXPECT_EQ(left.last().value("name").toString(), QStringLiteral("late"));
+  EXPECT_EQ(left.last().value("params").toObject().value("i").toInt(), 59);
+}
+
+TEST_F(AnalyticsTest, SwitchingOffDuringAnUploadStopsItAndKeepsLaterEvents) {
+  start();
+  for (int i = 0; i < 97; ++i) analytics.log(QStringLiteral("screen_view"));
+  token = QStringLiteral("tok");
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto upload = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+
+  analytics.setEnabled(false);
+  service.on("POST", "/analytics/collect", FakeReply::json(QJsonObject{}));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(upload));
+  EXPECT_EQ(service.count("POST", "/analytics/collect"), 1) << "nothing more goes out once switched off";
+  EXPECT_TRUE(analytics.queue().isEmpty());
+
+  // Off and on again while a batch is out: the new "app_open" is not the
+  // batch's and stays.
+  token.reset();
+  analytics.setEnabled(true);
+  for (int i = 0; i < 60; ++i) analytics.log(QStringLiteral("screen_view"));
+  token = QStringLiteral("tok");
+  service.clearLog();
+  service.on("POST", "/analytics/collect", FakeReply::held());
+  auto second = analytics.flush();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  analytics.setEnabled(false);
+  analytics.setEnabled(true);
+  ASSERT_EQ(names(), QStringList{"app_open"});
+  service.on("POST", "/analytics/collect", FakeReply::error("later", 503));
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  await(std::move(second));
+  EXPECT_EQ(names(), QStringList{"app_open"});
+}
+
+TEST(AnalyticsRouteObserver, ReportsEachNewPageOnceAcrossObservers) {
+  AnalyticsRouteObserver::resetForTesting();
+  QList<QVariantMap> views;
+  auto log = [&views](const QString& name, const std::optional<QVariantMap>& params) {
+    EXPECT_EQ(name, QStringLiteral("screen_view"));
+    views << params.value_or(QVariantMap());
+  };
+  SessionNotifier session;
+  Router router(session);
+  AnalyticsRouteObserver root(router, log);
+  AnalyticsRouteObserver shell(router, log);
+  views.clear();
+  root.routeShown(QStringLiteral("/home"), QStringLiteral("Home"));
+  shell.routeShown(QStringLiteral("/home"), QStringLiteral("Home"));
+  root.routeShown(QStringLiteral("/home"), QString());
+  root.routeShown(QString(), QStringLiteral("Nothing"));
+  shell.routeShown(QStringLiteral("/settings"), QString());
+  ASSERT_EQ(views.size(), 2);
+  EXPECT_EQ(views[0], (QVariantMap{{"screen_name", "/home"}, {"screen_class", "Home"}}));
+  EXPECT_EQ(views[1], (QVariantMap{{"screen_name", "/settings"}})) << "no class when the route names none";
+  AnalyticsRouteObserver::resetForTesting();
 }

@@ -1,11 +1,16 @@
 #include "core/app_kernel/memory_preferences_store.h"
+#include "core/crash/crash_native_io.h"
 #include "core/crash/crash_reporter.h"
 #include "core/logging/app_logger.h"
 #include "core/time/clock.h"
+#include "core/update/app_version.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,34 @@ TEST_F(CrashReporterTest, FailedReportsWaitInAQueueOfThirty) {
   EXPECT_EQ(sent[1].jsonObject().value("message").toString(), QStringLiteral("error number 11"));
 }
 
+TEST_F(CrashReporterTest, AReportQueuedDuringTheFlushSurvivesIt) {
+  // A full queue from the last run: the flush waits on its first entry while
+  // a live report fails and is queued (capping away the oldest entry).
+  QStringList stored;
+  for (int i = 0; i < 30; ++i) {
+    stored << QString::fromUtf8(QJsonDocument(QJsonObject{{"message", QStringLiteral("queued %1").arg(i)}}).toJson());
+  }
+  prefs->setStringList(QStringLiteral("crash_queue"), stored);
+  int queuedSeen = 0;
+  service.on("POST", "/client/error", [&](const tavrune::testing::RecordedRequest& r) {
+    if (!r.jsonObject().value("message").toString().startsWith(QLatin1String("queued"))) {
+      return FakeReply::error("down", 503);
+    }
+    return ++queuedSeen == 1 ? FakeReply::held() : FakeReply::json(QJsonObject{});
+  });
+  auto reporter = makeReporter();
+  await(reporter->init(prefs));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  await(reporter->report(QStringLiteral("live while flushing"), std::nullopt, QStringLiteral("uncaught")));
+  ASSERT_EQ(queue().size(), 30);
+
+  service.releaseHeld(FakeReply::json(QJsonObject{}));
+  ASSERT_TRUE(spinUntil([&] { return queuedSeen == 30; }));
+  ASSERT_TRUE(spinUntil([&] { return queue().size() == 1; }));
+  EXPECT_EQ(QJsonDocument::fromJson(queue().first().toUtf8()).object().value("message").toString(),
+            QStringLiteral("live while flushing"));
+}
+
 TEST_F(CrashReporterTest, BreadcrumbsMirrorTheLogFoldingRepeats) {
   auto reporter = makeReporter();
   await(reporter->init(prefs));
@@ -165,4 +198,81 @@ TEST_F(CrashReporterTest, WithoutAStoreLiveReportsStillGoOut) {
   await(reporter->report(QStringLiteral("boom"), std::nullopt, QStringLiteral("uncaught")));
   EXPECT_EQ(service.count("POST", "/client/error"), 1);
   EXPECT_NO_THROW(await(reporter->markCleanShutdown()));
+}
+
+namespace {
+
+// A crash folder under a LOCALAPPDATA of the test's own.
+class CrashFolderTest : public CrashReporterTest {
+ protected:
+  void SetUp() override {
+    CrashReporterTest::SetUp();
+    saved_ = qgetenv("LOCALAPPDATA");
+    qputenv("LOCALAPPDATA", root.path().toUtf8());
+    folder = QDir(root.path()).filePath(QStringLiteral("Tavrune/crashes"));
+    service.on("POST", "/client/error/minidump", FakeReply::json(QJsonObject{{"ok", true}}));
+  }
+  void TearDown() override { qputenv("LOCALAPPDATA", saved_); }
+
+  void writeFile(const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  bool exists(const QString& name) const { return QFile::exists(QDir(folder).filePath(name)); }
+
+  QTemporaryDir root;
+  QString folder;
+  QByteArray saved_;
+};
+
+}  // namespace
+
+TEST_F(CrashFolderTest, DumpsMatchingThePatternAreUploadedThenDeleted) {
+  prefs->setString(QStringLiteral("curUser"), QStringLiteral("demo"));
+  writeFile(QStringLiteral("17-42.dmp"), "MDMP dump body");
+  writeFile(QStringLiteral("crash.dmp"), "MDMP not ours");
+  writeFile(QStringLiteral("18-1.dmp"), QByteArray());
+  writeFile(QStringLiteral("19-2.dmp.tmp"), "MDMP half written");
+  auto reporter = makeReporter();
+  await(reporter->init(prefs));
+  ASSERT_TRUE(spinUntil([&] { return !exists(QStringLiteral("17-42.dmp")); }));
+  const auto uploads = service.requestsTo("POST", "/client/error/minidump");
+  ASSERT_EQ(uploads.size(), 1);
+  const QByteArray body = uploads[0].body;
+  EXPECT_TRUE(body.contains("name=\"ts\"\r\n\r\n17\r\n"));
+  EXPECT_TRUE(body.contains("name=\"username\"\r\n\r\ndemo\r\n"));
+  EXPECT_TRUE(body.contains("name=\"appVersion\"\r\n\r\n1.0.0+1\r\n"));
+  EXPECT_TRUE(body.contains("name=\"dump\"; filename=\"17-42.dmp\""));
+  EXPECT_TRUE(body.contains("MDMP dump body"));
+  EXPECT_TRUE(exists(QStringLiteral("crash.dmp")));
+  EXPECT_TRUE(exists(QStringLiteral("18-1.dmp")));
+  EXPECT_TRUE(exists(QStringLiteral("19-2.dmp.tmp")));
+
+  QFile session(QDir(folder).filePath(QStringLiteral("session.json")));
+  ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+  const QJsonObject s = QJsonDocument::fromJson(session.readAll()).object();
+  EXPECT_EQ(s.value("app_version").toString(), QStringLiteral("1.0.0+1"));
+  EXPECT_EQ(s.value("username").toString(), QStringLiteral("demo"));
+  EXPECT_EQ(s.value("os").toString(), appOsText());
+  EXPECT_FALSE(s.value("started_at").toString().isEmpty());
+}
+
+TEST_F(CrashFolderTest, AFailedUploadKeepsTheDumpForTheNextStart) {
+  service.on("POST", "/client/error/minidump", FakeReply::error("busy", 503));
+  writeFile(QStringLiteral("20-1.dmp"), "MDMP");
+  auto reporter = makeReporter();
+  await(reporter->init(prefs));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/client/error/minidump") == 1; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(exists(QStringLiteral("20-1.dmp")));
+}
+
+TEST(CrashNativeIo, NoLocalAppDataMeansNoCrashFolder) {
+  const QByteArray saved = qgetenv("LOCALAPPDATA");
+  qunsetenv("LOCALAPPDATA");
+  EXPECT_FALSE(crashFolder().has_value());
+  EXPECT_TRUE(collectMinidumps(crashFolder()).isEmpty());
+  if (!saved.isEmpty()) qputenv("LOCALAPPDATA", saved);
 }

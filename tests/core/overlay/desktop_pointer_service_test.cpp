@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tavrune;
 using tavrune::testing::FakeOverlayVoice;
 
@@ -38,7 +40,12 @@ class PointerServiceTest : public ::testing::Test {
     return out;
   }
   QVariantMap lastPointers() { return pointer().callsTo(QStringLiteral("setPointers")).last().argument.toMap(); }
-  void data(const QVariantMap& m) { Q_EMIT voice.activityData(m); }
+  // As the room delivers it: stamped with the sender, who by default is the
+  // one the message names.
+  void data(QVariantMap m) {
+    if (!m.contains("_from")) m.insert("_from", m.value("id"));
+    Q_EMIT voice.activityData(m);
+  }
 
   ScopedVirtualClock clock;
   FakeNativeChannels fakes;
@@ -151,4 +158,67 @@ TEST_F(PointerServiceTest, NothingHappensBeforeStartOrWithoutAShare) {
   settle();
   EXPECT_FALSE(service.active());
   EXPECT_TRUE(pointer().calls().isEmpty());
+}
+
+TEST_F(PointerServiceTest, MessagesCountOnlyForTheirAuthenticatedSender) {
+  service.start();
+  settle();
+  data({{"rc", "ptr"}, {"id", "ada"}, {"_from", "ada"}, {"n", "Ada"}, {"x", 100}, {"y", 100}});
+  // Bob moves Ada's pointer, draws a ring and a pointer in her name, and
+  // poses as the sharer: all dropped.
+  data({{"rc", "ptr"}, {"id", "ada"}, {"_from", "bob"}, {"x", 900}, {"y", 900}});
+  data({{"rc", "click"}, {"id", "ada"}, {"_from", "bob"}, {"x", 5}, {"y", 5}});
+  data({{"rc", "ptr"}, {"id", "me"}, {"_from", "bob"}, {"x", 5}, {"y", 5}});
+  data({{"rc", "ptr"}, {"id", "carol"}, {"x", 5}, {"y", 5}, {"_from", ""}});
+  // The sharer's own messages under another case.
+  data({{"rc", "click"}, {"id", "ME"}, {"_from", "ME"}, {"x", 5}, {"y", 5}});
+  clock->advance(50);
+  const QVariantMap frame = lastPointers();
+  EXPECT_EQ(frame.value("pointers").toList(),
+            (QVariantList{QVariantMap{{"x", qint64(100)}, {"y", qint64(100)}, {"name", "Ada"}}}));
+  EXPECT_TRUE(frame.value("rings").toList().isEmpty());
+
+  // Ada's later message under another case still moves her one pointer.
+  data({{"rc", "ptr"}, {"id", "ADA"}, {"_from", "Ada"}, {"x", 200}, {"y", 300}});
+  clock->advance(50);
+  EXPECT_EQ(lastPointers().value("pointers").toList(),
+            (QVariantList{QVariantMap{{"x", qint64(200)}, {"y", qint64(300)}, {"name", "Ada"}}}));
+}
+
+TEST_F(PointerServiceTest, CoordinatesAreClampedToTheSharedPicture) {
+  service.start();
+  settle();
+  struct Case {
+    double x, y;
+    qint64 wantX, wantY;
+  };
+  const QList<Case> cases = {{-50, 20, 0, 20}, {1500, 999.6, 1000, 1000}, {500, -1e9, 500, 0}, {1e12, 1e12, 1000, 1000}};
+  for (const Case& c : cases) {
+    data({{"rc", "click"}, {"id", "ada"}, {"x", c.x}, {"y", c.y}});
+    clock->advance(50);
+    const QVariantMap ring = lastPointers().value("rings").toList().last().toMap();
+    EXPECT_EQ(ring.value("x").toLongLong(), c.wantX) << c.x;
+    EXPECT_EQ(ring.value("y").toLongLong(), c.wantY) << c.y;
+  }
+  data({{"rc", "ptr"}, {"id", "ada"}, {"x", std::numeric_limits<double>::quiet_NaN()}, {"y", 3}});
+  clock->advance(50);
+  EXPECT_TRUE(lastPointers().value("pointers").toList().isEmpty()) << "a non-finite position is no position";
+}
+
+TEST_F(PointerServiceTest, AFloodOfMessagesDrawsABoundedNumberOfPointersAndRings) {
+  service.start();
+  settle();
+  for (int i = 0; i < 500; ++i) {
+    const QString who = QStringLiteral("viewer%1").arg(i);
+    data({{"rc", "ptr"}, {"id", who}, {"x", i % 1000}, {"y", 1}});
+    data({{"rc", "click"}, {"id", who}, {"x", i % 1000}, {"y", 2}});
+  }
+  clock->advance(50);
+  const QVariantMap frame = lastPointers();
+  const QVariantList pointers = frame.value("pointers").toList();
+  const QVariantList rings = frame.value("rings").toList();
+  ASSERT_EQ(pointers.size(), DesktopPointerService::kMaxPointers);
+  EXPECT_EQ(pointers.first().toMap().value("name").toString(), QStringLiteral("viewer0")) << "first come, first kept";
+  ASSERT_EQ(rings.size(), DesktopPointerService::kMaxRings);
+  EXPECT_EQ(rings.last().toMap().value("x").toLongLong(), 499) << "the newest rings are kept";
 }

@@ -1,0 +1,37 @@
+#include "core/analytics/analytics_observer.h"
+
+#include "core/router/route_id.h"
+#include "core/router/router.h"
+
+namespace tavrune {
+
+namespace {
+
+QString& lastTrackedScreen() {
+  static QString last;
+  return last;
+}
+
+}  // namespace
+
+AnalyticsRouteObserver::AnalyticsRouteObserver(Router& router, LogFunction log, QObject* parent)
+    : QObject(parent), router_(&router), log_(std::move(log)) {
+  connect(&router, &Router::changed, this, [this] {
+    if (!router_ || router_->stack().isEmpty()) return;
+    const RouteMatch& match = router_->current();
+    if (match.isRedirect()) return;
+    routeShown(match.path, routeIdName(match.id));
+  });
+}
+
+void AnalyticsRouteObserver::routeShown(const QString& name, const QString& screenClass) {
+  if (name.isEmpty() || name == lastTrackedScreen()) return;
+  lastTrackedScreen() = name;
+  QVariantMap params{{QStringLiteral("screen_name"), name}};
+  if (!screenClass.isEmpty()) params.insert(QStringLiteral("screen_class"), screenClass);
+  if (log_) log_(QStringLiteral("screen_view"), params);
+}
+
+void AnalyticsRouteObserver::resetForTesting() { lastTrackedScreen().clear(); }
+
+}  // namespace tavrune

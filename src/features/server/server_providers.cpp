@@ -1,0 +1,10 @@
+#include "features/server/server_providers.h"
+
+namespace tavrune {
+
+RegionMeasure& regionMeasure() {
+  static RegionMeasure measure = [](QString host) { return PingService::measure(std::move(host)); };
+  return measure;
+}
+
+}  // namespace tavrune
