@@ -7,6 +7,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
