@@ -1,6 +1,7 @@
 #include "shared/widgets/branding/wordmark_timing.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 
 #include <algorithm>
 
