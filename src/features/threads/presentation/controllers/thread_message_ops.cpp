@@ -1,0 +1,43 @@
+#include "features/threads/presentation/controllers/thread_message_ops.h"
+
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/network/http_client.h"
+#include "core/network/read_list.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+namespace tavrune {
+
+namespace {
+
+// Statuses for every reply and time-out; any other transport failure is 0.
+QCoro::Task<int> threadOpsPost(QPointer<ProviderContainer> container, QString path, QJsonObject body) {
+  if (!container) co_return 0;
+  std::shared_ptr<HttpClient> client = container->read(dioProvider);
+  try {
+    co_return co_await dioPostStatus(*client, path, body);
+  } catch (...) {
+    co_return 0;
+  }
+}
+
+}  // namespace
+
+ThreadMessageOps restThreadMessageOps(ProviderContainer& container) {
+  QPointer<ProviderContainer> c(&container);
+  ThreadMessageOps ops;
+  ops.react = [c](QString emoji, qint64 id) {
+    return threadOpsPost(c, QStringLiteral("/messages/react"), {{"messageId", QJsonValue(id)}, {"emoji", emoji}});
+  };
+  ops.deleteMessage = [c](qint64 id) {
+    return threadOpsPost(c, QStringLiteral("/messages/delete"), {{"messageId", QJsonValue(id)}});
+  };
+  ops.edit = [c](qint64 id, QString text) {
+    return threadOpsPost(c, QStringLiteral("/messages/edit"), {{"messageId", QJsonValue(id)}, {"text", text}});
+  };
+  return ops;
+}
+
+}  // namespace tavrune
