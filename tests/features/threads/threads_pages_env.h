@@ -76,8 +76,11 @@ class ThreadsPagesEnv : public ThreadsEnv {
   }
   // The text of the snack bar shown over `window`, empty when none.
   static QString snackText(QWidget* window) {
-    auto* label = window->window()->findChild<QLabel*>(QStringLiteral("snackText"));
-    return label ? label->text() : QString();
+    // A replaced snack lingers hidden until its deferred delete.
+    for (auto* label : window->window()->findChildren<QLabel*>(QStringLiteral("snackText"))) {
+      if (label->isVisible()) return label->text();
+    }
+    return QString();
   }
 
   std::shared_ptr<GatewayClient> gateway = std::make_shared<GatewayClient>();
