@@ -146,7 +146,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
     auto* page = new ThreadViewPage(match.param(QStringLiteral("id")), match.queryText(QStringLiteral("title")),
                                     Prefs::currentUser().value_or(sessionUser), token,
-                                    restThreadMessageOps(appContainer()));
+                                    restThreadMessageOps());
     QObject::connect(page, &ThreadViewPage::backRequested, page, back);
     return page;
   });

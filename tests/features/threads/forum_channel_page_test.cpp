@@ -120,8 +120,7 @@ TEST_F(ForumChannelPageTest, AFailedReloadKeepsThePostsSilently) {
 TEST_F(ForumChannelPageTest, GatewayEventsOfThisChannelAndReadyReload) {
   startGateway();
   auto page = open();
-  fakeGateway.sendReady();
-  spinUntil([] { return false; }, 150);
+  settle("/forum/posts");
   struct Case {
     const char* t;
     const char* c;
@@ -137,12 +136,8 @@ TEST_F(ForumChannelPageTest, GatewayEventsOfThisChannelAndReadyReload) {
     } else {
       ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", c.c));
     }
-    if (c.reloads) {
-      EXPECT_TRUE(spinUntil([&] { return gets("/forum/posts") > before; }));
-    } else {
-      spinUntil([] { return false; }, 150);
-      EXPECT_EQ(gets("/forum/posts"), before);
-    }
+    settle("/forum/posts");
+    EXPECT_EQ(gets("/forum/posts"), before + (c.reloads ? 1 : 0));
   }
 }
 

@@ -202,8 +202,7 @@ TEST_F(PollWidgetTest, TwoCardsOfOnePollReloadOnItsUpdateOnly) {
   auto a = open(samplePoll(), "ann", 42);
   auto b = open(samplePoll(), "bob", 42);
   auto other = open(samplePoll(), "bob", 43);
-  fakeGateway.sendReady();
-  spinUntil([] { return false; }, 200);
+  settle("/polls/get");
   struct Case {
     QJsonObject d;
     int reloads;
@@ -212,10 +211,11 @@ TEST_F(PollWidgetTest, TwoCardsOfOnePollReloadOnItsUpdateOnly) {
     SCOPED_TRACE(QJsonDocument(c.d).toJson().toStdString());
     const int before = service.count("GET", "/polls/get");
     ASSERT_TRUE(fakeGateway.sendEvent("POLL_UPDATE", "g1", "c1", c.d));
-    if (c.reloads > 0) {
-      EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/polls/get") == before + c.reloads; }));
-    }
-    spinUntil([] { return false; }, 150);
+    settle("/polls/get");
     EXPECT_EQ(service.count("GET", "/polls/get"), before + c.reloads);
   }
+  const int before = service.count("GET", "/polls/get");
+  ASSERT_TRUE(fakeGateway.sendReady());
+  settle("/polls/get");
+  EXPECT_EQ(service.count("GET", "/polls/get"), before + 3);  // every card reloads on reconnect
 }

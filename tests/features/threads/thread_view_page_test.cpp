@@ -285,23 +285,23 @@ TEST_F(ThreadViewPageTest, ReportSendsSpamByDefaultWithTheEvidence) {
 TEST_F(ThreadViewPageTest, ReloadsOnReadyAndOnItsOwnThreadMessagesOnly) {
   startGateway();
   auto page = open("t1");
-  fakeGateway.sendReady();
-  spinUntil([] { return false; }, 150);
+  settle("/threads/messages");
   struct Case {
     const char* t;
     QJsonObject d;
     bool reloads;
   };
   for (const Case& c : {Case{"THREAD_MESSAGE", {{"thread", "t2"}}, false}, Case{"THREAD_MESSAGE", {{"thread", 1}}, false},
-                        Case{"THREAD_CREATE", {{"thread", "t1"}}, false}, Case{"THREAD_MESSAGE", {{"thread", "t1"}}, true}}) {
+                        Case{"THREAD_CREATE", {{"thread", "t1"}}, false}, Case{"THREAD_MESSAGE", {{"thread", "t1"}}, true},
+                        Case{"__ready", {}, true}}) {
     SCOPED_TRACE(c.t);
     const int before = service.count("GET", "/threads/messages");
-    ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", "c1", c.d));
-    if (c.reloads) {
-      EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/threads/messages") > before; }));
+    if (QString(c.t) == "__ready") {
+      ASSERT_TRUE(fakeGateway.sendReady());
     } else {
-      spinUntil([] { return false; }, 150);
-      EXPECT_EQ(service.count("GET", "/threads/messages"), before);
+      ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", "c1", c.d));
     }
+    settle("/threads/messages");
+    EXPECT_EQ(service.count("GET", "/threads/messages"), before + (c.reloads ? 1 : 0));
   }
 }

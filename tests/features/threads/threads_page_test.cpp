@@ -27,9 +27,7 @@ class ThreadsPageTest : public ThreadsPagesEnv {
     auto page = std::make_unique<ThreadsPage>(channel, "general", recordingPusher());
     page->resize(820, 560);
     page->show();
-    const int before = gets("/threads");
-    spinUntil([&] { return !page->loading(); });
-    (void)before;
+    EXPECT_TRUE(spinUntil([&] { return !page->loading(); }, 8000)) << "the first load did not finish";
     return page;
   }
 
@@ -69,7 +67,7 @@ TEST_F(ThreadsPageTest, AFailedFirstLoadShowsNoThreadsAndAFailedReloadKeepsTheLi
   }
   SetUp();
   auto page = open();
-  ASSERT_EQ(page->threads().size(), 2);
+  ASSERT_EQ(page->threads().size(), 2) << "loads: " << gets("/threads");
   service.on("GET", "/threads", FakeReply::error("down", 500));
   await(page->load());
   EXPECT_EQ(page->threads().size(), 2);
@@ -79,11 +77,7 @@ TEST_F(ThreadsPageTest, AFailedFirstLoadShowsNoThreadsAndAFailedReloadKeepsTheLi
 TEST_F(ThreadsPageTest, ReloadsOnReadyAndOnThisChannelsThreadEventsOnly) {
   startGateway();
   auto page = open("c1");
-  ASSERT_TRUE(spinUntil([&] { return gets("/threads") >= 1; }));
-  // The connection's "__ready" may still be on its way; let the count settle.
-  fakeGateway.sendReady();
-  ASSERT_TRUE(spinUntil([&] { return gets("/threads") >= 2; }));
-  spinUntil([] { return false; }, 100);
+  settle("/threads");
   struct Case {
     const char* t;
     const char* c;
@@ -95,13 +89,13 @@ TEST_F(ThreadsPageTest, ReloadsOnReadyAndOnThisChannelsThreadEventsOnly) {
     SCOPED_TRACE(std::string(c.t) + " " + c.c);
     const int before = gets("/threads");
     ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", c.c));
-    if (c.reloads) {
-      EXPECT_TRUE(spinUntil([&] { return gets("/threads") == before + 1; }));
-    } else {
-      spinUntil([] { return false; }, 150);
-      EXPECT_EQ(gets("/threads"), before);
-    }
+    settle("/threads");
+    EXPECT_EQ(gets("/threads"), before + (c.reloads ? 1 : 0));
   }
+  const int before = gets("/threads");
+  ASSERT_TRUE(fakeGateway.sendReady());
+  settle("/threads");
+  EXPECT_EQ(gets("/threads"), before + 1);
 }
 
 TEST_F(ThreadsPageTest, CreatingFollowsTheReplyAndRequiresAnId) {

@@ -59,6 +59,16 @@ class ThreadsPagesEnv : public ThreadsEnv {
 
   int gets(const QString& path) const { return service.count("GET", path); }
 
+  // Waits until no new GET to `path` has arrived for a quiet spell, so a
+  // count read afterwards holds every request an event caused.
+  void settle(const QString& path) {
+    int last = -1;
+    while (last != gets(path)) {
+      last = gets(path);
+      spinUntil([] { return false; }, 250);
+    }
+  }
+
   // The dialog shown now with that object name (waits for it).
   QDialog* dialogNamed(const QString& name) {
     QDialog* found = nullptr;

@@ -6,16 +6,15 @@
 #include "core/network/read_list.h"
 
 #include <QJsonObject>
-#include <QPointer>
 
 namespace tavrune {
 
 namespace {
 
 // Statuses for every reply and time-out; any other transport failure is 0.
-QCoro::Task<int> threadOpsPost(QPointer<ProviderContainer> container, QString path, QJsonObject body) {
-  if (!container) co_return 0;
-  std::shared_ptr<HttpClient> client = container->read(dioProvider);
+QCoro::Task<int> threadOpsPost(QString path, QJsonObject body) {
+  if (!hasAppContainer()) co_return 0;
+  std::shared_ptr<HttpClient> client = appContainer().read(dioProvider);
   try {
     co_return co_await dioPostStatus(*client, path, body);
   } catch (...) {
@@ -25,17 +24,16 @@ QCoro::Task<int> threadOpsPost(QPointer<ProviderContainer> container, QString pa
 
 }  // namespace
 
-ThreadMessageOps restThreadMessageOps(ProviderContainer& container) {
-  QPointer<ProviderContainer> c(&container);
+ThreadMessageOps restThreadMessageOps() {
   ThreadMessageOps ops;
-  ops.react = [c](QString emoji, qint64 id) {
-    return threadOpsPost(c, QStringLiteral("/messages/react"), {{"messageId", QJsonValue(id)}, {"emoji", emoji}});
+  ops.react = [](QString emoji, qint64 id) {
+    return threadOpsPost(QStringLiteral("/messages/react"), {{"messageId", QJsonValue(id)}, {"emoji", emoji}});
   };
-  ops.deleteMessage = [c](qint64 id) {
-    return threadOpsPost(c, QStringLiteral("/messages/delete"), {{"messageId", QJsonValue(id)}});
+  ops.deleteMessage = [](qint64 id) {
+    return threadOpsPost(QStringLiteral("/messages/delete"), {{"messageId", QJsonValue(id)}});
   };
-  ops.edit = [c](qint64 id, QString text) {
-    return threadOpsPost(c, QStringLiteral("/messages/edit"), {{"messageId", QJsonValue(id)}, {"text", text}});
+  ops.edit = [](qint64 id, QString text) {
+    return threadOpsPost(QStringLiteral("/messages/edit"), {{"messageId", QJsonValue(id)}, {"text", text}});
   };
   return ops;
 }

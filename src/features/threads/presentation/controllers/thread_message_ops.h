@@ -8,8 +8,6 @@
 
 namespace tavrune {
 
-class ProviderContainer;
-
 // The message operations the thread view uses; each answers the reply's
 // HTTP status (408 for a time-out, 0 without a reply).
 struct ThreadMessageOps {
@@ -18,8 +16,8 @@ struct ThreadMessageOps {
   std::function<QCoro::Task<int>(qint64 messageId, QString text)> edit;
 };
 
-// The three operations over the shared client of the container: POST
-// "/messages/react", "/messages/delete" and "/messages/edit".
-ThreadMessageOps restThreadMessageOps(ProviderContainer& container);
+// The three operations over the shared client of the app container, read at
+// each call: POST "/messages/react", "/messages/delete" and "/messages/edit".
+ThreadMessageOps restThreadMessageOps();
 
 }  // namespace tavrune

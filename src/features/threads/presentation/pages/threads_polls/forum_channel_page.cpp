@@ -61,9 +61,10 @@ ForumChannelPage::ForumChannelPage(QString channelId, QString channelName, QStri
   sortButton->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(sortButton);
   auto* group = new QActionGroup(menu);
-  for (const char* key : {"recent", "new"}) {
-    const QString value = QString::fromLatin1(key);
-    QAction* action = menu->addAction(L10n::t(QStringLiteral("sort_") + value));
+  const std::pair<QString, QString> sorts[] = {{QStringLiteral("recent"), QStringLiteral("sort_recent")},
+                                               {QStringLiteral("new"), QStringLiteral("sort_new")}};
+  for (const auto& [value, key] : sorts) {
+    QAction* action = menu->addAction(L10n::t(key));
     action->setObjectName(QStringLiteral("forum_sort_") + value);
     action->setCheckable(true);
     action->setChecked(value == sort_);

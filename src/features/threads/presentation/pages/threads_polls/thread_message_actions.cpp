@@ -170,7 +170,12 @@ QCoro::Task<std::optional<QString>> askReportCategory(QWidget* context, QString 
   column->addWidget(shown);
   auto* categories = new QComboBox(dialog);
   categories->setObjectName(QStringLiteral("thread_report_category"));
-  for (const QString& c : threadReportCategories()) categories->addItem(L10n::t(QStringLiteral("cat_") + c), c);
+  const QStringList labels{QStringLiteral("cat_harassment"), QStringLiteral("cat_abuse"),  QStringLiteral("cat_threat"),
+                           QStringLiteral("cat_csam"),       QStringLiteral("cat_selfharm"), QStringLiteral("cat_spam"),
+                           QStringLiteral("cat_copyright"),  QStringLiteral("cat_other")};
+  for (qsizetype i = 0; i < threadReportCategories().size(); ++i) {
+    categories->addItem(L10n::t(labels.value(i)), threadReportCategories().at(i));
+  }
   categories->setCurrentIndex(int(threadReportCategories().indexOf(QStringLiteral("spam"))));
   column->addWidget(categories);
   auto* buttons = new QDialogButtonBox(dialog);

@@ -31,7 +31,7 @@ ThreadRowStyle ThreadRowStyle::fromTheme(bool dark) {
   ThreadRowStyle s;
   s.row = RowStyle::fromTheme(dark);
   s.ownBubble = kBrand();
-  s.otherBubble = dark ? QColor(0x3A, 0x3D, 0x42) : QColor(0xE3, 0xE5, 0xE8);
+  s.otherBubble = dark ? QColor(0x3A, 0x3D, 0x42) : QColor(0xD9, 0xDC, 0xE1);
   s.ownText = QColor(Qt::white);
   return s;
 }
@@ -168,7 +168,9 @@ void paintThreadRow(QPainter& painter, const ThreadRowLayout& l, const QPointF& 
   painter.setPen(style.row.muted);
   if (!l.nameRect.isNull()) {
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    painter.drawText(l.nameRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), l.name);
+    // Absolute: the rectangle is already on the side the name belongs to.
+    painter.drawText(l.nameRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                     l.name);
   }
   if (!l.replyRect.isNull()) painter.drawText(l.replyRect, Qt::AlignVCenter | Qt::AlignLeft, l.reply);
   painter.setPen(Qt::NoPen);

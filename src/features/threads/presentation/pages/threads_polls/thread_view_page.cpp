@@ -146,6 +146,8 @@ ThreadViewPage::ThreadViewPage(QString threadId, QString title, QString viewer, 
     }
   }
   showMessages();
+  // Typing starts in the composer, not on the back button.
+  composer_->setFocus();
   load();
 }
 
@@ -153,7 +155,8 @@ void ThreadViewPage::fitComposer() {
   // One to five lines high, growing with the text.
   const int line = composer_->fontMetrics().lineSpacing();
   const int lines = std::clamp(int(composer_->document()->size().height()), 1, 5);
-  composer_->setFixedHeight(lines * line + 14);
+  const int frame = composer_->frameWidth() * 2 + int(composer_->document()->documentMargin() * 2);
+  composer_->setFixedHeight(lines * line + frame + 12);
 }
 
 bool ThreadViewPage::eventFilter(QObject* watched, QEvent* event) {
