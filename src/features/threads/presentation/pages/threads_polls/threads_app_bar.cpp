@@ -21,6 +21,11 @@ ThreadsAppBar::ThreadsAppBar(const QString& title, bool showBack, QWidget* paren
   pal.setColor(QPalette::ButtonText, theme.appBarForeground);
   setPalette(pal);
   setFixedHeight(56);
+  // The bar's buttons sit on the bar colour in both themes; the light
+  // theme's button fill would hide the white glyphs.
+  setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:none;border-radius:20px;}"
+                               "QToolButton:hover,QToolButton:focus{background:rgba(255,255,255,40);}"
+                               "QToolButton::menu-indicator{image:none;}"));
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(showBack ? 8 : 20, 0, 12, 0);
   row_->setSpacing(4);
