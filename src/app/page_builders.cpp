@@ -2,6 +2,7 @@
 
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
+#include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
@@ -19,6 +20,10 @@
 #include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/shell_providers.h"
+#include "features/threads/presentation/controllers/thread_message_ops.h"
+#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
+#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
+#include "features/threads/presentation/pages/threads_polls/threads_page.h"
 
 #include <QHash>
 #include <QPointer>
@@ -132,6 +137,24 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
     return new ChannelPane(match.param(QStringLiteral("guildId")), match.param(QStringLiteral("channelId")),
                            jumpTargetFromQuery(match.queryText(QStringLiteral("msg"))), user);
+  });
+  add(RouteId::Threads, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
+    auto* page = new ThreadsPage(match.param(QStringLiteral("channelId")), match.queryText(QStringLiteral("name")));
+    QObject::connect(page, &ThreadsPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::ThreadView, [signedIn, back = backOn(router)](const RouteMatch& match) -> QWidget* {
+    const QString sessionUser = signedIn ? signedIn->username().value_or(QString()) : QString();
+    const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    auto* page = new ThreadViewPage(match.param(QStringLiteral("id")), match.queryText(QStringLiteral("title")),
+                                    Prefs::currentUser().value_or(sessionUser), token,
+                                    restThreadMessageOps());
+    QObject::connect(page, &ThreadViewPage::backRequested, page, back);
+    return page;
+  });
+  setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
+    return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
+                                parent);
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
     add(id, [r = QPointer<Router>(&router)](const RouteMatch&) -> QWidget* {

@@ -58,7 +58,14 @@ QWidget* channelStandIn(const Guild& guild, const GuildChannel& channel, QWidget
   return page;
 }
 
+ForumPageFactory& forumPageFactory() {
+  static ForumPageFactory factory;
+  return factory;
+}
+
 }  // namespace
+
+void setForumPageFactory(ForumPageFactory factory) { forumPageFactory() = std::move(factory); }
 
 std::optional<qint64> jumpTargetFromQuery(const QString& value) {
   bool ok = false;
@@ -104,7 +111,11 @@ void ChannelPane::rebuild() {
   if (page_ && key == shownKey_) return;
   delete page_;
   shownKey_ = key;
-  page_ = channel ? channelStandIn(*guild, *channel, this) : new PanePlaceholder(this);
+  if (channel && channel->isForum() && forumPageFactory()) {
+    page_ = forumPageFactory()(ForumPageArgs{channelId_, channel->name(), username_, guild->canManage()}, this);
+  } else {
+    page_ = channel ? channelStandIn(*guild, *channel, this) : new PanePlaceholder(this);
+  }
   page_->setObjectName(key.isEmpty() ? QStringLiteral("pane_placeholder") : key);
   layout()->addWidget(page_);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace tavrune {
@@ -51,6 +52,18 @@ class PanePlaceholder : public QWidget {
   void rebuild();
   QWidget* content_ = nullptr;
 };
+
+// What the page of a forum channel is built from.
+struct ForumPageArgs {
+  QString channelId;
+  QString channelName;
+  QString username;
+  bool canManage = false;
+};
+// The builder of forum channel pages, set once by the app's page builders;
+// without one a forum channel shows the stand-in.
+using ForumPageFactory = std::function<QWidget*(const ForumPageArgs& args, QWidget* parent)>;
+void setForumPageFactory(ForumPageFactory factory);
 
 // The "msg" query value as a message id; none when absent or not a number.
 std::optional<qint64> jumpTargetFromQuery(const QString& value);

@@ -1,0 +1,197 @@
+#include "features/threads/presentation/pages/threads_polls/thread_message_actions.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/format_helpers/report_context.h"
+#include "core/json/json_read.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
+#include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
+#include "features/threads/presentation/pages/threads_polls/threads_form_dialog.h"
+#include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tavrune {
+
+namespace {
+
+QPushButton* threadSheetEntry(const QString& objectName, const QString& glyph, const QColor& colour,
+                              const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(materialIcon(glyph, colour, 20), text, parent);
+  button->setObjectName(objectName);
+  button->setFlat(true);
+  button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 16px;}"));
+  return button;
+}
+
+QCoro::Task<> confirmThenDelete(QPointer<ThreadViewPage> page, QPointer<BottomSheet> sheet, qint64 id) {
+  if (!page) co_return;
+  // The sheet stays open while the question is asked.
+  auto asked = confirmAction(page, L10n::t(QStringLiteral("delete")) + QLatin1Char('?'));
+  const bool yes = co_await std::move(asked);
+  if (!yes || !page) co_return;
+  if (sheet) sheet->dismiss();
+  auto removal = page->deleteMessage(id);
+  co_await std::move(removal);
+}
+
+}  // namespace
+
+const QStringList& threadQuickReactions() {
+  static const QStringList reactions{QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
+                                     QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🔥")};
+  return reactions;
+}
+
+const QStringList& threadReportCategories() {
+  static const QStringList categories{QStringLiteral("harassment"), QStringLiteral("abuse"),
+                                      QStringLiteral("threat"),     QStringLiteral("csam"),
+                                      QStringLiteral("selfharm"),   QStringLiteral("spam"),
+                                      QStringLiteral("copyright"),  QStringLiteral("other")};
+  return categories;
+}
+
+QString threadReportContext(const QList<QJsonObject>& messages, const QJsonObject& reported) {
+  return buildReportContext(messages, reported);
+}
+
+void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bool own) {
+  if (!page) return;
+  const Theme& theme = currentTheme();
+  const qint64 id = chat::messageId(message);
+  const QString text = json::text(message.value(QLatin1StringView("text")));
+  QPointer<ThreadViewPage> owner(page);
+  auto* content = new QWidget();
+  content->setObjectName(QStringLiteral("thread_message_sheet"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 8, 0, 8);
+  column->setSpacing(0);
+  auto* quick = new QHBoxLayout();
+  quick->setContentsMargins(12, 0, 12, 4);
+  QList<std::pair<QPushButton*, std::function<void()>>> entries;
+  int at = 0;
+  for (const QString& emoji : threadQuickReactions()) {
+    auto* button = new QPushButton(emoji, content);
+    button->setObjectName(QStringLiteral("quick_react_%1").arg(at++));
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("QPushButton{font-size:22px;padding:6px;}"));
+    quick->addWidget(button);
+    entries.append({button, [owner, id, emoji] {
+                      if (owner) owner->react(id, emoji);
+                    }});
+  }
+  quick->addStretch(1);
+  column->addLayout(quick);
+  QPushButton* deleteButton = nullptr;
+  if (own) {
+    auto* line = new QFrame(content);
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
+    auto* editButton = threadSheetEntry(QStringLiteral("thread_msg_edit"), QStringLiteral("edit"), theme.onSurface,
+                                        L10n::t(QStringLiteral("edit")), content);
+    column->addWidget(editButton);
+    entries.append({editButton, [owner, id, text] {
+                      if (owner) owner->edit(id, text);
+                    }});
+    deleteButton = threadSheetEntry(QStringLiteral("thread_msg_delete"), QStringLiteral("delete"), theme.error,
+                                    L10n::t(QStringLiteral("delete")), content);
+    column->addWidget(deleteButton);
+  }
+  auto* replyButton = threadSheetEntry(QStringLiteral("thread_msg_reply"), QStringLiteral("reply"), theme.onSurface,
+                                       L10n::t(QStringLiteral("reply")), content);
+  column->addWidget(replyButton);
+  entries.append({replyButton, [owner, message] {
+                    if (owner) owner->setReplyTarget(message);
+                  }});
+  auto* copyButton = threadSheetEntry(QStringLiteral("thread_msg_copy"), QStringLiteral("content_copy"),
+                                      theme.onSurface, L10n::t(QStringLiteral("copy_l")), content);
+  column->addWidget(copyButton);
+  entries.append({copyButton, [text] { QApplication::clipboard()->setText(text); }});
+  if (!own) {
+    auto* reportButton = threadSheetEntry(QStringLiteral("thread_msg_report"), QStringLiteral("flag"),
+                                          QColor(0xFF, 0x98, 0x00), L10n::t(QStringLiteral("report")), content);
+    column->addWidget(reportButton);
+    entries.append({reportButton, [owner, message] {
+                      if (owner) owner->reportThreadMsg(message);
+                    }});
+  }
+  QPointer<BottomSheet> sheet = BottomSheet::open(page, content);
+  for (auto& [button, action] : entries) {
+    QObject::connect(button, &QPushButton::clicked, content, [sheet, action] {
+      if (sheet) sheet->dismiss();
+      action();
+    });
+  }
+  if (deleteButton) {
+    QObject::connect(deleteButton, &QPushButton::clicked, content,
+                     [owner, sheet, id] { confirmThenDelete(owner, sheet, id); });
+  }
+}
+
+QCoro::Task<std::optional<QString>> askEditedText(QWidget* context, QString text) {
+  QList<ThreadsFormField> fields{{QStringLiteral("thread_edit_field"), QStringLiteral("edit"), text, false, true}};
+  auto asked = askThreadsForm(context, QStringLiteral("thread_edit_dialog"), QStringLiteral("edit"), fields,
+                              QStringLiteral("save"));
+  const std::optional<QStringList> texts = co_await std::move(asked);
+  if (!texts) co_return std::nullopt;
+  co_return texts->value(0);
+}
+
+QCoro::Task<std::optional<QString>> askReportCategory(QWidget* context, QString user, QString evidence) {
+  auto* dialog = new QDialog(context ? context->window() : nullptr);
+  dialog->setObjectName(QStringLiteral("thread_report_dialog"));
+  dialog->setMinimumWidth(380);
+  auto* column = new QVBoxLayout(dialog);
+  addThreadsDialogTitle(dialog, column, L10n::t(QStringLiteral("report")) + QStringLiteral(": ") + user);
+  auto* shown = threadsPlainLabel(evidence, dialog);
+  shown->setObjectName(QStringLiteral("thread_report_context"));
+  shown->setWordWrap(true);
+  QFont f = shown->font();
+  f.setPixelSize(12);
+  shown->setFont(f);
+  shown->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 5 + 2);
+  column->addWidget(shown);
+  auto* categories = new QComboBox(dialog);
+  categories->setObjectName(QStringLiteral("thread_report_category"));
+  const QStringList labels{QStringLiteral("cat_harassment"), QStringLiteral("cat_abuse"),  QStringLiteral("cat_threat"),
+                           QStringLiteral("cat_csam"),       QStringLiteral("cat_selfharm"), QStringLiteral("cat_spam"),
+                           QStringLiteral("cat_copyright"),  QStringLiteral("cat_other")};
+  for (qsizetype i = 0; i < threadReportCategories().size(); ++i) {
+    categories->addItem(L10n::t(labels.value(i)), threadReportCategories().at(i));
+  }
+  categories->setCurrentIndex(int(threadReportCategories().indexOf(QStringLiteral("spam"))));
+  column->addWidget(categories);
+  auto* buttons = new QDialogButtonBox(dialog);
+  auto* cancel = buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("dialog_cancel"));
+  auto* ok = buttons->addButton(L10n::t(QStringLiteral("report")), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("dialog_ok"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  auto chosen = std::make_shared<std::optional<QString>>();
+  QObject::connect(dialog, &QDialog::accepted, dialog,
+                   [chosen, categories] { *chosen = categories->currentData().toString(); });
+  auto wait = awaitDialog(dialog);
+  co_await std::move(wait);
+  co_return *chosen;
+}
+
+}  // namespace tavrune

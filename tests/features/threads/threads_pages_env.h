@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/app_kernel/l10n.h"
+#include "core/realtime/gateway_client.h"
+#include "features/threads/presentation/controllers/thread_route.h"
+
+#include "support/fake_gateway.h"
+#include "threads_env.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <qcoro/qcorosignal.h>
+
+namespace tavrune::testing {
+
+// The threads env with a live gateway client over the stand-in's gateway,
+// and a route pusher that records each location and stays open until the
+// test closes it.
+class ThreadsPagesEnv : public ThreadsEnv {
+ protected:
+  ThreadsPagesEnv() {
+    L10n::resetForTesting();
+    container->overrideWith(gatewayClientProvider, gateway);
+    gateway->setApiBaseUrl(service.baseUrl());
+  }
+  ~ThreadsPagesEnv() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QDialog*>(w)) w->deleteLater();
+    }
+    for (QObject* open : openPages) open->setObjectName(QStringLiteral("closed"));
+    QCoreApplication::processEvents();
+    gateway->stop();
+  }
+
+  void startGateway() {
+    gateway->start(QStringLiteral("tok"));
+    ASSERT_TRUE(spinUntil([&] { return gateway->connected(); }));
+  }
+
+  RoutePusher recordingPusher() {
+    return [this](QString location) -> QCoro::Task<> {
+      pushed.append(location);
+      // Closed when the test renames it.
+      QPointer<QObject> open(new QObject());
+      openPages.append(open.data());
+      co_await qCoro(open.data(), &QObject::objectNameChanged);
+      if (open) open->deleteLater();
+    };
+  }
+  // Closes the oldest page the pusher opened.
+  void closePushed() {
+    ASSERT_FALSE(openPages.isEmpty());
+    openPages.takeFirst()->setObjectName(QStringLiteral("closed"));
+  }
+
+  int gets(const QString& path) const { return service.count("GET", path); }
+
+  // Waits until no new GET to `path` has arrived for a quiet spell, so a
+  // count read afterwards holds every request an event caused.
+  void settle(const QString& path) {
+    int last = -1;
+    while (last != gets(path)) {
+      last = gets(path);
+      spinUntil([] { return false; }, 250);
+    }
+  }
+
+  // The dialog shown now with that object name (waits for it).
+  QDialog* dialogNamed(const QString& name) {
+    QDialog* found = nullptr;
+    spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == name && w->isVisible()) found = qobject_cast<QDialog*>(w);
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+  void click(QWidget* w) {
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  // The text of the snack bar shown over `window`, empty when none.
+  static QString snackText(QWidget* window) {
+    // A replaced snack lingers hidden until its deferred delete.
+    for (auto* label : window->window()->findChildren<QLabel*>(QStringLiteral("snackText"))) {
+      if (label->isVisible()) return label->text();
+    }
+    return QString();
+  }
+
+  std::shared_ptr<GatewayClient> gateway = std::make_shared<GatewayClient>();
+  FakeGateway fakeGateway{service};
+  QStringList pushed;
+  QList<QObject*> openPages;
+};
+
+}  // namespace tavrune::testing

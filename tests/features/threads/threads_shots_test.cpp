@@ -1,0 +1,134 @@
+// Renders the threads, thread view, forum and poll views to PNG files for a
+// look by eye. Runs only when TAVRUNE_SHOTS_DIR names a folder.
+#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
+#include "features/threads/presentation/pages/threads_polls/poll_widget.h"
+#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
+#include "features/threads/presentation/pages/threads_polls/threads_page.h"
+
+#include "app/tavrune_app.h"
+
+#include "threads_pages_env.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QVBoxLayout>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class ThreadsShots : public ThreadsPagesEnv {
+ protected:
+  void SetUp() override {
+    dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the views";
+    QDir().mkpath(dir);
+    const QJsonArray tags{QJsonObject{{"id", "bug"}, {"name", "Bug"}, {"emoji", "🐞"}},
+                          QJsonObject{{"id", "idea"}, {"name", "Idea"}, {"emoji", "💡"}}};
+    service.on("GET", "/threads",
+               FakeReply::json(QJsonObject{{"threads", QJsonArray{
+                   QJsonObject{{"id", "t1"}, {"title", "Weekend game night"}, {"by", "ayse"}, {"replies", 12}},
+                   QJsonObject{{"id", "t2"}, {"title", "A very long thread title that goes on and on to test "
+                                                         "how rows deal with text that cannot fit"},
+                               {"by", "mehmet"}, {"replies", 3}},
+                   QJsonObject{{"id", "t3"}, {"title", "Old patch notes"}, {"by", "demo"}, {"archived", true}}}}}));
+    service.on("GET", "/threads/messages",
+               FakeReply::json(QJsonObject{{"messages", QJsonArray{
+                   QJsonObject{{"id", 1}, {"username", "ayse"}, {"text", "Who is in for Saturday? **8 pm**"},
+                               {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}},
+                                                        QJsonObject{{"emoji", "🔥"}, {"count", 1}}}}},
+                   QJsonObject{{"id", 2}, {"username", "demo"}, {"text", "Count me in!"}, {"edited", true},
+                               {"replyUser", "ayse"}, {"replyText", "Who is in for Saturday?"}},
+                   QJsonObject{{"id", 3}, {"username", "mehmet"},
+                               {"text", "Same here, a longer message that wraps over more than one line in "
+                                        "the bubble so the layout shows how it grows."}}}}}));
+    service.on("GET", "/forum/posts",
+               FakeReply::json(QJsonObject{
+                   {"posts", QJsonArray{QJsonObject{{"id", "p1"}, {"title", "Dark mode for the overlay"},
+                                                    {"by", "ayse"}, {"pinned", true}, {"replies", 4},
+                                                    {"snippet", "The overlay is too bright at night."},
+                                                    {"lastActivity", "2026-12-14T18:30:00Z"},
+                                                    {"tags", QJsonArray{tags[1]}}},
+                                        QJsonObject{{"id", "p2"}, {"title", "Voice drops after 10 minutes"},
+                                                    {"by", "demo"}, {"replies", 1},
+                                                    {"lastActivity", "2026-12-15T09:05:00Z"},
+                                                    {"tags", QJsonArray{tags[0]}}},
+                                        QJsonObject{{"id", "p3"}, {"title", "Old launcher"}, {"by", "mehmet"},
+                                                    {"archived", true}}}},
+                   {"tags", tags}}));
+    service.on("GET", "/polls/get",
+               FakeReply::json(QJsonObject{{"by", "demo"},
+                                           {"options", QJsonArray{QJsonObject{{"id", 1}, {"text", "Pizza"}, {"votes", 2}, {"mine", true}},
+                                                                  QJsonObject{{"id", 2}, {"text", "Sushi"}, {"votes", 1}},
+                                                                  QJsonObject{{"id", 3}, {"text", "Salad"}, {"votes", 0}}}}}));
+  }
+  void TearDown() override {
+    AppSettings::resetForTesting();
+    L10n::resetForTesting();
+    TavruneApp::applyAppSettings();
+  }
+
+  void save(QWidget& page, const QString& name) {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const QImage image = page.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+  }
+
+  QString dir;
+};
+
+}  // namespace
+
+TEST_F(ThreadsShots, AllPages) {
+  struct Look {
+    const char* name;
+    bool dark;
+    const char* lang;
+  };
+  const QList<Look> looks{{"dark", true, "en"}, {"light", false, "en"}, {"ar", true, "ar"}};
+  for (const Look& look : looks) {
+    AppSettings::darkTheme = look.dark;
+    L10n::resetForTesting();
+    L10n::setLang(QString::fromLatin1(look.lang));
+    TavruneApp::applyAppSettings();
+    for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+      const QString suffix =
+          QStringLiteral("%1_%2x%3").arg(QLatin1String(look.name)).arg(size.width()).arg(size.height());
+      {
+        ThreadsPage page("c1", "general", recordingPusher());
+        page.resize(size);
+        page.show();
+        ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+        save(page, QStringLiteral("threads_") + suffix);
+      }
+      {
+        ThreadViewPage page("t1", "Weekend game night", "demo", "tok", ThreadMessageOps{});
+        page.resize(size);
+        page.show();
+        ASSERT_TRUE(spinUntil([&] { return page.loaded(); }));
+        page.setReplyTarget(page.messages().at(0));
+        save(page, QStringLiteral("thread_view_") + suffix);
+      }
+      {
+        ForumChannelPage page("f1", "ideas", "demo", true, recordingPusher());
+        page.resize(size);
+        page.show();
+        ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+        save(page, QStringLiteral("forum_") + suffix);
+      }
+    }
+    QWidget host;
+    host.setAutoFillBackground(true);
+    auto* box = new QVBoxLayout(&host);
+    auto* card = new PollWidget(42, "Lunch?", "demo", &host);
+    box->addWidget(card);
+    box->addStretch(1);
+    host.resize(520, 260);
+    host.show();
+    ASSERT_TRUE(spinUntil([&] { return card->poll().has_value(); }));
+    save(host, QStringLiteral("poll_%1").arg(QLatin1String(look.name)));
+  }
+}
