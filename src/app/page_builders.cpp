@@ -2,6 +2,7 @@
 
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
+#include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
@@ -12,6 +13,7 @@
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/home_page.h"
@@ -134,6 +136,16 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
     add(id, [](const RouteMatch&) -> QWidget* { return new PanePlaceholder(); });
   }
+  add(RouteId::Settings, [signedIn, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    // The session's token, and the user name as the preferences hold it.
+    const std::optional<QString> token = signedIn ? signedIn->token() : std::nullopt;
+    auto* page = new SettingsPage(token, Prefs::currentUser(), appContainer());
+    QObject::connect(page, &SettingsPage::backRequested, page, back);
+    QObject::connect(page, &SettingsPage::pushRequested, page, [r](const QString& location) {
+      if (r) r->push(location);
+    });
+    return page;
+  });
   for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
     add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
       auto* page = new LegalPage(legalKindArg(match));

@@ -49,7 +49,7 @@ const QStringList& connectionTypes() {
   return types;
 }
 
-const QStringList& presenceChoices() {
+const QStringList& settingsPresenceChoices() {
   static const QStringList values{"online", "idle", "dnd", "invisible"};
   return values;
 }

@@ -27,7 +27,7 @@ const QStringList& profileColorChoices();
 // The linked-account types, in menu order.
 const QStringList& connectionTypes();
 // The presence values, in menu order.
-const QStringList& presenceChoices();
+const QStringList& settingsPresenceChoices();
 // The global shortcut actions, in the order shown.
 const QStringList& shortcutActions();
 // The screen-share quality values, in menu order.

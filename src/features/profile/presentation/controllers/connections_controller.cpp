@@ -12,17 +12,12 @@ namespace tavrune {
 
 namespace {
 
-// The list may come bare or under "connections".
+// The list under "connections" of a map reply; a reply that is no map
+// cannot be read.
 std::optional<QList<Connection>> connectionListOfReply(const QByteArray& body) {
   const QJsonDocument doc = QJsonDocument::fromJson(body);
-  QJsonArray items;
-  if (doc.isArray()) {
-    items = doc.array();
-  } else if (doc.isObject() && doc.object().value(QStringLiteral("connections")).isArray()) {
-    items = doc.object().value(QStringLiteral("connections")).toArray();
-  } else {
-    return std::nullopt;
-  }
+  if (!doc.isObject()) return std::nullopt;
+  const QJsonArray items = json::array(doc.object().value(QStringLiteral("connections")));
   QList<Connection> list;
   for (const QJsonValue& v : items) {
     if (v.isObject()) list.append(ProfileModel::connectionFromJson(v.toObject()));
