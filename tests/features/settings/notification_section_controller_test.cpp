@@ -159,7 +159,9 @@ TEST_F(NotificationSectionTest, WhenNothingAnswersTheLastConfirmedValuesComeBack
   auto c = controller();
   service.on("GET", "/notifications/quiet", FakeReply::json(quietReply(true, 1380, 360, "Europe/London")));
   await(c->loadQuietHours());
-  useBaseUrl(refusedUrl());
+  // The connection breaks for the save and for the read after it.
+  service.on("POST", "/notifications/quiet", FakeReply::dropped());
+  service.on("GET", "/notifications/quiet", FakeReply::dropped());
   EXPECT_FALSE(await(c->setQuietOn(false)));
   EXPECT_TRUE(c->quietOn);
   EXPECT_EQ(c->quietStart, 1380);

@@ -89,6 +89,7 @@ TEST_F(ProfileSectionTest, AnAvatarUploadSavesTheWholeProfileAndTellsTheIdentity
 TEST_F(ProfileSectionTest, ARefusedSaveKeepsTheEditsAndTheIdentityCache) {
   service.on("GET", "/users/profile", FakeReply::json(kStoredProfile));
   service.on("POST", "/account/profile", FakeReply::error("no", 500));
+  read(identityStoreProvider)->clear();
   auto c = controller();
   await(c->load());
   c->avatarColor = "#EB459E";
@@ -152,6 +153,7 @@ TEST_F(ProfileSectionTest, LinkedAccountsFollowTheServiceList) {
   EXPECT_EQ(c->linked.size(), 1);
   EXPECT_EQ(messages.size(), 1);  // an unlink failure shows nothing
   service.on("POST", "/connections/delete", FakeReply::json(QJsonObject{{"connections", QJsonArray{}}}));
+  service.clearLog();
   EXPECT_TRUE(await(c->removeConnection("steam")));
   EXPECT_EQ(onlyBody("POST", "/connections/delete"), (QJsonObject{{"type", "steam"}}));
   EXPECT_TRUE(c->linked.isEmpty());

@@ -86,7 +86,8 @@ TEST_F(SafetyModeTest, AChangeTheServiceDoesNotConfirmGoesBack) {
     });
     await(ctl->set(true));
     EXPECT_TRUE(sawSending);
-    EXPECT_EQ(onlyBody("POST", "/account/safety"), (QJsonObject{{"on", true}}));
+    ASSERT_TRUE(service.last("POST", "/account/safety"));
+    EXPECT_EQ(service.last("POST", "/account/safety")->jsonObject(), (QJsonObject{{"on", true}}));
     EXPECT_EQ(ctl->on(), std::optional<bool>(c.kept));
     EXPECT_FALSE(ctl->sending());
     EXPECT_EQ(messages, c.kept ? QStringList{} : QStringList{"error_short"});

@@ -77,8 +77,8 @@ TEST_F(SettingsPageTest, DevicesShowOnceAndTheChoiceIsStored) {
   ASSERT_EQ(menu->count(), 2);
   EXPECT_EQ(menu->itemText(1), "m2");  // no label: the id
   EXPECT_EQ(find<QComboBox>("camera_menu"), nullptr);
-  // Nothing saved before: the list's default device is picked.
-  EXPECT_EQ(menu->currentIndex(), 0);
+  // Nothing ever chosen: the menu shows no value.
+  EXPECT_EQ(menu->currentIndex(), -1);
   menu->activated(1);
   ASSERT_TRUE(spinUntil([&] { return AppSettings::micId == "m2"; }));
   EXPECT_EQ(store->getString("micId"), std::optional<QString>("m2"));

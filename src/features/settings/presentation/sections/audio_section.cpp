@@ -222,7 +222,12 @@ QCoro::Task<> AudioSection::recordPttBinding() {
     r->cancelSent = true;
     co_await nativePttCancelRecord();
   }(race, dialog, std::move(recording));
-  co_await awaitDialog(dialog);
+  // A recorder that answered at once has already decided.
+  if (!race->chord) {
+    co_await awaitDialog(dialog);
+  } else if (dialog) {
+    delete dialog;
+  }
   if (!race->chord) {
     race->over = true;
     if (!race->cancelSent) {
