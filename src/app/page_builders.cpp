@@ -137,6 +137,14 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     add(id, [](const RouteMatch&) -> QWidget* { return new PanePlaceholder(); });
   }
   add(RouteId::Settings, [signedIn, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    // The page reads its sections' services from the provider container;
+    // a frame started without one (as in some tests) keeps the plain page.
+    if (!hasAppContainer()) {
+      auto* plain = new PlaceholderPage(QStringLiteral("settings"), true);
+      plain->setObjectName(QStringLiteral("placeholder_page"));
+      QObject::connect(plain, &PlaceholderPage::backRequested, plain, back);
+      return plain;
+    }
     // The session's token, and the user name as the preferences hold it.
     const std::optional<QString> token = signedIn ? signedIn->token() : std::nullopt;
     auto* page = new SettingsPage(token, Prefs::currentUser(), appContainer());

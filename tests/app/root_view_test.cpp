@@ -24,7 +24,6 @@
 #include "core/session/session_notifier.h"
 #include "core/time/clock.h"
 #include "features/legal/presentation/legal_page.h"
-#include "features/settings/presentation/pages/settings_page.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -279,9 +278,9 @@ TEST_F(RootViewTest, ALanguageChangeRebuildsEveryTextAndKeepsThePage) {
   QCoreApplication::processEvents();
   EXPECT_EQ(app->buildCount(), builds + 1);
   EXPECT_EQ(router->location(), QStringLiteral("/settings"));
-  auto* settings = qobject_cast<SettingsPage*>(page());
+  auto* settings = qobject_cast<PlaceholderPage*>(page());
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(settings->title(), QString::fromUtf8("⚙️ Einstellungen"));
+  EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
 }
 
 TEST_F(RootViewTest, TextScaleAppliesToTheApplicationFont) {

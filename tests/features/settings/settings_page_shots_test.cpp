@@ -1,6 +1,7 @@
 // Renders every category of the settings page for a look by eye. Runs only
 // when TAVRUNE_SHOTS_DIR names a folder.
 #include "app/tavrune_app.h"
+#include "shared/desktop/key_labels.h"
 #include "features/settings/presentation/controllers/profile_section_controller.h"
 #include "features/settings/presentation/sections/two_factor_flow.h"
 #include "features/account/account_providers.h"
@@ -29,6 +30,7 @@ class SettingsPageShots : public SettingsPageEnv {
                                            {"activeNow", true}}));
     AppSettings::notifKeywords = {"raid", "boss"};
     AppSettings::keybinds.insert("mute", "ctrl+shift+0x6d");
+    AppSettings::keyLabelLookup = logicalKeyLabel;
     AppSettings::ptt = true;
     AppSettings::joinSound = "/uploads/join.mp3";
     cameras = {{"c1", "Webcam", MediaDeviceKind::VideoInput}};

@@ -76,6 +76,7 @@ QWidget* deviceDropdown(QWidget* parent, const QString& labelKey, const QString&
   v->addWidget(settingsSmallText(t(labelKey), row));
   auto* menu = new QComboBox(row);
   menu->setObjectName(labelKey + QStringLiteral("_menu"));
+  menu->setPlaceholderText(t(labelKey));
   for (const MediaDevice& d : unique) menu->addItem(d.label.isEmpty() ? d.deviceId : d.label, d.deviceId);
   int current = -1;
   if (selected) {
@@ -334,7 +335,7 @@ void AudioSection::buildVoiceOptions(QVBoxLayout* column) {
   auto* menu = new QComboBox(this);
   menu->setObjectName(QStringLiteral("ss_quality_menu"));
   for (const QString& q : screenShareQualities()) {
-    QString label = t(QStringLiteral("ss_q_") + q);
+    QString label = t("ss_q_" + q);
     if (q == QLatin1String("high") && !AppSettings::premium) label += QStringLiteral(" · ") + t(QStringLiteral("premium"));
     menu->addItem(label, q);
   }

@@ -63,7 +63,7 @@ void NotificationsSection::build(QVBoxLayout* column) {
   auto* level = new QComboBox(this);
   level->setObjectName(QStringLiteral("notif_level_menu"));
   for (const char* l : {"all", "mentions", "nothing"}) {
-    level->addItem(t(QStringLiteral("notif_level_") + QLatin1String(l)), QString::fromLatin1(l));
+    level->addItem(t("notif_level_" + QString::fromLatin1(l)), QString::fromLatin1(l));
     if (c.globalLevel == QLatin1String(l)) level->setCurrentIndex(level->count() - 1);
   }
   connect(level, &QComboBox::activated, this, [this, level](int index) {

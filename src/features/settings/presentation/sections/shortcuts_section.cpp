@@ -68,7 +68,7 @@ void ShortcutsSection::build(QVBoxLayout* column) {
     auto* h = new QHBoxLayout(tile);
     h->setContentsMargins(0, 4, 0, 4);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(settingsPlainLabel(t(QStringLiteral("kb_") + action), tile));
+    texts->addWidget(settingsPlainLabel(t("kb_" + action), tile));
     QLabel* sub = settingsSmallText(keybindLabelOf(action).value_or(t(QStringLiteral("kb_unbound"))), tile,
                                     bound ? QColor(0xFF43B581) : currentTheme().onSurfaceVariant);
     sub->setObjectName(QStringLiteral("kb_label_") + action);
@@ -108,7 +108,7 @@ QCoro::Task<> ShortcutsSection::recordKeybind(QString action) {
   if (!self || !combo) co_return;
   const KeybindOutcome outcome = storeKeybind(action, *combo);
   if (!outcome.stored) {
-    showSnack(this, t(QStringLiteral("kb_already_bound")) + QLatin1Char(' ') + t(QStringLiteral("kb_") + outcome.conflictAction) +
+    showSnack(this, t(QStringLiteral("kb_already_bound")) + QLatin1Char(' ') + t("kb_" + outcome.conflictAction) +
                         QStringLiteral(" (") + combo->label() + QLatin1Char(')'));
     co_return;
   }
