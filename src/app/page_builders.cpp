@@ -13,6 +13,7 @@
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/discover_servers_page.h"
@@ -183,6 +184,24 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
       const QString user = signedIn->username().value_or(QString());
       const QString token = signedIn->token().value_or(QString());
       homeShellFor(user, token)->load();
+    });
+    return page;
+  });
+  add(RouteId::Settings, [signedIn, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    // The page reads its sections' services from the provider container;
+    // a frame started without one (as in some tests) keeps the plain page.
+    if (!hasAppContainer()) {
+      auto* plain = new PlaceholderPage(QStringLiteral("settings"), true);
+      plain->setObjectName(QStringLiteral("placeholder_page"));
+      QObject::connect(plain, &PlaceholderPage::backRequested, plain, back);
+      return plain;
+    }
+    // The session's token, and the user name as the preferences hold it.
+    const std::optional<QString> token = signedIn ? signedIn->token() : std::nullopt;
+    auto* page = new SettingsPage(token, Prefs::currentUser(), appContainer());
+    QObject::connect(page, &SettingsPage::backRequested, page, back);
+    QObject::connect(page, &SettingsPage::pushRequested, page, [r](const QString& location) {
+      if (r) r->push(location);
     });
     return page;
   });

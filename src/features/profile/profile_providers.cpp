@@ -2,6 +2,7 @@
 
 #include "core/di/providers.h"
 #include "features/profile/data/datasources/profile_remote_data_source.h"
+#include "features/profile/presentation/controllers/connections_controller.h"
 #include "features/profile/presentation/controllers/profile_notifier.h"
 
 namespace tavrune {
@@ -9,6 +10,11 @@ namespace tavrune {
 const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider(
     "profileRemoteDataSourceProvider",
     [](ProviderRef& ref) { return std::make_shared<ProfileRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    ProviderBase::Lifetime::AutoDispose);
+
+const Provider<ConnectionsController> connectionsControllerProvider(
+    "connectionsControllerProvider",
+    [](ProviderRef& ref) { return std::make_shared<ConnectionsController>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
 const Provider<ProfileNotifier>& ProfileProviderFamily::operator()(const QString& username) const {

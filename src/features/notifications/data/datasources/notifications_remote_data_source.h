@@ -23,8 +23,13 @@ class NotificationsRemoteDataSourceImpl {
   QCoro::Task<QJsonObject> getPrefs();
   // POST "/notifications/prefs" with one preference record; true only on 200.
   QCoro::Task<bool> savePrefs(QJsonObject record);
-  // POST "/notifications/keywords" with {"keywords"}.
-  QCoro::Task<> saveKeywords(QStringList keywords);
+  // POST "/notifications/keywords" with {"keywords"}; true only on 200.
+  QCoro::Task<bool> saveKeywords(QStringList keywords);
+  // GET "/notifications/quiet": {"quiet", "zones", "activeNow"} on 200, else {}.
+  QCoro::Task<QJsonObject> getQuietHours();
+  // POST "/notifications/quiet" with {"enabled", "start", "end", "tz"}: the
+  // HTTP status, 408 for a time-out and 0 when no reply arrived.
+  QCoro::Task<int> saveQuietHours(bool enabled, int start, int end, QString tz);
 
  private:
   std::shared_ptr<HttpClient> client_;

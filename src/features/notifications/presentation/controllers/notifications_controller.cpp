@@ -80,9 +80,9 @@ QCoro::Task<bool> NotificationsController::savePrefs(QJsonObject record) {
   co_return co_await source->savePrefs(std::move(record));
 }
 
-QCoro::Task<> NotificationsController::saveKeywords(QStringList keywords) {
+QCoro::Task<bool> NotificationsController::saveKeywords(QStringList keywords) {
   auto source = source_;
-  co_await source->saveKeywords(std::move(keywords));
+  co_return co_await source->saveKeywords(std::move(keywords));
 }
 
 QJsonObject NotificationsController::prefRecord(const QString& kind, const QString& id, const QString& level,

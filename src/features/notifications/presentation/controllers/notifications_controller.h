@@ -26,7 +26,8 @@ class NotificationsController : public QObject {
   QCoro::Task<QJsonObject> getPrefs();
   // Sends one preference record; true when the service took it.
   QCoro::Task<bool> savePrefs(QJsonObject record);
-  QCoro::Task<> saveKeywords(QStringList keywords);
+  // True when the service took the list.
+  QCoro::Task<bool> saveKeywords(QStringList keywords);
 
   // One choice of the notification menu for a scope: applied to AppSettings
   // at once so it shows, then sent. When the service refuses it (or cannot

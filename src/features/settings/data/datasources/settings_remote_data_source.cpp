@@ -1,0 +1,101 @@
+#include "features/settings/data/datasources/settings_remote_data_source.h"
+
+#include "core/json/json_read.h"
+#include "core/network/http_client.h"
+
+namespace tavrune {
+
+namespace {
+
+std::optional<QJsonObject> mapOfSuccessfulReply(const HttpResponse& r) {
+  if (r.status < 200 || r.status > 299) return std::nullopt;
+  return json::parseObject(r.body);
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::readMap(QString path) {
+  auto client = client_;
+  try {
+    const HttpResponse r = co_await client->get(path);
+    co_return mapOfSuccessfulReply(r);
+  } catch (const TransportError&) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::postMap(QString path, QJsonObject body) {
+  auto client = client_;
+  try {
+    const HttpResponse r = co_await client->postJson(path, body);
+    if (r.status >= 200 && r.status <= 299 && r.body.trimmed().isEmpty()) co_return QJsonObject{};
+    co_return mapOfSuccessfulReply(r);
+  } catch (const TransportError&) {
+    co_return std::nullopt;
+  }
+}
+
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::getSafetyMode() {
+  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/account/safety"));
+  if (!map) co_return std::nullopt;
+  co_return json::isTrue(map->value(QStringLiteral("safetyMode")));
+}
+
+QCoro::Task<bool> SettingsRemoteDataSourceImpl::setSafetyMode(bool on) {
+  QJsonObject body;
+  body.insert(QStringLiteral("on"), on);
+  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/account/safety"), body);
+  co_return map.has_value();
+}
+
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::transcribeOptOut() {
+  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/assistant/consent"));
+  if (!map) co_return std::nullopt;
+  co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
+}
+
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::summaryOptOut() {
+  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/catchup/optout"));
+  if (!map) co_return std::nullopt;
+  co_return json::isTrue(map->value(QStringLiteral("optOut")));
+}
+
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::captionSettings() {
+  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/voice/captions"));
+  if (!map) co_return std::nullopt;
+  co_return json::object(map->value(QStringLiteral("captions")));
+}
+
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setTranscribeOptOut(bool optOut) {
+  QJsonObject body;
+  body.insert(QStringLiteral("optOut"), optOut);
+  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/assistant/consent"), body);
+  if (!map) co_return std::nullopt;
+  co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
+}
+
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setSummaryOptOut(bool optOut) {
+  QJsonObject body;
+  body.insert(QStringLiteral("optOut"), optOut);
+  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/catchup/optout"), body);
+  if (!map) co_return std::nullopt;
+  co_return json::isTrue(map->value(QStringLiteral("optOut")));
+}
+
+QCoro::Task<bool> SettingsRemoteDataSourceImpl::setCaptionSettings(bool enabled, QString lang) {
+  QJsonObject body;
+  body.insert(QStringLiteral("enabled"), enabled);
+  body.insert(QStringLiteral("lang"), lang);
+  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/voice/captions"), body);
+  co_return map.has_value();
+}
+
+QCoro::Task<bool> SettingsRemoteDataSourceImpl::setEntranceSound(QString kind, QString url) {
+  QJsonObject body;
+  body.insert(QStringLiteral("kind"), kind);
+  body.insert(QStringLiteral("url"), url);
+  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/voice/entrance-sound"), body);
+  co_return map.has_value();
+}
+
+}  // namespace tavrune

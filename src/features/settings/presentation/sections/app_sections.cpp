@@ -1,0 +1,158 @@
+#include "features/settings/presentation/sections/app_sections.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/network/http_client.h"
+#include "core/server/server_config.h"
+#include "core/time/clock.h"
+#include "core/update/app_version.h"
+#include "core/update/platform_updater.h"
+#include "core/update/update_checker.h"
+#include "features/settings/presentation/controllers/manual_update_check.h"
+#include "shared/theme/theme.h"
+#include "shared/views/safe_launch.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+// A label the build may carry after the version; none in this build.
+const QString kSettingsBuildLabel;
+
+void runAppSectionTaskUnawaited(QCoro::Task<> task) {
+  [](QCoro::Task<> t) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (...) {
+    }
+  }(std::move(task));
+}
+
+}  // namespace
+
+bool settingsAdvancedShown() { return false; }
+
+PersonalSection::PersonalSection(QWidget* parent) : SettingsSection(parent) {
+  setObjectName(QStringLiteral("personal_section"));
+  refresh();
+}
+
+void PersonalSection::build(QVBoxLayout* column) {
+  column->addWidget(linkTile(QStringLiteral("reminders"), QStringLiteral("alarm"), t(QStringLiteral("reminders")), QString(),
+                             [this] { Q_EMIT pushRequested(QStringLiteral("/reminders")); }, this));
+  column->addWidget(linkTile(QStringLiteral("saved_messages"), QStringLiteral("bookmark"), t(QStringLiteral("saved_messages")),
+                             QString(), [this] { Q_EMIT pushRequested(QStringLiteral("/saved")); }, this));
+  column->addStretch(1);
+}
+
+FeedbackSection::FeedbackSection(QWidget* parent) : SettingsSection(parent) {
+  setObjectName(QStringLiteral("feedback_section"));
+  refresh();
+}
+
+std::function<void(QWidget*)>& FeedbackSection::feedbackDialogOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void FeedbackSection::build(QVBoxLayout* column) {
+  column->addWidget(settingsHeading(t(QStringLiteral("feedback_title")), this));
+  column->addWidget(linkTile(QStringLiteral("feedback_entry"), QStringLiteral("feedback"), t(QStringLiteral("feedback_title")),
+                             t(QStringLiteral("feedback_entry_desc")),
+                             [this] {
+                               if (feedbackDialogOpener()) feedbackDialogOpener()(this);
+                             },
+                             this));
+  column->addStretch(1);
+}
+
+ServerRegionSection::ServerRegionSection(QWidget* parent) : SettingsSection(parent) {
+  setObjectName(QStringLiteral("server_region_section"));
+  refresh();
+  measure();
+}
+
+void ServerRegionSection::build(QVBoxLayout* column) {
+  column->addWidget(settingsHeading(t(QStringLiteral("server_section")), this));
+  column->addWidget(settingsSmallText(t(QStringLiteral("server_region_desc")), this));
+  auto* row = new QHBoxLayout;
+  row->addWidget(settingsPlainLabel(QString::fromUtf8("🇩🇪"), this));
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(settingsPlainLabel(QStringLiteral("Frankfurt"), this));
+  texts->addWidget(settingsSmallText(t(QStringLiteral("region_eu_fra_loc")), this));
+  row->addLayout(texts, 1);
+  QLabel* latency = settingsBoldText(latencyMs_ ? QStringLiteral("%1 ms").arg(*latencyMs_) : QString::fromUtf8("—"), this);
+  latency->setObjectName(QStringLiteral("region_latency"));
+  latency->setWordWrap(false);
+  row->addWidget(latency);
+  column->addLayout(row);
+  QPushButton* again = outlinedButton(QStringLiteral("ping_remeasure"), QStringLiteral("refresh"), t(QStringLiteral("ping_remeasure")),
+                                      [this] { measure(); }, this);
+  again->setEnabled(!measuring_);
+  column->addWidget(again, 0, Qt::AlignLeading);
+  column->addStretch(1);
+}
+
+QCoro::Task<> ServerRegionSection::measure() {
+  if (measuring_) co_return;
+  QPointer<ServerRegionSection> self(this);
+  measuring_ = true;
+  refresh();
+  std::shared_ptr<HttpClient> client = appContainer().read(dioProvider);
+  const qint64 start = Clock::instance().nowMs();
+  std::optional<qint64> measured;
+  try {
+    const HttpResponse r = co_await client->get(QStringLiteral("/client/version"));
+    if (r.status > 0) measured = Clock::instance().nowMs() - start;
+  } catch (...) {
+  }
+  if (!self) co_return;
+  latencyMs_ = measured;
+  measuring_ = false;
+  refresh();
+}
+
+AppInfoSection::AppInfoSection(QWidget* parent) : SettingsSection(parent) {
+  setObjectName(QStringLiteral("app_info_section"));
+  refresh();
+}
+
+void AppInfoSection::build(QVBoxLayout* column) {
+  QString version = kAppVersionText;
+  if (!kSettingsBuildLabel.isEmpty()) version += QStringLiteral(" (") + kSettingsBuildLabel + QLatin1Char(')');
+  column->addWidget(linkTile(QStringLiteral("version"), QStringLiteral("info"), t(QStringLiteral("version")), version, {}, this, false));
+  column->addWidget(linkTile(QStringLiteral("licenses"), QStringLiteral("description"), t(QStringLiteral("licenses")),
+                             t(QStringLiteral("licenses_desc")),
+                             [this] {
+                               QMessageBox::aboutQt(this, QStringLiteral("Tavrune ") + kAppVersionText);
+                             },
+                             this));
+  column->addWidget(linkTile(QStringLiteral("check_updates"), QStringLiteral("system_update"), t(QStringLiteral("check_updates")),
+                             t(QStringLiteral("check_updates_desc")), [this] { checkUpdates(); }, this));
+  const QString web = ServerConfig::webBase();
+  if (!web.isEmpty()) {
+    column->addWidget(linkTile(QStringLiteral("open_in_browser"), QStringLiteral("open_in_new"), t(QStringLiteral("open_in_browser")),
+                               t(QStringLiteral("open_in_browser_desc")), [web] { safeLaunch(web); }, this));
+  }
+  column->addStretch(1);
+}
+
+QCoro::Task<> AppInfoSection::checkUpdates() {
+  QPointer<AppInfoSection> self(this);
+  auto check = runManualUpdateCheck(PlatformUpdater::instance(),
+                                    [] { runAppSectionTaskUnawaited(UpdateChecker::instance().check()); });
+  const std::optional<QString> message = co_await check;
+  if (self && message) showSnack(this, t(*message));
+}
+
+}  // namespace tavrune

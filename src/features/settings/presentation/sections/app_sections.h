@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/settings/presentation/sections/settings_widgets.h"
+
+#include <functional>
+
+#include <qcoro/qcorotask.h>
+
+namespace tavrune {
+
+// The personal category: reminders and saved messages.
+class PersonalSection : public SettingsSection {
+  Q_OBJECT
+ public:
+  explicit PersonalSection(QWidget* parent = nullptr);
+ Q_SIGNALS:
+  void pushRequested(const QString& location);
+
+ protected:
+  void build(QVBoxLayout* column) override;
+};
+
+// The feedback category's one entry. The dialog belongs to the social
+// features, which install it here.
+class FeedbackSection : public SettingsSection {
+  Q_OBJECT
+ public:
+  explicit FeedbackSection(QWidget* parent = nullptr);
+  static std::function<void(QWidget* context)>& feedbackDialogOpener();
+
+ protected:
+  void build(QVBoxLayout* column) override;
+};
+
+// The service regions and their measured latency.
+class ServerRegionSection : public SettingsSection {
+  Q_OBJECT
+ public:
+  explicit ServerRegionSection(QWidget* parent = nullptr);
+  QCoro::Task<> measure();
+
+ protected:
+  void build(QVBoxLayout* column) override;
+
+ private:
+  std::optional<qint64> latencyMs_;
+  bool measuring_ = false;
+};
+
+// Version, licences, update check and the web app.
+class AppInfoSection : public SettingsSection {
+  Q_OBJECT
+ public:
+  explicit AppInfoSection(QWidget* parent = nullptr);
+  QCoro::Task<> checkUpdates();
+
+ protected:
+  void build(QVBoxLayout* column) override;
+};
+
+// Whether the advanced category shows; off unless a build turns it on.
+bool settingsAdvancedShown();
+
+}  // namespace tavrune

@@ -1,0 +1,13 @@
+#include "features/settings/settings_providers.h"
+
+#include "core/di/providers.h"
+#include "features/settings/data/datasources/settings_remote_data_source.h"
+
+namespace tavrune {
+
+const Provider<SettingsRemoteDataSourceImpl> settingsRemoteDataSourceProvider(
+    "settingsRemoteDataSourceProvider",
+    [](ProviderRef& ref) { return std::make_shared<SettingsRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    ProviderBase::Lifetime::AutoDispose);
+
+}  // namespace tavrune
