@@ -1,3 +1,4 @@
+#include "features/server/presentation/server_region_section.h"
 #include "features/settings/presentation/pages/settings_page.h"
 
 #include "core/app_kernel/l10n.h"

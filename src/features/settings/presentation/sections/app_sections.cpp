@@ -76,52 +76,6 @@ void FeedbackSection::build(QVBoxLayout* column) {
   column->addStretch(1);
 }
 
-ServerRegionSection::ServerRegionSection(QWidget* parent) : SettingsSection(parent) {
-  setObjectName(QStringLiteral("server_region_section"));
-  refresh();
-  measure();
-}
-
-void ServerRegionSection::build(QVBoxLayout* column) {
-  column->addWidget(settingsHeading(t(QStringLiteral("server_section")), this));
-  column->addWidget(settingsSmallText(t(QStringLiteral("server_region_desc")), this));
-  auto* row = new QHBoxLayout;
-  row->addWidget(settingsPlainLabel(QString::fromUtf8("🇩🇪"), this));
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(settingsPlainLabel(QStringLiteral("Frankfurt"), this));
-  texts->addWidget(settingsSmallText(t(QStringLiteral("region_eu_fra_loc")), this));
-  row->addLayout(texts, 1);
-  QLabel* latency = settingsBoldText(latencyMs_ ? QStringLiteral("%1 ms").arg(*latencyMs_) : QString::fromUtf8("—"), this);
-  latency->setObjectName(QStringLiteral("region_latency"));
-  latency->setWordWrap(false);
-  row->addWidget(latency);
-  column->addLayout(row);
-  QPushButton* again = outlinedButton(QStringLiteral("ping_remeasure"), QStringLiteral("refresh"), t(QStringLiteral("ping_remeasure")),
-                                      [this] { measure(); }, this);
-  again->setEnabled(!measuring_);
-  column->addWidget(again, 0, Qt::AlignLeading);
-  column->addStretch(1);
-}
-
-QCoro::Task<> ServerRegionSection::measure() {
-  if (measuring_) co_return;
-  QPointer<ServerRegionSection> self(this);
-  measuring_ = true;
-  refresh();
-  std::shared_ptr<HttpClient> client = appContainer().read(dioProvider);
-  const qint64 start = Clock::instance().nowMs();
-  std::optional<qint64> measured;
-  try {
-    const HttpResponse r = co_await client->get(QStringLiteral("/client/version"));
-    if (r.status > 0) measured = Clock::instance().nowMs() - start;
-  } catch (...) {
-  }
-  if (!self) co_return;
-  latencyMs_ = measured;
-  measuring_ = false;
-  refresh();
-}
-
 AppInfoSection::AppInfoSection(QWidget* parent) : SettingsSection(parent) {
   setObjectName(QStringLiteral("app_info_section"));
   refresh();

@@ -32,21 +32,6 @@ class FeedbackSection : public SettingsSection {
   void build(QVBoxLayout* column) override;
 };
 
-// The service regions and their measured latency.
-class ServerRegionSection : public SettingsSection {
-  Q_OBJECT
- public:
-  explicit ServerRegionSection(QWidget* parent = nullptr);
-  QCoro::Task<> measure();
-
- protected:
-  void build(QVBoxLayout* column) override;
-
- private:
-  std::optional<qint64> latencyMs_;
-  bool measuring_ = false;
-};
-
 // Version, licences, update check and the web app.
 class AppInfoSection : public SettingsSection {
   Q_OBJECT
