@@ -1,5 +1,6 @@
 #include "features/dm/data/datasources/dm_remote_data_source.h"
 
+#include "core/json/json_read.h"
 #include "core/network/http_client.h"
 
 #include <QJsonArray>
@@ -14,7 +15,8 @@ namespace {
 QCoro::Task<QList<QJsonObject>> getInboxList(std::shared_ptr<HttpClient> client, QString path) {
   const HttpResponse r = co_await getOrThrowNetwork(*client, path);
   throwUnlessOk(r);
-  if (r.body.trimmed().isEmpty()) co_return QList<QJsonObject>{};
+  const QByteArray text = r.body.trimmed();
+  if (text.isEmpty() || text == "null") co_return QList<QJsonObject>{};
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(r.body, &error);
   if (error.error != QJsonParseError::NoError) throw JsonTypeError("inbox reply is not JSON");
