@@ -6,6 +6,7 @@
 
 #include "features/friends/social_page_env.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/spinner.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -90,6 +91,7 @@ TEST_F(DmPagesTest, ABurstOfEventsGivesOneLoadAfterTheLast) {
   clock->advance(1);
   EXPECT_EQ(page->loads(), 2);
   settle();
+  EXPECT_EQ(page->loads(), 2);
   EXPECT_EQ(service.count("GET", "/dm/conversations"), 2);
   push("GROUP_READ");
   clock->advance(1000);

@@ -4,7 +4,7 @@
 
 namespace tavrune {
 
-DmInboxController::DmInboxController(ProviderContainer& container) : container_(&container) { reload(); }
+DmInboxController::DmInboxController(ProviderContainer& container) : container_(&container) {}
 
 QCoro::Task<Result<QList<DmConversation>>> DmInboxController::reload() {
   QPointer<DmInboxController> self(this);

@@ -13,8 +13,9 @@
 
 namespace tavrune {
 
-// The one-to-one conversation list. Loads when built; reload() fetches
-// again and answers that fetch's outcome.
+// The one-to-one conversation list. Every reload() fetches afresh and
+// answers that fetch's outcome; a failed fetch keeps the last list. It does
+// not load by itself, so the inbox's first load is the only request.
 class DmInboxController : public NotifierBase {
   Q_OBJECT
  public:
