@@ -146,7 +146,16 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
       return page;
     });
   }
-  add(RouteId::Friends, [r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+  // The social pages read the app container; without one (a frame started
+  // bare) they stand in as placeholders.
+  const auto socialPlaceholder = [back = backOn(router)](RouteId id) -> QWidget* {
+    auto* page = new PlaceholderPage(titleKeys().value(int(id)), true);
+    page->setObjectName(QStringLiteral("placeholder_page"));
+    QObject::connect(page, &PlaceholderPage::backRequested, page, back);
+    return page;
+  };
+  add(RouteId::Friends, [socialPlaceholder, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Friends);
     auto* page = new FriendsPage(appContainer());
     QObject::connect(page, &FriendsPage::pushRequested, page, [r](const QString& to) {
       if (r) r->push(to);
@@ -159,7 +168,9 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
     return std::pair{token, user};
   };
-  add(RouteId::DmInbox, [sessionValues, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+  add(RouteId::DmInbox, [socialPlaceholder, sessionValues, r = QPointer<Router>(&router),
+                         back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::DmInbox);
     const auto [token, user] = sessionValues();
     auto* page = new DMInboxPage(appContainer(), token, user);
     QObject::connect(page, &DMInboxPage::pushRequested, page, [r](const QString& to) {
@@ -174,7 +185,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &DMPage::backRequested, page, back);
     return page;
   });
-  add(RouteId::GroupDm, [sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
+  add(RouteId::GroupDm, [socialPlaceholder, sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::GroupDm);
     const auto [token, user] = sessionValues();
     auto* page = new GroupDMPage(appContainer(), token, user, match.param(QStringLiteral("id")),
                                  match.queryText(QStringLiteral("title")));
@@ -182,7 +194,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &GroupDMPage::closeRequested, page, back);
     return page;
   });
-  add(RouteId::Notifications, [back = backOn(router)](const RouteMatch&) -> QWidget* {
+  add(RouteId::Notifications, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Notifications);
     auto* page = new NotificationsPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
     QObject::connect(page, &NotificationsPage::backRequested, page, back);
     return page;

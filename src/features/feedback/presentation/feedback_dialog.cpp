@@ -46,9 +46,11 @@ FeedbackDialog::FeedbackDialog(std::shared_ptr<FeedbackController> controller, Q
   kinds_ = new QButtonGroup(this);
   kinds_->setExclusive(true);
   const QStringList icons{QStringLiteral("lightbulb"), QStringLiteral("warning"), QStringLiteral("star")};
+  const QStringList labels{QStringLiteral("feedback_cat_suggestion"), QStringLiteral("feedback_cat_problem"),
+                           QStringLiteral("feedback_cat_request")};
   for (int i = 0; i < FeedbackController::categories().size(); ++i) {
     const QString kind = FeedbackController::categories()[i];
-    auto* b = new QPushButton(materialIcon(icons[i]), t(QStringLiteral("feedback_cat_") + kind), this);
+    auto* b = new QPushButton(materialIcon(icons[i]), t(labels[i]), this);
     b->setObjectName(QStringLiteral("kind_") + kind);
     b->setCheckable(true);
     b->setChecked(kind == kind_);
@@ -60,6 +62,8 @@ FeedbackDialog::FeedbackDialog(std::shared_ptr<FeedbackController> controller, Q
     });
   }
   column->addLayout(segments);
+  setStyleSheet(QStringLiteral("QPushButton[objectName^=\"kind_\"]:checked { background: %1; color: white; }")
+                    .arg(currentTheme().brand.name()));
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("feedback_text"));

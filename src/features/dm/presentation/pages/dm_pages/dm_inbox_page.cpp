@@ -86,6 +86,7 @@ InboxRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& s
   sub->setPalette(pal);
   if (muted) titleLabel->setPalette(pal);
   for (QLabel* l : {titleLabel, sub}) {
+    alignLeading(l);
     l->setMinimumWidth(0);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }
@@ -124,7 +125,7 @@ DMInboxPage::DMInboxPage(ProviderContainer& container, QString token, QString me
           [this] { push(QStringLiteral("/friends")); });
   connect(addAction("group_add", "new_group", "new_group_button"), &QToolButton::clicked, this,
           [this] { createGroup(); });
-  connect(addAction("edit_square", "new_message", "new_message_button"), &QToolButton::clicked, this,
+  connect(addAction("edit", "new_message", "new_message_button"), &QToolButton::clicked, this,
           [this] { newMessage(); });
   column->addWidget(bar);
 

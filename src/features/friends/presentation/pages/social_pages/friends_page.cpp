@@ -116,7 +116,7 @@ QWidget* FriendsPage::buildList() {
   if (o.friends.isEmpty()) {
     auto* none = socialCentredNote(t(QStringLiteral("no_friends")), list);
     none->setObjectName(QStringLiteral("no_friends"));
-    none->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    alignLeading(none);
     none->setContentsMargins(16, 4, 16, 4);
     rows->addWidget(none);
   }
@@ -145,6 +145,7 @@ QWidget* friendsRowFrame(QWidget* avatar, const QString& name, const QString& su
   texts->setSpacing(0);
   auto* title = plainLabel(name, row);
   title->setObjectName(QStringLiteral("row_title"));
+  alignLeading(title);
   if (mutedName) {
     QPalette pal = title->palette();
     pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
@@ -154,6 +155,7 @@ QWidget* friendsRowFrame(QWidget* avatar, const QString& name, const QString& su
   if (!subtitle.isEmpty()) {
     auto* sub = plainLabel(subtitle, row);
     sub->setObjectName(QStringLiteral("row_subtitle"));
+    alignLeading(sub);
     QFont font = sub->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     sub->setFont(font);

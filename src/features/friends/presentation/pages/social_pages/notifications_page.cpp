@@ -157,9 +157,11 @@ QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& 
   auto* title = plainLabel(titleFor(n.type, n.body), row);
   title->setObjectName(QStringLiteral("row_title"));
   title->setWordWrap(true);
+  alignLeading(title);
   texts->addWidget(title);
   auto* when = plainLabel(fmtTs(QVariant(n.createdAt)), row);
   when->setObjectName(QStringLiteral("row_subtitle"));
+  alignLeading(when);
   QFont font = when->font();
   font.setPointSizeF(font.pointSizeF() * 0.85);
   when->setFont(font);
