@@ -266,6 +266,9 @@ void DMInboxPage::rebuildList() {
     }
     rows->addStretch(1);
   }
+  // A row's own click may have started this rebuild: the old rows go once
+  // the event is over.
+  if (QWidget* old = listScroll_->takeWidget()) old->deleteLater();
   listScroll_->setWidget(body);
 }
 
@@ -324,7 +327,12 @@ void DMInboxPage::rebuildPane() {
                       : selectedGroup_ ? QStringLiteral("grp-") + *selectedGroup_
                                        : QString();
   if (pane_ && key == paneKey_) return;
-  delete pane_;
+  if (pane_) {
+    // Its header's button may be what asked for this.
+    pane_->hide();
+    pane_->setParent(nullptr);
+    pane_->deleteLater();
+  }
   paneKey_ = key;
   pane_ = new QWidget(this);
   pane_->setObjectName(QStringLiteral("inbox_pane"));

@@ -94,6 +94,9 @@ void FriendsPage::rebuild() {
   } else {
     body = buildList();
   }
+  // A row's own click may have started this rebuild: the old rows go once
+  // the event is over.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(body);
 }
 

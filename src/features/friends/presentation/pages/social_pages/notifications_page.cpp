@@ -130,6 +130,9 @@ void NotificationsPage::rebuild() {
     rows->addStretch(1);
     body = list;
   }
+  // A row's own click may have started this rebuild: the old rows go once
+  // the event is over.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   scroll_->setWidget(body);
 }
 
