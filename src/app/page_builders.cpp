@@ -10,6 +10,10 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/dm/presentation/pages/dm_pages/dm_inbox_page.h"
+#include "features/dm/presentation/pages/dm_pages/dm_page.h"
+#include "features/friends/presentation/pages/social_pages/friends_page.h"
+#include "features/friends/presentation/pages/social_pages/notifications_page.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
@@ -25,6 +29,7 @@
 #include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/threads/presentation/pages/threads_polls/threads_page.h"
+#include "shared/deep_links/channel_deep_link.h"
 
 #include <QHash>
 #include <QPointer>
@@ -212,6 +217,60 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
       return page;
     });
   }
+  // The social pages read the app container; without one (a frame started
+  // bare) they stand in as placeholders.
+  const auto socialPlaceholder = [back = backOn(router)](RouteId id) -> QWidget* {
+    auto* page = new PlaceholderPage(titleKeys().value(int(id)), true);
+    page->setObjectName(QStringLiteral("placeholder_page"));
+    QObject::connect(page, &PlaceholderPage::backRequested, page, back);
+    return page;
+  };
+  add(RouteId::Friends, [socialPlaceholder, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Friends);
+    auto* page = new FriendsPage(appContainer());
+    QObject::connect(page, &FriendsPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    QObject::connect(page, &FriendsPage::backRequested, page, back);
+    return page;
+  });
+  const auto sessionValues = [signedIn] {
+    const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
+    const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    return std::pair{token, user};
+  };
+  add(RouteId::DmInbox, [socialPlaceholder, sessionValues, r = QPointer<Router>(&router),
+                         back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::DmInbox);
+    const auto [token, user] = sessionValues();
+    auto* page = new DMInboxPage(appContainer(), token, user);
+    QObject::connect(page, &DMInboxPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    QObject::connect(page, &DMInboxPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::Dm, [sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
+    const auto [token, user] = sessionValues();
+    auto* page = new DMPage(token, user, match.param(QStringLiteral("peer")));
+    QObject::connect(page, &DMPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::GroupDm, [socialPlaceholder, sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::GroupDm);
+    const auto [token, user] = sessionValues();
+    auto* page = new GroupDMPage(appContainer(), token, user, match.param(QStringLiteral("id")),
+                                 match.queryText(QStringLiteral("title")));
+    QObject::connect(page, &GroupDMPage::backRequested, page, back);
+    QObject::connect(page, &GroupDMPage::closeRequested, page, back);
+    return page;
+  });
+  add(RouteId::Notifications, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Notifications);
+    auto* page = new NotificationsPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
+    QObject::connect(page, &NotificationsPage::backRequested, page, back);
+    return page;
+  });
   for (const RouteDef& def : routeTable()) {
     const QString key = titleKeys().value(int(def.id));
     if (key.isEmpty()) continue;

@@ -1,6 +1,9 @@
 #include "features/notifications/notifications_providers.h"
 
+#include "core/di/provider_factories.h"
 #include "core/di/providers.h"
+#include "features/notifications/data/repositories/notifications_repository_impl.h"
+#include "features/notifications/domain/usecases/notifications_usecases.h"
 #include "features/notifications/data/datasources/notifications_remote_data_source.h"
 #include "features/notifications/presentation/controllers/notifications_controller.h"
 
@@ -11,10 +14,19 @@ const Provider<NotificationsRemoteDataSourceImpl> notificationsRemoteDataSourceP
     [](ProviderRef& ref) { return std::make_shared<NotificationsRemoteDataSourceImpl>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
+const Provider<NotificationsRepository> notificationsRepositoryProvider =
+    providerOf<NotificationsRepository, NotificationsRepositoryImpl>("notificationsRepositoryProvider",
+                                                                    notificationsRemoteDataSourceProvider);
+const Provider<GetNotifications> getNotificationsUseCaseProvider =
+    providerOf<GetNotifications>("getNotificationsUseCaseProvider", notificationsRepositoryProvider);
+const Provider<MarkRead> markReadUseCaseProvider =
+    providerOf<MarkRead>("markReadUseCaseProvider", notificationsRepositoryProvider);
+
 const Provider<NotificationsController> notificationsControllerProvider(
     "notificationsControllerProvider",
     [](ProviderRef& ref) {
-      return std::make_shared<NotificationsController>(ref.watch(notificationsRemoteDataSourceProvider));
+      return std::make_shared<NotificationsController>(ref.watch(notificationsRemoteDataSourceProvider),
+                                                       &ref.container());
     },
     ProviderBase::Lifetime::AutoDispose);
 

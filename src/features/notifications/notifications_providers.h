@@ -5,10 +5,16 @@
 namespace tavrune {
 
 class NotificationsRemoteDataSourceImpl;
+class NotificationsRepository;
 class NotificationsController;
+class GetNotifications;
+class MarkRead;
 
 // Released when nobody holds them.
 extern const Provider<NotificationsRemoteDataSourceImpl> notificationsRemoteDataSourceProvider;
+extern const Provider<NotificationsRepository> notificationsRepositoryProvider;
+extern const Provider<GetNotifications> getNotificationsUseCaseProvider;
+extern const Provider<MarkRead> markReadUseCaseProvider;
 extern const Provider<NotificationsController> notificationsControllerProvider;
 
 }  // namespace tavrune

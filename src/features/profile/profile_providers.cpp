@@ -3,6 +3,7 @@
 #include "core/di/providers.h"
 #include "features/profile/data/datasources/profile_remote_data_source.h"
 #include "features/profile/presentation/controllers/connections_controller.h"
+#include "features/profile/presentation/controllers/mutual_servers_notifier.h"
 #include "features/profile/presentation/controllers/profile_notifier.h"
 
 namespace tavrune {
@@ -31,5 +32,20 @@ const Provider<ProfileNotifier>& ProfileProviderFamily::operator()(const QString
 }
 
 const ProfileProviderFamily profileProvider;
+
+const Provider<MutualServersNotifier>& MutualServersFamily::operator()(const QString& username) const {
+  auto& slot = providers_[username];
+  if (!slot) {
+    slot = std::make_unique<Provider<MutualServersNotifier>>(
+        QStringLiteral("mutualServersProvider(%1)").arg(username),
+        [username](ProviderRef& ref) {
+          return std::make_shared<MutualServersNotifier>(ref.watch(profileRemoteDataSourceProvider), username);
+        },
+        ProviderBase::Lifetime::AutoDispose);
+  }
+  return *slot;
+}
+
+const MutualServersFamily mutualServersProvider;
 
 }  // namespace tavrune

@@ -12,6 +12,7 @@ namespace tavrune {
 class ProfileRemoteDataSourceImpl;
 class ProfileNotifier;
 class ConnectionsController;
+class MutualServersNotifier;
 
 extern const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider;
 // Released when nobody holds it.
@@ -29,5 +30,16 @@ class ProfileProviderFamily {
 };
 
 extern const ProfileProviderFamily profileProvider;
+
+// The same for the guilds shared with a user.
+class MutualServersFamily {
+ public:
+  const Provider<MutualServersNotifier>& operator()(const QString& username) const;
+
+ private:
+  mutable std::map<QString, std::unique_ptr<Provider<MutualServersNotifier>>> providers_;
+};
+
+extern const MutualServersFamily mutualServersProvider;
 
 }  // namespace tavrune

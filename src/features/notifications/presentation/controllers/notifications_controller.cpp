@@ -1,6 +1,8 @@
 #include "features/notifications/presentation/controllers/notifications_controller.h"
 
 #include "features/notifications/data/datasources/notifications_remote_data_source.h"
+#include "features/notifications/domain/usecases/notifications_usecases.h"
+#include "features/notifications/notifications_providers.h"
 
 #include <QHash>
 
@@ -64,10 +66,71 @@ quint64 nextGeneration() {
 }  // namespace
 
 NotificationsController::NotificationsController(std::shared_ptr<NotificationsRemoteDataSourceImpl> source,
-                                                 QObject* parent)
-    : QObject(parent), source_(std::move(source)) {}
+                                                 ProviderContainer* container)
+    : source_(std::move(source)), container_(container) {}
 
 NotificationsController::~NotificationsController() = default;
+
+void NotificationsController::watch() {
+  if (watched_) return;
+  watched_ = true;
+  load();
+}
+
+QCoro::Task<> NotificationsController::refresh() {
+  watched_ = true;
+  return load();
+}
+
+QCoro::Task<> NotificationsController::load() {
+  QPointer<NotificationsController> self(this);
+  if (!container_) co_return;
+  const quint64 number = ++loadNumber_;
+  auto useCase = container_->read(getNotificationsUseCaseProvider);
+  QCoro::Task<Result<QList<AppNotification>>> request = useCase->call(NoParams{});
+  const Result<QList<AppNotification>> result = co_await request;
+  // An older answer never overwrites a newer one.
+  if (!self || number != loadNumber_) co_return;
+  if (result.isRight()) {
+    inbox_ = result.value();
+    error_.reset();
+  } else {
+    inbox_.reset();
+    error_ = result.failure();
+  }
+  Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QList<AppNotification>>> NotificationsController::fetch() {
+  if (!container_) co_return std::nullopt;
+  auto useCase = container_->read(getNotificationsUseCaseProvider);
+  QCoro::Task<Result<QList<AppNotification>>> request = useCase->call(NoParams{});
+  const Result<QList<AppNotification>> result = co_await request;
+  if (result.isLeft()) co_return std::nullopt;
+  co_return result.value();
+}
+
+QCoro::Task<> NotificationsController::markRead(std::optional<qint64> id) {
+  if (!container_) co_return;
+  auto useCase = container_->read(markReadUseCaseProvider);
+  QCoro::Task<VoidResult> request = useCase->call(id);
+  co_await request;
+}
+
+QCoro::Task<> NotificationsController::dismiss(qint64 id) {
+  QPointer<NotificationsController> self(this);
+  QCoro::Task<> request = markRead(id);
+  co_await request;
+  if (!self || !inbox_) co_return;
+  const qsizetype before = inbox_->size();
+  inbox_->removeIf([id](const AppNotification& n) { return n.id == id; });
+  if (inbox_->size() != before) Q_EMIT changed();
+}
+
+QCoro::Task<> NotificationsController::markAllReadOnOpen() {
+  QCoro::Task<> request = markRead(std::nullopt);
+  co_await request;
+}
 
 QCoro::Task<QJsonObject> NotificationsController::getPrefs() {
   // The source is held by the frame so a released controller cannot cut the call short.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/connections/data/datasources/connections_remote_data_source.h"
+#include "features/connections/domain/repositories/connections_repository.h"
+#include "features/connections/domain/usecases/connections_usecases.h"
+#include "features/connections/presentation/controllers/connections_controller.h"
+
+namespace tavrune {
+
+extern const Provider<ConnectionsRemoteDataSource> connectionsRemoteDataSourceProvider;
+extern const Provider<ConnectionsRepository> connectionsRepositoryProvider;
+extern const Provider<AddConnection> addConnectionUseCaseProvider;
+extern const Provider<RemoveConnection> removeConnectionUseCaseProvider;
+extern const Provider<ConnectionsController> connectionsControllerProvider;
+
+}  // namespace tavrune

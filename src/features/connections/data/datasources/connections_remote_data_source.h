@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/profile/domain/entities/profile.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrune {
+
+class HttpClient;
+
+// Each change answers the user's whole list of links after it. Throws
+// ServerException / NetworkException.
+class ConnectionsRemoteDataSource {
+ public:
+  virtual ~ConnectionsRemoteDataSource() = default;
+  virtual QCoro::Task<QList<Connection>> add(QString type, QString name) = 0;
+  virtual QCoro::Task<QList<Connection>> remove(QString type) = 0;
+};
+
+class ConnectionsRemoteDataSourceImpl final : public ConnectionsRemoteDataSource {
+ public:
+  explicit ConnectionsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+  // POST "/connections/add" {"type", "name"}.
+  QCoro::Task<QList<Connection>> add(QString type, QString name) override;
+  // POST "/connections/delete" {"type"}.
+  QCoro::Task<QList<Connection>> remove(QString type) override;
+
+ private:
+  QCoro::Task<QList<Connection>> post(QString path, QJsonObject body);
+
+  std::shared_ptr<HttpClient> client_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,30 @@
+#include "features/dm/dm_providers.h"
+
+#include "core/di/provider_factories.h"
+#include "core/di/providers.h"
+#include "features/dm/data/repositories/dm_repository_impl.h"
+
+namespace tavrune {
+
+const Provider<DmRemoteDataSource> dmRemoteDataSourceProvider =
+    providerOf<DmRemoteDataSource, DmRemoteDataSourceImpl>("dmRemoteDataSourceProvider", dioProvider);
+const Provider<DmRepository> dmRepositoryProvider =
+    providerOf<DmRepository, DmRepositoryImpl>("dmRepositoryProvider", dmRemoteDataSourceProvider);
+const Provider<GetConversations> getConversationsUseCaseProvider =
+    providerOf<GetConversations>("getConversationsUseCaseProvider", dmRepositoryProvider);
+const Provider<GetGroups> getGroupsUseCaseProvider =
+    providerOf<GetGroups>("getGroupsUseCaseProvider", dmRepositoryProvider);
+const Provider<CreateGroup> createGroupUseCaseProvider =
+    providerOf<CreateGroup>("createGroupUseCaseProvider", dmRepositoryProvider);
+const Provider<RenameGroup> renameGroupUseCaseProvider =
+    providerOf<RenameGroup>("renameGroupUseCaseProvider", dmRepositoryProvider);
+const Provider<AddToGroup> addToGroupUseCaseProvider =
+    providerOf<AddToGroup>("addToGroupUseCaseProvider", dmRepositoryProvider);
+const Provider<LeaveGroup> leaveGroupUseCaseProvider =
+    providerOf<LeaveGroup>("leaveGroupUseCaseProvider", dmRepositoryProvider);
+const Provider<DmInboxController> dmInboxControllerProvider =
+    containerProvider<DmInboxController>("dmInboxControllerProvider");
+const Provider<GroupDmController> groupDmControllerProvider =
+    containerProvider<GroupDmController>("groupDmControllerProvider");
+
+}  // namespace tavrune

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/dm/data/datasources/dm_remote_data_source.h"
+#include "features/dm/domain/repositories/dm_repository.h"
+#include "features/dm/domain/usecases/dm_usecases.h"
+#include "features/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/dm/presentation/controllers/group_dm_controller.h"
+
+namespace tavrune {
+
+// Each watches the one below it, so a new HTTP client rebuilds the chain.
+extern const Provider<DmRemoteDataSource> dmRemoteDataSourceProvider;
+extern const Provider<DmRepository> dmRepositoryProvider;
+extern const Provider<GetConversations> getConversationsUseCaseProvider;
+extern const Provider<GetGroups> getGroupsUseCaseProvider;
+extern const Provider<CreateGroup> createGroupUseCaseProvider;
+extern const Provider<RenameGroup> renameGroupUseCaseProvider;
+extern const Provider<AddToGroup> addToGroupUseCaseProvider;
+extern const Provider<LeaveGroup> leaveGroupUseCaseProvider;
+extern const Provider<DmInboxController> dmInboxControllerProvider;
+extern const Provider<GroupDmController> groupDmControllerProvider;
+
+}  // namespace tavrune

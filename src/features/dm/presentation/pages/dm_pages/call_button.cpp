@@ -1,0 +1,27 @@
+#include "features/dm/presentation/pages/dm_pages/call_button.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/call/call_service.h"
+#include "features/dm/presentation/pages/dm_pages/conversation_view.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+namespace tavrune {
+
+CallButton::CallButton(std::function<void()> onPressed, QWidget* parent) : QToolButton(parent) {
+  setObjectName(QStringLiteral("call_button"));
+  setAutoRaise(true);
+  setIcon(materialIcon(QStringLiteral("call"), currentTheme().appBarForeground, 22));
+  setIconSize(QSize(22, 22));
+  setToolTip(t(QStringLiteral("call_start")));
+  setAccessibleName(t(QStringLiteral("call_start")));
+  connect(this, &QToolButton::clicked, this, [onPressed] {
+    if (onPressed) onPressed();
+  });
+  connect(&CallService::instance(), &CallService::changed, this, &CallButton::sync);
+  sync();
+}
+
+void CallButton::sync() { setEnabled(static_cast<bool>(callStarter()) && !CallService::instance().busy()); }
+
+}  // namespace tavrune

@@ -1,0 +1,19 @@
+#include "features/feedback/feedback_providers.h"
+
+#include "core/di/provider_factories.h"
+#include "core/di/providers.h"
+#include "features/feedback/data/repositories/feedback_repository_impl.h"
+
+namespace tavrune {
+
+const Provider<FeedbackRemoteDataSource> feedbackRemoteDataSourceProvider =
+    providerOf<FeedbackRemoteDataSource, FeedbackRemoteDataSourceImpl>("feedbackRemoteDataSourceProvider",
+                                                                      dioProvider);
+const Provider<FeedbackRepository> feedbackRepositoryProvider = providerOf<FeedbackRepository, FeedbackRepositoryImpl>(
+    "feedbackRepositoryProvider", feedbackRemoteDataSourceProvider);
+const Provider<SubmitFeedback> submitFeedbackUseCaseProvider =
+    providerOf<SubmitFeedback>("submitFeedbackUseCaseProvider", feedbackRepositoryProvider);
+const Provider<FeedbackController> feedbackControllerProvider =
+    containerProvider<FeedbackController>("feedbackControllerProvider");
+
+}  // namespace tavrune

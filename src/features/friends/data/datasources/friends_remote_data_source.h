@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/error/result.h"
+#include "features/friends/data/models/friend_model.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrune {
+
+class HttpClient;
+
+// Throws ServerException outside 200..299 and NetworkException for a
+// transport problem.
+class FriendsRemoteDataSource {
+ public:
+  virtual ~FriendsRemoteDataSource() = default;
+  virtual QCoro::Task<FriendsOverviewModel> getFriends() = 0;
+  virtual QCoro::Task<Unit> act(FriendAction action, QString username) = 0;
+};
+
+class FriendsRemoteDataSourceImpl final : public FriendsRemoteDataSource {
+ public:
+  explicit FriendsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+  // GET "/friends".
+  QCoro::Task<FriendsOverviewModel> getFriends() override;
+  // POST "/friends/<action>" with {"username"}.
+  QCoro::Task<Unit> act(FriendAction action, QString username) override;
+
+ private:
+  std::shared_ptr<HttpClient> client_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/friends/domain/entities/friend.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QScrollArea;
+
+namespace tavrune {
+
+class FriendsController;
+class GatewayClient;
+class IdentityStore;
+class ProviderContainer;
+struct GwEvent;
+
+// The friends route: open requests both ways, friends with presence and
+// blocked users in one list, with every friend operation. Friendships are
+// read and changed only through FriendsController; the page adds a guard
+// against running one operation twice, the confirmations and the messages.
+class FriendsPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FriendsPage(ProviderContainer& container, QWidget* parent = nullptr);
+  ~FriendsPage() override;
+
+  // Runs one operation; answers whether it succeeded. Nothing is sent while
+  // the same operation for the same user is still running, or when a removal
+  // or block is not confirmed.
+  QCoro::Task<bool> act(FriendAction action, QString username, bool confirm = true);
+  QCoro::Task<> addFriend();
+
+  bool pending(FriendAction action, const QString& username) const;
+
+ Q_SIGNALS:
+  void pushRequested(const QString& location);
+  void backRequested();
+
+ private:
+  void rebuild();
+  QWidget* buildList();
+  QWidget* friendRow(const Friend& f, QWidget* parent);
+  QWidget* requestRow(const QString& name, bool incoming, QWidget* parent);
+  QWidget* blockedRow(const QString& name, QWidget* parent);
+  void onGatewayEvent(const GwEvent& event);
+  static QString pendingKey(FriendAction action, const QString& username);
+
+  std::shared_ptr<FriendsController> controller_;
+  std::shared_ptr<GatewayClient> gateway_;
+  std::shared_ptr<IdentityStore> identity_;
+  QScrollArea* scroll_ = nullptr;
+  QSet<QString> pending_;
+};
+
+}  // namespace tavrune

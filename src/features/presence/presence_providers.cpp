@@ -1,0 +1,19 @@
+#include "features/presence/presence_providers.h"
+
+#include "core/di/provider_factories.h"
+#include "core/di/providers.h"
+#include "features/presence/data/repositories/presence_repository_impl.h"
+
+namespace tavrune {
+
+const Provider<PresenceRemoteDataSource> presenceRemoteDataSourceProvider =
+    providerOf<PresenceRemoteDataSource, PresenceRemoteDataSourceImpl>("presenceRemoteDataSourceProvider",
+                                                                      dioProvider);
+const Provider<PresenceRepository> presenceRepositoryProvider = providerOf<PresenceRepository, PresenceRepositoryImpl>(
+    "presenceRepositoryProvider", presenceRemoteDataSourceProvider);
+const Provider<PingPresence> pingPresenceUseCaseProvider =
+    providerOf<PingPresence>("pingPresenceUseCaseProvider", presenceRepositoryProvider);
+const Provider<PresenceController> presenceControllerProvider =
+    containerProvider<PresenceController>("presenceControllerProvider");
+
+}  // namespace tavrune

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/presence/data/datasources/presence_remote_data_source.h"
+#include "features/presence/domain/repositories/presence_repository.h"
+#include "features/presence/domain/usecases/ping_presence.h"
+#include "features/presence/presentation/controllers/presence_controller.h"
+
+namespace tavrune {
+
+extern const Provider<PresenceRemoteDataSource> presenceRemoteDataSourceProvider;
+extern const Provider<PresenceRepository> presenceRepositoryProvider;
+extern const Provider<PingPresence> pingPresenceUseCaseProvider;
+extern const Provider<PresenceController> presenceControllerProvider;
+
+}  // namespace tavrune

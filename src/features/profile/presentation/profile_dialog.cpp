@@ -1,0 +1,244 @@
+#include "features/profile/presentation/profile_dialog.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/app_kernel/server_error_text.h"
+#include "core/di/providers.h"
+#include "core/format_helpers/labels.h"
+#include "core/realtime/identity_store.h"
+#include "core/router/router.h"
+#include "features/friends/friends_providers.h"
+#include "features/profile/data/models/profile_model.h"
+#include "features/profile/presentation/controllers/mutual_servers_notifier.h"
+#include "features/profile/presentation/controllers/note_sync.h"
+#include "features/profile/presentation/controllers/profile_notifier.h"
+#include "features/profile/profile_providers.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/profile/profile_header.h"
+#include "shared/theme/button_variant.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+QLabel* profileCardLine(const QString& text, const char* name, QWidget* parent, bool muted = false) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignHCenter);
+  if (muted) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
+    label->setPalette(pal);
+  }
+  return label;
+}
+
+}  // namespace
+
+ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
+                         std::function<void(const QString&)> navigate, QWidget* context)
+    : QDialog(context ? context->window() : nullptr),
+      data_(std::move(data)),
+      container_(&container),
+      navigate_(std::move(navigate)),
+      context_(context) {
+  setObjectName(QStringLiteral("profile_card"));
+  setWindowTitle(data_.username);
+  setMinimumWidth(380);
+  setMaximumWidth(460);
+  const Profile& p = data_.profile;
+  const QJsonObject map = ProfileModel::toMap(p);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 12);
+  column->setSpacing(6);
+  column->addWidget(profileHeader(map, data_.username, std::nullopt, std::nullopt, this));
+
+  auto* nameRow = new QHBoxLayout;
+  nameRow->setSpacing(6);
+  nameRow->addStretch(1);
+  auto* name = new QLabel(data_.username, this);
+  name->setObjectName(QStringLiteral("profile_name"));
+  name->setTextFormat(Qt::PlainText);
+  QFont nameFont = name->font();
+  nameFont.setBold(true);
+  nameFont.setPointSize(18);
+  name->setFont(nameFont);
+  nameRow->addWidget(name);
+  if (p.premium) {
+    QLabel* star = materialIconLabel(QStringLiteral("star"), 18, QColor(0xFFF0B232), this);
+    star->setObjectName(QStringLiteral("premium_star"));
+    nameRow->addWidget(star);
+  }
+  if (p.bot) nameRow->addWidget(botTag(this));
+  nameRow->addStretch(1);
+  column->addLayout(nameRow);
+
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(20, 0, 20, 0);
+  body->setSpacing(6);
+  if (!p.pronouns.isEmpty()) body->addWidget(profileCardLine(p.pronouns, "profile_pronouns", this, true));
+  body->addWidget(profileCardLine(statusLabel(p.status), "profile_presence", this, true));
+  if (!data_.activityLine.isEmpty()) body->addWidget(profileCardLine(data_.activityLine, "profile_activity", this));
+  if (!p.statusText.isEmpty()) body->addWidget(profileCardLine(p.statusText, "profile_status_text", this));
+  if (!p.bio.isEmpty()) body->addWidget(profileCardLine(p.bio, "profile_bio", this));
+  body->addWidget(connectionChips(map, this));
+  if (!data_.mutualGuilds.isEmpty()) {
+    body->addWidget(profileCardLine(QStringLiteral("🤝 ") + t(QStringLiteral("mutual_servers_w")) +
+                                        QStringLiteral(": ") + data_.mutualGuilds.join(QStringLiteral(", ")),
+                                    "profile_mutual", this, true));
+  }
+  if (!p.bot) {
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    body->addWidget(rule);
+    body->addWidget(new QLabel(t(QStringLiteral("private_note")), this));
+    auto* note = new QLineEdit(AppSettings::userNotes.value(data_.username, QString()), this);
+    note->setObjectName(QStringLiteral("private_note"));
+    const QString user = data_.username;
+    connect(note, &QLineEdit::textEdited, this, [user](const QString& text) { NoteSync::instance().edit(user, text); });
+    body->addWidget(note);
+  }
+  column->addLayout(body);
+  addActions();
+}
+
+void ProfileCard::addActions() {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(16, 8, 16, 0);
+  row->addStretch(1);
+  const Profile& p = data_.profile;
+  auto button = [this, row](const char* key, const char* name, ButtonVariant variant) {
+    auto* b = new QPushButton(t(QString::fromLatin1(key)), this);
+    b->setObjectName(QString::fromLatin1(name));
+    setButtonVariant(b, variant);
+    row->addWidget(b);
+    return b;
+  };
+  if (!p.bot) {
+    connect(button("send_message", "send_message", ButtonVariant::filled), &QPushButton::clicked, this, [this] {
+      const QString location = QStringLiteral("/dm/") + QString::fromUtf8(QUrl::toPercentEncoding(data_.username));
+      auto navigate = navigate_;
+      accept();
+      if (navigate) navigate(location);
+    });
+  }
+  if (!ownCard() && !p.bot) {
+    if (data_.isFriend) {
+      QPushButton* rm = button("rm_friend", "remove_friend", ButtonVariant::text);
+      rm->setStyleSheet(QStringLiteral("color: #E67E22;"));
+      connect(rm, &QPushButton::clicked, this, [this] { removeFriend(); });
+    } else {
+      connect(button("add_friend", "add_friend", ButtonVariant::text), &QPushButton::clicked, this,
+              [this] { addFriend(); });
+    }
+    connect(button("block_v", "block_user", ButtonVariant::dangerText), &QPushButton::clicked, this,
+            [this] { block(); });
+  }
+  connect(button("close", "close_card", ButtonVariant::text), &QPushButton::clicked, this, &QDialog::reject);
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+QCoro::Task<> ProfileCard::addFriend() {
+  QPointer<ProfileCard> self(this);
+  QPointer<QWidget> context = context_;
+  auto friends = container_->read(friendsControllerProvider);
+  QCoro::Task<VoidResult> request = friends->act(FriendAction::request, data_.username);
+  const VoidResult result = co_await request;
+  if (!context) co_return;
+  if (self) self->accept();
+  showSnack(context, result.isRight() ? t(QStringLiteral("friend_request_sent")) : tServerError(result.failure().message));
+}
+
+QCoro::Task<> ProfileCard::removeFriend() {
+  QPointer<ProfileCard> self(this);
+  const QString user = data_.username;
+  QCoro::Task<bool> asked = confirmAction(this, t(QStringLiteral("rm_friend")) + QStringLiteral(": ") + user + QStringLiteral("?"));
+  const bool yes = co_await asked;
+  if (!self || !yes) co_return;
+  QPointer<QWidget> context = context_;
+  auto friends = container_->read(friendsControllerProvider);
+  QCoro::Task<VoidResult> request = friends->act(FriendAction::remove, user);
+  const VoidResult result = co_await request;
+  if (self) self->accept();
+  if (context) {
+    showSnack(context, result.isRight() ? user + QLatin1Char(' ') + t(QStringLiteral("friend_removed"))
+                                        : t(QStringLiteral("error_short")));
+  }
+}
+
+QCoro::Task<> ProfileCard::block() {
+  QPointer<ProfileCard> self(this);
+  const QString user = data_.username;
+  QCoro::Task<bool> asked = confirmAction(this, t(QStringLiteral("block_v")) + QLatin1Char(' ') + user + QStringLiteral("?"));
+  const bool yes = co_await asked;
+  if (!self || !yes) co_return;
+  QPointer<QWidget> context = context_;
+  auto friends = container_->read(friendsControllerProvider);
+  QCoro::Task<VoidResult> request = friends->act(FriendAction::block, user);
+  const VoidResult result = co_await request;
+  if (self) self->accept();
+  if (context) {
+    showSnack(context, result.isRight() ? user + QLatin1Char(' ') + t(QStringLiteral("blocked_suffix"))
+                                        : t(QStringLiteral("error_short")));
+  }
+}
+
+QCoro::Task<> showUserProfile(QWidget* context, ProviderContainer& container, QString username, QString me,
+                              std::optional<QString> channelId, std::function<void(const QString&)> navigate) {
+  Q_UNUSED(channelId);
+  if (username.isEmpty() || !context) co_return;
+  QPointer<QWidget> view(context);
+  QPointer<ProviderContainer> owner(&container);
+  ProfileCardData data;
+  data.username = username;
+  data.me = me;
+  try {
+    auto notifier = container.read(profileProvider(username));
+    QCoro::Task<Profile> read = notifier->future();
+    data.profile = co_await read;
+  } catch (...) {
+    co_return;
+  }
+  if (!view || !owner) co_return;
+  {
+    auto mutual = container.read(mutualServersProvider(username));
+    QCoro::Task<std::optional<QStringList>> read = mutual->future();
+    data.mutualGuilds = (co_await read).value_or(QStringList{});
+  }
+  if (!view || !owner) co_return;
+  {
+    auto friends = container.read(friendsControllerProvider);
+    QCoro::Task<std::optional<FriendsOverview>> settled = friends->settled();
+    const std::optional<FriendsOverview> overview = co_await settled;
+    if (overview) {
+      for (const Friend& f : overview->friends) {
+        if (f.username.toLower() == username.toLower()) data.isFriend = true;
+      }
+    }
+  }
+  if (!view || !owner) co_return;
+  auto identity = container.read(identityStoreProvider);
+  const QString activity = identity->activityFor(username);
+  if (!activity.isEmpty()) data.activityLine = activityLabel(identity->activityTypeFor(username), activity);
+  if (!navigate) {
+    navigate = [](const QString& location) { appRouter().push(location); };
+  }
+  auto* card = new ProfileCard(std::move(data), container, std::move(navigate), view);
+  card->setAttribute(Qt::WA_DeleteOnClose);
+  card->open();
+}
+
+}  // namespace tavrune

@@ -1,0 +1,130 @@
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "features/profile/presentation/controllers/note_sync.h"
+#include "features/profile/presentation/profile_dialog.h"
+
+#include "features/friends/social_page_env.h"
+#include "shared/view_shots.h"
+
+#include <QJsonArray>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class ProfileCardTest : public SocialPageEnv {
+ protected:
+  ProfileCardTest() {
+    AppSettings::resetForTesting();
+    service.on("GET", "/users/profile",
+               FakeReply::json(QJsonObject{{"bio", "<b>bold</b> bio"}, {"status", "online"}, {"pronouns", "she/her"},
+                                           {"connections", QJsonArray{QJsonObject{{"type", "github"}, {"name", "ada"}}}}}));
+    service.on("GET", "/users/mutual", FakeReply::json(QJsonObject{{"guilds", QJsonArray{"Kervan", "Satranç"}}}));
+    service.on("GET", "/friends",
+               FakeReply::json(QJsonObject{{"friends", QJsonArray{QJsonObject{{"username", "ADA"}}}}}));
+    host.resize(800, 600);
+    host.show();
+  }
+  ~ProfileCardTest() override { AppSettings::resetForTesting(); }
+
+  ProfileCard* open(const QString& user, const QString& me = "demo") {
+    await(showUserProfile(&host, *container, user, me, std::nullopt,
+                          [this](const QString& to) { navigated << to; }));
+    ProfileCard* card = nullptr;
+    spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* c = qobject_cast<ProfileCard*>(w); c && c->isVisible()) card = c;
+      }
+      return card != nullptr;
+    }, 2000);
+    return card;
+  }
+
+  QWidget host;
+  QStringList navigated;
+};
+
+}  // namespace
+
+TEST_F(ProfileCardTest, AFriendsCardShowsEverythingAsPlainText) {
+  ProfileCard* card = open("ada");
+  ASSERT_TRUE(card);
+  auto* bio = card->findChild<QLabel*>("profile_bio");
+  ASSERT_TRUE(bio);
+  EXPECT_EQ(bio->textFormat(), Qt::PlainText);
+  EXPECT_EQ(bio->text(), "<b>bold</b> bio");
+  EXPECT_EQ(card->findChild<QLabel*>("profile_mutual")->text(),
+            "🤝 " + t("mutual_servers_w") + ": Kervan, Satranç");
+  // The friend list spells the name differently: still a friend.
+  EXPECT_TRUE(card->findChild<QPushButton*>("remove_friend"));
+  EXPECT_FALSE(card->findChild<QPushButton*>("add_friend"));
+  EXPECT_TRUE(card->findChild<QPushButton*>("block_user"));
+  EXPECT_TRUE(card->findChild<QLineEdit*>("private_note"));
+
+  click(card->findChild<QPushButton*>("send_message"));
+  EXPECT_EQ(navigated, QStringList{"/dm/ada"});
+}
+
+TEST_F(ProfileCardTest, OwnAndBotCardsOfferLess) {
+  ProfileCard* own = open("demo", "demo");
+  ASSERT_TRUE(own);
+  EXPECT_TRUE(own->findChild<QPushButton*>("send_message"));
+  EXPECT_FALSE(own->findChild<QPushButton*>("add_friend"));
+  EXPECT_FALSE(own->findChild<QPushButton*>("remove_friend"));
+  EXPECT_FALSE(own->findChild<QPushButton*>("block_user"));
+  own->close();
+
+  service.on("GET", "/users/profile", FakeReply::json(QJsonObject{{"bot", true}}));
+  ProfileCard* bot = open("helper");
+  ASSERT_TRUE(bot);
+  EXPECT_FALSE(bot->findChild<QPushButton*>("send_message"));
+  EXPECT_FALSE(bot->findChild<QPushButton*>("block_user"));
+  EXPECT_FALSE(bot->findChild<QLineEdit*>("private_note"));
+  EXPECT_TRUE(bot->findChild<QPushButton*>("close_card"));
+  bot->close();
+}
+
+TEST_F(ProfileCardTest, AFailedProfileReadOpensNothing) {
+  service.on("GET", "/users/profile", FakeReply::error("user not found", 404));
+  await(showUserProfile(&host, *container, "ghost", "demo"));
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<ProfileCard*>(w) && w->isVisible());
+}
+
+TEST_F(ProfileCardTest, TheNoteIsStoredTrimmedAndSentPerUser) {
+  service.on("POST", "/notes", FakeReply::empty(200));
+  ProfileCard* card = open("ada");
+  ASSERT_TRUE(card);
+  auto* note = card->findChild<QLineEdit*>("private_note");
+  note->setFocus();
+  QTest::keyClicks(note, " hello ");
+  EXPECT_EQ(AppSettings::userNotes.value("ada", ""), "hello");
+  clock->advance(NoteSync::kDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/notes") == 1; }));
+  EXPECT_EQ(service.last("POST", "/notes")->jsonObject(), (QJsonObject{{"user", "ada"}, {"note", "hello"}}));
+  card->close();
+}
+
+TEST_F(ProfileCardTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ProfileCardData data;
+  data.username = "ayse";
+  data.me = "demo";
+  data.profile.status = "online";
+  data.profile.pronouns = "o";
+  data.profile.premium = true;
+  data.profile.statusText = "Satranç turnuvasında";
+  data.profile.bio = "Satranç ve kelime oyunları. Akşamları sesliyim.";
+  data.profile.connections = {{"github", "ayse", "https://github.com/ayse", true}, {"steam", "ayse_oyun"}};
+  data.mutualGuilds = {"Kervan"};
+  data.isFriend = true;
+  ShotSpec spec{"profile_card",
+                [this, data](QWidget* host) {
+                  auto* card = new ProfileCard(data, *container, {}, host);
+                  card->setAttribute(Qt::WA_DeleteOnClose);
+                  card->show();
+                  return card;
+                },
+                {}, {}};
+  expectShots(saveShots(spec), 1);
+}
