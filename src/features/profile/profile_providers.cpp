@@ -2,7 +2,6 @@
 
 #include "core/di/providers.h"
 #include "features/profile/data/datasources/profile_remote_data_source.h"
-#include "features/profile/presentation/controllers/connections_controller.h"
 #include "features/profile/presentation/controllers/mutual_servers_notifier.h"
 #include "features/profile/presentation/controllers/profile_notifier.h"
 
@@ -13,10 +12,6 @@ const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider(
     [](ProviderRef& ref) { return std::make_shared<ProfileRemoteDataSourceImpl>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
-const Provider<ConnectionsController> connectionsControllerProvider(
-    "connectionsControllerProvider",
-    [](ProviderRef& ref) { return std::make_shared<ConnectionsController>(ref.watch(dioProvider)); },
-    ProviderBase::Lifetime::AutoDispose);
 
 const Provider<ProfileNotifier>& ProfileProviderFamily::operator()(const QString& username) const {
   auto& slot = providers_[username];

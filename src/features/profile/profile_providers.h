@@ -11,12 +11,9 @@ namespace tavrune {
 
 class ProfileRemoteDataSourceImpl;
 class ProfileNotifier;
-class ConnectionsController;
 class MutualServersNotifier;
 
 extern const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider;
-// Released when nobody holds it.
-extern const Provider<ConnectionsController> connectionsControllerProvider;
 
 // One provider per user name (the name exactly as given). Each is released
 // when nobody holds its value; invalidating it forces a fresh read.

@@ -1,6 +1,7 @@
 #include "core/keybinds/keybind_dispatcher.h"
 #include "core/server/server_config.h"
 #include "features/account/account_providers.h"
+#include "features/settings/domain/settings_rules.h"
 #include "features/settings/presentation/sections/account_section.h"
 #include "features/settings/presentation/sections/audio_section.h"
 #include "features/settings/presentation/sections/settings_form_dialog.h"

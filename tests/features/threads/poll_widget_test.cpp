@@ -5,6 +5,7 @@
 #include "threads_pages_env.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 
 using namespace tavrune;

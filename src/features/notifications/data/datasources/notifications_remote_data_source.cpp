@@ -84,28 +84,4 @@ QCoro::Task<bool> NotificationsRemoteDataSourceImpl::saveKeywords(QStringList ke
   }
 }
 
-QCoro::Task<QJsonObject> NotificationsRemoteDataSourceImpl::getQuietHours() {
-  try {
-    const HttpResponse r = co_await client_->get(QStringLiteral("/notifications/quiet"));
-    if (r.status != 200) co_return QJsonObject{};
-    co_return json::parseObject(r.body).value_or(QJsonObject{});
-  } catch (const TransportError&) {
-    co_return QJsonObject{};
-  }
-}
-
-QCoro::Task<int> NotificationsRemoteDataSourceImpl::saveQuietHours(bool enabled, int start, int end, QString tz) {
-  QJsonObject body;
-  body.insert(QStringLiteral("enabled"), enabled);
-  body.insert(QStringLiteral("start"), start);
-  body.insert(QStringLiteral("end"), end);
-  body.insert(QStringLiteral("tz"), tz);
-  try {
-    co_return co_await dioPostStatus(*client_, QStringLiteral("/notifications/quiet"), body);
-  } catch (const TransportError&) {
-    // No reply at all: a failure like any refused status, never success.
-    co_return 0;
-  }
-}
-
 }  // namespace tavrune

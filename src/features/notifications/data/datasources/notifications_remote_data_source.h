@@ -41,12 +41,6 @@ class NotificationsRemoteDataSourceImpl {
   // HTTP status, 408 for a time-out and 0 when no reply arrived.
   QCoro::Task<int> saveQuietHours(bool enabled, int start, int end, QString tz);
 
-  // GET "/notifications/quiet": {"quiet", "activeNow", "zones"} on 200, else {}.
-  QCoro::Task<QJsonObject> getQuietHours();
-  // POST "/notifications/quiet"; the status (408 for a time-out, 0 for no
-  // answer).
-  QCoro::Task<int> saveQuietHours(bool enabled, int start, int end, QString tz);
-
  private:
   std::shared_ptr<HttpClient> client_;
 };

@@ -4,7 +4,7 @@
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
 #include "features/account/account_providers.h"
-#include "features/profile/presentation/controllers/connections_controller.h"
+#include "features/connections/connections_providers.h"
 #include "features/profile/presentation/controllers/profile_notifier.h"
 #include "features/profile/profile_providers.h"
 
