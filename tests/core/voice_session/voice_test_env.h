@@ -34,8 +34,9 @@ class VoiceEnv : public SessionEnv {
   }
 
   std::unique_ptr<VoiceSession> makeVoice() {
-    return std::make_unique<VoiceSession>(&gateway, [this] {
-      auto room = std::make_unique<LoopbackMediaRoom>();
+    return std::make_unique<VoiceSession>(&gateway, [this](const RoomOptions& options) {
+      auto room = std::make_unique<LoopbackMediaRoom>(options);
+      room->setLocalIdentity(QStringLiteral("bob"));
       if (prepareRoom) prepareRoom(*room);
       rooms.emplace_back(room.get());
       return room;
