@@ -30,16 +30,13 @@ const QString kStatusConnected = QStringLiteral("connected");
 const QString kStatusReconnecting = QStringLiteral("reconnecting");
 
 // The old room leaves and goes away behind the caller's back; its failures
-// concern no one any more. Deleted later: a connect of that room may still be
-// suspended on it.
+// concern no one any more. A backend whose connect may still be suspended on
+// the room guards itself against the room's end.
 QCoro::Task<> disposeRoomInBackground(std::unique_ptr<MediaRoomClient> room) {
-  QPointer<MediaRoomClient> alive(room.get());
-  MediaRoomClient* raw = room.release();
   try {
-    co_await raw->leave();
+    co_await room->leave();
   } catch (...) {
   }
-  if (alive) alive->deleteLater();
 }
 
 }  // namespace
@@ -230,7 +227,7 @@ QCoro::Task<std::optional<VoiceSession::Credentials>> VoiceSession::fetchCredent
   Credentials credentials;
   const QJsonValue url = answer.json.value(QLatin1String("url"));
   const QJsonValue token = answer.json.value(QLatin1String("token"));
-  if (!url.isString() || !token.isString()) throw std::runtime_error("credentials without url or token");
+  credentials.complete = url.isString() && token.isString();
   credentials.url = url.toString();
   credentials.token = token.toString();
   if (answer.json.contains(QLatin1String("premium"))) {
@@ -313,6 +310,7 @@ QCoro::Task<> VoiceSession::connectRoom(quint64 serial) {
       if (!room_) throw std::runtime_error("no media room");
       room = room_.get();
       wireRoom(room);
+      if (!credentials->complete) throw std::runtime_error("credentials without url or token");
       const QString url = credentials->url;
       const QString mediaToken = credentials->token;
       QCoro::Task<> connecting = room->connectTo(url, mediaToken);
@@ -391,8 +389,8 @@ void VoiceSession::onRoomConnected() {
 
 void VoiceSession::teardown() {
   AppSettings::inVoice = false;
-  if (heartbeatTimer_) heartbeatTimer_->deleteLater();
-  if (reconnectTimer_) reconnectTimer_->deleteLater();
+  voice_detail::dropTimer(heartbeatTimer_);
+  voice_detail::dropTimer(reconnectTimer_);
   heartbeatTimer_.clear();
   reconnectTimer_.clear();
   clearActivity();

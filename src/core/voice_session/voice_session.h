@@ -208,6 +208,7 @@ class VoiceSession : public QObject {
     QString url;
     QString token;
     std::optional<bool> premium;
+    bool complete = true;  // both "url" and "token" were texts
   };
 
   bool isCurrentJoin(quint64 serial) const { return serial == joinSerial_; }

@@ -77,8 +77,8 @@ void VoiceSession::applyGame(const QString& key, const QString& host) {
     watchActivity_.reset();
     watchPosition_ = 0;
     watchPositionAtMs_.reset();
-    if (watchTicker_) watchTicker_->deleteLater();
-    if (watchPushTimer_) watchPushTimer_->deleteLater();
+    voice_detail::dropTimer(watchTicker_);
+    voice_detail::dropTimer(watchPushTimer_);
     gameActivity_ = GameActivitySession{key, host};
   } else {
     gameActivity_ = gameActivity_->copyWith(host);
@@ -90,12 +90,11 @@ void VoiceSession::applyActivity(const WatchActivity& activity, std::optional<do
   watchActivity_ = activity;
   watchPosition_ = position ? *position : (useOwnPosition ? activity.position : 0.0);
   watchPositionAtMs_ = Clock::instance().nowMs();
-  if (watchTicker_) watchTicker_->deleteLater();
+  voice_detail::dropTimer(watchTicker_);
   watchTicker_ = Clock::instance().createTimer(this);
   connect(watchTicker_, &Timer::timeout, this, &VoiceSession::onWatchTick);
   watchTicker_->start(kWatchTickMs);
-  if (watchPushTimer_) watchPushTimer_->deleteLater();
-  watchPushTimer_.clear();
+  voice_detail::dropTimer(watchPushTimer_);
   if (amActivityHost()) {
     watchPushTimer_ = Clock::instance().createTimer(this);
     connect(watchPushTimer_, &Timer::timeout, this, [this] { voice_detail::ignoreErrors(pushActivityState()); });
@@ -106,7 +105,7 @@ void VoiceSession::applyActivity(const WatchActivity& activity, std::optional<do
 
 void VoiceSession::onWatchTick() {
   if (!watchActivity_) {
-    if (watchTicker_) watchTicker_->deleteLater();
+    voice_detail::dropTimer(watchTicker_);
     return;
   }
   const qint64 now = Clock::instance().nowMs();
@@ -119,8 +118,8 @@ void VoiceSession::clearActivity() {
   watchActivity_.reset();
   watchPosition_ = 0;
   watchPositionAtMs_.reset();
-  if (watchTicker_) watchTicker_->deleteLater();
-  if (watchPushTimer_) watchPushTimer_->deleteLater();
+  voice_detail::dropTimer(watchTicker_);
+  voice_detail::dropTimer(watchPushTimer_);
   watchTicker_.clear();
   watchPushTimer_.clear();
   gameActivity_.reset();
@@ -175,7 +174,7 @@ void VoiceSession::onActivityEvent(const GwEvent& event) {
     watchActivity_ = watchActivity_->copyWith(playing, position);
     if (std::abs(position - watchPosition_) > kWatchDriftSeconds) watchPosition_ = position;
     watchPositionAtMs_ = Clock::instance().nowMs();
-    if (watchTicker_) watchTicker_->deleteLater();
+    voice_detail::dropTimer(watchTicker_);
     watchTicker_ = Clock::instance().createTimer(this);
     connect(watchTicker_, &Timer::timeout, this, &VoiceSession::onWatchTick);
     watchTicker_->start(kWatchTickMs);

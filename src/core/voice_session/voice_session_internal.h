@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/network/http_client.h"
+#include "core/time/clock.h"
 #include "core/voice_session/voice_remote_data_source.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QString>
 #include <QUrlQuery>
 
@@ -31,6 +33,16 @@ inline QString errorTextOf(const std::exception_ptr& error) {
 // coroutine frame.
 inline QUrlQuery channelQuery(const QString& channelId) { return QUrlQuery{{QStringLiteral("channel"), channelId}}; }
 inline QJsonObject channelBody(const QString& channelId) { return QJsonObject{{"channel", channelId}}; }
+
+// Stops a timer at once (a deferred delete may come late) and forgets it.
+inline void dropTimer(QPointer<Timer>& timer) {
+  if (timer) {
+    timer->stop();
+    QObject::disconnect(timer, nullptr, nullptr, nullptr);
+    timer->deleteLater();
+  }
+  timer.clear();
+}
 
 inline QCoro::Task<> ignoreErrors(QCoro::Task<> task) {
   try {

@@ -31,7 +31,7 @@ bool VoiceSession::amSpeaker() const {
 bool VoiceSession::micMayOpen() const { return amSpeaker() && !serverMuted_ && !deafened_; }
 
 void VoiceSession::startHeartbeat() {
-  if (heartbeatTimer_) heartbeatTimer_->deleteLater();
+  voice_detail::dropTimer(heartbeatTimer_);
   voiceHeartbeat();
   heartbeatTimer_ = Clock::instance().createTimer(this);
   connect(heartbeatTimer_, &Timer::timeout, this, &VoiceSession::voiceHeartbeat);
@@ -208,7 +208,7 @@ void VoiceSession::scheduleReconnect() {
   statusKey_.clear();
   errorText_ = t("reconnecting_w") + QStringLiteral(" (%1/%2)").arg(n).arg(kMaxReconnects) + QChar(0x2026);
   notify();
-  if (reconnectTimer_) reconnectTimer_->deleteLater();
+  voice_detail::dropTimer(reconnectTimer_);
   reconnectTimer_ = Clock::instance().createTimer(this);
   reconnectTimer_->setSingleShot(true);
   const quint64 serial = joinSerial_;
@@ -228,7 +228,7 @@ QCoro::Task<> VoiceSession::reconnectAttempt(quint64 serial) {
     QJsonObject reply;
     const std::optional<Credentials> credentials = co_await fetchCredentials(channelId_, &status, &reply);
     if (!self || !room || !isCurrentJoin(serial)) co_return;
-    if (!credentials) {
+    if (!credentials || !credentials->complete) {
       failed = true;
     } else {
       const QString url = credentials->url;
