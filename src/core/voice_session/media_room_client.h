@@ -61,6 +61,9 @@ struct ScreenShareOptions {
 
 // What the session asks of a room when it creates one.
 struct RoomOptions {
+  // The name the user is known by in the room (media servers whose tokens
+  // carry no identity use it).
+  QString identity;
   VideoCaptureOptions camera;
   VideoCaptureOptions screen;
   bool screenAudio = false;

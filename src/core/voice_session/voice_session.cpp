@@ -8,6 +8,7 @@
 #include "core/format_helpers/time_format.h"
 #include "core/json/json_read.h"
 #include "core/logging/app_logger.h"
+#include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/secure_token_store/secure_token_store.h"
@@ -37,6 +38,13 @@ QCoro::Task<> disposeRoomInBackground(std::unique_ptr<MediaRoomClient> room) {
     co_await room->leave();
   } catch (...) {
   }
+}
+
+// The media server named in the credentials: a VideoRoom address gets the
+// WebRTC backend, anything else the in-process room.
+std::unique_ptr<MediaRoomClient> defaultRoomFor(const QString& url, const RoomOptions& options) {
+  if (WebRtcMediaRoom::handles(url)) return std::make_unique<WebRtcMediaRoom>(options, GstPeerSettings());
+  return std::make_unique<LoopbackMediaRoom>(options);
 }
 
 }  // namespace
@@ -244,6 +252,7 @@ void VoiceSession::showRestriction(const QJsonObject& reply) {
 
 RoomOptions VoiceSession::roomOptions() const {
   RoomOptions o;
+  o.identity = username_;
   o.camera = VideoCaptureOptions{1280, 720, 30, 1'700'000, 0, std::nullopt, true, true};
   if (premium_) {
     o.screen = VideoCaptureOptions{1920, 1080, 60, 8'000'000, 60, std::nullopt, true, true};
@@ -306,7 +315,7 @@ QCoro::Task<> VoiceSession::connectRoom(quint64 serial) {
     premium_ = credentials->premium.value_or(AppSettings::premium);
     qualityLimited_ = false;
     try {
-      room_ = roomFactory_ ? roomFactory_(roomOptions()) : std::make_unique<LoopbackMediaRoom>(roomOptions());
+      room_ = roomFactory_ ? roomFactory_(roomOptions()) : defaultRoomFor(credentials->url, roomOptions());
       if (!room_) throw std::runtime_error("no media room");
       room = room_.get();
       wireRoom(room);
