@@ -1,5 +1,4 @@
 #include "core/app_kernel/app_settings.h"
-#include "core/app_kernel/settings_test_fixture.h"
 #include "core/server/server_config.h"
 #include "core/sound/sound_fx.h"
 #include "core/sound/sound_player.h"
@@ -32,10 +31,11 @@ class RecordingPlayer : public SoundPlayer {
   QStringList refuse_;
 };
 
-class SoundEffects : public tavrune::testing::SettingsTest {
+// Only the sound settings matter here; the text table stays as it is.
+class SoundEffects : public ::testing::Test {
  protected:
   void SetUp() override {
-    SettingsTest::SetUp();
+    AppSettings::resetForTesting();
     saved_ = ServerConfig::addresses();
     ServiceAddresses a = saved_;
     a.apiBase = QStringLiteral("https://api.example.test");
@@ -49,7 +49,7 @@ class SoundEffects : public tavrune::testing::SettingsTest {
     SoundFx::instance().resetForTesting();
     SoundboardFx::instance().resetForTesting();
     ServerConfig::setAddresses(saved_);
-    SettingsTest::TearDown();
+    AppSettings::resetForTesting();
   }
   QList<RecordingPlayer::Played> played;
   ServiceAddresses saved_;
