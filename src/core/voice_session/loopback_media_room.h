@@ -2,22 +2,32 @@
 
 #include "core/voice_session/media_room_client.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace tavrune {
 
-// An in-process media room: connects at once, keeps the microphone and device
-// state, and lets tests script failures and connection drops.
+// An in-process media room: connects at once, keeps the microphone, camera,
+// screen and device state, and lets tests script remote participants,
+// failures and connection drops.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
-  using MediaRoomClient::MediaRoomClient;
+  explicit LoopbackMediaRoom(RoomOptions options = {}, QObject* parent = nullptr);
 
   QCoro::Task<> connectTo(QString url, QString token) override;
   bool isConnected() const override { return connected_; }
   QCoro::Task<> setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) override;
   bool microphoneEnabled() const override { return micEnabled_; }
+  QCoro::Task<> setCameraEnabled(bool enabled, VideoCaptureOptions options) override;
+  QCoro::Task<> setScreenShareEnabled(bool enabled, ScreenShareOptions options) override;
   QCoro::Task<QList<MediaDevice>> enumerateDevices() override;
+  std::optional<ParticipantInfo> localParticipant() const override;
+  QList<ParticipantInfo> remoteParticipants() const override { return remotes_; }
+  QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
+  bool setTrackVolume(QString sid, double volume) override;
+  QCoro::Task<> publishData(QByteArray payload, QString topic) override;
   QCoro::Task<> leave() override;
 
   QCoro::Task<> setAudioInput(MediaDevice device) override;
@@ -25,8 +35,10 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QCoro::Task<> setVideoInput(MediaDevice device) override;
 
   // --- What a test reads and scripts ---
+  const RoomOptions& options() const { return options_; }
   const QString& url() const { return url_; }
   const QString& token() const { return token_; }
+  int connectCount() const { return connectCount_; }
   bool hasLeft() const { return left_; }
   // Every microphone change, in order, with the options it got.
   struct MicChange {
@@ -36,28 +48,62 @@ class LoopbackMediaRoom : public MediaRoomClient {
   const QList<MicChange>& micChanges() const { return micChanges_; }
   const std::optional<MediaDevice>& audioInput() const { return audioInput_; }
   const std::optional<MediaDevice>& audioOutput() const { return audioOutput_; }
+  const std::optional<VideoCaptureOptions>& cameraOptions() const { return cameraOptions_; }
+  const std::optional<ScreenShareOptions>& screenOptions() const { return screenOptions_; }
+  int screenShareChanges() const { return screenShareChanges_; }
+  // The volume last set on a track, if any.
+  std::optional<double> trackVolume(const QString& sid) const;
+  struct SentData {
+    QByteArray payload;
+    QString topic;
+  };
+  const QList<SentData>& sentData() const { return sent_; }
 
+  void setLocalIdentity(QString identity, QString metadata = {});
   void setDevices(QList<MediaDevice> devices) { devices_ = std::move(devices); }
   // A non-empty text makes the next connect throw with it.
   void failConnect(QString error) { connectError_ = std::move(error); }
   // Makes every microphone change throw.
   void failMicrophone(bool fail) { micFails_ = fail; }
+  // A track refuses its volume this many times before it takes it.
+  void refuseVolumeTimes(int times) { volumeRefusals_ = times; }
+  // A remote participant arrives; each of its tracks is reported subscribed.
+  void addRemote(ParticipantInfo participant);
+  void removeRemote(const QString& identity);
+  void setSpeaking(const QString& identity, bool speaking);
+  void receiveData(const QByteArray& payload, const QString& topic, const QString& sender);
+  // The media client repairs the connection itself.
+  void signalReconnecting() { Q_EMIT reconnecting(); }
+  void signalReconnected();
   // The server drops the connection.
   void dropConnection();
 
  private:
+  TrackPublication* findLocal(TrackSource source);
+  void setLocalTrack(TrackSource source, TrackKind kind, bool on);
+
+  RoomOptions options_;
   QString url_;
   QString token_;
+  int connectCount_ = 0;
   bool connected_ = false;
   bool left_ = false;
   bool micEnabled_ = false;
   bool micFails_ = false;
+  int volumeRefusals_ = 0;
+  int screenShareChanges_ = 0;
   QString connectError_;
   QList<MicChange> micChanges_;
   QList<MediaDevice> devices_;
   std::optional<MediaDevice> audioInput_;
   std::optional<MediaDevice> audioOutput_;
   std::optional<MediaDevice> videoInput_;
+  std::optional<VideoCaptureOptions> cameraOptions_;
+  std::optional<ScreenShareOptions> screenOptions_;
+  ParticipantInfo local_;
+  QList<ParticipantInfo> remotes_;
+  QHash<QString, double> volumes_;
+  QList<SentData> sent_;
 };
 
 }  // namespace tavrune

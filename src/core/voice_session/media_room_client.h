@@ -2,13 +2,85 @@
 
 #include "core/app_kernel/media_device.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace tavrune {
+
+enum class TrackKind { Audio, Video };
+enum class TrackSource { Microphone, Camera, ScreenShare, ScreenShareAudio, Unknown };
+
+// One published track as a participant's list shows it. `sid` names the
+// publication and its track alike; views render a video track by its sid.
+struct TrackPublication {
+  QString sid;
+  TrackKind kind = TrackKind::Audio;
+  TrackSource source = TrackSource::Microphone;
+  bool muted = false;
+  bool hasTrack = true;
+  // The service allows this client to subscribe (remote tracks only).
+  bool subscriptionAllowed = true;
+  // Remote: the client receives it; switched off while deafened.
+  bool enabled = true;
+};
+
+struct ParticipantInfo {
+  QString identity;
+  // A JSON object text the service sets; may be empty.
+  QString metadata;
+  bool speaking = false;
+  QList<TrackPublication> tracks;
+};
+
+struct VideoCaptureOptions {
+  int width = 1280;
+  int height = 720;
+  int fps = 30;
+  int maxBitrate = 1'700'000;
+  int maxFramerate = 0;  // 0: no cap
+  std::optional<QString> deviceId;
+  bool frontFacing = true;
+  bool autoFocusAndExposure = true;
+  bool operator==(const VideoCaptureOptions&) const = default;
+};
+
+struct ScreenShareOptions {
+  VideoCaptureOptions capture;
+  bool captureAudio = false;
+  // The display-capture constraint "cursor": "always" or "never".
+  QString cursor = QStringLiteral("always");
+  bool sourceIsWindow = false;
+  bool operator==(const ScreenShareOptions&) const = default;
+};
+
+// What the session asks of a room when it creates one.
+struct RoomOptions {
+  // The name the user is known by in the room (media servers whose tokens
+  // carry no identity use it).
+  QString identity;
+  VideoCaptureOptions camera;
+  VideoCaptureOptions screen;
+  bool screenAudio = false;
+  AudioCaptureOptions audio;
+  QString videoCodec = QStringLiteral("vp8");
+  QString backupCodec = QStringLiteral("vp8");
+  bool simulcast = true;
+  bool maintainFramerate = true;
+  int screenShareFps = 30;
+  int screenShareBitrate = 3'000'000;
+  int audioMaxBitrate = 48'000;
+  bool dtx = true;
+  bool red = true;
+  bool preConnectBuffer = false;
+  bool adaptiveStream = true;
+  bool dynacast = true;
+};
 
 // One media room of the media server, as the voice session uses it. An
 // implementation may throw from any operation; the session decides which
@@ -19,15 +91,30 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   using QObject::QObject;
   ~MediaRoomClient() override = default;
 
-  // Joins the room at `url` with the media token.
+  // Joins the room at `url` with the media token; called again on the same
+  // object to reconnect.
   virtual QCoro::Task<> connectTo(QString url, QString token) = 0;
   virtual bool isConnected() const = 0;
 
   virtual QCoro::Task<> setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) = 0;
   virtual bool microphoneEnabled() const = 0;
+  virtual QCoro::Task<> setCameraEnabled(bool enabled, VideoCaptureOptions options) = 0;
+  virtual QCoro::Task<> setScreenShareEnabled(bool enabled, ScreenShareOptions options) = 0;
 
   // The devices the platform offers, every kind.
   virtual QCoro::Task<QList<MediaDevice>> enumerateDevices() = 0;
+
+  // None before connecting.
+  virtual std::optional<ParticipantInfo> localParticipant() const = 0;
+  // In the room's order.
+  virtual QList<ParticipantInfo> remoteParticipants() const = 0;
+  // Starts or stops receiving one remote publication.
+  virtual QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) = 0;
+  // Playback volume of one remote audio track; false while the track cannot
+  // take it yet.
+  virtual bool setTrackVolume(QString sid, double volume) = 0;
+  // A reliable data message.
+  virtual QCoro::Task<> publishData(QByteArray payload, QString topic) = 0;
 
   virtual QCoro::Task<> leave() = 0;
 
@@ -36,6 +123,14 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   void reconnecting();
   void reconnected();
   void disconnected();
+  // `metadata` is the participant's as it was when it left.
+  void participantConnected(const QString& identity, const QString& metadata);
+  void participantDisconnected(const QString& identity, const QString& metadata);
+  void trackSubscribed(const QString& identity, const QString& sid);
+  // Unsubscribed, muted, unmuted, published, unpublished, speakers changed.
+  void tracksChanged();
+  // `sender` is empty when the service itself sent it.
+  void dataReceived(const QByteArray& payload, const QString& topic, const QString& sender);
 };
 
 }  // namespace tavrune

@@ -1,61 +1,50 @@
 #include "core/voice_session/voice_session.h"
 
+#include "core/analytics/analytics.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
 #include "core/di/providers.h"
+#include "core/format_helpers/time_format.h"
 #include "core/json/json_read.h"
 #include "core/logging/app_logger.h"
-#include "core/network/http_client.h"
+#include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gateway_client.h"
+#include "core/realtime/gw_event.h"
 #include "core/secure_token_store/secure_token_store.h"
+#include "core/sound/sound_fx.h"
 #include "core/time/clock.h"
 #include "core/voice_session/active_voice.h"
 #include "core/voice_session/loopback_media_room.h"
-#include "core/voice_session/post_and_forget.h"
-
-#include <QUrlQuery>
+#include "core/voice_session/voice_session_internal.h"
 
 #include <stdexcept>
 
 namespace tavrune {
 
+using voice_detail::errorTextOf;
+
 namespace {
 
-const QString kConnecting = QStringLiteral("connecting");
-const QString kConnected = QStringLiteral("connected");
-
-QString errorTextOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const TransportError& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
+const QString kStatusConnecting = QStringLiteral("connecting");
+const QString kStatusConnected = QStringLiteral("connected");
+const QString kStatusReconnecting = QStringLiteral("reconnecting");
 
 // The old room leaves and goes away behind the caller's back; its failures
-// concern no one any more.
-QCoro::Task<> disposeRoom(std::unique_ptr<MediaRoomClient> room) {
+// concern no one any more. A backend whose connect may still be suspended on
+// the room guards itself against the room's end.
+QCoro::Task<> disposeRoomInBackground(std::unique_ptr<MediaRoomClient> room) {
   try {
     co_await room->leave();
   } catch (...) {
   }
 }
 
-// Built outside the coroutines: GCC 12 miscompiles braced lists kept in a
-// coroutine frame.
-QUrlQuery channelQuery(const QString& channelId) { return QUrlQuery{{QStringLiteral("channel"), channelId}}; }
-QJsonObject channelBody(const QString& channelId) { return QJsonObject{{"channel", channelId}}; }
-
-QCoro::Task<> ignoreErrors(QCoro::Task<> task) {
-  try {
-    co_await std::move(task);
-  } catch (...) {
-  }
+// The media server named in the credentials: a VideoRoom address gets the
+// WebRTC backend, anything else the in-process room.
+std::unique_ptr<MediaRoomClient> defaultRoomFor(const QString& url, const RoomOptions& options) {
+  if (WebRtcMediaRoom::handles(url)) return std::make_unique<WebRtcMediaRoom>(options, GstPeerSettings());
+  return std::make_unique<LoopbackMediaRoom>(options);
 }
 
 }  // namespace
@@ -64,7 +53,10 @@ VoiceSession::VoiceSession(GatewayClient* gateway, RoomFactory roomFactory, Clie
                            QObject* parent)
     : QObject(parent), gateway_(gateway), roomFactory_(std::move(roomFactory)), clientSource_(std::move(clientSource)) {}
 
-VoiceSession::~VoiceSession() = default;
+VoiceSession::~VoiceSession() {
+  QObject::disconnect(gatewaySubscription_);
+  if (room_) disconnect(room_.get(), nullptr, this, nullptr);
+}
 
 VoiceSession& VoiceSession::instance() {
   static auto* voice = new VoiceSession();
@@ -77,6 +69,13 @@ RoomDeviceControl* VoiceSession::connectedRoom() const {
   return room_ && room_->isConnected() ? room_.get() : nullptr;
 }
 
+QString VoiceSession::status() const { return statusKey_.isEmpty() ? errorText_ : t(statusKey_); }
+
+bool VoiceSession::recentlyLeftChannel(const QString& channelId) const {
+  if (channelId.isEmpty() || channelId == channelId_ || channelId != lastLeftChannelId_) return false;
+  return lastLeftAt_.isValid() && lastLeftAt_.msecsTo(Clock::instance().now()) < kRecentLeaveMs;
+}
+
 void VoiceSession::setRoomFactory(RoomFactory factory) { roomFactory_ = std::move(factory); }
 
 std::shared_ptr<HttpClient> VoiceSession::client() const {
@@ -86,6 +85,15 @@ std::shared_ptr<HttpClient> VoiceSession::client() const {
 }
 
 GatewayClient& VoiceSession::gateway() const { return gateway_ ? *gateway_ : GatewayClient::instance(); }
+
+void VoiceSession::ensureGatewaySubscription() {
+  if (gatewaySubscription_) return;
+  gatewaySubscription_ = connect(&gateway(), &GatewayClient::event, this, &VoiceSession::onGatewayEvent);
+}
+
+void VoiceSession::snack(const QString& text) {
+  if (messageSink_) messageSink_(text);
+}
 
 void VoiceSession::notify() {
   if (notifyScheduled_) return;
@@ -99,13 +107,35 @@ void VoiceSession::notify() {
       Qt::QueuedConnection);
 }
 
+void VoiceSession::onGatewayEvent(const GwEvent& event) {
+  if (event.t == QLatin1String("VOICE_MOD") && !channelId_.isEmpty() && event.c == channelId_) {
+    voice_detail::ignoreErrors(enforceModeration());
+  }
+  if (event.t == QLatin1String("ACTIVITY")) onActivityEvent(event);
+  if (event.t == QLatin1String("VOICE_VOTE")) onVoiceVote(event);
+  if (event.t == QLatin1String("VOICE_MODE")) onVoiceMode(event);
+  if (event.t == QLatin1String("PUBLISH_QUALITY_LIMIT")) onPublishQualityLimit();
+}
+
+// --- Joins ---
+
 QCoro::Task<> VoiceSession::join(QString channelId, QString channelName, QString guildName, QString token,
                                  QString username, bool isStage, QString afkChannelId, int afkTimeoutMin) {
-  if (room_ && channelId_ == channelId) co_return;
+  // A room that is neither connecting nor connected nor being repaired (a
+  // failed connect, a lost connection) is joined afresh.
+  const bool live = statusKey_ == kStatusConnecting || statusKey_ == kStatusConnected ||
+                    statusKey_ == kStatusReconnecting || reconnectPending_;
+  if (room_ && channelId_ == channelId && live) co_return;
+  const quint64 serial = ++joinSerial_;
   if (room_) teardown();
 
-  channelId_ = channelId;
-  if (lastLeftChannelId_ == channelId) lastLeftChannelId_.clear();
+  if (inMatch_) voice_detail::postIgnoringOutcome(client(), QStringLiteral("/matchmaking/leave"), QJsonObject());
+  inMatch_ = false;
+  inMeeting_ = false;
+  presetCredentials_.reset();
+  resetMatchVoiceState();
+
+  beginRoom(channelId);
   channelName_ = std::move(channelName);
   guildName_ = std::move(guildName);
   username_ = std::move(username);
@@ -115,42 +145,164 @@ QCoro::Task<> VoiceSession::join(QString channelId, QString channelName, QString
   afkTimeoutMin_ = afkTimeoutMin;
   ActiveVoice::store(ActiveVoice{channelId_, channelName_, guildName_, isStage_, afkChannelId_, afkTimeoutMin_});
 
-  resetRoomFlags();
-  statusKey_ = kConnecting;
+  resetRoomState();
+  statusKey_ = kStatusConnecting;
   notify();
-  co_await connectRoom();
+  ensureGatewaySubscription();
+  QPointer<VoiceSession> self(this);
+  co_await connectRoom(serial);
+  if (!self || !isCurrentJoin(serial)) co_return;
+  if (room_) Analytics::instance().log(QStringLiteral("voice_channel_join"), QVariantMap{{"stage", isStage_}});
 }
 
-void VoiceSession::resetRoomFlags() {
+QCoro::Task<> VoiceSession::joinMatch(QString matchId, QString group, QString url, QString mediaToken, bool premium,
+                                      QString username) {
+  const quint64 serial = ++joinSerial_;
+  if (room_) teardown();
+  inMatch_ = true;
+  inMeeting_ = false;
+  presetCredentials_ = Credentials{std::move(url), std::move(mediaToken), premium};
+  resetMatchVoiceState();
+  matchGroup_ = std::move(group);
+  beginRoom(matchId);
+  channelName_ = QStringLiteral("Global");
+  guildName_.clear();
+  username_ = std::move(username);
+  isStage_ = false;
+  resetRoomState();
+  statusKey_ = kStatusConnecting;
+  notify();
+  ensureGatewaySubscription();
+  co_await connectRoom(serial);
+}
+
+QCoro::Task<> VoiceSession::joinMeeting(QString mediaToken, QString url, bool premium, QString roomId, QString title,
+                                        QString username, QString code, QString link) {
+  const quint64 serial = ++joinSerial_;
+  if (room_) teardown();
+  inMatch_ = false;
+  inMeeting_ = true;
+  meetingCode_ = std::move(code);
+  meetingLink_ = std::move(link);
+  presetCredentials_ = Credentials{std::move(url), std::move(mediaToken), premium};
+  resetMatchVoiceState();
+  beginRoom(roomId);
+  channelName_ = title.isEmpty() ? t("meet_title") : title;
+  guildName_.clear();
+  username_ = std::move(username);
+  isStage_ = false;
+  resetRoomState();
+  statusKey_ = kStatusConnecting;
+  notify();
+  ensureGatewaySubscription();
+  co_await connectRoom(serial);
+}
+
+void VoiceSession::beginRoom(const QString& channelId) {
+  channelId_ = channelId;
+  if (lastLeftChannelId_ == channelId) lastLeftChannelId_.clear();
+}
+
+void VoiceSession::resetRoomState() {
   leaving_ = false;
+  reconnectPending_ = false;
+  forcedOut_ = false;
+  serverMuted_ = false;
   deafened_ = false;
   camOn_ = false;
   screenOn_ = false;
   reconnectAttempts_ = 0;
+  heartbeatMisses_ = 0;
+  deafenedSince_.reset();
+  stageSpeakers_.clear();
+  serverDeafened_.clear();
+  voiceChat_.clear();
+  errorText_.clear();
+  micUnavailableReason_.clear();
 }
 
-QCoro::Task<> VoiceSession::connectRoom() {
+QCoro::Task<std::optional<VoiceSession::Credentials>> VoiceSession::fetchCredentials(QString channel, int* status,
+                                                                                    QJsonObject* reply) {
+  if ((inMatch_ || inMeeting_) && presetCredentials_) {
+    *status = 200;
+    co_return presetCredentials_;
+  }
+  VoiceRemoteDataSource source(client());
+  const VoiceJsonReply answer = co_await source.getJson(QStringLiteral("/livekit/token"), voice_detail::channelQuery(channel));
+  *status = answer.status;
+  *reply = answer.json;
+  if (answer.status != 200) co_return std::nullopt;
+  Credentials credentials;
+  const QJsonValue url = answer.json.value(QLatin1String("url"));
+  const QJsonValue token = answer.json.value(QLatin1String("token"));
+  credentials.complete = url.isString() && token.isString();
+  credentials.url = url.toString();
+  credentials.token = token.toString();
+  if (answer.json.contains(QLatin1String("premium"))) {
+    credentials.premium = json::isTrue(answer.json.value(QLatin1String("premium")));
+  }
+  co_return credentials;
+}
+
+void VoiceSession::showRestriction(const QJsonObject& reply) {
+  const QString until = fmtUntilMs(reply.value(QLatin1String("until")).toVariant(), Clock::instance().nowMs());
+  snack(t("account_restricted_msg") + QLatin1Char(' ') + t("restriction_ends") + QStringLiteral(": ") + until +
+        QStringLiteral(". ") + t("account_restricted_note") + QLatin1Char(' ') + t("restriction_appeal"));
+}
+
+RoomOptions VoiceSession::roomOptions() const {
+  RoomOptions o;
+  o.identity = username_;
+  o.camera = VideoCaptureOptions{1280, 720, 30, 1'700'000, 0, std::nullopt, true, true};
+  if (premium_) {
+    o.screen = VideoCaptureOptions{1920, 1080, 60, 8'000'000, 60, std::nullopt, true, true};
+    o.screenShareFps = 60;
+    o.screenShareBitrate = 8'000'000;
+    o.audioMaxBitrate = 96'000;
+  } else {
+    o.screen = VideoCaptureOptions{1280, 720, 30, 3'000'000, 30, std::nullopt, true, true};
+    o.screenShareFps = 30;
+    o.screenShareBitrate = 3'000'000;
+    o.audioMaxBitrate = 48'000;
+  }
+  return o;
+}
+
+void VoiceSession::wireRoom(MediaRoomClient* room) {
+  connect(room, &MediaRoomClient::connected, this, &VoiceSession::onRoomConnected);
+  connect(room, &MediaRoomClient::reconnecting, this, [this] {
+    statusKey_ = kStatusReconnecting;
+    notify();
+  });
+  connect(room, &MediaRoomClient::reconnected, this, &VoiceSession::onRoomReconnected);
+  connect(room, &MediaRoomClient::disconnected, this, &VoiceSession::onRoomDisconnected);
+  connect(room, &MediaRoomClient::participantConnected, this, &VoiceSession::onParticipantConnected);
+  connect(room, &MediaRoomClient::participantDisconnected, this, &VoiceSession::onParticipantDisconnected);
+  connect(room, &MediaRoomClient::trackSubscribed, this, &VoiceSession::onTrackSubscribed);
+  connect(room, &MediaRoomClient::tracksChanged, this, &VoiceSession::notify);
+  connect(room, &MediaRoomClient::dataReceived, this, &VoiceSession::onData);
+}
+
+QCoro::Task<> VoiceSession::connectRoom(quint64 serial) {
   QPointer<VoiceSession> self(this);
   const QString channel = channelId_;
 
   int status = 0;
   QJsonObject reply;
-  if (std::shared_ptr<HttpClient> http = client()) {
-    try {
-      const HttpResponse response =
-          co_await http->get(QStringLiteral("/livekit/token"), channelQuery(channel));
-      status = response.status;
-      reply = json::parseObject(response.body).value_or(QJsonObject{});
-    } catch (const TransportError&) {
-      status = 0;
-    }
+  std::optional<Credentials> credentials;
+  std::exception_ptr failure;
+  try {
+    credentials = co_await fetchCredentials(channel, &status, &reply);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  if (!self || channelId_ != channel) co_return;  // left or moved on meanwhile
+  if (!self || !isCurrentJoin(serial)) co_return;  // left or moved on meanwhile
 
-  if (status != 200) {
+  if (!failure && !credentials) {
     statusKey_.clear();
     if (status == 403 && json::text(reply.value(QLatin1String("error"))) == QLatin1String("account_restricted")) {
       errorText_ = t("account_restricted_msg");
+      showRestriction(reply);
     } else {
       errorText_ = t("no_access2") + QStringLiteral(" (%1)").arg(status);
     }
@@ -158,25 +310,28 @@ QCoro::Task<> VoiceSession::connectRoom() {
     co_return;
   }
 
-  premium_ = reply.contains(QLatin1String("premium")) ? json::isTrue(reply.value(QLatin1String("premium")))
-                                                      : AppSettings::premium;
   MediaRoomClient* room = nullptr;
-  std::exception_ptr failure;
-  try {
-    room_ = roomFactory_ ? roomFactory_() : std::make_unique<LoopbackMediaRoom>();
-    if (!room_) throw std::runtime_error("no media room");
-    room = room_.get();
-    connect(room, &MediaRoomClient::connected, this, &VoiceSession::onRoomConnected);
-    const QJsonValue url = reply.value(QLatin1String("url"));
-    const QJsonValue mediaToken = reply.value(QLatin1String("token"));
-    if (!url.isString() || !mediaToken.isString()) throw std::runtime_error("credentials without url or token");
-    co_await room->connectTo(url.toString(), mediaToken.toString());
-  } catch (...) {
-    failure = std::current_exception();
+  if (!failure) {
+    premium_ = credentials->premium.value_or(AppSettings::premium);
+    qualityLimited_ = false;
+    try {
+      room_ = roomFactory_ ? roomFactory_(roomOptions()) : defaultRoomFor(credentials->url, roomOptions());
+      if (!room_) throw std::runtime_error("no media room");
+      room = room_.get();
+      wireRoom(room);
+      if (!credentials->complete) throw std::runtime_error("credentials without url or token");
+      const QString url = credentials->url;
+      const QString mediaToken = credentials->token;
+      QCoro::Task<> connecting = room->connectTo(url, mediaToken);
+      co_await std::move(connecting);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
-  if (!self) co_return;
+  if (!self || !isCurrentJoin(serial)) co_return;  // the superseding join tore this room down
   if (failure) {
-    // The room, if any, stays until the next teardown.
+    // The room stays until the next teardown; join treats it as dead, so
+    // choosing the channel again joins afresh.
     statusKey_.clear();
     errorText_ = t("error_short") + QStringLiteral(": ") + errorTextOf(failure);
     notify();
@@ -185,7 +340,12 @@ QCoro::Task<> VoiceSession::connectRoom() {
   if (room_.get() != room) co_return;
 
   co_await setUpMicrophone(room);
-  if (!self || room_.get() != room) co_return;
+  if (!self || !isCurrentJoin(serial) || room_.get() != room) co_return;
+  if (!inMatch_ && !inMeeting_) {
+    startHeartbeat();
+    voice_detail::ignoreErrors(loadHistory(serial));
+    voice_detail::ignoreErrors(loadActivity(serial));
+  }
   notify();
 }
 
@@ -194,13 +354,15 @@ QCoro::Task<> VoiceSession::setUpMicrophone(MediaRoomClient* room) {
   QPointer<MediaRoomClient> roomAlive(room);
   using S = AppSettings;
   try {
-    // Push-to-talk mode starts muted.
-    micOn_ = !S::ptt;
+    // Push-to-talk mode starts muted, and so does a stage until the speaker
+    // list says the user may talk.
+    micOn_ = !S::ptt && !isStage_ && micMayOpen();
     if (!S::selectedMic || !S::selectedSpeaker) S::resolveSavedDevices(S::micList, S::spkList, QList<MediaDevice>());
     co_await room->setMicrophoneEnabled(micOn_, S::audioOptions());
     if (!self || !roomAlive) co_return;
     try {
-      const QList<MediaDevice> devices = co_await room->enumerateDevices();
+      QCoro::Task<QList<MediaDevice>> listing = room->enumerateDevices();
+      const QList<MediaDevice> devices = co_await std::move(listing);
       if (!self || !roomAlive) co_return;
       QList<MediaDevice> mics, speakers, cameras;
       for (const MediaDevice& d : devices) {
@@ -218,34 +380,57 @@ QCoro::Task<> VoiceSession::setUpMicrophone(MediaRoomClient* room) {
     const QString why = errorTextOf(std::current_exception());
     if (!self) co_return;
     micOn_ = false;
+    // Without an input device the room still joins; the reason is shown.
+    micUnavailableReason_ = t("mic_unavailable") + QStringLiteral(": ") + why;
     AppLogger::instance().w(QStringLiteral("Voice: mic setup failed, joining listen-only: ") + why);
   }
 }
 
 void VoiceSession::onRoomConnected() {
+  const bool first = reconnectAttempts_ == 0 && statusKey_ == kStatusConnecting;
   reconnectAttempts_ = 0;
-  statusKey_ = kConnected;
+  statusKey_ = kStatusConnected;
   AppSettings::inVoice = true;
+  if (first) SoundFx::instance().join();
   gateway().setFastPing(true);
   notify();
 }
 
 void VoiceSession::teardown() {
   AppSettings::inVoice = false;
+  voice_detail::dropTimer(heartbeatTimer_);
+  voice_detail::dropTimer(reconnectTimer_);
+  heartbeatTimer_.clear();
+  reconnectTimer_.clear();
+  clearActivity();
   if (!channelId_.isEmpty()) sendLeave(channelId_);
   if (std::unique_ptr<MediaRoomClient> old = std::move(room_)) {
     disconnect(old.get(), nullptr, this, nullptr);
-    disposeRoom(std::move(old));
+    disposeRoomInBackground(std::move(old));
   }
 }
 
 void VoiceSession::sendLeave(const QString& channelId) {
-  postAndForget(client(), QStringLiteral("/voice/leave"), channelBody(channelId));
+  voice_detail::postIgnoringOutcome(client(), QStringLiteral("/voice/leave"), voice_detail::channelBody(channelId));
 }
 
 QCoro::Task<> VoiceSession::leave() {
+  ++joinSerial_;
   leaving_ = true;
+  if (inMatch_) {
+    inMatch_ = false;
+    presetCredentials_.reset();
+    resetMatchVoiceState();
+    voice_detail::postIgnoringOutcome(client(), QStringLiteral("/matchmaking/leave"), QJsonObject());
+  }
+  if (inMeeting_) {
+    inMeeting_ = false;
+    presetCredentials_.reset();
+    meetingCode_.clear();
+    meetingLink_.clear();
+  }
   ActiveVoice::remove();
+  if (connected()) SoundFx::instance().leave();
   gateway().setFastPing(false);
   teardown();
   if (!channelId_.isEmpty()) {
@@ -261,6 +446,7 @@ QCoro::Task<> VoiceSession::leave() {
   camOn_ = false;
   screenOn_ = false;
   deafened_ = false;
+  voiceChat_.clear();
   notify();
   co_return;
 }
@@ -268,10 +454,15 @@ QCoro::Task<> VoiceSession::leave() {
 QCoro::Task<> VoiceSession::leaveForQuit() {
   ActiveVoice::remove();
   if (channelId_.isEmpty()) co_return;
+  std::shared_ptr<HttpClient> http = client();
+  if (!http) co_return;
   RequestOptions options;
   options.timeoutMs = kQuitLeaveLimitMs;
-  // The room is not torn down: the process is about to end.
-  co_await postAndForget(client(), QStringLiteral("/voice/leave"), channelBody(channelId_), options);
+  try {
+    // The room is not torn down: the process is about to end.
+    co_await http->postJson(QStringLiteral("/voice/leave"), voice_detail::channelBody(channelId_), options);
+  } catch (...) {
+  }
 }
 
 QCoro::Task<> VoiceSession::autoRejoinAfterRestart() {
@@ -297,62 +488,6 @@ QCoro::Task<> VoiceSession::autoRejoinAfterRestart() {
   }
   if (!self) co_return;
   if (!room_) ActiveVoice::remove();
-}
-
-void VoiceSession::onNativePtt(bool down) {
-  if (AppSettings::ptt && room_ && !channelId_.isEmpty()) {
-    setPtt(down);
-  } else if (pttHeld_) {
-    // A press still held when push-to-talk stopped applying ends here.
-    setPtt(false);
-  }
-}
-
-void VoiceSession::setPtt(bool down) {
-  if (down == pttHeld_) return;
-  pttHeld_ = down;
-  ignoreErrors(down ? pttDown() : pttUp());
-}
-
-QCoro::Task<> VoiceSession::pttDown() {
-  if (deafened_) co_return;
-  QPointer<VoiceSession> self(this);
-  if (room_) co_await room_->setMicrophoneEnabled(true, AppSettings::audioOptions());
-  if (!self) co_return;
-  micOn_ = true;
-  notify();
-}
-
-QCoro::Task<> VoiceSession::pttUp() {
-  QPointer<VoiceSession> self(this);
-  if (room_) co_await room_->setMicrophoneEnabled(false, AppSettings::audioOptions());
-  if (!self) co_return;
-  micOn_ = false;
-  notify();
-}
-
-QCoro::Task<> VoiceSession::applyInputMode() {
-  if (!connected() || deafened_) co_return;
-  pttHeld_ = false;
-  const bool wanted = !AppSettings::ptt;
-  if (wanted == micOn_) co_return;
-  QPointer<VoiceSession> self(this);
-  co_await room_->setMicrophoneEnabled(wanted, AppSettings::audioOptions());
-  if (!self) co_return;
-  micOn_ = wanted;
-  notify();
-}
-
-QCoro::Task<> VoiceSession::reapplyMic() {
-  if (!connected() || !micOn_) co_return;
-  QPointer<VoiceSession> self(this);
-  QPointer<MediaRoomClient> room(room_.get());
-  try {
-    co_await room->setMicrophoneEnabled(false, AppSettings::audioOptions());
-    if (!self || !room) co_return;
-    co_await room->setMicrophoneEnabled(true, AppSettings::audioOptions());
-  } catch (...) {
-  }
 }
 
 }  // namespace tavrune

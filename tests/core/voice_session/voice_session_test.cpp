@@ -163,6 +163,12 @@ TEST_F(VoiceRoom, LeaveClearsTheRoomAndTellsTheServiceOnce) {
 
 TEST_F(VoiceRoom, LeaveForQuitWaitsAtMostThreeSeconds) {
   joinVc1();
+  // The join's own requests are answered first, so only the leave is in flight.
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] {
+    return service.count("POST", "/voice/heartbeat") == 1 && service.count("GET", "/voice/modstate") == 1 &&
+           service.count("GET", "/voice/activity") == 1 && service.count("GET", "/messages") == 1;
+  }));
+  tavrune::testing::spinUntil([] { return false; }, 50);
   service.on("POST", "/voice/leave", FakeReply::held());
   bool done = false;
   auto task = tavrune::testing::launch([&]() -> QCoro::Task<> {

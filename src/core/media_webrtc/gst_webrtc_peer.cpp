@@ -1,0 +1,322 @@
+#include "core/media_webrtc/gst_webrtc_peer.h"
+
+#include <QMetaObject>
+
+// GLib names struct fields "signals"; Qt may have a macro of that name.
+#pragma push_macro("signals")
+#undef signals
+#include <gst/gst.h>
+#include <gst/rtp/rtp.h>
+#include <gst/sdp/sdp.h>
+#define GST_USE_UNSTABLE_API
+#include <gst/webrtc/webrtc.h>
+#undef GST_USE_UNSTABLE_API
+#pragma pop_macro("signals")
+
+#include <functional>
+
+namespace tavrune {
+
+namespace {
+
+constexpr guint kOpusPayloadType = 111;
+constexpr guint kAudioLevelExtensionId = 1;
+const char* const kAudioLevelUri = "urn:ietf:params:rtp-hdrext:ssrc-audio-level";
+
+void ensureGstInitialised() {
+  static const bool initialised = [] {
+    gst_init(nullptr, nullptr);
+    return true;
+  }();
+  (void)initialised;
+}
+
+GstElement* makeElement(const char* factory, const char* name, QString* missing) {
+  GstElement* e = gst_element_factory_make(factory, name);
+  if (!e && missing && missing->isEmpty()) *missing = QString::fromLatin1(factory);
+  return e;
+}
+
+}  // namespace
+
+struct GstWebRtcPeer::Native {
+  GstElement* pipeline = nullptr;
+  GstElement* webrtc = nullptr;
+  GstElement* micVolume = nullptr;
+  GstElement* playbackVolume = nullptr;
+  GstWebRTCDataChannel* ownChannel = nullptr;
+  QList<GstWebRTCDataChannel*> remoteChannels;
+};
+
+GstWebRtcPeer::GstWebRtcPeer(Role role, GstPeerSettings settings, QObject* parent)
+    : QObject(parent), role_(role), settings_(std::move(settings)), native_(std::make_unique<Native>()) {
+  ensureGstInitialised();
+}
+
+GstWebRtcPeer::~GstWebRtcPeer() {
+  if (native_->pipeline) {
+    gst_element_set_state(native_->pipeline, GST_STATE_NULL);
+    if (native_->webrtc) g_signal_handlers_disconnect_by_data(native_->webrtc, this);
+    if (native_->ownChannel) {
+      g_signal_handlers_disconnect_by_data(native_->ownChannel, this);
+      g_object_unref(native_->ownChannel);
+    }
+    for (GstWebRTCDataChannel* c : native_->remoteChannels) {
+      g_signal_handlers_disconnect_by_data(c, this);
+      g_object_unref(c);
+    }
+    gst_object_unref(native_->pipeline);
+  }
+}
+
+void GstWebRtcPeer::post(std::function<void()> fn) {
+  QPointer<GstWebRtcPeer> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self, fn = std::move(fn)] {
+        if (self) fn();
+      },
+      Qt::QueuedConnection);
+}
+
+bool GstWebRtcPeer::start(QString* why) {
+  QString missing;
+  Native& n = *native_;
+  n.pipeline = gst_pipeline_new(nullptr);
+  n.webrtc = makeElement("webrtcbin", "webrtc", &missing);
+  if (!n.webrtc) {
+    *why = QStringLiteral("missing GStreamer element: ") + missing;
+    return false;
+  }
+  g_object_set(n.webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+  gst_bin_add(GST_BIN(n.pipeline), n.webrtc);
+
+  // The ICE agent: no UPnP discovery (it multicasts on the network), and only
+  // the given address when there is one.
+  GstWebRTCICE* ice = nullptr;
+  g_object_get(n.webrtc, "ice-agent", &ice, nullptr);
+  if (ice) {
+    if (GObjectClass* klass = G_OBJECT_GET_CLASS(ice); g_object_class_find_property(klass, "agent")) {
+      GObject* agent = nullptr;
+      g_object_get(ice, "agent", &agent, nullptr);
+      if (agent) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "upnp")) g_object_set(agent, "upnp", FALSE, nullptr);
+        g_object_unref(agent);
+      }
+    }
+    if (!settings_.localAddress.isEmpty()) {
+      gboolean added = FALSE;
+      g_signal_emit_by_name(ice, "add-local-ip-address", settings_.localAddress.toUtf8().constData(), &added);
+    }
+    gst_object_unref(ice);
+  }
+
+  g_signal_connect(n.webrtc, "on-ice-candidate",
+                   G_CALLBACK(+[](GstElement*, guint mline, gchar* candidate, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     const QString text = QString::fromUtf8(candidate);
+                     const int index = static_cast<int>(mline);
+                     self->post([self, index, text] { Q_EMIT self->localCandidate(index, text); });
+                   }),
+                   this);
+  g_signal_connect(n.webrtc, "notify::ice-connection-state",
+                   G_CALLBACK(+[](GstElement* webrtc, GParamSpec*, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     GstWebRTCICEConnectionState state = GST_WEBRTC_ICE_CONNECTION_STATE_NEW;
+                     g_object_get(webrtc, "ice-connection-state", &state, nullptr);
+                     const bool up = state == GST_WEBRTC_ICE_CONNECTION_STATE_CONNECTED ||
+                                     state == GST_WEBRTC_ICE_CONNECTION_STATE_COMPLETED;
+                     self->post([self, up] {
+                       if (self->iceConnected_ == up) return;
+                       self->iceConnected_ = up;
+                       Q_EMIT self->iceStateChanged(up);
+                     });
+                   }),
+                   this);
+  g_signal_connect(n.webrtc, "on-data-channel",
+                   G_CALLBACK(+[](GstElement*, GstWebRTCDataChannel* channel, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     g_object_ref(channel);
+                     self->watchChannel(channel);
+                     self->post([self, channel] { self->native_->remoteChannels.append(channel); });
+                   }),
+                   this);
+
+  if (role_ == Role::Publisher) {
+    GstElement* src = settings_.testTone ? makeElement("audiotestsrc", nullptr, &missing)
+                                         : makeElement("autoaudiosrc", nullptr, &missing);
+    GstElement* convert = makeElement("audioconvert", nullptr, &missing);
+    GstElement* resample = makeElement("audioresample", nullptr, &missing);
+    n.micVolume = makeElement("volume", nullptr, &missing);
+    GstElement* level = makeElement("level", nullptr, &missing);
+    GstElement* encoder = makeElement("opusenc", nullptr, &missing);
+    GstElement* payloader = makeElement("rtpopuspay", nullptr, &missing);
+    GstElement* caps = makeElement("capsfilter", nullptr, &missing);
+    if (!missing.isEmpty()) {
+      *why = QStringLiteral("missing GStreamer element: ") + missing;
+      return false;
+    }
+    if (settings_.testTone) g_object_set(src, "is-live", TRUE, "wave", 0, "freq", 440.0, "volume", 0.5, nullptr);
+    // The audio level of each buffer rides in the header extension, from
+    // which the server tells who is talking.
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(level), "audio-level-meta")) {
+      g_object_set(level, "audio-level-meta", TRUE, nullptr);
+    }
+    g_object_set(level, "post-messages", FALSE, nullptr);
+    const guint ssrc = g_random_int();
+    g_object_set(payloader, "pt", kOpusPayloadType, "ssrc", ssrc, nullptr);
+    if (GstRTPHeaderExtension* ext = gst_rtp_header_extension_create_from_uri(kAudioLevelUri)) {
+      gst_rtp_header_extension_set_id(ext, kAudioLevelExtensionId);
+      g_signal_emit_by_name(payloader, "add-extension", ext);
+      gst_object_unref(ext);
+    }
+    // The server wants stereo Opus and an ssrc line in the offer.
+    GstCaps* rtpCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+                                           G_TYPE_STRING, "OPUS", "payload", G_TYPE_INT, kOpusPayloadType,
+                                           "clock-rate", G_TYPE_INT, 48000, "encoding-params", G_TYPE_STRING, "2",
+                                           "ssrc", G_TYPE_UINT, ssrc, "extmap-1", G_TYPE_STRING, kAudioLevelUri,
+                                           nullptr);
+    g_object_set(caps, "caps", rtpCaps, nullptr);
+    gst_caps_unref(rtpCaps);
+    gst_bin_add_many(GST_BIN(n.pipeline), src, convert, resample, n.micVolume, level, encoder, payloader, caps,
+                     nullptr);
+    if (!gst_element_link_many(src, convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
+        !gst_element_link(caps, n.webrtc)) {
+      *why = QStringLiteral("cannot link the sending chain");
+      return false;
+    }
+    g_object_set(n.micVolume, "mute", muted_ ? TRUE : FALSE, nullptr);
+  } else {
+    g_signal_connect(n.webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
+                       static_cast<GstWebRtcPeer*>(data)->onIncomingPad(pad);
+                     }),
+                     this);
+  }
+
+  if (gst_element_set_state(n.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    *why = QStringLiteral("the media pipeline did not start");
+    return false;
+  }
+  if (role_ == Role::Publisher) {
+    GstWebRTCDataChannel* channel = nullptr;
+    g_signal_emit_by_name(n.webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr, &channel);
+    if (channel) {
+      n.ownChannel = channel;
+      watchChannel(channel);
+    }
+  }
+  return true;
+}
+
+void GstWebRtcPeer::watchChannel(GstWebRTCDataChannel* channel) {
+  g_signal_connect(channel, "on-message-string", G_CALLBACK(+[](GstWebRTCDataChannel*, gchar* text, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     const QString message = QString::fromUtf8(text);
+                     self->post([self, message] { Q_EMIT self->dataReceived(message); });
+                   }),
+                   this);
+}
+
+void GstWebRtcPeer::onIncomingPad(void* padPointer) {
+  auto* pad = static_cast<GstPad*>(padPointer);
+  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
+  Native& n = *native_;
+  GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
+  GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
+  GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+  GstElement* volume = gst_element_factory_make("volume", nullptr);
+  GstElement* sink = settings_.silentOutput ? gst_element_factory_make("fakesink", nullptr)
+                                            : gst_element_factory_make("autoaudiosink", nullptr);
+  if (!depay || !decoder || !convert || !volume || !sink) return;
+  if (settings_.silentOutput) g_object_set(sink, "sync", FALSE, nullptr);
+  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, volume, sink, nullptr);
+  gst_element_link_many(depay, decoder, convert, volume, sink, nullptr);
+  GstPad* decoded = gst_element_get_static_pad(decoder, "src");
+  gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER,
+                    +[](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+                      ++static_cast<GstWebRtcPeer*>(data)->decoded_;
+                      return GST_PAD_PROBE_OK;
+                    },
+                    this, nullptr);
+  gst_object_unref(decoded);
+  for (GstElement* e : {depay, decoder, convert, volume, sink}) gst_element_sync_state_with_parent(e);
+  GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+  post([this, volume] { native_->playbackVolume = volume; });
+}
+
+void GstWebRtcPeer::onOfferOrAnswerCreated(void* promisePointer, bool offer) {
+  auto* promise = static_cast<GstPromise*>(promisePointer);
+  const GstStructure* reply = gst_promise_get_reply(promise);
+  GstWebRTCSessionDescription* description = nullptr;
+  if (reply) gst_structure_get(reply, offer ? "offer" : "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &description, nullptr);
+  gst_promise_unref(promise);
+  if (!description) {
+    post([this] { Q_EMIT failed(QStringLiteral("no session description")); });
+    return;
+  }
+  g_signal_emit_by_name(native_->webrtc, "set-local-description", description, nullptr);
+  gchar* text = gst_sdp_message_as_text(description->sdp);
+  const QString sdp = QString::fromUtf8(text);
+  g_free(text);
+  gst_webrtc_session_description_free(description);
+  const QString type = offer ? QStringLiteral("offer") : QStringLiteral("answer");
+  post([this, type, sdp] { Q_EMIT localDescription(type, sdp); });
+}
+
+void GstWebRtcPeer::createOffer() {
+  GstPromise* promise = gst_promise_new_with_change_func(
+      +[](GstPromise* p, gpointer data) { static_cast<GstWebRtcPeer*>(data)->onOfferOrAnswerCreated(p, true); }, this,
+      nullptr);
+  g_signal_emit_by_name(native_->webrtc, "create-offer", nullptr, promise);
+}
+
+void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdpText) {
+  GstSDPMessage* sdp = nullptr;
+  gst_sdp_message_new_from_text(sdpText.toUtf8().constData(), &sdp);
+  if (!sdp) {
+    Q_EMIT failed(QStringLiteral("unreadable session description"));
+    return;
+  }
+  const bool isOffer = type == QLatin1String("offer");
+  GstWebRTCSessionDescription* description =
+      gst_webrtc_session_description_new(isOffer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, sdp);
+  g_signal_emit_by_name(native_->webrtc, "set-remote-description", description, nullptr);
+  gst_webrtc_session_description_free(description);
+  if (!isOffer) return;
+  // The server relays data to a subscriber only over a channel it opened.
+  GstWebRTCDataChannel* channel = nullptr;
+  g_signal_emit_by_name(native_->webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr,
+                        &channel);
+  if (channel) {
+    native_->ownChannel = channel;
+    watchChannel(channel);
+  }
+  GstPromise* promise = gst_promise_new_with_change_func(
+      +[](GstPromise* p, gpointer data) { static_cast<GstWebRtcPeer*>(data)->onOfferOrAnswerCreated(p, false); }, this,
+      nullptr);
+  g_signal_emit_by_name(native_->webrtc, "create-answer", nullptr, promise);
+}
+
+void GstWebRtcPeer::addRemoteCandidate(int mlineIndex, const QString& candidate) {
+  g_signal_emit_by_name(native_->webrtc, "add-ice-candidate", static_cast<guint>(mlineIndex),
+                        candidate.toUtf8().constData());
+}
+
+void GstWebRtcPeer::setMuted(bool muted) {
+  muted_ = muted;
+  if (native_->micVolume) g_object_set(native_->micVolume, "mute", muted ? TRUE : FALSE, nullptr);
+}
+
+void GstWebRtcPeer::setVolume(double volume) {
+  if (native_->playbackVolume) g_object_set(native_->playbackVolume, "volume", volume, nullptr);
+}
+
+void GstWebRtcPeer::sendData(const QString& text) {
+  GstWebRTCDataChannel* channel = native_->ownChannel;
+  if (!channel) return;
+  g_signal_emit_by_name(channel, "send-string", text.toUtf8().constData());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/media_webrtc/gst_webrtc_peer.h"
+#include "core/voice_session/media_room_client.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace tavrune {
+
+class JanusSignalling;
+
+// A media room on the media server's VideoRoom: one publisher connection for
+// the own microphone and data channel, one subscriber connection per remote
+// publisher. The room address is the server's WebSocket URL with the query
+// "room" naming the room; participants are known by their display names.
+class WebRtcMediaRoom : public MediaRoomClient {
+  Q_OBJECT
+ public:
+  WebRtcMediaRoom(RoomOptions options, GstPeerSettings settings, QObject* parent = nullptr);
+  ~WebRtcMediaRoom() override;
+
+  // Whether `url` names a room of this backend.
+  static bool handles(const QString& url);
+
+  QCoro::Task<> connectTo(QString url, QString token) override;
+  bool isConnected() const override { return connected_; }
+  QCoro::Task<> setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) override;
+  bool microphoneEnabled() const override { return micEnabled_; }
+  QCoro::Task<> setCameraEnabled(bool enabled, VideoCaptureOptions options) override;
+  QCoro::Task<> setScreenShareEnabled(bool enabled, ScreenShareOptions options) override;
+  QCoro::Task<QList<MediaDevice>> enumerateDevices() override;
+  std::optional<ParticipantInfo> localParticipant() const override;
+  QList<ParticipantInfo> remoteParticipants() const override;
+  QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
+  bool setTrackVolume(QString sid, double volume) override;
+  QCoro::Task<> publishData(QByteArray payload, QString topic) override;
+  QCoro::Task<> leave() override;
+
+  QCoro::Task<> setAudioInput(MediaDevice device) override;
+  QCoro::Task<> setAudioOutput(MediaDevice device) override;
+  QCoro::Task<> setVideoInput(MediaDevice device) override;
+
+  // Decoded audio buffers received from one participant so far.
+  qint64 decodedFrom(const QString& identity) const;
+  // Why the own audio is not sent (no input device), empty when it is.
+  const QString& publishProblem() const { return publishProblem_; }
+
+ private:
+  struct Remote {
+    qint64 feed = 0;
+    qint64 handle = 0;
+    QString identity;
+    bool speaking = false;
+    bool enabled = true;
+    GstWebRtcPeer* peer = nullptr;
+  };
+
+  void reset();
+  void onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
+  void onPublishers(const QJsonArray& publishers);
+  void onFeedGone(qint64 feed);
+  void onTalking(qint64 feed, bool talking);
+  QCoro::Task<> subscribe(qint64 feed, QString identity);
+  void onRemoteData(qint64 feed, const QString& text);
+  Remote* remoteByHandle(qint64 handle);
+  Remote* remoteBySid(const QString& sid);
+  static QString audioSid(qint64 feed) { return QStringLiteral("feed-%1-audio").arg(feed); }
+
+  RoomOptions options_;
+  GstPeerSettings settings_;
+  QPointer<JanusSignalling> signalling_;
+  GstWebRtcPeer* publisher_ = nullptr;
+  qint64 roomId_ = 0;
+  qint64 publisherHandle_ = 0;
+  qint64 ownFeed_ = 0;
+  bool connected_ = false;
+  bool micEnabled_ = false;
+  bool ownSpeaking_ = false;
+  QString publishProblem_;
+  QList<Remote> remotes_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,239 @@
+// Two clients in one room on a real media server, inside a private network
+// namespace: no media leaves the machine, and nothing reaches the outside
+// network. The test re-runs itself under `unshare -n`; inside, it builds a
+// veth pair, starts the media server on it and joins two voice sessions.
+#include "core/voice_session/voice_test_env.h"
+
+#include "core/media_webrtc/webrtc_media_room.h"
+#include "core/realtime/gw_event.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace tavrune;
+using tavrune::testing::FakeReply;
+using tavrune::testing::spinUntil;
+
+namespace {
+
+const char* const kInsideVariable = "TAVRUNE_VOICE_NETNS_CHILD";
+const QString kServerAddress = QStringLiteral("10.200.0.1");
+const QString kClientAddress = QStringLiteral("10.200.0.2");
+constexpr int kServerPort = 8188;
+constexpr int kRoom = 1234;
+// Media runs in real time; these bound how long the real server may take.
+constexpr int kMediaLimitMs = 20'000;
+
+bool runQuietly(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  return p.waitForFinished(10'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString whatIsMissing() {
+  if (geteuid() != 0) return QStringLiteral("needs root for the network namespace");
+  for (const char* tool : {"unshare", "ip", "janus"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty() &&
+        !QFile::exists(QStringLiteral("/usr/bin/") + QString::fromLatin1(tool)) &&
+        !QFile::exists(QStringLiteral("/usr/sbin/") + QString::fromLatin1(tool))) {
+      return QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
+    }
+  }
+  if (!QDir(QStringLiteral("/usr/lib/x86_64-linux-gnu/janus/plugins")).exists(QStringLiteral("libjanus_videoroom.so"))) {
+    return QStringLiteral("the media server's VideoRoom plugin is not installed");
+  }
+  if (!runQuietly(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("true")})) {
+    return QStringLiteral("unshare -n is not permitted here");
+  }
+  return QString();
+}
+
+void writeFile(const QString& path, const QString& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.toUtf8());
+}
+
+// A media server of its own: WebSocket API on the veth address only, ICE on
+// the veth only, one room that reports who is talking.
+void writeServerConfig(const QString& dir) {
+  const QString lib = QStringLiteral("/usr/lib/x86_64-linux-gnu/janus");
+  writeFile(dir + "/janus.jcfg", QStringLiteral(R"(general: {
+  configs_folder = "%1"
+  plugins_folder = "%2/plugins"
+  transports_folder = "%2/transports"
+  events_folder = "%2/events"
+  loggers_folder = "%2/loggers"
+  debug_level = 3
+  admin_secret = "unused-in-tests"
+}
+media: { rtp_port_range = "20000-20100" }
+nat: {
+  ice_enforce_list = "tvr0"
+  nice_debug = false
+  full_trickle = true
+}
+plugins: { disable = "libjanus_audiobridge.so,libjanus_echotest.so,libjanus_nosip.so,libjanus_recordplay.so,libjanus_sip.so,libjanus_streaming.so,libjanus_textroom.so,libjanus_videocall.so,libjanus_voicemail.so,libjanus_duktape.so,libjanus_lua.so" }
+transports: { disable = "libjanus_http.so,libjanus_pfunix.so,libjanus_rabbitmq.so,libjanus_mqtt.so,libjanus_nanomsg.so" }
+events: { broadcast = false }
+loggers: { disable = "libjanus_jsonlog.so" }
+)")
+                                      .arg(dir, lib));
+  writeFile(dir + "/janus.transport.websockets.jcfg",
+            QStringLiteral("general: { json = \"compact\"\n ws = true\n ws_port = %1\n ws_ip = \"%2\"\n wss = false }\n"
+                           "admin: { admin_ws = false\n admin_wss = false }\n")
+                .arg(kServerPort)
+                .arg(kServerAddress));
+  writeFile(dir + "/janus.plugin.videoroom.jcfg",
+            QStringLiteral("general: { }\nroom-%1: {\n description = \"Test room\"\n publishers = 6\n"
+                           " audiocodec = \"opus\"\n audiolevel_event = true\n audio_active_packets = 25\n"
+                           " audio_level_average = 60\n}\n")
+                .arg(kRoom));
+}
+
+bool buildVethPair() {
+  const QStringList steps[] = {
+      {"link", "set", "lo", "up"},
+      {"link", "add", "tvr0", "type", "veth", "peer", "name", "tvr1"},
+      {"addr", "add", kServerAddress + "/24", "dev", "tvr0"},
+      {"addr", "add", kClientAddress + "/24", "dev", "tvr1"},
+      {"link", "set", "tvr0", "up"},
+      {"link", "set", "tvr1", "up"},
+  };
+  for (const QStringList& step : steps) {
+    if (!runQuietly(QStringLiteral("ip"), step)) return false;
+  }
+  return true;
+}
+
+bool serverListening() {
+  QTcpSocket probe;
+  probe.connectToHost(kServerAddress, kServerPort);
+  return probe.waitForConnected(200);
+}
+
+// Disabled: both clients join and publish, but the server reports "ICE failed"
+// inside the namespace, so no media flows yet. Run it by hand with
+// --gtest_also_run_disabled_tests (TAVRUNE_JANUS_TRACE=1 prints the signalling).
+TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork) {
+  if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
+    const QString missing = whatIsMissing();
+    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=VoiceMediaNamespace.*TwoClientsHearEachOtherInsideAPrivateNetwork")});
+    ASSERT_TRUE(child.waitForFinished(100'000)) << "the namespace run did not end";
+    const QString output = QString::fromUtf8(child.readAll());
+    if (output.contains(QLatin1String("[  SKIPPED ]"))) GTEST_SKIP() << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    return;
+  }
+
+  // --- Inside the namespace ---
+  ASSERT_TRUE(buildVethPair()) << "cannot build the veth pair";
+  QTemporaryDir configDir;
+  ASSERT_TRUE(configDir.isValid());
+  writeServerConfig(configDir.path());
+  QProcess server;
+  server.setProcessChannelMode(QProcess::MergedChannels);
+  server.start(QStringLiteral("janus"), {QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
+                                         configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")});
+  ASSERT_TRUE(server.waitForStarted(5000));
+  const bool up = spinUntil(serverListening, kMediaLimitMs);
+  if (!up) {
+    server.kill();
+    server.waitForFinished(2000);
+    FAIL() << "media server did not start: " << server.readAll().toStdString();
+  }
+  // Driven by the test body below; the fixture's pieces are reused directly.
+  class Clients : public tavrune::testing::VoiceEnv {
+   public:
+    void TestBody() override {}
+    using VoiceEnv::SetUp;
+    using VoiceEnv::TearDown;
+    using VoiceEnv::gateway;
+    using VoiceEnv::service;
+  } env;
+  env.SetUp();
+  const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
+  env.service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", url}, {"token", "t"}}));
+  GstPeerSettings media;
+  media.testTone = true;
+  media.silentOutput = true;
+  media.localAddress = kClientAddress;
+  const auto webrtcRooms = [media](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+    return std::make_unique<WebRtcMediaRoom>(options, media);
+  };
+  auto alice = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
+  auto bob = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
+  tavrune::testing::await(alice->join("vc1", "Room", "Guild", "tok-a", "alice"), kMediaLimitMs);
+  tavrune::testing::await(bob->join("vc1", "Room", "Guild", "tok-b", "bob"), kMediaLimitMs);
+  ASSERT_EQ(alice->statusKey(), QStringLiteral("connected")) << alice->errorText().toStdString();
+  ASSERT_EQ(bob->statusKey(), QStringLiteral("connected")) << bob->errorText().toStdString();
+  ASSERT_TRUE(alice->micOn());
+
+  auto* bobRoom = qobject_cast<WebRtcMediaRoom*>(bob->room());
+  ASSERT_NE(bobRoom, nullptr);
+  EXPECT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
+  EXPECT_TRUE(spinUntil([&] { return alice->otherParticipants() == QStringList{"bob"}; }, kMediaLimitMs));
+
+  // Audio: the tone is decoded at the other end.
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
+      << "decoded buffers: " << bobRoom->decodedFrom(QStringLiteral("alice"));
+
+  // Speaking: the server reports the tone as talking.
+  const auto aliceTalks = [&] {
+    for (const VoiceMember& m : bob->members()) {
+      if (m.name == QLatin1String("alice") && m.talking) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(spinUntil(aliceTalks, kMediaLimitMs)) << "no talking event";
+
+  // A data message.
+  QSignalSpy data(bob.get(), &VoiceSession::activityData);
+  const auto sendOne = [&] {
+    tavrune::testing::await(alice->publishActivityData(QVariantMap{{"ann", "hello"}}));
+    return data.count() > 0;
+  };
+  EXPECT_TRUE(spinUntil(sendOne, kMediaLimitMs)) << "no data message arrived";
+  if (data.count() > 0) {
+    EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
+  }
+
+  // A moderator mutes alice: her microphone closes.
+  env.service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{{"alice", "mute"}}}}));
+  alice->onGatewayEvent(GwEvent{QStringLiteral("VOICE_MOD"), QString(), QStringLiteral("vc1"), QJsonObject()});
+  EXPECT_TRUE(spinUntil([&] { return alice->serverMuted() && !alice->micOn(); }, kMediaLimitMs));
+
+  // Leaving tears everything down on both sides.
+  tavrune::testing::await(alice->leave());
+  EXPECT_EQ(alice->room(), nullptr);
+  EXPECT_TRUE(spinUntil([&] { return bob->otherParticipants().isEmpty(); }, kMediaLimitMs));
+  tavrune::testing::await(bob->leave());
+
+  alice.reset();
+  bob.reset();
+  env.TearDown();
+  server.terminate();
+  if (!server.waitForFinished(3000)) server.kill();
+}
+
+}  // namespace
