@@ -8,10 +8,20 @@ using TestApplication = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   TestApplication app(argc, argv);
   TestApplication::setApplicationName(QStringLiteral("TavruneTests"));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Leave without running static destructors: a process-wide client from the
+  // last test may still have a connection attempt on Qt's network thread, and
+  // tearing the statics down under it crashed the process after every case
+  // had passed.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(result);
 }
