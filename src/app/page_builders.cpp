@@ -3,12 +3,14 @@
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
 #include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
@@ -130,6 +132,20 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
     return new ChannelPane(match.param(QStringLiteral("guildId")), match.param(QStringLiteral("channelId")),
                            jumpTargetFromQuery(match.queryText(QStringLiteral("msg"))), user);
+  });
+  add(RouteId::TextChannel, [signedIn, r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
+    TextChannelPage::Params params;
+    params.channelId = match.param(QStringLiteral("channelId"));
+    params.name = match.queryText(QStringLiteral("name"));
+    params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
+    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
+    params.gateway = appContainer().read(gatewayClientProvider).get();
+    auto* page = new TextChannelPage(std::move(params));
+    QObject::connect(page, &TextChannelPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    return page;
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
     add(id, [](const RouteMatch&) -> QWidget* { return new PanePlaceholder(); });
