@@ -44,7 +44,7 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   field_ = new QPlainTextEdit(this);
   field_->setObjectName(QStringLiteral("composerField"));
   field_->setTabChangesFocus(false);
-  field_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }")
                             .arg(currentTheme().inputFill.name(), currentTheme().inputBorder.name()));
   connect(field_, &QPlainTextEdit::textChanged, this, [this] {
@@ -92,6 +92,12 @@ void ChatComposerRow::relayout() {
   // The field, emoji and send buttons move between the rows; tool buttons are rebuilt.
   qDeleteAll(toolButtons_);
   toolButtons_.clear();
+  // The lasting controls move between the rows: take them out before the old
+  // rows (their parents) go.
+  for (QWidget* w : {static_cast<QWidget*>(emoji_), static_cast<QWidget*>(more_), static_cast<QWidget*>(field_),
+                     static_cast<QWidget*>(send_)}) {
+    w->setParent(this);
+  }
   delete topRow_;
   delete mainRow_;
   topRow_ = nullptr;
@@ -121,6 +127,10 @@ void ChatComposerRow::relayout() {
   main->addWidget(field_, 1);
   main->addWidget(send_, 0, Qt::AlignBottom);
   rows_->addWidget(mainRow_);
+  for (QWidget* w : {static_cast<QWidget*>(emoji_), static_cast<QWidget*>(field_), static_cast<QWidget*>(send_)}) {
+    w->show();
+  }
+  if (narrow) more_->show();
 }
 
 void ChatComposerRow::fitFieldHeight() {
@@ -130,6 +140,8 @@ void ChatComposerRow::fitFieldHeight() {
   for (QTextBlock b = field_->document()->begin(); b.isValid(); b = b.next()) {
     lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
   }
+  // Past five lines the field scrolls instead of growing.
+  field_->setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   lines = std::clamp(lines, 1, 5);
   field_->setFixedHeight(lines * fm.lineSpacing() + 18);
 }

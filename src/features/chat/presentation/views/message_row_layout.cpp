@@ -44,7 +44,11 @@ void mirrorRow(RowLayout& l) {
   }
 }
 
-QString shownTime(const QString& at) { return chat::msgTime(at, Clock::instance().now(), L10n::lang()); }
+// Isolated left to right, so a right-to-left window never turns "14/3 18:30" around.
+QString shownTime(const QString& at) {
+  const QString t = chat::msgTime(at, Clock::instance().now(), L10n::lang());
+  return t.isEmpty() ? t : QChar(0x2066) + t + QChar(0x2069);
+}
 
 constexpr qreal kChipHeight = 24;
 constexpr qreal kChipGap = 4;
