@@ -16,17 +16,10 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& i
   const bool header = index.data(MessageListModel::ShowHeaderRole).toBool();
   const bool divider = index.data(MessageListModel::UnreadDividerRole).toBool();
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
-  // Patches raise the row's revision, so the key never hashes the record.
-  // Pending rows all have id 0: their text tells them apart.
   const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
-  QString key = QStringLiteral("%1/%2/%3/%4%5%6")
-                    .arg(id)
-                    .arg(index.data(MessageListModel::RevisionRole).toInt())
-                    .arg(width)
-                    .arg(int(header))
-                    .arg(int(divider))
-                    .arg(int(highlighted));
-  if (id == 0) key += QLatin1Char('/') + index.data(Qt::DisplayRole).toString();
+  RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
+             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), QString()};
+  if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
   const QJsonObject record = index.data(MessageListModel::RecordRole).toJsonObject();
   RowInput input;

@@ -26,6 +26,9 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setItemDelegate(delegate_);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A bar that comes and goes changes the width, and every row would be laid
+  // out once more for the other width.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setResizeMode(QListView::Adjust);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);
