@@ -140,7 +140,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
-    params.gateway = appContainer().read(gatewayClientProvider).get();
+    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
     QObject::connect(page, &TextChannelPage::pushRequested, page, [r](const QString& to) {
       if (r) r->push(to);

@@ -81,7 +81,9 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
                                                                 params_.source, params_.jumpTo});
   composer_ = std::make_unique<ChatComposerModel>(*model_);
   actions_ = std::make_unique<ChatPageActions>(*model_, *composer_);
-  ops_ = appContainer().read(messageOpsControllerProvider);
+  // Without a session container (pages built before sign-in wiring) the
+  // message operations are simply absent.
+  if (hasAppContainer()) ops_ = appContainer().read(messageOpsControllerProvider);
   actions_->setMessageOps(ops_);
   QPointer<TextChannelPage> self(this);
   const QString token = params_.token;
@@ -176,7 +178,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   refreshReplyBar();
   model_->start(params_.gateway);
   composer_->restoreDraft();
-  if (kind_ == ConversationKind::Channel) loadSavedIds();
+  if (kind_ == ConversationKind::Channel && hasAppContainer()) loadSavedIds();
 }
 
 TextChannelPage::~TextChannelPage() = default;

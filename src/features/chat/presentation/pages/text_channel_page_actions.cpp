@@ -97,11 +97,13 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
     const QString target = QInputDialog::getText(this, L10n::t(QStringLiteral("send")), L10n::t(QStringLiteral("channel_id")),
                                                  QLineEdit::Normal, {}, &ok)
                                .trimmed();
-    if (ok && !target.isEmpty()) {
+    if (ok && !target.isEmpty() && ops_) {
       reportOutcome(self, ops_->forward(target, id), QStringLiteral("forwarded"), QStringLiteral("error_short"));
     }
   } else if (action == QLatin1String("unread")) {
     actions_->markUnread(id);
+  } else if ((action == QLatin1String("remind") || action == QLatin1String("save")) && !hasAppContainer()) {
+    return;
   } else if (action == QLatin1String("remind")) {
     const QStringList choices{QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("180"), QStringLiteral("1440")};
     bool ok = false;
@@ -229,6 +231,7 @@ void TextChannelPage::scheduleMessage() {
 }
 
 void TextChannelPage::viewScheduled() {
+  if (!ops_) return;
   QPointer<TextChannelPage> self(this);
   [](QPointer<TextChannelPage> page, std::shared_ptr<MessageOpsController> ops, QString channelId) -> QCoro::Task<> {
     QCoro::Task<std::optional<QList<QJsonObject>>> loading = ops->getScheduled(channelId);
