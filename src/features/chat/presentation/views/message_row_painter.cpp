@@ -171,7 +171,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     painter.setFont(style.name);
     painter.setPen(style.body.text);
     painter.drawText(l.pollRect.adjusted(12, 10, -12, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("📊 ") + l.pollCaption);
+                     QStringLiteral("📊 ") + QChar(0x2068) + l.pollCaption + QChar(0x2069));
   }
   for (const RowPart& part : l.parts) paintPart(painter, part, style);
   if (!l.editedRect.isNull()) {
