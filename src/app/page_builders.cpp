@@ -4,6 +4,7 @@
 #include "app/splash_screen.h"
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
 #include "core/router/route_table.h"
@@ -14,6 +15,7 @@
 #include "features/dm/presentation/pages/dm_pages/dm_page.h"
 #include "features/friends/presentation/pages/social_pages/friends_page.h"
 #include "features/friends/presentation/pages/social_pages/notifications_page.h"
+#include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
@@ -161,6 +163,20 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
     return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
                                 parent);
+  });
+  add(RouteId::TextChannel, [signedIn, r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
+    TextChannelPage::Params params;
+    params.channelId = match.param(QStringLiteral("channelId"));
+    params.name = match.queryText(QStringLiteral("name"));
+    params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
+    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
+    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    auto* page = new TextChannelPage(std::move(params));
+    QObject::connect(page, &TextChannelPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    return page;
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
     add(id, [r = QPointer<Router>(&router)](const RouteMatch&) -> QWidget* {

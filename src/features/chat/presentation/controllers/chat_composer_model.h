@@ -64,6 +64,9 @@ class ChatComposerModel : public QObject {
   void applySuggestion(const QString& suggestion);
   void clearSuggestions();
   void insertEmoji(const QString& insert);
+  // Text that left the composer for a post that then failed: back in front
+  // of whatever was typed since, so neither is lost.
+  void putBackUnsent(const QString& text) { putBackFailedText(text); }
 
  Q_SIGNALS:
   void textReplaced(const QString& text, int caret);

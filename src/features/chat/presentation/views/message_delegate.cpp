@@ -5,7 +5,6 @@
 #include "core/json/json_read.h"
 #include "features/chat/presentation/views/message_list_model.h"
 
-#include <QJsonDocument>
 #include <QPainter>
 
 namespace tavrune {
@@ -14,26 +13,26 @@ MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent
     : QStyledItemDelegate(parent), viewer_(std::move(viewer)), style_(std::move(style)) {}
 
 std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
-  const QJsonObject record = index.data(MessageListModel::RecordRole).toJsonObject();
   const bool header = index.data(MessageListModel::ShowHeaderRole).toBool();
   const bool divider = index.data(MessageListModel::UnreadDividerRole).toBool();
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
-  // Pending rows have id 0 and patches change the text, so the key holds what the row shows.
-  const QString key = QStringLiteral("%1/%2/%3%4%5/%6")
-                          .arg(index.data(MessageListModel::IdRole).toLongLong())
-                          .arg(width)
-                          .arg(header)
-                          .arg(divider)
-                          .arg(highlighted)
-                          .arg(qHash(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+  const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
+  RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
+             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), QString()};
+  if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+  const QJsonObject record = index.data(MessageListModel::RecordRole).toJsonObject();
   RowInput input;
   input.record = record;
   input.viewer = viewer_;
   input.showHeader = header;
   input.unreadDivider = divider;
   input.highlighted = highlighted;
-  input.nameColor = QColor::fromRgba(hexColor(json::text(record.value(QLatin1StringView("color")))));
+  const QString colour = json::text(record.value(QLatin1StringView("color")));
+  const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
+  // No colour known: light blue for one's own name, orange for others'.
+  input.nameColor = colour.isEmpty() ? (mine ? QColor(0x8E, 0xC8, 0xFF) : QColor(0xF5, 0x9E, 0x42))
+                                     : QColor::fromRgba(hexColor(colour));
   auto layout = std::make_shared<const RowLayout>(layoutRow(input, width, style_));
   cache_.insert(key, layout);
   return layout;

@@ -24,9 +24,24 @@ class MessageDelegate : public QStyledItemDelegate {
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
 
  private:
+  // What a cached layout depends on besides the style. Patches raise the
+  // revision, so the record itself is never hashed; pending rows (all id 0)
+  // are told apart by their text.
+  struct RowKey {
+    qint64 id = 0;
+    int revision = 0;
+    int width = 0;
+    int flags = 0;  // header, divider, highlight
+    QString pendingText;
+    bool operator==(const RowKey&) const = default;
+  };
+  friend size_t qHash(const RowKey& k, size_t seed) {
+    return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.pendingText);
+  }
+
   QString viewer_;
   RowStyle style_;
-  mutable QHash<QString, std::shared_ptr<const RowLayout>> cache_;
+  mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
 };
 
 }  // namespace tavrune

@@ -1,6 +1,7 @@
 #include "features/chat/presentation/views/message_list_model.h"
 
 #include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 
 namespace tavrune {
@@ -19,7 +20,10 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
     beginInsertRows({}, last, last);
     endInsertRows();
   });
-  connect(&page, &ChatPageModel::messagePatched, this, [this](int row) { emit dataChanged(index(row), index(row)); });
+  connect(&page, &ChatPageModel::messagePatched, this, [this](int row) {
+    if (page_ && row >= 0 && row < rowCount()) ++revisions_[chat::messageId(page_->messages()[row])];
+    emit dataChanged(index(row), index(row));
+  });
   connect(&page, &ChatPageModel::messageRemoved, this, [this](int row) {
     beginRemoveRows({}, row, row);
     endRemoveRows();
@@ -34,13 +38,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
   return static_cast<int>(page_->messages().size());
 }
 
-bool MessageListModel::showHeader(int row) const {
-  const QList<QJsonObject>& list = page_->messages();
-  if (row == 0 || page_->unreadDividerAbove(row)) return true;
-  const QJsonObject& prev = list[row - 1];
-  if (chat::isSystem(prev)) return true;
-  return chat::textOf(prev, QLatin1StringView("username")) != chat::textOf(list[row], QLatin1StringView("username"));
-}
+bool MessageListModel::showHeader(int row) const { return !chat::continuesGroup(page_->messages(), row); }
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   if (!page_ || !index.isValid() || index.row() >= rowCount()) return {};
@@ -48,6 +46,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case RecordRole: return m;
     case IdRole: return chat::messageId(m);
+    case RevisionRole: return revisions_.value(chat::messageId(m));
     case ShowHeaderRole: return showHeader(index.row());
     case UnreadDividerRole: return page_->unreadDividerAbove(index.row());
     case HighlightedRole: return page_->highlightId() && *page_->highlightId() == chat::messageId(m);

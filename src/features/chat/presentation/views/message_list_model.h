@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QPointer>
 
 namespace tavrune {
@@ -12,7 +13,7 @@ class ChatPageModel;
 class MessageListModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  enum Role { RecordRole = Qt::UserRole + 1, ShowHeaderRole, UnreadDividerRole, HighlightedRole, IdRole };
+  enum Role { RecordRole = Qt::UserRole + 1, ShowHeaderRole, UnreadDividerRole, HighlightedRole, IdRole, RevisionRole };
 
   explicit MessageListModel(ChatPageModel& page, QObject* parent = nullptr);
 
@@ -21,6 +22,10 @@ class MessageListModel : public QAbstractListModel {
 
  private:
   bool showHeader(int row) const;
+
+  // Raised for an id each time its record is patched, so row layouts cached
+  // by (id, revision) never need the record itself hashed.
+  QHash<qint64, int> revisions_;
 
   QPointer<ChatPageModel> page_;
 };

@@ -2,8 +2,13 @@
 
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
-#include "features/chat/domain/entities/chat_message.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/time/clock.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/domain/markup/message_tile_rules.h"
+
+#include <QJsonArray>
 #include "shared/theme/brand.h"
 
 #include <QDateTime>
@@ -26,7 +31,11 @@ QRectF mirrored(const QRectF& r, qreal width) {
 // while each text keeps the direction of its own content.
 void mirrorRow(RowLayout& l) {
   const qreal w = l.width;
-  for (QRectF* r : {&l.avatar, &l.nameRect, &l.timeRect, &l.replyRect, &l.bodyRect}) *r = mirrored(*r, w);
+  for (QRectF* r : {&l.avatar, &l.nameRect, &l.timeRect, &l.replyRect, &l.bodyRect, &l.forwardedRect, &l.pinRect,
+                    &l.editedRect, &l.pollRect}) {
+    *r = mirrored(*r, w);
+  }
+  for (RowLayout::Chip& chip : l.chips) chip.rect = mirrored(chip.rect, w);
   for (RowPart& part : l.parts) {
     part.rect = mirrored(part.rect, w);
     part.imageRect = mirrored(part.imageRect, w);
@@ -35,9 +44,40 @@ void mirrorRow(RowLayout& l) {
   }
 }
 
+// Isolated left to right, so a right-to-left window never turns "14/3 18:30" around.
 QString shownTime(const QString& at) {
-  const QDateTime t = QDateTime::fromString(at, Qt::ISODateWithMs);
-  return t.isValid() ? t.toLocalTime().toString(QStringLiteral("HH:mm")) : QString();
+  const QString t = chat::msgTime(at, Clock::instance().now(), L10n::lang());
+  return t.isEmpty() ? t : QChar(0x2066) + t + QChar(0x2069);
+}
+
+constexpr qreal kChipHeight = 24;
+constexpr qreal kChipGap = 4;
+
+// One chip per reaction entry, wrapping within the text column.
+qreal layoutReactionChips(const QJsonObject& m, qreal left, qreal top, qreal width, const RowStyle& style,
+                          std::vector<RowLayout::Chip>& chips) {
+  const QJsonValue list = m.value(QLatin1StringView("reactions"));
+  if (!list.isArray() || list.toArray().isEmpty()) return top;
+  const QFontMetricsF fm(style.body.base);
+  qreal x = left;
+  qreal y = top + 2;
+  for (const QJsonValue& v : list.toArray()) {
+    if (!v.isObject()) continue;
+    const QJsonObject r = v.toObject();
+    RowLayout::Chip chip;
+    chip.emoji = json::text(r.value(QLatin1StringView("emoji")));
+    chip.label = chip.emoji + QLatin1Char(' ') + json::text(r.value(QLatin1StringView("count")));
+    chip.mine = json::isTrue(r.value(QLatin1StringView("mine")));
+    const qreal w = fm.horizontalAdvance(chip.label) + 16;
+    if (x > left && x + w > left + width) {
+      x = left;
+      y += kChipHeight + kChipGap;
+    }
+    chip.rect = QRectF(x, y, w, kChipHeight);
+    x += w + kChipGap;
+    chips.push_back(chip);
+  }
+  return chips.empty() ? top : y + kChipHeight + 2;
 }
 
 }  // namespace
@@ -71,6 +111,7 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
   qreal y = 0;
   if (row.unreadDivider) {
     l.divider = QRectF(0, 0, width, kDividerHeight);
+    l.dividerLabel = L10n::t(QStringLiteral("new_divider"));
     y = kDividerHeight;
   }
   const QJsonObject& m = row.record;
@@ -85,32 +126,53 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
   }
   const qreal left = style.padding + style.avatar + style.gutter;
   const qreal textWidth = std::max<qreal>(40, width - left - style.padding);
+  const QFontMetricsF smallFm(style.small);
+  y += row.showHeader ? kHeaderTopGap - 4 : 1;
+  if (m.contains(QLatin1StringView("replyUser"))) {
+    const QString line = QStringLiteral("↱ ") + chat::textOf(m, QLatin1StringView("replyUser")) + QStringLiteral(": ") +
+                         chat::textOf(m, QLatin1StringView("replyText")).simplified();
+    l.reply = smallFm.elidedText(line, Qt::ElideRight, textWidth);
+    l.replyRect = QRectF(left, y, std::min(smallFm.horizontalAdvance(l.reply) + 2, textWidth), smallFm.height());
+    l.replyTappable = chat::jsonNumberId(m.value(QLatin1StringView("replyToId"))).value_or(0) != 0;
+    y += smallFm.height() + 2;
+  }
+  if (m.contains(QLatin1StringView("forwardedFrom"))) {
+    const QString line = QStringLiteral("➥ ") + L10n::t(QStringLiteral("forwarded_from")) + QLatin1Char(' ') +
+                         chat::textOf(m, QLatin1StringView("forwardedFrom"));
+    l.forwarded = smallFm.elidedText(line, Qt::ElideRight, textWidth);
+    l.forwardedRect = QRectF(left, y, textWidth, smallFm.height());
+    y += smallFm.height() + 2;
+  }
   if (row.showHeader) {
-    y += kHeaderTopGap;
+    y += 4;
     l.avatar = QRectF(style.padding, y, style.avatar, style.avatar);
-    l.name = row.displayName.isEmpty() ? chat::textOf(m, QLatin1StringView("username")) : row.displayName;
+    const QString author = chat::textOf(m, QLatin1StringView("username"));
+    l.name = row.displayName.isEmpty() ? author : row.displayName;
     l.initial = avatarInitial(l.name);
+    if (!row.viewer.isEmpty() && author == row.viewer) l.name += L10n::t(QStringLiteral("you_suffix"));
     l.nameColor = row.nameColor.isValid() ? row.nameColor : style.body.text;
     const QFontMetricsF nameFm(style.name);
     const qreal nameW = std::min(nameFm.horizontalAdvance(l.name), textWidth * 0.7);
     l.nameRect = QRectF(left, y, nameW, nameFm.height());
     l.time = shownTime(chat::textOf(m, QLatin1StringView("at")));
-    const QFontMetricsF smallFm(style.small);
     l.timeRect = QRectF(left + nameW + 8, y + (nameFm.height() - smallFm.height()) / 2,
                         smallFm.horizontalAdvance(l.time) + 2, smallFm.height());
+    if (chat::flagOf(m, QLatin1StringView("pinned"))) {
+      l.pinRect = QRectF(l.timeRect.right() + 6, l.timeRect.top(), smallFm.height(), smallFm.height());
+    }
     y += nameFm.height() + 2;
   } else {
-    y += 2;
+    y += 1;
   }
-  if (m.contains(QLatin1StringView("replyUser"))) {
-    const QFontMetricsF fm(style.small);
-    const QString line = QStringLiteral("↳ @") + chat::textOf(m, QLatin1StringView("replyUser")) + QStringLiteral("  ") +
-                         chat::textOf(m, QLatin1StringView("replyText")).simplified();
-    l.reply = fm.elidedText(line, Qt::ElideRight, textWidth);
-    l.replyRect = QRectF(left, y, std::min(fm.horizontalAdvance(l.reply) + 2, textWidth), fm.height());
-    y += fm.height() + 2;
+  QString text = chat::textOf(m, QLatin1StringView("text"));
+  if (const std::optional<chat::PollMarker> poll = chat::pollMarker(text)) {
+    // The poll card widget sits over this box; the row reserves its place.
+    l.pollId = poll->pollId;
+    l.pollCaption = poll->caption;
+    l.pollRect = QRectF(left, y, std::min<qreal>(textWidth, 420), 96);
+    y = l.pollRect.bottom() + 4;
+    text.clear();
   }
-  const QString text = chat::textOf(m, QLatin1StringView("text"));
   if (!text.isEmpty()) {
     const markup::BodyPlan plan = markup::planMessageBody(text, row.viewer, [](const QString& name) {
       return AppSettings::customEmoji.value(name);
@@ -120,6 +182,12 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     y = l.bodyRect.bottom() + 4;
   }
   y = layoutRowParts(row, left, y, textWidth, style, l.parts);
+  if (chat::flagOf(m, QLatin1StringView("edited"))) {
+    l.edited = L10n::t(QStringLiteral("edited_mark"));
+    l.editedRect = QRectF(left, y, smallFm.horizontalAdvance(l.edited) + 2, smallFm.height());
+    y = l.editedRect.bottom() + 2;
+  }
+  y = layoutReactionChips(m, left, y, textWidth, style, l.chips);
   l.height = std::max(y, l.avatar.isNull() ? y : l.avatar.bottom()) + 4;
   if (style.rightToLeft) mirrorRow(l);
   return l;
@@ -131,7 +199,13 @@ RowLayout::Hit RowLayout::hitTest(const QPointF& local) const {
     if (h.kind == BodyLayout::Hit::Kind::Link) return Hit{Hit::Kind::Link, h.url, -1, -1};
     if (h.kind == BodyLayout::Hit::Kind::Spoiler) return Hit{Hit::Kind::Spoiler, {}, h.spoiler, -1};
   }
-  if (!replyRect.isNull() && replyRect.contains(local)) return Hit{Hit::Kind::Reply, {}, -1, -1};
+  if (replyTappable && replyRect.contains(local)) return Hit{Hit::Kind::Reply, {}, -1, -1};
+  for (int i = 0; i < static_cast<int>(chips.size()); ++i) {
+    if (chips[i].rect.contains(local)) return Hit{Hit::Kind::Reaction, chips[i].emoji, -1, i};
+  }
+  if ((!avatar.isNull() && avatar.contains(local)) || (!nameRect.isNull() && nameRect.contains(local))) {
+    return Hit{Hit::Kind::Author, {}, -1, -1};
+  }
   for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
     if (parts[i].enabled && parts[i].rect.contains(local)) return Hit{Hit::Kind::Part, parts[i].url, -1, i};
   }

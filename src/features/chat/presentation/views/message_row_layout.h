@@ -122,17 +122,36 @@ struct RowLayout {
   QString time;
   QRectF replyRect;
   QString reply;
+  bool replyTappable = false;  // a pending reply has no target id yet
+  QRectF forwardedRect;
+  QString forwarded;
+  QRectF pinRect;  // the pin mark after the time
+  QRectF editedRect;
+  QString edited;
+  QString dividerLabel;
+  // Reaction chips under everything else, wrapping.
+  struct Chip {
+    QRectF rect;
+    QString emoji;
+    QString label;  // emoji, a blank and the count
+    bool mine = false;
+  };
+  std::vector<Chip> chips;
+  // Where the poll card sits while the card widget is not in this list.
+  QRectF pollRect;
+  qint64 pollId = 0;
+  QString pollCaption;
   QRectF bodyRect;
   std::shared_ptr<BodyLayout> body;
   QString systemText;
   std::vector<RowPart> parts;
 
   struct Hit {
-    enum class Kind { None, Link, Spoiler, Reply, Part };
+    enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author };
     Kind kind = Kind::None;
     QString url;
     int spoiler = -1;
-    int part = -1;
+    int part = -1;  // the part, or the reaction chip
   };
   Hit hitTest(const QPointF& local) const;
 };

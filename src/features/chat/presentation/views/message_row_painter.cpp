@@ -2,6 +2,7 @@
 #include "features/chat/domain/markup/attachment_plan.h"
 #include "features/chat/presentation/views/message_row_layout.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -117,6 +118,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   if (!l.divider.isNull()) {
     painter.setPen(QPen(style.divider, 1));
     painter.drawLine(QPointF(style.padding, l.divider.center().y()), QPointF(l.width - style.padding, l.divider.center().y()));
+    painter.setFont(style.smallBold);
+    const qreal labelW = QFontMetricsF(style.smallBold).horizontalAdvance(l.dividerLabel) + 12;
+    const QRectF label = style.rightToLeft ? QRectF(style.padding, l.divider.top(), labelW, l.divider.height())
+                                           : QRectF(l.width - style.padding - labelW, l.divider.top(), labelW, l.divider.height());
+    painter.fillRect(label, style.background);
+    painter.drawText(label, Qt::AlignCenter, l.dividerLabel);
   }
   if (l.system) {
     painter.setPen(style.muted);
@@ -142,13 +149,46 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     painter.setPen(style.muted);
     painter.drawText(l.timeRect, Qt::AlignLeft | Qt::AlignVCenter, l.time);
   }
-  if (!l.replyRect.isNull()) {
+  painter.setFont(style.small);
+  painter.setPen(style.muted);
+  if (!l.replyRect.isNull()) painter.drawText(l.replyRect, Qt::AlignLeft | Qt::AlignVCenter, l.reply);
+  if (!l.forwardedRect.isNull()) {
+    QFont italic = style.small;
+    italic.setItalic(true);
+    painter.setFont(italic);
+    painter.drawText(l.forwardedRect, Qt::AlignLeft | Qt::AlignVCenter, l.forwarded);
     painter.setFont(style.small);
-    painter.setPen(style.muted);
-    painter.drawText(l.replyRect, Qt::AlignLeft | Qt::AlignVCenter, l.reply);
+  }
+  if (!l.pinRect.isNull()) {
+    painter.setPen(QColor(0xF0, 0xB2, 0x32));
+    painter.drawText(l.pinRect, Qt::AlignCenter, QStringLiteral("📌"));
   }
   if (l.body) l.body->paint(painter, l.bodyRect.topLeft());
+  if (!l.pollRect.isNull()) {
+    painter.setPen(QPen(style.accent, 1));
+    painter.setBrush(style.card);
+    painter.drawRoundedRect(l.pollRect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setFont(style.name);
+    painter.setPen(style.body.text);
+    painter.drawText(l.pollRect.adjusted(12, 10, -12, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("📊 ") + QChar(0x2068) + l.pollCaption + QChar(0x2069));
+  }
   for (const RowPart& part : l.parts) paintPart(painter, part, style);
+  if (!l.editedRect.isNull()) {
+    painter.setFont(style.small);
+    painter.setPen(style.muted);
+    painter.drawText(l.editedRect, Qt::AlignLeft | Qt::AlignVCenter, l.edited);
+  }
+  for (const RowLayout::Chip& chip : l.chips) {
+    QColor fill = chip.mine ? style.accent : style.card;
+    if (chip.mine) fill.setAlpha(50);
+    painter.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setFont(style.body.base);
+    painter.setPen(style.body.text);
+    painter.drawText(chip.rect, Qt::AlignCenter, chip.label);
+  }
   painter.restore();
 }
 

@@ -1,0 +1,168 @@
+#include "features/chat/presentation/pages/chat_page_dialogs.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/chat_source/chat_source.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+QCoro::Task<> loadAndShowPins(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QPointer<ChatPageModel> model) {
+  QList<QJsonObject> pins;
+  try {
+    QCoro::Task<QList<QJsonObject>> loading = source->pins();
+    pins = co_await std::move(loading);
+  } catch (const std::exception&) {
+    co_return;
+  }
+  if (!page) co_return;
+  QList<QPair<QString, QString>> rows;
+  for (const QJsonObject& p : pins) {
+    rows.append({chat::textOf(p, QLatin1StringView("username")), chat::textOf(p, QLatin1StringView("text"))});
+  }
+  showRowsSheet(page, L10n::t(QStringLiteral("pins_h")), rows, QStringLiteral("no_pins"), [model, pins](int row) {
+    if (model) model->jumpToMessage(chat::messageId(pins[row]));
+  });
+}
+
+QCoro::Task<> searchAndShow(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QString query) {
+  QList<QJsonObject> found;
+  try {
+    QCoro::Task<QList<QJsonObject>> searching = source->search(query);
+    found = co_await std::move(searching);
+  } catch (const std::exception&) {
+    found.clear();
+  }
+  if (!page) co_return;
+  QList<QPair<QString, QString>> rows;
+  for (const QJsonObject& m : found) {
+    rows.append({chat::textOf(m, QLatin1StringView("username")), chat::textOf(m, QLatin1StringView("text"))});
+  }
+  const QString heading = QStringLiteral("🔍 \"") + query + QStringLiteral("\" — ") + QString::number(found.size()) +
+                          QLatin1Char(' ') + L10n::t(QStringLiteral("results_word"));
+  showRowsSheet(page, heading, rows, QStringLiteral("no_results"));
+}
+
+QCoro::Task<> confirmAndPurge(QPointer<QWidget> page, QPointer<ChatPageModel> model,
+                              std::shared_ptr<MessageOpsController> ops, QString channelId) {
+  QCoro::Task<bool> asking = confirmAction(page, L10n::t(QStringLiteral("confirm_purge")));
+  const bool sure = co_await std::move(asking);
+  if (!sure || !page) co_return;
+  QCoro::Task<bool> purging = ops->purge(channelId);
+  const bool ok = co_await std::move(purging);
+  if (!page) co_return;
+  showSnack(page, L10n::t(ok ? QStringLiteral("purged") : QStringLiteral("no_perm")));
+  if (ok && model) model->load();
+}
+
+QCoro::Task<> loadAndShowReactors(QPointer<QWidget> page, std::shared_ptr<MessageOpsController> ops, qint64 id,
+                                  QString emoji) {
+  QCoro::Task<std::optional<QStringList>> loading = ops->getReactors(emoji, id);
+  const std::optional<QStringList> users = co_await std::move(loading);
+  if (!page) co_return;
+  if (!users) {
+    showSnack(page, L10n::t(QStringLiteral("error_short")));
+    co_return;
+  }
+  QList<QPair<QString, QString>> rows;
+  for (const QString& u : *users) rows.append({u, {}});
+  showRowsSheet(page, emoji, rows, QStringLiteral("no_results"));
+}
+
+}  // namespace
+
+void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QString, QString>>& rows,
+                   const QString& emptyKey, std::function<void(int row)> onPick) {
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("rowsSheet"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setMinimumWidth(360);
+  auto* column = new QVBoxLayout(dialog);
+  auto* title = new QLabel(heading, dialog);
+  title->setTextFormat(Qt::PlainText);
+  QFont f = title->font();
+  f.setBold(true);
+  title->setFont(f);
+  column->addWidget(title);
+  if (rows.isEmpty()) {
+    auto* none = new QLabel(L10n::t(emptyKey), dialog);
+    none->setTextFormat(Qt::PlainText);
+    none->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
+    column->addWidget(none);
+  } else {
+    auto* list = new QListWidget(dialog);
+    for (const auto& [name, text] : rows) {
+      auto* item = new QListWidgetItem(text.isEmpty() ? name : name + QLatin1Char('\n') + text.left(240), list);
+      item->setForeground(currentTheme().onSurface);
+    }
+    if (onPick) {
+      QObject::connect(list, &QListWidget::itemClicked, dialog, [dialog, list, onPick](QListWidgetItem* item) {
+        const int row = list->row(item);
+        dialog->close();
+        onPick(row);
+      });
+    }
+    column->addWidget(list);
+  }
+  auto* buttons = new QDialogButtonBox(dialog);
+  buttons->addButton(L10n::t(QStringLiteral("close")), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  dialog->open();
+}
+
+void openPins(QWidget* page, ChatPageModel& model) {
+  loadAndShowPins(page, model.sourceHandle(), &model);
+}
+
+void openMessageSearch(QWidget* page, ChatPageModel& model) {
+  bool ok = false;
+  const QString query = QInputDialog::getText(page, L10n::t(QStringLiteral("search_message")),
+                                              L10n::t(QStringLiteral("search_filter_hint")), QLineEdit::Normal, {}, &ok)
+                            .trimmed();
+  if (!ok || query.isEmpty()) return;
+  searchAndShow(page, model.sourceHandle(), query);
+}
+
+void purgeChannel(QWidget* page, ChatPageModel& model, std::shared_ptr<MessageOpsController> ops) {
+  if (!ops) return;
+  confirmAndPurge(page, &model, std::move(ops), model.channelId());
+}
+
+void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji) {
+  if (!ops || messageId == 0) return;
+  loadAndShowReactors(page, std::move(ops), messageId, std::move(emoji));
+}
+
+void showSelectableText(QWidget* page, const QString& title, const QString& text) {
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("selectableText"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(title);
+  auto* column = new QVBoxLayout(dialog);
+  auto* view = new QPlainTextEdit(text, dialog);  // plain text: nothing in it is interpreted
+  view->setReadOnly(true);
+  column->addWidget(view);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  dialog->resize(420, 260);
+  dialog->open();
+}
+
+}  // namespace tavrune

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "features/chat/presentation/controllers/composer_tools.h"
+
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QHBoxLayout;
+
+namespace tavrune {
+
+class ChatComposerModel;
+class ChatComposerRow;
+class ChatPageActions;
+class ChatPageModel;
+class ChatSource;
+class GatewayClient;
+class JumpToBottomFab;
+class JumpToLatestButton;
+class MessageListView;
+class MessageOpsController;
+class Spinner;
+
+// The chat page of a guild text channel, a direct or a group conversation:
+// header, the painted message list with its jump controls and drop overlay,
+// typing line, reply bar and the composer (or the lock notice).
+class TextChannelPage : public QWidget {
+  Q_OBJECT
+ public:
+  struct Params {
+    QString channelId;  // "" for conversations
+    QString name;
+    QString username;
+    QString token;
+    QString topic;
+    bool embedded = false;
+    std::optional<QString> lockReason;
+    std::shared_ptr<ChatSource> source;  // none: the channel's own source
+    std::optional<qint64> jumpTo;
+    GatewayClient* gateway = nullptr;  // none: no live updates
+  };
+
+  explicit TextChannelPage(Params params, QWidget* parent = nullptr);
+  ~TextChannelPage() override;
+
+  ChatPageModel& model() { return *model_; }
+  ChatComposerModel& composer() { return *composer_; }
+  ChatPageActions& actions() { return *actions_; }
+  MessageListView* list() const { return list_; }
+  ConversationKind kind() const { return kind_; }
+  // What the message menus offer; public so the page's tests read the same table.
+  void runMessageAction(const QString& action, const QJsonObject& record);
+
+ Q_SIGNALS:
+  // A location to push over this page (the thread list).
+  void pushRequested(const QString& location);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildHeader();
+  QWidget* buildMessageArea();
+  void refreshState();
+  void refreshReplyBar();
+  void placeOverlays();
+  void runTool(ComposerTool::Id tool);
+  void showNotice(const QString& textKey);
+  void pickReaction(qint64 messageId);
+  void react(qint64 messageId, QString emoji);
+  void editMessage(qint64 messageId, const QString& text);
+  void scheduleMessage();
+  void viewScheduled();
+  void createPoll();
+  void loadSavedIds();
+  bool handleComposerKey(int key, Qt::KeyboardModifiers modifiers);
+
+  Params params_;
+  ConversationKind kind_ = ConversationKind::Channel;
+  std::unique_ptr<ChatPageModel> model_;
+  std::unique_ptr<ChatComposerModel> composer_;
+  std::unique_ptr<ChatPageActions> actions_;
+  std::shared_ptr<MessageOpsController> ops_;
+  QSet<qint64> savedIds_;
+  QWidget* messageArea_ = nullptr;
+  MessageListView* list_ = nullptr;
+  Spinner* spinner_ = nullptr;
+  QLabel* emptyLabel_ = nullptr;
+  JumpToBottomFab* fab_ = nullptr;
+  JumpToLatestButton* latest_ = nullptr;
+  QWidget* dropOverlay_ = nullptr;
+  QLabel* typingLabel_ = nullptr;
+  QWidget* replyBar_ = nullptr;
+  QLabel* replyLabel_ = nullptr;
+  ChatComposerRow* composerRow_ = nullptr;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,315 @@
+// The operations the chat page's controls run: message actions, composer
+// tools and keys. Kept apart from the page's layout.
+#include "features/chat/presentation/pages/text_channel_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/chat_source/chat_source.h"
+#include "core/di/provider_container.h"
+#include "core/network/http_client.h"
+#include "core/time/clock.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/controllers/chat_page_actions.h"
+#include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/pages/chat_composer_row.h"
+#include "features/chat/presentation/pages/chat_page_dialogs.h"
+#include "features/chat/presentation/views/emoji_sheet.h"
+#include "features/chat/presentation/views/message_list_view.h"
+#include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "features/reminders/reminders_providers.h"
+#include "features/saved/saved_providers.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+// Writes answer true only for exactly 200; a transport error counts as a refusal.
+QCoro::Task<bool> sourceWrite(QCoro::Task<bool> task) {
+  try {
+    co_return co_await std::move(task);
+  } catch (const std::exception&) {
+    co_return false;
+  }
+}
+
+QCoro::Task<> reportOutcome(QPointer<QWidget> page, QCoro::Task<bool> task, QString okKey, QString failKey,
+                            std::function<void()> after = {}) {
+  const bool ok = co_await std::move(task);
+  if (!page) co_return;
+  if (ok && !okKey.isEmpty()) showSnack(page, L10n::t(okKey));
+  if (!ok && !failKey.isEmpty()) showSnack(page, L10n::t(failKey));
+  if (after) after();
+}
+
+}  // namespace
+
+void TextChannelPage::runMessageAction(const QString& action, const QJsonObject& record) {
+  const qint64 id = chat::messageId(record);
+  const QString text = chat::textOf(record, QLatin1StringView("text"));
+  QPointer<QWidget> self(this);
+  QPointer<ChatPageModel> model(model_.get());
+  auto reload = [model] {
+    if (model) model->load();
+  };
+  if (action == QLatin1String("reply")) {
+    composer_->setReplyTo(QJsonObject(record));
+  } else if (action == QLatin1String("react")) {
+    pickReaction(id);
+  } else if (action == QLatin1String("pin")) {
+    const bool pin = !chat::flagOf(record, QLatin1StringView("pinned"));
+    reportOutcome(self, sourceWrite(model_->source().setPinned(id, pin)), {}, QStringLiteral("error_short"), reload);
+  } else if (action == QLatin1String("edit")) {
+    editMessage(id, text);
+  } else if (action == QLatin1String("delete")) {
+    [](QPointer<QWidget> page, std::shared_ptr<ChatSource> source, qint64 messageId,
+       std::function<void()> after) -> QCoro::Task<> {
+      QCoro::Task<bool> asking = confirmAction(page, L10n::t(QStringLiteral("delete")) + QLatin1Char('?'));
+      if (!co_await std::move(asking) || !page) co_return;
+      QCoro::Task<> reporting = reportOutcome(page, sourceWrite(source->deleteMessage(messageId)), QString(),
+                                              QStringLiteral("error_short"), after);
+      co_await std::move(reporting);
+    }(self, model_->sourceHandle(), id, reload);
+  } else if (action == QLatin1String("copy")) {
+    QApplication::clipboard()->setText(text);
+    showNotice(QStringLiteral("copied"));
+  } else if (action == QLatin1String("translate") || action == QLatin1String("selecttext")) {
+    showSelectableText(this, L10n::t(QStringLiteral("select_text")), text);
+  } else if (action == QLatin1String("copylink")) {
+    QApplication::clipboard()->setText(QStringLiteral("/channels/") + model_->conversationKey() + QLatin1Char('/') +
+                                       QString::number(id));
+    showNotice(QStringLiteral("link_copied"));
+  } else if (action == QLatin1String("forward")) {
+    bool ok = false;
+    const QString target = QInputDialog::getText(this, L10n::t(QStringLiteral("send")), L10n::t(QStringLiteral("channel_id")),
+                                                 QLineEdit::Normal, {}, &ok)
+                               .trimmed();
+    if (ok && !target.isEmpty() && ops_) {
+      reportOutcome(self, ops_->forward(target, id), QStringLiteral("forwarded"), QStringLiteral("error_short"));
+    }
+  } else if (action == QLatin1String("unread")) {
+    actions_->markUnread(id);
+  } else if ((action == QLatin1String("remind") || action == QLatin1String("save")) && !hasAppContainer()) {
+    return;
+  } else if (action == QLatin1String("remind")) {
+    const QStringList choices{QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("180"), QStringLiteral("1440")};
+    bool ok = false;
+    const QString minutes = QInputDialog::getItem(this, L10n::t(QStringLiteral("remind_me")),
+                                                  L10n::t(QStringLiteral("minutes_l")), choices, 0, false, &ok);
+    if (!ok) return;
+    const QString due = ChatPageActions::sendAtText(Clock::instance().now().addSecs(minutes.toLongLong() * 60));
+    const QString label = text.trimmed().isEmpty() ? L10n::t(QStringLiteral("remind_me")) : text.trimmed();
+    auto reminders = appContainer().read(remindersControllerProvider);
+    reportOutcome(self, reminders->create(model_->channelId(), id, due, label), QStringLiteral("reminder_set"),
+                  QStringLiteral("error_short"));
+  } else if (action == QLatin1String("save")) {
+    auto saved = appContainer().read(savedControllerProvider);
+    const bool wasSaved = savedIds_.contains(id);
+    QPointer<TextChannelPage> page(this);
+    reportOutcome(self, wasSaved ? saved->remove(id) : saved->save(id),
+                  wasSaved ? QStringLiteral("removed_from_saved") : QStringLiteral("saved_ok"),
+                  QStringLiteral("error_short"), [page, id, wasSaved] {
+                    if (!page) return;
+                    if (wasSaved) page->savedIds_.remove(id);
+                    else page->savedIds_.insert(id);
+                  });
+  }
+  // "report" and "app:" actions belong to flows of other features and are
+  // offered by the table only; nothing runs for them here yet.
+}
+
+void TextChannelPage::loadSavedIds() {
+  QPointer<TextChannelPage> self(this);
+  [](QPointer<TextChannelPage> page, std::shared_ptr<SavedController> saved, QString channelId) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QList<SavedMessage>>> loading = saved->getSaved();
+    const std::optional<QList<SavedMessage>> list = co_await std::move(loading);
+    if (!page || !list) co_return;
+    for (const SavedMessage& m : *list) {
+      if (m.channelId == channelId) page->savedIds_.insert(m.messageId);
+    }
+  }(self, appContainer().read(savedControllerProvider), params_.channelId);
+}
+
+void TextChannelPage::pickReaction(qint64 messageId) {
+  if (messageId == 0) return;
+  EmojiSheet::popUp(this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
+}
+
+void TextChannelPage::react(qint64 messageId, QString emoji) {
+  if (messageId == 0) return;
+  QPointer<ChatPageModel> model(model_.get());
+  reportOutcome(this, sourceWrite(model_->source().react(messageId, emoji)), {}, QStringLiteral("error_short"), [model] {
+    if (model) model->load();
+  });
+}
+
+void TextChannelPage::editMessage(qint64 messageId, const QString& text) {
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("editDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("edit")));
+  auto* column = new QVBoxLayout(dialog);
+  auto* field = new QPlainTextEdit(text, dialog);
+  field->setObjectName(QStringLiteral("editField"));
+  column->addWidget(field);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, dialog);
+  connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  QPointer<ChatComposerModel> composer(composer_.get());
+  connect(dialog, &QDialog::accepted, this, [composer, field, messageId] {
+    if (composer) composer->submitEdit(messageId, field->toPlainText());
+  });
+  dialog->resize(440, 200);
+  dialog->open();
+}
+
+void TextChannelPage::runTool(ComposerTool::Id tool) {
+  switch (tool) {
+    case ComposerTool::Id::AskAssistant: {
+      const QString current = composer_->text();
+      const QString next = current.trimmed().toLower().startsWith(QLatin1String("@ai")) ? current
+                                                                                         : QStringLiteral("@ai ") + current;
+      composer_->placeText(next, static_cast<int>(next.size()));
+      break;
+    }
+    case ComposerTool::Id::Attach: {
+      const QString path = QFileDialog::getOpenFileName(this, L10n::t(QStringLiteral("attach")));
+      if (!path.isEmpty()) actions_->sendFiles({path});
+      break;
+    }
+    case ComposerTool::Id::Schedule: scheduleMessage(); break;
+    case ComposerTool::Id::Scheduled: viewScheduled(); break;
+    default:
+      // GIF, stickers, voice notes and the slash sheet open pickers of their own
+      // that this page does not have yet.
+      showNotice(QStringLiteral("coming_soon"));
+      break;
+  }
+}
+
+void TextChannelPage::scheduleMessage() {
+  if (composer_->text().trimmed().isEmpty()) {
+    showNotice(QStringLiteral("type_first"));
+    return;
+  }
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("scheduleDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("schedule_msg")));
+  auto* column = new QVBoxLayout(dialog);
+  auto* picker = new QDateTimeEdit(QDateTime::currentDateTime(), dialog);
+  picker->setCalendarPopup(true);
+  picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+  picker->setMinimumDate(QDate::currentDate());
+  picker->setMaximumDate(QDate::currentDate().addDays(365));
+  column->addWidget(picker);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  QPointer<ChatPageActions> actions(actions_.get());
+  connect(dialog, &QDialog::accepted, this, [actions, picker] {
+    QDateTime moment = picker->dateTime();
+    moment.setTime(QTime(moment.time().hour(), moment.time().minute()));
+    if (actions) actions->scheduleAt(moment);
+  });
+  dialog->open();
+}
+
+void TextChannelPage::viewScheduled() {
+  if (!ops_) return;
+  QPointer<TextChannelPage> self(this);
+  [](QPointer<TextChannelPage> page, std::shared_ptr<MessageOpsController> ops, QString channelId) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QList<QJsonObject>>> loading = ops->getScheduled(channelId);
+    const std::optional<QList<QJsonObject>> list = co_await std::move(loading);
+    if (!page || !list) co_return;
+    QList<QPair<QString, QString>> rows;
+    for (const QJsonObject& m : *list) {
+      rows.append({chat::textOf(m, QLatin1StringView("text")), chat::textOf(m, QLatin1StringView("sendAt"))});
+    }
+    showRowsSheet(page, L10n::t(QStringLiteral("scheduled_h")), rows, QStringLiteral("no_scheduled"),
+                  [page, ops, list](int row) {
+                    if (!page) return;
+                    const qint64 id = chat::jsonNumberId(list->at(row).value(QLatin1StringView("id"))).value_or(0);
+                    reportOutcome(page.data(), ops->cancelSchedule(id), {}, QStringLiteral("error_short"));
+                  });
+  }(self, ops_, params_.channelId);
+}
+
+void TextChannelPage::createPoll() {
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("pollDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("create_poll_h")));
+  auto* column = new QVBoxLayout(dialog);
+  auto* question = new QLineEdit(dialog);
+  question->setPlaceholderText(L10n::t(QStringLiteral("question_l")));
+  column->addWidget(question);
+  auto* options = new QPlainTextEdit(dialog);
+  options->setPlaceholderText(L10n::t(QStringLiteral("option_word")) + QStringLiteral(" 1\n") +
+                              L10n::t(QStringLiteral("option_word")) + QStringLiteral(" 2"));
+  column->addWidget(options);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  QPointer<TextChannelPage> self(this);
+  connect(dialog, &QDialog::accepted, this, [self, question, options] {
+    if (!self) return;
+    QStringList opts;
+    for (const QString& line : options->toPlainText().split(QLatin1Char('\n'))) {
+      if (!line.trimmed().isEmpty()) opts.append(line.trimmed());
+    }
+    opts = opts.mid(0, 10);
+    const QString q = question->text().trimmed();
+    if (q.isEmpty() || opts.size() < 2) {
+      self->showNotice(QStringLiteral("poll_need"));
+      return;
+    }
+    QPointer<ChatPageModel> model(self->model_.get());
+    reportOutcome(self.data(), sourceWrite(self->model_->source().createPoll(q, opts, false, false)), {}, {}, [model] {
+      if (model) model->load();
+    });
+  });
+  dialog->open();
+}
+
+bool TextChannelPage::handleComposerKey(int key, Qt::KeyboardModifiers modifiers) {
+  ComposerKeyState state;
+  state.suggestions = static_cast<int>(composer_->suggestions().size());
+  state.composerEmpty = composer_->text().isEmpty();
+  state.replying = composer_->replyTo().has_value();
+  switch (composerKeyAction(key, modifiers, state)) {
+    case ComposerKeyAction::Send: composer_->send(); return true;
+    case ComposerKeyAction::SuggestionUp: composer_->moveSuggestion(1); return true;
+    case ComposerKeyAction::SuggestionDown: composer_->moveSuggestion(-1); return true;
+    case ComposerKeyAction::SuggestionApply:
+      composer_->applySuggestion(composer_->suggestions().value(composer_->suggestionIndex()));
+      return true;
+    case ComposerKeyAction::SuggestionsClose: composer_->clearSuggestions(); return true;
+    case ComposerKeyAction::CancelReply: composer_->setReplyTo(std::nullopt); return true;
+    case ComposerKeyAction::EditLastOwn: {
+      const std::optional<QJsonObject> own = composer_->lastEditableOwnMessage();
+      if (!own || chat::messageId(*own) <= 0) return false;
+      editMessage(chat::messageId(*own), chat::textOf(*own, QLatin1StringView("text")));
+      return true;
+    }
+    default: return false;  // the field handles it (paste included)
+  }
+}
+
+}  // namespace tavrune

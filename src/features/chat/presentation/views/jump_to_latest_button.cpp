@@ -1,0 +1,70 @@
+#include "features/chat/presentation/views/jump_to_latest_button.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/chat/presentation/views/jump_to_bottom_fab.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace tavrune {
+
+JumpToLatestButton::JumpToLatestButton(QScrollBar* controller, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+  setObjectName(QStringLiteral("jumpToLatest"));
+  setFixedSize(48, 48);
+  setCursor(Qt::PointingHandCursor);
+  setCount(0);
+  hide();
+}
+
+QString JumpToLatestButton::badgeText(int count) {
+  if (count <= 0) return {};
+  return count > 99 ? QStringLiteral("99+") : QString::number(count);
+}
+
+void JumpToLatestButton::setCount(int count) {
+  count_ = count;
+  QString label = L10n::t(QStringLiteral("jump_to_latest"));
+  if (count >= 1) label += QStringLiteral(" · ") + QString::number(count);
+  setAccessibleName(label);
+  setToolTip(label);
+  update();
+}
+
+void JumpToLatestButton::setAtBottom(bool atBottom) {
+  setVisible(!atBottom);
+  if (!atBottom) raise();
+}
+
+void JumpToLatestButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF circle(4, 8, 36, 36);
+  p.setPen(Qt::NoPen);
+  p.setBrush(currentTheme().surface);
+  p.drawEllipse(circle);
+  p.drawPixmap(circle.adjusted(8, 8, -8, -8).toRect(),
+               materialPixmap(QStringLiteral("keyboard_double_arrow_down"), 20, currentTheme().onSurface));
+  const QString badge = badgeText(count_);
+  if (badge.isEmpty()) return;
+  QFont f = font();
+  f.setPixelSize(10);
+  f.setBold(true);
+  p.setFont(f);
+  const qreal w = std::max<qreal>(18, QFontMetricsF(f).horizontalAdvance(badge) + 8);
+  const QRectF pill(width() - w, 0, w, 16);
+  p.setBrush(kBrand());
+  p.drawRoundedRect(pill, 8, 8);
+  p.setPen(Qt::white);
+  p.drawText(pill, Qt::AlignCenter, badge);
+}
+
+void JumpToLatestButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) animateToEnd(controller_, 260);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,253 @@
+#include "features/chat/presentation/views/message_list_view.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tavrune {
+
+MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* parent)
+    : QListView(parent), page_(&page), viewer_(std::move(viewer)) {
+  setObjectName(QStringLiteral("messageList"));
+  model_ = new MessageListModel(page, this);
+  delegate_ = new MessageDelegate(viewer_, RowStyle::fromTheme(currentTheme().dark), this);
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A bar that comes and goes changes the width, and every row would be laid
+  // out once more for the other width.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setResizeMode(QListView::Adjust);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+  setFrameShape(QFrame::NoFrame);
+  setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
+                    .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
+  verticalScrollBar()->setSingleStep(24);
+
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (anchorFromEnd_) {
+      verticalScrollBar()->setValue(max - *anchorFromEnd_);
+      anchorFromEnd_.reset();
+    }
+    onScrolled();
+  });
+  connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int) {
+    // Older pages go in above: the rows under the pointer must not move.
+    if (first == 0 && model_->rowCount() > 0) {
+      anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
+    }
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { setHovered(-1); });
+  page.setNearBottomProbe([this] {
+    return verticalScrollBar()->maximum() - verticalScrollBar()->value() <= kNearBottomPx;
+  });
+  connect(&page, &ChatPageModel::scrollToBottomRequested, this, &MessageListView::scrollToEnd);
+  connect(&page, &ChatPageModel::jumpTargetReady, this, [this](int row) {
+    // The row's real place: rows are laid out, so no estimate is needed.
+    scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
+  });
+}
+
+QJsonObject MessageListView::recordAt(int row) const {
+  return model_->data(model_->index(row), MessageListModel::RecordRole).toJsonObject();
+}
+
+MessageActionInput MessageListView::inputFor(const QJsonObject& record) const {
+  MessageActionInput in = actionInput_ ? actionInput_(record) : MessageActionInput{};
+  in.message = record;
+  in.own = chat::textOf(record, QLatin1StringView("username")) == viewer_;
+  return in;
+}
+
+void MessageListView::onScrolled() {
+  QScrollBar* bar = verticalScrollBar();
+  if (page_ && bar->value() <= kLoadOlderWithinPx && !page_->loadingOlder() && page_->loaded() &&
+      bar->maximum() > 0) {
+    page_->loadOlder();
+  }
+  const bool bottom = bar->value() >= bar->maximum() - kAtBottomWithinPx;
+  if (bottom != atBottom_) {
+    atBottom_ = bottom;
+    emit atBottomChanged(bottom);
+  }
+  placeHoverBar();
+}
+
+void MessageListView::scrollToEnd(bool settle) {
+  QPointer<MessageListView> self(this);
+  if (!settle) {
+    QTimer::singleShot(0, this, [this] {
+      scrollToBottom();
+      QTimer::singleShot(0, this, [this] { scrollToBottom(); });
+    });
+    QTimer::singleShot(150, this, [this] {
+      QScrollBar* bar = verticalScrollBar();
+      if (bar->maximum() - bar->value() <= 200) scrollToBottom();
+    });
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { settleStep(0, 0, -1); });
+}
+
+void MessageListView::settleStep(int step, int stillSteps, int lastExtent) {
+  const int extent = verticalScrollBar()->maximum();
+  scrollToBottom();
+  stillSteps = extent > lastExtent ? 0 : stillSteps + 1;
+  if (stillSteps >= 2 || step + 1 >= 30) return;
+  QTimer::singleShot(16, this, [this, step, stillSteps, extent] { settleStep(step + 1, stillSteps, extent); });
+}
+
+void MessageListView::setHovered(int row) {
+  const qint64 id = row >= 0 ? model_->data(model_->index(row), MessageListModel::IdRole).toLongLong() : 0;
+  if (id == hoveredId_) return;
+  if (id == 0 && hoverMenuOpen_) return;  // the bar stays while its menu is open
+  hoveredId_ = id;
+  placeHoverBar();
+}
+
+void MessageListView::placeHoverBar() {
+  if (hoveredId_ == 0) {
+    if (hoverBar_) hoverBar_->hide();
+    return;
+  }
+  int row = -1;
+  const QList<QJsonObject>& records = page_ ? page_->messages() : QList<QJsonObject>{};
+  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
+    if (chat::messageId(records[i]) == hoveredId_) {
+      row = i;
+      break;
+    }
+  }
+  if (row < 0) {
+    hoveredId_ = 0;
+    if (hoverBar_) hoverBar_->hide();
+    return;
+  }
+  const QJsonObject record = records[row];
+  delete hoverBar_;
+  hoverBar_ = new QWidget(viewport());
+  hoverBar_->setObjectName(QStringLiteral("hoverBar"));
+  hoverBar_->setAutoFillBackground(true);
+  hoverBar_->setStyleSheet(QStringLiteral("#hoverBar { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                               .arg(currentTheme().surface.name(), currentTheme().outlineVariant.name()));
+  auto* lay = new QHBoxLayout(hoverBar_);
+  lay->setContentsMargins(2, 2, 2, 2);
+  lay->setSpacing(0);
+  const MessageActionInput in = inputFor(record);
+  for (const MessageAction& a : hoverBarActions(in)) {
+    auto* b = new QToolButton(hoverBar_);
+    b->setObjectName(QStringLiteral("hover_") + a.id);
+    b->setIcon(materialIcon(a.icon, currentTheme().onSurfaceVariant, 18));
+    b->setToolTip(a.label);
+    b->setAccessibleName(a.label);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this, id = a.id, record] { emit actionChosen(id, record); });
+    lay->addWidget(b);
+  }
+  auto* more = new QToolButton(hoverBar_);
+  more->setObjectName(QStringLiteral("hover_more"));
+  more->setIcon(materialIcon(QStringLiteral("more_horiz"), currentTheme().onSurfaceVariant, 18));
+  more->setToolTip(L10n::t(QStringLiteral("more")));
+  more->setAutoRaise(true);
+  connect(more, &QToolButton::clicked, this, [this, more, record] {
+    openMenu(overflowMenuActions(inputFor(record)), record, more->mapToGlobal(QPoint(0, more->height())), true);
+  });
+  lay->addWidget(more);
+  hoverBar_->adjustSize();
+  const QRect rect = visualRect(model_->index(row));
+  const int x = layoutDirection() == Qt::RightToLeft ? rect.left() + 12 : rect.right() - hoverBar_->width() - 12;
+  hoverBar_->move(x, std::max(0, rect.top() - hoverBar_->height() / 2));
+  hoverBar_->show();
+}
+
+void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos,
+                               bool fromBar) {
+  QPointer<MessageListView> self(this);
+  QMenu menu(this);
+  menu.setObjectName(fromBar ? QStringLiteral("messageMenu") : QStringLiteral("messageSheet"));
+  for (const MessageAction& a : actions) {
+    if (a.divider) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* item = menu.addAction(fromBar ? QIcon() : materialIcon(a.icon, currentTheme().onSurfaceVariant, 18), a.label);
+    item->setData(a.id);
+  }
+  hoverMenuOpen_ = fromBar;
+  QAction* chosen = menu.exec(globalPos);
+  if (!self) return;
+  hoverMenuOpen_ = false;
+  hoveredId_ = 0;
+  placeHoverBar();
+  if (chosen) emit actionChosen(chosen->data().toString(), record);
+}
+
+bool MessageListView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      setHovered(indexAt(e->position().toPoint()).row());
+      break;
+    }
+    case QEvent::Leave:
+      setHovered(-1);
+      break;
+    case QEvent::MouseButtonRelease: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = indexAt(e->position().toPoint());
+      if (!index.isValid()) break;
+      const QRect rect = visualRect(index);
+      const auto layout = delegate_->layoutFor(index, rect.width());
+      const RowLayout::Hit hit = layout->hitTest(e->position() - QPointF(rect.topLeft()));
+      const QJsonObject record = recordAt(index.row());
+      const qint64 id = chat::messageId(record);
+      if (e->button() == Qt::RightButton) {
+        if (hit.kind == RowLayout::Hit::Kind::Reaction) {
+          emit reactorsRequested(id, hit.url);
+        } else if (id != 0 && !layout->system) {
+          openMenu(sheetActions(inputFor(record)), record, e->globalPosition().toPoint(), false);
+        }
+        return true;
+      }
+      if (e->button() != Qt::LeftButton) break;
+      switch (hit.kind) {
+        case RowLayout::Hit::Kind::Link: emit linkActivated(hit.url); return true;
+        case RowLayout::Hit::Kind::Reaction: emit reactionClicked(id, hit.url); return true;
+        case RowLayout::Hit::Kind::Reply:
+          emit replyClicked(chat::jsonNumberId(record.value(QLatin1StringView("replyToId"))).value_or(0));
+          return true;
+        case RowLayout::Hit::Kind::Author:
+          emit authorClicked(chat::textOf(record, QLatin1StringView("username")));
+          return true;
+        case RowLayout::Hit::Kind::Part: emit partClicked(record, hit.part); return true;
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+  return QListView::viewportEvent(event);
+}
+
+void MessageListView::resizeEvent(QResizeEvent* event) {
+  const bool wasAtEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum() - 2;
+  QListView::resizeEvent(event);
+  if (wasAtEnd) scrollToBottom();
+}
+
+}  // namespace tavrune

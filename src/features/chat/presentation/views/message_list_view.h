@@ -1,0 +1,77 @@
+#pragma once
+
+#include "features/chat/presentation/controllers/message_actions.h"
+
+#include <QJsonObject>
+#include <QListView>
+#include <QPointer>
+
+#include <functional>
+
+namespace tavrune {
+
+class ChatPageModel;
+class MessageDelegate;
+class MessageListModel;
+
+// The painted message list of the chat page: one model, one delegate, and
+// the pointer handling over the rows' own layouts. The only live widget over
+// a row is the hover bar of the message under the pointer.
+class MessageListView : public QListView {
+  Q_OBJECT
+ public:
+  static constexpr int kLoadOlderWithinPx = 30;
+  static constexpr int kAtBottomWithinPx = 120;
+  static constexpr int kNearBottomPx = 40;
+
+  MessageListView(ChatPageModel& page, QString viewer, QWidget* parent = nullptr);
+
+  bool atBottom() const { return atBottom_; }
+  MessageListModel* listModel() const { return model_; }
+  MessageDelegate* messageDelegate() const { return delegate_; }
+  // Supplies what the menus need beyond the record (kind, saved ids, apps).
+  void setActionInput(std::function<MessageActionInput(const QJsonObject& record)> input) {
+    actionInput_ = std::move(input);
+  }
+  // Settle: follow the list's growth frame by frame (at most 30 steps) until
+  // it stops growing; plain: two moves and one more after 150 ms.
+  void scrollToEnd(bool settle);
+  qint64 hoveredId() const { return hoveredId_; }
+
+ Q_SIGNALS:
+  void atBottomChanged(bool atBottom);
+  void actionChosen(const QString& action, const QJsonObject& record);
+  void linkActivated(const QString& url);
+  void reactionClicked(qint64 messageId, const QString& emoji);
+  void reactorsRequested(qint64 messageId, const QString& emoji);
+  void replyClicked(qint64 replyToId);
+  void authorClicked(const QString& username);
+  void partClicked(const QJsonObject& record, int part);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void onScrolled();
+  void setHovered(int row);
+  void placeHoverBar();
+  void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
+  void settleStep(int step, int stillSteps, int lastExtent);
+  QJsonObject recordAt(int row) const;
+  MessageActionInput inputFor(const QJsonObject& record) const;
+
+  QPointer<ChatPageModel> page_;
+  QString viewer_;
+  MessageListModel* model_ = nullptr;
+  MessageDelegate* delegate_ = nullptr;
+  QWidget* hoverBar_ = nullptr;
+  qint64 hoveredId_ = 0;
+  bool hoverMenuOpen_ = false;
+  bool atBottom_ = true;
+  // Distance from the end kept while an older page is put in above.
+  std::optional<int> anchorFromEnd_;
+  std::function<MessageActionInput(const QJsonObject&)> actionInput_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/gif/data/datasources/gif_remote_data_source.h"
+#include "features/gif/domain/repositories/gif_repository.h"
+#include "features/gif/domain/usecases/search_gifs.h"
+#include "features/gif/presentation/controllers/gif_controller.h"
+
+namespace tavrune {
+
+extern const Provider<GifRemoteDataSource> gifRemoteDataSourceProvider;
+extern const Provider<GifRepository> gifRepositoryProvider;
+extern const Provider<SearchGifs> searchGifsUseCaseProvider;
+extern const Provider<GifController> gifControllerProvider;
+
+}  // namespace tavrune

@@ -1,0 +1,14 @@
+#include "features/mentions/data/repositories/mentions_repository_impl.h"
+
+#include "features/mentions/data/datasources/mentions_remote_data_source.h"
+
+namespace tavrune {
+
+MentionsRepositoryImpl::MentionsRepositoryImpl(std::shared_ptr<MentionsRemoteDataSource> remote)
+    : remote_(std::move(remote)) {}
+
+QCoro::Task<Result<QList<Mention>>> MentionsRepositoryImpl::getMentions() {
+  return runGuarded<QList<Mention>>([remote = remote_] { return remote->getMentions(); });
+}
+
+}  // namespace tavrune

@@ -1,0 +1,19 @@
+#include "features/mentions/mentions_providers.h"
+
+#include "core/di/provider_factories.h"
+#include "core/di/providers.h"
+#include "features/mentions/data/repositories/mentions_repository_impl.h"
+
+namespace tavrune {
+
+const Provider<MentionsRemoteDataSource> mentionsRemoteDataSourceProvider =
+    providerOf<MentionsRemoteDataSource>("mentionsRemoteDataSourceProvider", dioProvider);
+const Provider<MentionsRepository> mentionsRepositoryProvider =
+    providerOf<MentionsRepository, MentionsRepositoryImpl>("mentionsRepositoryProvider",
+                                                           mentionsRemoteDataSourceProvider);
+const Provider<GetMentions> getMentionsUseCaseProvider =
+    providerOf<GetMentions>("getMentionsUseCaseProvider", mentionsRepositoryProvider);
+const Provider<MentionsController> mentionsControllerProvider =
+    containerProvider<MentionsController>("mentionsControllerProvider");
+
+}  // namespace tavrune

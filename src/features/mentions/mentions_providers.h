@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/mentions/data/datasources/mentions_remote_data_source.h"
+#include "features/mentions/domain/repositories/mentions_repository.h"
+#include "features/mentions/domain/usecases/mentions_usecases.h"
+#include "features/mentions/presentation/controllers/mentions_controller.h"
+
+namespace tavrune {
+
+extern const Provider<MentionsRemoteDataSource> mentionsRemoteDataSourceProvider;
+extern const Provider<MentionsRepository> mentionsRepositoryProvider;
+extern const Provider<GetMentions> getMentionsUseCaseProvider;
+extern const Provider<MentionsController> mentionsControllerProvider;
+
+}  // namespace tavrune

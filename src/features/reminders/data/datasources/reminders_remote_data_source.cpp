@@ -1,0 +1,25 @@
+#include "features/reminders/data/datasources/reminders_remote_data_source.h"
+
+#include "core/network/post_or_throw.h"
+#include "features/channels/data/datasources/guild_admin_requests.h"
+
+namespace tavrune {
+
+RemindersRemoteDataSourceImpl::RemindersRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+    : client_(std::move(client)) {}
+
+QCoro::Task<QList<Reminder>> RemindersRemoteDataSourceImpl::getReminders() {
+  return getRecords<Reminder>(client_, QStringLiteral("/reminders"), QStringLiteral("reminders"), {});
+}
+
+QCoro::Task<Unit> RemindersRemoteDataSourceImpl::create(QString remindAt, QString text, QString channelId,
+                                                        qint64 messageId) {
+  return postOrThrow(client_, QStringLiteral("/reminders"),
+                     {{"remindAt", remindAt}, {"text", text}, {"channelId", channelId}, {"messageId", messageId}});
+}
+
+QCoro::Task<Unit> RemindersRemoteDataSourceImpl::cancel(QString reminderId) {
+  return postOrThrow(client_, QStringLiteral("/reminders/cancel"), {{"id", reminderId}});
+}
+
+}  // namespace tavrune

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/reminders/data/datasources/reminders_remote_data_source.h"
+#include "features/reminders/domain/repositories/reminders_repository.h"
+#include "features/reminders/domain/usecases/reminders_usecases.h"
+#include "features/reminders/presentation/controllers/reminders_controller.h"
+
+namespace tavrune {
+
+extern const Provider<RemindersRemoteDataSource> remindersRemoteDataSourceProvider;
+extern const Provider<RemindersRepository> remindersRepositoryProvider;
+extern const Provider<CreateReminder> createReminderUseCaseProvider;
+extern const Provider<CancelReminder> cancelReminderUseCaseProvider;
+extern const Provider<GetReminders> getRemindersUseCaseProvider;
+extern const Provider<RemindersController> remindersControllerProvider;
+
+}  // namespace tavrune

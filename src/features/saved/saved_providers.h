@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/saved/data/datasources/saved_remote_data_source.h"
+#include "features/saved/domain/repositories/saved_repository.h"
+#include "features/saved/domain/usecases/saved_usecases.h"
+#include "features/saved/presentation/controllers/saved_controller.h"
+
+namespace tavrune {
+
+extern const Provider<SavedRemoteDataSource> savedRemoteDataSourceProvider;
+extern const Provider<SavedRepository> savedRepositoryProvider;
+extern const Provider<SaveMessage> saveMessageUseCaseProvider;
+extern const Provider<RemoveSavedMessage> removeSavedMessageUseCaseProvider;
+extern const Provider<GetSavedMessages> getSavedMessagesUseCaseProvider;
+extern const Provider<SavedController> savedControllerProvider;
+
+}  // namespace tavrune
