@@ -160,6 +160,21 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &ThreadViewPage::backRequested, page, back);
     return page;
   });
+  setTextPageFactory([signedIn](const TextPageArgs& args, QWidget* parent) -> QWidget* {
+    TextChannelPage::Params params;
+    params.channelId = args.channelId;
+    params.name = args.channelName;
+    params.topic = args.topic;
+    params.username = args.username;
+    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.jumpTo = args.jumpTo;
+    params.embedded = true;
+    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    auto* page = new TextChannelPage(std::move(params));
+    page->setParent(parent);
+    QObject::connect(page, &TextChannelPage::pushRequested, page, [](const QString& to) { appRoutePusher()(to); });
+    return page;
+  });
   setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
     return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
                                 parent);

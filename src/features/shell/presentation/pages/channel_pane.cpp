@@ -63,7 +63,14 @@ ForumPageFactory& forumPageFactory() {
   return factory;
 }
 
+TextPageFactory& textPageFactory() {
+  static TextPageFactory factory;
+  return factory;
+}
+
 }  // namespace
+
+void setTextPageFactory(TextPageFactory factory) { textPageFactory() = std::move(factory); }
 
 void setForumPageFactory(ForumPageFactory factory) { forumPageFactory() = std::move(factory); }
 
@@ -113,6 +120,8 @@ void ChannelPane::rebuild() {
   shownKey_ = key;
   if (channel && channel->isForum() && forumPageFactory()) {
     page_ = forumPageFactory()(ForumPageArgs{channelId_, channel->name(), username_, guild->canManage()}, this);
+  } else if (channel && !channel->isVoice() && !channel->isForum() && textPageFactory()) {
+    page_ = textPageFactory()(TextPageArgs{channelId_, channel->name(), channel->topic(), username_, msg_}, this);
   } else {
     page_ = channel ? channelStandIn(*guild, *channel, this) : new PanePlaceholder(this);
   }

@@ -65,6 +65,19 @@ struct ForumPageArgs {
 using ForumPageFactory = std::function<QWidget*(const ForumPageArgs& args, QWidget* parent)>;
 void setForumPageFactory(ForumPageFactory factory);
 
+// What the page of a text or announcement channel is built from.
+struct TextPageArgs {
+  QString channelId;
+  QString channelName;
+  QString topic;
+  QString username;
+  std::optional<qint64> jumpTo;
+};
+// The builder of text channel pages, set once by the app's page builders;
+// without one a text channel shows the stand-in.
+using TextPageFactory = std::function<QWidget*(const TextPageArgs& args, QWidget* parent)>;
+void setTextPageFactory(TextPageFactory factory);
+
 // The "msg" query value as a message id; none when absent or not a number.
 std::optional<qint64> jumpTargetFromQuery(const QString& value);
 
