@@ -11,6 +11,7 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/auth/presentation/pages/login_page.h"
+#include "features/dm/presentation/pages/dm_pages/conversation_view.h"
 #include "features/dm/presentation/pages/dm_pages/dm_inbox_page.h"
 #include "features/dm/presentation/pages/dm_pages/dm_page.h"
 #include "features/friends/presentation/pages/social_pages/friends_page.h"
@@ -168,6 +169,20 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = args.username;
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = args.jumpTo;
+    params.embedded = true;
+    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    auto* page = new TextChannelPage(std::move(params));
+    page->setParent(parent);
+    QObject::connect(page, &TextChannelPage::pushRequested, page, [](const QString& to) { appRoutePusher()(to); });
+    return page;
+  });
+  setConversationViewFactory([signedIn](std::shared_ptr<ChatSource> source, const QString& name,
+                                        QWidget* parent) -> QWidget* {
+    TextChannelPage::Params params;
+    params.name = name;
+    params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
+    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.source = std::move(source);
     params.embedded = true;
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
