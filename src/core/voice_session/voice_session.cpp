@@ -457,7 +457,9 @@ QCoro::Task<> VoiceSession::leaveForQuit() {
   std::shared_ptr<HttpClient> http = client();
   if (!http) co_return;
   RequestOptions options;
-  options.timeoutMs = kQuitLeaveLimitMs;
+  // One deadline from the start: the user is quitting, a reply that trickles in
+  // must not keep the window open past it.
+  options.untilResponseMs = kQuitLeaveLimitMs;
   try {
     // The room is not torn down: the process is about to end.
     co_await http->postJson(QStringLiteral("/voice/leave"), voice_detail::channelBody(channelId_), options);
