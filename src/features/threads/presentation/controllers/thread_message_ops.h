@@ -16,8 +16,8 @@ struct ThreadMessageOps {
   std::function<QCoro::Task<int>(qint64 messageId, QString text)> edit;
 };
 
-// The three operations over the shared client of the app container, read at
-// each call: POST "/messages/react", "/messages/delete" and "/messages/edit".
+// The three operations through the app container's message-operations
+// controller, read at each call.
 ThreadMessageOps restThreadMessageOps();
 
 }  // namespace tavrune
