@@ -129,6 +129,13 @@ qint64 VirtualClock::nextDueMs() const {
   return best;
 }
 
+bool VirtualClock::hasTimerDueAt(qint64 dueMs) const {
+  for (auto* t : timers_) {
+    if (t->active_ && t->dueMs_ == dueMs) return true;
+  }
+  return false;
+}
+
 void VirtualClock::advance(qint64 ms) {
   const qint64 target = nowMs_ + std::max<qint64>(0, ms);
   QCoreApplication::processEvents();

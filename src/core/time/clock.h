@@ -77,6 +77,8 @@ class VirtualClock final : public Clock {
   int activeTimers() const;
   // The next due time of any running timer, or -1.
   qint64 nextDueMs() const;
+  // Whether a running timer is due at exactly `dueMs`.
+  bool hasTimerDueAt(qint64 dueMs) const;
 
  private:
   friend class VirtualTimer;

@@ -219,10 +219,19 @@ TEST_F(HttpClientTest, PostJsonReturnsEveryStatusWithBody) {
 }
 
 TEST_F(HttpClientTest, ReceiveTimeoutGives408ForPostsAndNetworkExceptionForReads) {
+  // A send limit of its own, so the test can see when the client has noticed
+  // its request is out and armed the receive limit (the server may hold the
+  // request before the client's network thread reports it sent).
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  options.sendTimeoutMs = 25'000;
+  client = std::make_unique<HttpClient>(options, [this] { return token; }, HttpClient::TokenCallback{}, &log, &status);
+  const auto receiveArmed = [&] { return clock->hasTimerDueAt(clock->nowMs() + 30'000); };
+
   service.on("POST", "/slow", FakeReply::held());
   std::optional<PostJsonResult> result;
   auto task = launch([&]() -> QCoro::Task<> { result = co_await dioPostJson(*client, "/slow", {}); });
-  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1 && receiveArmed(); }));
   clock->advance(29'999);
   EXPECT_FALSE(result.has_value());
   clock->advance(1);
