@@ -45,10 +45,13 @@ QWidget* dmSearchRow(const DmSearchHit& hit, const std::function<void(const QStr
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* head = new QHBoxLayout;
-  head->setSpacing(0);
-  auto* who = plainLabel(hit.username + QStringLiteral(" • "), row);
+  head->setSpacing(4);
+  // Three labels, so the bullet stays between name and place in either
+  // reading direction.
+  auto* who = plainLabel(hit.username, row);
   who->setObjectName(QStringLiteral("row_title"));
   head->addWidget(who);
+  head->addWidget(plainLabel(QStringLiteral("•"), row));
   auto* where = plainLabel(hit.label, row);
   where->setObjectName(QStringLiteral("row_label"));
   QFont small = where->font();
