@@ -20,6 +20,9 @@
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
+#include "features/mentions/presentation/pages/mentions_page.h"
+#include "features/reminders/presentation/pages/reminders_page.h"
+#include "features/saved/presentation/pages/saved_messages_page.h"
 #include "features/settings/presentation/pages/settings_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
@@ -315,6 +318,27 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     if (!hasAppContainer()) return socialPlaceholder(RouteId::Notifications);
     auto* page = new NotificationsPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
     QObject::connect(page, &NotificationsPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::Mentions, [socialPlaceholder, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Mentions);
+    auto* page = new MentionsPage(appContainer());
+    QObject::connect(page, &MentionsPage::pushRequested, page, [r](const QString& to) {
+      if (r) r->push(to);
+    });
+    QObject::connect(page, &MentionsPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::SavedMessages, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::SavedMessages);
+    auto* page = new SavedMessagesPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
+    QObject::connect(page, &SavedMessagesPage::backRequested, page, back);
+    return page;
+  });
+  add(RouteId::Reminders, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return socialPlaceholder(RouteId::Reminders);
+    auto* page = new RemindersPage(appContainer());
+    QObject::connect(page, &RemindersPage::backRequested, page, back);
     return page;
   });
   for (const RouteDef& def : routeTable()) {

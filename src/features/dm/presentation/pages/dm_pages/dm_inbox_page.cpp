@@ -13,12 +13,16 @@
 #include "features/dm/dm_providers.h"
 #include "features/dm/presentation/pages/dm_pages/conversation_view.h"
 #include "features/dm/presentation/pages/dm_pages/dm_page.h"
+#include "features/dm/presentation/pages/dm_pages/dm_search_results.h"
 #include "features/dm/presentation/pages/dm_pages/mute_button.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
+#include "features/message_ops/message_ops_providers.h"
+#include "features/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
@@ -105,6 +109,7 @@ DMInboxPage::DMInboxPage(ProviderContainer& container, QString token, QString me
       groups_(container.read(groupDmControllerProvider)),
       gateway_(container.read(gatewayClientProvider)),
       identity_(container.read(identityStoreProvider)),
+      messageOps_(container.read(messageOpsControllerProvider)),
       token_(std::move(token)),
       me_(std::move(me)) {
   setObjectName(QStringLiteral("dm_inbox_page"));
@@ -121,6 +126,8 @@ DMInboxPage::DMInboxPage(ProviderContainer& container, QString token, QString me
     bar->layout()->addWidget(b);
     return b;
   };
+  connect(addAction("search", "search_dms", "search_dms_button"), &QToolButton::clicked, this,
+          [this] { searchMessages(); });
   connect(addAction("people", "friends", "friends_button"), &QToolButton::clicked, this,
           [this] { push(QStringLiteral("/friends")); });
   connect(addAction("group_add", "new_group", "new_group_button"), &QToolButton::clicked, this,
@@ -415,6 +422,35 @@ QCoro::Task<> DMInboxPage::createGroup() {
     co_return;
   }
   push(groupLocation(id, name.isEmpty() ? members.join(QStringLiteral(", ")) : name));
+}
+
+QCoro::Task<> DMInboxPage::searchMessages() {
+  QPointer<DMInboxPage> self(this);
+  const TextPromptSpec spec{QStringLiteral("search_dms_dialog"),
+                            QStringLiteral("search_dms"),
+                            {TextPromptField{{}, QStringLiteral("search_filter_hint"), {}, true}},
+                            QStringLiteral("search")};
+  QCoro::Task<std::optional<QString>> asked = askText(this, spec);
+  const std::optional<QString> query = co_await asked;
+  if (!self || !query || query->isEmpty()) co_return;
+  auto ops = messageOps_;
+  QCoro::Task<std::optional<QList<QJsonObject>>> request = ops->searchDMs(*query);
+  const std::optional<QList<QJsonObject>> results = co_await request;
+  if (!self) co_return;
+  if (!results) {
+    showSnack(this, t(QStringLiteral("error_occurred")));
+    co_return;
+  }
+  QList<DmSearchHit> hits;
+  hits.reserve(results->size());
+  for (const QJsonObject& item : *results) hits << DmSearchHit::fromJson(item);
+  auto sheet = std::make_shared<QPointer<BottomSheet>>();
+  QWidget* content = buildDmSearchResults(*query, hits, [self, sheet](const QString& target) {
+    if (*sheet) (*sheet)->dismiss();
+    // A search result is a detour: the inbox does not reload on return.
+    if (self) Q_EMIT self->pushRequested(target);
+  });
+  *sheet = BottomSheet::open(this, content);
 }
 
 }  // namespace tavrune

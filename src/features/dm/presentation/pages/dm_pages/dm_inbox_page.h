@@ -21,6 +21,7 @@ class DmInboxController;
 class GatewayClient;
 class GroupDmController;
 class IdentityStore;
+class MessageOpsController;
 class ProviderContainer;
 class Timer;
 struct GwEvent;
@@ -42,6 +43,8 @@ class DMInboxPage : public QWidget {
   void openGroup(const QString& id, const QString& title);
   QCoro::Task<> newMessage();
   QCoro::Task<> createGroup();
+  // Over every direct and group conversation; the hits open in a sheet.
+  QCoro::Task<> searchMessages();
 
   bool wide() const { return width() >= kWideFrom; }
   const std::optional<QString>& selectedPeer() const { return selectedPeer_; }
@@ -76,6 +79,7 @@ class DMInboxPage : public QWidget {
   std::shared_ptr<GroupDmController> groups_;
   std::shared_ptr<GatewayClient> gateway_;
   std::shared_ptr<IdentityStore> identity_;
+  std::shared_ptr<MessageOpsController> messageOps_;
   QString token_;
   QString me_;
 

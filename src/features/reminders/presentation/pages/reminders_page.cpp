@@ -1,0 +1,142 @@
+#include "features/reminders/presentation/pages/reminders_page.h"
+
+#include "app/placeholder_page.h"
+#include "core/app_kernel/l10n.h"
+#include "core/format_helpers/time_format.h"
+#include "features/friends/presentation/views/social_rows.h"
+#include "features/reminders/presentation/controllers/reminders_controller.h"
+#include "features/reminders/reminders_providers.h"
+#include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+QFrame* reminderDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
+  return line;
+}
+
+}  // namespace
+
+RemindersPage::RemindersPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), controller_(container.read(remindersControllerProvider)) {
+  setObjectName(QStringLiteral("reminders_page"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(appBar(t(QStringLiteral("reminders")), true, this, [this] { Q_EMIT backRequested(); }));
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("reminders_scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  column->addWidget(scroll_, 1);
+  rebuild();
+  load();
+}
+
+RemindersPage::~RemindersPage() = default;
+
+QCoro::Task<> RemindersPage::load() {
+  QPointer<RemindersPage> self(this);
+  auto controller = controller_;
+  QCoro::Task<std::optional<QList<Reminder>>> request = controller->getReminders();
+  std::optional<QList<Reminder>> fresh = co_await request;
+  if (!self) co_return;
+  if (fresh) reminders_ = std::move(*fresh);
+  loading_ = false;
+  rebuild();
+}
+
+QCoro::Task<> RemindersPage::cancel(QString reminderId) {
+  QPointer<RemindersPage> self(this);
+  auto controller = controller_;
+  QCoro::Task<bool> request = controller->cancel(reminderId);
+  const bool cancelled = co_await request;
+  if (!self || !cancelled) co_return;
+  reminders_.removeIf([&reminderId](const Reminder& r) { return r.id == reminderId; });
+  rebuild();
+  showSnack(this, t(QStringLiteral("reminder_canceled")));
+}
+
+void RemindersPage::rebuild() {
+  QWidget* body = nullptr;
+  if (loading_) {
+    body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
+  } else if (reminders_.isEmpty()) {
+    body = socialCentredNote(t(QStringLiteral("no_reminders")), nullptr);
+    body->setObjectName(QStringLiteral("no_reminders"));
+  } else {
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("reminders_list"));
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (qsizetype i = 0; i < reminders_.size(); ++i) {
+      if (i > 0) rows->addWidget(reminderDivider(list));
+      rows->addWidget(row(reminders_[i], list));
+    }
+    rows->addStretch(1);
+    body = list;
+  }
+  // The cancel button of a row may have started this rebuild: the old rows
+  // go once the event is over.
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+  scroll_->setWidget(body);
+}
+
+QWidget* RemindersPage::row(const Reminder& reminder, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("reminder_row"));
+  row->setProperty("reminderId", reminder.id);
+  const QString when = fmtTs(QVariant(reminder.remindAt));
+  row->setAccessibleName(t(QStringLiteral("reminders")) + QStringLiteral(": ") + reminder.text +
+                         QStringLiteral(" — ") + when);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(16, 8, 12, 8);
+  line->setSpacing(12);
+  line->addWidget(materialIconLabel(QStringLiteral("alarm"), 22, kBrand(), row), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = plainLabel(reminder.text, row);
+  title->setObjectName(QStringLiteral("row_title"));
+  title->setWordWrap(true);
+  alignLeading(title);
+  texts->addWidget(title);
+  auto* due = plainLabel(when, row);
+  due->setObjectName(QStringLiteral("row_subtitle"));
+  QPalette pal = due->palette();
+  pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
+  due->setPalette(pal);
+  alignLeading(due);
+  texts->addWidget(due);
+  line->addLayout(texts, 1);
+  auto* close = shellIconButton(QStringLiteral("close"), t(QStringLiteral("cancel")), row, 18);
+  close->setObjectName(QStringLiteral("cancel_button"));
+  close->setAccessibleName(t(QStringLiteral("cancel")));
+  const QString id = reminder.id;
+  connect(close, &QToolButton::clicked, this, [this, id] { cancel(id); });
+  line->addWidget(close);
+  return row;
+}
+
+}  // namespace tavrune
