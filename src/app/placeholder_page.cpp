@@ -33,6 +33,14 @@ QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std:
     back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
     back->setIconSize(QSize(22, 22));
     back->setFixedSize(40, 40);
+    // Without a rule of its own the style paints a raised panel in the button
+    // colour behind the arrow, which in the light theme hides it entirely.
+    const QColor fg = theme.appBarForeground;
+    const QString tint = QStringLiteral("rgba(%1,%2,%3,%4)").arg(fg.red()).arg(fg.green()).arg(fg.blue());
+    back->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"
+                                       "QToolButton:hover, QToolButton:focus { background: %1; }"
+                                       "QToolButton:pressed { background: %2; }")
+                            .arg(tint.arg(30), tint.arg(60)));
     QObject::connect(back, &QToolButton::clicked, bar, [onBack] {
       if (onBack) onBack();
     });
@@ -42,6 +50,10 @@ QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std:
   label->setObjectName(QStringLiteral("app_bar_title"));
   label->setTextFormat(Qt::PlainText);
   label->setFont(theme.text.titleLarge);
+  // Set on the label itself: under the application style sheet a child does
+  // not reliably take the bar's text colour, and dark text on the brand colour
+  // of the light theme is hard to read.
+  label->setPalette(pal);
   row->addWidget(label, 1);
   return bar;
 }

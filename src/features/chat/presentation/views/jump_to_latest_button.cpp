@@ -60,6 +60,8 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   p.setBrush(kBrand());
   p.drawRoundedRect(pill, 8, 8);
   p.setPen(Qt::white);
+  // A count reads left to right in every language ("99+", never "+99").
+  p.setLayoutDirection(Qt::LeftToRight);
   p.drawText(pill, Qt::AlignCenter, badge);
 }
 

@@ -20,6 +20,9 @@ QLabel* unreadPill(int count, QWidget* parent) {
   auto* pill = new QLabel(unreadPillText(count), parent);
   pill->setObjectName(QStringLiteral("unread_badge"));
   pill->setAlignment(Qt::AlignCenter);
+  // A count reads left to right in every language; right to left "99+" would
+  // come out as "+99".
+  pill->setLayoutDirection(Qt::LeftToRight);
   pill->setMinimumWidth(22);
   pill->setFixedHeight(18);
   pill->setStyleSheet(QStringLiteral("QLabel#unread_badge { background: #ED4245; color: white; border-radius: 9px;"

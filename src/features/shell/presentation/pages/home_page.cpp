@@ -168,11 +168,14 @@ QWidget* HomePage::appBar() {
   const Theme& theme = currentTheme();
   auto* bar = statusBar(theme.appBarBackground, this, QStringLiteral("home_app_bar"));
   bar->setFixedHeight(48);
+  // The bar is the brand colour in the light theme: its title and icons take
+  // the bar's own foreground, not the surface's.
+  const QColor fg = theme.appBarForeground;
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 8, 0);
   row->setSpacing(2);
   if (layout_.compact) {
-    auto* menu = shellIconButton(QStringLiteral("menu"), L10n::t(QStringLiteral("open_menu")), bar, 22);
+    auto* menu = shellIconButton(QStringLiteral("menu"), L10n::t(QStringLiteral("open_menu")), bar, 22, fg);
     menu->setObjectName(QStringLiteral("drawer_button"));
     connect(menu, &QToolButton::clicked, this, &HomePage::openDrawer);
     row->addWidget(menu);
@@ -184,16 +187,19 @@ QWidget* HomePage::appBar() {
   f.setPixelSize(17);
   f.setBold(true);
   title->setFont(f);
+  QPalette titlePalette = title->palette();
+  titlePalette.setColor(QPalette::WindowText, fg);
+  title->setPalette(titlePalette);
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(title, 1);
   if (layout_.membersButton) {
-    auto* members = shellIconButton(QStringLiteral("group"), L10n::t(QStringLiteral("toggle_members")), bar);
+    auto* members = shellIconButton(QStringLiteral("group"), L10n::t(QStringLiteral("toggle_members")), bar, 20, fg);
     members->setObjectName(QStringLiteral("members_button"));
     connect(members, &QToolButton::clicked, this, &HomePage::openMemberDrawer);
     row->addWidget(members);
   }
   if (layout_.moreMenu) {
-    auto* more = shellIconButton(QStringLiteral("more_vert"), L10n::t(QStringLiteral("more")), bar);
+    auto* more = shellIconButton(QStringLiteral("more_vert"), L10n::t(QStringLiteral("more")), bar, 20, fg);
     more->setObjectName(QStringLiteral("more_menu"));
     auto* menu = new QMenu(more);
     const QList<MoreMenuEntry> entries = moreMenuEntries(guild, shell_->premium());
@@ -237,17 +243,17 @@ QWidget* HomePage::appBar() {
       {"auto_awesome", "wrapped_title", "/wrapped"}, {"spellcheck", "daily_word_title", "/gunluk"},
   };
   for (const Target& t : targets) {
-    auto* b = shellIconButton(QString::fromLatin1(t.glyph), L10n::t(QString::fromLatin1(t.key)), bar);
+    auto* b = shellIconButton(QString::fromLatin1(t.glyph), L10n::t(QString::fromLatin1(t.key)), bar, 20, fg);
     b->setObjectName(QStringLiteral("bar_") + QString::fromLatin1(t.key));
     const QString route = QString::fromLatin1(t.route);
     connect(b, &QToolButton::clicked, this, [this, route] { Q_EMIT pushRequested(route); });
     row->addWidget(b);
   }
-  auto* quick = shellIconButton(QStringLiteral("bolt"), L10n::t(QStringLiteral("quick_switch")), bar);
+  auto* quick = shellIconButton(QStringLiteral("bolt"), L10n::t(QStringLiteral("quick_switch")), bar, 20, fg);
   quick->setObjectName(QStringLiteral("bar_quick_switch"));
   connect(quick, &QToolButton::clicked, this, &HomePage::openQuickSwitcher);
   row->addWidget(quick);
-  auto* mentions = shellIconButton(QStringLiteral("alternate_email"), L10n::t(QStringLiteral("mentions_inbox")), bar);
+  auto* mentions = shellIconButton(QStringLiteral("alternate_email"), L10n::t(QStringLiteral("mentions_inbox")), bar, 20, fg);
   mentions->setObjectName(QStringLiteral("bar_mentions_inbox"));
   connect(mentions, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/mentions")); });
   row->addWidget(mentions);

@@ -111,6 +111,8 @@ void CountBadge::paintEvent(QPaintEvent*) {
   p.setBrush(QColor(0xFFED4245));
   p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
   p.setPen(Qt::white);
+  // A count reads left to right in every language ("9+", never "+9").
+  p.setLayoutDirection(Qt::LeftToRight);
   p.drawText(rect(), Qt::AlignCenter, text_);
 }
 
