@@ -5,7 +5,7 @@
 #include "core/router/router.h"
 #include "core/update/update_checker.h"
 #include "features/auth/presentation/widgets/consent_checks.h"
-#include "features/auth/presentation/widgets/layout_aligned_text.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "features/auth/presentation/widgets/saved_account_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"

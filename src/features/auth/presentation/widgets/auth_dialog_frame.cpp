@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/auth_dialog_frame.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/auth/presentation/widgets/layout_aligned_text.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/text_context_menu.h"

@@ -1,7 +1,7 @@
 #include "features/auth/presentation/widgets/link_fallback.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/auth/presentation/widgets/layout_aligned_text.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"

@@ -26,6 +26,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -206,12 +207,14 @@ QWidget* TextChannelPage::buildHeader() {
   tf.setBold(true);
   tf.setPixelSize(params_.embedded ? 14 : 16);
   title->setFont(tf);
+  alignWithLayout(title);
   titles->addWidget(title);
   if (!params_.embedded && !params_.topic.isEmpty()) {
     auto* topic = new QLabel(params_.topic, bar);
     topic->setObjectName(QStringLiteral("chatTopic"));
     topic->setTextFormat(Qt::PlainText);
     topic->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(currentTheme().onSurfaceVariant.name()));
+    alignWithLayout(topic);
     titles->addWidget(topic);
   }
   row->addLayout(titles, 1);

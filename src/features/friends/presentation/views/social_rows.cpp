@@ -3,16 +3,12 @@
 #include "core/format_helpers/text_helpers.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QApplication>
 #include <QLabel>
 
 namespace tavrune {
-
-void alignLeading(QLabel* label) {
-  const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
-  label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
-}
 
 QString unreadPillText(int count) { return count >= 100 ? QStringLiteral("99+") : QString::number(count); }
 
@@ -42,7 +38,7 @@ QLabel* socialSectionHeader(const QString& text, QWidget* parent) {
   pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
   label->setPalette(pal);
   label->setContentsMargins(16, 12, 16, 4);
-  alignLeading(label);
+  alignWithLayout(label);
   return label;
 }
 

@@ -14,11 +14,6 @@ class ShellAvatar;
 
 // The pieces the friends, notifications and inbox rows share.
 
-// Aligns a row's text to the leading side of the layout, whatever the
-// direction of the text itself: a Latin name in an Arabic window stays at
-// the right like the rest of the row (QLabel otherwise follows the text).
-void alignLeading(QLabel* label);
-
 // "99+" from 100 on.
 QString unreadPillText(int count);
 // The red count pill of an unread conversation: at least 22 px wide, white

@@ -12,6 +12,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,13 +131,13 @@ QWidget* MentionsPage::row(const Mention& mention, QWidget* parent) {
   QPalette pal = title->palette();
   pal.setColor(QPalette::WindowText, QColor(0xFFF0B232));
   title->setPalette(pal);
-  alignLeading(title);
+  alignWithLayout(title);
   texts->addWidget(title);
   auto* text = plainLabel(mention.text, row);
   text->setObjectName(QStringLiteral("row_subtitle"));
   text->setWordWrap(true);
   text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-  alignLeading(text);
+  alignWithLayout(text);
   texts->addWidget(text);
   line->addLayout(texts, 1);
   const QString route = channelRoute(mention);

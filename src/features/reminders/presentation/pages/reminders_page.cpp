@@ -12,6 +12,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -120,14 +121,14 @@ QWidget* RemindersPage::row(const Reminder& reminder, QWidget* parent) {
   auto* title = plainLabel(reminder.text, row);
   title->setObjectName(QStringLiteral("row_title"));
   title->setWordWrap(true);
-  alignLeading(title);
+  alignWithLayout(title);
   texts->addWidget(title);
   auto* due = plainLabel(when, row);
   due->setObjectName(QStringLiteral("row_subtitle"));
   QPalette pal = due->palette();
   pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
   due->setPalette(pal);
-  alignLeading(due);
+  alignWithLayout(due);
   texts->addWidget(due);
   line->addLayout(texts, 1);
   auto* close = shellIconButton(QStringLiteral("close"), t(QStringLiteral("cancel")), row, 18);

@@ -12,6 +12,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -148,14 +149,14 @@ QWidget* SavedMessagesPage::row(const SavedMessage& entry, QWidget* parent) {
     pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
     title->setPalette(pal);
   }
-  alignLeading(title);
+  alignWithLayout(title);
   texts->addWidget(title);
   if (entry.available) {
     auto* text = plainLabel(entry.text, row);
     text->setObjectName(QStringLiteral("row_subtitle"));
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    alignLeading(text);
+    alignWithLayout(text);
     texts->addWidget(text);
   }
   line->addLayout(texts, 1);

@@ -14,6 +14,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QAction>
 #include <QFrame>
@@ -197,14 +198,14 @@ QWidget* DiscoverServersPage::entryCard(const QJsonObject& entry, QWidget* paren
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  alignToInterfaceEdge(title);
+  alignWithLayout(title);
   texts->addWidget(title);
   const QString description = json::text(entry.value(QStringLiteral("description")));
   if (!description.isEmpty()) {
     auto* about = plainLabel(description, tile);
     about->setObjectName(QStringLiteral("discover_description"));
     about->setWordWrap(true);
-    alignToInterfaceEdge(about);
+    alignWithLayout(about);
     about->setMaximumHeight(about->fontMetrics().lineSpacing() * 2 + 2);
     about->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
     texts->addWidget(about);

@@ -10,6 +10,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ QLabel* sheetHeading(const QString& text, QWidget* parent) {
   f.setPixelSize(16);
   heading->setFont(f);
   heading->setContentsMargins(16, 12, 16, 8);
-  alignToInterfaceEdge(heading);
+  alignWithLayout(heading);
   return heading;
 }
 
@@ -283,7 +284,7 @@ QWidget* buildSearchResultsSheet(const QString& query, const QList<QJsonObject>&
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
-  alignToInterfaceEdge(header);
+  alignWithLayout(header);
   column->addWidget(header);
   if (hits.isEmpty()) {
     auto* none = plainLabel(L10n::t(QStringLiteral("no_results")), sheet);
@@ -306,11 +307,11 @@ QWidget* buildSearchResultsSheet(const QString& query, const QList<QJsonObject>&
     small.setPixelSize(12);
     title->setFont(small);
     title->setStyleSheet(QStringLiteral("color:%1;").arg(kBrand().name()));
-    alignToInterfaceEdge(title);
+    alignWithLayout(title);
     lines->addWidget(title);
     auto* text = plainLabel(json::text(hit.value(QStringLiteral("text"))), tile);
     text->setWordWrap(true);
-    alignToInterfaceEdge(text);
+    alignWithLayout(text);
     lines->addWidget(text);
     rows->addWidget(tile);
   }

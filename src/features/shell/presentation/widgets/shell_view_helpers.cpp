@@ -43,10 +43,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-void alignToInterfaceEdge(QLabel* label) {
-  if (label->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-}
-
 QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack) {
   const Theme& theme = currentTheme();
   auto* bar = new QWidget(parent);

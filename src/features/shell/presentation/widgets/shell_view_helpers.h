@@ -24,9 +24,6 @@ QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidg
 
 // A label that shows outside text as it is.
 QLabel* plainLabel(const QString& text, QWidget* parent);
-// Names and messages are often in another script than the interface: keep
-// such a label at the interface's reading edge, not at its own text's.
-void alignToInterfaceEdge(QLabel* label);
 
 // The frameless, vertically scrolling area a pane's list lives in, with the
 // list widget already set as its content.

@@ -26,6 +26,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ InboxRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& s
   sub->setPalette(pal);
   if (muted) titleLabel->setPalette(pal);
   for (QLabel* l : {titleLabel, sub}) {
-    alignLeading(l);
+    alignWithLayout(l);
     l->setMinimumWidth(0);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   }

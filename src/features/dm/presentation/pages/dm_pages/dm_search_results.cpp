@@ -7,6 +7,7 @@
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ QWidget* dmSearchRow(const DmSearchHit& hit, const std::function<void(const QStr
   text->setObjectName(QStringLiteral("row_subtitle"));
   text->setWordWrap(true);
   text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-  alignLeading(text);
+  alignWithLayout(text);
   texts->addWidget(text);
   line->addLayout(texts, 1);
   if (!hit.target.isEmpty()) {
@@ -114,7 +115,7 @@ QWidget* buildDmSearchResults(const QString& query, const QList<DmSearchHit>& hi
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
-  alignLeading(header);
+  alignWithLayout(header);
   column->addWidget(header);
   if (hits.isEmpty()) {
     QLabel* none = socialCentredNote(t(QStringLiteral("no_results")), content);

@@ -16,6 +16,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +120,7 @@ QWidget* FriendsPage::buildList() {
   if (o.friends.isEmpty()) {
     auto* none = socialCentredNote(t(QStringLiteral("no_friends")), list);
     none->setObjectName(QStringLiteral("no_friends"));
-    alignLeading(none);
+    alignWithLayout(none);
     none->setContentsMargins(16, 4, 16, 4);
     rows->addWidget(none);
   }
@@ -148,7 +149,7 @@ QWidget* friendsRowFrame(QWidget* avatar, const QString& name, const QString& su
   texts->setSpacing(0);
   auto* title = plainLabel(name, row);
   title->setObjectName(QStringLiteral("row_title"));
-  alignLeading(title);
+  alignWithLayout(title);
   if (mutedName) {
     QPalette pal = title->palette();
     pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
@@ -158,7 +159,7 @@ QWidget* friendsRowFrame(QWidget* avatar, const QString& name, const QString& su
   if (!subtitle.isEmpty()) {
     auto* sub = plainLabel(subtitle, row);
     sub->setObjectName(QStringLiteral("row_subtitle"));
-    alignLeading(sub);
+    alignWithLayout(sub);
     QFont font = sub->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     sub->setFont(font);

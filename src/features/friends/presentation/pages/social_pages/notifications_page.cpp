@@ -16,6 +16,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -160,11 +161,11 @@ QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& 
   auto* title = plainLabel(titleFor(n.type, n.body), row);
   title->setObjectName(QStringLiteral("row_title"));
   title->setWordWrap(true);
-  alignLeading(title);
+  alignWithLayout(title);
   texts->addWidget(title);
   auto* when = plainLabel(fmtTs(QVariant(n.createdAt)), row);
   when->setObjectName(QStringLiteral("row_subtitle"));
-  alignLeading(when);
+  alignWithLayout(when);
   QFont font = when->font();
   font.setPointSizeF(font.pointSizeF() * 0.85);
   when->setFont(font);

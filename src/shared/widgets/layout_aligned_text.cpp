@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/layout_aligned_text.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QLabel>
 
