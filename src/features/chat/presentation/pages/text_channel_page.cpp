@@ -197,7 +197,10 @@ QWidget* TextChannelPage::buildHeader() {
   const QString icon = kind_ == ConversationKind::Group ? QStringLiteral("group")
                        : kind_ == ConversationKind::Direct ? QStringLiteral("alternate_email")
                                                            : QStringLiteral("tag");
-  row->addWidget(materialIconLabel(icon, 20, currentTheme().onSurfaceVariant, bar));
+  // A direct or group conversation shows its name in the conversation page's own
+  // bar above; the strip keeps only the page's actions.
+  const bool named = !params_.embedded || channel;
+  if (named) row->addWidget(materialIconLabel(icon, 20, currentTheme().onSurfaceVariant, bar));
   auto* titles = new QVBoxLayout();
   titles->setSpacing(0);
   auto* title = new QLabel(params_.name, bar);
@@ -208,6 +211,7 @@ QWidget* TextChannelPage::buildHeader() {
   tf.setPixelSize(params_.embedded ? 14 : 16);
   title->setFont(tf);
   alignWithLayout(title);
+  title->setVisible(named);
   titles->addWidget(title);
   if (!params_.embedded && !params_.topic.isEmpty()) {
     auto* topic = new QLabel(params_.topic, bar);
