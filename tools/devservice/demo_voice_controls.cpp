@@ -1,5 +1,6 @@
 // Demo routes of the voice controls: soundboard, member and stage
-// moderation, member signals and the own entrance sounds. The demo user
+// moderation and member signals (the entrance sounds are the settings
+// demo's). The demo user
 // moderates the voice channels of the guilds it owns; in the public guild,
 // owned by someone else, moderation is refused. Each arrival is printed.
 
@@ -110,16 +111,6 @@ void installVoiceControlsDemo(FakeService& service, const DemoAccount& account) 
       return voiceControlOk();
     }
     return voiceControlActionIn(body, {QStringLiteral("disconnect")});
-  });
-  routes.post("/voice/entrance-sound", [](const QJsonObject& body, const QString& caller) {
-    const QString kind = bodyText(body, "kind");
-    logVoiceControlArrival(QStringLiteral("entrance sound from %1: %2 = \"%3\"").arg(caller, kind, bodyText(body, "url")));
-    if (kind != QLatin1String("join") && kind != QLatin1String("leave")) {
-      return FakeReply::error(QStringLiteral("kind must be join or leave"), 400);
-    }
-    if (!body.value(QStringLiteral("url")).isString()) return FakeReply::error(QStringLiteral("url required"), 400);
-    // An empty url goes back to the packaged sound.
-    return voiceControlOk();
   });
 }
 
