@@ -2,55 +2,46 @@
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/network/read_list.h"
 
 #include <stdexcept>
 
 namespace tavrune {
 
-namespace {
-
-QJsonObject replyObjectOf(const HttpResponse& response) {
-  return json::parseObject(response.body).value_or(QJsonObject());
-}
-
-}  // namespace
+// Each request copies the client into its own frame and never touches `this`
+// after the first wait, so a data source released while a request is out
+// leaves nothing dangling.
 
 QCoro::Task<int> VoiceRemoteDataSource::post(QString path, QJsonObject body) {
-  if (!client_) throw std::runtime_error("no HTTP client");
-  try {
-    const HttpResponse response = co_await client_->postJson(std::move(path), std::move(body));
-    co_return response.status;
-  } catch (const TransportError& e) {
-    if (e.isTimeout()) co_return 408;
-    throw;
-  }
+  const std::shared_ptr<HttpClient> client = client_;
+  if (!client) throw std::runtime_error("no HTTP client");
+  QCoro::Task<int> request = dioPostStatus(*client, path, body);
+  co_return co_await std::move(request);
 }
 
 QCoro::Task<VoiceJsonReply> VoiceRemoteDataSource::getJson(QString path, QUrlQuery query) {
+  const std::shared_ptr<HttpClient> client = client_;
   VoiceJsonReply reply;
-  if (!client_) co_return reply;
+  if (!client) co_return reply;
   try {
-    const HttpResponse response = co_await client_->get(std::move(path), std::move(query));
+    QCoro::Task<HttpResponse> request = client->get(path, query);
+    const HttpResponse response = co_await std::move(request);
     reply.status = response.status;
-    reply.json = replyObjectOf(response);
+    reply.json = json::parseObject(response.body).value_or(QJsonObject());
   } catch (const TransportError&) {
+    // No answer at all, time-outs included: the callers read {} and 0 as
+    // "the service said nothing".
     reply = VoiceJsonReply();
   }
   co_return reply;
 }
 
 QCoro::Task<VoiceJsonReply> VoiceRemoteDataSource::postJson(QJsonObject body) {
-  if (!client_) throw std::runtime_error("no HTTP client");
-  VoiceJsonReply reply;
-  try {
-    const HttpResponse response = co_await client_->postJson(QStringLiteral("/voice/activity/start"), std::move(body));
-    reply.status = response.status;
-    reply.json = replyObjectOf(response);
-  } catch (const TransportError& e) {
-    if (!e.isTimeout()) throw;
-    reply.status = 408;
-  }
-  co_return reply;
+  const std::shared_ptr<HttpClient> client = client_;
+  if (!client) throw std::runtime_error("no HTTP client");
+  QCoro::Task<PostJsonResult> request = dioPostJson(*client, QStringLiteral("/voice/activity/start"), body);
+  const PostJsonResult result = co_await std::move(request);
+  co_return VoiceJsonReply{result.json, result.status};
 }
 
 }  // namespace tavrune

@@ -90,12 +90,4 @@ QCoro::Task<bool> SettingsRemoteDataSourceImpl::setCaptionSettings(bool enabled,
   co_return map.has_value();
 }
 
-QCoro::Task<bool> SettingsRemoteDataSourceImpl::setEntranceSound(QString kind, QString url) {
-  QJsonObject body;
-  body.insert(QStringLiteral("kind"), kind);
-  body.insert(QStringLiteral("url"), url);
-  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/voice/entrance-sound"), body);
-  co_return map.has_value();
-}
-
 }  // namespace tavrune

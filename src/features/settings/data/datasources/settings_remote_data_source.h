@@ -37,8 +37,6 @@ class SettingsRemoteDataSourceImpl {
   QCoro::Task<std::optional<bool>> setSummaryOptOut(bool optOut);
   // POST "/voice/captions" {"enabled", "lang"}: true on 2xx.
   QCoro::Task<bool> setCaptionSettings(bool enabled, QString lang);
-  // POST "/voice/entrance-sound" {"kind", "url"}: true on 2xx.
-  QCoro::Task<bool> setEntranceSound(QString kind, QString url);
 
  private:
   // The reply map of a 2xx answer; none otherwise.

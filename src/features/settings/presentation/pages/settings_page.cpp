@@ -21,6 +21,7 @@
 #include "features/settings/presentation/sections/profile_section.h"
 #include "features/settings/presentation/sections/shortcuts_section.h"
 #include "features/settings/settings_providers.h"
+#include "features/voice/voice_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/settings_sidebar.h"
@@ -184,7 +185,7 @@ QList<QWidget*> SettingsPage::flatSections() {
   }
   category("audio_video", "mic");
   // Without a session the assistant switches have nothing to talk to.
-  views << categoryScrollBody(new AudioSection(*devices_, consent_, container_.read(settingsRemoteDataSourceProvider),
+  views << categoryScrollBody(new AudioSection(*devices_, consent_, container_.read(voiceControlControllerProvider),
                                                token_.value_or(QString())));
   category("shortcuts", "keyboard");
   views << categoryScrollBody(new ShortcutsSection);

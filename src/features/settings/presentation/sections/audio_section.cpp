@@ -8,12 +8,12 @@
 #include "core/overlay/overlay_service.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/voice_session/voice_session.h"
-#include "features/settings/data/datasources/settings_remote_data_source.h"
 #include "features/settings/domain/input_bindings.h"
 #include "features/settings/domain/settings_rules.h"
 #include "features/settings/domain/settings_sound_cues.h"
 #include "features/settings/presentation/controllers/assistant_consent_controller.h"
 #include "features/settings/presentation/controllers/device_settings_controller.h"
+#include "features/voice/presentation/controllers/voice_control_controller.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
@@ -96,11 +96,11 @@ QWidget* deviceDropdown(QWidget* parent, const QString& labelKey, const QString&
 }  // namespace
 
 AudioSection::AudioSection(DeviceSettingsController& devices, AssistantConsentController* consent,
-                           std::shared_ptr<SettingsRemoteDataSourceImpl> remote, QString token, QWidget* parent)
+                           std::shared_ptr<VoiceControlController> voiceControls, QString token, QWidget* parent)
     : SettingsSection(parent),
       devices_(&devices),
       consent_(consent),
-      remote_(std::move(remote)),
+      voiceControls_(std::move(voiceControls)),
       token_(std::move(token)),
       recorder_(nativePttRecord),
       soundPicker_(pickSoundFileFromDisk) {
@@ -400,9 +400,10 @@ QCoro::Task<> AudioSection::setEntranceSound(QString kind, QString value) {
   (join ? AppSettings::joinSound : AppSettings::leaveSound) = value;
   Prefs::setString(join ? QStringLiteral("joinSound") : QStringLiteral("leaveSound"), value);
   refresh();
-  if (!remote_) co_return;
-  auto remote = remote_;
-  co_await remote->setEntranceSound(kind, value);
+  if (!voiceControls_) co_return;
+  // The controller stays alive for the request even if the section goes.
+  auto controls = voiceControls_;
+  co_await controls->setEntranceSound(kind, value);
 }
 
 }  // namespace tavrune

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -14,7 +15,7 @@ namespace tavrune {
 
 class AssistantConsentController;
 class DeviceSettingsController;
-class SettingsRemoteDataSourceImpl;
+class VoiceControlController;
 
 // The audio and video category: devices, input mode and push-to-talk
 // binding, then the voice, privacy and sharing options.
@@ -27,7 +28,7 @@ class AudioSection : public SettingsSection {
   using SoundFilePicker = std::function<QCoro::Task<std::optional<QPair<QString, QByteArray>>>(QWidget*)>;
 
   AudioSection(DeviceSettingsController& devices, AssistantConsentController* consent,
-               std::shared_ptr<SettingsRemoteDataSourceImpl> remote, QString token, QWidget* parent = nullptr);
+               std::shared_ptr<VoiceControlController> voiceControls, QString token, QWidget* parent = nullptr);
   ~AudioSection() override;
 
   void setPttRecorderForTesting(PttRecorder recorder) { recorder_ = std::move(recorder); }
@@ -48,7 +49,7 @@ class AudioSection : public SettingsSection {
 
   QPointer<DeviceSettingsController> devices_;
   QPointer<AssistantConsentController> consent_;
-  std::shared_ptr<SettingsRemoteDataSourceImpl> remote_;
+  std::shared_ptr<VoiceControlController> voiceControls_;
   QString token_;
   PttRecorder recorder_;
   SoundFilePicker soundPicker_;
