@@ -153,9 +153,9 @@ StartupServices defaultStartupServices(AppWindow* window) {
     AppSettings::keyLabelLookup = &logicalKeyLabel;
     auto& dispatcher = KeybindDispatcher::instance();
     dispatcher.typingInApp = &typingInApp;
-    static bool lifecycleWired = false;
-    if (!lifecycleWired) {
-      lifecycleWired = true;
+    static bool hooksWired = false;
+    if (!hooksWired) {
+      hooksWired = true;
       wireLifecycle();
       wireVoiceHotkeys(dispatcher, win);
     }
