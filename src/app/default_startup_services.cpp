@@ -12,8 +12,10 @@
 #include "core/app_kernel/prefs.h"
 #include "core/crash/crash_reporter.h"
 #include "core/keybinds/keybind_dispatcher.h"
+#include "core/keybinds/voice_hotkey_actions.h"
 #include "core/overlay/desktop_pointer_service.h"
 #include "core/overlay/overlay_service.h"
+#include "core/overlay/voice_overlay_source.h"
 #include "core/realtime/gateway_client.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
@@ -30,12 +32,17 @@
 #include "shared/desktop/desktop_shell.h"
 #include "shared/desktop/key_labels.h"
 #include "shared/desktop/qt_sound_player.h"
+#include "shared/screen_share_picker/screen_share_picker.h"
+#include "shared/widgets/snack_bar.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
+
+#include <optional>
 
 namespace tavrune {
 
@@ -70,6 +77,34 @@ void wireLifecycle() {
     KeybindDispatcher::instance().setForeground(state == Qt::ApplicationActive);
     Analytics::instance().onLifecycle(lifecycleOf(state));
   });
+}
+
+// The hotkeys' screen source picker, over the main window once the root view
+// is in it.
+QCoro::Task<std::optional<VoiceHotkeyActions::ShareSource>> pickHotkeyShareSource(QPointer<AppWindow> win) {
+  if (!win || !win->root()) co_return std::nullopt;
+  const std::optional<ScreenShareChoice> choice = co_await pickScreenShare(win);
+  if (!choice) co_return std::nullopt;
+  VoiceHotkeyActions::ShareSource source;
+  source.id = choice->sourceId;
+  source.isWindow = choice->isWindow;
+  co_return source;
+}
+
+void wireVoiceHotkeys(KeybindDispatcher& dispatcher, QPointer<AppWindow> win) {
+  VoiceHotkeyActions* actions = installVoiceHotkeys(dispatcher, VoiceSession::instance());
+  actions->setSourcePicker([win] { return pickHotkeyShareSource(win); });
+  actions->setMessageSink([win](const QString& text) {
+    if (win && win->root()) showSnack(win->root(), text);
+  });
+}
+
+// The one view of the voice session both overlays read; it lives as long as
+// the session.
+OverlayVoiceSource* overlayVoiceSource() {
+  static QPointer<VoiceOverlaySource> source;
+  if (!source) source = new VoiceOverlaySource(VoiceSession::instance(), &VoiceSession::instance());
+  return source;
 }
 
 }  // namespace
@@ -114,19 +149,26 @@ StartupServices defaultStartupServices(AppWindow* window) {
   s.voiceLeaveForQuit = [] { return VoiceSession::instance().leaveForQuit(); };
   s.voiceAutoRejoin = [] { return VoiceSession::instance().autoRejoinAfterRestart(); };
 
-  s.keybindsInitNative = [] {
+  s.keybindsInitNative = [win] {
     AppSettings::keyLabelLookup = &logicalKeyLabel;
     auto& dispatcher = KeybindDispatcher::instance();
     dispatcher.typingInApp = &typingInApp;
-    static bool lifecycleWired = false;
-    if (!lifecycleWired) {
-      lifecycleWired = true;
+    static bool hooksWired = false;
+    if (!hooksWired) {
+      hooksWired = true;
       wireLifecycle();
+      wireVoiceHotkeys(dispatcher, win);
     }
     dispatcher.initNative();
   };
-  s.overlayStart = [] { OverlayService::instance().start(); };
-  s.pointerStart = [] { DesktopPointerService::instance().start(); };
+  s.overlayStart = [] {
+    OverlayService::instance().setVoiceSource(overlayVoiceSource());
+    OverlayService::instance().start();
+  };
+  s.pointerStart = [] {
+    DesktopPointerService::instance().setVoiceSource(overlayVoiceSource());
+    DesktopPointerService::instance().start();
+  };
   s.installKeyActivityHandler = [] { qApp->installEventFilter(new KeyActivityFilter(qApp)); };
 
   s.analyticsInit = [](StartupServices::TokenGetter getter) { return Analytics::instance().init(std::move(getter)); };

@@ -43,6 +43,7 @@ class KeybindDispatcher {
   std::function<bool()> typingInApp;
 
   void setTarget(HotkeyTarget* target) { target_ = target; }
+  HotkeyTarget* target() const { return target_; }
 
   void resetForTesting();
 

@@ -43,9 +43,18 @@ DesktopPointerService& DesktopPointerService::instance() {
 }
 
 void DesktopPointerService::setVoiceSource(OverlayVoiceSource* voice) {
-  if (voice_) disconnect(voice_, &OverlayVoiceSource::changed, this, nullptr);
+  if (voice == voice_) return;
+  // The data subscription and the bounds belong to the old source.
+  if (active_) deactivate();
+  if (voice_) disconnect(voice_, nullptr, this, nullptr);
   voice_ = voice;
-  if (voice_ && started_) connect(voice_, &OverlayVoiceSource::changed, this, &DesktopPointerService::onVoiceChanged);
+  if (voice_) {
+    // A source that goes away takes the share with it: the overlay must not
+    // stay up drawing for a room nobody reads any more.
+    connect(voice_, &QObject::destroyed, this, &DesktopPointerService::onVoiceChanged);
+    if (started_) connect(voice_, &OverlayVoiceSource::changed, this, &DesktopPointerService::onVoiceChanged);
+  }
+  if (started_) onVoiceChanged();
 }
 
 void DesktopPointerService::start() {
