@@ -97,6 +97,11 @@ void wireVoiceHotkeys(KeybindDispatcher& dispatcher, QPointer<AppWindow> win) {
   actions->setMessageSink([win](const QString& text) {
     if (win && win->root()) showSnack(win->root(), text);
   });
+  // What the session itself has to say (moved, kicked, quality lowered) goes to
+  // the same place as the hotkeys' answers.
+  VoiceSession::instance().setMessageSink([win](const QString& text) {
+    if (win && win->root()) showSnack(win->root(), text);
+  });
 }
 
 // The one view of the voice session both overlays read; it lives as long as
