@@ -2,11 +2,13 @@
 
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
+#include "features/chat/presentation/views/message_list_view.h"
 #include "shared/theme/theme.h"
 #include "../../shared/view_shots.h"
 
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -91,6 +93,83 @@ TEST_F(MessageListViewTest, SizesAndHitsComeFromTheSameLayout) {
   // A reply line is a target of its own.
   const auto replyRow = delegate.layoutFor(model.index(2), 600);
   EXPECT_EQ(replyRow->hitTest(replyRow->replyRect.center()).kind, RowLayout::Hit::Kind::Reply);
+}
+
+// A long history: rows the user has not seen are sized by guesses, so opening
+// it lays out about a screen of rows, and a jump still lands on the real row.
+class LongListTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    QJsonArray items;
+    for (qint64 id = 1; id <= 600; ++id) {
+      QString text = QStringLiteral("message %1").arg(id);
+      if (id % 3 == 0) text += QStringLiteral(" that goes on for a while, long enough to wrap over a line or two at this width");
+      if (id % 7 == 0) text += QStringLiteral("\nsecond line\nthird line");
+      items.append(chatMsg(id, id % 4 == 0 ? QStringLiteral("bob") : QStringLiteral("cem"), text));
+    }
+    serveNewest(items);
+    page = makeModel();
+    loadNow(*page);
+    view = std::make_unique<MessageListView>(*page, QStringLiteral("amy"));
+    view->resize(700, 500);
+    view->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  // Each row in view has the height of its own layout and starts where the
+  // one above it ends (the list places rows by the sizes it was last given).
+  void expectVisibleRowsSizedByLayout() {
+    const int width = view->viewport()->width();
+    int seen = 0;
+    std::optional<QRect> above;
+    for (int row = 0; row < view->listModel()->rowCount(); ++row) {
+      const QModelIndex index = view->listModel()->index(row);
+      const QRect r = view->visualRect(index);
+      if (!r.intersects(view->viewport()->rect())) continue;
+      ++seen;
+      const auto layout = view->messageDelegate()->layoutFor(index, width);
+      EXPECT_EQ(r.height(), static_cast<int>(std::ceil(layout->height))) << "row " << row;
+      if (above) EXPECT_EQ(r.top(), above->bottom() + 1) << "row " << row;
+      above = r;
+    }
+    EXPECT_GT(seen, 3);
+  }
+  std::unique_ptr<ChatPageModel> page;
+  std::unique_ptr<MessageListView> view;
+};
+
+TEST_F(LongListTest, OpeningLaysOutAboutAScreenOfRowsNotTheWholeHistory) {
+  ASSERT_EQ(view->listModel()->rowCount(), 600);
+  EXPECT_LT(view->messageDelegate()->cachedLayouts(), 60);
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_LT(view->messageDelegate()->cachedLayouts(), 120);
+  expectVisibleRowsSizedByLayout();
+}
+
+TEST_F(LongListTest, AJumpLandsOnTheRealRowAmongGuessedOnes) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  Q_EMIT page->jumpTargetReady(150);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QRect target = view->visualRect(view->listModel()->index(150));
+  EXPECT_NEAR(target.center().y(), view->viewport()->height() / 2, 2);
+  expectVisibleRowsSizedByLayout();
+}
+
+TEST_F(LongListTest, RowsScrolledIntoViewTakeTheirRealHeight) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  // Far up, among rows only guessed so far; no relayout comes with a scroll.
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 3);
+  view->viewport()->repaint();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  expectVisibleRowsSizedByLayout();
 }
 
 TEST_F(MessageListViewTest, LivePatchesReachTheListModel) {

@@ -10,9 +10,18 @@
 namespace tavrune {
 
 MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent)
-    : QStyledItemDelegate(parent), viewer_(std::move(viewer)), style_(std::move(style)) {}
+    : QStyledItemDelegate(parent),
+      viewer_(std::move(viewer)),
+      style_(std::move(style)),
+      metrics_(RowEstimateMetrics::of(style_)) {}
 
-std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
+MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width) const {
+  if (const auto* list = qobject_cast<const MessageListModel*>(index.model())) {
+    const MessageListModel::RowFacts& f = list->facts(index.row());
+    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), QString()};
+    if (f.id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
+    return key;
+  }
   const bool header = index.data(MessageListModel::ShowHeaderRole).toBool();
   const bool divider = index.data(MessageListModel::UnreadDividerRole).toBool();
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
@@ -20,32 +29,83 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& i
   RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
              (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), QString()};
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
+  return key;
+}
+
+std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
+  return layoutFor(keyFor(index, width), index);
+}
+
+bool MessageDelegate::layOutRows(const QAbstractItemModel& model, int first, int last, int width) const {
+  first = std::max(first, 0);
+  last = std::min(last, model.rowCount() - 1);
+  bool wrong = false;
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = model.index(row, 0);
+    const RowKey key = keyFor(index, width);
+    const auto layout = layoutFor(key, index);
+    if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
+      wrong = wrong || *guess != static_cast<int>(std::ceil(layout->height));
+      guesses_.erase(guess);
+    }
+  }
+  return wrong;
+}
+
+std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, const QModelIndex& index) const {
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
   const QJsonObject record = index.data(MessageListModel::RecordRole).toJsonObject();
   RowInput input;
   input.record = record;
   input.viewer = viewer_;
-  input.showHeader = header;
-  input.unreadDivider = divider;
-  input.highlighted = highlighted;
+  input.showHeader = (key.flags & 1) != 0;
+  input.unreadDivider = (key.flags & 2) != 0;
+  input.highlighted = (key.flags & 4) != 0;
   const QString colour = json::text(record.value(QLatin1StringView("color")));
   const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
   // No colour known: light blue for one's own name, orange for others'.
   input.nameColor = colour.isEmpty() ? (mine ? QColor(0x8E, 0xC8, 0xFF) : QColor(0xF5, 0x9E, 0x42))
                                      : QColor::fromRgba(hexColor(colour));
-  auto layout = std::make_shared<const RowLayout>(layoutRow(input, width, style_));
+  auto layout = std::make_shared<const RowLayout>(layoutRow(input, key.width, style_));
   cache_.insert(key, layout);
   return layout;
 }
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto layout = layoutFor(index, option.rect.width());
+  const RowKey key = keyFor(index, option.rect.width());
+  const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
+  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
+    const bool wrong = *guess != static_cast<int>(std::ceil(layout->height));
+    guesses_.erase(guess);
+    // After the paint, not inside it: the list lays itself out again.
+    if (wrong) {
+      QMetaObject::invokeMethod(
+          const_cast<MessageDelegate*>(this),
+          [self = const_cast<MessageDelegate*>(this), at = QPersistentModelIndex(index)] {
+            if (at.isValid()) Q_EMIT self->sizeHintChanged(at);
+          },
+          Qt::QueuedConnection);
+    }
+  }
 }
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int width = option.rect.width() > 0 ? option.rect.width() : 600;
-  return QSize(width, static_cast<int>(std::ceil(layoutFor(index, width)->height)));
+  const RowKey key = keyFor(index, width);
+  if (const auto it = cache_.constFind(key); it != cache_.constEnd()) {
+    return QSize(width, static_cast<int>(std::ceil((*it)->height)));
+  }
+  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) return QSize(width, *guess);
+  // Guesses for another width are never asked for again.
+  if (width != guessWidth_) {
+    guesses_.clear();
+    guessWidth_ = width;
+  }
+  const int guess = estimateRowHeight(index.data(MessageListModel::RecordRole).toJsonObject(), (key.flags & 1) != 0,
+                                      (key.flags & 2) != 0, width, metrics_);
+  guesses_.insert(key, guess);
+  return QSize(width, guess);
 }
 
 }  // namespace tavrune

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/chat/presentation/views/message_row_estimate.h"
 #include "features/chat/presentation/views/message_row_layout.h"
 
 #include <QHash>
@@ -11,6 +12,9 @@ namespace tavrune {
 
 // Paints message rows from layoutRow; sizes and hit tests read the same
 // layouts, cached by (row key, width) so scrolling lays out nothing twice.
+// A row not laid out yet is sized by an estimate: the list asks every row for
+// its size, and laying out ten thousand rows to answer costs a second. When a
+// row is painted its real height replaces the guess (sizeHintChanged).
 class MessageDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
@@ -20,7 +24,15 @@ class MessageDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   std::shared_ptr<const RowLayout> layoutFor(const QModelIndex& index, int width) const;
-  void invalidate() { cache_.clear(); }
+  // Lays out the rows [first, last] now, so their sizes are real (the rows
+  // about to be painted, a jump target and its neighbours). True when a size
+  // handed out before was a guess that turned out wrong: the list must lay
+  // itself out again.
+  bool layOutRows(const QAbstractItemModel& model, int first, int last, int width) const;
+  void invalidate() {
+    cache_.clear();
+    guesses_.clear();
+  }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
 
  private:
@@ -38,10 +50,16 @@ class MessageDelegate : public QStyledItemDelegate {
   friend size_t qHash(const RowKey& k, size_t seed) {
     return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.pendingText);
   }
+  RowKey keyFor(const QModelIndex& index, int width) const;
+  std::shared_ptr<const RowLayout> layoutFor(const RowKey& key, const QModelIndex& index) const;
 
   QString viewer_;
   RowStyle style_;
+  RowEstimateMetrics metrics_;
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
+  // The heights handed out as guesses, until the row is laid out.
+  mutable QHash<RowKey, int> guesses_;
+  mutable int guessWidth_ = 0;
 };
 
 }  // namespace tavrune

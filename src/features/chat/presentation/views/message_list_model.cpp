@@ -7,6 +7,14 @@
 namespace tavrune {
 
 MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbstractListModel(parent), page_(&page) {
+  // Stale facts go first, before the views hear of the change and ask.
+  for (auto signal : {&ChatPageModel::messagesReset, &ChatPageModel::pendingAppended, &ChatPageModel::highlightChanged,
+                      &ChatPageModel::readMarkerChanged}) {
+    connect(&page, signal, this, &MessageListModel::forgetFacts);
+  }
+  connect(&page, &ChatPageModel::olderPrepended, this, &MessageListModel::forgetFacts);
+  connect(&page, &ChatPageModel::messagePatched, this, &MessageListModel::forgetFacts);
+  connect(&page, &ChatPageModel::messageRemoved, this, &MessageListModel::forgetFacts);
   connect(&page, &ChatPageModel::messagesReset, this, [this] {
     beginResetModel();
     endResetModel();
@@ -39,6 +47,23 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
 }
 
 bool MessageListModel::showHeader(int row) const { return !chat::continuesGroup(page_->messages(), row); }
+
+const MessageListModel::RowFacts& MessageListModel::facts(int row) const {
+  static const RowFacts none;
+  const int count = rowCount();
+  if (row < 0 || row >= count) return none;
+  if (facts_.size() != count) {
+    facts_.clear();
+    facts_.reserve(count);
+    const std::optional<qint64> highlight = page_->highlightId();
+    for (int i = 0; i < count; ++i) {
+      const qint64 id = chat::messageId(page_->messages()[i]);
+      facts_.append(RowFacts{id, revisions_.value(id), showHeader(i), page_->unreadDividerAbove(i),
+                             highlight && *highlight == id});
+    }
+  }
+  return facts_[row];
+}
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   if (!page_ || !index.isValid() || index.row() >= rowCount()) return {};

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QPointer>
+#include <QVector>
 
 namespace tavrune {
 
@@ -20,12 +21,28 @@ class MessageListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // What a row's size depends on besides its record, in one read. The list
+  // asks every row for its size on each relayout; through the roles that is a
+  // dozen JSON lookups a row, here one array read after the first.
+  struct RowFacts {
+    qint64 id = 0;
+    int revision = 0;
+    bool header = true;
+    bool divider = false;
+    bool highlighted = false;
+  };
+  const RowFacts& facts(int row) const;
+
  private:
   bool showHeader(int row) const;
+  void forgetFacts() { facts_.clear(); }
 
   // Raised for an id each time its record is patched, so row layouts cached
   // by (id, revision) never need the record itself hashed.
   QHash<qint64, int> revisions_;
+  // Built on first use after each change of the records, the read marker or
+  // the highlight; empty while stale.
+  mutable QVector<RowFacts> facts_;
 
   QPointer<ChatPageModel> page_;
 };

@@ -58,7 +58,12 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   });
   connect(&page, &ChatPageModel::scrollToBottomRequested, this, &MessageListView::scrollToEnd);
   connect(&page, &ChatPageModel::jumpTargetReady, this, [this](int row) {
-    // The row's real place: rows are laid out, so no estimate is needed.
+    // Rows off screen are sized by guesses: lay out the target and a screen's
+    // worth around it, so the place scrolled to is the row's real place.
+    const int width = viewport()->width();
+    const int around = std::max(8, viewport()->height() / 20);
+    delegate_->layOutRows(*model_, row - around, row + around, width);
+    doItemsLayout();
     scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
   });
 }
@@ -197,8 +202,30 @@ void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonO
   if (chosen) emit actionChosen(chosen->data().toString(), record);
 }
 
+void MessageListView::measureVisibleRows() {
+  if (model_->rowCount() == 0) return;
+  const QRect area = viewport()->rect();
+  // A relayout moves rows, so the rows in view can change once or twice.
+  for (int pass = 0; pass < 3; ++pass) {
+    const QModelIndex top = indexAt(QPoint(1, area.top()));
+    const QModelIndex bottom = indexAt(QPoint(1, area.bottom()));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : model_->rowCount() - 1;
+    if (!delegate_->layOutRows(*model_, first, last, area.width())) return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum() - 2;
+    doItemsLayout();
+    if (atEnd) bar->setValue(bar->maximum());
+  }
+}
+
 bool MessageListView::viewportEvent(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Paint:
+      // Rows off screen are sized by guesses; the ones about to be painted get
+      // their real size first, so a frame never shows rows on guessed places.
+      measureVisibleRows();
+      break;
     case QEvent::MouseMove: {
       const auto* e = static_cast<QMouseEvent*>(event);
       setHovered(indexAt(e->position().toPoint()).row());

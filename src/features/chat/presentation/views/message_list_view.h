@@ -58,6 +58,7 @@ class MessageListView : public QListView {
   void placeHoverBar();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(int step, int stillSteps, int lastExtent);
+  void measureVisibleRows();
   QJsonObject recordAt(int row) const;
   MessageActionInput inputFor(const QJsonObject& record) const;
 
