@@ -165,17 +165,21 @@ bool GstWebRtcPeer::start(QString* why) {
     g_object_set(level, "post-messages", FALSE, nullptr);
     const guint ssrc = g_random_int();
     g_object_set(payloader, "pt", kOpusPayloadType, "ssrc", ssrc, nullptr);
-    if (GstRTPHeaderExtension* ext = gst_rtp_header_extension_create_from_uri(kAudioLevelUri)) {
-      gst_rtp_header_extension_set_id(ext, kAudioLevelExtensionId);
-      g_signal_emit_by_name(payloader, "add-extension", ext);
-      gst_object_unref(ext);
-    }
     // The server wants stereo Opus and an ssrc line in the offer.
     GstCaps* rtpCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
                                            G_TYPE_STRING, "OPUS", "payload", G_TYPE_INT, kOpusPayloadType,
                                            "clock-rate", G_TYPE_INT, 48000, "encoding-params", G_TYPE_STRING, "2",
-                                           "ssrc", G_TYPE_UINT, ssrc, "extmap-1", G_TYPE_STRING, kAudioLevelUri,
-                                           nullptr);
+                                           "ssrc", G_TYPE_UINT, ssrc, nullptr);
+    if (GstRTPHeaderExtension* ext = gst_rtp_header_extension_create_from_uri(kAudioLevelUri)) {
+      gst_rtp_header_extension_set_id(ext, kAudioLevelExtensionId);
+      g_signal_emit_by_name(payloader, "add-extension", ext);
+      // The payloader announces the extension with its attributes (direction,
+      // "vad=on"), not as the bare URI; a filter spelling it differently
+      // refuses the payloader's caps and the source stops before the first
+      // packet. The extension writes its own entry, so both always agree.
+      gst_rtp_header_extension_set_caps_from_attributes(ext, rtpCaps);
+      gst_object_unref(ext);
+    }
     g_object_set(caps, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
     gst_bin_add_many(GST_BIN(n.pipeline), src, convert, resample, n.micVolume, level, encoder, payloader, caps,

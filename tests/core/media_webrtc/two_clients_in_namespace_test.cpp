@@ -113,6 +113,16 @@ bool buildVethPair() {
   for (const QStringList& step : steps) {
     if (!runQuietly(QStringLiteral("ip"), step)) return false;
   }
+  // Both ends of the pair live in this one namespace, and the ICE agents pin
+  // their sockets to the interface of their candidate (IP_UNICAST_IF): a
+  // check from 10.200.0.2 really leaves through tvr1 and arrives on tvr0 with
+  // a source address that is local here, which the kernel drops as martian
+  // unless the interface accepts local sources. Without this every check is
+  // lost and the server reports "ICE failed".
+  for (const char* device : {"tvr0", "tvr1"}) {
+    QFile knob(QStringLiteral("/proc/sys/net/ipv4/conf/%1/accept_local").arg(QString::fromLatin1(device)));
+    if (!knob.open(QIODevice::WriteOnly) || knob.write("1\n") != 2) return false;
+  }
   return true;
 }
 
