@@ -5,6 +5,7 @@
 // GLib names struct fields "signals"; Qt may have a macro of that name.
 #pragma push_macro("signals")
 #undef signals
+#include <gst/audio/gstaudiometa.h>
 #include <gst/gst.h>
 #include <gst/rtp/rtp.h>
 #include <gst/sdp/sdp.h>
@@ -35,6 +36,29 @@ GstElement* makeElement(const char* factory, const char* name, QString* missing)
   GstElement* e = gst_element_factory_make(factory, name);
   if (!e && missing && missing->isEmpty()) *missing = QString::fromLatin1(factory);
   return e;
+}
+
+// The level element stamps digital silence (a muted microphone) with a level
+// above the 0..127 -dBov of the audio-level extension. The extension writes
+// it into seven bits next to the voice flag, so the server reads loud voice
+// and a muted speaker keeps "talking" for everyone. Such a level is silence.
+GstPadProbeReturn gstPeerClampAudioLevel(GstPad*, GstPadProbeInfo* info, gpointer) {
+  // Looked up by name: the level element registers the type, and only the
+  // struct of the audio library is used here, not its functions.
+  static const GType levelApi = g_type_from_name("GstAudioLevelMetaAPI");
+  if (levelApi == 0) return GST_PAD_PROBE_OK;
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  auto* meta = reinterpret_cast<GstAudioLevelMeta*>(gst_buffer_get_meta(buffer, levelApi));
+  if (!meta || meta->level <= 127) return GST_PAD_PROBE_OK;
+  if (!gst_buffer_is_writable(buffer)) {
+    buffer = gst_buffer_make_writable(buffer);
+    GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    meta = reinterpret_cast<GstAudioLevelMeta*>(gst_buffer_get_meta(buffer, levelApi));
+    if (!meta) return GST_PAD_PROBE_OK;
+  }
+  meta->level = 127;
+  meta->voice_activity = FALSE;
+  return GST_PAD_PROBE_OK;
 }
 
 }  // namespace
@@ -163,19 +187,26 @@ bool GstWebRtcPeer::start(QString* why) {
       g_object_set(level, "audio-level-meta", TRUE, nullptr);
     }
     g_object_set(level, "post-messages", FALSE, nullptr);
+    GstPad* measured = gst_element_get_static_pad(level, "src");
+    gst_pad_add_probe(measured, GST_PAD_PROBE_TYPE_BUFFER, gstPeerClampAudioLevel, nullptr, nullptr);
+    gst_object_unref(measured);
     const guint ssrc = g_random_int();
     g_object_set(payloader, "pt", kOpusPayloadType, "ssrc", ssrc, nullptr);
-    if (GstRTPHeaderExtension* ext = gst_rtp_header_extension_create_from_uri(kAudioLevelUri)) {
-      gst_rtp_header_extension_set_id(ext, kAudioLevelExtensionId);
-      g_signal_emit_by_name(payloader, "add-extension", ext);
-      gst_object_unref(ext);
-    }
     // The server wants stereo Opus and an ssrc line in the offer.
     GstCaps* rtpCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
                                            G_TYPE_STRING, "OPUS", "payload", G_TYPE_INT, kOpusPayloadType,
                                            "clock-rate", G_TYPE_INT, 48000, "encoding-params", G_TYPE_STRING, "2",
-                                           "ssrc", G_TYPE_UINT, ssrc, "extmap-1", G_TYPE_STRING, kAudioLevelUri,
-                                           nullptr);
+                                           "ssrc", G_TYPE_UINT, ssrc, nullptr);
+    if (GstRTPHeaderExtension* ext = gst_rtp_header_extension_create_from_uri(kAudioLevelUri)) {
+      gst_rtp_header_extension_set_id(ext, kAudioLevelExtensionId);
+      g_signal_emit_by_name(payloader, "add-extension", ext);
+      // The payloader announces the extension with its attributes (direction,
+      // "vad=on"), not as the bare URI; a filter spelling it differently
+      // refuses the payloader's caps and the source stops before the first
+      // packet. The extension writes its own entry, so both always agree.
+      gst_rtp_header_extension_set_caps_from_attributes(ext, rtpCaps);
+      gst_object_unref(ext);
+    }
     g_object_set(caps, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
     gst_bin_add_many(GST_BIN(n.pipeline), src, convert, resample, n.micVolume, level, encoder, payloader, caps,
@@ -286,12 +317,16 @@ void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp
   gst_webrtc_session_description_free(description);
   if (!isOffer) return;
   // The server relays data to a subscriber only over a channel it opened.
-  GstWebRTCDataChannel* channel = nullptr;
-  g_signal_emit_by_name(native_->webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr,
-                        &channel);
-  if (channel) {
-    native_->ownChannel = channel;
-    watchChannel(channel);
+  // The server offers again whenever the feed changes; the channel of the
+  // first answer stays, a second one would only leak the first.
+  if (!native_->ownChannel) {
+    GstWebRTCDataChannel* channel = nullptr;
+    g_signal_emit_by_name(native_->webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr,
+                          &channel);
+    if (channel) {
+      native_->ownChannel = channel;
+      watchChannel(channel);
+    }
   }
   GstPromise* promise = gst_promise_new_with_change_func(
       +[](GstPromise* p, gpointer data) { static_cast<GstWebRtcPeer*>(data)->onOfferOrAnswerCreated(p, false); }, this,
@@ -313,10 +348,16 @@ void GstWebRtcPeer::setVolume(double volume) {
   if (native_->playbackVolume) g_object_set(native_->playbackVolume, "volume", volume, nullptr);
 }
 
-void GstWebRtcPeer::sendData(const QString& text) {
+bool GstWebRtcPeer::sendData(const QString& text) {
   GstWebRTCDataChannel* channel = native_->ownChannel;
-  if (!channel) return;
+  if (!channel) return false;
+  // Until the transport is up the channel cannot carry anything: webrtcbin
+  // would only complain and drop the text.
+  GstWebRTCDataChannelState state = GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
+  g_object_get(channel, "ready-state", &state, nullptr);
+  if (state != GST_WEBRTC_DATA_CHANNEL_STATE_OPEN) return false;
   g_signal_emit_by_name(channel, "send-string", text.toUtf8().constData());
+  return true;
 }
 
 }  // namespace tavrune

@@ -53,7 +53,8 @@ class GstWebRtcPeer : public QObject {
   bool muted() const { return muted_; }
   // Playback volume of what a subscriber receives.
   void setVolume(double volume);
-  void sendData(const QString& text);
+  // False when the own data channel is not open (yet), so nothing was sent.
+  bool sendData(const QString& text);
   // Decoded audio buffers so far (subscriber).
   qint64 decodedBuffers() const { return decoded_.load(); }
   bool iceConnected() const { return iceConnected_; }

@@ -348,7 +348,9 @@ bool WebRtcMediaRoom::setTrackVolume(QString sid, double volume) {
 QCoro::Task<> WebRtcMediaRoom::publishData(QByteArray payload, QString topic) {
   if (!publisher_) throw std::runtime_error("not publishing");
   const QJsonObject envelope = dataEnvelope(topic, payload);
-  publisher_->sendData(QString::fromUtf8(QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
+  if (!publisher_->sendData(QString::fromUtf8(QJsonDocument(envelope).toJson(QJsonDocument::Compact)))) {
+    throw std::runtime_error("the data channel is not open");
+  }
   co_return;
 }
 

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 using namespace tavrune;
 using tavrune::testing::FakeReply;
@@ -101,7 +104,9 @@ loggers: { disable = "libjanus_jsonlog.so" }
                 .arg(kRoom));
 }
 
-bool buildVethPair() {
+// Empty when the pair is up, else why it could not be built (a container
+// without the right to create links or to write the namespace's settings).
+QString buildVethPair() {
   const QStringList steps[] = {
       {"link", "set", "lo", "up"},
       {"link", "add", "tvr0", "type", "veth", "peer", "name", "tvr1"},
@@ -111,9 +116,21 @@ bool buildVethPair() {
       {"link", "set", "tvr1", "up"},
   };
   for (const QStringList& step : steps) {
-    if (!runQuietly(QStringLiteral("ip"), step)) return false;
+    if (!runQuietly(QStringLiteral("ip"), step)) return QStringLiteral("ip %1 failed").arg(step.join(' '));
   }
-  return true;
+  // Both ends of the pair live in this one namespace, and the ICE agents pin
+  // their sockets to the interface of their candidate (IP_UNICAST_IF): a
+  // check from 10.200.0.2 really leaves through tvr1 and arrives on tvr0 with
+  // a source address that is local here, which the kernel drops as martian
+  // unless the interface accepts local sources. Without this every check is
+  // lost and the server reports "ICE failed".
+  for (const char* device : {"tvr0", "tvr1"}) {
+    QFile knob(QStringLiteral("/proc/sys/net/ipv4/conf/%1/accept_local").arg(QString::fromLatin1(device)));
+    if (!knob.open(QIODevice::WriteOnly) || knob.write("1\n") != 2) {
+      return QStringLiteral("cannot let %1 accept local sources").arg(QString::fromLatin1(device));
+    }
+  }
+  return QString();
 }
 
 bool serverListening() {
@@ -122,10 +139,14 @@ bool serverListening() {
   return probe.waitForConnected(200);
 }
 
-// Disabled: both clients join and publish, but the server reports "ICE failed"
-// inside the namespace, so no media flows yet. Run it by hand with
-// --gtest_also_run_disabled_tests (TAVRUNE_JANUS_TRACE=1 prints the signalling).
-TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork) {
+bool isTalking(const VoiceSession& listener, const QString& who) {
+  for (const VoiceMember& m : listener.members()) {
+    if (m.name == who && m.talking) return true;
+  }
+  return false;
+}
+
+TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
     const QString missing = whatIsMissing();
     if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
@@ -136,9 +157,12 @@ TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("unshare"),
                 {QStringLiteral("-n"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=VoiceMediaNamespace.*TwoClientsHearEachOtherInsideAPrivateNetwork")});
-    ASSERT_TRUE(child.waitForFinished(100'000)) << "the namespace run did not end";
+                 QStringLiteral("--gtest_filter=VoiceMediaNamespace.TwoClientsHearEachOtherInsideAPrivateNetwork")});
+    if (!child.waitForFinished(100'000)) {
+      child.kill();
+      child.waitForFinished(5000);
+      FAIL() << "the namespace run did not end:\n" << child.readAll().toStdString();
+    }
     const QString output = QString::fromUtf8(child.readAll());
     if (output.contains(QLatin1String("[  SKIPPED ]"))) GTEST_SKIP() << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -147,17 +171,28 @@ TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork)
   }
 
   // --- Inside the namespace ---
-  ASSERT_TRUE(buildVethPair()) << "cannot build the veth pair";
+  GstPeerSettings media;
+  media.testTone = true;
+  media.silentOutput = true;
+  media.localAddress = kClientAddress;
+  {
+    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
+    QString why;
+    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
+  }
+  if (const QString why = buildVethPair(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   QTemporaryDir configDir;
   ASSERT_TRUE(configDir.isValid());
   writeServerConfig(configDir.path());
   QProcess server;
   server.setProcessChannelMode(QProcess::MergedChannels);
+  // The server must not outlive a run that is killed on its time limit: it
+  // would keep the namespace and its ports alive.
+  server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
   server.start(QStringLiteral("janus"), {QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
                                          configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")});
   ASSERT_TRUE(server.waitForStarted(5000));
-  const bool up = spinUntil(serverListening, kMediaLimitMs);
-  if (!up) {
+  if (!spinUntil(serverListening, kMediaLimitMs)) {
     server.kill();
     server.waitForFinished(2000);
     FAIL() << "media server did not start: " << server.readAll().toStdString();
@@ -174,10 +209,6 @@ TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork)
   env.SetUp();
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
   env.service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", url}, {"token", "t"}}));
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
   const auto webrtcRooms = [media](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
     return std::make_unique<WebRtcMediaRoom>(options, media);
   };
@@ -188,46 +219,63 @@ TEST(VoiceMediaNamespace, DISABLED_TwoClientsHearEachOtherInsideAPrivateNetwork)
   ASSERT_EQ(alice->statusKey(), QStringLiteral("connected")) << alice->errorText().toStdString();
   ASSERT_EQ(bob->statusKey(), QStringLiteral("connected")) << bob->errorText().toStdString();
   ASSERT_TRUE(alice->micOn());
+  ASSERT_TRUE(bob->micOn());
 
+  auto* aliceRoom = qobject_cast<WebRtcMediaRoom*>(alice->room());
   auto* bobRoom = qobject_cast<WebRtcMediaRoom*>(bob->room());
+  ASSERT_NE(aliceRoom, nullptr);
   ASSERT_NE(bobRoom, nullptr);
-  EXPECT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
-  EXPECT_TRUE(spinUntil([&] { return alice->otherParticipants() == QStringList{"bob"}; }, kMediaLimitMs));
+  EXPECT_TRUE(aliceRoom->publishProblem().isEmpty()) << aliceRoom->publishProblem().toStdString();
+  // The later steps need both subscriptions; a missing one would only make
+  // every following wait run out.
+  ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
+  ASSERT_TRUE(spinUntil([&] { return alice->otherParticipants() == QStringList{"bob"}; }, kMediaLimitMs));
 
-  // Audio: the tone is decoded at the other end.
-  EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
-      << "decoded buffers: " << bobRoom->decodedFrom(QStringLiteral("alice"));
+  // Audio both ways: each tone is decoded at the other end.
+  ASSERT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
+      << "decoded buffers of alice at bob: " << bobRoom->decodedFrom(QStringLiteral("alice"));
+  EXPECT_TRUE(spinUntil([&] { return aliceRoom->decodedFrom(QStringLiteral("bob")) > 50; }, kMediaLimitMs))
+      << "decoded buffers of bob at alice: " << aliceRoom->decodedFrom(QStringLiteral("bob"));
 
-  // Speaking: the server reports the tone as talking.
-  const auto aliceTalks = [&] {
-    for (const VoiceMember& m : bob->members()) {
-      if (m.name == QLatin1String("alice") && m.talking) return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(spinUntil(aliceTalks, kMediaLimitMs)) << "no talking event";
+  // Speaking: the server reads the tone's audio level and reports it as
+  // talking to the other side.
+  EXPECT_TRUE(spinUntil([&] { return isTalking(*bob, QStringLiteral("alice")); }, kMediaLimitMs))
+      << "bob never saw alice talking";
+  EXPECT_TRUE(spinUntil([&] { return isTalking(*alice, QStringLiteral("bob")); }, kMediaLimitMs))
+      << "alice never saw bob talking";
 
-  // A data message.
+  // A data message. Sending fails until the data channel is open, so it is
+  // tried again at a calm pace rather than on every turn of the loop.
   QSignalSpy data(bob.get(), &VoiceSession::activityData);
-  const auto sendOne = [&] {
+  bool arrived = false;
+  for (int attempt = 0; attempt < kMediaLimitMs / 250 && !arrived; ++attempt) {
     tavrune::testing::await(alice->publishActivityData(QVariantMap{{"ann", "hello"}}));
-    return data.count() > 0;
-  };
-  EXPECT_TRUE(spinUntil(sendOne, kMediaLimitMs)) << "no data message arrived";
-  if (data.count() > 0) {
-    EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
+    arrived = spinUntil([&] { return data.count() > 0; }, 250);
   }
+  ASSERT_TRUE(arrived) << "no data message arrived";
+  EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
+  EXPECT_EQ(data.front().front().toMap().value("ann").toString(), QStringLiteral("hello"));
 
-  // A moderator mutes alice: her microphone closes.
+  // A moderator mutes alice: her microphone closes, what she sends falls
+  // silent, and bob sees her stop talking while he still receives her.
   env.service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{{"alice", "mute"}}}}));
   alice->onGatewayEvent(GwEvent{QStringLiteral("VOICE_MOD"), QString(), QStringLiteral("vc1"), QJsonObject()});
   EXPECT_TRUE(spinUntil([&] { return alice->serverMuted() && !alice->micOn(); }, kMediaLimitMs));
+  EXPECT_FALSE(bob->serverMuted());
+  EXPECT_TRUE(bob->micOn());
+  EXPECT_TRUE(spinUntil([&] { return !isTalking(*bob, QStringLiteral("alice")); }, kMediaLimitMs))
+      << "alice still talks at bob after the mute";
+  const qint64 decodedAtMute = bobRoom->decodedFrom(QStringLiteral("alice"));
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > decodedAtMute; }, kMediaLimitMs))
+      << "the muted feed stopped instead of carrying silence";
+  EXPECT_TRUE(isTalking(*alice, QStringLiteral("bob"))) << "bob's talking ended with alice's mute";
 
   // Leaving tears everything down on both sides.
   tavrune::testing::await(alice->leave());
   EXPECT_EQ(alice->room(), nullptr);
   EXPECT_TRUE(spinUntil([&] { return bob->otherParticipants().isEmpty(); }, kMediaLimitMs));
   tavrune::testing::await(bob->leave());
+  EXPECT_EQ(bob->room(), nullptr);
 
   alice.reset();
   bob.reset();
