@@ -1,0 +1,212 @@
+// The chat page's GIF and sticker tools and image paste, end to end against
+// the stand-in service: the tool opens its sheet, a tap posts the message.
+#include "chat_page_test_env.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/server/server_config.h"
+#include "core/uploads/multipart_reader.h"
+#include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/pages/chat_composer_row.h"
+#include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/gif_picker.h"
+#include "features/chat/presentation/views/picture_grid.h"
+#include "features/chat/presentation/views/sticker_sheet.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+QByteArray pickerPng(QColor color, int side = 24) {
+  QImage image(side, side, QImage::Format_ARGB32);
+  image.fill(color);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+QJsonObject pickerGifItem(const QString& base, const QString& id) {
+  auto rendition = [&](const QString& size) {
+    return QJsonObject{{"gif", QJsonObject{{"url", base + "/files/gifs/" + id + "-" + size + ".png"}}}};
+  };
+  return QJsonObject{{"id", id}, {"file", QJsonObject{{"sm", rendition("sm")}, {"md", rendition("md")}}}};
+}
+
+class ChatPickersPageTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    L10n::setLang("en");
+    AppSettings::resetForTesting();
+    ServerConfig::setAddresses({service.baseUrl(), service.baseUrl(), service.baseUrl()});
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/saved", FakeReply::json(QJsonObject{{"saved", QJsonArray{}}}));
+    service.on("GET", "/ai/assistant/status", FakeReply::json(QJsonObject{}));
+    service.on("POST", "/messages", FakeReply::json(QJsonObject{{"id", 99}}));
+    service.on("POST", "/upload", FakeReply::json(QJsonObject{{"url", "/uploads/p.png"}}));
+    service.on("GET", "/files/stickers/wave.png", FakeReply::raw(pickerPng(Qt::yellow), 200, "image/png"));
+    service.on("GET", "/gif/trending",
+               FakeReply::json(QJsonObject{{"data", QJsonObject{{"data", QJsonArray{
+                                                                         pickerGifItem(service.baseUrl(), "a"),
+                                                                         pickerGifItem(service.baseUrl(), "b")}}}}}));
+    for (const char* id : {"a-sm", "b-sm"}) {
+      service.on("GET", QStringLiteral("/files/gifs/%1.png").arg(id), FakeReply::raw(pickerPng(Qt::cyan), 200, "image/png"));
+    }
+    serveNewest(QJsonArray{chatMsg(1)});
+    AppSettings::guildStickers = {QJsonObject{{"id", "s1"}, {"name", "wave"}, {"url", "/files/stickers/wave.png"}},
+                                  QJsonObject{{"id", "s2"}, {"name", "gone"}, {"url", "/files/stickers/gone.png"}}};
+  }
+  void TearDown() override {
+    AppSettings::resetForTesting();
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
+    QApplication::clipboard()->clear();
+    L10n::resetForTesting();
+  }
+
+  std::unique_ptr<TextChannelPage> makePage() {
+    TextChannelPage::Params p;
+    p.channelId = QStringLiteral("c1");
+    p.name = QStringLiteral("general");
+    p.username = QStringLiteral("amy");
+    p.token = QStringLiteral("tok");
+    auto page = std::make_unique<TextChannelPage>(p);
+    page->resize(1100, 700);
+    page->show();
+    EXPECT_TRUE(spinUntil([&] { return page->model().loaded(); }));
+    return page;
+  }
+
+  void type(TextChannelPage& page, const QString& text) {
+    QPlainTextEdit* field = page.findChild<QPlainTextEdit*>("composerField");
+    field->setFocus();
+    QTest::keyClicks(field, text);
+  }
+  void tapTool(TextChannelPage& page, const char* name) {
+    QToolButton* tool = page.findChild<QToolButton*>(name);
+    ASSERT_NE(tool, nullptr) << name;
+    tool->click();
+  }
+  // Lets the sheet's slide-in or slide-out finish on the virtual clock.
+  void animate() {
+    clock->advance(300);
+    QCoreApplication::processEvents();
+  }
+  std::optional<RecordedRequest> waitForPost(int count) {
+    EXPECT_TRUE(spinUntil([&] { return service.count("POST", "/messages") >= count; }));
+    return service.last("POST", "/messages");
+  }
+};
+
+}  // namespace
+
+TEST_F(ChatPickersPageTest, AStickerIsSentOnItsOwnAndTheComposerKeepsItsText) {
+  auto page = makePage();
+  type(*page, "draft text");
+  tapTool(*page, "tool_stickers");
+  animate();
+  QPointer<StickerSheet> sheet = page->findChild<StickerSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  const QList<PictureCell*>& cells = sheet->grid()->cells();
+  ASSERT_EQ(cells.size(), 2);
+  EXPECT_EQ(cells[0]->accessibleName(), "Sticker: wave");
+  EXPECT_TRUE(spinUntil([&] { return cells[0]->pictureLoaded() && cells[1]->loadFailed(); }));
+  cells[0]->click();
+  animate();
+  const auto post = waitForPost(1);
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->jsonObject().value("sticker").toString(), "/files/stickers/wave.png");
+  EXPECT_FALSE(post->jsonObject().contains("text"));
+  EXPECT_FALSE(post->jsonObject().contains("attachment"));
+  EXPECT_EQ(page->composer().text(), "draft text");
+  EXPECT_TRUE(!sheet || !sheet->isVisible());
+}
+
+TEST_F(ChatPickersPageTest, AChosenGifGoesOutWithTheComposerText) {
+  auto page = makePage();
+  type(*page, "look");
+  tapTool(*page, "tool_GIF");
+  animate();
+  GifPicker* picker = page->findChild<GifPicker*>();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(spinUntil([&] { return !picker->model().loading(); }));
+  EXPECT_EQ(service.count("GET", "/gif/trending"), 1);
+  QCoreApplication::processEvents();
+  const QList<PictureCell*>& cells = picker->grid()->cells();
+  ASSERT_EQ(cells.size(), 2);
+  EXPECT_EQ(cells[1]->accessibleName(), "GIF 2");
+  EXPECT_NE(page->findChild<QLabel*>("gifAttribution"), nullptr);
+  cells[1]->click();
+  animate();
+  const auto post = waitForPost(1);
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->jsonObject().value("attachment").toString(), service.baseUrl() + "/files/gifs/b-md.png");
+  EXPECT_EQ(post->jsonObject().value("text").toString(), "look");
+  EXPECT_TRUE(page->composer().text().isEmpty());
+}
+
+TEST_F(ChatPickersPageTest, ADismissedGifSheetSendsNothing) {
+  auto page = makePage();
+  tapTool(*page, "tool_GIF");
+  animate();
+  QPointer<GifPicker> picker = page->findChild<GifPicker*>();
+  ASSERT_NE(picker, nullptr);
+  QTest::keyClick(picker->searchField(), Qt::Key_Escape);
+  animate();
+  EXPECT_TRUE(!picker || !picker->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(service.count("POST", "/messages"), 0);
+}
+
+TEST_F(ChatPickersPageTest, CtrlVSendsTheClipboardImageAndStillPastesItsText) {
+  struct Case {
+    const char* name;
+    bool image;
+    int uploads;
+  };
+  for (const Case& c : {Case{"image and text", true, 1}, Case{"text only", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    service.clearLog();
+    AppSettings::resetForTesting();  // no draft from the case before
+    auto page = makePage();
+    auto* mime = new QMimeData;
+    mime->setText("from the clipboard");
+    if (c.image) mime->setImageData(QImage::fromData(pickerPng(Qt::red)));
+    QApplication::clipboard()->setMimeData(mime);
+    QPlainTextEdit* field = page->findChild<QPlainTextEdit*>("composerField");
+    field->setFocus();
+    const qint64 pastedAt = clock->nowMs();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->toPlainText(), "from the clipboard");
+    if (c.uploads == 0) {
+      // Without an image nothing is uploaded at all: the decision is made on the key press.
+      QCoreApplication::processEvents();
+      EXPECT_EQ(service.count("POST", "/upload"), 0);
+      continue;
+    }
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/upload") == 1; }));
+    const auto upload = service.last("POST", "/upload");
+    const auto parts = parseMultipart(upload->body, multipartBoundary(upload->header("content-type")));
+    ASSERT_EQ(parts.size(), 1);
+    EXPECT_TRUE(parts[0].headers.value("content-disposition").contains(
+        QStringLiteral("filename=\"pasted-%1.png\"").arg(pastedAt).toUtf8()));
+    EXPECT_FALSE(QImage::fromData(parts[0].body).isNull());
+    const auto post = waitForPost(1);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->jsonObject().value("attachment").toString(), "/uploads/p.png");
+  }
+}
