@@ -12,6 +12,10 @@
 #include "features/chat/presentation/views/gif_picker.h"
 #include "features/chat/presentation/views/picture_grid.h"
 #include "features/chat/presentation/views/sticker_sheet.h"
+#include "features/chat/presentation/views/voice_recording_bar.h"
+#include "features/chat/presentation/controllers/voice_note_controller.h"
+#include "features/chat/presentation/controllers/voice_note_recorder.h"
+#include "../../shared/view_shots.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -209,4 +213,96 @@ TEST_F(ChatPickersPageTest, CtrlVSendsTheClipboardImageAndStillPastesItsText) {
     ASSERT_TRUE(post);
     EXPECT_EQ(post->jsonObject().value("attachment").toString(), "/uploads/p.png");
   }
+}
+
+namespace {
+
+// Records nothing; enough to show the recording bar.
+class ShotVoiceRecorder : public VoiceNoteRecorder {
+ public:
+  QCoro::Task<bool> hasPermission() override { co_return true; }
+  bool start(const QString&) override { return true; }
+  QCoro::Task<QString> stop() override { co_return QString(); }
+  QString fileExtension() const override { return QStringLiteral("m4a"); }
+};
+
+}  // namespace
+
+TEST_F(ChatPickersPageTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  // More GIFs than one row holds, so the grid wraps.
+  QJsonArray gifs;
+  for (int i = 0; i < 14; ++i) {
+    const QString id = QStringLiteral("g%1").arg(i);
+    gifs.append(pickerGifItem(service.baseUrl(), id));
+    service.on("GET", "/files/gifs/" + id + "-sm.png",
+               FakeReply::raw(pickerPng(QColor::fromHsv(i * 25, 160, 220), 96), 200, "image/png"));
+  }
+  service.on("GET", "/gif/trending", FakeReply::json(QJsonObject{{"data", QJsonObject{{"data", gifs}}}}));
+  for (int i = 0; i < 6; ++i) {
+    const QString path = QStringLiteral("/files/stickers/s%1.png").arg(i);
+    AppSettings::guildStickers.append(QJsonObject{{"id", QString::number(i)}, {"name", QStringLiteral("s%1").arg(i)}, {"url", path}});
+    service.on("GET", path, FakeReply::raw(pickerPng(QColor::fromHsv(200 + i * 20, 140, 230), 80), 200, "image/png"));
+  }
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  QPointer<TextChannelPage> shown;
+  auto buildPage = [this, &shown](QWidget* host) {
+    TextChannelPage::Params p;
+    p.channelId = "c1";
+    p.name = "general";
+    p.username = "amy";
+    p.token = "tok";
+    auto* page = new TextChannelPage(p, host);
+    shown = page;
+    return page;
+  };
+  auto openTool = [this, &shown](const char* tool, auto ready) {
+    return [this, &shown, tool, ready] {
+      EXPECT_TRUE(spinUntil([&] { return shown && shown->model().loaded(); }));
+      if (QToolButton* b = shown->findChild<QToolButton*>(tool)) b->click();
+      clock->advance(300);
+      // The sheet lies over the whole window, not inside the page.
+      EXPECT_TRUE(spinUntil([&] { return ready(shown->window()); }));
+      clock->advance(300);
+    };
+  };
+  auto picturesIn = [](PictureGrid* grid) {
+    if (!grid || grid->cells().isEmpty()) return false;
+    for (PictureCell* c : grid->cells()) {
+      if (!c->pictureLoaded() && !c->loadFailed()) return false;
+    }
+    return true;
+  };
+  expectShots(saveShots({"chat_gif_picker", buildPage, sizes, openTool("tool_GIF", [&](QWidget* window) {
+                           GifPicker* picker = window->findChild<GifPicker*>();
+                           return picker && picturesIn(picker->grid());
+                         })}),
+              2);
+  expectShots(saveShots({"chat_sticker_sheet", buildPage, sizes, openTool("tool_stickers", [&](QWidget* window) {
+                           StickerSheet* sheet = window->findChild<StickerSheet*>();
+                           return sheet && picturesIn(sheet->grid());
+                         })}),
+              2);
+  AppSettings::guildStickers.clear();
+  // The empty states: nothing found, no stickers.
+  service.on("GET", "/gif/trending", FakeReply::json(QJsonObject{{"data", QJsonObject{{"data", QJsonArray{}}}}}));
+  expectShots(saveShots({"chat_gif_picker_empty", buildPage, {QSize(820, 560)}, openTool("tool_GIF", [&](QWidget* window) {
+                           GifPicker* picker = window->findChild<GifPicker*>();
+                           return picker && !picker->model().loading();
+                         })}));
+  expectShots(saveShots({"chat_sticker_sheet_empty",
+                         [](QWidget* host) {
+                           auto* sheet = new StickerSheet({}, host);
+                           return sheet;
+                         },
+                         {QSize(820, 260)}}));
+  std::unique_ptr<VoiceNoteController> voice = std::make_unique<VoiceNoteController>(
+      [] { return std::make_unique<ShotVoiceRecorder>(); }, [](const QString&) { return QByteArray(); },
+      [](QByteArray, QString) -> QCoro::Task<bool> { co_return false; });
+  await(voice->toggle());
+  clock->advance(75'000);
+  expectShots(saveShots({"chat_recording_bar",
+                         [&voice](QWidget* host) { return new VoiceRecordingBar(*voice, host); },
+                         {QSize(820, 64), QSize(1400, 64)}}),
+              2);
 }

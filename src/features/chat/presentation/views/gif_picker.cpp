@@ -54,10 +54,13 @@ GifPicker::GifPicker(GifPickerModel::Search search, QWidget* parent) : QWidget(p
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The sheet's surface shows through, in either theme.
+  scroll_->viewport()->setAutoFillBackground(false);
   grid_ = new PictureGrid;
   grid_->setObjectName(QStringLiteral("gifGrid"));
   grid_->setMaxCellWidth(140);
   scroll_->setWidget(grid_);
+  grid_->setAutoFillBackground(false);  // setWidget() turned it on
   stack->addWidget(spinnerBox);
   stack->addWidget(empty_);
   stack->addWidget(scroll_);

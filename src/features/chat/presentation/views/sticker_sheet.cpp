@@ -35,6 +35,8 @@ StickerSheet::StickerSheet(const QList<StickerCell>& cells, QWidget* parent) : Q
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The sheet's surface shows through, in either theme.
+  scroll->viewport()->setAutoFillBackground(false);
   grid_ = new PictureGrid;
   grid_->setObjectName(QStringLiteral("stickerGrid"));
   grid_->setFixedColumns(kStickerColumns);
@@ -49,6 +51,7 @@ StickerSheet::StickerSheet(const QList<StickerCell>& cells, QWidget* parent) : Q
   }
   grid_->setCells(pictures);
   scroll->setWidget(grid_);
+  grid_->setAutoFillBackground(false);  // setWidget() turned it on
   column->addWidget(scroll);
 }
 
