@@ -23,6 +23,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMediaDevices>
+#include <QAudioDevice>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -213,6 +215,20 @@ TEST_F(ChatPickersPageTest, CtrlVSendsTheClipboardImageAndStillPastesItsText) {
     ASSERT_TRUE(post);
     EXPECT_EQ(post->jsonObject().value("attachment").toString(), "/uploads/p.png");
   }
+}
+
+TEST_F(ChatPickersPageTest, TheVoiceToolWithoutAMicrophoneSaysSoAndKeepsTheComposer) {
+  if (!QMediaDevices::defaultAudioInput().isNull()) GTEST_SKIP() << "this machine has a microphone";
+  auto page = makePage();
+  tapTool(*page, "tool_record_voice");
+  ASSERT_TRUE(spinUntil([&] {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto bars = page->findChildren<QWidget*>("snackBar", Qt::FindDirectChildrenOnly);
+    return !bars.isEmpty() && bars.last()->findChild<QLabel*>("snackText")->text() == L10n::t("mic_unavailable");
+  }));
+  EXPECT_FALSE(page->voiceNotes().recording());
+  EXPECT_TRUE(page->findChild<ChatComposerRow*>()->isVisible());
+  EXPECT_FALSE(page->findChild<VoiceRecordingBar*>()->isVisible());
 }
 
 namespace {
