@@ -240,8 +240,6 @@ void installChatDemo(testing::FakeService& service, const DemoAccount& account) 
   });
   service.on("POST", "/reminders/cancel", demoChatOk());
   service.on("GET", "/mentions", FakeReply::json(QJsonObject{{"mentions", QJsonArray{}}}));
-  service.on("GET", "/gif/trending", FakeReply::json(QJsonObject{{"data", QJsonObject{{"data", QJsonArray{}}}}}));
-  service.on("GET", "/gif/search", FakeReply::json(QJsonObject{{"data", QJsonObject{{"data", QJsonArray{}}}}}));
 }
 
 const DemoRegistration kChatDemoRegistration("chat", &installChatDemo);

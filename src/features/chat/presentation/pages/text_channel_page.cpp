@@ -11,14 +11,18 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/voice_note_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
 #include "features/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/presentation/views/jump_to_latest_button.h"
+#include "features/chat/presentation/views/media_voice_note_recorder.h"
 #include "features/chat/presentation/views/message_list_view.h"
+#include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/message_ops/message_ops_providers.h"
 #include "features/saved/saved_providers.h"
+#include "shared/desktop/desktop_shell.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/uploads/upload_bytes.h"
@@ -156,6 +160,17 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
       f->setTextCursor(c);
     });
     column->addWidget(composerRow_);
+
+    ChatPageActions* actions = actions_.get();
+    voice_ = std::make_unique<VoiceNoteController>(
+        [] { return std::make_unique<MediaVoiceNoteRecorder>(MediaVoiceNoteRecorder::defaultFolder()); },
+        &DesktopShell::readAudioClipBytes,
+        [actions](QByteArray bytes, QString name) { return actions->uploadBytesAndSend(std::move(bytes), std::move(name)); });
+    connect(voice_.get(), &VoiceNoteController::notice, this, &TextChannelPage::showNotice);
+    connect(voice_.get(), &VoiceNoteController::changed, this, &TextChannelPage::refreshRecording);
+    recordingBar_ = new VoiceRecordingBar(*voice_, this);
+    recordingBar_->hide();
+    column->addWidget(recordingBar_);
   }
 
   connect(model_.get(), &ChatPageModel::notice, this, &TextChannelPage::showNotice);

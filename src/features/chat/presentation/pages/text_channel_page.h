@@ -26,6 +26,8 @@ class JumpToLatestButton;
 class MessageListView;
 class MessageOpsController;
 class Spinner;
+class VoiceNoteController;
+class VoiceRecordingBar;
 
 // The chat page of a guild text channel, a direct or a group conversation:
 // header, the painted message list with its jump controls and drop overlay,
@@ -53,6 +55,7 @@ class TextChannelPage : public QWidget {
   ChatComposerModel& composer() { return *composer_; }
   ChatPageActions& actions() { return *actions_; }
   MessageListView* list() const { return list_; }
+  VoiceNoteController& voiceNotes() { return *voice_; }
   ConversationKind kind() const { return kind_; }
   // What the message menus offer; public so the page's tests read the same table.
   void runMessageAction(const QString& action, const QJsonObject& record);
@@ -75,6 +78,10 @@ class TextChannelPage : public QWidget {
   void refreshReplyBar();
   void placeOverlays();
   void runTool(ComposerTool::Id tool);
+  void sendPickedGif();
+  void sendPickedSticker();
+  void pasteImage();
+  void refreshRecording();
   void showNotice(const QString& textKey);
   void pickReaction(qint64 messageId);
   void react(qint64 messageId, QString emoji);
@@ -90,6 +97,7 @@ class TextChannelPage : public QWidget {
   std::unique_ptr<ChatPageModel> model_;
   std::unique_ptr<ChatComposerModel> composer_;
   std::unique_ptr<ChatPageActions> actions_;
+  std::unique_ptr<VoiceNoteController> voice_;
   std::shared_ptr<MessageOpsController> ops_;
   QSet<qint64> savedIds_;
   QWidget* messageArea_ = nullptr;
@@ -103,6 +111,7 @@ class TextChannelPage : public QWidget {
   QWidget* replyBar_ = nullptr;
   QLabel* replyLabel_ = nullptr;
   ChatComposerRow* composerRow_ = nullptr;
+  VoiceRecordingBar* recordingBar_ = nullptr;
 };
 
 }  // namespace tavrune

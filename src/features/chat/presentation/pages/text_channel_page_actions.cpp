@@ -2,6 +2,7 @@
 // tools and keys. Kept apart from the page's layout.
 #include "features/chat/presentation/pages/text_channel_page.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/chat_source.h"
 #include "core/di/provider_container.h"
@@ -11,13 +12,20 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/clipboard_image_paste.h"
+#include "features/chat/presentation/controllers/sticker_picks.h"
+#include "features/chat/presentation/controllers/voice_note_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
+#include "features/chat/presentation/views/gif_picker.h"
 #include "features/chat/presentation/views/message_list_view.h"
+#include "features/chat/presentation/views/sticker_sheet.h"
+#include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/reminders/reminders_providers.h"
 #include "features/saved/saved_providers.h"
+#include "shared/desktop/desktop_shell.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -193,12 +201,53 @@ void TextChannelPage::runTool(ComposerTool::Id tool) {
     }
     case ComposerTool::Id::Schedule: scheduleMessage(); break;
     case ComposerTool::Id::Scheduled: viewScheduled(); break;
+    case ComposerTool::Id::Gif: sendPickedGif(); break;
+    case ComposerTool::Id::Stickers: sendPickedSticker(); break;
+    case ComposerTool::Id::VoiceNote:
+      if (voice_) voice_->toggle();
+      break;
     default:
-      // GIF, stickers, voice notes and the slash sheet open pickers of their own
-      // that this page does not have yet.
+      // The slash sheet opens a picker of its own that this page does not have yet.
       showNotice(QStringLiteral("coming_soon"));
       break;
   }
+}
+
+void TextChannelPage::sendPickedGif() {
+  QPointer<TextChannelPage> self(this);
+  [](QPointer<TextChannelPage> page) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QString>> picking = pickGif(page.data());
+    const std::optional<QString> url = co_await std::move(picking);
+    if (!page || !url || url->isEmpty()) co_return;
+    QCoro::Task<bool> sending = page->actions_->sendAttachment(*url);
+    co_await std::move(sending);
+  }(self);
+}
+
+void TextChannelPage::sendPickedSticker() {
+  QPointer<TextChannelPage> self(this);
+  // The sheet works on the sticker list as it is when it opens.
+  [](QPointer<TextChannelPage> page, QList<StickerCell> cells) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QString>> picking = pickSticker(page.data(), cells);
+    const std::optional<QString> path = co_await std::move(picking);
+    if (!page || !path) co_return;
+    QCoro::Task<bool> sending = sendSticker(*page->model_, *path);
+    const bool ok = co_await std::move(sending);
+    if (page && !ok) page->showNotice(QStringLiteral("error_short"));
+  }(self, stickerCells(AppSettings::guildStickers));
+}
+
+void TextChannelPage::pasteImage() {
+  const std::optional<PastedImage> upload =
+      pastedImageUpload(DesktopShell::readClipboardImage(), Clock::instance().nowMs());
+  if (upload) actions_->uploadBytesAndSend(upload->bytes, upload->fileName);
+}
+
+void TextChannelPage::refreshRecording() {
+  if (!voice_ || !composerRow_) return;
+  const bool recording = voice_->recording();
+  composerRow_->setVisible(!recording);
+  recordingBar_->setVisible(recording);
 }
 
 void TextChannelPage::scheduleMessage() {
@@ -308,7 +357,10 @@ bool TextChannelPage::handleComposerKey(int key, Qt::KeyboardModifiers modifiers
       editMessage(chat::messageId(*own), chat::textOf(*own, QLatin1StringView("text")));
       return true;
     }
-    default: return false;  // the field handles it (paste included)
+    case ComposerKeyAction::PasteImageThenPass:
+      pasteImage();
+      return false;  // the field pastes any text as well
+    default: return false;
   }
 }
 
