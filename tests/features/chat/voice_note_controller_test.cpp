@@ -4,6 +4,8 @@
 #include "support/test_async.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +244,36 @@ TEST_F(VoiceNoteControllerTest, ATapWhileTheRecorderStartsIsIgnored) {
   await(std::move(first));
   EXPECT_TRUE(voice->recording());
   EXPECT_EQ(script.calls, (QStringList{"permission", "start 1780000001000"}));
+}
+
+TEST_F(VoiceNoteControllerTest, ARecordingLeavesNothingOnDiskOnceSentFailedOrCancelled) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto recorded = [&](const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("AUDIO");
+    f.close();
+    files.insert(path, "AUDIO");
+    script.stoppedPath = path;
+    return path;
+  };
+  const QString sentFile = recorded("sent.m4a");
+  startRecording();
+  await(voice->stopAndSend());
+  EXPECT_EQ(sent.size(), 1);
+  EXPECT_FALSE(QFile::exists(sentFile));
+
+  const QString failedFile = recorded("failed.m4a");
+  sendThrows = true;
+  startRecording();
+  await(voice->stopAndSend());
+  EXPECT_EQ(notices, QStringList{"upload_failed"});
+  EXPECT_FALSE(QFile::exists(failedFile));
+
+  const QString cancelledFile = recorded("cancelled.m4a");
+  startRecording();
+  await(voice->cancel());
+  EXPECT_FALSE(QFile::exists(cancelledFile));
 }

@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "features/chat/presentation/controllers/voice_note_recorder.h"
 
+#include <QFile>
 #include <QPointer>
 
 namespace tavrune {
@@ -101,13 +102,23 @@ QCoro::Task<> VoiceNoteController::stopAndSend() {
   const QString fileName =
       QStringLiteral("voice-") + QString::number(Clock::instance().nowMs()) + QLatin1Char('.') + recorder_->fileExtension();
   bool failed = false;
+  QByteArray bytes;
   try {
-    const QByteArray bytes = readFile_(path);
-    if (bytes.isEmpty()) co_return;
-    QCoro::Task<bool> sending = send_(bytes, fileName);
-    co_await std::move(sending);
+    bytes = readFile_(path);
   } catch (...) {
     failed = true;
+  }
+  // Read once, the recording is not needed on disk any more, whatever the
+  // upload does: nothing sends it again.
+  QFile::remove(path);
+  if (!failed && bytes.isEmpty()) co_return;
+  if (!failed) {
+    try {
+      QCoro::Task<bool> sending = send_(bytes, fileName);
+      co_await std::move(sending);
+    } catch (...) {
+      failed = true;
+    }
   }
   if (self && failed) emit notice(QStringLiteral("upload_failed"));
 }
@@ -118,7 +129,8 @@ QCoro::Task<> VoiceNoteController::cancel() {
   if (recorder_ && recording_ && !busy_) {
     try {
       QCoro::Task<QString> stopping = recorder_->stop();
-      co_await std::move(stopping);
+      const QString path = co_await std::move(stopping);
+      if (!path.isEmpty()) QFile::remove(path);
     } catch (...) {
     }
   }

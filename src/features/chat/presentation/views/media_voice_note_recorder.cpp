@@ -27,7 +27,9 @@ MediaVoiceNoteRecorder::~MediaVoiceNoteRecorder() {
 }
 
 QString MediaVoiceNoteRecorder::defaultFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/voice-notes");
+  // A recording is only kept until it is sent or cancelled: a temporary
+  // folder, so nothing of the user's voice piles up in the profile.
+  return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/tavrune-voice-notes");
 }
 
 void MediaVoiceNoteRecorder::chooseFormat() {
