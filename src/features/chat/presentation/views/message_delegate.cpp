@@ -3,6 +3,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
+#include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
 
 #include <QPainter>
@@ -28,6 +29,12 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& i
   input.showHeader = header;
   input.unreadDivider = divider;
   input.highlighted = highlighted;
+  if (pollLookup_) {
+    if (const std::optional<chat::PollMarker> marker = chat::pollMarker(json::text(record.value(QLatin1StringView("text"))))) {
+      input.poll = pollLookup_(marker->pollId);
+    }
+  }
+  if (busyLookup_ && id != 0) input.busyComponents = busyLookup_(id);
   const QString colour = json::text(record.value(QLatin1StringView("color")));
   const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
   // No colour known: light blue for one's own name, orange for others'.

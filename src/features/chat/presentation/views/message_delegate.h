@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrune {
 
@@ -20,6 +22,10 @@ class MessageDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   std::shared_ptr<const RowLayout> layoutFor(const QModelIndex& index, int width) const;
+  // What a row shows beyond its record; a change reaches the cache through
+  // the row's revision (MessageListModel::touch).
+  void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
+  void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
   void invalidate() { cache_.clear(); }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
 
@@ -41,6 +47,8 @@ class MessageDelegate : public QStyledItemDelegate {
 
   QString viewer_;
   RowStyle style_;
+  std::function<std::optional<QJsonObject>(qint64)> pollLookup_;
+  std::function<QSet<QString>(qint64)> busyLookup_;
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
 };
 

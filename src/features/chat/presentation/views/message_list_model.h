@@ -20,6 +20,12 @@ class MessageListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // The row of this id shows something new beyond its record (a running
+  // interaction): lay it out again.
+  void touch(qint64 messageId);
+  // Every row whose text carries this poll's marker.
+  void touchPoll(qint64 pollId);
+
  private:
   bool showHeader(int row) const;
 

@@ -142,6 +142,10 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
         part.kind = RowPart::Kind::Select;
         part.customId = c.menu.customId;
         part.enabled = c.menu.enabled();
+        for (const markup::SelectOptionPlan& option : c.menu.options) {
+          part.optionValues.append(option.value);
+          part.optionTexts.append(option.text);
+        }
         const QString hint = c.menu.placeholder.isEmpty() ? L10n::t(QStringLiteral("select_option")) : c.menu.placeholder;
         w = std::clamp<qreal>(width, 200, 320);
         part.texts.push_back(RowText{QRectF(10, 0, w - 20, 36), fm.elidedText(hint, Qt::ElideRight, w - 36),
@@ -149,6 +153,7 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
       } else {
         part.kind = RowPart::Kind::Button;
         part.customId = c.button.customId;
+        part.link = c.button.link;
         part.url = c.button.link ? c.button.url : QString();
         part.enabled = c.button.enabled;
         part.color = QColor::fromRgba(markup::buttonStyleColor(c.button.style, style.accent.rgba()));
@@ -157,6 +162,7 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
         part.texts.push_back(RowText{QRectF(14, 0, w - 28, 32), fm.elidedText(caption, Qt::ElideRight, w - 28),
                                      RowText::Font::SmallBold, Qt::white});
       }
+      part.busy = !part.link && !part.customId.isEmpty() && row.busyComponents.contains(part.customId);
       const qreal h = c.select ? 36 : 32;
       if (x > left && x + w > left + width) {
         x = left;
