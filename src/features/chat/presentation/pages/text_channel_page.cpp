@@ -11,12 +11,17 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/component_interactions.h"
+#include "features/chat/presentation/controllers/poll_cards.h"
+#include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
 #include "features/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/presentation/views/message_list_view.h"
+#include "features/chat/presentation/views/slash_command_bar.h"
+#include "features/chat/presentation/views/slash_picker_panel.h"
 #include "features/message_ops/message_ops_providers.h"
 #include "features/saved/saved_providers.h"
 #include "shared/theme/brand.h"
@@ -81,6 +86,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
                                                                 params_.source, params_.jumpTo});
   composer_ = std::make_unique<ChatComposerModel>(*model_);
   actions_ = std::make_unique<ChatPageActions>(*model_, *composer_);
+  slash_ = std::make_unique<SlashController>(*model_, *composer_);
   // Without a session container (pages built before sign-in wiring) the
   // message operations are simply absent.
   if (hasAppContainer()) ops_ = appContainer().read(messageOpsControllerProvider);
@@ -104,6 +110,9 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   typingLabel_->setStyleSheet(QStringLiteral("color: %1; font-style: italic; font-size: 12px;")
                                   .arg(currentTheme().onSurfaceVariant.name()));
   column->addWidget(typingLabel_);
+  buildBotParts();
+  column->addWidget(slashPicker_);
+  column->addWidget(slashBar_);
 
   replyBar_ = new QWidget(this);
   replyBar_->setObjectName(QStringLiteral("replyBar"));
@@ -136,7 +145,10 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
     composerRow_->setTools(composerTools(kind_, model_->assistant().active, !AppSettings::guildStickers.isEmpty()));
     composerRow_->field()->installEventFilter(this);
     connect(composerRow_, &ChatComposerRow::toolTriggered, this, &TextChannelPage::runTool);
-    connect(composerRow_->sendButton(), &QToolButton::clicked, this, [this] { composer_->send(); });
+    connect(composerRow_->sendButton(), &QToolButton::clicked, this, [this] {
+      if (slash_->active()) slash_->enter();
+      else composer_->send();
+    });
     connect(composerRow_->emojiButton(), &QToolButton::clicked, this, [this] {
       EmojiSheet::popUp(this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
                         [this](const QString& e) { composer_->insertEmoji(e); });
@@ -179,6 +191,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   model_->start(params_.gateway);
   composer_->restoreDraft();
   if (kind_ == ConversationKind::Channel && hasAppContainer()) loadSavedIds();
+  if (kind_ == ConversationKind::Channel) slash_->loadChannelCommands();
 }
 
 TextChannelPage::~TextChannelPage() = default;
@@ -248,6 +261,7 @@ QWidget* TextChannelPage::buildMessageArea() {
     MessageActionInput in;
     in.kind = kind_;
     in.saved = savedIds_.contains(chat::messageId(record));
+    for (const SlashCommand& app : slash_->messageApps()) in.apps.append(MessageActionInput::App{app.name, app.bot});
     return in;
   });
   spinner_ = new Spinner(32, messageArea_);
@@ -281,6 +295,8 @@ QWidget* TextChannelPage::buildMessageArea() {
     if (id != 0) model_->jumpToMessage(id);
   });
   connect(list_, &MessageListView::partClicked, this, [](const QJsonObject&, int) {});
+  connect(list_, &MessageListView::componentPressed, this, &TextChannelPage::pressComponent);
+  connect(list_, &MessageListView::pollTapped, this, [this](const PollTap& tap) { tapPoll(tap); });
   return messageArea_;
 }
 
