@@ -26,7 +26,12 @@ void PollCards::store(qint64 pollId, const QJsonObject& poll) {
 
 QCoro::Task<> PollCards::load(qint64 pollId) {
   known_.insert(pollId);
-  if (!threads_ || loading_.contains(pollId)) co_return;
+  if (!threads_) co_return;
+  if (loading_.contains(pollId)) {
+    // The answer on its way may predate the change that asked for this load.
+    stale_.insert(pollId);
+    co_return;
+  }
   loading_.insert(pollId);
   QPointer<PollCards> self(this);
   auto threads = threads_;
@@ -40,6 +45,7 @@ QCoro::Task<> PollCards::load(qint64 pollId) {
   if (!self) co_return;
   loading_.remove(pollId);
   if (loaded) store(pollId, *loaded);
+  if (stale_.remove(pollId)) load(pollId);
 }
 
 QCoro::Task<int> PollCards::vote(qint64 pollId, qint64 optionId) {

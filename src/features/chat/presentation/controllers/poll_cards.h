@@ -48,6 +48,7 @@ class PollCards : public QObject {
   QHash<qint64, QJsonObject> polls_;
   QSet<qint64> known_;
   QSet<qint64> loading_;
+  QSet<qint64> stale_;
 };
 
 }  // namespace tavrune

@@ -19,7 +19,8 @@ void SlashSheetModel::pick(const SlashCommand& command) {
   picked_ = command;
   fields_.clear();
   const slash::SlashRowSources sources = slash_.rowSources();
-  for (const QJsonObject& option : SlashSession(command).options()) {
+  const SlashSession session(command);  // its options are those with a text name
+  for (const QJsonObject& option : session.options()) {
     Field f;
     f.option = option;
     f.name = json::text(option.value(QLatin1StringView("name")));
