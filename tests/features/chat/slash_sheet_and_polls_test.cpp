@@ -293,11 +293,28 @@ TEST(ComponentRowLayoutTest, BusyAndSelectChoicesReachTheParts) {
                                                             QJsonObject{{"value", ""}}, QJsonObject{{"value", "blue"}}}}}}}}}}};
   row.busyComponents = {"go", "team"};
   const RowLayout l = layoutRow(row, 800, style);
-  ASSERT_EQ(l.parts.size(), 3u);
-  EXPECT_TRUE(l.parts[0].busy);
-  EXPECT_FALSE(l.parts[1].busy);
-  EXPECT_TRUE(l.parts[1].link);
-  EXPECT_TRUE(l.parts[2].busy);
-  EXPECT_EQ(l.parts[2].optionValues, (QStringList{"red", "blue"}));
-  EXPECT_EQ(l.parts[2].optionTexts, (QStringList{"🔴 Red", "blue"}));
+  ASSERT_EQ(l.parts.size(), 4u);
+  const RowPart& frame = l.parts[0];
+  EXPECT_EQ(frame.kind, RowPart::Kind::Frame) << "components sit in one framed box";
+  for (size_t i = 1; i < l.parts.size(); ++i) EXPECT_TRUE(frame.rect.contains(l.parts[i].rect));
+  EXPECT_TRUE(l.parts[1].busy);
+  EXPECT_FALSE(l.parts[2].busy);
+  EXPECT_TRUE(l.parts[2].link);
+  EXPECT_TRUE(l.parts[3].busy);
+  EXPECT_EQ(l.parts[3].optionValues, (QStringList{"red", "blue"}));
+  EXPECT_EQ(l.parts[3].optionTexts, (QStringList{"🔴 Red", "blue"}));
+  EXPECT_EQ(l.hitTest(frame.rect.topLeft() + QPointF(2, 2)).kind, RowLayout::Hit::Kind::None) << "the frame is inert";
+
+  row.record.insert("attachment", "uploads/notes.txt");
+  row.record.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Card"}}});
+  const RowLayout ordered = layoutRow(row, 800, style);
+  ASSERT_GE(ordered.parts.size(), 3u);
+  EXPECT_EQ(ordered.parts[0].kind, RowPart::Kind::File) << "the attachment comes before the embeds";
+  EXPECT_EQ(ordered.parts[1].kind, RowPart::Kind::Frame);
+  EXPECT_EQ(ordered.parts[2].kind, RowPart::Kind::RichCard);
+  EXPECT_TRUE(ordered.parts[1].rect.contains(ordered.parts[2].rect));
+
+  row.record.remove("components");
+  const RowLayout unframed = layoutRow(row, 800, style);
+  for (const RowPart& p : unframed.parts) EXPECT_NE(p.kind, RowPart::Kind::Frame) << "no components, no frame";
 }

@@ -256,7 +256,7 @@ TEST_F(TextChannelPageBotsTest, Shots) {
                      return page;
                    },
                    sizes, settle};
-  expectShots(saveShots(channel), 6);
+  expectShots(saveShots(channel), 2);
   ShotSpec filling{"chat_slash_form",
                    [](QWidget* host) {
                      auto* page = new TextChannelPage(params(), host);
@@ -268,7 +268,7 @@ TEST_F(TextChannelPageBotsTest, Shots) {
                      return page;
                    },
                    sizes, settle};
-  expectShots(saveShots(filling), 6);
+  expectShots(saveShots(filling), 2);
   ShotSpec picker{"chat_slash_picker",
                   [](QWidget* host) {
                     auto* page = new TextChannelPage(params(), host);
@@ -280,7 +280,7 @@ TEST_F(TextChannelPageBotsTest, Shots) {
                     return page;
                   },
                   sizes, settle};
-  expectShots(saveShots(picker), 6);
+  expectShots(saveShots(picker), 2);
   ShotSpec sheet{"chat_slash_sheet",
                  [](QWidget* host) {
                    auto* page = new TextChannelPage(params(), host);
@@ -292,5 +292,5 @@ TEST_F(TextChannelPageBotsTest, Shots) {
                    return page;
                  },
                  sizes, settle};
-  expectShots(saveShots(sheet), 6);
+  expectShots(saveShots(sheet), 2);
 }

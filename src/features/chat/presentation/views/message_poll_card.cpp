@@ -92,8 +92,9 @@ void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& styl
   if (card.isNull()) return;
   p.save();
   const bool rtl = style.rightToLeft;
-  const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-  const Qt::Alignment end = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+  // The painter follows the view's direction: left means the start edge.
+  const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
+  const Qt::Alignment end = Qt::AlignRight | Qt::AlignVCenter;
   p.setPen(QPen(style.accent, 1));
   p.setBrush(style.card);
   p.drawRoundedRect(card.rect.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);

@@ -81,7 +81,8 @@ QFont rowFont(const RowStyle& style, RowText::Font f);
 
 // One painted piece under the body, with the action a click on it takes.
 struct RowPart {
-  enum class Kind { LinkCard, RichCard, Button, Select, Audio, Picture, File, Sticker };
+  // Frame: the box around a bot message's embeds and components, drawn first.
+  enum class Kind { LinkCard, RichCard, Button, Select, Audio, Picture, File, Sticker, Frame };
   Kind kind = Kind::LinkCard;
   QRectF rect;
   QColor color;  // bar or button background

@@ -76,10 +76,14 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
         p.restore();
         return;
       }
-      const QRectF arrow = p.layoutDirection() == Qt::RightToLeft ? part.rect.adjusted(10, 0, 0, 0)
-                                                                 : part.rect.adjusted(0, 0, -10, 0);
-      p.drawText(arrow, (p.layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                 QStringLiteral("▾"));
+      // Right means the end edge here: the painter follows the view's direction.
+      p.drawText(part.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+      break;
+    }
+    case RowPart::Kind::Frame: {
+      p.setPen(QPen(style.dark ? QColor(0x4E, 0x50, 0x58) : QColor(0xD4, 0xD7, 0xDC), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(part.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
       break;
     }
     case RowPart::Kind::Audio: {

@@ -123,8 +123,9 @@ void SlashPickerPanel::refresh() {
     rowsLayout_->addWidget(row);
     rowWidgets_.append(row);
   }
-  rows_->adjustSize();
-  const int content = rows_->sizeHint().height();
+  // The rows' own heights: the panel may still be hidden, so the layout has not run.
+  int content = 0;
+  for (QWidget* row : rowWidgets_) content += row->sizeHint().height();
   scroll_->setFixedHeight(std::min(content, kMaxHeight - header_->sizeHint().height() - 14));
   scrollToHighlighted();
 }
