@@ -1,5 +1,6 @@
 #include "chat_page_test_env.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
@@ -12,6 +13,8 @@
 #include "../../shared/view_shots.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -246,10 +249,44 @@ TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheComma
   EXPECT_TRUE(field->toPlainText().isEmpty());
 }
 
+TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
+  service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i2"}}));
+  auto page = makePage();
+  SlashSheet sheet(page->slash(), {});
+  sheet.show();
+  auto* filter = sheet.findChild<QLineEdit*>("slashSheetFilter");
+  ASSERT_TRUE(filter);
+  filter->setText("die");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sheet.findChild<QPushButton*>("slashSheetCommand_1"), nullptr) << "only /roll has \"die\"";
+  auto* roll = sheet.findChild<QPushButton*>("slashSheetCommand_0");
+  ASSERT_TRUE(roll);
+  EXPECT_TRUE(roll->text().startsWith("/roll"));
+  roll->click();
+  ASSERT_TRUE(spinUntil([&] { return sheet.findChild<QComboBox*>("slashSheetField_sides") != nullptr; }));
+  auto* sides = sheet.findChild<QComboBox*>("slashSheetField_sides");
+  EXPECT_EQ(sides->count(), 2) << "a required option has no empty entry";
+  sides->setCurrentIndex(1);
+  auto* note = sheet.findChild<QLineEdit*>("slashSheetField_note");
+  ASSERT_TRUE(note);
+  note->setText("good luck");
+  sheet.findChild<QPushButton*>("slashSheetRun")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
+  const QJsonObject body = service.last("POST", "/interactions/invoke")->jsonObject();
+  EXPECT_EQ(body.value("command").toString(), "roll");
+  EXPECT_EQ(body.value("options").toObject(), (QJsonObject{{"sides", 20}, {"note", "good luck"}}));
+}
+
 TEST_F(TextChannelPageBotsTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
-  auto settle = [] { spinUntil([] { return false; }, 500); };
+  // Pages of one spec must not inherit the draft another one typed.
+  auto settle = [this] {
+    spinUntil([] { return false; }, 400);
+    clock->advance(1'000);  // sheets slide in on the process clock
+    spinUntil([] { return false; }, 100);
+    AppSettings::drafts.clear();
+  };
   ShotSpec channel{"chat_bots",
                    [](QWidget* host) {
                      auto* page = new TextChannelPage(params(), host);
@@ -292,5 +329,14 @@ TEST_F(TextChannelPageBotsTest, Shots) {
                    return page;
                  },
                  sizes, settle};
+  expectShots(saveShots(sheet), 2);
+  sheet.name = "chat_slash_sheet_form";
+  sheet.settle = [settle] {
+    settle();
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (w->objectName() == "slashSheetCommand_1" && w->isVisible()) static_cast<QPushButton*>(w)->click();
+    }
+    spinUntil([] { return false; }, 100);
+  };
   expectShots(saveShots(sheet), 2);
 }

@@ -28,9 +28,16 @@ class SlashPickerRow : public QFrame {
     const Theme& theme = currentTheme();
     QColor fill = kBrand();
     fill.setAlpha(highlighted ? 40 : 0);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // The accent bar stands on the start edge.
+    const QString bar = highlighted ? QStringLiteral("border-%1: 3px solid %2;")
+                                          .arg(rtl ? QStringLiteral("right") : QStringLiteral("left"), kBrand().name())
+                                    : QString();
     setStyleSheet(QStringLiteral("QFrame#slashRow { background: rgba(%1,%2,%3,%4); border: none; %5 }")
-                      .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alpha())
-                      .arg(highlighted ? QStringLiteral("border-left: 3px solid %1;").arg(kBrand().name()) : QString()));
+                      .arg(fill.red()).arg(fill.green()).arg(fill.blue()).arg(fill.alpha()).arg(bar));
+    // Command names are left to right text; in a right to left window they
+    // still line up on the start edge.
+    const Qt::Alignment startEdge = rtl ? (Qt::AlignRight | Qt::AlignAbsolute) : Qt::AlignLeft;
     setObjectName(QStringLiteral("slashRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
@@ -42,6 +49,7 @@ class SlashPickerRow : public QFrame {
     auto* title = new QLabel(item.title, this);
     title->setObjectName(QStringLiteral("slashRowTitle"));
     title->setTextFormat(Qt::PlainText);
+    title->setAlignment(startEdge | Qt::AlignVCenter);
     QFont f = title->font();
     f.setBold(highlighted);
     title->setFont(f);
@@ -49,6 +57,7 @@ class SlashPickerRow : public QFrame {
     if (!item.subtitle.isEmpty()) {
       auto* sub = new QLabel(item.subtitle, this);
       sub->setTextFormat(Qt::PlainText);
+      sub->setAlignment(startEdge | Qt::AlignVCenter);
       sub->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme.onSurfaceVariant.name()));
       texts->addWidget(sub);
     }

@@ -27,6 +27,8 @@ QLabel* sheetLabel(const QString& text, QWidget* parent, int px = 0, bool muted 
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // Bot texts are mostly left to right; they still start at the window's start edge.
+  if (parent && parent->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
   QString css;
   if (px > 0) css += QStringLiteral("font-size: %1px;").arg(px);
   if (muted) css += QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name());
@@ -48,7 +50,12 @@ SlashSheet::SlashSheet(SlashController& slash, std::function<void()> done, QWidg
 SlashSheet::~SlashSheet() = default;
 
 void SlashSheet::rebuild() {
-  delete body_;
+  if (body_) {
+    // Rebuilt from a click on one of its own buttons: let that click finish first.
+    column_->removeWidget(body_);
+    body_->hide();
+    body_->deleteLater();
+  }
   inputs_.clear();
   filter_ = nullptr;
   listRows_ = nullptr;
@@ -103,7 +110,7 @@ void SlashSheet::fillList() {
     if (!command.description.isEmpty()) text += QStringLiteral("  —  ") + command.description;
     text += QStringLiteral("   @") + command.bot;
     row->setText(text);
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; }"
+    row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; background: transparent; border: none; }"
                                       "QPushButton:hover { background: %3; }")
                            .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
                                 theme.onSurface.name(), theme.selection.name(QColor::HexArgb)));
