@@ -7,7 +7,7 @@ namespace tavrune {
 
 namespace {
 
-int truncatedInt(const QJsonValue& v) { return v.isDouble() ? static_cast<int>(v.toDouble()) : 0; }
+int modalFieldInt(const QJsonValue& v) { return v.isDouble() ? static_cast<int>(v.toDouble()) : 0; }
 
 }  // namespace
 
@@ -23,8 +23,8 @@ QList<BotModalField> BotModalField::fromPayload(const QJsonObject& payload) {
     f.placeholder = json::text(c.value(QLatin1StringView("placeholder")));
     f.value = json::text(c.value(QLatin1StringView("value")));
     f.paragraph = json::text(c.value(QLatin1StringView("style"))) == QLatin1String("paragraph");
-    f.maxLength = std::max(0, truncatedInt(c.value(QLatin1StringView("max"))));
-    f.minLength = std::max(0, truncatedInt(c.value(QLatin1StringView("min"))));
+    f.maxLength = std::max(0, modalFieldInt(c.value(QLatin1StringView("max"))));
+    f.minLength = std::max(0, modalFieldInt(c.value(QLatin1StringView("min"))));
     fields.append(f);
   }
   return fields;

@@ -42,7 +42,7 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kRunningNoticeMs = 30'000;
+constexpr int kSlashRunningNoticeMs = 30'000;
 
 // The guild that holds the channel, from the guild list already loaded.
 SlashController::GuildLookup channelGuildLookup(const QString& channelId) {
@@ -99,7 +99,7 @@ void TextChannelPage::buildBotParts() {
   slashBar_ = new SlashCommandBar(*slash_, this);
   connect(slash_.get(), &SlashController::changed, this, &TextChannelPage::refreshSlashHint);
   connect(slash_.get(), &SlashController::running, this,
-          [this](const QString& text) { showSnack(this, text, std::nullopt, kRunningNoticeMs); });
+          [this](const QString& text) { showSnack(this, text, std::nullopt, kSlashRunningNoticeMs); });
   connect(slash_.get(), &SlashController::failed, this, [this](const QString& text) {
     hideCurrentSnack(this);
     showSnack(this, text);

@@ -27,8 +27,8 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kThinkingMs = 300'000;
-constexpr int kRunningMs = 30'000;
+constexpr int kBotThinkingMs = 300'000;
+constexpr int kBotFormRunningMs = 30'000;
 
 GatewayClient* interactionGateway() {
   if (!hasAppContainer()) return nullptr;
@@ -94,7 +94,7 @@ QCoro::Task<> resolveBotInteraction(QWidget* context, QString interactionId, QSt
   auto onDeferred = [view] {
     if (!view) return;
     hideCurrentSnack(view);
-    showSnack(view, L10n::t(QStringLiteral("bot_thinking")), std::nullopt, kThinkingMs);
+    showSnack(view, L10n::t(QStringLiteral("bot_thinking")), std::nullopt, kBotThinkingMs);
   };
   QCoro::Task<BotInteractionOutcome> waiting =
       BotInteractionWait::await(interactionId, options.initialMs, options.poll, interactionGateway(), onDeferred);
@@ -202,7 +202,7 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
     showSnack(view, tServerError(json::text(reply.json.value(QLatin1StringView("error"))), QStringLiteral("an_error")));
     co_return;
   }
-  showSnack(view, L10n::t(QStringLiteral("running_cmd")), std::nullopt, kRunningMs);
+  showSnack(view, L10n::t(QStringLiteral("running_cmd")), std::nullopt, kBotFormRunningMs);
   BotReplyOptions again;
   again.poll = poll;
   QCoro::Task<> following = resolveBotInteraction(view, next, title, again);
