@@ -160,7 +160,8 @@ void TextChannelPage::pressComponent(const ComponentPress& press) {
   menu.setObjectName(QStringLiteral("componentSelectMenu"));
   menu.setMinimumWidth(press.globalRect.width());
   for (qsizetype i = 0; i < press.optionValues.size(); ++i) {
-    QAction* item = menu.addAction(press.optionTexts.value(i));
+    // A bot's "&" is text, not a menu shortcut.
+    QAction* item = menu.addAction(QString(press.optionTexts.value(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setData(press.optionValues[i]);
   }
   QPointer<TextChannelPage> self(this);

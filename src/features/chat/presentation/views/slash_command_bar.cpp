@@ -75,6 +75,10 @@ void SlashCommandBar::refresh() {
   if (!session) return;
   const Theme& theme = currentTheme();
   const SlashCommand& command = session->command();
+  // Option names and values read left to right; they still start at the window's start edge.
+  const Qt::Alignment startEdge = layoutDirection() == Qt::RightToLeft ? (Qt::AlignRight | Qt::AlignAbsolute) : Qt::AlignLeft;
+  values_->setAlignment(startEdge | Qt::AlignVCenter);
+  status_->setAlignment(startEdge | Qt::AlignVCenter);
   // White on the tinted chip in the dark theme; the light theme's tint needs dark text.
   const QString nameColour = theme.dark ? QStringLiteral("white") : theme.onSurface.name();
   chip_->setText(QStringLiteral("⌘ <b style='color:%1'>/%2</b> <span style='color:%3;font-size:11px'>@%4</span>")

@@ -109,7 +109,7 @@ void SlashSheet::fillList() {
     QString text = QLatin1Char('/') + command.name;
     if (!command.description.isEmpty()) text += QStringLiteral("  —  ") + command.description;
     text += QStringLiteral("   @") + command.bot;
-    row->setText(text);
+    row->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));  // a bot's "&" is no shortcut
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; background: transparent; border: none; }"
                                       "QPushButton:hover { background: %3; }")
                            .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
