@@ -280,7 +280,7 @@ TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
 TEST_F(TextChannelPageBotsTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
-  // Pages of one spec must not inherit the draft another one typed.
+  // Pages of one set of shots must not inherit the draft another one typed.
   auto settle = [this] {
     spinUntil([] { return false; }, 400);
     clock->advance(1'000);  // sheets slide in on the process clock
