@@ -5,6 +5,7 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/bot_interaction_dialogs.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -275,6 +276,62 @@ TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
   const QJsonObject body = service.last("POST", "/interactions/invoke")->jsonObject();
   EXPECT_EQ(body.value("command").toString(), "roll");
   EXPECT_EQ(body.value("options").toObject(), (QJsonObject{{"sides", 20}, {"note", "good luck"}}));
+}
+
+TEST_F(TextChannelPageBotsTest, BotAnswerShowsAsDialogOrTimeOutNotice) {
+  QWidget host;
+  host.resize(600, 400);
+  host.show();
+  auto snackText = [&] {
+    auto* snack = host.findChild<QLabel*>("snackText");
+    return snack ? snack->text() : QString();
+  };
+  // Silence: the notice only when asked for.
+  BotReplyOptions quiet;
+  quiet.initialMs = 1'000;
+  bool done = false;
+  auto silent = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i1"), QStringLiteral("/roll"), quiet);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  EXPECT_EQ(snackText(), QString());
+  BotReplyOptions loud = quiet;
+  loud.notifyTimeout = true;
+  done = false;
+  auto noticed = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i2"), QStringLiteral("/roll"), loud);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  EXPECT_EQ(snackText(), L10n::t("cmd_timeout"));
+
+  // A private reply found by polling opens the dialog under the title.
+  service.on("GET", "/interactions/result",
+             FakeReply::json(QJsonObject{{"responded", true}, {"ephemeral", true}, {"content", "🎲 4"}}));
+  BotReplyOptions polled;
+  polled.poll = true;
+  done = false;
+  auto replied = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i3"), QStringLiteral("/roll"), polled);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    dialog = host.window()->findChild<QDialog*>("botReplyDialog");
+    return dialog && dialog->isVisible();
+  }));
+  EXPECT_EQ(dialog->findChild<QLabel*>("botReplyTitle")->text(), "/roll");
+  EXPECT_EQ(dialog->findChild<QLabel*>("botReplyContent")->text(), "🎲 4");
+  EXPECT_FALSE(done) << "it completes once the dialog has closed";
+  dialog->findChild<QPushButton*>("botReplyClose")->click();
+  ASSERT_TRUE(spinUntil([&] { return done; }));
 }
 
 TEST_F(TextChannelPageBotsTest, Shots) {
