@@ -334,6 +334,44 @@ TEST_F(TextChannelPageBotsTest, BotAnswerShowsAsDialogOrTimeOutNotice) {
   ASSERT_TRUE(spinUntil([&] { return done; }));
 }
 
+TEST_F(TextChannelPageBotsTest, BotFormChecksItsFieldsAndSendsThem) {
+  service.on("POST", "/interactions/modal", FakeReply::json(QJsonObject{{"error", "bot offline"}}, 500));
+  QWidget host;
+  host.resize(600, 400);
+  host.show();
+  const QJsonObject payload{
+      {"interaction", "i7"}, {"customId", "feedback"}, {"title", "Feedback"},
+      {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Topic"}, {"required", true}},
+                                QJsonObject{{"custom_id", "body"}, {"label", "Body"}, {"style", "paragraph"}}}}};
+  bool done = false;
+  auto form = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = showBotModal(&host, payload, false, QStringLiteral("/feedback"));
+    co_await std::move(showing);
+    done = true;
+  });
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    dialog = host.findChild<QDialog*>("botModal");
+    return dialog && dialog->isVisible();
+  }));
+  EXPECT_EQ(dialog->windowTitle(), "Feedback");
+  auto* submit = dialog->findChild<QPushButton*>("botModalSubmit");
+  submit->click();
+  EXPECT_TRUE(dialog->isVisible()) << "a required field is empty";
+  EXPECT_EQ(dialog->findChild<QLabel*>("botModalError")->text(), "Topic: " + L10n::t("required_field"));
+  dialog->findChild<QLineEdit*>("botField_topic")->setText("Maps");
+  dialog->findChild<QPlainTextEdit*>("botField_body")->setPlainText("more please");
+  submit->click();
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  const QJsonObject body = service.last("POST", "/interactions/modal")->jsonObject();
+  EXPECT_EQ(body.value("interaction").toString(), "i7");
+  EXPECT_EQ(body.value("customId").toString(), "feedback");
+  EXPECT_EQ(body.value("fields").toObject(), (QJsonObject{{"topic", "Maps"}, {"body", "more please"}}));
+  auto* snack = host.findChild<QLabel*>("snackText");
+  ASSERT_TRUE(snack);
+  EXPECT_EQ(snack->text(), L10n::t("an_error"));
+}
+
 TEST_F(TextChannelPageBotsTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
