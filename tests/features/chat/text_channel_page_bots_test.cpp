@@ -245,6 +245,20 @@ TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheComma
 
   QTest::keyClicks(field, "/p");
   EXPECT_TRUE(picker->isVisible());
+  // A click on a row picks it, like Enter.
+  QCoreApplication::processEvents();
+  QWidget* pingRow = nullptr;
+  for (QWidget* row : picker->findChildren<QWidget*>("slashRow")) {
+    if (row->isVisible()) pingRow = row;
+  }
+  ASSERT_TRUE(pingRow);
+  QTest::mouseClick(pingRow, Qt::LeftButton);
+  ASSERT_TRUE(page->slash().active());
+  EXPECT_EQ(page->slash().session()->command().name, "ping");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(page->slash().active());
+  QTest::keyClicks(field, "/p");
+  EXPECT_TRUE(picker->isVisible());
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(picker->isVisible());
   EXPECT_TRUE(field->toPlainText().isEmpty());

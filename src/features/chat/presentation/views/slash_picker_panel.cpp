@@ -122,7 +122,12 @@ void SlashPickerPanel::refresh() {
     head = json::text(option->value(QLatin1StringView("name"))).toUpper();
   }
   header_->setText(head + QStringLiteral("  ·  ↑↓ ") + L10n::t(QStringLiteral("navigate_hint")) + QStringLiteral(" · Enter"));
-  qDeleteAll(rowWidgets_);
+  // A row's own click can lead here: rows go once that click has finished.
+  for (QWidget* row : rowWidgets_) {
+    rowsLayout_->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+  }
   rowWidgets_.clear();
   // Built from the bottom up: the first row sits next to the composer.
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
