@@ -73,6 +73,24 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
   if (id % 97 == 0) m.insert("edited", true);
   if (id == kDemoChatMessages - 3) m.insert("text", QString::fromUtf8("📊 Bu akşam ne oynayalım? [poll:1]"));
   if (id == kDemoChatMessages - 20) m.insert("pinned", true);
+  if (id == kDemoChatMessages - 6) {
+    // A bot message with components, answered by the interactions demo.
+    m.insert("username", "dicebot");
+    m.insert("text", QStringLiteral("Bu akşamki turnuva için hazır mısın?"));
+    m.insert("components",
+             QJsonArray{QJsonObject{{"components", QJsonArray{QJsonObject{{"type", "button"}, {"style", "primary"}, {"label", "Katıl"},
+                                                                          {"emoji", "✅"}, {"custom_id", "join"}},
+                                                              QJsonObject{{"type", "button"}, {"style", "danger"}, {"label", "Vazgeç"},
+                                                                          {"custom_id", "leave"}},
+                                                              QJsonObject{{"type", "button"}, {"style", "link"}, {"label", "Kurallar"},
+                                                                          {"url", "https://example.org/rules"}},
+                                                              QJsonObject{{"type", "button"}, {"label", "Dolu"}, {"disabled", true},
+                                                                          {"custom_id", "full"}}}}},
+                        QJsonObject{{"components", QJsonArray{QJsonObject{
+                                                       {"type", "select"}, {"custom_id", "team"}, {"placeholder", "Takım seç"},
+                                                       {"options", QJsonArray{QJsonObject{{"value", "red"}, {"label", "Kırmızı"}, {"emoji", "🔴"}},
+                                                                              QJsonObject{{"value", "blue"}, {"label", "Mavi"}, {"emoji", "🔵"}}}}}}}}});
+  }
   return m;
 }
 

@@ -25,6 +25,9 @@ struct DemoRegistration {
 // feature's demo data.
 void installDemoData(testing::FakeService& service, const DemoAccount& account);
 
+// Sends one gateway event to the latest client connection; false without one.
+bool pushDemoEvent(const QString& t, const QString& c, const QJsonObject& d);
+
 // A text field of a request body ("" when missing or not a text).
 inline QString bodyText(const QJsonObject& body, const char* key) { return body.value(QLatin1String(key)).toString(); }
 

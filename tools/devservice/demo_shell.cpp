@@ -20,8 +20,13 @@ using testing::RecordedRequest;
 // notifications, notes, rail folders and presence, and the realtime gateway.
 // POST "/dev/push" {"t", "g", "c", "d"} sends one event to the latest
 // gateway connection, so a running client can be shown live events.
-void installShellDemo(testing::FakeService& service, const DemoAccount&) {
+std::unique_ptr<testing::FakeGateway>& shellDemoGateway() {
   static std::unique_ptr<testing::FakeGateway> gateway;
+  return gateway;
+}
+
+void installShellDemo(testing::FakeService& service, const DemoAccount&) {
+  std::unique_ptr<testing::FakeGateway>& gateway = shellDemoGateway();
   gateway = std::make_unique<testing::FakeGateway>(service);
   static QJsonObject folders{{"folders", QJsonArray{}}};
   static QJsonArray notes;
@@ -64,7 +69,7 @@ void installShellDemo(testing::FakeService& service, const DemoAccount&) {
   });
   service.on("POST", "/dev/push", [](const RecordedRequest& r) {
     const QJsonObject e = r.jsonObject();
-    const bool sent = gateway->sendEvent(e.value("t").toString(), e.value("g").toString(), e.value("c").toString(),
+    const bool sent = shellDemoGateway()->sendEvent(e.value("t").toString(), e.value("g").toString(), e.value("c").toString(),
                                          e.value("d").toObject());
     return sent ? FakeReply::json(QJsonObject{{"ok", true}}) : FakeReply::error("no gateway connection", 409);
   });
@@ -73,5 +78,9 @@ void installShellDemo(testing::FakeService& service, const DemoAccount&) {
 const DemoRegistration kShellDemoRegistration("shell", &installShellDemo);
 
 }  // namespace
+
+bool pushDemoEvent(const QString& t, const QString& c, const QJsonObject& d) {
+  return shellDemoGateway() && shellDemoGateway()->sendEvent(t, QString(), c, d);
+}
 
 }  // namespace tavrune::devservice

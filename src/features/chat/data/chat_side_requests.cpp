@@ -78,4 +78,23 @@ QCoro::Task<PostJsonResult> invokeComponent(QString customId, qint64 messageId, 
   co_return reply;
 }
 
+QCoro::Task<PostJsonResult> fetchInteractionResult(QString interactionId) {
+  const auto net = chatSideNet();
+  const QUrlQuery query = encodedQuery({{QStringLiteral("id"), interactionId}});
+  try {
+    PostJsonResult reply = co_await net->getJson(QStringLiteral("/interactions/result"), query);
+    co_return reply;
+  } catch (const TransportError&) {
+    co_return PostJsonResult{};
+  }
+}
+
+QCoro::Task<PostJsonResult> submitModal(QString customId, QJsonObject fields, QString interactionId) {
+  const QJsonObject body{{QStringLiteral("interaction"), interactionId},
+                         {QStringLiteral("customId"), customId},
+                         {QStringLiteral("fields"), fields}};
+  PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/interactions/modal"), body);
+  co_return reply;
+}
+
 }  // namespace tavrune

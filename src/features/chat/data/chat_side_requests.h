@@ -32,5 +32,9 @@ QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJ
 QCoro::Task<PostJsonResult> requestAutocomplete(QString channelId, QString command, QString option, QString value);
 // POST "/interactions/component"; "values" only when given.
 QCoro::Task<PostJsonResult> invokeComponent(QString customId, qint64 messageId, std::optional<QStringList> values);
+// GET "/interactions/result"; the body map (or {}) and the status, 0 for a transport failure.
+QCoro::Task<PostJsonResult> fetchInteractionResult(QString interactionId);
+// POST "/interactions/modal" with the bot form's fields; as invokeCommand.
+QCoro::Task<PostJsonResult> submitModal(QString customId, QJsonObject fields, QString interactionId);
 
 }  // namespace tavrune

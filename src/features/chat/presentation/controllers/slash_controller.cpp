@@ -97,17 +97,21 @@ void SlashController::refreshItems() {
   if (!slash_) {
     if (const std::optional<QString> q = slash::slashQueryOf(composer_.text())) rows = slash::commandRows(slashCommands_, *q);
   } else if (const std::optional<QJsonObject> option = slash_->current()) {
-    slash::SlashRowSources sources;
-    sources.autocompleteChoices = acChoices_;
-    sources.members = members_;
-    for (const QJsonObject& m : page_.messages()) sources.authors.append(chat::textOf(m, QLatin1StringView("username")));
-    if (guild_.guildId && guild_.guildId() && guild_.channels) sources.channels = guild_.channels();
-    sources.roles = roles_;
-    rows = slash::optionRows(*option, composer_.text(), sources);
+    rows = slash::optionRows(*option, composer_.text(), rowSources());
   }
   items_ = std::move(rows);
   index_ = 0;
   emit changed();
+}
+
+slash::SlashRowSources SlashController::rowSources() const {
+  slash::SlashRowSources sources;
+  sources.autocompleteChoices = acChoices_;
+  sources.members = members_;
+  for (const QJsonObject& m : page_.messages()) sources.authors.append(chat::textOf(m, QLatin1StringView("username")));
+  if (guild_.guildId && guild_.guildId() && guild_.channels) sources.channels = guild_.channels();
+  sources.roles = roles_;
+  return sources;
 }
 
 void SlashController::commitItem(const SlashPickerItem& item) {
@@ -205,6 +209,11 @@ QCoro::Task<> SlashController::submit() {
   const QString name = slash_->command().name;
   const QJsonObject values = slash_->valuesObject();
   exit();
+  QCoro::Task<> running = run(name, values);
+  co_await std::move(running);
+}
+
+QCoro::Task<> SlashController::run(QString name, QJsonObject values) {
   const QString label = QLatin1Char('/') + name;
   emit running(label + QStringLiteral(" — ") + L10n::t(QStringLiteral("running_cmd")));
   QCoro::Task<PostJsonResult> call = invokeCommand(page_.channelId(), name, values, std::nullopt);

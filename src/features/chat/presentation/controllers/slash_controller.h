@@ -64,7 +64,12 @@ class SlashController : public QObject {
   void back();
   void exit(const QString& keepText = {});
   QCoro::Task<> submit();
+  // Runs a slash command with collected values (the composer form and the
+  // command sheet): the running notice, the request, then the bot's answer.
+  QCoro::Task<> run(QString name, QJsonObject values);
   QCoro::Task<> runMessageApp(QString appName, qint64 messageId);
+  // What option rows are built from: members, authors, channels, roles, choices.
+  slash::SlashRowSources rowSources() const;
 
   // An INTERACTION_AUTOCOMPLETE payload; true when it answers the awaited interaction.
   bool takeAutocomplete(const QJsonObject& payload);

@@ -12,6 +12,9 @@
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/controllers/voice_note_controller.h"
+#include "features/chat/presentation/controllers/component_interactions.h"
+#include "features/chat/presentation/controllers/poll_cards.h"
+#include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
@@ -20,6 +23,8 @@
 #include "features/chat/presentation/views/media_voice_note_recorder.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/chat/presentation/views/voice_recording_bar.h"
+#include "features/chat/presentation/views/slash_command_bar.h"
+#include "features/chat/presentation/views/slash_picker_panel.h"
 #include "features/message_ops/message_ops_providers.h"
 #include "features/saved/saved_providers.h"
 #include "shared/desktop/desktop_shell.h"
@@ -86,6 +91,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
                                                                 params_.source, params_.jumpTo});
   composer_ = std::make_unique<ChatComposerModel>(*model_);
   actions_ = std::make_unique<ChatPageActions>(*model_, *composer_);
+  slash_ = std::make_unique<SlashController>(*model_, *composer_);
   // Without a session container (pages built before sign-in wiring) the
   // message operations are simply absent.
   if (hasAppContainer()) ops_ = appContainer().read(messageOpsControllerProvider);
@@ -109,6 +115,9 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   typingLabel_->setStyleSheet(QStringLiteral("color: %1; font-style: italic; font-size: 12px;")
                                   .arg(currentTheme().onSurfaceVariant.name()));
   column->addWidget(typingLabel_);
+  buildBotParts();
+  column->addWidget(slashPicker_);
+  column->addWidget(slashBar_);
 
   replyBar_ = new QWidget(this);
   replyBar_->setObjectName(QStringLiteral("replyBar"));
@@ -141,7 +150,10 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
     composerRow_->setTools(composerTools(kind_, model_->assistant().active, !AppSettings::guildStickers.isEmpty()));
     composerRow_->field()->installEventFilter(this);
     connect(composerRow_, &ChatComposerRow::toolTriggered, this, &TextChannelPage::runTool);
-    connect(composerRow_->sendButton(), &QToolButton::clicked, this, [this] { composer_->send(); });
+    connect(composerRow_->sendButton(), &QToolButton::clicked, this, [this] {
+      if (slash_->active()) slash_->enter();
+      else composer_->send();
+    });
     connect(composerRow_->emojiButton(), &QToolButton::clicked, this, [this] {
       EmojiSheet::popUp(this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
                         [this](const QString& e) { composer_->insertEmoji(e); });
@@ -195,6 +207,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   model_->start(params_.gateway);
   composer_->restoreDraft();
   if (kind_ == ConversationKind::Channel && hasAppContainer()) loadSavedIds();
+  if (kind_ == ConversationKind::Channel) slash_->loadChannelCommands();
 }
 
 TextChannelPage::~TextChannelPage() = default;
@@ -270,6 +283,7 @@ QWidget* TextChannelPage::buildMessageArea() {
     MessageActionInput in;
     in.kind = kind_;
     in.saved = savedIds_.contains(chat::messageId(record));
+    for (const SlashCommand& app : slash_->messageApps()) in.apps.append(MessageActionInput::App{app.name, app.bot});
     return in;
   });
   spinner_ = new Spinner(32, messageArea_);
@@ -303,6 +317,8 @@ QWidget* TextChannelPage::buildMessageArea() {
     if (id != 0) model_->jumpToMessage(id);
   });
   connect(list_, &MessageListView::partClicked, this, [](const QJsonObject&, int) {});
+  connect(list_, &MessageListView::componentPressed, this, &TextChannelPage::pressComponent);
+  connect(list_, &MessageListView::pollTapped, this, [this](const PollTap& tap) { tapPoll(tap); });
   return messageArea_;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <optional>
 
@@ -20,7 +22,14 @@ class ChatComposerRow;
 class ChatPageActions;
 class ChatPageModel;
 class ChatSource;
+class ComponentInteractions;
 class GatewayClient;
+class PollCards;
+class SlashCommandBar;
+class SlashController;
+class SlashPickerPanel;
+struct ComponentPress;
+struct PollTap;
 class JumpToBottomFab;
 class JumpToLatestButton;
 class MessageListView;
@@ -54,6 +63,9 @@ class TextChannelPage : public QWidget {
   ChatPageModel& model() { return *model_; }
   ChatComposerModel& composer() { return *composer_; }
   ChatPageActions& actions() { return *actions_; }
+  SlashController& slash() { return *slash_; }
+  ComponentInteractions& components() { return *components_; }
+  PollCards& polls() { return *polls_; }
   MessageListView* list() const { return list_; }
   VoiceNoteController& voiceNotes() { return *voice_; }
   ConversationKind kind() const { return kind_; }
@@ -91,6 +103,12 @@ class TextChannelPage : public QWidget {
   void createPoll();
   void loadSavedIds();
   bool handleComposerKey(int key, Qt::KeyboardModifiers modifiers);
+  // Bot commands, components and polls of the page (text_channel_page_bots.cpp).
+  void buildBotParts();
+  void refreshSlashHint();
+  void pressComponent(const ComponentPress& press);
+  QCoro::Task<> tapPoll(PollTap tap);
+  QCoro::Task<> reportMessage(QJsonObject record);
 
   Params params_;
   ConversationKind kind_ = ConversationKind::Channel;
@@ -99,6 +117,11 @@ class TextChannelPage : public QWidget {
   std::unique_ptr<ChatPageActions> actions_;
   std::unique_ptr<VoiceNoteController> voice_;
   std::shared_ptr<MessageOpsController> ops_;
+  std::unique_ptr<SlashController> slash_;
+  ComponentInteractions* components_ = nullptr;
+  PollCards* polls_ = nullptr;
+  SlashPickerPanel* slashPicker_ = nullptr;
+  SlashCommandBar* slashBar_ = nullptr;
   QSet<qint64> savedIds_;
   QWidget* messageArea_ = nullptr;
   MessageListView* list_ = nullptr;

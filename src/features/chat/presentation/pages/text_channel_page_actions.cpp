@@ -15,6 +15,8 @@
 #include "features/chat/presentation/controllers/clipboard_image_paste.h"
 #include "features/chat/presentation/controllers/sticker_picks.h"
 #include "features/chat/presentation/controllers/voice_note_controller.h"
+#include "features/chat/presentation/controllers/slash_controller.h"
+#include "features/chat/presentation/views/slash_sheet.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
@@ -134,9 +136,11 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
                     if (wasSaved) page->savedIds_.remove(id);
                     else page->savedIds_.insert(id);
                   });
+  } else if (action == QLatin1String("report")) {
+    reportMessage(record);
+  } else if (action.startsWith(QLatin1String("app:"))) {
+    slash_->runMessageApp(action.mid(4), id);
   }
-  // "report" and "app:" actions belong to flows of other features and are
-  // offered by the table only; nothing runs for them here yet.
 }
 
 void TextChannelPage::loadSavedIds() {
@@ -206,8 +210,9 @@ void TextChannelPage::runTool(ComposerTool::Id tool) {
     case ComposerTool::Id::VoiceNote:
       if (voice_) voice_->toggle();
       break;
+    case ComposerTool::Id::Slash: showSlashSheet(this, *slash_); break;
     default:
-      // The slash sheet opens a picker of its own that this page does not have yet.
+      // A tool without a flow of its own on this page.
       showNotice(QStringLiteral("coming_soon"));
       break;
   }
@@ -339,11 +344,26 @@ void TextChannelPage::createPoll() {
 
 bool TextChannelPage::handleComposerKey(int key, Qt::KeyboardModifiers modifiers) {
   ComposerKeyState state;
+  state.slashRows = static_cast<int>(slash_->items().size());
+  state.slashActive = slash_->active();
   state.suggestions = static_cast<int>(composer_->suggestions().size());
   state.composerEmpty = composer_->text().isEmpty();
   state.replying = composer_->replyTo().has_value();
   switch (composerKeyAction(key, modifiers, state)) {
     case ComposerKeyAction::Send: composer_->send(); return true;
+    case ComposerKeyAction::SlashHighlightUp:
+    case ComposerKeyAction::SlashHighlightDown: {
+      const int count = static_cast<int>(slash_->items().size());
+      const int delta = composerKeyAction(key, modifiers, state) == ComposerKeyAction::SlashHighlightUp ? 1 : -1;
+      slash_->setIndex(wrappedIndex(slash_->index(), delta, count));
+      return true;
+    }
+    case ComposerKeyAction::SlashExit: slash_->exit(); return true;
+    case ComposerKeyAction::SlashEnter: slash_->enter(); return true;
+    case ComposerKeyAction::SlashCommitRow:
+      if (slash_->index() >= 0 && slash_->index() < slash_->items().size()) slash_->commitItem(slash_->items()[slash_->index()]);
+      return true;
+    case ComposerKeyAction::SlashBack: slash_->back(); return true;
     case ComposerKeyAction::SuggestionUp: composer_->moveSuggestion(1); return true;
     case ComposerKeyAction::SuggestionDown: composer_->moveSuggestion(-1); return true;
     case ComposerKeyAction::SuggestionApply:

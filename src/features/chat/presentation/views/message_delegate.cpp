@@ -3,6 +3,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
+#include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
 
 #include <QPainter>
@@ -61,6 +62,12 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
   input.showHeader = (key.flags & 1) != 0;
   input.unreadDivider = (key.flags & 2) != 0;
   input.highlighted = (key.flags & 4) != 0;
+  if (pollLookup_) {
+    if (const std::optional<chat::PollMarker> marker = chat::pollMarker(json::text(record.value(QLatin1StringView("text"))))) {
+      input.poll = pollLookup_(marker->pollId);
+    }
+  }
+  if (busyLookup_ && key.id != 0) input.busyComponents = busyLookup_(key.id);
   const QString colour = json::text(record.value(QLatin1StringView("color")));
   const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
   // No colour known: light blue for one's own name, orange for others'.

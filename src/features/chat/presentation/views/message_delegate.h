@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrune {
 
@@ -33,6 +35,10 @@ class MessageDelegate : public QStyledItemDelegate {
     cache_.clear();
     guesses_.clear();
   }
+  // What a row shows beyond its record; a change reaches the cache through
+  // the row's revision (MessageListModel::touch).
+  void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
+  void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
 
  private:
@@ -56,6 +62,8 @@ class MessageDelegate : public QStyledItemDelegate {
   QString viewer_;
   RowStyle style_;
   RowEstimateMetrics metrics_;
+  std::function<std::optional<QJsonObject>(qint64)> pollLookup_;
+  std::function<QSet<QString>(qint64)> busyLookup_;
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
   // The heights handed out as guesses, until the row is laid out.
   mutable QHash<RowKey, int> guesses_;

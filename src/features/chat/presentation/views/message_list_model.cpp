@@ -41,6 +41,29 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
   });
 }
 
+void MessageListModel::touch(qint64 messageId) {
+  if (!page_) return;
+  const QList<QJsonObject>& records = page_->messages();
+  for (int row = 0; row < records.size(); ++row) {
+    if (chat::messageId(records[row]) != messageId) continue;
+    const int revision = ++revisions_[messageId];
+    if (row < facts_.size()) facts_[row].revision = revision;
+    emit dataChanged(index(row), index(row));
+  }
+}
+
+void MessageListModel::touchPoll(qint64 pollId) {
+  if (!page_) return;
+  const QList<QJsonObject>& records = page_->messages();
+  for (int row = 0; row < records.size(); ++row) {
+    const std::optional<chat::PollMarker> marker = chat::pollMarker(chat::textOf(records[row], QLatin1StringView("text")));
+    if (!marker || marker->pollId != pollId) continue;
+    const int revision = ++revisions_[chat::messageId(records[row])];
+    if (row < facts_.size()) facts_[row].revision = revision;
+    emit dataChanged(index(row), index(row));
+  }
+}
+
 int MessageListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !page_) return 0;
   return static_cast<int>(page_->messages().size());

@@ -32,6 +32,11 @@ class MessageListModel : public QAbstractListModel {
     bool highlighted = false;
   };
   const RowFacts& facts(int row) const;
+  // The row of this id shows something new beyond its record (a running
+  // interaction): lay it out again.
+  void touch(qint64 messageId);
+  // Every row whose text carries this poll's marker.
+  void touchPoll(qint64 pollId);
 
  private:
   bool showHeader(int row) const;

@@ -261,7 +261,38 @@ bool MessageListView::viewportEvent(QEvent* event) {
         case RowLayout::Hit::Kind::Author:
           emit authorClicked(chat::textOf(record, QLatin1StringView("username")));
           return true;
-        case RowLayout::Hit::Kind::Part: emit partClicked(record, hit.part); return true;
+        case RowLayout::Hit::Kind::Part: {
+          const RowPart& part = layout->parts[hit.part];
+          if (part.kind == RowPart::Kind::Button || part.kind == RowPart::Kind::Select) {
+            ComponentPress press;
+            press.messageId = id;
+            press.select = part.kind == RowPart::Kind::Select;
+            press.link = part.link;
+            press.customId = part.customId;
+            press.url = part.url;
+            press.optionValues = part.optionValues;
+            press.optionTexts = part.optionTexts;
+            press.globalRect = QRect(viewport()->mapToGlobal(part.rect.translated(rect.topLeft()).toRect().topLeft()),
+                                     part.rect.size().toSize());
+            emit componentPressed(press);
+            return true;
+          }
+          emit partClicked(record, hit.part);
+          return true;
+        }
+        case RowLayout::Hit::Kind::PollVote:
+        case RowLayout::Hit::Kind::PollVoters:
+        case RowLayout::Hit::Kind::PollClose: {
+          PollTap tap;
+          tap.kind = hit.kind == RowLayout::Hit::Kind::PollVote     ? PollTap::Kind::Vote
+                     : hit.kind == RowLayout::Hit::Kind::PollVoters ? PollTap::Kind::Voters
+                                                                     : PollTap::Kind::Close;
+          tap.pollId = layout->pollId;
+          tap.optionId = hit.option;
+          tap.optionText = hit.url;
+          emit pollTapped(tap);
+          return true;
+        }
         default: break;
       }
       break;

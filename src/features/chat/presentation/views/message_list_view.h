@@ -5,10 +5,34 @@
 #include <QJsonObject>
 #include <QListView>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 
 #include <functional>
 
 namespace tavrune {
+
+// A press on a bot component of a row: a button or a select, with what the
+// page needs to run it and where to open a select's choices.
+struct ComponentPress {
+  qint64 messageId = 0;
+  bool link = false;
+  bool select = false;
+  QString customId;
+  QString url;
+  QStringList optionValues;
+  QStringList optionTexts;
+  QRect globalRect;
+};
+
+// A tap on a poll card of a row.
+struct PollTap {
+  enum class Kind { Vote, Voters, Close };
+  Kind kind = Kind::Vote;
+  qint64 pollId = 0;
+  qint64 optionId = 0;
+  QString optionText;
+};
 
 class ChatPageModel;
 class MessageDelegate;
@@ -47,6 +71,8 @@ class MessageListView : public QListView {
   void replyClicked(qint64 replyToId);
   void authorClicked(const QString& username);
   void partClicked(const QJsonObject& record, int part);
+  void componentPressed(const tavrune::ComponentPress& press);
+  void pollTapped(const tavrune::PollTap& tap);
 
  protected:
   bool viewportEvent(QEvent* event) override;

@@ -142,6 +142,10 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
         part.kind = RowPart::Kind::Select;
         part.customId = c.menu.customId;
         part.enabled = c.menu.enabled();
+        for (const markup::SelectOptionPlan& option : c.menu.options) {
+          part.optionValues.append(option.value);
+          part.optionTexts.append(option.text);
+        }
         const QString hint = c.menu.placeholder.isEmpty() ? L10n::t(QStringLiteral("select_option")) : c.menu.placeholder;
         w = std::clamp<qreal>(width, 200, 320);
         part.texts.push_back(RowText{QRectF(10, 0, w - 20, 36), fm.elidedText(hint, Qt::ElideRight, w - 36),
@@ -149,6 +153,7 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
       } else {
         part.kind = RowPart::Kind::Button;
         part.customId = c.button.customId;
+        part.link = c.button.link;
         part.url = c.button.link ? c.button.url : QString();
         part.enabled = c.button.enabled;
         part.color = QColor::fromRgba(markup::buttonStyleColor(c.button.style, style.accent.rgba()));
@@ -157,6 +162,7 @@ qreal componentRows(const RowInput& row, qreal left, qreal y, qreal width, const
         part.texts.push_back(RowText{QRectF(14, 0, w - 28, 32), fm.elidedText(caption, Qt::ElideRight, w - 28),
                                      RowText::Font::SmallBold, Qt::white});
       }
+      part.busy = !part.link && !part.customId.isEmpty() && row.busyComponents.contains(part.customId);
       const qreal h = c.select ? 36 : 32;
       if (x > left && x + w > left + width) {
         x = left;
@@ -256,10 +262,31 @@ QStringList wrapText(const QString& text, const QFont& font, qreal width, int ma
 
 qreal layoutRowParts(const RowInput& row, qreal left, qreal top, qreal width, const RowStyle& style,
                      std::vector<RowPart>& parts) {
-  qreal y = linkCards(row, left, top, width, style, parts);
-  y = richCards(row, left, y, width, style, parts);
-  y = componentRows(row, left, y, width, style, parts);
-  return attachmentAndSticker(row, left, y, width, style, parts);
+  qreal y = attachmentAndSticker(row, left, top, width, style, parts);
+  if (!row.record.contains(QLatin1StringView("components"))) {
+    y = linkCards(row, left, y, width, style, parts);
+    return richCards(row, left, y, width, style, parts);
+  }
+  // A bot message's embeds and components share one framed box.
+  const size_t frameAt = parts.size();
+  parts.push_back(RowPart{});
+  const qreal inset = kCardPad - 2;
+  const qreal inner = std::max<qreal>(40, width - 2 * inset);
+  const qreal boxTop = y;
+  qreal bottom = linkCards(row, left + inset, boxTop + inset, inner, style, parts);
+  bottom = richCards(row, left + inset, bottom, inner, style, parts);
+  bottom = componentRows(row, left + inset, bottom, inner, style, parts);
+  qreal right = left;
+  for (size_t i = frameAt + 1; i < parts.size(); ++i) right = std::max(right, parts[i].rect.right());
+  if (parts.size() == frameAt + 1) {
+    parts.pop_back();  // nothing to frame
+    return y;
+  }
+  RowPart& frame = parts[frameAt];
+  frame.kind = RowPart::Kind::Frame;
+  frame.enabled = false;
+  frame.rect = QRectF(left, boxTop, right + inset - left, bottom - kPartGap + inset - boxTop);
+  return frame.rect.bottom() + kPartGap;
 }
 
 }  // namespace tavrune

@@ -36,6 +36,7 @@ void mirrorRow(RowLayout& l) {
     *r = mirrored(*r, w);
   }
   for (RowLayout::Chip& chip : l.chips) chip.rect = mirrored(chip.rect, w);
+  mirrorPollCard(l.poll, w);
   for (RowPart& part : l.parts) {
     part.rect = mirrored(part.rect, w);
     part.imageRect = mirrored(part.imageRect, w);
@@ -166,10 +167,10 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
   }
   QString text = chat::textOf(m, QLatin1StringView("text"));
   if (const std::optional<chat::PollMarker> poll = chat::pollMarker(text)) {
-    // The poll card widget sits over this box; the row reserves its place.
     l.pollId = poll->pollId;
     l.pollCaption = poll->caption;
-    l.pollRect = QRectF(left, y, std::min<qreal>(textWidth, 420), 96);
+    l.poll = layoutPollCard(poll->pollId, poll->caption, row.poll, row.viewer, left, y, textWidth, style);
+    l.pollRect = l.poll.rect;
     y = l.pollRect.bottom() + 4;
     text.clear();
   }
@@ -200,6 +201,15 @@ RowLayout::Hit RowLayout::hitTest(const QPointF& local) const {
     if (h.kind == BodyLayout::Hit::Kind::Spoiler) return Hit{Hit::Kind::Spoiler, {}, h.spoiler, -1};
   }
   if (replyTappable && replyRect.contains(local)) return Hit{Hit::Kind::Reply, {}, -1, -1};
+  if (!poll.isNull() && poll.rect.contains(local)) {
+    if (poll.end == PollCardLayout::End::Close && poll.endRect.contains(local)) return Hit{Hit::Kind::PollClose};
+    for (const PollCardLayout::Bar& bar : poll.bars) {
+      if (!bar.rect.contains(local) || !bar.optionId) continue;
+      const Hit::Kind kind = bar.votersTappable && bar.labelRect.contains(local) ? Hit::Kind::PollVoters : Hit::Kind::PollVote;
+      return Hit{kind, bar.fullText, -1, -1, *bar.optionId};
+    }
+    return {};
+  }
   for (int i = 0; i < static_cast<int>(chips.size()); ++i) {
     if (chips[i].rect.contains(local)) return Hit{Hit::Kind::Reaction, chips[i].emoji, -1, i};
   }

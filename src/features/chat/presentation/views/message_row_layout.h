@@ -11,9 +11,11 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -57,6 +59,10 @@ struct RowInput {
   std::function<QImage(const QString& url)> picture;
   QString filesBase;
   QString apiBase;
+  // The poll of a poll marker as last received (none: not loaded yet).
+  std::optional<QJsonObject> poll;
+  // Custom ids of this message's components whose interaction is running.
+  QSet<QString> busyComponents;
 };
 
 // A line of text a part draws.
@@ -75,19 +81,65 @@ QFont rowFont(const RowStyle& style, RowText::Font f);
 
 // One painted piece under the body, with the action a click on it takes.
 struct RowPart {
-  enum class Kind { LinkCard, RichCard, Button, Select, Audio, Picture, File, Sticker };
+  // Frame: the box around a bot message's embeds and components, drawn first.
+  enum class Kind { LinkCard, RichCard, Button, Select, Audio, Picture, File, Sticker, Frame };
   Kind kind = Kind::LinkCard;
   QRectF rect;
   QColor color;  // bar or button background
   bool enabled = true;
   QString url;  // what a click opens (safeLaunch), or the audio address
   QString customId;  // buttons and selects
+  bool link = false;  // a link button: opens `url`, never busy
+  bool busy = false;  // its interaction is running: a progress mark instead of the caption
+  QStringList optionValues;  // a select's choices
+  QStringList optionTexts;
   QImage image;
   QRectF imageRect;  // where a picture goes (a placeholder while not loaded)
   bool sensitive = false;
   std::vector<RowText> texts;
   std::vector<std::pair<QPointF, std::shared_ptr<BodyLayout>>> bodies;
 };
+
+// The painted poll card of a message with a poll marker.
+//
+//   +------------------------------------------+
+//   | (poll) caption                   close_w |
+//   | [##### option text ....... 33% (1)]      |   one bar per option
+//   | total votes · anonymous                  |
+//   +------------------------------------------+
+struct PollCardLayout {
+  QRectF rect;
+  QRectF iconRect;
+  QRectF captionRect;
+  QString caption;
+  enum class End { None, Closed, Close };
+  End end = End::None;
+  QRectF endRect;
+  QString endText;
+  struct Bar {
+    QRectF rect;
+    qreal share = 0;
+    bool mine = false;
+    QString text;  // elided to its place
+    QString fullText;
+    QRectF textRect;
+    QString label;
+    QRectF labelRect;
+    std::optional<qint64> optionId;
+    bool votersTappable = false;  // not anonymous and the option has an id
+  };
+  std::vector<Bar> bars;
+  QRectF footerRect;
+  QString footer;
+
+  bool isNull() const { return rect.isNull(); }
+};
+
+// The card at (left, top) for the poll (none: not loaded) and the viewer.
+PollCardLayout layoutPollCard(qint64 pollId, const QString& caption, const std::optional<QJsonObject>& poll,
+                              const QString& viewer, qreal left, qreal top, qreal width, const RowStyle& style);
+void paintPollCard(QPainter& painter, const PollCardLayout& card, const RowStyle& style);
+void mirrorPollCard(PollCardLayout& card, qreal width);
 
 // Lays out the embeds, components, attachment and sticker of a record from
 // `top` down within [left, left + width); answers the new bottom.
@@ -137,21 +189,23 @@ struct RowLayout {
     bool mine = false;
   };
   std::vector<Chip> chips;
-  // Where the poll card sits while the card widget is not in this list.
+  // The poll card in place of the body, for a message with a poll marker.
   QRectF pollRect;
   qint64 pollId = 0;
   QString pollCaption;
+  PollCardLayout poll;
   QRectF bodyRect;
   std::shared_ptr<BodyLayout> body;
   QString systemText;
   std::vector<RowPart> parts;
 
   struct Hit {
-    enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author };
+    enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author, PollVote, PollVoters, PollClose };
     Kind kind = Kind::None;
-    QString url;
+    QString url;  // a link, the chip's emoji, or the poll option's text
     int spoiler = -1;
     int part = -1;  // the part, or the reaction chip
+    qint64 option = 0;  // the poll option
   };
   Hit hitTest(const QPointF& local) const;
 };

@@ -11,6 +11,16 @@ namespace tavrune {
 namespace {
 
 
+// A small progress ring in place of a component's caption while its
+// interaction runs; painted rows do not animate, so it is a still ring.
+void paintBusyMark(QPainter& p, const QRectF& rect, const QColor& colour) {
+  const qreal d = std::min<qreal>(16, rect.height() - 10);
+  const QRectF ring(rect.center().x() - d / 2, rect.center().y() - d / 2, d, d);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(ring, 90 * 16, -270 * 16);
+}
+
 void paintPicture(QPainter& p, const RowPart& part, const QRectF& rect, const RowStyle& style) {
   if (rect.isNull()) return;
   if (!part.image.isNull() && !part.sensitive) {
@@ -45,17 +55,35 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
       break;
     }
     case RowPart::Kind::Button: {
-      if (!part.enabled) p.setOpacity(0.5);
+      if (!part.enabled && !part.busy) p.setOpacity(0.5);
       p.setPen(Qt::NoPen);
       p.setBrush(part.color);
       p.drawRoundedRect(part.rect, 4, 4);
+      if (part.busy) {
+        paintBusyMark(p, part.rect, Qt::white);
+        p.restore();
+        return;
+      }
       break;
     }
     case RowPart::Kind::Select: {
+      if (!part.enabled && !part.busy) p.setOpacity(0.5);
       p.setPen(style.muted);
       p.setBrush(style.card);
       p.drawRoundedRect(part.rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-      p.drawText(part.rect.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+      if (part.busy) {
+        paintBusyMark(p, part.rect, style.accent);
+        p.restore();
+        return;
+      }
+      // Right means the end edge here: the painter follows the view's direction.
+      p.drawText(part.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+      break;
+    }
+    case RowPart::Kind::Frame: {
+      p.setPen(QPen(style.dark ? QColor(0x4E, 0x50, 0x58) : QColor(0xD4, 0xD7, 0xDC), 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(part.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
       break;
     }
     case RowPart::Kind::Audio: {
@@ -164,15 +192,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     painter.drawText(l.pinRect, Qt::AlignCenter, QStringLiteral("📌"));
   }
   if (l.body) l.body->paint(painter, l.bodyRect.topLeft());
-  if (!l.pollRect.isNull()) {
-    painter.setPen(QPen(style.accent, 1));
-    painter.setBrush(style.card);
-    painter.drawRoundedRect(l.pollRect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.setFont(style.name);
-    painter.setPen(style.body.text);
-    painter.drawText(l.pollRect.adjusted(12, 10, -12, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("📊 ") + QChar(0x2068) + l.pollCaption + QChar(0x2069));
-  }
+  paintPollCard(painter, l.poll, style);
   for (const RowPart& part : l.parts) paintPart(painter, part, style);
   if (!l.editedRect.isNull()) {
     painter.setFont(style.small);

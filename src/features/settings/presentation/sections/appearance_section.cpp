@@ -11,6 +11,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -1,0 +1,216 @@
+// The chat page's bot side: the slash picker and command bar over the
+// composer, presses on bot components, the poll cards in the list and the
+// report of a message. Kept apart from the page's layout.
+#include "features/chat/presentation/pages/text_channel_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/format_helpers/report_context.h"
+#include "core/realtime/gateway_client.h"
+#include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/component_interactions.h"
+#include "features/chat/presentation/controllers/poll_cards.h"
+#include "features/chat/presentation/controllers/slash_controller.h"
+#include "features/chat/presentation/pages/chat_composer_row.h"
+#include "features/chat/presentation/views/bot_interaction_dialogs.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
+#include "features/chat/presentation/views/message_list_view.h"
+#include "features/chat/presentation/views/slash_command_bar.h"
+#include "features/chat/presentation/views/slash_picker_panel.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/moderation/moderation_providers.h"
+#include "features/moderation/presentation/controllers/moderation_controller.h"
+#include "features/roles/presentation/controllers/roles_controller.h"
+#include "features/roles/roles_providers.h"
+#include "features/threads/presentation/pages/threads_polls/poll_widget.h"
+#include "features/threads/presentation/pages/threads_polls/thread_message_actions.h"
+#include "features/threads/threads_providers.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/views/safe_launch.h"
+#include "shared/views/show_api_error.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QMenu>
+#include <QPointer>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kSlashRunningNoticeMs = 30'000;
+
+// The guild that holds the channel, from the guild list already loaded.
+SlashController::GuildLookup channelGuildLookup(const QString& channelId) {
+  SlashController::GuildLookup lookup;
+  if (!hasAppContainer()) return lookup;
+  auto guilds = appContainer().read(guildsControllerProvider);
+  auto guildOf = [guilds, channelId]() -> std::optional<Guild> {
+    for (const Guild& g : guilds->currentGuilds()) {
+      for (const GuildChannel& c : g.channels()) {
+        if (c.id() == channelId) return g;
+      }
+    }
+    return std::nullopt;
+  };
+  lookup.guildId = [guildOf]() -> std::optional<QString> {
+    const std::optional<Guild> g = guildOf();
+    if (!g) return std::nullopt;
+    return g->id();
+  };
+  lookup.channels = [guildOf] {
+    QList<QPair<QString, QString>> out;
+    if (const std::optional<Guild> g = guildOf()) {
+      for (const GuildChannel& c : g->channels()) {
+        if (c.kind() != QLatin1String("category")) out.append({c.id(), c.name()});
+      }
+    }
+    return out;
+  };
+  lookup.members = [guilds](QString guildId) -> QCoro::Task<QStringList> {
+    QCoro::Task<QList<QJsonObject>> fetching = guilds->getMembers(guildId);
+    const QList<QJsonObject> members = co_await std::move(fetching);
+    QStringList names;
+    for (const QJsonObject& m : members) names.append(chat::textOf(m, QLatin1StringView("username")));
+    co_return names;
+  };
+  auto roles = appContainer().read(rolesControllerProvider);
+  lookup.roles = [roles](QString guildId) -> QCoro::Task<QList<QPair<QString, QString>>> {
+    QCoro::Task<std::optional<QList<Role>>> fetching = roles->getRoles(guildId);
+    const std::optional<QList<Role>> list = co_await std::move(fetching);
+    QList<QPair<QString, QString>> out;
+    for (const Role& r : list.value_or(QList<Role>{})) out.append({QString::number(r.id), r.name});
+    co_return out;
+  };
+  return lookup;
+}
+
+}  // namespace
+
+void TextChannelPage::buildBotParts() {
+  QPointer<TextChannelPage> self(this);
+  if (kind_ == ConversationKind::Channel) slash_->setGuildLookup(channelGuildLookup(params_.channelId));
+  composer_->setSlashHooks([this] { return slash_->active(); }, [this] { return slash_->handOver(); });
+  slashPicker_ = new SlashPickerPanel(*slash_, this);
+  slashBar_ = new SlashCommandBar(*slash_, this);
+  connect(slash_.get(), &SlashController::changed, this, &TextChannelPage::refreshSlashHint);
+  connect(slash_.get(), &SlashController::running, this,
+          [this](const QString& text) { showSnack(this, text, std::nullopt, kSlashRunningNoticeMs); });
+  connect(slash_.get(), &SlashController::failed, this, [this](const QString& text) {
+    hideCurrentSnack(this);
+    showSnack(this, text);
+  });
+  connect(slash_.get(), &SlashController::interactionStarted, this, [self](const QString& id, const QString& label) {
+    if (!self) return;
+    BotReplyOptions options;
+    options.poll = true;
+    options.notifyTimeout = true;
+    resolveBotInteraction(self, id, label, options);
+  });
+
+  components_ = new ComponentInteractions(this);
+  components_->setResolver([self](QString interactionId) -> QCoro::Task<> {
+    if (!self) co_return;
+    BotReplyOptions options;
+    options.initialMs = ComponentInteractions::kReplyWaitMs;
+    QCoro::Task<> resolving = resolveBotInteraction(self, interactionId, L10n::t(QStringLiteral("bot_reply")), options);
+    co_await std::move(resolving);
+  });
+  connect(components_, &ComponentInteractions::failed, this, [this](const QString& text) { showSnack(this, text); });
+  connect(components_, &ComponentInteractions::busyChanged, this, [this](qint64 id) { list_->listModel()->touch(id); });
+
+  GatewayClient* gateway = params_.gateway;
+  if (!gateway && hasAppContainer()) gateway = appContainer().read(gatewayClientProvider).get();
+  polls_ = new PollCards(hasAppContainer() ? appContainer().read(threadsControllerProvider) : nullptr, gateway, this);
+  connect(polls_, &PollCards::pollChanged, this, [this](qint64 pollId) { list_->listModel()->touchPoll(pollId); });
+  MessageDelegate* delegate = list_->messageDelegate();
+  QPointer<PollCards> polls(polls_);
+  QPointer<ComponentInteractions> components(components_);
+  delegate->setPollLookup([polls](qint64 pollId) { return polls ? polls->poll(pollId) : std::nullopt; });
+  delegate->setBusyLookup([components](qint64 id) { return components ? components->busyOf(id) : QSet<QString>{}; });
+}
+
+void TextChannelPage::refreshSlashHint() {
+  if (!composerRow_) return;
+  if (slash_->active()) {
+    composerRow_->setHint(slash_->composerHint());
+  } else {
+    composerRow_->setHint(L10n::t(QStringLiteral("write_message")) + QStringLiteral(" (Shift+Enter: ") +
+                          L10n::t(QStringLiteral("newline_word")) + QLatin1Char(')'));
+  }
+}
+
+void TextChannelPage::pressComponent(const ComponentPress& press) {
+  if (press.link) {
+    // Only http and https addresses open; anything else does nothing.
+    safeLaunch(press.url);
+    return;
+  }
+  if (press.customId.isEmpty() || components_->isBusy(press.messageId, press.customId)) return;
+  if (!press.select) {
+    components_->fire(press.messageId, press.customId, std::nullopt);
+    return;
+  }
+  // The select's choices: a live menu over the row while it is open.
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("componentSelectMenu"));
+  menu.setMinimumWidth(press.globalRect.width());
+  for (qsizetype i = 0; i < press.optionValues.size(); ++i) {
+    // A bot's "&" is text, not a menu shortcut.
+    QAction* item = menu.addAction(QString(press.optionTexts.value(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    item->setData(press.optionValues[i]);
+  }
+  QPointer<TextChannelPage> self(this);
+  QAction* chosen = menu.exec(press.globalRect.bottomLeft());
+  if (!self || !chosen) return;
+  components_->fire(press.messageId, press.customId, QStringList{chosen->data().toString()});
+}
+
+QCoro::Task<> TextChannelPage::tapPoll(PollTap tap) {
+  QPointer<TextChannelPage> self(this);
+  QPointer<PollCards> polls(polls_);
+  switch (tap.kind) {
+    case PollTap::Kind::Vote: {
+      QCoro::Task<int> voting = polls_->vote(tap.pollId, tap.optionId);
+      const int status = co_await std::move(voting);
+      if (self && status != 200) showApiError(self, status);
+      break;
+    }
+    case PollTap::Kind::Voters: {
+      QCoro::Task<QStringList> loading = polls_->voters(tap.pollId, tap.optionId);
+      const QStringList voters = co_await std::move(loading);
+      if (self) openPollVotersDialog(self, tap.optionText, voters);
+      break;
+    }
+    case PollTap::Kind::Close: {
+      QCoro::Task<bool> asking = confirmAction(this, L10n::t(QStringLiteral("close_w")) + QLatin1Char('?'));
+      const bool confirmed = co_await std::move(asking);
+      if (!self || !polls || !confirmed) co_return;
+      QCoro::Task<int> closing = polls->close(tap.pollId);
+      const int status = co_await std::move(closing);
+      if (self && status != 200) showApiError(self, status);
+      break;
+    }
+  }
+}
+
+QCoro::Task<> TextChannelPage::reportMessage(QJsonObject record) {
+  if (!hasAppContainer()) co_return;
+  QPointer<TextChannelPage> self(this);
+  const QString user = chat::textOf(record, QLatin1StringView("username"));
+  const QString context = buildReportContext(model_->messages(), record);
+  QCoro::Task<std::optional<QString>> asking = askReportCategory(this, user, context);
+  const std::optional<QString> category = co_await std::move(asking);
+  if (!self || !category) co_return;
+  auto moderation = appContainer().read(moderationControllerProvider);
+  QCoro::Task<bool> sending =
+      moderation->report(user, *category, QStringLiteral("[Channel evidence]\n") + context, params_.channelId);
+  const bool ok = co_await std::move(sending);
+  if (self) showSnack(self, L10n::t(ok ? QStringLiteral("report_sent") : QStringLiteral("error_short")));
+}
+
+}  // namespace tavrune

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tavrune {
+
+class SlashController;
+class SlashSheetModel;
+
+// The content of the composer's slash tool sheet: the channel's commands
+// under a filter, then a form for the picked one. `done` runs when a command
+// was sent, so the sheet can close.
+class SlashSheet : public QWidget {
+  Q_OBJECT
+ public:
+  SlashSheet(SlashController& slash, std::function<void()> done, QWidget* parent = nullptr);
+  ~SlashSheet() override;
+
+  SlashSheetModel& model() { return *model_; }
+
+ private:
+  void rebuild();
+  void buildList();
+  void buildForm();
+  void fillList();
+  void runForm();
+
+  std::unique_ptr<SlashSheetModel> model_;
+  std::function<void()> done_;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* body_ = nullptr;
+  QLineEdit* filter_ = nullptr;
+  QVBoxLayout* listRows_ = nullptr;
+  QLabel* error_ = nullptr;
+  QList<QWidget*> inputs_;
+};
+
+// Opens the sheet over `context` once the channel's commands are known;
+// "no_commands" when there are none. Completes when the sheet has closed.
+QCoro::Task<> showSlashSheet(QWidget* context, SlashController& slash);
+
+}  // namespace tavrune

@@ -1,0 +1,451 @@
+#include "chat_page_test_env.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/controllers/slash_controller.h"
+#include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/bot_interaction_dialogs.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
+#include "features/chat/presentation/views/message_list_view.h"
+#include "features/chat/presentation/views/slash_sheet.h"
+#include "shared/theme/theme.h"
+#include "../../shared/view_shots.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+const QJsonArray kBotRows{
+    QJsonObject{{"components", QJsonArray{QJsonObject{{"type", "button"}, {"style", "primary"}, {"label", "Join"},
+                                                      {"emoji", "✅"}, {"custom_id", "join"}},
+                                          QJsonObject{{"type", "button"}, {"style", "danger"}, {"label", "Leave"},
+                                                      {"custom_id", "leave"}},
+                                          QJsonObject{{"type", "button"}, {"style", "link"}, {"label", "Rules"},
+                                                      {"url", "https://example.org/rules"}},
+                                          QJsonObject{{"type", "button"}, {"style", "success"}, {"label", "Full"}}}}},
+    QJsonObject{{"components", QJsonArray{QJsonObject{
+                                   {"type", "select"}, {"custom_id", "team"}, {"placeholder", "Pick a team"},
+                                   {"options", QJsonArray{QJsonObject{{"value", "red"}, {"label", "Red"}, {"emoji", "🔴"}},
+                                                          QJsonObject{{"value", "blue"}, {"label", "Blue"}}}}}}}}};
+
+QJsonArray botConversation() {
+  QJsonArray items;
+  const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  QJsonObject m = chatMsg(1, "bob", "Who is in for tonight's tournament?");
+  m.insert("at", now);
+  items.append(m);
+  m = chatMsg(2, "amy", QString::fromUtf8("📊 What do we play? [poll:42]"));
+  m.insert("at", now);
+  items.append(m);
+  m = chatMsg(3, "dicebot", "Sign up below, or read the rules first.");
+  m.insert("at", now);
+  m.insert("components", kBotRows);
+  m.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Tournament"}, {"description", "Starts at **21:00**"}, {"color", 5793266}}});
+  items.append(m);
+  m = chatMsg(4, "cem", "count me in");
+  m.insert("at", now);
+  items.append(m);
+  return items;
+}
+
+const QJsonObject kPoll{{"by", "amy"},
+                        {"options", QJsonArray{QJsonObject{{"id", 1}, {"text", "Chess"}, {"votes", 2}, {"mine", true}},
+                                               QJsonObject{{"id", 2}, {"text", "Poker"}, {"votes", 1}},
+                                               QJsonObject{{"id", 3}, {"text", "Caravan"}, {"votes", 0}}}}};
+
+const QJsonArray kCommands{
+    QJsonObject{{"name", "roll"}, {"description", "Roll a die"}, {"bot", "dicebot"},
+                {"options", QJsonArray{QJsonObject{{"name", "sides"}, {"type", 4}, {"required", true},
+                                                   {"choices", QJsonArray{QJsonObject{{"name", "d6"}, {"value", 6}},
+                                                                          QJsonObject{{"name", "d20"}, {"value", 20}}}}},
+                                       QJsonObject{{"name", "note"}, {"type", "string"}, {"description", "Shown with it"}}}}},
+    QJsonObject{{"name", "ping"}, {"description", "Is the bot there?"}, {"bot", "helper"}},
+    QJsonObject{{"name", "Translate"}, {"bot", "helper"}, {"type", 3}},
+};
+
+class TextChannelPageBotsTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    L10n::setLang("en");
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/saved", FakeReply::json(QJsonObject{{"saved", QJsonArray{}}}));
+    service.on("GET", "/ai/assistant/status", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/polls/get", FakeReply::json(kPoll));
+    service.on("GET", "/interactions/commands/list", FakeReply::json(QJsonObject{{"commands", kCommands}}));
+    serveNewest(botConversation());
+  }
+
+  static TextChannelPage::Params params() {
+    TextChannelPage::Params p;
+    p.channelId = "c1";
+    p.name = "general";
+    p.topic = "Game night";
+    p.username = "amy";
+    return p;
+  }
+
+  std::unique_ptr<TextChannelPage> makePage() {
+    auto page = std::make_unique<TextChannelPage>(params());
+    page->resize(820, 560);
+    page->show();
+    spinUntil([&] { return page->model().loaded() && !page->slash().slashCommands().isEmpty(); });
+    return page;
+  }
+
+  // Where a row's part, or a poll bar, is drawn, in viewport coordinates.
+  static std::pair<QRect, std::shared_ptr<const RowLayout>> rowOf(TextChannelPage& page, int row) {
+    MessageListView* list = page.list();
+    const QModelIndex index = list->listModel()->index(row);
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    const QRect rect = list->visualRect(index);
+    return {rect, list->messageDelegate()->layoutFor(index, rect.width())};
+  }
+  static void clickAt(TextChannelPage& page, const QPointF& at) {
+    QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, at.toPoint());
+  }
+  static QJsonObject record(TextChannelPage& page, int row) { return page.model().messages()[row]; }
+};
+
+}  // namespace
+
+TEST_F(TextChannelPageBotsTest, ButtonAndSelectPressesReachTheServiceWithTheirPendingState) {
+  service.on("POST", "/interactions/component", FakeReply::held());
+  auto page = makePage();
+  auto [rect, layout] = rowOf(*page, 2);
+  ASSERT_GE(layout->parts.size(), 5u);
+  // The parts after the rich card: join, leave, rules, full, then the select.
+  const RowPart* join = nullptr;
+  const RowPart* full = nullptr;
+  for (const RowPart& p : layout->parts) {
+    if (p.customId == "join") join = &p;
+    if (p.kind == RowPart::Kind::Button && p.customId.isEmpty() && !p.link) full = &p;
+  }
+  ASSERT_TRUE(join && full);
+  EXPECT_FALSE(full->enabled) << "no custom id: disabled";
+  clickAt(*page, full->rect.center() + rect.topLeft());
+  clickAt(*page, join->rect.center() + rect.topLeft());
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_EQ(service.count("POST", "/interactions/component"), 1);
+  const QJsonObject body = service.last("POST", "/interactions/component")->jsonObject();
+  EXPECT_EQ(body.value("customId").toString(), "join");
+  EXPECT_EQ(body.value("messageId").toInteger(), 3);
+  EXPECT_FALSE(body.contains("values"));
+  auto busyLayout = rowOf(*page, 2).second;
+  bool busyShown = false;
+  for (const RowPart& p : busyLayout->parts) busyShown |= p.customId == "join" && p.busy;
+  EXPECT_TRUE(busyShown) << "the row shows the running interaction";
+  clickAt(*page, join->rect.center() + rect.topLeft());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(service.count("POST", "/interactions/component"), 1) << "a busy button takes no second press";
+  service.releaseHeld(FakeReply::error("no permission", 403));
+  ASSERT_TRUE(spinUntil([&] {
+    auto* snack = page->window()->findChild<QLabel*>("snackText");
+    return snack && snack->text() == L10n::t("no_perm");
+  }));
+  for (const RowPart& p : rowOf(*page, 2).second->parts) EXPECT_FALSE(p.busy);
+}
+
+TEST_F(TextChannelPageBotsTest, PollCardInTheRowVotes) {
+  service.on("POST", "/polls/vote", FakeReply::json(kPoll));
+  auto page = makePage();
+  ASSERT_TRUE(spinUntil([&] { return rowOf(*page, 1).second->poll.bars.size() == 3; }));
+  auto [rect, layout] = rowOf(*page, 1);
+  EXPECT_EQ(layout->poll.end, PollCardLayout::End::Close) << "amy made the poll";
+  clickAt(*page, layout->poll.bars[1].rect.topLeft() + QPointF(6, 6) + rect.topLeft());
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/polls/vote") == 1; }));
+  const QJsonObject body = service.last("POST", "/polls/vote")->jsonObject();
+  EXPECT_EQ(body.value("poll").toInteger(), 42);
+  EXPECT_EQ(body.value("option").toInteger(), 2);
+}
+
+TEST_F(TextChannelPageBotsTest, MessageAppsAndReportFromTheMenus) {
+  service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"error", "no permission"}}, 403));
+  service.on("POST", "/reports", FakeReply::json(QJsonObject{{"ok", true}}));
+  auto page = makePage();
+  QJsonObject pending = record(*page, 0);
+  pending.insert("id", 0);
+  page->runMessageAction("app:Translate", pending);
+  page->runMessageAction("app:Translate", record(*page, 0));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
+  const QJsonObject invoke = service.last("POST", "/interactions/invoke")->jsonObject();
+  EXPECT_EQ(invoke.value("command").toString(), "Translate");
+  EXPECT_EQ(invoke.value("targetMessageId").toInteger(), 1);
+  EXPECT_EQ(invoke.value("options").toObject(), QJsonObject{});
+  ASSERT_TRUE(spinUntil([&] {
+    auto* snack = page->window()->findChild<QLabel*>("snackText");
+    return snack && snack->text() == L10n::t("no_perm");
+  }));
+
+  page->runMessageAction("report", record(*page, 3));
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    return dialog != nullptr;
+  }));
+  auto* ok = dialog->findChild<QPushButton*>("dialog_ok");
+  ASSERT_TRUE(ok);
+  ok->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/reports") == 1; }));
+  const QJsonObject report = service.last("POST", "/reports")->jsonObject();
+  EXPECT_EQ(report.value("reportedUsername").toString(), "cem");
+  EXPECT_EQ(report.value("category").toString(), "spam");
+  EXPECT_EQ(report.value("channelId").toString(), "c1");
+  EXPECT_TRUE(report.value("description").toString().startsWith("[Channel evidence]\n"));
+  EXPECT_TRUE(report.value("description").toString().contains("count me in"));
+  ASSERT_TRUE(spinUntil([&] {
+    auto* snack = page->window()->findChild<QLabel*>("snackText");
+    return snack && snack->text() == L10n::t("report_sent");
+  }));
+}
+
+TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheCommand) {
+  service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i1"}}));
+  auto page = makePage();
+  auto* field = page->findChild<QPlainTextEdit*>("composerField");
+  auto* picker = page->findChild<QWidget*>("slashPicker");
+  auto* bar = page->findChild<QWidget*>("slashBar");
+  ASSERT_TRUE(field && picker && bar);
+  field->setFocus();
+  QTest::keyClicks(field, "/ro");
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(page->slash().items().size(), 1);
+  QTest::keyClick(field, Qt::Key_Return);  // commits the highlighted command
+  ASSERT_TRUE(page->slash().active());
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(field->toPlainText(), "");
+  EXPECT_EQ(page->slash().items().size(), 2) << "the option's fixed choices";
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(page->slash().index(), 1);
+  QTest::keyClick(field, Qt::Key_Return);  // takes d20
+  QTest::keyClick(field, Qt::Key_Return);  // skips the optional note
+  EXPECT_EQ(page->findChild<QLabel*>("slashStatus")->text(), "Enter · " + L10n::t("run_command"));
+  QTest::keyClick(field, Qt::Key_Return);  // runs
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
+  EXPECT_EQ(service.last("POST", "/interactions/invoke")->jsonObject().value("options").toObject(),
+            (QJsonObject{{"sides", 20}}));
+  EXPECT_FALSE(page->slash().active());
+  EXPECT_FALSE(bar->isVisible());
+
+  QTest::keyClicks(field, "/p");
+  EXPECT_TRUE(picker->isVisible());
+  // A click on a row picks it, like Enter.
+  QCoreApplication::processEvents();
+  QWidget* pingRow = nullptr;
+  for (QWidget* row : picker->findChildren<QWidget*>("slashRow")) {
+    if (row->isVisible()) pingRow = row;
+  }
+  ASSERT_TRUE(pingRow);
+  QTest::mouseClick(pingRow, Qt::LeftButton);
+  ASSERT_TRUE(page->slash().active());
+  EXPECT_EQ(page->slash().session()->command().name, "ping");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(page->slash().active());
+  QTest::keyClicks(field, "/p");
+  EXPECT_TRUE(picker->isVisible());
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(picker->isVisible());
+  EXPECT_TRUE(field->toPlainText().isEmpty());
+}
+
+TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
+  service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i2"}}));
+  auto page = makePage();
+  SlashSheet sheet(page->slash(), {});
+  sheet.show();
+  auto* filter = sheet.findChild<QLineEdit*>("slashSheetFilter");
+  ASSERT_TRUE(filter);
+  filter->setText("die");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sheet.findChild<QPushButton*>("slashSheetCommand_1"), nullptr) << "only /roll has \"die\"";
+  auto* roll = sheet.findChild<QPushButton*>("slashSheetCommand_0");
+  ASSERT_TRUE(roll);
+  EXPECT_TRUE(roll->text().startsWith("/roll"));
+  roll->click();
+  ASSERT_TRUE(spinUntil([&] { return sheet.findChild<QComboBox*>("slashSheetField_sides") != nullptr; }));
+  auto* sides = sheet.findChild<QComboBox*>("slashSheetField_sides");
+  EXPECT_EQ(sides->count(), 2) << "a required option has no empty entry";
+  sides->setCurrentIndex(1);
+  auto* note = sheet.findChild<QLineEdit*>("slashSheetField_note");
+  ASSERT_TRUE(note);
+  note->setText("good luck");
+  sheet.findChild<QPushButton*>("slashSheetRun")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
+  const QJsonObject body = service.last("POST", "/interactions/invoke")->jsonObject();
+  EXPECT_EQ(body.value("command").toString(), "roll");
+  EXPECT_EQ(body.value("options").toObject(), (QJsonObject{{"sides", 20}, {"note", "good luck"}}));
+}
+
+TEST_F(TextChannelPageBotsTest, BotAnswerShowsAsDialogOrTimeOutNotice) {
+  QWidget host;
+  host.resize(600, 400);
+  host.show();
+  auto snackText = [&] {
+    auto* snack = host.findChild<QLabel*>("snackText");
+    return snack ? snack->text() : QString();
+  };
+  // Silence: the notice only when asked for.
+  BotReplyOptions quiet;
+  quiet.initialMs = 1'000;
+  bool done = false;
+  auto silent = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i1"), QStringLiteral("/roll"), quiet);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  EXPECT_EQ(snackText(), QString());
+  BotReplyOptions loud = quiet;
+  loud.notifyTimeout = true;
+  done = false;
+  auto noticed = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i2"), QStringLiteral("/roll"), loud);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  EXPECT_EQ(snackText(), L10n::t("cmd_timeout"));
+
+  // A private reply found by polling opens the dialog under the title.
+  service.on("GET", "/interactions/result",
+             FakeReply::json(QJsonObject{{"responded", true}, {"ephemeral", true}, {"content", "🎲 4"}}));
+  BotReplyOptions polled;
+  polled.poll = true;
+  done = false;
+  auto replied = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = resolveBotInteraction(&host, QStringLiteral("i3"), QStringLiteral("/roll"), polled);
+    co_await std::move(showing);
+    done = true;
+  });
+  clock->advance(1'000);
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    dialog = host.window()->findChild<QDialog*>("botReplyDialog");
+    return dialog && dialog->isVisible();
+  }));
+  EXPECT_EQ(dialog->findChild<QLabel*>("botReplyTitle")->text(), "/roll");
+  EXPECT_EQ(dialog->findChild<QLabel*>("botReplyContent")->text(), "🎲 4");
+  EXPECT_FALSE(done) << "it completes once the dialog has closed";
+  dialog->findChild<QPushButton*>("botReplyClose")->click();
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+}
+
+TEST_F(TextChannelPageBotsTest, BotFormChecksItsFieldsAndSendsThem) {
+  service.on("POST", "/interactions/modal", FakeReply::json(QJsonObject{{"error", "bot offline"}}, 500));
+  QWidget host;
+  host.resize(600, 400);
+  host.show();
+  const QJsonObject payload{
+      {"interaction", "i7"}, {"customId", "feedback"}, {"title", "Feedback"},
+      {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Topic"}, {"required", true}},
+                                QJsonObject{{"custom_id", "body"}, {"label", "Body"}, {"style", "paragraph"}}}}};
+  bool done = false;
+  auto form = launch([&]() -> QCoro::Task<> {
+    QCoro::Task<> showing = showBotModal(&host, payload, false, QStringLiteral("/feedback"));
+    co_await std::move(showing);
+    done = true;
+  });
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    dialog = host.findChild<QDialog*>("botModal");
+    return dialog && dialog->isVisible();
+  }));
+  EXPECT_EQ(dialog->windowTitle(), "Feedback");
+  auto* submit = dialog->findChild<QPushButton*>("botModalSubmit");
+  submit->click();
+  EXPECT_TRUE(dialog->isVisible()) << "a required field is empty";
+  EXPECT_EQ(dialog->findChild<QLabel*>("botModalError")->text(), "Topic: " + L10n::t("required_field"));
+  dialog->findChild<QLineEdit*>("botField_topic")->setText("Maps");
+  dialog->findChild<QPlainTextEdit*>("botField_body")->setPlainText("more please");
+  submit->click();
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  const QJsonObject body = service.last("POST", "/interactions/modal")->jsonObject();
+  EXPECT_EQ(body.value("interaction").toString(), "i7");
+  EXPECT_EQ(body.value("customId").toString(), "feedback");
+  EXPECT_EQ(body.value("fields").toObject(), (QJsonObject{{"topic", "Maps"}, {"body", "more please"}}));
+  auto* snack = host.findChild<QLabel*>("snackText");
+  ASSERT_TRUE(snack);
+  EXPECT_EQ(snack->text(), L10n::t("an_error"));
+}
+
+TEST_F(TextChannelPageBotsTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  // Pages of one set of shots must not inherit the draft another one typed.
+  auto settle = [this] {
+    spinUntil([] { return false; }, 400);
+    clock->advance(1'000);  // sheets slide in on the process clock
+    spinUntil([] { return false; }, 100);
+    AppSettings::drafts.clear();
+  };
+  ShotSpec channel{"chat_bots",
+                   [](QWidget* host) {
+                     auto* page = new TextChannelPage(params(), host);
+                     return page;
+                   },
+                   sizes, settle};
+  expectShots(saveShots(channel), 2);
+  ShotSpec filling{"chat_slash_form",
+                   [](QWidget* host) {
+                     auto* page = new TextChannelPage(params(), host);
+                     QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
+                       if (page->slash().active() || page->slash().slashCommands().isEmpty()) return;
+                       page->slash().pickCommand(page->slash().slashCommands().first());
+                       page->slash().advance(QJsonValue(6));
+                     });
+                     return page;
+                   },
+                   sizes, settle};
+  expectShots(saveShots(filling), 2);
+  ShotSpec picker{"chat_slash_picker",
+                  [](QWidget* host) {
+                    auto* page = new TextChannelPage(params(), host);
+                    QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
+                      if (page->composer().text() == "/" || page->slash().slashCommands().isEmpty()) return;
+                      page->composer().userEdited("/", 1, 1);
+                      page->composer().textReplaced("/", 1);
+                    });
+                    return page;
+                  },
+                  sizes, settle};
+  expectShots(saveShots(picker), 2);
+  ShotSpec sheet{"chat_slash_sheet",
+                 [](QWidget* host) {
+                   auto* page = new TextChannelPage(params(), host);
+                   QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
+                     if (page->slash().slashCommands().isEmpty() || page->property("sheetShown").toBool()) return;
+                     page->setProperty("sheetShown", true);
+                     showSlashSheet(page, page->slash());
+                   });
+                   return page;
+                 },
+                 sizes, settle};
+  expectShots(saveShots(sheet), 2);
+  sheet.name = "chat_slash_sheet_form";
+  sheet.settle = [settle] {
+    settle();
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (w->objectName() == "slashSheetCommand_1" && w->isVisible()) static_cast<QPushButton*>(w)->click();
+    }
+    spinUntil([] { return false; }, 100);
+  };
+  expectShots(saveShots(sheet), 2);
+}
