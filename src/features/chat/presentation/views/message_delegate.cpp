@@ -104,13 +104,16 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return QSize(width, static_cast<int>(std::ceil((*it)->height)));
   }
   if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) return QSize(width, *guess);
+  const int guess = estimateRowHeight(index.data(MessageListModel::RecordRole).toJsonObject(), (key.flags & 1) != 0,
+                                      (key.flags & 2) != 0, width, metrics_);
+  // A question without a width (the view measuring itself) is answered but
+  // not remembered: only the list's own layout places rows by the guesses.
+  if (option.rect.width() <= 0) return QSize(width, guess);
   // Guesses for another width are never asked for again.
   if (width != guessWidth_) {
     guesses_.clear();
     guessWidth_ = width;
   }
-  const int guess = estimateRowHeight(index.data(MessageListModel::RecordRole).toJsonObject(), (key.flags & 1) != 0,
-                                      (key.flags & 2) != 0, width, metrics_);
   guesses_.insert(key, guess);
   return QSize(width, guess);
 }
