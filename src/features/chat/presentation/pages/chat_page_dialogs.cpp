@@ -2,13 +2,17 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/chat_source.h"
+#include "core/time/clock.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -99,12 +103,12 @@ void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QStr
   f.setBold(true);
   title->setFont(f);
   column->addWidget(title);
-  if (rows.isEmpty()) {
+  if (rows.isEmpty() && !emptyKey.isEmpty()) {
     auto* none = new QLabel(L10n::t(emptyKey), dialog);
     none->setTextFormat(Qt::PlainText);
     none->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
     column->addWidget(none);
-  } else {
+  } else if (!rows.isEmpty()) {
     auto* list = new QListWidget(dialog);
     for (const auto& [name, text] : rows) {
       auto* item = new QListWidgetItem(text.isEmpty() ? name : name + QLatin1Char('\n') + text.left(240), list);
@@ -162,6 +166,63 @@ void showSelectableText(QWidget* page, const QString& title, const QString& text
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   column->addWidget(buttons);
   dialog->resize(420, 260);
+  dialog->open();
+}
+
+void pickFutureDateTime(QWidget* page, std::function<void(const QDateTime& at)> picked) {
+  const QDateTime now = Clock::instance().now().toLocalTime();
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("futureTimeDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("remind_custom")));
+  auto* column = new QVBoxLayout(dialog);
+  auto* field = new QDateTimeEdit(now.addSecs(3'600), dialog);
+  field->setObjectName(QStringLiteral("futureTime"));
+  field->setCalendarPopup(true);
+  field->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+  field->setMinimumDate(now.date());
+  field->setMaximumDate(now.addSecs(31'536'000).date());
+  column->addWidget(field);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  QObject::connect(dialog, &QDialog::accepted, dialog, [field, picked] {
+    picked(futureOrSoon(field->dateTime(), Clock::instance().now().toLocalTime()));
+  });
+  dialog->open();
+}
+
+void showReminderSheet(QWidget* page, std::function<void(const QDateTime& at)> setAt) {
+  // The presets count from now, when the sheet opens, not from the tap.
+  const QDateTime opened = Clock::instance().now().toLocalTime();
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("reminderSheet"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(L10n::t(QStringLiteral("remind_me")));
+  dialog->setMinimumWidth(320);
+  auto* column = new QVBoxLayout(dialog);
+  auto* list = new QListWidget(dialog);
+  list->setObjectName(QStringLiteral("reminderChoices"));
+  for (const ReminderChoice& choice : reminderChoices()) {
+    auto* item = new QListWidgetItem(materialIcon(choice.glyph, currentTheme().onSurfaceVariant, 20),
+                                     L10n::t(choice.textKey), list);
+    item->setForeground(currentTheme().onSurface);
+  }
+  column->addWidget(list);
+  QPointer<QDialog> sheet(dialog);
+  QObject::connect(list, &QListWidget::itemClicked, dialog, [sheet, list, opened, setAt](QListWidgetItem* item) {
+    const ReminderChoice& choice = reminderChoices().at(list->row(item));
+    auto finish = [sheet, setAt](const QDateTime& at) {
+      if (sheet) sheet->close();
+      setAt(at);
+    };
+    if (choice.seconds > 0) {
+      finish(opened.addSecs(choice.seconds));
+    } else {
+      pickFutureDateTime(sheet, finish);
+    }
+  });
   dialog->open();
 }
 

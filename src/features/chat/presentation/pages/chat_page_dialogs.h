@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -30,5 +31,13 @@ void showSelectableText(QWidget* page, const QString& title, const QString& text
 // A list of rows (title, subtitle) under a heading; `onPick` for a tapped row.
 void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QString, QString>>& rows,
                    const QString& emptyKey, std::function<void(int row)> onPick = {});
+
+// The reminder sheet: the presets count from the moment it opens; the last
+// row asks for a date and time and leaves the sheet open when that is
+// cancelled. `setAt` runs once the sheet has closed.
+void showReminderSheet(QWidget* page, std::function<void(const QDateTime& at)> setAt);
+// A date (today to a year ahead) and a time, preset to an hour from now; a
+// time not in the future becomes a minute from now. Nothing when cancelled.
+void pickFutureDateTime(QWidget* page, std::function<void(const QDateTime& at)> picked);
 
 }  // namespace tavrune

@@ -98,6 +98,8 @@ class TextChannelPage : public QWidget {
   void pickReaction(qint64 messageId);
   void react(qint64 messageId, QString emoji);
   void editMessage(qint64 messageId, const QString& text);
+  // Asks which channel of the user's guilds, then forwards the message there.
+  void forwardMessage(qint64 messageId);
   void scheduleMessage();
   void viewScheduled();
   void createPoll();

@@ -12,6 +12,7 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/chat/presentation/controllers/clipboard_image_paste.h"
 #include "features/chat/presentation/controllers/sticker_picks.h"
 #include "features/chat/presentation/controllers/voice_note_controller.h"
@@ -25,6 +26,8 @@
 #include "features/chat/presentation/views/sticker_sheet.h"
 #include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/reminders/reminders_providers.h"
 #include "features/saved/saved_providers.h"
 #include "shared/desktop/desktop_shell.h"
@@ -38,7 +41,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -103,28 +105,21 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
                                        QString::number(id));
     showNotice(QStringLiteral("link_copied"));
   } else if (action == QLatin1String("forward")) {
-    bool ok = false;
-    const QString target = QInputDialog::getText(this, L10n::t(QStringLiteral("send")), L10n::t(QStringLiteral("channel_id")),
-                                                 QLineEdit::Normal, {}, &ok)
-                               .trimmed();
-    if (ok && !target.isEmpty() && ops_) {
-      reportOutcome(self, ops_->forward(target, id), QStringLiteral("forwarded"), QStringLiteral("error_short"));
-    }
+    forwardMessage(id);
   } else if (action == QLatin1String("unread")) {
     actions_->markUnread(id);
   } else if ((action == QLatin1String("remind") || action == QLatin1String("save")) && !hasAppContainer()) {
     return;
   } else if (action == QLatin1String("remind")) {
-    const QStringList choices{QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("180"), QStringLiteral("1440")};
-    bool ok = false;
-    const QString minutes = QInputDialog::getItem(this, L10n::t(QStringLiteral("remind_me")),
-                                                  L10n::t(QStringLiteral("minutes_l")), choices, 0, false, &ok);
-    if (!ok) return;
-    const QString due = ChatPageActions::sendAtText(Clock::instance().now().addSecs(minutes.toLongLong() * 60));
+    if (id == 0 || model_->channelId().isEmpty()) return;
     const QString label = text.trimmed().isEmpty() ? L10n::t(QStringLiteral("remind_me")) : text.trimmed();
-    auto reminders = appContainer().read(remindersControllerProvider);
-    reportOutcome(self, reminders->create(model_->channelId(), id, due, label), QStringLiteral("reminder_set"),
-                  QStringLiteral("error_short"));
+    const QString channel = model_->channelId();
+    showReminderSheet(this, [self, channel, id, label](const QDateTime& at) {
+      if (!self || !hasAppContainer()) return;
+      auto reminders = appContainer().read(remindersControllerProvider);
+      reportOutcome(self, reminders->create(channel, id, ChatPageActions::sendAtText(at), label),
+                    QStringLiteral("reminder_set"), QStringLiteral("error_short"));
+    });
   } else if (action == QLatin1String("save")) {
     auto saved = appContainer().read(savedControllerProvider);
     const bool wasSaved = savedIds_.contains(id);
@@ -141,6 +136,29 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
   } else if (action.startsWith(QLatin1String("app:"))) {
     slash_->runMessageApp(action.mid(4), id);
   }
+}
+
+void TextChannelPage::forwardMessage(qint64 id) {
+  if (id == 0 || !ops_ || !hasAppContainer()) return;
+  [](QPointer<TextChannelPage> page, std::shared_ptr<MessageOpsController> ops, qint64 messageId) -> QCoro::Task<> {
+    QList<Guild> guilds;
+    try {
+      // Afresh: a channel made since the list was last loaded is a target too.
+      QCoro::Task<QList<Guild>> loading = appContainer().read(guildsControllerProvider)->fetchFresh();
+      guilds = co_await std::move(loading);
+    } catch (...) {
+      co_return;  // no list, no dialog, nothing to say
+    }
+    if (!page) co_return;
+    const QList<ForwardTarget> targets = forwardTargets(guilds);
+    QList<QPair<QString, QString>> rows;
+    for (const ForwardTarget& target : targets) rows.append({target.label, QString()});
+    QPointer<QWidget> where(page.data());
+    showRowsSheet(page, L10n::t(QStringLiteral("forward_where")), rows, QString(), [where, ops, messageId, targets](int row) {
+      reportOutcome(where, ops->forward(targets.at(row).channelId, messageId), QStringLiteral("forwarded"),
+                    QStringLiteral("error_short"));
+    });
+  }(this, ops_, id);
 }
 
 void TextChannelPage::loadSavedIds() {
