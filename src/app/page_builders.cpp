@@ -35,7 +35,7 @@
 #include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/threads/presentation/pages/threads_polls/threads_page.h"
-#include "shared/deep_links/channel_deep_link.h"
+#include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
 #include <QPointer>

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace tavrune {
 
 // The stand-in for a page whose subsystem has not landed yet: an app bar
@@ -22,8 +20,5 @@ class PlaceholderPage : public QWidget {
  private:
   QString title_;
 };
-
-// A bar of the theme's app-bar colours with a title (and a back button).
-QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std::function<void()>& onBack);
 
 }  // namespace tavrune

@@ -3,8 +3,8 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
 #include "core/server/server_config.h"
-#include "features/cosmetics/presentation/views/cosmetic_banner.h"
-#include "features/cosmetics/presentation/views/framed_avatar.h"
+#include "shared/cosmetics/cosmetic_banner.h"
+#include "shared/cosmetics/framed_avatar.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/profile/remote_image.h"
 

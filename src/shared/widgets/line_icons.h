@@ -11,8 +11,8 @@ class QWidget;
 
 namespace tavrune {
 
-// The line icons of the kit's smaller views, drawn as vectors on a 24-unit
-// grid so they stay sharp at any size and need no font or image files.
+// The icons of the kit's smaller views by name, drawn from the system's icon
+// font (see material_icon.h) at any size.
 enum class Glyph {
   bellRing,
   bellOff,

@@ -1,8 +1,8 @@
 #include "shared/profile/profile_header.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/cosmetics/presentation/views/cosmetic_banner.h"
-#include "features/cosmetics/presentation/views/framed_avatar.h"
+#include "shared/cosmetics/cosmetic_banner.h"
+#include "shared/cosmetics/framed_avatar.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/views/safe_launch.h"
 #include "shared/view_shots.h"

@@ -4,7 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
 #include "core/network/query_encoding.h"
-#include "features/chat/data/chat_remote_data_source.h"
+#include "core/chat_source/chat_remote_data_source.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "features/mentions/presentation/pages/mentions_page.h"
 
-#include "app/placeholder_page.h"
+#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"

@@ -1,6 +1,6 @@
 #include "features/reminders/presentation/pages/reminders_page.h"
 
-#include "app/placeholder_page.h"
+#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
 #include "features/friends/presentation/views/social_rows.h"

@@ -1,6 +1,6 @@
 #include "features/saved/presentation/pages/saved_messages_page.h"
 
-#include "app/placeholder_page.h"
+#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
 #include "features/friends/presentation/views/social_rows.h"

@@ -5,7 +5,7 @@
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
 #include "features/shell/presentation/pages/home_page.h"
-#include "shared/notification_menu/notification_menu.h"
+#include "features/notifications/presentation/notification_menu/notification_menu.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"
 

@@ -1,6 +1,6 @@
 #include "features/dm/presentation/pages/dm_pages/dm_inbox_page.h"
 
-#include "app/placeholder_page.h"
+#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"

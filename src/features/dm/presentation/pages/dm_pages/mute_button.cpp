@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
-#include "shared/notification_menu/notification_menu.h"
+#include "features/notifications/presentation/notification_menu/notification_menu.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 

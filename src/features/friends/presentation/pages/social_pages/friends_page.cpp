@@ -1,6 +1,6 @@
 #include "features/friends/presentation/pages/social_pages/friends_page.h"
 
-#include "app/placeholder_page.h"
+#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
 #include "core/di/providers.h"

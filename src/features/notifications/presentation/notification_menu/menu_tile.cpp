@@ -1,4 +1,4 @@
-#include "shared/notification_menu/menu_tile.h"
+#include "features/notifications/presentation/notification_menu/menu_tile.h"
 
 #include "shared/theme/brand.h"
 

@@ -1,4 +1,4 @@
-#include "features/cosmetics/presentation/views/cosmetic_fill.h"
+#include "shared/cosmetics/cosmetic_fill.h"
 
 #include "core/format_helpers/text_helpers.h"
 

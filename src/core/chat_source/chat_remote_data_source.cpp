@@ -1,4 +1,4 @@
-#include "features/chat/data/chat_remote_data_source.h"
+#include "core/chat_source/chat_remote_data_source.h"
 
 #include "core/di/providers.h"
 #include "core/json/json_read.h"

@@ -1,6 +1,6 @@
-#include "shared/notification_menu/menu_tile.h"
-#include "shared/notification_menu/notification_menu.h"
-#include "shared/notification_menu/save_notif_pref.h"
+#include "features/notifications/presentation/notification_menu/menu_tile.h"
+#include "features/notifications/presentation/notification_menu/notification_menu.h"
+#include "features/notifications/presentation/notification_menu/save_notif_pref.h"
 
 #include "core/app_kernel/l10n.h"
 #include "features/notifications/notifications_env.h"

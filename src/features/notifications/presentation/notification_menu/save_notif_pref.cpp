@@ -1,4 +1,4 @@
-#include "shared/notification_menu/save_notif_pref.h"
+#include "features/notifications/presentation/notification_menu/save_notif_pref.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"

@@ -1,4 +1,4 @@
-#include "shared/deep_links/channel_deep_link.h"
+#include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include "core/di/provider_container.h"
 #include "core/router/router.h"

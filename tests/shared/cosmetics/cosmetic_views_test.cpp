@@ -1,6 +1,6 @@
-#include "features/cosmetics/presentation/views/cosmetic_banner.h"
-#include "features/cosmetics/presentation/views/cosmetic_fill.h"
-#include "features/cosmetics/presentation/views/framed_avatar.h"
+#include "shared/cosmetics/cosmetic_banner.h"
+#include "shared/cosmetics/cosmetic_fill.h"
+#include "shared/cosmetics/framed_avatar.h"
 
 #include <QJsonArray>
 #include <QLabel>
