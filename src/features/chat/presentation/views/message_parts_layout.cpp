@@ -218,8 +218,9 @@ qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width
       case markup::AttachmentKind::Picture:
         part.kind = RowPart::Kind::Picture;
         part.sensitive = markup::isSensitivePicture(part.url) && !row.revealedPictures.contains(part.url);
-        placeFitted(part, pictureOf(row, part.url, PictureSource::Service), QPointF(left, y), QSizeF(340, 260),
-                    part.sensitive ? QSizeF(340, 260) : kBrokenBox);
+        placeFitted(part, pictureOf(row, part.url, PictureSource::Service), QPointF(left, y), QSizeF(340, 260), kBrokenBox);
+        // The cover keeps the whole box, whatever stands behind it.
+        if (part.sensitive) part.rect = part.imageRect = QRectF(QPointF(left, y), QSizeF(340, 260));
         break;
       case markup::AttachmentKind::File: {
         part.kind = RowPart::Kind::File;
