@@ -64,8 +64,13 @@ class ChatMediaRowsTest : public ChatPageEnv {
                                                   {"title", "The bazaar map"}, {"description", "Narrow streets, two squares."},
                                                   {"image", service.baseUrl() + "/previews/map.png"}}});
     QJsonObject rich = chatMsg(4, "bot", "");
-    rich.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Tournament"}, {"description", "Starts at **18:00**"}, {"color", 5814783},
-                                                      {"thumbnail", QJsonObject{{"url", service.baseUrl() + "/previews/thumb.png"}}}}});
+    rich.insert("richEmbeds",
+                QJsonArray{QJsonObject{{"title", "Tournament"}, {"url", "https://example.org/cup"},
+                                       {"description", "Starts at **18:00**"}, {"color", 5814783},
+                                       {"author", QJsonObject{{"name", "Cup desk"}, {"icon_url", service.baseUrl() + "/previews/thumb.png"}}},
+                                       {"thumbnail", QJsonObject{{"url", service.baseUrl() + "/previews/thumb.png"}}},
+                                       {"image", QJsonObject{{"url", service.baseUrl() + "/previews/map.png"}}},
+                                       {"footer", QJsonObject{{"text", "Round one"}, {"icon_url", service.baseUrl() + "/previews/gone.png"}}}}});
     QJsonObject audio = chatMsg(5, "amy", "");
     audio.insert("attachment", "/files/voice.m4a");
     QJsonObject covered = chatMsg(6, "eli", "careful");
@@ -176,6 +181,70 @@ TEST_F(ChatMediaRowsTest, TheAudioRowPlaysThroughTheListsPlayer) {
   player->calls.clear();
   click(audioPartRects(audio.rect).play);
   EXPECT_EQ(player->calls, QStringList{"pause"});
+}
+
+// What a tap on each picture and card area opens.
+TEST_F(ChatMediaRowsTest, TapsOpenWhatEachAreaStandsFor) {
+  QWidget host;
+  host.resize(900, 700);
+  MessageListView* view = makeView(&host);
+  view->setGeometry(host.rect());
+  host.show();
+  settleAll(false);
+  QStringList opened;
+  QObject::connect(view, &MessageListView::linkActivated, view, [&](const QString& url) { opened << url; });
+  MessageListModel& model = *view->listModel();
+  const auto tap = [&](int row, const std::function<QPointF(const RowLayout&)>& where) {
+    const QModelIndex index = model.index(row);
+    view->scrollTo(index, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    const QRect rect = view->visualRect(index);
+    const auto layout = view->messageDelegate()->layoutFor(index, rect.width());
+    opened.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.topLeft() + where(*layout).toPoint());
+    return opened;
+  };
+  const QString base = service.baseUrl();
+  EXPECT_EQ(tap(0, [](const RowLayout& l) { return l.parts[0].imageRect.center(); }), QStringList{base + "/files/photo.png"});
+  // The link card: the title and its picture open the page, the description nothing.
+  const auto linkCard = [](const RowLayout& l) -> const RowPart& { return l.parts[0]; };
+  EXPECT_EQ(tap(2, [&](const RowLayout& l) { return linkCard(l).taps[0].first.center(); }), QStringList{"https://example.org/maps"});
+  EXPECT_EQ(tap(2, [&](const RowLayout& l) { return linkCard(l).imageRect.center(); }), QStringList{"https://example.org/maps"});
+  EXPECT_TRUE(tap(2, [&](const RowLayout& l) { return linkCard(l).texts.back().rect.center(); }).isEmpty());
+  // The rich card: its large image opens the picture, its title the card's address.
+  EXPECT_EQ(tap(3, [](const RowLayout& l) { return l.parts[0].imageRect.center(); }), QStringList{base + "/previews/map.png"});
+  EXPECT_EQ(tap(3, [](const RowLayout& l) {
+              for (const RowText& t : l.parts[0].texts) {
+                if (t.text == "Tournament") return t.rect.center();
+              }
+              return QPointF();
+            }),
+            QStringList{"https://example.org/cup"});
+  // A covered picture is uncovered by the first tap and opened by the next.
+  EXPECT_TRUE(tap(5, [](const RowLayout& l) { return l.parts[0].imageRect.center(); }).isEmpty());
+  EXPECT_FALSE(view->messageDelegate()->layoutFor(model.index(5), view->visualRect(model.index(5)).width())->parts[0].sensitive);
+  EXPECT_EQ(tap(5, [](const RowLayout& l) { return l.parts[0].imageRect.center(); }), QStringList{base + "/files/s_secret.png"});
+}
+
+TEST_F(ChatMediaRowsTest, RichCardIconsTakeTheirPlaceLoadedOrNot) {
+  service.on("GET", "/previews/gone.png", FakeReply::error("gone", 404));
+  QWidget host;
+  host.resize(900, 700);
+  MessageListView* view = makeView(&host);
+  view->setGeometry(host.rect());
+  host.show();
+  settleAll(false);
+  ASSERT_TRUE(spinUntil([&] { return cache->state(service.baseUrl() + "/previews/gone.png") == PictureCache::State::Failed; }));
+  QCoreApplication::processEvents();
+  const auto layout = view->messageDelegate()->layoutFor(view->listModel()->index(3), view->viewport()->width());
+  const RowPart& card = layout->parts[0];
+  ASSERT_EQ(card.icons.size(), 2u);
+  EXPECT_FALSE(card.icons[0].second.isNull());  // the author's
+  EXPECT_TRUE(card.icons[1].second.isNull());   // the footer's failed: an empty space of its size
+  EXPECT_GT(card.icons[1].first.width(), 0);
+  for (const RowText& t : card.texts) {
+    if (t.text == "Round one") EXPECT_GE(t.rect.left(), card.icons[1].first.right());
+  }
 }
 
 TEST_F(ChatMediaRowsTest, RendersPicturesStickerEmbedsAndAudio) {

@@ -128,9 +128,16 @@ bool MessageListView::pressPart(const QJsonObject& record, const RowPart& part, 
       }
       [[fallthrough]];
     case RowPart::Kind::File:
+      if (!part.url.isEmpty()) emit linkActivated(part.url);
+      return true;
     case RowPart::Kind::LinkCard:
     case RowPart::Kind::RichCard:
-      if (!part.url.isEmpty()) emit linkActivated(part.url);
+      // Only the title, the author line and the pictures open something.
+      for (const auto& [area, url] : part.taps) {
+        if (!area.contains(local)) continue;
+        if (!url.isEmpty()) emit linkActivated(url);
+        break;
+      }
       return true;
     default: return false;
   }

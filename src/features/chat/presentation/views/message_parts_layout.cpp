@@ -84,12 +84,15 @@ qreal linkCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
       const qreal inner = w - kBarWidth - 2 * kCardPad;
       qreal cy = y + kCardPad;
       cy = addLines(part, p.siteName, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+      const qreal titleTop = cy;
       cy = addLines(part, p.title, RowText::Font::Bold, style.body.link, x, cy, inner, 2, style);
+      if (cy > titleTop) part.taps.emplace_back(QRectF(x, titleTop, inner, cy - titleTop), p.url);
       cy = addLines(part, p.description, RowText::Font::Small, style.muted, x, cy, inner, 4, style);
       // A picture that cannot be loaded leaves nothing in the card.
       if (const RowPicture picture = pictureOf(row, p.picture, PictureSource::Web); !picture.failed) {
         part.image = picture.image;
         part.imageRect = QRectF(QPointF(x, cy), coverBox(picture.image, std::min<qreal>(396, inner), 200, 200));
+        part.taps.emplace_back(part.imageRect, p.url);  // the page, not the picture
         cy = part.imageRect.bottom() + 2;
       }
       part.rect = QRectF(left, y, w, cy - y + kCardPad);
@@ -114,9 +117,22 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
     const qreal thumb = thumbnail.failed ? 0 : 80 + kCardPad;
     const qreal inner = w - kBarWidth - 2 * kCardPad - thumb;
     qreal cy = y + kCardPad;
-    if (c.hasAuthor()) cy = addLines(part, c.authorName, RowText::Font::SmallBold, style.body.text, x, cy, inner, 1, style);
+    if (c.hasAuthor()) {
+      const qreal top = cy;
+      qreal textX = x;
+      if (!c.authorIcon.isEmpty()) {
+        const qreal side = QFontMetricsF(style.smallBold).height() + 2;
+        part.icons.emplace_back(QRectF(x, cy, side, side), pictureOf(row, c.authorIcon, PictureSource::Web).image);
+        textX += side + 6;
+      }
+      cy = addLines(part, c.authorName, RowText::Font::SmallBold, style.body.text, textX, cy, inner - (textX - x), 1, style);
+      if (!part.icons.empty()) cy = std::max(cy, part.icons.back().first.bottom() + 2);
+      part.taps.emplace_back(QRectF(x, top, inner, cy - top), c.authorUrl);
+    }
+    const qreal titleTop = cy;
     cy = addLines(part, c.title, RowText::Font::Bold, c.url.isEmpty() ? style.body.text : style.body.link, x, cy, inner, 3,
                   style);
+    if (cy > titleTop) part.taps.emplace_back(QRectF(x, titleTop, inner, cy - titleTop), c.url);
     if (!c.description.isEmpty()) {
       auto body = bodyFor(row, c.description, inner, style);
       part.bodies.emplace_back(QPointF(x, cy), body);
@@ -145,9 +161,20 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
     if (!image.failed) {
       part.image = image.image;
       part.imageRect = QRectF(QPointF(x, cy), coverBox(image.image, std::min<qreal>(400, w - kBarWidth - 2 * kCardPad), 300, 200));
+      part.taps.emplace_back(part.imageRect, c.image);
       cy = part.imageRect.bottom() + 4;
     }
-    if (c.hasFooter()) cy = addLines(part, c.footerText, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+    if (c.hasFooter()) {
+      qreal textX = x;
+      const qreal top = cy;
+      if (!c.footerIcon.isEmpty()) {
+        const qreal side = QFontMetricsF(style.small).height();
+        part.icons.emplace_back(QRectF(x, cy, side, side), pictureOf(row, c.footerIcon, PictureSource::Web).image);
+        textX += side + 6;
+      }
+      cy = addLines(part, c.footerText, RowText::Font::Small, style.muted, textX, cy, inner - (textX - x), 1, style);
+      if (!c.footerIcon.isEmpty()) cy = std::max(cy, top + QFontMetricsF(style.small).height() + 2);
+    }
     part.rect = QRectF(left, y, w, cy - y + kCardPad);
     y = part.rect.bottom() + kPartGap;
     parts.push_back(std::move(part));

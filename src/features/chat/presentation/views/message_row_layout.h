@@ -107,6 +107,10 @@ struct RowPart {
   QStringList optionTexts;
   QImage image;
   QRectF imageRect;  // where a picture goes (a placeholder while not loaded)
+  // Areas of a card a tap opens, each with its address (empty: inert).
+  std::vector<std::pair<QRectF, QString>> taps;
+  // A rich card's author and footer icons, round; null image: an empty space.
+  std::vector<std::pair<QRectF, QImage>> icons;
   QImage thumb;  // a rich card's thumbnail beside its text
   QRectF thumbRect;
   bool broken = false;  // the picture could not be loaded: a faint broken-image mark

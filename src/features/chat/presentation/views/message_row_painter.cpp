@@ -127,6 +127,16 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
       p.fillRect(bar, part.color);
       paintPicture(p, part, part.imageRect, style, true);
       if (!part.thumbRect.isNull()) paintPicture(p, part.thumb, false, false, true, part.thumbRect, style);
+      for (const auto& [rect, icon] : part.icons) {
+        if (icon.isNull()) continue;  // a failed icon leaves its space
+        QPainterPath round;
+        round.addEllipse(rect);
+        p.save();
+        p.setClipPath(round, Qt::IntersectClip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect, icon, coverSource(icon, rect));
+        p.restore();
+      }
       break;
     }
     case RowPart::Kind::Button: {
