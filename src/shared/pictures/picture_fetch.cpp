@@ -21,7 +21,8 @@ namespace {
 // One client per picture origin, made on first use: the shared client only
 // ever talks to the base it was built over.
 HttpClient& pictureClientFor(const QUrl& url) {
-  static QHash<QString, std::shared_ptr<HttpClient>> clients;
+  // Never destroyed: the clients' network managers must not outlive the application object.
+  static auto& clients = *new QHash<QString, std::shared_ptr<HttpClient>>;
   QUrl origin;
   origin.setScheme(url.scheme().toLower());
   origin.setHost(url.host());
