@@ -108,7 +108,7 @@ bool MessageListView::pressPart(const QJsonObject& record, const RowPart& part, 
       if (r.rate.contains(local)) {
         audio_->cycleRate(part.url);
       } else if (r.bar.contains(local)) {
-        audio_->seek(part.url, (local.x() - r.bar.left()) / r.bar.width());
+        // Sought on the press already.
       } else if (r.play.adjusted(-4, -8, 4, 8).contains(local)) {
         // Only the service's own hosts: a crafted address is no reason to
         // reach out to another host.
@@ -309,6 +309,24 @@ bool MessageListView::viewportEvent(QEvent* event) {
     case QEvent::Leave:
       setHovered(-1);
       break;
+    case QEvent::MouseButtonPress: {
+      // The progress bar seeks on the press, so dragging off it still counts.
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = indexAt(e->position().toPoint());
+      if (e->button() != Qt::LeftButton || !index.isValid() || !audio_) break;
+      const QRect rect = visualRect(index);
+      const auto layout = delegate_->layoutFor(index, rect.width());
+      const QPointF local = e->position() - QPointF(rect.topLeft());
+      const RowLayout::Hit hit = layout->hitTest(local);
+      if (hit.kind != RowLayout::Hit::Kind::Part || layout->parts[hit.part].kind != RowPart::Kind::Audio) break;
+      const RowPart& part = layout->parts[hit.part];
+      const QRectF bar = audioPartRects(part.rect).bar;
+      if (bar.contains(local)) {
+        audio_->seek(part.url, (local.x() - bar.left()) / bar.width());
+        return true;
+      }
+      break;
+    }
     case QEvent::MouseButtonRelease: {
       const auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex index = indexAt(e->position().toPoint());
