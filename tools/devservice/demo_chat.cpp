@@ -27,6 +27,12 @@ struct DemoChatState {
   qint64 nextScheduleId = 1;
 };
 
+// The stand-in's own address: link previews name their picture absolutely.
+QString& demoChatMediaBase() {
+  static QString base;
+  return base;
+}
+
 DemoChatState& demoChat() {
   static DemoChatState state;
   return state;
@@ -73,6 +79,30 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
   if (id % 97 == 0) m.insert("edited", true);
   if (id == kDemoChatMessages - 3) m.insert("text", QString::fromUtf8("📊 Bu akşam ne oynayalım? [poll:1]"));
   if (id == kDemoChatMessages - 20) m.insert("pinned", true);
+  // The newest page shows each kind of picture and an audio attachment
+  // (their files are served by the chat media demo).
+  if (id == kDemoChatMessages - 1) {
+    m.insert("text", QStringLiteral("Dünkü maçtan bir kare"));
+    m.insert("attachment", QStringLiteral("/files/uploads/demo-photo.png"));
+  }
+  if (id == kDemoChatMessages - 2) {
+    m.insert("text", QString());
+    m.insert("attachment", QStringLiteral("/files/uploads/demo-voice.wav"));
+  }
+  if (id == kDemoChatMessages - 4) {
+    m.insert("text", QString());
+    m.insert("sticker", QStringLiteral("/files/stickers/selam.png"));
+  }
+  if (id == kDemoChatMessages - 5) {
+    m.insert("text", QStringLiteral("Yeni harita: https://example.org/maps/bazaar"));
+    m.insert("embeds", QJsonArray{QJsonObject{{"url", "https://example.org/maps/bazaar"}, {"siteName", "Example"},
+                                              {"title", "Çarşı haritası"}, {"description", "Dar sokaklar ve iki meydan."},
+                                              {"image", demoChatMediaBase() + QStringLiteral("/files/previews/bazaar.png")}}});
+  }
+  if (id == kDemoChatMessages - 7) {
+    m.insert("text", QStringLiteral("Hassas içerik, dikkat"));
+    m.insert("attachment", QStringLiteral("/files/uploads/s_demo-secret.png"));
+  }
   if (id == kDemoChatMessages - 6) {
     // A bot message with components, answered by the interactions demo.
     m.insert("username", "dicebot");
@@ -137,6 +167,7 @@ FakeReply demoChatPage(const RecordedRequest& r) {
 }
 
 void installChatDemo(testing::FakeService& service, const DemoAccount& account) {
+  demoChatMediaBase() = service.baseUrl();
   seedDemoChat();
   const QString me = account.username;
   service.on("GET", "/messages", &demoChatPage);

@@ -7,7 +7,7 @@
 
 namespace tavrune {
 
-// Loads a picture from the file host. Only http and https addresses are
+// Loads a picture from the file host (through fetchPicture). Only http and https addresses are
 // fetched; anything else, a failed request or bytes that are no image give
 // a null image. Views keep their placeholder then.
 QCoro::Task<QImage> fetchRemoteImage(QUrl url);

@@ -3,8 +3,11 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
+#include "core/server/server_config.h"
+#include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
+#include "shared/pictures/picture_cache.h"
 
 #include <QPainter>
 
@@ -32,6 +35,18 @@ MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int wi
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   return key;
 }
+
+void MessageDelegate::setPictureCache(PictureCache* cache) {
+  if (pictures_) pictures_->disconnect(this);
+  pictures_ = cache;
+  if (!cache) return;
+  connect(cache, &PictureCache::settled, this, [this](const QString& url) {
+    const QSet<qint64> ids = waiting_.take(url);
+    if (!ids.isEmpty()) emit rowsChanged(ids);
+  });
+}
+
+void MessageDelegate::setAudioPlayback(AudioPlayback* playback) { audio_ = playback; }
 
 std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
   return layoutFor(keyFor(index, width), index);
@@ -68,6 +83,33 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
     }
   }
   if (busyLookup_ && key.id != 0) input.busyComponents = busyLookup_(key.id);
+  input.filesBase = ServerConfig::filesBase();
+  input.apiBase = ServerConfig::apiBase();
+  input.revealedPictures = revealed_;
+  if (PictureCache* cache = pictures_.data()) {
+    const qint64 id = key.id;
+    input.picture = [this, cache, id](const QString& url, PictureSource source) {
+      RowPicture picture{cache->picture(url, source), false};
+      if (picture.image.isNull()) {
+        picture.failed = cache->state(url) == PictureCache::State::Failed;
+        if (!picture.failed) waiting_[url].insert(id);
+      }
+      return picture;
+    };
+    // Emoji in the text stand as ":name:" until their picture is there.
+    input.emoji = [this, cache, id](const QString& path) {
+      const QString url = ServerConfig::fileUrl(path);
+      const QImage image = cache->picture(url, PictureSource::Service);
+      if (image.isNull() && cache->state(url) != PictureCache::State::Failed) waiting_[url].insert(id);
+      return image;
+    };
+  }
+  if (AudioPlayback* audio = audio_.data()) {
+    input.audio = [this, audio, id = key.id](const QString& url) {
+      audioRows_[url].insert(id);
+      return audio->stateOf(url);
+    };
+  }
   const QString colour = json::text(record.value(QLatin1StringView("color")));
   const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
   // No colour known: light blue for one's own name, orange for others'.

@@ -4,6 +4,8 @@
 #include "features/chat/presentation/views/message_row_layout.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -11,6 +13,9 @@
 #include <optional>
 
 namespace tavrune {
+
+class AudioPlayback;
+class PictureCache;
 
 // Paints message rows from layoutRow; sizes and hit tests read the same
 // layouts, cached by (row key, width) so scrolling lays out nothing twice.
@@ -40,6 +45,17 @@ class MessageDelegate : public QStyledItemDelegate {
   void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
   void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
+  // Pictures and custom emoji come from the cache; a row that met a picture
+  // still loading is named by rowsChanged once the picture has settled.
+  void setPictureCache(PictureCache* cache);
+  void setAudioPlayback(AudioPlayback* playback);
+  // Uncovers a sensitive picture for the rest of the list's life.
+  void revealPicture(const QString& url) { revealed_.insert(url); }
+  // The messages whose rows show this audio address.
+  QSet<qint64> rowsShowingAudio(const QString& url) const { return audioRows_.value(url); }
+
+ Q_SIGNALS:
+  void rowsChanged(const QSet<qint64>& messageIds);
 
  private:
   // What a cached layout depends on besides the style. Patches raise the
@@ -64,6 +80,12 @@ class MessageDelegate : public QStyledItemDelegate {
   RowEstimateMetrics metrics_;
   std::function<std::optional<QJsonObject>(qint64)> pollLookup_;
   std::function<QSet<QString>(qint64)> busyLookup_;
+  QPointer<PictureCache> pictures_;
+  QPointer<AudioPlayback> audio_;
+  QSet<QString> revealed_;
+  // Pictures still coming, with the messages whose rows wait for them.
+  mutable QHash<QString, QSet<qint64>> waiting_;
+  mutable QHash<QString, QSet<qint64>> audioRows_;
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
   // The heights handed out as guesses, until the row is laid out.
   mutable QHash<RowKey, int> guesses_;

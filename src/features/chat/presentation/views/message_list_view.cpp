@@ -1,10 +1,15 @@
 #include "features/chat/presentation/views/message_list_view.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
+#include "features/chat/presentation/views/media_audio_attachment_player.h"
+#include "shared/pictures/picture_cache_provider.h"
+#include "shared/widgets/snack_bar.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
@@ -37,6 +42,8 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
                     .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
   verticalScrollBar()->setSingleStep(24);
+  connect(delegate_, &MessageDelegate::rowsChanged, this, &MessageListView::touchRows);
+  if (hasAppContainer()) setPictureCache(appContainer().read(pictureCacheProvider));
 
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
@@ -66,6 +73,74 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     doItemsLayout();
     scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
   });
+}
+
+void MessageListView::setPictureCache(std::shared_ptr<PictureCache> cache) {
+  pictures_ = std::move(cache);
+  delegate_->setPictureCache(pictures_.get());
+}
+
+void MessageListView::setAudioPlayer(std::unique_ptr<AudioAttachmentPlayer> player) {
+  if (audio_) {
+    // Rows showed the old player's state.
+    const QString playing = audio_->current();
+    delete audio_;
+    if (!playing.isEmpty()) touchRows(delegate_->rowsShowingAudio(playing));
+  }
+  audio_ = new AudioPlayback(std::move(player), this);
+  delegate_->setAudioPlayback(audio_);
+  connect(audio_, &AudioPlayback::changed, this, [this](const QString& url) { touchRows(delegate_->rowsShowingAudio(url)); });
+  connect(audio_, &AudioPlayback::failed, this, [this] { showSnack(this, L10n::t(QStringLiteral("voice_message"))); });
+}
+
+void MessageListView::touchRows(const QSet<qint64>& ids) {
+  for (const qint64 id : ids) model_->touch(id);
+}
+
+// The parts a tap handles here: the audio controls, a covered picture, and
+// pictures, files and link cards opening their address. False: the page's.
+bool MessageListView::pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local) {
+  switch (part.kind) {
+    case RowPart::Kind::Audio: {
+      // The output device is opened at the first tap, not for every list.
+      if (!audio_) setAudioPlayer(std::make_unique<MediaAudioAttachmentPlayer>());
+      const AudioPartRects r = audioPartRects(part.rect);
+      if (r.rate.contains(local)) {
+        audio_->cycleRate(part.url);
+      } else if (r.bar.contains(local)) {
+        // Sought on the press already.
+      } else if (r.play.adjusted(-4, -8, 4, 8).contains(local)) {
+        // Only the service's own hosts: a crafted address is no reason to
+        // reach out to another host.
+        if (pictures_ && !pictures_->allowed(QUrl(part.url), PictureSource::Service)) {
+          showSnack(this, L10n::t(QStringLiteral("voice_message")));
+        } else {
+          audio_->toggle(part.url);
+        }
+      }
+      return true;
+    }
+    case RowPart::Kind::Picture:
+      if (part.sensitive) {
+        delegate_->revealPicture(part.url);
+        model_->touch(chat::messageId(record));
+        return true;
+      }
+      [[fallthrough]];
+    case RowPart::Kind::File:
+      if (!part.url.isEmpty()) emit linkActivated(part.url);
+      return true;
+    case RowPart::Kind::LinkCard:
+    case RowPart::Kind::RichCard:
+      // Only the title, the author line and the pictures open something.
+      for (const auto& [area, url] : part.taps) {
+        if (!area.contains(local)) continue;
+        if (!url.isEmpty()) emit linkActivated(url);
+        break;
+      }
+      return true;
+    default: return false;
+  }
 }
 
 QJsonObject MessageListView::recordAt(int row) const {
@@ -234,6 +309,24 @@ bool MessageListView::viewportEvent(QEvent* event) {
     case QEvent::Leave:
       setHovered(-1);
       break;
+    case QEvent::MouseButtonPress: {
+      // The progress bar seeks on the press, so dragging off it still counts.
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = indexAt(e->position().toPoint());
+      if (e->button() != Qt::LeftButton || !index.isValid() || !audio_) break;
+      const QRect rect = visualRect(index);
+      const auto layout = delegate_->layoutFor(index, rect.width());
+      const QPointF local = e->position() - QPointF(rect.topLeft());
+      const RowLayout::Hit hit = layout->hitTest(local);
+      if (hit.kind != RowLayout::Hit::Kind::Part || layout->parts[hit.part].kind != RowPart::Kind::Audio) break;
+      const RowPart& part = layout->parts[hit.part];
+      const QRectF bar = audioPartRects(part.rect).bar;
+      if (bar.contains(local)) {
+        audio_->seek(part.url, (local.x() - bar.left()) / bar.width());
+        return true;
+      }
+      break;
+    }
     case QEvent::MouseButtonRelease: {
       const auto* e = static_cast<QMouseEvent*>(event);
       const QModelIndex index = indexAt(e->position().toPoint());
@@ -277,7 +370,8 @@ bool MessageListView::viewportEvent(QEvent* event) {
             emit componentPressed(press);
             return true;
           }
-          emit partClicked(record, hit.part);
+          const QPointF local = e->position() - QPointF(rect.topLeft());
+          if (!pressPart(record, part, local)) emit partClicked(record, hit.part);
           return true;
         }
         case RowLayout::Hit::Kind::PollVote:

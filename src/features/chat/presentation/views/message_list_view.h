@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace tavrune {
 
@@ -34,8 +35,12 @@ struct PollTap {
   QString optionText;
 };
 
+class AudioAttachmentPlayer;
+class AudioPlayback;
 class ChatPageModel;
 class MessageDelegate;
+class PictureCache;
+struct RowPart;
 class MessageListModel;
 
 // The painted message list of the chat page: one model, one delegate, and
@@ -61,6 +66,12 @@ class MessageListView : public QListView {
   // it stops growing; plain: two moves and one more after 150 ms.
   void scrollToEnd(bool settle);
   qint64 hoveredId() const { return hoveredId_; }
+  // The rows' pictures; by default the process's cache when there is an app
+  // container, else none (rows keep their placeholders).
+  void setPictureCache(std::shared_ptr<PictureCache> cache);
+  // Replaces the audio output of the list's attachments (tests).
+  void setAudioPlayer(std::unique_ptr<AudioAttachmentPlayer> player);
+  AudioPlayback* audioPlayback() const { return audio_; }
 
  Q_SIGNALS:
   void atBottomChanged(bool atBottom);
@@ -85,6 +96,8 @@ class MessageListView : public QListView {
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(int step, int stillSteps, int lastExtent);
   void measureVisibleRows();
+  void touchRows(const QSet<qint64>& ids);
+  bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
   QJsonObject recordAt(int row) const;
   MessageActionInput inputFor(const QJsonObject& record) const;
 
@@ -99,6 +112,8 @@ class MessageListView : public QListView {
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;
+  std::shared_ptr<PictureCache> pictures_;
+  AudioPlayback* audio_ = nullptr;
 };
 
 }  // namespace tavrune

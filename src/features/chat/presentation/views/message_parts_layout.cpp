@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace tavrune {
 
 namespace {
@@ -36,7 +38,28 @@ QSizeF fitInside(const QImage& image, const QSizeF& box) {
   return s;
 }
 
-QImage pictureOf(const RowInput& row, const QString& url) { return row.picture && !url.isEmpty() ? row.picture(url) : QImage(); }
+RowPicture pictureOf(const RowInput& row, const QString& url, PictureSource source) {
+  if (url.isEmpty()) return RowPicture{QImage(), true};
+  return row.picture ? row.picture(url, source) : RowPicture{};
+}
+
+// A box that fills `width` and keeps the picture's aspect, at most `maxHeight`
+// tall; the picture is cropped into it. While not loaded: `placeholder` tall.
+QSizeF coverBox(const QImage& image, qreal width, qreal maxHeight, qreal placeholder) {
+  if (image.isNull() || image.width() <= 0) return QSizeF(width, placeholder);
+  return QSizeF(width, std::min(maxHeight, std::ceil(width * image.height() / image.width())));
+}
+
+// The faint mark of a picture that could not be loaded.
+constexpr QSizeF kBrokenBox(96, 72);
+
+// A fitted picture: its own size scaled into the box, the box while loading,
+// the broken mark's box when it failed.
+void placeFitted(RowPart& part, const RowPicture& picture, QPointF at, QSizeF box, QSizeF broken) {
+  part.image = picture.image;
+  part.broken = picture.failed;
+  part.rect = part.imageRect = QRectF(at, picture.failed ? broken : fitInside(picture.image, box));
+}
 
 std::shared_ptr<BodyLayout> bodyFor(const RowInput& row, const QString& text, qreal width, const RowStyle& style) {
   const markup::BodyPlan plan = markup::planMessageBody(text, row.viewer, [](const QString& name) -> std::optional<QString> {
@@ -48,11 +71,9 @@ std::shared_ptr<BodyLayout> bodyFor(const RowInput& row, const QString& text, qr
 qreal linkCards(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style, std::vector<RowPart>& parts) {
   for (const markup::LinkPreview& p : markup::planLinkPreviews(row.record.value(QLatin1StringView("embeds")))) {
     RowPart part;
-    part.image = pictureOf(row, p.picture);
     if (p.image) {
       part.kind = RowPart::Kind::Picture;
-      const QSizeF s = fitInside(part.image, QSizeF(340, 260));
-      part.rect = part.imageRect = QRectF(QPointF(left, y), s);
+      placeFitted(part, pictureOf(row, p.picture, PictureSource::Web), QPointF(left, y), QSizeF(340, 260), kBrokenBox);
       part.url = p.tapTarget();
     } else {
       part.kind = RowPart::Kind::LinkCard;
@@ -63,10 +84,15 @@ qreal linkCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
       const qreal inner = w - kBarWidth - 2 * kCardPad;
       qreal cy = y + kCardPad;
       cy = addLines(part, p.siteName, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+      const qreal titleTop = cy;
       cy = addLines(part, p.title, RowText::Font::Bold, style.body.link, x, cy, inner, 2, style);
+      if (cy > titleTop) part.taps.emplace_back(QRectF(x, titleTop, inner, cy - titleTop), p.url);
       cy = addLines(part, p.description, RowText::Font::Small, style.muted, x, cy, inner, 4, style);
-      if (!p.picture.isEmpty()) {
-        part.imageRect = QRectF(x, cy, std::min<qreal>(396, inner), 200);
+      // A picture that cannot be loaded leaves nothing in the card.
+      if (const RowPicture picture = pictureOf(row, p.picture, PictureSource::Web); !picture.failed) {
+        part.image = picture.image;
+        part.imageRect = QRectF(QPointF(x, cy), coverBox(picture.image, std::min<qreal>(396, inner), 200, 200));
+        part.taps.emplace_back(part.imageRect, p.url);  // the page, not the picture
         cy = part.imageRect.bottom() + 2;
       }
       part.rect = QRectF(left, y, w, cy - y + kCardPad);
@@ -85,12 +111,28 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
     part.url = c.url;
     const qreal w = std::min<qreal>(460, width);
     const qreal x = left + kBarWidth + kCardPad;
-    const qreal thumb = c.thumbnail.isEmpty() ? 0 : 80 + kCardPad;
+    // Thumbnail and image leave nothing when they cannot be loaded.
+    const RowPicture thumbnail = pictureOf(row, c.thumbnail, PictureSource::Web);
+    const RowPicture image = pictureOf(row, c.image, PictureSource::Web);
+    const qreal thumb = thumbnail.failed ? 0 : 80 + kCardPad;
     const qreal inner = w - kBarWidth - 2 * kCardPad - thumb;
     qreal cy = y + kCardPad;
-    if (c.hasAuthor()) cy = addLines(part, c.authorName, RowText::Font::SmallBold, style.body.text, x, cy, inner, 1, style);
+    if (c.hasAuthor()) {
+      const qreal top = cy;
+      qreal textX = x;
+      if (!c.authorIcon.isEmpty()) {
+        const qreal side = QFontMetricsF(style.smallBold).height() + 2;
+        part.icons.emplace_back(QRectF(x, cy, side, side), pictureOf(row, c.authorIcon, PictureSource::Web).image);
+        textX += side + 6;
+      }
+      cy = addLines(part, c.authorName, RowText::Font::SmallBold, style.body.text, textX, cy, inner - (textX - x), 1, style);
+      if (!part.icons.empty()) cy = std::max(cy, part.icons.back().first.bottom() + 2);
+      part.taps.emplace_back(QRectF(x, top, inner, cy - top), c.authorUrl);
+    }
+    const qreal titleTop = cy;
     cy = addLines(part, c.title, RowText::Font::Bold, c.url.isEmpty() ? style.body.text : style.body.link, x, cy, inner, 3,
                   style);
+    if (cy > titleTop) part.taps.emplace_back(QRectF(x, titleTop, inner, cy - titleTop), c.url);
     if (!c.description.isEmpty()) {
       auto body = bodyFor(row, c.description, inner, style);
       part.bodies.emplace_back(QPointF(x, cy), body);
@@ -111,18 +153,28 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
       }
       cy = lineBottom + 4;
     }
-    if (!c.thumbnail.isEmpty()) {
-      part.imageRect = QRectF(left + w - kCardPad - 80, y + kCardPad, 80, 80);
-      part.image = pictureOf(row, c.thumbnail);
-      cy = std::max(cy, part.imageRect.bottom() + 4);
+    if (!thumbnail.failed) {
+      part.thumbRect = QRectF(left + w - kCardPad - 80, y + kCardPad, 80, 80);
+      part.thumb = thumbnail.image;
+      cy = std::max(cy, part.thumbRect.bottom() + 4);
     }
-    if (!c.image.isEmpty()) {
-      // A card shows one picture slot; the large image wins over the thumbnail.
-      part.image = pictureOf(row, c.image);
-      part.imageRect = QRectF(x, cy, std::min<qreal>(400, w - kBarWidth - 2 * kCardPad), 200);
+    if (!image.failed) {
+      part.image = image.image;
+      part.imageRect = QRectF(QPointF(x, cy), coverBox(image.image, std::min<qreal>(400, w - kBarWidth - 2 * kCardPad), 300, 200));
+      part.taps.emplace_back(part.imageRect, c.image);
       cy = part.imageRect.bottom() + 4;
     }
-    if (c.hasFooter()) cy = addLines(part, c.footerText, RowText::Font::Small, style.muted, x, cy, inner, 1, style);
+    if (c.hasFooter()) {
+      qreal textX = x;
+      const qreal top = cy;
+      if (!c.footerIcon.isEmpty()) {
+        const qreal side = QFontMetricsF(style.small).height();
+        part.icons.emplace_back(QRectF(x, cy, side, side), pictureOf(row, c.footerIcon, PictureSource::Web).image);
+        textX += side + 6;
+      }
+      cy = addLines(part, c.footerText, RowText::Font::Small, style.muted, textX, cy, inner - (textX - x), 1, style);
+      if (!c.footerIcon.isEmpty()) cy = std::max(cy, top + QFontMetricsF(style.small).height() + 2);
+    }
     part.rect = QRectF(left, y, w, cy - y + kCardPad);
     y = part.rect.bottom() + kPartGap;
     parts.push_back(std::move(part));
@@ -188,12 +240,14 @@ qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width
       case markup::AttachmentKind::Audio:
         part.kind = RowPart::Kind::Audio;
         part.rect = QRectF(left, y, std::min<qreal>(300, width), 44);
+        if (row.audio) part.audio = row.audio(part.url);
         break;
       case markup::AttachmentKind::Picture:
         part.kind = RowPart::Kind::Picture;
-        part.image = pictureOf(row, part.url);
-        part.sensitive = markup::isSensitivePicture(part.url);
-        part.rect = part.imageRect = QRectF(QPointF(left, y), fitInside(part.image, QSizeF(340, 260)));
+        part.sensitive = markup::isSensitivePicture(part.url) && !row.revealedPictures.contains(part.url);
+        placeFitted(part, pictureOf(row, part.url, PictureSource::Service), QPointF(left, y), QSizeF(340, 260), kBrokenBox);
+        // The cover keeps the whole box, whatever stands behind it.
+        if (part.sensitive) part.rect = part.imageRect = QRectF(QPointF(left, y), QSizeF(340, 260));
         break;
       case markup::AttachmentKind::File: {
         part.kind = RowPart::Kind::File;
@@ -213,9 +267,9 @@ qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width
     RowPart part;
     part.kind = RowPart::Kind::Sticker;
     part.url = sticker.startsWith(QLatin1String("http")) ? sticker : row.apiBase + sticker;
-    part.image = pictureOf(row, part.url);
     part.enabled = false;
-    part.rect = part.imageRect = QRectF(QPointF(left, y), fitInside(part.image, QSizeF(128, 128)));
+    placeFitted(part, pictureOf(row, part.url, PictureSource::Service), QPointF(left, y), QSizeF(128, 128),
+                QSizeF(128, 128));
     y = part.rect.bottom() + kPartGap;
     parts.push_back(std::move(part));
   }
@@ -223,6 +277,17 @@ qreal attachmentAndSticker(const RowInput& row, qreal left, qreal y, qreal width
 }
 
 }  // namespace
+
+AudioPartRects audioPartRects(const QRectF& part) {
+  AudioPartRects r;
+  r.play = QRectF(part.left() + 8, part.center().y() - 14, 28, 28);
+  r.wave = QRectF(r.play.right() + 6, part.center().y() - 9, 18, 18);
+  // Taller than the drawn bar, so it is easy to hit.
+  r.bar = QRectF(r.wave.right() + 6, part.center().y() - 8, 140, 16);
+  r.time = QRectF(r.bar.right() + 8, part.top(), 44, part.height());
+  r.rate = QRectF(part.right() - 38, part.top(), 34, part.height());
+  return r;
+}
 
 QFont rowFont(const RowStyle& style, RowText::Font f) {
   switch (f) {

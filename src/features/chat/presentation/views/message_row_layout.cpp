@@ -40,6 +40,9 @@ void mirrorRow(RowLayout& l) {
   for (RowPart& part : l.parts) {
     part.rect = mirrored(part.rect, w);
     part.imageRect = mirrored(part.imageRect, w);
+    part.thumbRect = mirrored(part.thumbRect, w);
+    for (auto& tap : part.taps) tap.first = mirrored(tap.first, w);
+    for (auto& icon : part.icons) icon.first = mirrored(icon.first, w);
     for (RowText& t : part.texts) t.rect = mirrored(t.rect, w);
     for (auto& [at, body] : part.bodies) at = QPointF(w - at.x() - body->width(), at.y());
   }

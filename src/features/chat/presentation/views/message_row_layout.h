@@ -2,7 +2,9 @@
 
 #include "features/chat/domain/markup/component_plan.h"
 #include "features/chat/domain/markup/embed_plan.h"
+#include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/presentation/views/message_body_layout.h"
+#include "shared/pictures/picture_source.h"
 
 #include <QColor>
 #include <QFont>
@@ -44,6 +46,12 @@ struct RowStyle {
   static RowStyle fromTheme(bool dark);
 };
 
+// A picture as the row sees it: loaded, still coming (both null), or failed.
+struct RowPicture {
+  QImage image;
+  bool failed = false;
+};
+
 // What one row shows besides the record: grouping, state of the page.
 struct RowInput {
   QJsonObject record;
@@ -56,7 +64,11 @@ struct RowInput {
   QSet<int> revealedSpoilers;
   BodyLayout::EmojiImage emoji;
   // A picture already loaded (null while not), for embeds and attachments.
-  std::function<QImage(const QString& url)> picture;
+  std::function<RowPicture(const QString& url, PictureSource source)> picture;
+  // Sensitive pictures the user has uncovered, by address.
+  QSet<QString> revealedPictures;
+  // The state of an audio attachment's player, by address.
+  std::function<AudioRowState(const QString& url)> audio;
   QString filesBase;
   QString apiBase;
   // The poll of a poll marker as last received (none: not loaded yet).
@@ -95,10 +107,29 @@ struct RowPart {
   QStringList optionTexts;
   QImage image;
   QRectF imageRect;  // where a picture goes (a placeholder while not loaded)
-  bool sensitive = false;
+  // Areas of a card a tap opens, each with its address (empty: inert).
+  std::vector<std::pair<QRectF, QString>> taps;
+  // A rich card's author and footer icons, round; null image: an empty space.
+  std::vector<std::pair<QRectF, QImage>> icons;
+  QImage thumb;  // a rich card's thumbnail beside its text
+  QRectF thumbRect;
+  bool broken = false;  // the picture could not be loaded: a faint broken-image mark
+  bool sensitive = false;  // covered until tapped
+  AudioRowState audio;
   std::vector<RowText> texts;
   std::vector<std::pair<QPointF, std::shared_ptr<BodyLayout>>> bodies;
 };
+
+// The pieces of an audio part, left to right in either direction:
+//   (play) ~ [=====-------] 00:12  1.5x
+struct AudioPartRects {
+  QRectF play;
+  QRectF wave;
+  QRectF bar;
+  QRectF time;
+  QRectF rate;
+};
+AudioPartRects audioPartRects(const QRectF& part);
 
 // The painted poll card of a message with a poll marker.
 //

@@ -1,10 +1,14 @@
 #include "core/app_kernel/l10n.h"
 #include "features/chat/domain/markup/attachment_plan.h"
 #include "features/chat/presentation/views/message_row_layout.h"
+#include "shared/widgets/material_icon.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
 
 namespace tavrune {
 
@@ -21,22 +25,92 @@ void paintBusyMark(QPainter& p, const QRectF& rect, const QColor& colour) {
   p.drawArc(ring, 90 * 16, -270 * 16);
 }
 
-void paintPicture(QPainter& p, const RowPart& part, const QRectF& rect, const RowStyle& style) {
+// The middle of the picture that fills `rect` (its aspect kept).
+QRectF coverSource(const QImage& image, const QRectF& rect) {
+  const QSizeF src = image.size();
+  if (rect.isEmpty() || src.isEmpty()) return QRectF(QPointF(), src);
+  const qreal scale = std::max(rect.width() / src.width(), rect.height() / src.height());
+  const QSizeF used(rect.width() / scale, rect.height() / scale);
+  return QRectF(QPointF((src.width() - used.width()) / 2, (src.height() - used.height()) / 2), used);
+}
+
+void paintPicture(QPainter& p, const QImage& image, bool broken, bool sensitive, bool cover, const QRectF& rect,
+                  const RowStyle& style) {
   if (rect.isNull()) return;
-  if (!part.image.isNull() && !part.sensitive) {
-    p.drawImage(rect, part.image);
+  if (!image.isNull() && !sensitive) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(rect, 4, 4);
+    p.save();
+    p.setClipPath(clip, Qt::IntersectClip);
+    if (cover) {
+      p.drawImage(rect, image, coverSource(image, rect));
+    } else {
+      p.drawImage(rect, image);
+    }
+    p.restore();
     return;
   }
-  // Not loaded yet, or covered until the user asks for it.
+  // Not loaded yet, failed, or covered until the user asks for it.
   p.setPen(Qt::NoPen);
   p.setBrush(style.dark ? QColor(0x1E, 0x1F, 0x22) : QColor(0xE3, 0xE5, 0xE8));
   p.drawRoundedRect(rect, 6, 6);
-  if (part.sensitive) {
+  if (sensitive) {
     p.setPen(style.muted);
     p.setFont(style.small);
     p.drawText(rect.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                L10n::t(QStringLiteral("sensitive_hidden")) + QLatin1Char('\n') + L10n::t(QStringLiteral("sensitive_hidden_hint")));
+  } else if (broken) {
+    QColor dim = style.muted;
+    dim.setAlphaF(0.55);
+    const int side = static_cast<int>(std::min<qreal>(std::min(rect.width(), rect.height()) * 0.5, 64));
+    const QPixmap icon = materialPixmap(QStringLiteral("broken_image"), side, dim, p.device() ? p.device()->devicePixelRatioF() : 2.0);
+    p.drawPixmap(QRectF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0, side, side), icon, icon.rect());
   }
+}
+
+void paintPicture(QPainter& p, const RowPart& part, const QRectF& rect, const RowStyle& style, bool cover = false) {
+  paintPicture(p, part.image, part.broken, part.sensitive, cover, rect, style);
+}
+
+void paintAudio(QPainter& p, const RowPart& part, const RowStyle& style) {
+  const AudioPartRects r = audioPartRects(part.rect);
+  p.setPen(Qt::NoPen);
+  p.setBrush(style.card);
+  p.drawRoundedRect(part.rect, 8, 8);
+  p.setBrush(style.accent);
+  p.drawEllipse(r.play);
+  if (part.audio.playing) {
+    const qreal w = 4;
+    p.fillRect(QRectF(r.play.center().x() - w - 1.5, r.play.top() + 8, w, r.play.height() - 16), Qt::white);
+    p.fillRect(QRectF(r.play.center().x() + 1.5, r.play.top() + 8, w, r.play.height() - 16), Qt::white);
+  } else {
+    QPainterPath tri;
+    tri.moveTo(r.play.left() + 10, r.play.top() + 7);
+    tri.lineTo(r.play.left() + 21, r.play.center().y());
+    tri.lineTo(r.play.left() + 10, r.play.bottom() - 7);
+    tri.closeSubpath();
+    p.fillPath(tri, Qt::white);
+  }
+  QColor faint = style.muted;
+  faint.setAlphaF(0.6);
+  const int side = static_cast<int>(r.wave.width());
+  const QPixmap wave = materialPixmap(QStringLiteral("graphic_eq"), side, faint, p.device() ? p.device()->devicePixelRatioF() : 2.0);
+  p.drawPixmap(r.wave, wave, wave.rect());
+  const QRectF track(r.bar.left(), r.bar.center().y() - 2, r.bar.width(), 4);
+  p.setPen(Qt::NoPen);
+  p.setBrush(style.dark ? QColor(0x4E, 0x50, 0x58) : QColor(0xD4, 0xD7, 0xDC));
+  p.drawRoundedRect(track, 2, 2);
+  if (const double f = part.audio.fraction(); f > 0) {
+    p.setBrush(style.accent);
+    p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * f, track.height())), 2, 2);
+  }
+  p.setPen(style.muted);
+  p.setFont(style.small);
+  p.drawText(r.time, Qt::AlignVCenter | Qt::AlignLeft, part.audio.timeText());
+  p.setFont(style.smallBold);
+  p.setPen(part.audio.rate != 1.0 ? style.accent : style.muted);
+  p.drawText(r.rate, Qt::AlignCenter, markup::rateLabel(part.audio.rate));
 }
 
 void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
@@ -51,7 +125,18 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
       bar.setWidth(4);
       if (p.layoutDirection() == Qt::RightToLeft) bar.moveRight(part.rect.right());
       p.fillRect(bar, part.color);
-      paintPicture(p, part, part.imageRect, style);
+      paintPicture(p, part, part.imageRect, style, true);
+      if (!part.thumbRect.isNull()) paintPicture(p, part.thumb, false, false, true, part.thumbRect, style);
+      for (const auto& [rect, icon] : part.icons) {
+        if (icon.isNull()) continue;  // a failed icon leaves its space
+        QPainterPath round;
+        round.addEllipse(rect);
+        p.save();
+        p.setClipPath(round, Qt::IntersectClip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect, icon, coverSource(icon, rect));
+        p.restore();
+      }
       break;
     }
     case RowPart::Kind::Button: {
@@ -87,28 +172,9 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
       break;
     }
     case RowPart::Kind::Audio: {
-      p.setPen(Qt::NoPen);
-      p.setBrush(style.card);
-      p.drawRoundedRect(part.rect, 8, 8);
-      const QRectF play(part.rect.left() + 8, part.rect.center().y() - 14, 28, 28);
-      p.setBrush(style.accent);
-      p.drawEllipse(play);
-      QPainterPath tri;
-      tri.moveTo(play.left() + 10, play.top() + 7);
-      tri.lineTo(play.left() + 21, play.center().y());
-      tri.lineTo(play.left() + 10, play.bottom() - 7);
-      tri.closeSubpath();
-      p.fillPath(tri, Qt::white);
-      const QRectF bar(play.right() + 30, part.rect.center().y() - 2, 140, 4);
-      p.setBrush(style.muted);
-      p.drawRoundedRect(bar, 2, 2);
-      p.setPen(style.muted);
-      p.setFont(style.small);
-      p.drawText(QRectF(bar.right() + 8, part.rect.top(), 44, part.rect.height()), Qt::AlignVCenter,
-                 markup::playbackTime(0));
-      p.setFont(style.smallBold);
-      p.drawText(QRectF(part.rect.right() - 34, part.rect.top(), 30, part.rect.height()), Qt::AlignCenter,
-                 markup::rateLabel(1.0));
+      // Media controls read left to right in either direction.
+      p.setLayoutDirection(Qt::LeftToRight);
+      paintAudio(p, part, style);
       break;
     }
     case RowPart::Kind::Picture:
