@@ -14,6 +14,16 @@ namespace tavrune {
 
 namespace {
 
+// A line of outside text (a name, a card's title, a quoted reply) keeps its
+// own direction, so a Latin sentence in a right-to-left window keeps its full
+// stop at the end; it still sits at the window's reading edge.
+void drawOwnDirection(QPainter& p, const QRectF& rect, const QString& text, bool rightToLeftWindow) {
+  const Qt::LayoutDirection was = p.layoutDirection();
+  p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  p.drawText(rect, Qt::AlignAbsolute | Qt::AlignVCenter | (rightToLeftWindow ? Qt::AlignRight : Qt::AlignLeft), text);
+  p.setLayoutDirection(was);
+}
+
 
 // A small progress ring in place of a component's caption while its
 // interaction runs; painted rows do not animate, so it is a still ring.
@@ -196,7 +206,7 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
     f.setUnderline(t.underline);
     p.setFont(f);
     p.setPen(t.color);
-    p.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
+    drawOwnDirection(p, t.rect, t.text, style.rightToLeft);
   }
   for (const auto& [at, body] : part.bodies) body->paint(p, at);
   p.restore();
@@ -245,12 +255,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   painter.setFont(style.small);
   painter.setPen(style.muted);
-  if (!l.replyRect.isNull()) painter.drawText(l.replyRect, Qt::AlignLeft | Qt::AlignVCenter, l.reply);
+  if (!l.replyRect.isNull()) drawOwnDirection(painter, l.replyRect, l.reply, style.rightToLeft);
   if (!l.forwardedRect.isNull()) {
     QFont italic = style.small;
     italic.setItalic(true);
     painter.setFont(italic);
-    painter.drawText(l.forwardedRect, Qt::AlignLeft | Qt::AlignVCenter, l.forwarded);
+    drawOwnDirection(painter, l.forwardedRect, l.forwarded, style.rightToLeft);
     painter.setFont(style.small);
   }
   if (!l.pinRect.isNull()) {
