@@ -70,7 +70,7 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
                                               {"title", "Bağlantı önizlemesi"},
                                               {"description", "Sayfanın kendi hakkında söylediği."}}});
   }
-  if (id % 53 == 0) m.insert("attachment", QStringLiteral("uploads/demo-%1.txt").arg(id));
+  if (id % 53 == 0) m.insert("attachment", QStringLiteral("/files/uploads/demo-%1.txt").arg(id));
   if (id % 41 == 0 && id > 1) {
     m.insert("replyToId", id - 1);
     m.insert("replyUser", authors[((id - 1) / 3) % authors.size()]);

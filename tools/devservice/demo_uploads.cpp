@@ -77,8 +77,9 @@ void installUploadDemo(FakeService& service, const DemoAccount& account) {
     const std::optional<DemoUploadPart> file = demoUploadFilePart(r);
     if (!file) return FakeReply::error(QStringLiteral("no file"), 400);
     if (file->bytes.size() > kDemoUploadLimit) return FakeReply::error(QStringLiteral("file too large"), 413);
-    const QString path = QStringLiteral("uploads/%1-%2").arg(++*count).arg(demoUploadSafeName(file->fileName));
-    host->on("GET", QStringLiteral("/files/") + path,
+    // A path as the service gives them: from the root, under "/files/".
+    const QString path = QStringLiteral("/files/uploads/%1-%2").arg(++*count).arg(demoUploadSafeName(file->fileName));
+    host->on("GET", path,
              FakeReply::raw(file->bytes, 200, demoUploadContentType(file->fileName)));
     QTextStream(stdout) << "[upload] " << path << " (" << file->bytes.size() << " bytes)" << Qt::endl;
     return FakeReply::json(QJsonObject{{"url", path}});
