@@ -15,7 +15,6 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,54 +24,6 @@
 namespace tavrune {
 
 namespace {
-
-QCoro::Task<> loadAndShowPins(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QPointer<ChatPageModel> model) {
-  QList<QJsonObject> pins;
-  try {
-    QCoro::Task<QList<QJsonObject>> loading = source->pins();
-    pins = co_await std::move(loading);
-  } catch (const std::exception&) {
-    co_return;
-  }
-  if (!page) co_return;
-  QList<QPair<QString, QString>> rows;
-  for (const QJsonObject& p : pins) {
-    rows.append({chat::textOf(p, QLatin1StringView("username")), chat::textOf(p, QLatin1StringView("text"))});
-  }
-  showRowsSheet(page, L10n::t(QStringLiteral("pins_h")), rows, QStringLiteral("no_pins"), [model, pins](int row) {
-    if (model) model->jumpToMessage(chat::messageId(pins[row]));
-  });
-}
-
-QCoro::Task<> searchAndShow(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QString query) {
-  QList<QJsonObject> found;
-  try {
-    QCoro::Task<QList<QJsonObject>> searching = source->search(query);
-    found = co_await std::move(searching);
-  } catch (const std::exception&) {
-    found.clear();
-  }
-  if (!page) co_return;
-  QList<QPair<QString, QString>> rows;
-  for (const QJsonObject& m : found) {
-    rows.append({chat::textOf(m, QLatin1StringView("username")), chat::textOf(m, QLatin1StringView("text"))});
-  }
-  const QString heading = QStringLiteral("🔍 \"") + query + QStringLiteral("\" — ") + QString::number(found.size()) +
-                          QLatin1Char(' ') + L10n::t(QStringLiteral("results_word"));
-  showRowsSheet(page, heading, rows, QStringLiteral("no_results"));
-}
-
-QCoro::Task<> confirmAndPurge(QPointer<QWidget> page, QPointer<ChatPageModel> model,
-                              std::shared_ptr<MessageOpsController> ops, QString channelId) {
-  QCoro::Task<bool> asking = confirmAction(page, L10n::t(QStringLiteral("confirm_purge")));
-  const bool sure = co_await std::move(asking);
-  if (!sure || !page) co_return;
-  QCoro::Task<bool> purging = ops->purge(channelId);
-  const bool ok = co_await std::move(purging);
-  if (!page) co_return;
-  showSnack(page, L10n::t(ok ? QStringLiteral("purged") : QStringLiteral("no_perm")));
-  if (ok && model) model->load();
-}
 
 QCoro::Task<> loadAndShowReactors(QPointer<QWidget> page, std::shared_ptr<MessageOpsController> ops, qint64 id,
                                   QString emoji) {
@@ -128,24 +79,6 @@ void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QStr
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   column->addWidget(buttons);
   dialog->open();
-}
-
-void openPins(QWidget* page, ChatPageModel& model) {
-  loadAndShowPins(page, model.sourceHandle(), &model);
-}
-
-void openMessageSearch(QWidget* page, ChatPageModel& model) {
-  bool ok = false;
-  const QString query = QInputDialog::getText(page, L10n::t(QStringLiteral("search_message")),
-                                              L10n::t(QStringLiteral("search_filter_hint")), QLineEdit::Normal, {}, &ok)
-                            .trimmed();
-  if (!ok || query.isEmpty()) return;
-  searchAndShow(page, model.sourceHandle(), query);
-}
-
-void purgeChannel(QWidget* page, ChatPageModel& model, std::shared_ptr<MessageOpsController> ops) {
-  if (!ops) return;
-  confirmAndPurge(page, &model, std::move(ops), model.channelId());
 }
 
 void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji) {

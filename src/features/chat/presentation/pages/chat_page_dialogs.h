@@ -15,15 +15,9 @@ namespace tavrune {
 class ChatPageModel;
 class MessageOpsController;
 
-// The channel tools' sheets and the small dialogs of message operations.
+// The small dialogs of message operations.
 // Each runs on by itself and does nothing once `page` is gone.
 
-// Pinned messages: a tap jumps to the message.
-void openPins(QWidget* page, ChatPageModel& model);
-// Asks for a query, searches the conversation and lists the results.
-void openMessageSearch(QWidget* page, ChatPageModel& model);
-// Deletes the channel's last 100 messages after confirmation.
-void purgeChannel(QWidget* page, ChatPageModel& model, std::shared_ptr<MessageOpsController> ops);
 // Who reacted with `emoji`.
 void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji);
 // A read-only dialog whose text can be selected and copied.
