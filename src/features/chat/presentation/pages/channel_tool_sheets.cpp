@@ -191,18 +191,20 @@ QCoro::Task<std::optional<QString>> askSearchQuery(QWidget* context) {
   field->setObjectName(QStringLiteral("searchField"));
   field->setPlaceholderText(L10n::t(QStringLiteral("search_filter_hint")));
   column->addWidget(field);
-  auto* buttons = new QDialogButtonBox(dialog);
-  QPushButton* cancel = buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
-  QPushButton* go = buttons->addButton(L10n::t(QStringLiteral("search")), QDialogButtonBox::AcceptRole);
+  // A plain row, not a button box: a box makes its accept button the default,
+  // and Enter in the field must not submit; only the button searches.
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(L10n::t(QStringLiteral("cancel")), dialog);
+  auto* go = new QPushButton(L10n::t(QStringLiteral("search")), dialog);
   go->setObjectName(QStringLiteral("searchGo"));
-  // Enter in the field types nothing and submits nothing: only the button searches.
   for (QPushButton* b : {cancel, go}) {
     b->setAutoDefault(false);
-    b->setDefault(false);
+    buttons->addWidget(b);
   }
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  column->addWidget(buttons);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(go, &QPushButton::clicked, dialog, &QDialog::accept);
+  column->addLayout(buttons);
   field->setFocus();
   // The dialog is deleted only after the wait has ended, so the field can be read then.
   QPointer<QLineEdit> typed(field);

@@ -183,7 +183,8 @@ void TextChannelPage::pickReaction(qint64 messageId) {
 void TextChannelPage::react(qint64 messageId, QString emoji) {
   if (messageId == 0) return;
   QPointer<ChatPageModel> model(model_.get());
-  reportOutcome(this, sourceWrite(model_->source().react(messageId, emoji)), {}, QStringLiteral("error_short"), [model] {
+  // A refused reaction says nothing: the reload shows the chips as they are.
+  reportOutcome(this, sourceWrite(model_->source().react(messageId, emoji)), {}, {}, [model] {
     if (model) model->load();
   });
 }
