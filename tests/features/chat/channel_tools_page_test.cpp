@@ -7,6 +7,7 @@
 #include "core/chat_source/dm_chat_source.h"
 #include "core/server/server_config.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/pages/channel_tool_sheets.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -568,4 +569,17 @@ TEST_F(ChannelToolsPageTest, Shots) {
   service.on("GET", "/ai/assistant/status",
              FakeReply::json(QJsonObject{{"active", true}, {"mode", "voice"}, {"scope", "me"}, {"speech", true}, {"addedBy", "bob"}}));
   expectShots(saveShots({"chat_assistant_info", build, sizes, opening("act_assistant", "assistantInfoSheet")}), 2);
+
+  // The two dialogs are windows of their own, pictured alone.
+  auto openedDialog = [this](const char* name, std::function<void(QWidget*)> start) {
+    return [this, name, start](QWidget* host) -> QWidget* {
+      start(host);
+      QDialog* d = dialog(name);
+      return d ? static_cast<QWidget*>(d) : host;
+    };
+  };
+  expectShots(saveShots({"chat_assistant_summon",
+                         openedDialog("assistantSummonDialog", [](QWidget* host) { askSummonChoice(host, true); }),
+                         {}}));
+  expectShots(saveShots({"chat_purge_confirm", openedDialog("purgeConfirm", [](QWidget* host) { confirmPurge(host); }), {}}));
 }

@@ -149,7 +149,7 @@ void showPinsSheet(QWidget* context, const QList<QJsonObject>& pins, std::functi
       row->setObjectName(QStringLiteral("pinRow"));
       row->setFlat(true);
       row->setCursor(Qt::PointingHandCursor);
-      row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; }"
+      row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 0; background: transparent; }"
                                         "QPushButton:hover { background: %1; }")
                              .arg(currentTheme().selection.name(QColor::HexArgb)));
       auto* line = new QHBoxLayout(row);
@@ -271,7 +271,7 @@ void showCatchUpSheet(QWidget* context, const CatchUpSummary& result) {
   summary->setReadOnly(true);
   summary->setFrameShape(QFrame::NoFrame);
   summary->setMinimumHeight(140);
-  summary->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(currentTheme().onSurface.name()));
+  summary->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: %1; }").arg(currentTheme().onSurface.name()));
   column->addWidget(summary, 1);
   if (result.redacted > 0) {
     QLabel* redacted = toolSheetLabel(L10n::t(QStringLiteral("catchup_redacted")) + QStringLiteral(" (") +
@@ -316,7 +316,7 @@ QCoro::Task<std::optional<std::pair<QString, bool>>> askSummonChoice(QWidget* co
     b->setObjectName(QLatin1String(name));
     b->setFlat(true);
     b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 6px; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 6px; background: transparent; }"
                                     "QPushButton:hover { background: %1; }")
                          .arg(currentTheme().selection.name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(b);
@@ -395,7 +395,7 @@ void showAssistantInfo(QWidget* context, const ChannelAssistant& assistant, std:
   leave->setObjectName(QStringLiteral("assistantDismiss"));
   leave->setFlat(true);
   leave->setIcon(materialIcon(QStringLiteral("logout"), danger, 20));
-  leave->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 6px 0; }").arg(danger.name()));
+  leave->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; border: none; padding: 6px 0; background: transparent; }").arg(danger.name()));
   column->addWidget(leave);
   auto sheet = std::make_shared<QPointer<BottomSheet>>();
   QObject::connect(leave, &QPushButton::clicked, content, [sheet, onDismiss] {
