@@ -583,3 +583,66 @@ TEST_F(ChannelToolsPageTest, Shots) {
                          {}}));
   expectShots(saveShots({"chat_purge_confirm", openedDialog("purgeConfirm", [](QWidget* host) { confirmPurge(host); }), {}}));
 }
+
+TEST_F(ChannelToolsPageTest, ReplyShowsTheBarAndSendsTheTargetsId) {
+  open();
+  service.on("POST", "/messages", FakeReply::json(QJsonObject{{"id", 5}}));
+  page->runMessageAction("reply", chatMsg(3, "cem", "I bring the snacks"));
+  QWidget* bar = page->findChild<QWidget*>("replyBar");
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->isVisible());
+  QStringList texts;
+  for (QLabel* l : bar->findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains(L10n::t("replying_to_w") + " cem: I bring the snacks")) << texts.join("|").toStdString();
+  auto* field = page->findChild<QPlainTextEdit*>("composerField");
+  field->setFocus();
+  QTest::keyClicks(field, "great");
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/messages") == 1; }));
+  const QJsonObject body = service.last("POST", "/messages")->jsonObject();
+  EXPECT_EQ(body.value("text").toString(), "great");
+  EXPECT_EQ(body.value("replyTo").toInteger(), 3);
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ChannelToolsPageTest, APollNeedsAQuestionAndTwoOptionsAndItsAnswerIsNotShown) {
+  open();
+  struct Case {
+    const char* name;
+    QString question;
+    QString options;
+    FakeReply reply;
+    QJsonArray sent;  // empty: nothing sent, "poll_need" shown
+  };
+  const QList<Case> cases{
+      {"two options, blank lines dropped", "  Lunch?  ", "pizza\n   \n soup ", FakeReply::json(QJsonObject{}),
+       QJsonArray{"pizza", "soup"}},
+      {"refused: nothing is said", "Lunch?", "pizza\nsoup", FakeReply::error("no", 403), QJsonArray{"pizza", "soup"}},
+      {"one option", "Lunch?", "pizza", FakeReply::json(QJsonObject{}), {}},
+      {"no question", "   ", "pizza\nsoup", FakeReply::json(QJsonObject{}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clearLog();
+    service.on("POST", "/polls/create", c.reply);
+    tap("act_poll");
+    QDialog* d = dialog("pollDialog");
+    ASSERT_TRUE(d);
+    d->findChild<QLineEdit*>()->setText(c.question);
+    d->findChild<QPlainTextEdit*>()->setPlainText(c.options);
+    d->accept();
+    if (c.sent.isEmpty()) {
+      EXPECT_TRUE(snackSays("poll_need"));
+      spinUntil([] { return false; }, 30);
+      EXPECT_EQ(service.count("POST", "/polls/create"), 0);
+      continue;
+    }
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/polls/create") == 1; }));
+    const QJsonObject body = service.last("POST", "/polls/create")->jsonObject();
+    EXPECT_EQ(body.value("channel").toString(), "c1");
+    EXPECT_EQ(body.value("question").toString(), "Lunch?");
+    EXPECT_EQ(body.value("options").toArray(), c.sent);
+    EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/messages") == 1; }));
+    EXPECT_FALSE(snacks().contains(L10n::t("error_short")));
+  }
+}
