@@ -1,13 +1,9 @@
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
-#include "core/chat_source/chat_source.h"
 #include "core/time/clock.h"
-#include "features/chat/domain/entities/chat_message.h"
-#include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
-#include "shared/dialogs/confirm_action.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"

@@ -12,7 +12,6 @@ class QWidget;
 
 namespace tavrune {
 
-class ChatPageModel;
 class MessageOpsController;
 
 // The small dialogs of message operations.
