@@ -1,6 +1,6 @@
 // Demo routes behind the chat page's header tools: the channel assistant
 // (status, summon, dismiss, the user's AI provider) and the catch-up
-// summary. The assistant's state holds per channel until the service restarts
+// summary; and the message menu's translation. The assistant's state holds per channel until the service restarts
 // and every change is pushed as the AI_ASSISTANT event.
 
 #include "demo_data.h"
@@ -77,6 +77,12 @@ void installChatToolsDemo(FakeService& service, const DemoAccount& account) {
                                 .arg(turns.size() - redacted)
                                 .arg(people.join(QStringLiteral(", ")));
     return FakeReply::json(QJsonObject{{"summary", summary}, {"redacted", redacted}});
+  });
+  // No translator here: the text comes back marked with the language asked for.
+  service.on("POST", "/translate", [](const RecordedRequest& r) {
+    const QJsonObject b = r.jsonObject();
+    if (bodyText(b, "text").trimmed().isEmpty()) return FakeReply::error("text required", 400);
+    return FakeReply::json(QJsonObject{{"text", QStringLiteral("[%1] %2").arg(bodyText(b, "to"), bodyText(b, "text"))}});
   });
 }
 

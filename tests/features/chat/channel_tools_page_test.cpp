@@ -6,8 +6,10 @@
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "core/server/server_config.h"
+#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/pages/channel_tool_sheets.h"
+#include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -582,6 +584,19 @@ TEST_F(ChannelToolsPageTest, Shots) {
                          openedDialog("assistantSummonDialog", [](QWidget* host) { askSummonChoice(host, true); }),
                          {}}));
   expectShots(saveShots({"chat_purge_confirm", openedDialog("purgeConfirm", [](QWidget* host) { confirmPurge(host); }), {}}));
+  service.on("POST", "/translate", FakeReply::json(QJsonObject{{"text", "Ich bringe die Snacks mit, und Dana die Getränke."}}));
+  expectShots(saveShots({"chat_translation",
+                         openedDialog("translationDialog",
+                                      [this](QWidget* host) {
+                                        showTranslation(host, "I bring the snacks, and Dana the drinks.", "de");
+                                        spinUntil([] {
+                                          for (QWidget* w : QApplication::topLevelWidgets()) {
+                                            if (w->findChild<QLabel*>("translationText")) return true;
+                                          }
+                                          return false;
+                                        });
+                                      }),
+                         {}}));
 }
 
 TEST_F(ChannelToolsPageTest, ReplyShowsTheBarAndSendsTheTargetsId) {
@@ -645,4 +660,72 @@ TEST_F(ChannelToolsPageTest, APollNeedsAQuestionAndTwoOptionsAndItsAnswerIsNotSh
     EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/messages") == 1; }));
     EXPECT_FALSE(snacks().contains(L10n::t("error_short")));
   }
+}
+
+TEST(TranslationOutcome, StatusesToTextOrReason) {
+  struct Case {
+    int status;
+    QJsonObject body;
+    QString text;
+    QString errorKey;
+  };
+  const QList<Case> cases{
+      {200, QJsonObject{{"text", "Hallo"}}, "Hallo", ""},
+      {201, QJsonObject{}, "", ""},  // no text: an empty translation
+      {503, QJsonObject{{"text", "x"}}, "", "tr_unavailable"},
+      {500, QJsonObject{}, "", "tr_failed"},
+      {408, QJsonObject{}, "", "tr_failed"},
+      {0, QJsonObject{}, "", "tr_failed"},
+  };
+  for (const Case& c : cases) {
+    const TranslationReply r = translationOutcome(c.status, c.body);
+    EXPECT_EQ(r.text, c.text) << c.status;
+    EXPECT_EQ(r.errorKey, c.errorKey) << c.status;
+  }
+}
+
+TEST_F(ChannelToolsPageTest, TranslateAsksInTheUiLanguageAndShowsTheOutcome) {
+  open();
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    const char* label;  // the label that appears
+    QString text;
+  };
+  const QList<Case> cases{
+      {"translated", FakeReply::json(QJsonObject{{"text", "Ich bringe die Snacks"}}), "translationText",
+       "Ich bringe die Snacks"},
+      {"unavailable", FakeReply::error("down", 503), "translationError", L10n::t("tr_unavailable")},
+      {"refused", FakeReply::error("bad", 400), "translationError", L10n::t("tr_failed")},
+      {"dropped", FakeReply::dropped(), "translationError", L10n::t("tr_failed")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clearLog();
+    service.on("POST", "/translate", c.reply);
+    page->runMessageAction("translate", chatMsg(3, "cem", "I bring the snacks"));
+    QDialog* d = dialog("translationDialog");
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(spinUntil([&] { return d->findChild<QLabel*>(c.label) != nullptr; }));
+    EXPECT_EQ(d->findChild<QLabel*>(c.label)->text(), c.text);
+    EXPECT_EQ(service.last("POST", "/translate")->jsonObject(), (QJsonObject{{"text", "I bring the snacks"}, {"to", "en"}}));
+    d->reject();
+    ASSERT_TRUE(spinUntil([&] { return noDialog("translationDialog"); }));
+  }
+  service.clearLog();
+  page->runMessageAction("translate", chatMsg(4, "dana", "   "));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(noDialog("translationDialog"));
+  EXPECT_EQ(service.count("POST", "/translate"), 0);
+}
+
+TEST_F(ChannelToolsPageTest, SelectTextCopiesAllOfIt) {
+  open();
+  page->runMessageAction("selecttext", chatMsg(1, "bob", "line one\nline two"));
+  QDialog* d = dialog("selectableText");
+  ASSERT_TRUE(d);
+  d->findChild<QPushButton*>("copyAll")->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "line one\nline two");
+  EXPECT_TRUE(snackSays("copied"));
+  EXPECT_TRUE(spinUntil([&] { return noDialog("selectableText"); }));
 }

@@ -100,6 +100,18 @@ QCoro::Task<CatchUpReply> requestCatchUp(QList<CatchUpTurn> turns) {
   co_return out;
 }
 
+TranslationReply translationOutcome(int status, const QJsonObject& body) {
+  if (status >= 200 && status < 300) return TranslationReply{json::text(body.value(QLatin1StringView("text"))), QString()};
+  if (status == 503) return TranslationReply{QString(), QStringLiteral("tr_unavailable")};
+  return TranslationReply{QString(), QStringLiteral("tr_failed")};
+}
+
+QCoro::Task<TranslationReply> requestTranslation(QString text, QString to) {
+  const QJsonObject body{{QStringLiteral("text"), text}, {QStringLiteral("to"), to}};
+  const PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/translate"), body);
+  co_return translationOutcome(reply.status, reply.json);
+}
+
 QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId) {
   const auto net = chatSideNet();
   const QUrlQuery query = encodedQuery({{QStringLiteral("channel"), channelId}});

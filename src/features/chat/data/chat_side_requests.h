@@ -45,6 +45,16 @@ struct CatchUpReply {
 // POST "/ai/catchup" {"turns": [{"u", "t"}, ...]} in the given order.
 QCoro::Task<CatchUpReply> requestCatchUp(QList<CatchUpTurn> turns);
 
+// What a translation request came back with: the text, or the key of why not.
+struct TranslationReply {
+  QString text;
+  QString errorKey;  // "" on success, "tr_unavailable" or "tr_failed"
+};
+// The outcome of a reply to POST "/translate" (status 0: no reply at all).
+TranslationReply translationOutcome(int status, const QJsonObject& body);
+// POST "/translate" {"text", "to"} through the shared client.
+QCoro::Task<TranslationReply> requestTranslation(QString text, QString to);
+
 // GET "/interactions/commands/list"; the "commands" maps. Throws on any failure,
 // so a failed load keeps the lists the caller has.
 QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId);

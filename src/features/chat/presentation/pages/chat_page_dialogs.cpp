@@ -2,11 +2,20 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
+#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QPushButton>
 
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -91,11 +100,77 @@ void showSelectableText(QWidget* page, const QString& title, const QString& text
   auto* view = new QPlainTextEdit(text, dialog);  // plain text: nothing in it is interpreted
   view->setReadOnly(true);
   column->addWidget(view);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* copyAll = buttons->addButton(L10n::t(QStringLiteral("copy_all")), QDialogButtonBox::ActionRole);
+  copyAll->setObjectName(QStringLiteral("copyAll"));
+  buttons->addButton(QDialogButtonBox::Close);
+  QPointer<QWidget> where(page);
+  QObject::connect(copyAll, &QPushButton::clicked, dialog, [dialog, where, text] {
+    QApplication::clipboard()->setText(text);
+    dialog->close();
+    if (where) showSnack(where, L10n::t(QStringLiteral("copied")));
+  });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   column->addWidget(buttons);
-  dialog->resize(420, 260);
+  dialog->resize(panelWidth(page, 460), 260);
   dialog->open();
+}
+
+void showTranslation(QWidget* page, const QString& text, const QString& to) {
+  if (text.trimmed().isEmpty()) return;
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("translationDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("🌐 ") + L10n::t(QStringLiteral("translate_see")));
+  dialog->setMinimumWidth(panelWidth(page, 420));
+  auto* column = new QVBoxLayout(dialog);
+  auto* body = new QWidget(dialog);
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(0, 0, 0, 0);
+  auto* spinner = new Spinner(28, body);
+  bodyColumn->addWidget(spinner, 0, Qt::AlignCenter);
+  column->addWidget(body, 1);
+  auto* buttons = new QDialogButtonBox(dialog);
+  buttons->addButton(L10n::t(QStringLiteral("cv_close")), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  dialog->open();
+  // Sent once, as the dialog opens; an answer after it closed is dropped.
+  [](QPointer<QDialog> shown, QPointer<QWidget> area, QPointer<Spinner> waiting, QString source,
+     QString lang) -> QCoro::Task<> {
+    const TranslationReply reply = co_await requestTranslation(source, lang);
+    if (!shown || !area) co_return;
+    if (waiting) waiting->hide();
+    auto* bodyColumn = static_cast<QVBoxLayout*>(area->layout());
+    if (!reply.errorKey.isEmpty()) {
+      auto* error = new QLabel(L10n::t(reply.errorKey), area);
+      error->setObjectName(QStringLiteral("translationError"));
+      error->setTextFormat(Qt::PlainText);
+      error->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgb(brand::kDanger).name()));
+      bodyColumn->addWidget(error);
+      co_return;
+    }
+    auto* translated = new QLabel(reply.text, area);
+    translated->setObjectName(QStringLiteral("translationText"));
+    translated->setTextFormat(Qt::PlainText);
+    translated->setWordWrap(true);
+    translated->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    translated->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurface.name()));
+    bodyColumn->addWidget(translated);
+    auto* divider = new QFrame(area);
+    divider->setFrameShape(QFrame::HLine);
+    bodyColumn->addWidget(divider);
+    const QString dim = QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name());
+    auto* caption = new QLabel(L10n::t(QStringLiteral("tr_original")), area);
+    caption->setStyleSheet(dim + QStringLiteral(" font-size: 11px;"));
+    bodyColumn->addWidget(caption);
+    auto* original = new QLabel(source, area);
+    original->setObjectName(QStringLiteral("translationOriginal"));
+    original->setTextFormat(Qt::PlainText);
+    original->setWordWrap(true);
+    original->setStyleSheet(dim);
+    bodyColumn->addWidget(original);
+  }(dialog, body, spinner, text, to);
 }
 
 void pickFutureDateTime(QWidget* page, std::function<void(const QDateTime& at)> picked) {

@@ -21,6 +21,9 @@ class MessageOpsController;
 void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji);
 // A read-only dialog whose text can be selected and copied.
 void showSelectableText(QWidget* page, const QString& title, const QString& text);
+// The text in the language `to`, asked of the service as the dialog opens;
+// nothing opens for a blank text.
+void showTranslation(QWidget* page, const QString& text, const QString& to);
 // A list of rows (title, subtitle) under a heading; `onPick` for a tapped row.
 void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QString, QString>>& rows,
                    const QString& emptyKey, std::function<void(int row)> onPick = {});

@@ -99,7 +99,9 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
   } else if (action == QLatin1String("copy")) {
     QApplication::clipboard()->setText(text);
     showNotice(QStringLiteral("copied"));
-  } else if (action == QLatin1String("translate") || action == QLatin1String("selecttext")) {
+  } else if (action == QLatin1String("translate")) {
+    showTranslation(this, text, L10n::lang());
+  } else if (action == QLatin1String("selecttext")) {
     showSelectableText(this, L10n::t(QStringLiteral("select_text")), text);
   } else if (action == QLatin1String("copylink")) {
     // A link that opens in the web app, not a bare path.
