@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -728,4 +729,61 @@ TEST_F(ChannelToolsPageTest, SelectTextCopiesAllOfIt) {
   EXPECT_EQ(QApplication::clipboard()->text(), "line one\nline two");
   EXPECT_TRUE(snackSays("copied"));
   EXPECT_TRUE(spinUntil([&] { return noDialog("selectableText"); }));
+}
+
+TEST_F(ChannelToolsPageTest, ReactorsListTheNamesOrNothingWhenRefused) {
+  open();
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    std::optional<QStringList> rows;  // none: no sheet
+  };
+  const QList<Case> cases{
+      {"two people", FakeReply::json(QJsonObject{{"users", QJsonArray{"bob", "cem"}}}), QStringList{"bob", "cem"}},
+      {"nobody", FakeReply::json(QJsonObject{{"users", QJsonArray{}}}), QStringList{}},
+      {"refused", FakeReply::error("no", 500), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clearLog();
+    service.on("GET", "/messages/reactors", c.reply);
+    emit page->list()->reactorsRequested(3, QString::fromUtf8("🔥"));
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/messages/reactors") == 1; }));
+    const RecordedRequest asked = *service.last("GET", "/messages/reactors");
+    EXPECT_EQ(asked.query.queryItemValue("messageId"), "3");
+    EXPECT_EQ(asked.query.queryItemValue("emoji", QUrl::FullyDecoded), QString::fromUtf8("🔥"));
+    if (!c.rows) {
+      spinUntil([] { return false; }, 50);
+      EXPECT_TRUE(noDialog("rowsSheet"));
+      EXPECT_TRUE(snacks().isEmpty());
+      continue;
+    }
+    QDialog* d = dialog("rowsSheet");
+    ASSERT_TRUE(d);
+    QStringList texts;
+    for (QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("🔥 %1 ").arg(c.rows->size()) + L10n::t("people_word")))
+        << texts.join("|").toStdString();
+    QListWidget* list = d->findChild<QListWidget*>();
+    QStringList names;
+    for (int i = 0; list && i < list->count(); ++i) names << list->item(i)->text();
+    EXPECT_EQ(names, *c.rows);
+    d->reject();
+    ASSERT_TRUE(spinUntil([&] { return noDialog("rowsSheet"); }));
+  }
+}
+
+TEST_F(ChannelToolsPageTest, ACancelledDeleteSendsNothingAndDoesNotReload) {
+  open();
+  service.clearLog();
+  page->runMessageAction("delete", chatMsg(2, "amy", "sounds good"));
+  QDialog* confirm = dialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->findChild<QLabel*>("confirmMessage")->text(), L10n::t("delete") + "?");
+  confirm->findChild<QPushButton*>("confirmCancel")->click();
+  ASSERT_TRUE(spinUntil([&] { return noDialog("confirmActionDialog"); }));
+  spinUntil([] { return false; }, 50);
+  EXPECT_EQ(service.count("POST", "/messages/delete"), 0);
+  EXPECT_EQ(service.count("GET", "/messages"), 0);
+  EXPECT_EQ(ids(page->model()), (QList<qint64>{1, 2, 3, 4}));
 }

@@ -34,14 +34,13 @@ QCoro::Task<> loadAndShowReactors(QPointer<QWidget> page, std::shared_ptr<Messag
                                   QString emoji) {
   QCoro::Task<std::optional<QStringList>> loading = ops->getReactors(emoji, id);
   const std::optional<QStringList> users = co_await std::move(loading);
-  if (!page) co_return;
-  if (!users) {
-    showSnack(page, L10n::t(QStringLiteral("error_short")));
-    co_return;
-  }
+  // A failed list shows nothing at all.
+  if (!page || !users) co_return;
   QList<QPair<QString, QString>> rows;
   for (const QString& u : *users) rows.append({u, {}});
-  showRowsSheet(page, emoji, rows, QStringLiteral("no_results"));
+  const QString heading = emoji + QLatin1Char(' ') + QString::number(users->size()) + QLatin1Char(' ') +
+                          L10n::t(QStringLiteral("people_word"));
+  showRowsSheet(page, heading, rows, QString());
 }
 
 }  // namespace
