@@ -4,11 +4,13 @@
 #include "chat_page_test_env.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/app_settings.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "core/server/server_config.h"
 #include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/pages/channel_tool_sheets.h"
+#include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -786,4 +788,45 @@ TEST_F(ChannelToolsPageTest, ACancelledDeleteSendsNothingAndDoesNotReload) {
   EXPECT_EQ(service.count("POST", "/messages/delete"), 0);
   EXPECT_EQ(service.count("GET", "/messages"), 0);
   EXPECT_EQ(ids(page->model()), (QList<qint64>{1, 2, 3, 4}));
+}
+
+// The composer folds its tools into the menu below 48 px per tool plus 276 px
+// of the row's inner width (the row keeps 12 px on either side).
+TEST_F(ChannelToolsPageTest, TheComposerTurnsNarrowAtItsThreshold) {
+  struct Case {
+    const char* name;
+    bool direct;
+    bool assistant;
+    bool stickers;
+    int narrowBelow;  // inner width
+  };
+  const QList<Case> cases{
+      {"channel, assistant and stickers: 8 tools", false, true, true, 660},
+      {"channel: 6 tools", false, false, false, 564},
+      {"direct conversation: 3 tools", true, false, false, 420},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings::guildStickers.clear();
+    if (c.stickers) AppSettings::guildStickers = {QJsonObject{{"id", "s1"}, {"name", "wave"}, {"url", "u"}}};
+    if (c.direct) {
+      service.on("GET", "/dm/history", FakeReply::json(QJsonObject{{"messages", toolsConversation()}}));
+      open(std::make_shared<DmChatSource>("bob", "amy"), true);
+    } else {
+      open();
+    }
+    if (c.assistant) page->model().handleEvent(event("AI_ASSISTANT", "c1", QJsonObject{{"active", true}}));
+    auto* row = page->findChild<ChatComposerRow*>();
+    ASSERT_TRUE(row);
+    for (const auto& [inner, narrow] : QList<std::pair<int, bool>>{{c.narrowBelow - 1, true}, {c.narrowBelow, false}}) {
+      page->resize(inner + 24, 560);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(row->width(), inner + 24);
+      EXPECT_EQ(row->narrow(), narrow) << inner;
+      QToolButton* more = page->findChild<QToolButton*>("moreTools");
+      ASSERT_TRUE(more);
+      EXPECT_EQ(more->isVisible(), narrow) << inner;
+    }
+  }
+  AppSettings::guildStickers.clear();
 }
