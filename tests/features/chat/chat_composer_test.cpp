@@ -180,7 +180,7 @@ TEST_F(ChatComposerTest, AssistantQuestionGoesOutAfterThePostInChannelsWithAnAct
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/ai/assistant/ask") == 1; }));
   EXPECT_EQ(service.last("POST", "/ai/assistant/ask")->jsonObject(), (QJsonObject{{"channel", "c1"}, {"text", "what now?"}}));
   ASSERT_TRUE(spinUntil([&] { return notices.count() == 1; }));
-  EXPECT_EQ(notices[0][0].toString(), "quota");
+  EXPECT_EQ(notices[0][0].toString(), "ai_err_quota");
 }
 
 TEST(AssistantQuestion, Table) {

@@ -16,4 +16,10 @@ struct ChannelAssistant {
   static ChannelAssistant fromJson(const QJsonObject& json);
 };
 
+// The text key for an assistant error code from the service; codes are
+// compared exactly and anything unknown gets the generic text.
+QString aiaErrorKey(const QString& code);
+// The user's words for the code.
+QString aiaErrorText(const QString& code);
+
 }  // namespace tavrune

@@ -6,6 +6,7 @@
 #include "core/network/http_client.h"
 #include "core/time/clock.h"
 #include "features/chat/data/chat_side_requests.h"
+#include "features/chat/domain/entities/channel_assistant.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/controllers/composer_suggestions.h"
@@ -113,7 +114,8 @@ QCoro::Task<> ChatComposerModel::send() {
   if (self) page_.load();
   if (!question) co_return;
   std::optional<QString> failure = co_await askAssistant(channelId, *question);
-  if (failure && self) emit notice(*failure);
+  // The service answers with an error code; the user gets its words.
+  if (failure && self) emit notice(aiaErrorKey(*failure));
 }
 
 void ChatComposerModel::putBackFailedText(const QString& failed) {

@@ -1,21 +1,25 @@
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
-#include "core/chat_source/chat_source.h"
 #include "core/time/clock.h"
-#include "features/chat/domain/entities/chat_message.h"
-#include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
-#include "shared/dialogs/confirm_action.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QPushButton>
 
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,66 +30,17 @@ namespace tavrune {
 
 namespace {
 
-QCoro::Task<> loadAndShowPins(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QPointer<ChatPageModel> model) {
-  QList<QJsonObject> pins;
-  try {
-    QCoro::Task<QList<QJsonObject>> loading = source->pins();
-    pins = co_await std::move(loading);
-  } catch (const std::exception&) {
-    co_return;
-  }
-  if (!page) co_return;
-  QList<QPair<QString, QString>> rows;
-  for (const QJsonObject& p : pins) {
-    rows.append({chat::textOf(p, QLatin1StringView("username")), chat::textOf(p, QLatin1StringView("text"))});
-  }
-  showRowsSheet(page, L10n::t(QStringLiteral("pins_h")), rows, QStringLiteral("no_pins"), [model, pins](int row) {
-    if (model) model->jumpToMessage(chat::messageId(pins[row]));
-  });
-}
-
-QCoro::Task<> searchAndShow(QPointer<QWidget> page, std::shared_ptr<ChatSource> source, QString query) {
-  QList<QJsonObject> found;
-  try {
-    QCoro::Task<QList<QJsonObject>> searching = source->search(query);
-    found = co_await std::move(searching);
-  } catch (const std::exception&) {
-    found.clear();
-  }
-  if (!page) co_return;
-  QList<QPair<QString, QString>> rows;
-  for (const QJsonObject& m : found) {
-    rows.append({chat::textOf(m, QLatin1StringView("username")), chat::textOf(m, QLatin1StringView("text"))});
-  }
-  const QString heading = QStringLiteral("🔍 \"") + query + QStringLiteral("\" — ") + QString::number(found.size()) +
-                          QLatin1Char(' ') + L10n::t(QStringLiteral("results_word"));
-  showRowsSheet(page, heading, rows, QStringLiteral("no_results"));
-}
-
-QCoro::Task<> confirmAndPurge(QPointer<QWidget> page, QPointer<ChatPageModel> model,
-                              std::shared_ptr<MessageOpsController> ops, QString channelId) {
-  QCoro::Task<bool> asking = confirmAction(page, L10n::t(QStringLiteral("confirm_purge")));
-  const bool sure = co_await std::move(asking);
-  if (!sure || !page) co_return;
-  QCoro::Task<bool> purging = ops->purge(channelId);
-  const bool ok = co_await std::move(purging);
-  if (!page) co_return;
-  showSnack(page, L10n::t(ok ? QStringLiteral("purged") : QStringLiteral("no_perm")));
-  if (ok && model) model->load();
-}
-
 QCoro::Task<> loadAndShowReactors(QPointer<QWidget> page, std::shared_ptr<MessageOpsController> ops, qint64 id,
                                   QString emoji) {
   QCoro::Task<std::optional<QStringList>> loading = ops->getReactors(emoji, id);
   const std::optional<QStringList> users = co_await std::move(loading);
-  if (!page) co_return;
-  if (!users) {
-    showSnack(page, L10n::t(QStringLiteral("error_short")));
-    co_return;
-  }
+  // A failed list shows nothing at all.
+  if (!page || !users) co_return;
   QList<QPair<QString, QString>> rows;
   for (const QString& u : *users) rows.append({u, {}});
-  showRowsSheet(page, emoji, rows, QStringLiteral("no_results"));
+  const QString heading = emoji + QLatin1Char(' ') + QString::number(users->size()) + QLatin1Char(' ') +
+                          L10n::t(QStringLiteral("people_word"));
+  showRowsSheet(page, heading, rows, QString());
 }
 
 }  // namespace
@@ -130,24 +85,6 @@ void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QStr
   dialog->open();
 }
 
-void openPins(QWidget* page, ChatPageModel& model) {
-  loadAndShowPins(page, model.sourceHandle(), &model);
-}
-
-void openMessageSearch(QWidget* page, ChatPageModel& model) {
-  bool ok = false;
-  const QString query = QInputDialog::getText(page, L10n::t(QStringLiteral("search_message")),
-                                              L10n::t(QStringLiteral("search_filter_hint")), QLineEdit::Normal, {}, &ok)
-                            .trimmed();
-  if (!ok || query.isEmpty()) return;
-  searchAndShow(page, model.sourceHandle(), query);
-}
-
-void purgeChannel(QWidget* page, ChatPageModel& model, std::shared_ptr<MessageOpsController> ops) {
-  if (!ops) return;
-  confirmAndPurge(page, &model, std::move(ops), model.channelId());
-}
-
 void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji) {
   if (!ops || messageId == 0) return;
   loadAndShowReactors(page, std::move(ops), messageId, std::move(emoji));
@@ -162,11 +99,77 @@ void showSelectableText(QWidget* page, const QString& title, const QString& text
   auto* view = new QPlainTextEdit(text, dialog);  // plain text: nothing in it is interpreted
   view->setReadOnly(true);
   column->addWidget(view);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* copyAll = buttons->addButton(L10n::t(QStringLiteral("copy_all")), QDialogButtonBox::ActionRole);
+  copyAll->setObjectName(QStringLiteral("copyAll"));
+  buttons->addButton(QDialogButtonBox::Close);
+  QPointer<QWidget> where(page);
+  QObject::connect(copyAll, &QPushButton::clicked, dialog, [dialog, where, text] {
+    QApplication::clipboard()->setText(text);
+    dialog->close();
+    if (where) showSnack(where, L10n::t(QStringLiteral("copied")));
+  });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   column->addWidget(buttons);
-  dialog->resize(420, 260);
+  dialog->resize(panelWidth(page, 460), 260);
   dialog->open();
+}
+
+void showTranslation(QWidget* page, const QString& text, const QString& to) {
+  if (text.trimmed().isEmpty()) return;
+  auto* dialog = new QDialog(page);
+  dialog->setObjectName(QStringLiteral("translationDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("🌐 ") + L10n::t(QStringLiteral("translate_see")));
+  dialog->setMinimumWidth(panelWidth(page, 420));
+  auto* column = new QVBoxLayout(dialog);
+  auto* body = new QWidget(dialog);
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(0, 0, 0, 0);
+  auto* spinner = new Spinner(28, body);
+  bodyColumn->addWidget(spinner, 0, Qt::AlignCenter);
+  column->addWidget(body, 1);
+  auto* buttons = new QDialogButtonBox(dialog);
+  buttons->addButton(L10n::t(QStringLiteral("cv_close")), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  column->addWidget(buttons);
+  dialog->open();
+  // Sent once, as the dialog opens; an answer after it closed is dropped.
+  [](QPointer<QDialog> shown, QPointer<QWidget> area, QPointer<Spinner> waiting, QString source,
+     QString lang) -> QCoro::Task<> {
+    const TranslationReply reply = co_await requestTranslation(source, lang);
+    if (!shown || !area) co_return;
+    if (waiting) waiting->hide();
+    auto* bodyColumn = static_cast<QVBoxLayout*>(area->layout());
+    if (!reply.errorKey.isEmpty()) {
+      auto* error = new QLabel(L10n::t(reply.errorKey), area);
+      error->setObjectName(QStringLiteral("translationError"));
+      error->setTextFormat(Qt::PlainText);
+      error->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgb(brand::kDanger).name()));
+      bodyColumn->addWidget(error);
+      co_return;
+    }
+    auto* translated = new QLabel(reply.text, area);
+    translated->setObjectName(QStringLiteral("translationText"));
+    translated->setTextFormat(Qt::PlainText);
+    translated->setWordWrap(true);
+    translated->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    translated->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurface.name()));
+    bodyColumn->addWidget(translated);
+    auto* divider = new QFrame(area);
+    divider->setFrameShape(QFrame::HLine);
+    bodyColumn->addWidget(divider);
+    const QString dim = QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name());
+    auto* caption = new QLabel(L10n::t(QStringLiteral("tr_original")), area);
+    caption->setStyleSheet(dim + QStringLiteral(" font-size: 11px;"));
+    bodyColumn->addWidget(caption);
+    auto* original = new QLabel(source, area);
+    original->setObjectName(QStringLiteral("translationOriginal"));
+    original->setTextFormat(Qt::PlainText);
+    original->setWordWrap(true);
+    original->setStyleSheet(dim);
+    bodyColumn->addWidget(original);
+  }(dialog, body, spinner, text, to);
 }
 
 void pickFutureDateTime(QWidget* page, std::function<void(const QDateTime& at)> picked) {

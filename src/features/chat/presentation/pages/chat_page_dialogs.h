@@ -12,22 +12,18 @@ class QWidget;
 
 namespace tavrune {
 
-class ChatPageModel;
 class MessageOpsController;
 
-// The channel tools' sheets and the small dialogs of message operations.
+// The small dialogs of message operations.
 // Each runs on by itself and does nothing once `page` is gone.
 
-// Pinned messages: a tap jumps to the message.
-void openPins(QWidget* page, ChatPageModel& model);
-// Asks for a query, searches the conversation and lists the results.
-void openMessageSearch(QWidget* page, ChatPageModel& model);
-// Deletes the channel's last 100 messages after confirmation.
-void purgeChannel(QWidget* page, ChatPageModel& model, std::shared_ptr<MessageOpsController> ops);
 // Who reacted with `emoji`.
 void showReactors(QWidget* page, std::shared_ptr<MessageOpsController> ops, qint64 messageId, QString emoji);
 // A read-only dialog whose text can be selected and copied.
 void showSelectableText(QWidget* page, const QString& title, const QString& text);
+// The text in the language `to`, asked of the service as the dialog opens;
+// nothing opens for a blank text.
+void showTranslation(QWidget* page, const QString& text, const QString& to);
 // A list of rows (title, subtitle) under a heading; `onPick` for a tapped row.
 void showRowsSheet(QWidget* page, const QString& heading, const QList<QPair<QString, QString>>& rows,
                    const QString& emptyKey, std::function<void(int row)> onPick = {});

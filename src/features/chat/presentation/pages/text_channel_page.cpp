@@ -11,6 +11,7 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/controllers/channel_tools.h"
 #include "features/chat/presentation/controllers/voice_note_controller.h"
 #include "features/chat/presentation/controllers/component_interactions.h"
 #include "features/chat/presentation/controllers/poll_cards.h"
@@ -96,6 +97,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   // message operations are simply absent.
   if (hasAppContainer()) ops_ = appContainer().read(messageOpsControllerProvider);
   actions_->setMessageOps(ops_);
+  tools_ = std::make_unique<ChannelTools>(*model_, ops_);
   QPointer<TextChannelPage> self(this);
   const QString token = params_.token;
   actions_->setUploader([self, token](QByteArray bytes, QString name) {
@@ -196,6 +198,9 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   }
   connect(model_.get(), &ChatPageModel::olderPrepended, this, &TextChannelPage::refreshState);
   connect(model_.get(), &ChatPageModel::messageRemoved, this, &TextChannelPage::refreshState);
+  connect(model_.get(), &ChatPageModel::messagePatched, this, &TextChannelPage::refreshHeaderTools);
+  connect(model_.get(), &ChatPageModel::assistantChanged, this, &TextChannelPage::refreshHeaderTools);
+  connect(tools_.get(), &ChannelTools::notice, this, &TextChannelPage::showNotice);
   connect(model_.get(), &ChatPageModel::assistantChanged, this, [this] {
     if (composerRow_) {
       composerRow_->setTools(composerTools(kind_, model_->assistant().active, !AppSettings::guildStickers.isEmpty()));
@@ -258,19 +263,19 @@ QWidget* TextChannelPage::buildHeader() {
     return b;
   };
   if (channel) {
-    add(QStringLiteral("forum"), QStringLiteral("threads_l"), QStringLiteral("act_threads"), [this] {
-      emit pushRequested(QStringLiteral("/channel/") + params_.channelId + QStringLiteral("/threads?name=") +
-                         QString::fromUtf8(QUrl::toPercentEncoding(params_.name)));
-    });
+    assistantButton_ = add(QStringLiteral("auto_awesome"), QStringLiteral("aia_summon"), QStringLiteral("act_assistant"),
+                           [this] { aiSheet(); });
+    add(QStringLiteral("forum"), QStringLiteral("threads_l"), QStringLiteral("act_threads"), [this] { openThreads(); });
     add(QStringLiteral("poll"), QStringLiteral("create_poll"), QStringLiteral("act_poll"), [this] { createPoll(); });
     add(QStringLiteral("search"), QStringLiteral("search_message"), QStringLiteral("act_search"),
-        [this] { openMessageSearch(this, *model_); });
+        [this] { searchMessages(); });
   }
-  add(QStringLiteral("push_pin"), QStringLiteral("pinned_messages"), QStringLiteral("act_pins"),
-      [this] { openPins(this, *model_); });
+  catchUpButton_ = add(QStringLiteral("auto_awesome"), QStringLiteral("catchup_title"), QStringLiteral("act_catchup"),
+                       [this] { catchUp(); });
+  catchUpButton_->hide();
+  add(QStringLiteral("push_pin"), QStringLiteral("pinned_messages"), QStringLiteral("act_pins"), [this] { showPins(); });
   if (channel && !params_.embedded) {
-    add(QStringLiteral("cleaning_services"), QStringLiteral("purge_l"), QStringLiteral("act_purge"),
-        [this] { purgeChannel(this, *model_, ops_); });
+    add(QStringLiteral("cleaning_services"), QStringLiteral("purge_l"), QStringLiteral("act_purge"), [this] { purge(); });
   }
   return bar;
 }
@@ -330,6 +335,7 @@ void TextChannelPage::refreshState() {
   latest_->setCount(model_->newBelowCount());
   typingLabel_->setText(typingLine(model_->typing()));
   typingLabel_->setVisible(!model_->typing().isEmpty());
+  refreshHeaderTools();
   placeOverlays();
 }
 

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QHBoxLayout;
+class QToolButton;
 
 namespace tavrune {
 
@@ -22,6 +23,7 @@ class ChatComposerRow;
 class ChatPageActions;
 class ChatPageModel;
 class ChatSource;
+class ChannelTools;
 class ComponentInteractions;
 class GatewayClient;
 class PollCards;
@@ -55,6 +57,7 @@ class TextChannelPage : public QWidget {
     std::shared_ptr<ChatSource> source;  // none: the channel's own source
     std::optional<qint64> jumpTo;
     GatewayClient* gateway = nullptr;  // none: no live updates
+    bool isVoiceChat = false;  // the text chat of a voice channel
   };
 
   explicit TextChannelPage(Params params, QWidget* parent = nullptr);
@@ -65,6 +68,7 @@ class TextChannelPage : public QWidget {
   ChatPageActions& actions() { return *actions_; }
   SlashController& slash() { return *slash_; }
   ComponentInteractions& components() { return *components_; }
+  ChannelTools& tools() { return *tools_; }
   PollCards& polls() { return *polls_; }
   MessageListView* list() const { return list_; }
   VoiceNoteController& voiceNotes() { return *voice_; }
@@ -111,6 +115,14 @@ class TextChannelPage : public QWidget {
   void pressComponent(const ComponentPress& press);
   QCoro::Task<> tapPoll(PollTap tap);
   QCoro::Task<> reportMessage(QJsonObject record);
+  // The header's conversation tools (text_channel_page_tools.cpp).
+  void refreshHeaderTools();
+  void showPins();
+  void searchMessages();
+  void catchUp();
+  void aiSheet();
+  void purge();
+  void openThreads();
 
   Params params_;
   ConversationKind kind_ = ConversationKind::Channel;
@@ -120,6 +132,9 @@ class TextChannelPage : public QWidget {
   std::unique_ptr<VoiceNoteController> voice_;
   std::shared_ptr<MessageOpsController> ops_;
   std::unique_ptr<SlashController> slash_;
+  std::unique_ptr<ChannelTools> tools_;
+  QToolButton* assistantButton_ = nullptr;
+  QToolButton* catchUpButton_ = nullptr;
   ComponentInteractions* components_ = nullptr;
   PollCards* polls_ = nullptr;
   SlashPickerPanel* slashPicker_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/chat_source/chat_source.h"
 #include "core/di/provider_container.h"
 #include "core/network/http_client.h"
+#include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
@@ -98,11 +99,14 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
   } else if (action == QLatin1String("copy")) {
     QApplication::clipboard()->setText(text);
     showNotice(QStringLiteral("copied"));
-  } else if (action == QLatin1String("translate") || action == QLatin1String("selecttext")) {
+  } else if (action == QLatin1String("translate")) {
+    showTranslation(this, text, L10n::lang());
+  } else if (action == QLatin1String("selecttext")) {
     showSelectableText(this, L10n::t(QStringLiteral("select_text")), text);
   } else if (action == QLatin1String("copylink")) {
-    QApplication::clipboard()->setText(QStringLiteral("/channels/") + model_->conversationKey() + QLatin1Char('/') +
-                                       QString::number(id));
+    // A link that opens in the web app, not a bare path.
+    QApplication::clipboard()->setText(ServerConfig::webBase() + QStringLiteral("/channels/") + model_->conversationKey() +
+                                       QLatin1Char('/') + QString::number(id));
     showNotice(QStringLiteral("link_copied"));
   } else if (action == QLatin1String("forward")) {
     forwardMessage(id);
@@ -125,7 +129,7 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
     const bool wasSaved = savedIds_.contains(id);
     QPointer<TextChannelPage> page(this);
     reportOutcome(self, wasSaved ? saved->remove(id) : saved->save(id),
-                  wasSaved ? QStringLiteral("removed_from_saved") : QStringLiteral("saved_ok"),
+                  wasSaved ? QStringLiteral("message_unsaved") : QStringLiteral("message_saved"),
                   QStringLiteral("error_short"), [page, id, wasSaved] {
                     if (!page) return;
                     if (wasSaved) page->savedIds_.remove(id);
@@ -181,7 +185,8 @@ void TextChannelPage::pickReaction(qint64 messageId) {
 void TextChannelPage::react(qint64 messageId, QString emoji) {
   if (messageId == 0) return;
   QPointer<ChatPageModel> model(model_.get());
-  reportOutcome(this, sourceWrite(model_->source().react(messageId, emoji)), {}, QStringLiteral("error_short"), [model] {
+  // A refused reaction says nothing: the reload shows the chips as they are.
+  reportOutcome(this, sourceWrite(model_->source().react(messageId, emoji)), {}, {}, [model] {
     if (model) model->load();
   });
 }

@@ -1,0 +1,93 @@
+// Demo routes behind the chat page's header tools: the channel assistant
+// (status, summon, dismiss, the user's AI provider) and the catch-up
+// summary; and the message menu's translation. The assistant's state holds per channel until the service restarts
+// and every change is pushed as the AI_ASSISTANT event.
+
+#include "demo_data.h"
+
+#include <QHash>
+#include <QJsonArray>
+
+#include <memory>
+
+namespace tavrune::devservice {
+
+using testing::FakeReply;
+using testing::FakeService;
+using testing::RecordedRequest;
+
+namespace {
+
+struct AssistantDemoState {
+  QHash<QString, QJsonObject> byChannel;
+};
+
+QJsonObject inactiveAssistant() {
+  return QJsonObject{{"active", false}, {"mode", ""}, {"scope", ""}, {"speech", false}, {"addedBy", ""}};
+}
+
+void installChatToolsDemo(FakeService& service, const DemoAccount& account) {
+  auto state = std::make_shared<AssistantDemoState>();
+  const QString me = account.username;
+  service.on("GET", "/ai/assistant/status", [state](const RecordedRequest& r) {
+    return FakeReply::json(state->byChannel.value(r.query.queryItemValue("channel"), inactiveAssistant()));
+  });
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"provider", "openai"}, {"hasKey", true}}));
+  service.on("POST", "/ai/assistant/summon", [state, me](const RecordedRequest& r) {
+    const QJsonObject b = r.jsonObject();
+    const QString channel = bodyText(b, "channel");
+    if (channel.isEmpty()) return FakeReply::error("channel required", 400);
+    if (state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("already_active", 409);
+    const bool speech = b.value("speech").toBool();
+    const QString scope = bodyText(b, "scope");
+    const QJsonObject active{{"active", true},
+                             {"mode", speech || !scope.isEmpty() ? "voice" : "text"},
+                             {"scope", scope.isEmpty() ? QStringLiteral("everyone") : scope},
+                             {"speech", speech},
+                             {"addedBy", me}};
+    state->byChannel.insert(channel, active);
+    pushDemoEvent("AI_ASSISTANT", channel, active);
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  service.on("POST", "/ai/assistant/dismiss", [state](const RecordedRequest& r) {
+    const QString channel = bodyText(r.jsonObject(), "channel");
+    if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
+    state->byChannel.remove(channel);
+    pushDemoEvent("AI_ASSISTANT", channel, inactiveAssistant());
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  // A summary that names who spoke and how much; a turn whose text asks to be
+  // left out stands for an author who keeps messages out of summaries.
+  service.on("POST", "/ai/catchup", [](const RecordedRequest& r) {
+    const QJsonArray turns = r.jsonObject().value("turns").toArray();
+    if (turns.isEmpty()) return FakeReply::error("no turns", 400);
+    QStringList people;
+    int redacted = 0;
+    for (const QJsonValue& v : turns) {
+      const QJsonObject turn = v.toObject();
+      if (turn.value("t").toString().contains(QLatin1String("[private]"))) {
+        ++redacted;
+        continue;
+      }
+      const QString user = turn.value("u").toString();
+      if (!people.contains(user)) people.append(user);
+    }
+    const QString summary = QStringLiteral("%1 messages since you last read, from %2. The talk was mostly about "
+                                           "the weekend plans and who brings the snacks.")
+                                .arg(turns.size() - redacted)
+                                .arg(people.join(QStringLiteral(", ")));
+    return FakeReply::json(QJsonObject{{"summary", summary}, {"redacted", redacted}});
+  });
+  // No translator here: the text comes back marked with the language asked for.
+  service.on("POST", "/translate", [](const RecordedRequest& r) {
+    const QJsonObject b = r.jsonObject();
+    if (bodyText(b, "text").trimmed().isEmpty()) return FakeReply::error("text required", 400);
+    return FakeReply::json(QJsonObject{{"text", QStringLiteral("[%1] %2").arg(bodyText(b, "to"), bodyText(b, "text"))}});
+  });
+}
+
+const DemoRegistration kChatToolsDemoRegistration("chat_tools", &installChatToolsDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
