@@ -5,6 +5,7 @@
 #include "shared/widgets/material_icon.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QUrl>
