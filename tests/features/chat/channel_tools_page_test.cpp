@@ -12,6 +12,7 @@
 #include "features/chat/presentation/pages/channel_tool_sheets.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
+#include "features/chat/presentation/pages/poll_create_dialog.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -628,26 +629,33 @@ TEST_F(ChannelToolsPageTest, APollNeedsAQuestionAndTwoOptionsAndItsAnswerIsNotSh
   struct Case {
     const char* name;
     QString question;
-    QString options;
+    QStringList fields;
+    bool multi;
+    bool anonymous;
     FakeReply reply;
     QJsonArray sent;  // empty: nothing sent, "poll_need" shown
   };
   const QList<Case> cases{
-      {"two options, blank lines dropped", "  Lunch?  ", "pizza\n   \n soup ", FakeReply::json(QJsonObject{}),
+      {"three fields, the blank middle one dropped", "  Lunch?  ", {"pizza", "   ", " soup "}, true, false,
+       FakeReply::json(QJsonObject{}), QJsonArray{"pizza", "soup"}},
+      {"refused: nothing is said", "Lunch?", {"pizza", "soup"}, false, true, FakeReply::error("no", 403),
        QJsonArray{"pizza", "soup"}},
-      {"refused: nothing is said", "Lunch?", "pizza\nsoup", FakeReply::error("no", 403), QJsonArray{"pizza", "soup"}},
-      {"one option", "Lunch?", "pizza", FakeReply::json(QJsonObject{}), {}},
-      {"no question", "   ", "pizza\nsoup", FakeReply::json(QJsonObject{}), {}},
+      {"one option", "Lunch?", {"pizza", ""}, false, false, FakeReply::json(QJsonObject{}), {}},
+      {"no question", "   ", {"pizza", "soup"}, false, false, FakeReply::json(QJsonObject{}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.clearLog();
     service.on("POST", "/polls/create", c.reply);
     tap("act_poll");
-    QDialog* d = dialog("pollDialog");
+    auto* d = qobject_cast<PollCreateDialog*>(dialog("pollDialog"));
     ASSERT_TRUE(d);
-    d->findChild<QLineEdit*>()->setText(c.question);
-    d->findChild<QPlainTextEdit*>()->setPlainText(c.options);
+    d->findChild<QLineEdit*>("pollQuestion")->setText(c.question);
+    while (d->findChildren<QLineEdit*>("pollOption").size() < c.fields.size()) d->addOption();
+    const QList<QLineEdit*> fields = d->findChildren<QLineEdit*>("pollOption");
+    for (int i = 0; i < c.fields.size(); ++i) fields[i]->setText(c.fields[i]);
+    d->findChild<QCheckBox*>("pollMulti")->setChecked(c.multi);
+    d->findChild<QCheckBox*>("pollAnonymous")->setChecked(c.anonymous);
     d->accept();
     if (c.sent.isEmpty()) {
       EXPECT_TRUE(snackSays("poll_need"));
@@ -660,9 +668,23 @@ TEST_F(ChannelToolsPageTest, APollNeedsAQuestionAndTwoOptionsAndItsAnswerIsNotSh
     EXPECT_EQ(body.value("channel").toString(), "c1");
     EXPECT_EQ(body.value("question").toString(), "Lunch?");
     EXPECT_EQ(body.value("options").toArray(), c.sent);
+    EXPECT_EQ(body.value("multi").toBool(), c.multi);
+    EXPECT_EQ(body.value("anonymous").toBool(), c.anonymous);
     EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/messages") == 1; }));
     EXPECT_FALSE(snacks().contains(L10n::t("error_short")));
   }
+}
+
+TEST(PollCreateDialogTest, StartsWithTwoOptionFieldsAndStopsAddingAtTen) {
+  PollCreateDialog dialog;
+  EXPECT_EQ(dialog.findChildren<QLineEdit*>("pollOption").size(), 2);
+  auto* add = dialog.findChild<QPushButton*>("pollAddOption");
+  ASSERT_TRUE(add);
+  for (int i = 0; i < 12 && add->isEnabled(); ++i) add->click();
+  EXPECT_EQ(dialog.findChildren<QLineEdit*>("pollOption").size(), 10);
+  EXPECT_FALSE(add->isEnabled());
+  dialog.addOption();
+  EXPECT_EQ(dialog.optionFields().size(), 10);
 }
 
 TEST(TranslationOutcome, StatusesToTextOrReason) {
@@ -829,4 +851,17 @@ TEST_F(ChannelToolsPageTest, TheComposerTurnsNarrowAtItsThreshold) {
     }
   }
   AppSettings::guildStickers.clear();
+}
+
+TEST(PollCreateDialogTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ShotSpec spec{"chat_poll_dialog", [](QWidget* host) -> QWidget* {
+                  auto* dialog = new PollCreateDialog(host);
+                  dialog->findChild<QLineEdit*>("pollQuestion")->setText("Lunch?");
+                  dialog->addOption();
+                  dialog->findChildren<QLineEdit*>("pollOption").first()->setText("pizza");
+                  dialog->show();
+                  return dialog;
+                }};
+  expectShots(saveShots(spec));
 }

@@ -21,6 +21,7 @@
 #include "features/chat/presentation/views/slash_sheet.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
+#include "features/chat/presentation/pages/poll_create_dialog.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
 #include "features/chat/presentation/views/gif_picker.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -328,39 +329,26 @@ void TextChannelPage::viewScheduled() {
 }
 
 void TextChannelPage::createPoll() {
-  auto* dialog = new QDialog(this);
-  dialog->setObjectName(QStringLiteral("pollDialog"));
+  auto* dialog = new PollCreateDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(L10n::t(QStringLiteral("create_poll_h")));
-  auto* column = new QVBoxLayout(dialog);
-  auto* question = new QLineEdit(dialog);
-  question->setPlaceholderText(L10n::t(QStringLiteral("question_l")));
-  column->addWidget(question);
-  auto* options = new QPlainTextEdit(dialog);
-  options->setPlaceholderText(L10n::t(QStringLiteral("option_word")) + QStringLiteral(" 1\n") +
-                              L10n::t(QStringLiteral("option_word")) + QStringLiteral(" 2"));
-  column->addWidget(options);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  column->addWidget(buttons);
   QPointer<TextChannelPage> self(this);
-  connect(dialog, &QDialog::accepted, this, [self, question, options] {
+  connect(dialog, &QDialog::accepted, this, [self, dialog] {
     if (!self) return;
-    QStringList opts;
-    for (const QString& line : options->toPlainText().split(QLatin1Char('\n'))) {
-      if (!line.trimmed().isEmpty()) opts.append(line.trimmed());
-    }
-    opts = opts.mid(0, 10);
-    const QString q = question->text().trimmed();
-    if (q.isEmpty() || opts.size() < 2) {
+    const std::optional<PollDraft> draft =
+        pollDraftFrom(dialog->question(), dialog->optionFields(), dialog->multi(), dialog->anonymous());
+    if (!draft) {
       self->showNotice(QStringLiteral("poll_need"));
       return;
     }
+    // Success and failure look the same: the poll message comes with the reload
+    // or the gateway.
     QPointer<ChatPageModel> model(self->model_.get());
-    reportOutcome(self.data(), sourceWrite(self->model_->source().createPoll(q, opts, false, false)), {}, {}, [model] {
-      if (model) model->load();
-    });
+    reportOutcome(self.data(),
+                  sourceWrite(self->model_->source().createPoll(draft->question, draft->options, draft->multi,
+                                                                draft->anonymous)),
+                  {}, {}, [model] {
+                    if (model) model->load();
+                  });
   });
   dialog->open();
 }
