@@ -150,7 +150,13 @@ bool GstWebRtcPeer::start(QString* why) {
                      g_object_get(webrtc, "ice-connection-state", &state, nullptr);
                      const bool up = state == GST_WEBRTC_ICE_CONNECTION_STATE_CONNECTED ||
                                      state == GST_WEBRTC_ICE_CONNECTION_STATE_COMPLETED;
-                     self->post([self, up] {
+                     const bool failed = state == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED;
+                     self->post([self, up, failed] {
+                       if (failed) {
+                         self->iceConnected_ = false;
+                         Q_EMIT self->connectionLost(QStringLiteral("ICE failed"));
+                         return;
+                       }
                        if (self->iceConnected_ == up) return;
                        self->iceConnected_ = up;
                        Q_EMIT self->iceStateChanged(up);

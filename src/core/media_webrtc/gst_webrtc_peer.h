@@ -64,6 +64,8 @@ class GstWebRtcPeer : public QObject {
   void localCandidate(int mlineIndex, const QString& candidate);
   void dataReceived(const QString& text);
   void iceStateChanged(bool connected);
+  // The connection cannot carry media any more (every ICE pair failed).
+  void connectionLost(const QString& why);
   void failed(const QString& why);
 
  private:

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -21,26 +22,25 @@ struct JanusReplySlot {
 
 QJsonObject janusEnvelope(const char* kind) { return QJsonObject{{"janus", kind}}; }
 
-}  // namespace
-
-JanusSignalling::JanusSignalling(QObject* parent) : QObject(parent) {
-  socket_.setParent(this);
-  connect(&socket_, &QWebSocket::textMessageReceived, this, &JanusSignalling::onText);
-  connect(&socket_, &QWebSocket::disconnected, this, [this] {
-    sessionId_ = 0;
-    Q_EMIT closed();
-  });
-}
-
-JanusSignalling::~JanusSignalling() { socket_.abort(); }
-
-namespace {
 // TAVRUNE_JANUS_TRACE prints the signalling (without media keys) for debugging.
 bool janusTraceOn() {
   static const bool on = qEnvironmentVariableIsSet("TAVRUNE_JANUS_TRACE");
   return on;
 }
+
 }  // namespace
+
+JanusSignalling::JanusSignalling(QObject* parent, Clock* clock) : QObject(parent), clock_(clock) {
+  socket_.setParent(this);
+  connect(&socket_, &QWebSocket::textMessageReceived, this, &JanusSignalling::onText);
+  connect(&socket_, &QWebSocket::disconnected, this,
+          [this] { loseSession(QStringLiteral("the media server closed the connection")); });
+}
+
+JanusSignalling::~JanusSignalling() {
+  ended_ = true;
+  socket_.abort();
+}
 
 void JanusSignalling::sendJson(const QJsonObject& o) {
   const QString text = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -53,24 +53,47 @@ QCoro::Task<> JanusSignalling::open(QUrl url) {
   upgrade.setRawHeader("Sec-WebSocket-Protocol", "janus-protocol");
   socket_.open(upgrade);
   QPointer<JanusSignalling> self(this);
-  const auto connected = co_await qCoro(&socket_, &QWebSocket::connected, std::chrono::milliseconds(kRequestLimitMs));
-  if (!self) co_return;
-  if (!connected) throw std::runtime_error("media server unreachable");
+  // A refused connection ends at once; only a silent one waits the limit.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestLimitMs);
+  while (socket_.state() != QAbstractSocket::ConnectedState) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw std::runtime_error("media server unreachable");
+    const auto state = co_await qCoro(&socket_, &QWebSocket::stateChanged, left);
+    if (!self) co_return;
+    if (state && *state == QAbstractSocket::UnconnectedState) throw std::runtime_error("media server unreachable");
+  }
   const QJsonObject created = co_await request(janusEnvelope("create"), false);
   if (!self) co_return;
   sessionId_ = static_cast<qint64>(json::object(created.value(QLatin1String("data"))).value(QLatin1String("id")).toDouble());
   if (sessionId_ == 0) throw std::runtime_error("media server refused the session");
-  keepAlive_ = Clock::instance().createTimer(this);
-  connect(keepAlive_, &Timer::timeout, this, [this] {
-    QJsonObject o = janusEnvelope("keepalive");
-    o.insert(QStringLiteral("session_id"), sessionId_);
-    o.insert(QStringLiteral("transaction"), QStringLiteral("ka%1").arg(nextTransaction_++));
-    sendJson(o);
-  });
-  keepAlive_->start(kKeepAliveMs);
+  startKeepAlive();
+}
+
+void JanusSignalling::startKeepAlive() {
+  Clock& clock = clock_ ? *clock_ : Clock::instance();
+  keepAlive_ = clock.createTimer(this);
+  connect(keepAlive_, &Timer::timeout, this, &JanusSignalling::sendKeepAlive);
+  keepAliveAnswer_ = clock.createTimer(this);
+  keepAliveAnswer_->setSingleShot(true);
+  // A server that takes the socket's bytes but answers nothing (stopped,
+  // frozen, cut off behind a proxy) is as gone as one that closed it.
+  connect(keepAliveAnswer_, &Timer::timeout, this,
+          [this] { loseSession(QStringLiteral("the media server stopped answering")); });
+  keepAlive_->start(keepAliveMs_);
+}
+
+void JanusSignalling::sendKeepAlive() {
+  if (sessionId_ == 0) return;
+  keepAliveTransaction_ = QStringLiteral("ka%1").arg(nextTransaction_++);
+  QJsonObject o = janusEnvelope("keepalive");
+  o.insert(QStringLiteral("session_id"), sessionId_);
+  o.insert(QStringLiteral("transaction"), keepAliveTransaction_);
+  sendJson(o);
+  if (keepAliveAnswer_ && !keepAliveAnswer_->isActive()) keepAliveAnswer_->start(kKeepAliveAnswerMs);
 }
 
 QCoro::Task<QJsonObject> JanusSignalling::request(QJsonObject body, bool waitForEvent) {
+  if (ended_) throw std::runtime_error("the media server connection is closed");
   const QString transaction = QStringLiteral("t%1").arg(nextTransaction_++);
   body.insert(QStringLiteral("transaction"), transaction);
   if (sessionId_ != 0) body.insert(QStringLiteral("session_id"), sessionId_);
@@ -120,6 +143,7 @@ QCoro::Task<QJsonObject> JanusSignalling::message(qint64 handle, QJsonObject bod
 }
 
 void JanusSignalling::trickle(qint64 handle, const QJsonObject& candidate) {
+  if (sessionId_ == 0) return;
   QJsonObject o = janusEnvelope("trickle");
   o.insert(QStringLiteral("session_id"), sessionId_);
   o.insert(QStringLiteral("handle_id"), handle);
@@ -138,15 +162,48 @@ void JanusSignalling::detach(qint64 handle) {
 }
 
 void JanusSignalling::close() {
+  const bool wasEnded = ended_;
+  ended_ = true;
   if (keepAlive_) keepAlive_->stop();
-  if (sessionId_ != 0) {
+  if (keepAliveAnswer_) keepAliveAnswer_->stop();
+  if (sessionId_ != 0 && !wasEnded) {
     QJsonObject o = janusEnvelope("destroy");
     o.insert(QStringLiteral("session_id"), sessionId_);
     o.insert(QStringLiteral("transaction"), QStringLiteral("x%1").arg(nextTransaction_++));
     sendJson(o);
   }
   sessionId_ = 0;
+  failPending(QStringLiteral("the media server connection is closed"));
   socket_.close();
+}
+
+void JanusSignalling::loseSession(const QString& reason) {
+  if (ended_) return;
+  ended_ = true;
+  sessionId_ = 0;
+  if (keepAlive_) keepAlive_->stop();
+  if (keepAliveAnswer_) keepAliveAnswer_->stop();
+  QPointer<JanusSignalling> self(this);
+  // Waiting requests learn at once instead of running into their limit.
+  failPending(reason);
+  if (!self) return;
+  Q_EMIT lost(reason);
+  if (self) socket_.abort();
+}
+
+void JanusSignalling::failPending(const QString& reason) {
+  const QJsonObject failure{{"janus", "error"}, {"error", QJsonObject{{"reason", reason}}}};
+  const QList<QString> transactions = pending_.keys();
+  QPointer<JanusSignalling> self(this);
+  for (const QString& transaction : transactions) {
+    auto it = pending_.find(transaction);
+    if (it == pending_.end()) continue;
+    Pending p = *it;
+    pending_.erase(it);
+    p.done(failure);
+    Q_EMIT transactionDone(transaction);
+    if (!self) return;
+  }
 }
 
 void JanusSignalling::onText(const QString& text) {
@@ -157,6 +214,11 @@ void JanusSignalling::onText(const QString& text) {
   const QString kind = json::text(o.value(QLatin1String("janus")));
   const QString transaction = json::text(o.value(QLatin1String("transaction")));
   const qint64 handle = static_cast<qint64>(o.value(QLatin1String("sender")).toDouble());
+  if (!transaction.isEmpty() && transaction == keepAliveTransaction_) {
+    keepAliveTransaction_.clear();
+    if (keepAliveAnswer_) keepAliveAnswer_->stop();
+    return;
+  }
   auto it = pending_.find(transaction);
   if (it != pending_.end() && !(kind == QLatin1String("ack") && it->waitForEvent)) {
     Pending p = *it;
@@ -170,7 +232,10 @@ void JanusSignalling::onText(const QString& text) {
   } else if (kind == QLatin1String("trickle")) {
     Q_EMIT handleTrickle(handle, json::object(o.value(QLatin1String("candidate"))));
   } else if (kind == QLatin1String("hangup")) {
-    Q_EMIT hangup(handle);
+    Q_EMIT hangup(handle, json::text(o.value(QLatin1String("reason"))));
+  } else if (kind == QLatin1String("timeout")) {
+    const qint64 session = static_cast<qint64>(o.value(QLatin1String("session_id")).toDouble());
+    if (session == sessionId_ || session == 0) loseSession(QStringLiteral("the media server timed the session out"));
   }
 }
 

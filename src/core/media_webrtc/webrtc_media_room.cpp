@@ -58,9 +58,19 @@ bool WebRtcMediaRoom::handles(const QString& url) {
 }
 
 void WebRtcMediaRoom::reset() {
-  for (Remote& r : remotes_) delete r.peer;
+  // A peer may be the sender of the signal that ended the connection; it
+  // goes once that signal has returned.
+  for (Remote& r : remotes_) {
+    if (r.peer) {
+      disconnect(r.peer, nullptr, this, nullptr);
+      r.peer->deleteLater();
+    }
+  }
   remotes_.clear();
-  delete publisher_;
+  if (publisher_) {
+    disconnect(publisher_, nullptr, this, nullptr);
+    publisher_->deleteLater();
+  }
   publisher_ = nullptr;
   if (signalling_) {
     disconnect(signalling_, nullptr, this, nullptr);
@@ -73,9 +83,40 @@ void WebRtcMediaRoom::reset() {
   ownSpeaking_ = false;
 }
 
+void WebRtcMediaRoom::onLost(const QString& reason) {
+  if (!connected_) return;
+  connected_ = false;
+  lossReason_ = reason;
+  // The remote participants go with the connection; a reconnect finds them
+  // again in the room's publisher list.
+  reset();
+  Q_EMIT disconnected();
+}
+
+void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
+  if (handle != 0 && handle == publisherHandle_) {
+    onLost(QStringLiteral("the media server hung up: ") + reason);
+    return;
+  }
+  Remote* r = remoteByHandle(handle);
+  if (!r) return;
+  if (r->peer) {
+    disconnect(r->peer, nullptr, this, nullptr);
+    r->peer->deleteLater();
+    r->peer = nullptr;
+  }
+  r->handle = 0;
+  if (signalling_) signalling_->detach(handle);
+  if (r->resubscribes >= kMaxResubscribes) return;
+  ++r->resubscribes;
+  attachSubscriber(r->feed);
+}
+
 QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   Q_UNUSED(token);
   reset();
+  connected_ = false;
+  lossReason_.clear();
   QPointer<WebRtcMediaRoom> self(this);
   const QUrl address(url);
   roomId_ = QUrlQuery(address).queryItemValue(QStringLiteral("room")).toLongLong();
@@ -83,7 +124,8 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   QUrl socketUrl = address;
   socketUrl.setQuery(QString());
 
-  auto* signalling = new JanusSignalling(this);
+  auto* signalling = new JanusSignalling(this, signallingClock_);
+  if (keepAliveMs_ > 0) signalling->setKeepAliveInterval(keepAliveMs_);
   signalling_ = signalling;
   connect(signalling, &JanusSignalling::handleEvent, this, &WebRtcMediaRoom::onHandleEvent);
   connect(signalling, &JanusSignalling::handleTrickle, this, [this](qint64 handle, const QJsonObject& c) {
@@ -94,20 +136,20 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
                                json::text(c.value(QLatin1String("candidate"))));
     }
   });
-  connect(signalling, &JanusSignalling::closed, this, [this] {
-    if (!connected_) return;
-    connected_ = false;
-    Q_EMIT disconnected();
-  });
+  connect(signalling, &JanusSignalling::hangup, this, &WebRtcMediaRoom::onHangup);
+  connect(signalling, &JanusSignalling::lost, this, &WebRtcMediaRoom::onLost);
 
+  // A leave or a newer connect while this one waits ends it here.
+  QPointer<JanusSignalling> current(signalling);
+  const auto superseded = [&] { return !self || !current || current != signalling_; };
   co_await signalling->open(socketUrl);
-  if (!self) co_return;
+  if (superseded()) co_return;
   const qint64 handle = co_await signalling->attach();
-  if (!self) co_return;
+  if (superseded()) co_return;
   publisherHandle_ = handle;
   const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
   co_await signalling->message(handle, join);
-  if (!self) co_return;
+  if (superseded()) co_return;
 
   // The own audio; a machine without an input device still joins.
   GstPeerSettings own = settings_;
@@ -116,6 +158,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   publisher_->setMuted(true);
   QString why;
   if (publisher_->start(&why)) {
+    connect(publisher_, &GstWebRtcPeer::connectionLost, this, &WebRtcMediaRoom::onLost);
     connect(publisher_, &GstWebRtcPeer::localCandidate, this, [this](int mline, const QString& candidate) {
       if (signalling_) signalling_->trickle(publisherHandle_, candidateBody(mline, candidate));
     });
@@ -175,20 +218,26 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
 }
 
 QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
-  QPointer<WebRtcMediaRoom> self(this);
-  QPointer<JanusSignalling> signalling = signalling_;
-  if (!signalling) co_return;
+  if (!signalling_) co_return;
   Remote remote;
   remote.feed = feed;
   remote.identity = identity;
   remotes_.append(remote);
+  Q_EMIT participantConnected(identity, QString());
+  co_await attachSubscriber(feed);
+}
+
+QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
+  QPointer<WebRtcMediaRoom> self(this);
+  QPointer<JanusSignalling> signalling = signalling_;
+  if (!signalling) co_return;
   qint64 handle = 0;
   try {
     handle = co_await signalling->attach();
   } catch (...) {
     co_return;
   }
-  if (!self || !signalling) co_return;
+  if (!self || !signalling || signalling != signalling_) co_return;
   Remote* r = nullptr;
   for (Remote& candidate : remotes_) {
     if (candidate.feed == feed) r = &candidate;
@@ -203,6 +252,7 @@ QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
   if (!r->peer->start(&why)) co_return;
+  const QString identity = r->identity;
   connect(r->peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
     if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
   });
@@ -218,7 +268,9 @@ QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
     }(signalling_, handle, body, jsep);
   });
   connect(r->peer, &GstWebRtcPeer::dataReceived, this, [this, feed](const QString& text) { onRemoteData(feed, text); });
-  Q_EMIT participantConnected(identity, QString());
+  // A subscription whose own connection failed is asked for again, as if
+  // the server had hung it up.
+  connect(r->peer, &GstWebRtcPeer::connectionLost, this, [this, handle] { onHangup(handle, QStringLiteral("ICE failed")); });
   const QJsonObject join = subscriberJoinBody(roomId_, feed);
   try {
     co_await signalling->message(handle, join);
@@ -234,7 +286,10 @@ void WebRtcMediaRoom::onFeedGone(qint64 feed) {
     if (remotes_[i].feed != feed) continue;
     const Remote gone = remotes_.takeAt(i);
     if (signalling_ && gone.handle) signalling_->detach(gone.handle);
-    delete gone.peer;
+    if (gone.peer) {
+      disconnect(gone.peer, nullptr, this, nullptr);
+      gone.peer->deleteLater();
+    }
     Q_EMIT participantDisconnected(gone.identity, QString());
     return;
   }

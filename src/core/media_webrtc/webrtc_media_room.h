@@ -11,6 +11,7 @@
 
 namespace tavrune {
 
+class Clock;
 class JanusSignalling;
 
 // A media room on the media server's VideoRoom: one publisher connection for
@@ -44,6 +45,13 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QCoro::Task<> setAudioOutput(MediaDevice device) override;
   QCoro::Task<> setVideoInput(MediaDevice device) override;
 
+  // The clock of the signalling's keep-alive (null: the process clock) and
+  // its interval; both apply from the next connect.
+  void setSignallingClock(Clock* clock) { signallingClock_ = clock; }
+  void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
+  // Why the connection was last lost, empty while it holds.
+  const QString& lossReason() const { return lossReason_; }
+
   // Decoded audio buffers received from one participant so far.
   qint64 decodedFrom(const QString& identity) const;
   // Why the own audio is not sent (no input device), empty when it is.
@@ -56,10 +64,16 @@ class WebRtcMediaRoom : public MediaRoomClient {
     QString identity;
     bool speaking = false;
     bool enabled = true;
+    // Fresh subscriptions after the server hung one up.
+    int resubscribes = 0;
     GstWebRtcPeer* peer = nullptr;
   };
+  static constexpr int kMaxResubscribes = 3;
 
   void reset();
+  void onLost(const QString& reason);
+  void onHangup(qint64 handle, const QString& reason);
+  QCoro::Task<> attachSubscriber(qint64 feed);
   void onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
   void onPublishers(const QJsonArray& publishers);
   void onFeedGone(qint64 feed);
@@ -73,6 +87,9 @@ class WebRtcMediaRoom : public MediaRoomClient {
   RoomOptions options_;
   GstPeerSettings settings_;
   QPointer<JanusSignalling> signalling_;
+  Clock* signallingClock_ = nullptr;
+  qint64 keepAliveMs_ = 0;
+  QString lossReason_;
   GstWebRtcPeer* publisher_ = nullptr;
   qint64 roomId_ = 0;
   qint64 publisherHandle_ = 0;

@@ -6,9 +6,11 @@
 
 #include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gw_event.h"
+#include "core/time/clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -36,6 +38,10 @@ constexpr int kServerPort = 8188;
 constexpr int kRoom = 1234;
 // Media runs in real time; these bound how long the real server may take.
 constexpr int kMediaLimitMs = 20'000;
+// The server drops a silent session after this; the clients' keep-alive,
+// on the real clock, comes faster so the sessions outlive it.
+constexpr int kSessionTimeoutS = 3;
+constexpr qint64 kKeepAliveMs = 1000;
 
 bool runQuietly(const QString& program, const QStringList& args) {
   QProcess p;
@@ -79,6 +85,7 @@ void writeServerConfig(const QString& dir) {
   loggers_folder = "%2/loggers"
   debug_level = 3
   admin_secret = "unused-in-tests"
+  session_timeout = %3
 }
 media: { rtp_port_range = "20000-20100" }
 nat: {
@@ -91,7 +98,8 @@ transports: { disable = "libjanus_http.so,libjanus_pfunix.so,libjanus_rabbitmq.s
 events: { broadcast = false }
 loggers: { disable = "libjanus_jsonlog.so" }
 )")
-                                      .arg(dir, lib));
+                                      .arg(dir, lib)
+                                      .arg(kSessionTimeoutS));
   writeFile(dir + "/janus.transport.websockets.jcfg",
             QStringLiteral("general: { json = \"compact\"\n ws = true\n ws_port = %1\n ws_ip = \"%2\"\n wss = false }\n"
                            "admin: { admin_ws = false\n admin_wss = false }\n")
@@ -189,8 +197,9 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   // The server must not outlive a run that is killed on its time limit: it
   // would keep the namespace and its ports alive.
   server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  server.start(QStringLiteral("janus"), {QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
-                                         configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")});
+  const QStringList serverArgs{QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
+                               configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")};
+  server.start(QStringLiteral("janus"), serverArgs);
   ASSERT_TRUE(server.waitForStarted(5000));
   if (!spinUntil(serverListening, kMediaLimitMs)) {
     server.kill();
@@ -203,14 +212,21 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     void TestBody() override {}
     using VoiceEnv::SetUp;
     using VoiceEnv::TearDown;
+    using VoiceEnv::clock;
     using VoiceEnv::gateway;
     using VoiceEnv::service;
   } env;
   env.SetUp();
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
   env.service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", url}, {"token", "t"}}));
-  const auto webrtcRooms = [media](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
-    return std::make_unique<WebRtcMediaRoom>(options, media);
+  // The session's timers run on the test's virtual clock; the media server
+  // lives in real time, and so must the keep-alive that holds its sessions.
+  SystemClock realTime;
+  const auto webrtcRooms = [media, &realTime](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+    auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+    room->setSignallingClock(&realTime);
+    room->setKeepAliveInterval(kKeepAliveMs);
+    return room;
   };
   auto alice = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
   auto bob = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
@@ -270,6 +286,39 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "the muted feed stopped instead of carrying silence";
   EXPECT_TRUE(isTalking(*alice, QStringLiteral("bob"))) << "bob's talking ended with alice's mute";
 
+  // The sessions outlive the server's time-out on their keep-alive alone.
+  QElapsedTimer held;
+  held.start();
+  const bool dropped = spinUntil(
+      [&] { return alice->statusKey() != QLatin1String("connected") || bob->statusKey() != QLatin1String("connected"); },
+      (kSessionTimeoutS + 2) * 1000);
+  EXPECT_FALSE(dropped) << "a session dropped after " << held.elapsed() << " ms: " << aliceRoom->lossReason().toStdString()
+                        << " / " << bobRoom->lossReason().toStdString();
+
+  // The server dies: both sessions see the loss and wait to reconnect; once
+  // it is back, the first attempt joins them again and the audio flows.
+  server.kill();
+  server.waitForFinished(3000);
+  ASSERT_TRUE(spinUntil([&] { return alice->reconnectPending() && bob->reconnectPending(); }, kMediaLimitMs))
+      << "alice: " << alice->statusKey().toStdString() << " bob: " << bob->statusKey().toStdString();
+  EXPECT_FALSE(aliceRoom->isConnected());
+  EXPECT_FALSE(aliceRoom->lossReason().isEmpty());
+  QProcess restarted;
+  restarted.setProcessChannelMode(QProcess::MergedChannels);
+  restarted.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  restarted.start(QStringLiteral("janus"), serverArgs);
+  ASSERT_TRUE(restarted.waitForStarted(5000));
+  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << restarted.readAll().toStdString();
+  env.clock->advance(2000);
+  ASSERT_TRUE(spinUntil([&] { return alice->statusKey() == QLatin1String("connected") &&
+                                     bob->statusKey() == QLatin1String("connected"); },
+                        kMediaLimitMs))
+      << "alice: " << alice->errorText().toStdString() << " bob: " << bob->errorText().toStdString();
+  EXPECT_EQ(alice->room(), aliceRoom);
+  ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
+      << "no audio of alice at bob after the reconnect";
+
   // Leaving tears everything down on both sides.
   tavrune::testing::await(alice->leave());
   EXPECT_EQ(alice->room(), nullptr);
@@ -280,8 +329,8 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   alice.reset();
   bob.reset();
   env.TearDown();
-  server.terminate();
-  if (!server.waitForFinished(3000)) server.kill();
+  restarted.terminate();
+  if (!restarted.waitForFinished(3000)) restarted.kill();
 }
 
 }  // namespace
