@@ -14,7 +14,10 @@
 #undef GST_USE_UNSTABLE_API
 #pragma pop_macro("signals")
 
+#include "core/media_webrtc/gst_runtime.h"
+
 #include <functional>
+#include <mutex>
 
 namespace tavrune {
 
@@ -23,14 +26,6 @@ namespace {
 constexpr guint kOpusPayloadType = 111;
 constexpr guint kAudioLevelExtensionId = 1;
 const char* const kAudioLevelUri = "urn:ietf:params:rtp-hdrext:ssrc-audio-level";
-
-void ensureGstInitialised() {
-  static const bool initialised = [] {
-    gst_init(nullptr, nullptr);
-    return true;
-  }();
-  (void)initialised;
-}
 
 GstElement* makeElement(const char* factory, const char* name, QString* missing) {
   GstElement* e = gst_element_factory_make(factory, name);
@@ -61,13 +56,40 @@ GstPadProbeReturn gstPeerClampAudioLevel(GstPad*, GstPadProbeInfo* info, gpointe
   return GST_PAD_PROBE_OK;
 }
 
+// A microphone that fails ends its stream; the connection outlives it, so
+// its end never reaches the encoder.
+GstPadProbeReturn gstPeerDropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  return event && GST_EVENT_TYPE(event) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+GstElement* gstPeerChosenElement(const GstElementChoice& choice) {
+  GstElement* e = gst_element_factory_make(choice.factory.toUtf8().constData(), nullptr);
+  if (e && !choice.device.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
+    g_object_set(e, "device", choice.device.toUtf8().constData(), nullptr);
+  }
+  return e;
+}
+
+QString gstPeerPath(GstObject* object) {
+  gchar* path = gst_object_get_path_string(object);
+  const QString text = QString::fromUtf8(path);
+  g_free(path);
+  return text;
+}
+
 }  // namespace
 
 struct GstWebRtcPeer::Native {
   GstElement* pipeline = nullptr;
   GstElement* webrtc = nullptr;
+  GstElement* source = nullptr;
+  QString sourcePath;
+  GstElement* afterSource = nullptr;
   GstElement* micVolume = nullptr;
   GstElement* playbackVolume = nullptr;
+  GstElement* sink = nullptr;
+  std::mutex outputLock;
   GstWebRTCDataChannel* ownChannel = nullptr;
   QList<GstWebRTCDataChannel*> remoteChannels;
 };
@@ -79,6 +101,9 @@ GstWebRtcPeer::GstWebRtcPeer(Role role, GstPeerSettings settings, QObject* paren
 
 GstWebRtcPeer::~GstWebRtcPeer() {
   if (native_->pipeline) {
+    GstBus* bus = gst_element_get_bus(native_->pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
     gst_element_set_state(native_->pipeline, GST_STATE_NULL);
     if (native_->webrtc) g_signal_handlers_disconnect_by_data(native_->webrtc, this);
     if (native_->ownChannel) {
@@ -114,6 +139,25 @@ bool GstWebRtcPeer::start(QString* why) {
   }
   g_object_set(n.webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
   gst_bin_add(GST_BIN(n.pipeline), n.webrtc);
+  // Errors come on streaming threads; nothing else on the bus is read.
+  GstBus* bus = gst_element_get_bus(n.pipeline);
+  gst_bus_set_sync_handler(
+      bus,
+      +[](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+          auto* self = static_cast<GstWebRtcPeer*>(data);
+          GError* error = nullptr;
+          gst_message_parse_error(message, &error, nullptr);
+          const QString text = error ? QString::fromUtf8(error->message) : QString();
+          if (error) g_error_free(error);
+          const QString path = gstPeerPath(GST_MESSAGE_SRC(message));
+          self->post([self, path, text] { self->onBusError(path, text); });
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+      },
+      this, nullptr);
+  gst_object_unref(bus);
 
   // The ICE agent: no UPnP discovery (it multicasts on the network), and only
   // the given address when there is one.
@@ -173,8 +217,6 @@ bool GstWebRtcPeer::start(QString* why) {
                    this);
 
   if (role_ == Role::Publisher) {
-    GstElement* src = settings_.testTone ? makeElement("audiotestsrc", nullptr, &missing)
-                                         : makeElement("autoaudiosrc", nullptr, &missing);
     GstElement* convert = makeElement("audioconvert", nullptr, &missing);
     GstElement* resample = makeElement("audioresample", nullptr, &missing);
     n.micVolume = makeElement("volume", nullptr, &missing);
@@ -186,7 +228,6 @@ bool GstWebRtcPeer::start(QString* why) {
       *why = QStringLiteral("missing GStreamer element: ") + missing;
       return false;
     }
-    if (settings_.testTone) g_object_set(src, "is-live", TRUE, "wave", 0, "freq", 440.0, "volume", 0.5, nullptr);
     // The audio level of each buffer rides in the header extension, from
     // which the server tells who is talking.
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(level), "audio-level-meta")) {
@@ -215,14 +256,21 @@ bool GstWebRtcPeer::start(QString* why) {
     }
     g_object_set(caps, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
-    gst_bin_add_many(GST_BIN(n.pipeline), src, convert, resample, n.micVolume, level, encoder, payloader, caps,
-                     nullptr);
-    if (!gst_element_link_many(src, convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
+    gst_bin_add_many(GST_BIN(n.pipeline), convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr);
+    if (!gst_element_link_many(convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
         !gst_element_link(caps, n.webrtc)) {
       *why = QStringLiteral("cannot link the sending chain");
       return false;
     }
     g_object_set(n.micVolume, "mute", muted_ ? TRUE : FALSE, nullptr);
+    n.afterSource = convert;
+    QString inputWhy;
+    auto* source = static_cast<GstElement*>(makeSource(settings_.input, &inputWhy));
+    if (!source || !installSource(source, settings_.testTone || settings_.input.has_value(), &inputWhy)) {
+      inputProblem_ = inputWhy;
+      installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+    }
+    if (!hasInput_ && inputProblem_.isEmpty()) inputProblem_ = QStringLiteral("no input device");
   } else {
     g_signal_connect(n.webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
                        static_cast<GstWebRtcPeer*>(data)->onIncomingPad(pad);
@@ -231,8 +279,19 @@ bool GstWebRtcPeer::start(QString* why) {
   }
 
   if (gst_element_set_state(n.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-    *why = QStringLiteral("the media pipeline did not start");
-    return false;
+    // A microphone the sound server refuses fails the whole start; without
+    // it the connection still carries silence, data and what others send.
+    if (role_ != Role::Publisher || !hasInput_) {
+      *why = QStringLiteral("the media pipeline did not start");
+      return false;
+    }
+    gst_element_set_state(n.pipeline, GST_STATE_NULL);
+    inputProblem_ = QStringLiteral("the microphone did not start");
+    installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+    if (gst_element_set_state(n.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+      *why = QStringLiteral("the media pipeline did not start");
+      return false;
+    }
   }
   if (role_ == Role::Publisher) {
     GstWebRTCDataChannel* channel = nullptr;
@@ -262,10 +321,8 @@ void GstWebRtcPeer::onIncomingPad(void* padPointer) {
   GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
   GstElement* volume = gst_element_factory_make("volume", nullptr);
-  GstElement* sink = settings_.silentOutput ? gst_element_factory_make("fakesink", nullptr)
-                                            : gst_element_factory_make("autoaudiosink", nullptr);
+  auto* sink = static_cast<GstElement*>(makeSink());
   if (!depay || !decoder || !convert || !volume || !sink) return;
-  if (settings_.silentOutput) g_object_set(sink, "sync", FALSE, nullptr);
   gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, volume, sink, nullptr);
   gst_element_link_many(depay, decoder, convert, volume, sink, nullptr);
   GstPad* decoded = gst_element_get_static_pad(decoder, "src");
@@ -280,7 +337,136 @@ void GstWebRtcPeer::onIncomingPad(void* padPointer) {
   GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
-  post([this, volume] { native_->playbackVolume = volume; });
+  post([this, volume, sink] {
+    native_->playbackVolume = volume;
+    native_->sink = sink;
+  });
+}
+
+void* GstWebRtcPeer::makeSource(const std::optional<GstElementChoice>& input, QString* why) {
+  GstElement* e = nullptr;
+  if (settings_.testTone || !input) {
+    e = gst_element_factory_make("audiotestsrc", nullptr);
+    // Wave 4 is silence: a room without a microphone still sends a stream.
+    if (e) g_object_set(e, "is-live", TRUE, "wave", settings_.testTone ? 0 : 4, "freq", 440.0, "volume", 0.5, nullptr);
+  } else {
+    e = gstPeerChosenElement(*input);
+  }
+  if (!e && why) *why = QStringLiteral("missing GStreamer element: ") + (input ? input->factory : QStringLiteral("audiotestsrc"));
+  return e;
+}
+
+bool GstWebRtcPeer::installSource(void* elementPointer, bool feedsInput, QString* why) {
+  auto* element = static_cast<GstElement*>(elementPointer);
+  Native& n = *native_;
+  if (!element || !n.afterSource) return false;
+  if (n.source) {
+    gst_element_set_state(n.source, GST_STATE_NULL);
+    gst_element_unlink(n.source, n.afterSource);
+    gst_bin_remove(GST_BIN(n.pipeline), n.source);
+    n.source = nullptr;
+  }
+  gst_bin_add(GST_BIN(n.pipeline), element);
+  GstPad* out = gst_element_get_static_pad(element, "src");
+  if (out) {
+    gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, gstPeerDropEndOfStream, nullptr, nullptr);
+    gst_object_unref(out);
+  }
+  if (!gst_element_link(element, n.afterSource) || !gst_element_sync_state_with_parent(element)) {
+    gst_element_set_state(element, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(n.pipeline), element);
+    if (why) *why = QStringLiteral("the microphone did not start");
+    hasInput_ = false;
+    return false;
+  }
+  n.source = element;
+  n.sourcePath = gstPeerPath(GST_OBJECT(element));
+  hasInput_ = feedsInput;
+  return true;
+}
+
+bool GstWebRtcPeer::setInput(std::optional<GstElementChoice> input, QString* why) {
+  settings_.input = input;
+  if (role_ != Role::Publisher || !native_->afterSource) return false;
+  QString reason;
+  auto* source = static_cast<GstElement*>(makeSource(input, &reason));
+  if (source && installSource(source, settings_.testTone || input.has_value(), &reason)) {
+    inputProblem_ = hasInput_ ? QString() : QStringLiteral("no input device");
+    return true;
+  }
+  installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+  inputProblem_ = reason;
+  if (why) *why = reason;
+  return false;
+}
+
+void GstWebRtcPeer::onBusError(const QString& path, const QString& message) {
+  Native& n = *native_;
+  if (role_ != Role::Publisher || !hasInput_ || n.sourcePath.isEmpty()) return;
+  if (path != n.sourcePath && !path.startsWith(n.sourcePath + QLatin1Char('/'))) return;
+  const QString why = QStringLiteral("the microphone failed: ") + message;
+  installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+  inputProblem_ = why;
+  Q_EMIT inputFailed(why);
+}
+
+void* GstWebRtcPeer::makeSink() {
+  GstElement* sink = nullptr;
+  if (settings_.silentOutput) {
+    sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+    return sink;
+  }
+  GstElementChoice choice;
+  {
+    std::lock_guard<std::mutex> lock(native_->outputLock);
+    choice = settings_.output;
+  }
+  sink = gstPeerChosenElement(choice);
+  return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
+}
+
+void GstWebRtcPeer::setOutput(GstElementChoice output) {
+  {
+    std::lock_guard<std::mutex> lock(native_->outputLock);
+    settings_.output = std::move(output);
+  }
+  Native& n = *native_;
+  if (role_ != Role::Subscriber || settings_.silentOutput || !n.sink || !n.playbackVolume) return;
+  auto* fresh = static_cast<GstElement*>(makeSink());
+  if (!fresh) return;
+  gst_bin_add(GST_BIN(n.pipeline), fresh);
+  gst_element_sync_state_with_parent(fresh);
+  GstElement* old = n.sink;
+  n.sink = fresh;
+  GstPad* feeding = gst_element_get_static_pad(n.playbackVolume, "src");
+  // The switch happens between two buffers, so no buffer meets an unlinked
+  // pad; the old sink stops and goes afterwards, on this thread.
+  struct Swap {
+    GstWebRtcPeer* peer;
+    GstElement* old;
+    GstElement* fresh;
+  };
+  gst_pad_add_probe(
+      feeding, GST_PAD_PROBE_TYPE_IDLE,
+      +[](GstPad* pad, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+        auto* swap = static_cast<Swap*>(data);
+        GstPad* oldPad = gst_element_get_static_pad(swap->old, "sink");
+        GstPad* newPad = gst_element_get_static_pad(swap->fresh, "sink");
+        gst_pad_unlink(pad, oldPad);
+        gst_pad_link(pad, newPad);
+        gst_object_unref(oldPad);
+        gst_object_unref(newPad);
+        GstWebRtcPeer* peer = swap->peer;
+        GstElement* old = swap->old;
+        peer->post([peer, old] {
+          gst_element_set_state(old, GST_STATE_NULL);
+          gst_bin_remove(GST_BIN(peer->native_->pipeline), old);
+        });
+        return GST_PAD_PROBE_REMOVE;
+      },
+      new Swap{this, old, fresh}, +[](gpointer data) { delete static_cast<Swap*>(data); });
+  gst_object_unref(feeding);
 }
 
 void GstWebRtcPeer::onOfferOrAnswerCreated(void* promisePointer, bool offer) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/media_webrtc/gst_device_route.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
@@ -23,6 +27,11 @@ struct GstPeerSettings {
   QString localAddress;
   // The label of the data channel the peer opens itself.
   QString dataLabel;
+  // Publisher: the microphone element; none sends silence (no input
+  // device), the room is then listen-only. Ignored with testTone.
+  std::optional<GstElementChoice> input = GstElementChoice{QStringLiteral("autoaudiosrc"), QString()};
+  // Subscriber: the playback element. Ignored with silentOutput.
+  GstElementChoice output{QStringLiteral("autoaudiosink"), QString()};
 };
 
 // One WebRTC connection over GStreamer's webrtcbin: a publisher sends Opus
@@ -49,6 +58,16 @@ class GstWebRtcPeer : public QObject {
   void setRemoteDescription(const QString& type, const QString& sdp);
   void addRemoteCandidate(int mlineIndex, const QString& candidate);
 
+  // Publisher: captures from another element while the connection runs;
+  // none sends silence. False (and silence) when the element cannot start.
+  bool setInput(std::optional<GstElementChoice> input, QString* why = nullptr);
+  // Whether a microphone (or the test tone) feeds the connection.
+  bool hasInput() const { return hasInput_; }
+  // Why no microphone feeds it, empty while one does.
+  const QString& inputProblem() const { return inputProblem_; }
+  // Subscriber: plays through another element from now on.
+  void setOutput(GstElementChoice output);
+
   void setMuted(bool muted);
   bool muted() const { return muted_; }
   // Playback volume of what a subscriber receives.
@@ -66,6 +85,8 @@ class GstWebRtcPeer : public QObject {
   void iceStateChanged(bool connected);
   // The connection cannot carry media any more (every ICE pair failed).
   void connectionLost(const QString& why);
+  // The microphone element failed while running; silence is sent instead.
+  void inputFailed(const QString& why);
   void failed(const QString& why);
 
  private:
@@ -74,11 +95,17 @@ class GstWebRtcPeer : public QObject {
   void onIncomingPad(void* pad);
   void watchChannel(GstWebRTCDataChannel* channel);
   void post(std::function<void()> fn);
+  void onBusError(const QString& path, const QString& message);
+  bool installSource(void* element, bool feedsInput, QString* why);
+  void* makeSource(const std::optional<GstElementChoice>& input, QString* why);
+  void* makeSink();
 
   Role role_;
   GstPeerSettings settings_;
   std::unique_ptr<Native> native_;
   bool muted_ = false;
+  bool hasInput_ = false;
+  QString inputProblem_;
   bool iceConnected_ = false;
   std::atomic<qint64> decoded_{0};
 };

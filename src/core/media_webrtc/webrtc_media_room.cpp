@@ -1,6 +1,8 @@
 #include "core/media_webrtc/webrtc_media_room.h"
 
 #include "core/json/json_read.h"
+#include "core/media_webrtc/gst_device_watch.h"
+#include "core/media_webrtc/gst_runtime.h"
 #include "core/media_webrtc/janus_signalling.h"
 
 #include <QJsonArray>
@@ -47,7 +49,55 @@ qint64 idOf(const QJsonValue& v) { return static_cast<qint64>(v.toDouble()); }
 }  // namespace
 
 WebRtcMediaRoom::WebRtcMediaRoom(RoomOptions options, GstPeerSettings settings, QObject* parent)
-    : MediaRoomClient(parent), options_(std::move(options)), settings_(std::move(settings)) {}
+    : MediaRoomClient(parent), options_(std::move(options)), settings_(std::move(settings)) {
+  if (options_.audio.deviceId) audioInput_ = MediaDevice{*options_.audio.deviceId, QString(), MediaDeviceKind::AudioInput};
+}
+
+QList<MediaDevice> WebRtcMediaRoom::listDevices() const {
+  if (deviceLister_) return deviceLister_();
+  return GstDeviceWatch::instance().devices();
+}
+
+std::optional<GstElementChoice> WebRtcMediaRoom::inputChoice(const QList<MediaDevice>& devices) const {
+  return audioInputChoice(audioInput_, devices, gstHasElement);
+}
+
+GstElementChoice WebRtcMediaRoom::outputChoice(const QList<MediaDevice>& devices) const {
+  return audioOutputChoice(audioOutput_, devices, gstHasElement);
+}
+
+void WebRtcMediaRoom::applyInput(const QList<MediaDevice>& devices) {
+  if (!publisher_) return;
+  publisher_->setInput(inputChoice(devices));
+  publishProblem_ = publisher_->inputProblem();
+  if (!publisher_->hasInput() && micEnabled_) {
+    micEnabled_ = false;
+    publisher_->setMuted(true);
+  }
+  Q_EMIT tracksChanged();
+}
+
+void WebRtcMediaRoom::onDevicesChanged(const QList<MediaDevice>& devices) {
+  if (settings_.testTone) return;
+  const auto listed = [&devices](const std::optional<MediaDevice>& d, MediaDeviceKind kind) {
+    if (!d || isSystemDefaultDevice(d->deviceId)) return true;
+    for (const MediaDevice& m : devices) {
+      if (m.kind == kind && m.deviceId == d->deviceId) return true;
+    }
+    return false;
+  };
+  if (publisher_) {
+    const bool inputGone = publisher_->hasInput() && !listed(audioInput_, MediaDeviceKind::AudioInput);
+    const bool inputCame = !publisher_->hasInput() && inputChoice(devices).has_value();
+    if (inputGone || inputCame) applyInput(devices);
+  }
+  if (!listed(audioOutput_, MediaDeviceKind::AudioOutput)) {
+    const GstElementChoice output = outputChoice(devices);
+    for (Remote& r : remotes_) {
+      if (r.peer) r.peer->setOutput(output);
+    }
+  }
+}
 
 WebRtcMediaRoom::~WebRtcMediaRoom() { reset(); }
 
@@ -151,14 +201,31 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   co_await signalling->message(handle, join);
   if (superseded()) co_return;
 
-  // The own audio; a machine without an input device still joins.
+  // The own audio; a machine without an input device still joins, sending
+  // silence, and hears the others.
+  if (!deviceLister_) {
+    connect(&GstDeviceWatch::instance(), &GstDeviceWatch::devicesChanged, this, &WebRtcMediaRoom::onDevicesChanged,
+            Qt::UniqueConnection);
+  }
+  const QList<MediaDevice> devices = listDevices();
+  publishProblem_.clear();
   GstPeerSettings own = settings_;
   own.dataLabel = options_.identity;
+  own.input = inputChoice(devices);
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
   QString why;
   if (publisher_->start(&why)) {
+    publishProblem_ = publisher_->inputProblem();
     connect(publisher_, &GstWebRtcPeer::connectionLost, this, &WebRtcMediaRoom::onLost);
+    connect(publisher_, &GstWebRtcPeer::inputFailed, this, [this](const QString& problem) {
+      publishProblem_ = problem;
+      if (micEnabled_) {
+        micEnabled_ = false;
+        if (publisher_) publisher_->setMuted(true);
+      }
+      Q_EMIT tracksChanged();
+    });
     connect(publisher_, &GstWebRtcPeer::localCandidate, this, [this](int mline, const QString& candidate) {
       if (signalling_) signalling_->trickle(publisherHandle_, candidateBody(mline, candidate));
     });
@@ -249,6 +316,7 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
   r->handle = handle;
   GstPeerSettings theirs = settings_;
   theirs.dataLabel = options_.identity;
+  theirs.output = outputChoice(listDevices());
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
   if (!r->peer->start(&why)) co_return;
@@ -330,8 +398,8 @@ WebRtcMediaRoom::Remote* WebRtcMediaRoom::remoteBySid(const QString& sid) {
 
 QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) {
   Q_UNUSED(options);
-  if (enabled && !publisher_) {
-    throw std::runtime_error(("no input device: " + publishProblem_).toStdString());
+  if (enabled && (!publisher_ || !publisher_->hasInput())) {
+    throw std::runtime_error(("microphone unavailable: " + publishProblem_).toStdString());
   }
   if (publisher_) publisher_->setMuted(!enabled);
   micEnabled_ = enabled;
@@ -350,7 +418,7 @@ QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOp
   co_return;
 }
 
-QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return QList<MediaDevice>(); }
+QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return listDevices(); }
 
 std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
   if (!connected_) return std::nullopt;
@@ -425,17 +493,23 @@ QCoro::Task<> WebRtcMediaRoom::leave() {
 }
 
 QCoro::Task<> WebRtcMediaRoom::setAudioInput(MediaDevice device) {
-  Q_UNUSED(device);
-  co_return;
+  audioInput_ = std::move(device);
+  if (!publisher_ || settings_.testTone) co_return;
+  applyInput(listDevices());
+  if (!publisher_->hasInput()) throw std::runtime_error(publishProblem_.toStdString());
 }
 
 QCoro::Task<> WebRtcMediaRoom::setAudioOutput(MediaDevice device) {
-  Q_UNUSED(device);
+  audioOutput_ = std::move(device);
+  const GstElementChoice output = outputChoice(listDevices());
+  for (Remote& r : remotes_) {
+    if (r.peer) r.peer->setOutput(output);
+  }
   co_return;
 }
 
 QCoro::Task<> WebRtcMediaRoom::setVideoInput(MediaDevice device) {
-  Q_UNUSED(device);
+  videoInput_ = std::move(device);
   co_return;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace tavrune {
@@ -49,6 +50,14 @@ class WebRtcMediaRoom : public MediaRoomClient {
   // its interval; both apply from the next connect.
   void setSignallingClock(Clock* clock) { signallingClock_ = clock; }
   void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
+  // Where the devices come from (default: GStreamer's device monitor).
+  using DeviceLister = std::function<QList<MediaDevice>()>;
+  void setDeviceLister(DeviceLister lister) { deviceLister_ = std::move(lister); }
+  // Devices came or went: a microphone or speaker in use that vanished
+  // gives way to the default, and a room without a microphone takes one
+  // that appeared.
+  void onDevicesChanged(const QList<MediaDevice>& devices);
+
   // Why the connection was last lost, empty while it holds.
   const QString& lossReason() const { return lossReason_; }
 
@@ -83,6 +92,10 @@ class WebRtcMediaRoom : public MediaRoomClient {
   Remote* remoteByHandle(qint64 handle);
   Remote* remoteBySid(const QString& sid);
   static QString audioSid(qint64 feed) { return QStringLiteral("feed-%1-audio").arg(feed); }
+  QList<MediaDevice> listDevices() const;
+  std::optional<GstElementChoice> inputChoice(const QList<MediaDevice>& devices) const;
+  GstElementChoice outputChoice(const QList<MediaDevice>& devices) const;
+  void applyInput(const QList<MediaDevice>& devices);
 
   RoomOptions options_;
   GstPeerSettings settings_;
@@ -98,6 +111,10 @@ class WebRtcMediaRoom : public MediaRoomClient {
   bool micEnabled_ = false;
   bool ownSpeaking_ = false;
   QString publishProblem_;
+  DeviceLister deviceLister_;
+  std::optional<MediaDevice> audioInput_;
+  std::optional<MediaDevice> audioOutput_;
+  std::optional<MediaDevice> videoInput_;
   QList<Remote> remotes_;
 };
 

@@ -14,6 +14,7 @@
 
 using namespace tavrune;
 using tavrune::testing::FakeJanus;
+using tavrune::testing::FakeReply;
 using tavrune::testing::spinUntil;
 
 namespace {
