@@ -24,6 +24,7 @@ namespace tavrune {
 namespace {
 
 constexpr guint kOpusPayloadType = 111;
+constexpr guint kVp8PayloadType = 96;
 constexpr guint kAudioLevelExtensionId = 1;
 const char* const kAudioLevelUri = "urn:ietf:params:rtp-hdrext:ssrc-audio-level";
 
@@ -90,6 +91,8 @@ struct GstWebRtcPeer::Native {
   GstElement* playbackVolume = nullptr;
   GstElement* sink = nullptr;
   std::mutex outputLock;
+  mutable std::mutex frameLock;
+  VideoFrame frame;
   GstWebRTCDataChannel* ownChannel = nullptr;
   QList<GstWebRTCDataChannel*> remoteChannels;
 };
@@ -271,6 +274,8 @@ bool GstWebRtcPeer::start(QString* why) {
       installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
     }
     if (!hasInput_ && inputProblem_.isEmpty()) inputProblem_ = QStringLiteral("no input device");
+  } else if (role_ == Role::VideoPublisher) {
+    if (!buildVideoSender(why)) return false;
   } else {
     g_signal_connect(n.webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
                        static_cast<GstWebRtcPeer*>(data)->onIncomingPad(pad);
@@ -313,10 +318,147 @@ void GstWebRtcPeer::watchChannel(GstWebRTCDataChannel* channel) {
                    this);
 }
 
+bool GstWebRtcPeer::buildVideoSender(QString* why) {
+  Native& n = *native_;
+  const GstVideoSettings& v = settings_.video;
+  QString missing;
+  GstElement* src = settings_.testVideo ? makeElement("videotestsrc", nullptr, &missing)
+                                        : makeElement(v.source.factory.toUtf8().constData(), nullptr, &missing);
+  GstElement* convert = makeElement("videoconvert", nullptr, &missing);
+  GstElement* scale = makeElement("videoscale", nullptr, &missing);
+  GstElement* rate = makeElement("videorate", nullptr, &missing);
+  GstElement* raw = makeElement("capsfilter", nullptr, &missing);
+  GstElement* encoder = makeElement("vp8enc", nullptr, &missing);
+  GstElement* payloader = makeElement("rtpvp8pay", nullptr, &missing);
+  GstElement* caps = makeElement("capsfilter", nullptr, &missing);
+  if (!missing.isEmpty()) {
+    *why = QStringLiteral("missing GStreamer element: ") + missing;
+    return false;
+  }
+  GObjectClass* srcClass = G_OBJECT_GET_CLASS(src);
+  if (settings_.testVideo) {
+    g_object_set(src, "is-live", TRUE, "pattern", 18 /* ball */, nullptr);
+  } else {
+    if (!v.source.device.isEmpty() && g_object_class_find_property(srcClass, "device")) {
+      g_object_set(src, "device", v.source.device.toUtf8().constData(), nullptr);
+    }
+    if (g_object_class_find_property(srcClass, "show-pointer")) g_object_set(src, "show-pointer", v.showCursor, nullptr);
+    if (!v.window.isEmpty() && g_object_class_find_property(srcClass, "xid")) {
+      g_object_set(src, "xid", static_cast<gulong>(v.window.toULong()), nullptr);
+    }
+    if (g_object_class_find_property(srcClass, "use-damage")) g_object_set(src, "use-damage", FALSE, nullptr);
+  }
+  GstCaps* rawCaps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, v.width, "height", G_TYPE_INT, v.height,
+                                         "framerate", GST_TYPE_FRACTION, v.fps, 1, nullptr);
+  g_object_set(raw, "caps", rawCaps, nullptr);
+  gst_caps_unref(rawCaps);
+  // Real-time encoding at the preset's rate; a key frame every few seconds
+  // lets a late subscriber start without asking.
+  g_object_set(encoder, "deadline", static_cast<gint64>(1), "target-bitrate", v.maxBitrate, "keyframe-max-dist",
+               v.fps * 3, "error-resilient", 1, "cpu-used", 4, nullptr);
+  const guint ssrc = g_random_int();
+  g_object_set(payloader, "pt", kVp8PayloadType, "ssrc", ssrc, nullptr);
+  GstCaps* rtpCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name",
+                                         G_TYPE_STRING, "VP8", "payload", G_TYPE_INT, kVp8PayloadType, "clock-rate",
+                                         G_TYPE_INT, 90000, "ssrc", G_TYPE_UINT, ssrc, nullptr);
+  g_object_set(caps, "caps", rtpCaps, nullptr);
+  gst_caps_unref(rtpCaps);
+  gst_bin_add_many(GST_BIN(n.pipeline), src, convert, scale, rate, raw, encoder, payloader, caps, nullptr);
+  if (!gst_element_link_many(src, convert, scale, rate, raw, encoder, payloader, caps, nullptr) ||
+      !gst_element_link(caps, n.webrtc)) {
+    *why = QStringLiteral("cannot link the video chain");
+    return false;
+  }
+  hasInput_ = true;
+  return true;
+}
+
+void GstWebRtcPeer::onIncomingVideoPad(void* padPointer) {
+  auto* pad = static_cast<GstPad*>(padPointer);
+  Native& n = *native_;
+  GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
+  GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
+  GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+  GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
+  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+  if (!depay || !decoder || !convert || !caps || !sink) return;
+  GstCaps* rgba = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", nullptr);
+  g_object_set(caps, "caps", rgba, nullptr);
+  gst_caps_unref(rgba);
+  // The views draw the newest picture when they paint; the sink keeps no
+  // clock so pictures are never held back.
+  g_object_set(sink, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
+  g_signal_connect(sink, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer* buffer, GstPad* sinkPad, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     GstCaps* current = gst_pad_get_current_caps(sinkPad);
+                     if (!current) return;
+                     const GstStructure* st = gst_caps_get_structure(current, 0);
+                     int width = 0;
+                     int height = 0;
+                     gst_structure_get_int(st, "width", &width);
+                     gst_structure_get_int(st, "height", &height);
+                     gst_caps_unref(current);
+                     GstMapInfo map;
+                     if (width <= 0 || height <= 0 || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+                     self->storeFrame(width, height, map.data, static_cast<qsizetype>(map.size));
+                     gst_buffer_unmap(buffer, &map);
+                   }),
+                   this);
+  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, caps, sink, nullptr);
+  gst_element_link_many(depay, decoder, convert, caps, sink, nullptr);
+  for (GstElement* e : {depay, decoder, convert, caps, sink}) gst_element_sync_state_with_parent(e);
+  GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+  post([this] {
+    if (receivesVideo_) return;
+    receivesVideo_ = true;
+    Q_EMIT videoStarted();
+  });
+}
+
+void GstWebRtcPeer::storeFrame(int width, int height, const void* data, qsizetype bytes) {
+  // Rows of RGBA are packed for the sizes the encoder produces (multiples
+  // of four bytes); anything else is skipped rather than drawn skewed.
+  if (bytes < static_cast<qsizetype>(width) * height * 4) return;
+  {
+    std::lock_guard<std::mutex> lock(native_->frameLock);
+    native_->frame.width = width;
+    native_->frame.height = height;
+    native_->frame.rgba = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(width) * height * 4);
+  }
+  ++frames_;
+  // One notice in flight at a time: a slow UI thread sees the newest
+  // picture, not a queue of old ones.
+  if (!framePosted_.exchange(true)) {
+    post([this] {
+      framePosted_ = false;
+      Q_EMIT frameReady();
+    });
+  }
+}
+
+std::optional<VideoFrame> GstWebRtcPeer::latestFrame() const {
+  std::lock_guard<std::mutex> lock(native_->frameLock);
+  if (native_->frame.rgba.isEmpty()) return std::nullopt;
+  return native_->frame;
+}
+
 void GstWebRtcPeer::onIncomingPad(void* padPointer) {
   auto* pad = static_cast<GstPad*>(padPointer);
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
   Native& n = *native_;
+  GstCaps* padCaps = gst_pad_get_current_caps(pad);
+  if (!padCaps) padCaps = gst_pad_query_caps(pad, nullptr);
+  bool video = false;
+  if (padCaps && gst_caps_get_size(padCaps) > 0) {
+    video = g_strcmp0(gst_structure_get_string(gst_caps_get_structure(padCaps, 0), "media"), "video") == 0;
+  }
+  if (padCaps) gst_caps_unref(padCaps);
+  if (video) {
+    onIncomingVideoPad(pad);
+    return;
+  }
   GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
   GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
@@ -511,7 +653,7 @@ void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp
   // The server relays data to a subscriber only over a channel it opened.
   // The server offers again whenever the feed changes; the channel of the
   // first answer stays, a second one would only leak the first.
-  if (!native_->ownChannel) {
+  if (!native_->ownChannel && sdpText.contains(QLatin1String("m=application"))) {
     GstWebRTCDataChannel* channel = nullptr;
     g_signal_emit_by_name(native_->webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr,
                           &channel);

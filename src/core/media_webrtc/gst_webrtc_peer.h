@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media_webrtc/gst_device_route.h"
+#include "core/voice_session/media_room_client.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,20 @@ typedef struct _GstElement GstElement;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 
 namespace tavrune {
+
+// What a video publisher captures and how it encodes it.
+struct GstVideoSettings {
+  // "v4l2src" with the camera node, "ximagesrc", "pipewiresrc" or
+  // "videotestsrc".
+  GstElementChoice source;
+  int width = 1280;
+  int height = 720;
+  int fps = 30;
+  int maxBitrate = 1'700'000;
+  // Screen captures: draw the pointer; the window to capture (X11 id).
+  bool showCursor = true;
+  QString window;
+};
 
 // What a peer sends and where it plays.
 struct GstPeerSettings {
@@ -32,6 +47,10 @@ struct GstPeerSettings {
   std::optional<GstElementChoice> input = GstElementChoice{QStringLiteral("autoaudiosrc"), QString()};
   // Subscriber: the playback element. Ignored with silentOutput.
   GstElementChoice output{QStringLiteral("autoaudiosink"), QString()};
+  // Cameras and screens send a moving test picture instead (tests, demos).
+  bool testVideo = false;
+  // Video publisher: what it sends.
+  GstVideoSettings video;
 };
 
 // One WebRTC connection over GStreamer's webrtcbin: a publisher sends Opus
@@ -43,7 +62,9 @@ struct GstPeerSettings {
 class GstWebRtcPeer : public QObject {
   Q_OBJECT
  public:
-  enum class Role { Publisher, Subscriber };
+  // A publisher sends the microphone and opens the data channel; a video
+  // publisher sends one camera or screen in VP8.
+  enum class Role { Publisher, VideoPublisher, Subscriber };
 
   GstWebRtcPeer(Role role, GstPeerSettings settings, QObject* parent = nullptr);
   ~GstWebRtcPeer() override;
@@ -76,6 +97,10 @@ class GstWebRtcPeer : public QObject {
   bool sendData(const QString& text);
   // Decoded audio buffers so far (subscriber).
   qint64 decodedBuffers() const { return decoded_.load(); }
+  // Decoded pictures so far and the newest one (subscriber).
+  qint64 decodedFrames() const { return frames_.load(); }
+  bool receivesVideo() const { return receivesVideo_; }
+  std::optional<VideoFrame> latestFrame() const;
   bool iceConnected() const { return iceConnected_; }
 
  Q_SIGNALS:
@@ -87,6 +112,10 @@ class GstWebRtcPeer : public QObject {
   void connectionLost(const QString& why);
   // The microphone element failed while running; silence is sent instead.
   void inputFailed(const QString& why);
+  // A new picture arrived (subscriber).
+  void frameReady();
+  // The first video stream arrived (subscriber).
+  void videoStarted();
   void failed(const QString& why);
 
  private:
@@ -99,6 +128,9 @@ class GstWebRtcPeer : public QObject {
   bool installSource(void* element, bool feedsInput, QString* why);
   void* makeSource(const std::optional<GstElementChoice>& input, QString* why);
   void* makeSink();
+  bool buildVideoSender(QString* why);
+  void onIncomingVideoPad(void* pad);
+  void storeFrame(int width, int height, const void* data, qsizetype bytes);
 
   Role role_;
   GstPeerSettings settings_;
@@ -108,6 +140,9 @@ class GstWebRtcPeer : public QObject {
   QString inputProblem_;
   bool iceConnected_ = false;
   std::atomic<qint64> decoded_{0};
+  std::atomic<qint64> frames_{0};
+  std::atomic<bool> framePosted_{false};
+  bool receivesVideo_ = false;
 };
 
 }  // namespace tavrune

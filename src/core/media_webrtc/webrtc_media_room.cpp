@@ -46,6 +46,28 @@ QJsonObject dataEnvelope(const QString& topic, const QByteArray& payload) {
 
 qint64 idOf(const QJsonValue& v) { return static_cast<qint64>(v.toDouble()); }
 
+const QString kOwnCameraSid = QStringLiteral("local-camera");
+const QString kOwnScreenSid = QStringLiteral("local-screen");
+const QString kScreenDescription = QStringLiteral("screen");
+const QString kCameraDescription = QStringLiteral("camera");
+
+// The first media section's mid of an offer, which the server's stream
+// descriptions refer to.
+QString firstMid(const QString& sdp) {
+  const qsizetype at = sdp.indexOf(QLatin1String("a=mid:"));
+  if (at < 0) return QStringLiteral("0");
+  const qsizetype end = sdp.indexOf(QLatin1Char('\r'), at);
+  return sdp.mid(at + 6, end < 0 ? -1 : end - at - 6).trimmed();
+}
+
+QJsonObject videoPublishBody(const QString& mid, const QString& description) {
+  return QJsonObject{{"request", "configure"},
+                     {"audio", false},
+                     {"video", true},
+                     {"data", false},
+                     {"descriptions", QJsonArray{QJsonObject{{"mid", mid}, {"description", description}}}}};
+}
+
 }  // namespace
 
 WebRtcMediaRoom::WebRtcMediaRoom(RoomOptions options, GstPeerSettings settings, QObject* parent)
@@ -122,6 +144,13 @@ void WebRtcMediaRoom::reset() {
     publisher_->deleteLater();
   }
   publisher_ = nullptr;
+  for (OwnVideo* v : {&camera_, &screen_}) {
+    if (v->peer) {
+      disconnect(v->peer, nullptr, this, nullptr);
+      v->peer->deleteLater();
+    }
+    *v = OwnVideo();
+  }
   if (signalling_) {
     disconnect(signalling_, nullptr, this, nullptr);
     signalling_->close();
@@ -147,6 +176,13 @@ void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
   if (handle != 0 && handle == publisherHandle_) {
     onLost(QStringLiteral("the media server hung up: ") + reason);
     return;
+  }
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    if (handle != 0 && ownVideo(source).handle == handle) {
+      stopOwnVideo(source);
+      Q_EMIT tracksChanged();
+      return;
+    }
   }
   Remote* r = remoteByHandle(handle);
   if (!r) return;
@@ -181,6 +217,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   connect(signalling, &JanusSignalling::handleTrickle, this, [this](qint64 handle, const QJsonObject& c) {
     GstWebRtcPeer* peer = handle == publisherHandle_ ? publisher_ : nullptr;
     if (Remote* r = remoteByHandle(handle)) peer = r->peer;
+    if (OwnVideo* v = ownVideoByHandle(handle)) peer = v->peer;
     if (peer && c.contains(QLatin1String("candidate"))) {
       peer->addRemoteCandidate(static_cast<int>(c.value(QLatin1String("sdpMLineIndex")).toInt()),
                                json::text(c.value(QLatin1String("candidate"))));
@@ -266,6 +303,14 @@ void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, cons
     }
     return;
   }
+  if (OwnVideo* own = ownVideoByHandle(handle)) {
+    if (kind == QLatin1String("joined")) own->feed = idOf(data.value(QLatin1String("id")));
+    if (!jsep.isEmpty() && own->peer) {
+      own->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
+                                      json::text(jsep.value(QLatin1String("sdp"))));
+    }
+    return;
+  }
   Remote* remote = remoteByHandle(handle);
   if (!remote || !remote->peer || jsep.isEmpty()) return;
   remote->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
@@ -276,21 +321,54 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
   for (const QJsonValue& v : publishers) {
     const QJsonObject p = v.toObject();
     const qint64 feed = idOf(p.value(QLatin1String("id")));
-    if (feed == 0 || feed == ownFeed_) continue;
+    if (feed == 0 || feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) continue;
     bool known = false;
     for (const Remote& r : remotes_) known |= r.feed == feed;
     if (known) continue;
-    subscribe(feed, json::text(p.value(QLatin1String("display"))));
+    // What the feed carries; a server that lists no streams sends audio.
+    bool audio = false;
+    bool video = false;
+    TrackSource videoSource = TrackSource::Camera;
+    const QJsonArray streams = p.value(QLatin1String("streams")).toArray();
+    for (const QJsonValue& streamValue : streams) {
+      const QJsonObject stream = streamValue.toObject();
+      if (stream.value(QLatin1String("disabled")).toBool()) continue;
+      const QString type = json::text(stream.value(QLatin1String("type")));
+      if (type == QLatin1String("audio")) audio = true;
+      if (type == QLatin1String("video")) {
+        video = true;
+        if (json::text(stream.value(QLatin1String("description"))) == kScreenDescription) {
+          videoSource = TrackSource::ScreenShare;
+        }
+      }
+    }
+    if (streams.isEmpty()) audio = true;
+    if (!audio && !video) continue;
+    subscribe(feed, json::text(p.value(QLatin1String("display"))), audio, video, videoSource);
   }
 }
 
-QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
+bool WebRtcMediaRoom::hasOtherFeed(const QString& identity, qint64 feed) const {
+  for (const Remote& r : remotes_) {
+    if (r.identity == identity && r.feed != feed) return true;
+  }
+  return false;
+}
+
+QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity, bool audio, bool video,
+                                         TrackSource videoSource) {
   if (!signalling_) co_return;
   Remote remote;
   remote.feed = feed;
   remote.identity = identity;
+  remote.audio = audio;
+  remote.video = video;
+  remote.videoSource = videoSource;
+  // A participant's camera and screen are feeds of their own; the
+  // participant arrives with the first of them.
+  const bool arrives = !hasOtherFeed(identity, feed);
   remotes_.append(remote);
-  Q_EMIT participantConnected(identity, QString());
+  if (arrives) Q_EMIT participantConnected(identity, QString());
   co_await attachSubscriber(feed);
 }
 
@@ -336,6 +414,11 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
     }(signalling_, handle, body, jsep);
   });
   connect(r->peer, &GstWebRtcPeer::dataReceived, this, [this, feed](const QString& text) { onRemoteData(feed, text); });
+  connect(r->peer, &GstWebRtcPeer::frameReady, this, [this, feed] { Q_EMIT videoFrameReady(videoSid(feed)); });
+  // The tile shows once there is a picture to draw.
+  connect(r->peer, &GstWebRtcPeer::videoStarted, this, &MediaRoomClient::tracksChanged);
+  const bool audio = r->audio;
+  const bool video = r->video;
   // A subscription whose own connection failed is asked for again, as if
   // the server had hung it up.
   connect(r->peer, &GstWebRtcPeer::connectionLost, this, [this, handle] { onHangup(handle, QStringLiteral("ICE failed")); });
@@ -346,7 +429,8 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
     co_return;
   }
   if (!self) co_return;
-  Q_EMIT trackSubscribed(identity, audioSid(feed));
+  if (audio) Q_EMIT trackSubscribed(identity, audioSid(feed));
+  if (video) Q_EMIT trackSubscribed(identity, videoSid(feed));
 }
 
 void WebRtcMediaRoom::onFeedGone(qint64 feed) {
@@ -358,7 +442,11 @@ void WebRtcMediaRoom::onFeedGone(qint64 feed) {
       disconnect(gone.peer, nullptr, this, nullptr);
       gone.peer->deleteLater();
     }
-    Q_EMIT participantDisconnected(gone.identity, QString());
+    if (!hasOtherFeed(gone.identity, gone.feed)) {
+      Q_EMIT participantDisconnected(gone.identity, QString());
+    } else {
+      Q_EMIT tracksChanged();
+    }
     return;
   }
 }
@@ -391,8 +479,15 @@ WebRtcMediaRoom::Remote* WebRtcMediaRoom::remoteByHandle(qint64 handle) {
 
 WebRtcMediaRoom::Remote* WebRtcMediaRoom::remoteBySid(const QString& sid) {
   for (Remote& r : remotes_) {
-    if (audioSid(r.feed) == sid) return &r;
+    if ((r.audio && audioSid(r.feed) == sid) || (r.video && videoSid(r.feed) == sid)) return &r;
   }
+  return nullptr;
+}
+
+WebRtcMediaRoom::OwnVideo* WebRtcMediaRoom::ownVideoByHandle(qint64 handle) {
+  if (handle == 0) return nullptr;
+  if (camera_.handle == handle) return &camera_;
+  if (screen_.handle == handle) return &screen_;
   return nullptr;
 }
 
@@ -407,15 +502,132 @@ QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOp
 }
 
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
-  Q_UNUSED(options);
-  if (enabled) throw std::runtime_error("video is not available in this room");
-  co_return;
+  if (!enabled) {
+    stopOwnVideo(TrackSource::Camera);
+    Q_EMIT tracksChanged();
+    co_return;
+  }
+  GstVideoSettings video;
+  if (!settings_.testVideo) {
+    std::optional<MediaDevice> wanted = videoInput_;
+    if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
+    const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
+    if (!camera) throw std::runtime_error("no camera");
+    video.source = *camera;
+  }
+  video.width = options.width;
+  video.height = options.height;
+  video.fps = options.fps;
+  video.maxBitrate = options.maxBitrate;
+  co_await startOwnVideo(TrackSource::Camera, video);
 }
 
 QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOptions options) {
-  Q_UNUSED(options);
-  if (enabled) throw std::runtime_error("screen sharing is not available in this room");
-  co_return;
+  if (!enabled) {
+    stopOwnVideo(TrackSource::ScreenShare);
+    Q_EMIT tracksChanged();
+    co_return;
+  }
+  GstVideoSettings video;
+  if (!settings_.testVideo) {
+    // The desktop portal's stream where there is one, else the X display.
+    if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      video.source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
+    } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+      video.source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
+      if (options.sourceIsWindow && options.capture.deviceId) video.window = *options.capture.deviceId;
+    } else {
+      throw std::runtime_error("screen capture is not available on this desktop");
+    }
+  }
+  video.width = options.capture.width;
+  video.height = options.capture.height;
+  video.fps = options.capture.fps;
+  video.maxBitrate = options.capture.maxBitrate;
+  video.showCursor = options.cursor != QLatin1String("never");
+  co_await startOwnVideo(TrackSource::ScreenShare, video);
+}
+
+QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video) {
+  QPointer<WebRtcMediaRoom> self(this);
+  QPointer<JanusSignalling> signalling = signalling_;
+  if (!connected_ || !signalling) throw std::runtime_error("not connected");
+  if (ownVideo(source).handle != 0) co_return;
+  const qint64 handle = co_await signalling->attach();
+  if (!self || !signalling || signalling != signalling_) co_return;
+  OwnVideo& own = ownVideo(source);
+  if (own.handle != 0) {
+    // A second start overtook this one while it attached.
+    signalling->detach(handle);
+    co_return;
+  }
+  own.handle = handle;
+  GstPeerSettings sending = settings_;
+  sending.video = video;
+  own.peer = new GstWebRtcPeer(GstWebRtcPeer::Role::VideoPublisher, sending, this);
+  QString why;
+  if (!own.peer->start(&why)) {
+    stopOwnVideo(source);
+    throw std::runtime_error(why.toStdString());
+  }
+  const QString description = source == TrackSource::ScreenShare ? kScreenDescription : kCameraDescription;
+  connect(own.peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
+    if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
+  });
+  connect(own.peer, &GstWebRtcPeer::localDescription, this,
+          [this, handle, description](const QString& type, const QString& sdp) {
+            if (!signalling_) return;
+            const QJsonObject body = videoPublishBody(firstMid(sdp), description);
+            const QJsonObject jsep = sessionDescription(type, sdp);
+            [](QPointer<JanusSignalling> s, qint64 h, QJsonObject b, QJsonObject j) -> QCoro::Task<> {
+              try {
+                if (s) co_await s->message(h, b, j);
+              } catch (...) {
+              }
+            }(signalling_, handle, body, jsep);
+          });
+  connect(own.peer, &GstWebRtcPeer::connectionLost, this, [this, source] {
+    stopOwnVideo(source);
+    Q_EMIT tracksChanged();
+  });
+  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  try {
+    co_await signalling->message(handle, join);
+  } catch (...) {
+    if (self) stopOwnVideo(source);
+    throw;
+  }
+  if (!self) co_return;
+  OwnVideo& joined = ownVideo(source);
+  if (joined.handle != handle || !joined.peer) co_return;
+  joined.peer->createOffer();
+  Q_EMIT tracksChanged();
+}
+
+void WebRtcMediaRoom::stopOwnVideo(TrackSource source) {
+  OwnVideo& own = ownVideo(source);
+  // Detaching the handle unpublishes the feed and leaves the room with it.
+  if (own.handle != 0 && signalling_) signalling_->detach(own.handle);
+  if (own.peer) {
+    disconnect(own.peer, nullptr, this, nullptr);
+    own.peer->deleteLater();
+  }
+  own = OwnVideo();
+}
+
+std::optional<VideoFrame> WebRtcMediaRoom::latestFrame(const QString& sid) const {
+  for (const Remote& r : remotes_) {
+    if (r.video && r.peer && videoSid(r.feed) == sid) return r.peer->latestFrame();
+  }
+  return std::nullopt;
+}
+
+qint64 WebRtcMediaRoom::framesFrom(const QString& identity) const {
+  qint64 frames = 0;
+  for (const Remote& r : remotes_) {
+    if (r.identity == identity && r.peer) frames += r.peer->decodedFrames();
+  }
+  return frames;
 }
 
 QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return listDevices(); }
@@ -430,21 +642,48 @@ std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
     mic.sid = kOwnMicSid;
     me.tracks.append(mic);
   }
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    const OwnVideo& own = source == TrackSource::ScreenShare ? screen_ : camera_;
+    if (!own.peer) continue;
+    TrackPublication video;
+    video.sid = source == TrackSource::ScreenShare ? kOwnScreenSid : kOwnCameraSid;
+    video.kind = TrackKind::Video;
+    video.source = source;
+    me.tracks.append(video);
+  }
   return me;
 }
 
 QList<ParticipantInfo> WebRtcMediaRoom::remoteParticipants() const {
+  // One participant per identity, in the order they arrived, with the
+  // tracks of all its feeds.
   QList<ParticipantInfo> out;
   for (const Remote& r : remotes_) {
-    ParticipantInfo p;
-    p.identity = r.identity;
-    p.speaking = r.speaking;
-    TrackPublication audio;
-    audio.sid = audioSid(r.feed);
-    audio.hasTrack = r.peer != nullptr;
-    audio.enabled = r.enabled;
-    p.tracks.append(audio);
-    out.append(p);
+    ParticipantInfo* p = nullptr;
+    for (ParticipantInfo& existing : out) {
+      if (existing.identity == r.identity) p = &existing;
+    }
+    if (!p) {
+      out.append(ParticipantInfo{r.identity, QString(), false, {}});
+      p = &out.back();
+    }
+    p->speaking = p->speaking || r.speaking;
+    if (r.audio) {
+      TrackPublication audio;
+      audio.sid = audioSid(r.feed);
+      audio.hasTrack = r.peer != nullptr;
+      audio.enabled = r.enabled;
+      p->tracks.append(audio);
+    }
+    if (r.video) {
+      TrackPublication video;
+      video.sid = videoSid(r.feed);
+      video.kind = TrackKind::Video;
+      video.source = r.videoSource;
+      video.hasTrack = r.peer != nullptr && r.peer->receivesVideo();
+      video.enabled = r.enabled;
+      p->tracks.append(video);
+    }
   }
   return out;
 }
@@ -463,7 +702,7 @@ QCoro::Task<> WebRtcMediaRoom::setPublicationEnabled(QString identity, QString s
 
 bool WebRtcMediaRoom::setTrackVolume(QString sid, double volume) {
   Remote* r = remoteBySid(sid);
-  if (!r || !r->peer || r->peer->decodedBuffers() == 0) return false;
+  if (!r || !r->audio || sid != audioSid(r->feed) || !r->peer || r->peer->decodedBuffers() == 0) return false;
   r->peer->setVolume(volume);
   return true;
 }

@@ -40,6 +40,7 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
   bool setTrackVolume(QString sid, double volume) override;
   QCoro::Task<> publishData(QByteArray payload, QString topic) override;
+  std::optional<VideoFrame> latestFrame(const QString& sid) const override;
   QCoro::Task<> leave() override;
 
   QCoro::Task<> setAudioInput(MediaDevice device) override;
@@ -61,6 +62,9 @@ class WebRtcMediaRoom : public MediaRoomClient {
   // Why the connection was last lost, empty while it holds.
   const QString& lossReason() const { return lossReason_; }
 
+  // Decoded pictures received from one participant's camera or screen.
+  qint64 framesFrom(const QString& identity) const;
+
   // Decoded audio buffers received from one participant so far.
   qint64 decodedFrom(const QString& identity) const;
   // Why the own audio is not sent (no input device), empty when it is.
@@ -75,23 +79,39 @@ class WebRtcMediaRoom : public MediaRoomClient {
     bool enabled = true;
     // Fresh subscriptions after the server hung one up.
     int resubscribes = 0;
+    // What the feed carries.
+    bool audio = true;
+    bool video = false;
+    TrackSource videoSource = TrackSource::Camera;
+    GstWebRtcPeer* peer = nullptr;
+  };
+  // A camera or screen the user sends, on a publisher handle of its own.
+  struct OwnVideo {
+    qint64 handle = 0;
+    qint64 feed = 0;
     GstWebRtcPeer* peer = nullptr;
   };
   static constexpr int kMaxResubscribes = 3;
 
   void reset();
   void onLost(const QString& reason);
+  OwnVideo& ownVideo(TrackSource source) { return source == TrackSource::ScreenShare ? screen_ : camera_; }
+  OwnVideo* ownVideoByHandle(qint64 handle);
+  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video);
+  void stopOwnVideo(TrackSource source);
   void onHangup(qint64 handle, const QString& reason);
   QCoro::Task<> attachSubscriber(qint64 feed);
   void onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
   void onPublishers(const QJsonArray& publishers);
   void onFeedGone(qint64 feed);
   void onTalking(qint64 feed, bool talking);
-  QCoro::Task<> subscribe(qint64 feed, QString identity);
+  QCoro::Task<> subscribe(qint64 feed, QString identity, bool audio, bool video, TrackSource videoSource);
+  bool hasOtherFeed(const QString& identity, qint64 feed) const;
   void onRemoteData(qint64 feed, const QString& text);
   Remote* remoteByHandle(qint64 handle);
   Remote* remoteBySid(const QString& sid);
   static QString audioSid(qint64 feed) { return QStringLiteral("feed-%1-audio").arg(feed); }
+  static QString videoSid(qint64 feed) { return QStringLiteral("feed-%1-video").arg(feed); }
   QList<MediaDevice> listDevices() const;
   std::optional<GstElementChoice> inputChoice(const QList<MediaDevice>& devices) const;
   GstElementChoice outputChoice(const QList<MediaDevice>& devices) const;
@@ -116,6 +136,8 @@ class WebRtcMediaRoom : public MediaRoomClient {
   std::optional<MediaDevice> audioOutput_;
   std::optional<MediaDevice> videoInput_;
   QList<Remote> remotes_;
+  OwnVideo camera_;
+  OwnVideo screen_;
 };
 
 }  // namespace tavrune

@@ -154,6 +154,13 @@ bool isTalking(const VoiceSession& listener, const QString& who) {
   return false;
 }
 
+std::optional<VoiceTile> tileOf(const VoiceSession& viewer, const QString& who) {
+  for (const VoiceTile& t : viewer.videoTiles()) {
+    if (t.label == who) return t;
+  }
+  return std::nullopt;
+}
+
 TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
     const QString missing = whatIsMissing();
@@ -183,6 +190,7 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   media.testTone = true;
   media.silentOutput = true;
   media.localAddress = kClientAddress;
+  media.testVideo = true;
   {
     GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
     QString why;
@@ -271,6 +279,35 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   ASSERT_TRUE(arrived) << "no data message arrived";
   EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
   EXPECT_EQ(data.front().front().toMap().value("ann").toString(), QStringLiteral("hello"));
+
+  // Alice's camera and then her screen reach bob as tiles with pictures in
+  // them, each a feed of its own under her name.
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  ASSERT_TRUE(alice->camOn());
+  ASSERT_TRUE(spinUntil([&] { return bobRoom->framesFrom(QStringLiteral("alice")) > 10; }, kMediaLimitMs))
+      << "no camera picture of alice at bob";
+  ASSERT_TRUE(spinUntil([&] { return tileOf(*bob, QStringLiteral("alice")).has_value(); }, kMediaLimitMs));
+  const QString cameraTrack = tileOf(*bob, QStringLiteral("alice"))->track;
+  const std::optional<VideoFrame> picture = bobRoom->latestFrame(cameraTrack);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 1280);
+  EXPECT_EQ(picture->height, 720);
+  EXPECT_EQ(picture->rgba.size(), 1280 * 720 * 4);
+  EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"}) << "the camera feed counted as another participant";
+  EXPECT_EQ(alice->videoTiles().size(), 1) << "alice's own camera tile";
+
+  tavrune::testing::await(alice->setScreenShare(true), kMediaLimitMs);
+  ASSERT_TRUE(alice->screenOn());
+  ASSERT_TRUE(spinUntil([&] { return bob->videoTiles().size() == 2; }, kMediaLimitMs)) << "no screen tile at bob";
+  const std::optional<QString> pip = bob->pipTrack();
+  ASSERT_TRUE(pip.has_value());
+  EXPECT_NE(*pip, cameraTrack) << "the picture-in-picture view prefers the screen share";
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->latestFrame(*pip).has_value(); }, kMediaLimitMs));
+
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  tavrune::testing::await(alice->setScreenShare(false), kMediaLimitMs);
+  EXPECT_TRUE(spinUntil([&] { return bob->videoTiles().isEmpty(); }, kMediaLimitMs));
+  EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"}) << "alice left with her camera";
 
   // A moderator mutes alice: her microphone closes, what she sends falls
   // silent, and bob sees her stop talking while he still receives her.
