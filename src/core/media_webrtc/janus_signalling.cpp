@@ -3,22 +3,66 @@
 #include "core/json/json_read.h"
 #include "core/time/clock.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTimer>
 
-#include <qcoro/qcorosignal.h>
 
 #include <chrono>
+#include <coroutine>
 #include <memory>
+#include <utility>
 #include <stdexcept>
 
 namespace tavrune {
 
 namespace {
 
+}  // namespace
+
+// One request's answer. The waiting coroutine resumes from the event loop,
+// never from inside the socket's signal, and exactly once: on the answer,
+// on the limit, or when the connection ends.
 struct JanusReplySlot {
   bool done = false;
+  bool answered = false;
   QJsonObject value;
+  std::coroutine_handle<> waiter;
 };
+
+namespace {
+
+struct JanusReplyAwaiter {
+  std::shared_ptr<JanusReplySlot> slot;
+  bool await_ready() const noexcept { return slot->done; }
+  void await_suspend(std::coroutine_handle<> h) noexcept { slot->waiter = h; }
+  void await_resume() const noexcept {}
+};
+
+void finishJanusReply(const std::shared_ptr<JanusReplySlot>& slot, QJsonObject value, bool answered);
+
+// Kept out of the coroutines below: temporaries holding shared state inside
+// a coroutine body are what this compiler has destroyed twice.
+void armJanusReplyLimit(QObject* context, std::shared_ptr<JanusReplySlot> slot, qint64 ms) {
+  QTimer::singleShot(ms, context, [slot] { finishJanusReply(slot, QJsonObject(), false); });
+}
+
+QMetaObject::Connection watchJanusSocketUp(QWebSocket* socket, QObject* context, std::shared_ptr<JanusReplySlot> up) {
+  return QObject::connect(socket, &QWebSocket::stateChanged, context, [up](QAbstractSocket::SocketState state) {
+    if (state == QAbstractSocket::ConnectedState) finishJanusReply(up, QJsonObject(), true);
+    if (state == QAbstractSocket::UnconnectedState) finishJanusReply(up, QJsonObject(), false);
+  });
+}
+
+void finishJanusReply(const std::shared_ptr<JanusReplySlot>& slot, QJsonObject value, bool answered) {
+  if (slot->done) return;
+  slot->done = true;
+  slot->answered = answered;
+  slot->value = std::move(value);
+  if (std::coroutine_handle<> h = std::exchange(slot->waiter, {})) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+  }
+}
 
 QJsonObject janusEnvelope(const char* kind) { return QJsonObject{{"janus", kind}}; }
 
@@ -39,6 +83,8 @@ JanusSignalling::JanusSignalling(QObject* parent, Clock* clock) : QObject(parent
 
 JanusSignalling::~JanusSignalling() {
   ended_ = true;
+  // Requests still waiting resume after this object is gone and see so.
+  failPending(QStringLiteral("the media server connection is closed"));
   socket_.abort();
 }
 
@@ -51,17 +97,18 @@ void JanusSignalling::sendJson(const QJsonObject& o) {
 QCoro::Task<> JanusSignalling::open(QUrl url) {
   QNetworkRequest upgrade(url);
   upgrade.setRawHeader("Sec-WebSocket-Protocol", "janus-protocol");
-  socket_.open(upgrade);
   QPointer<JanusSignalling> self(this);
   // A refused connection ends at once; only a silent one waits the limit.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestLimitMs);
-  while (socket_.state() != QAbstractSocket::ConnectedState) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) throw std::runtime_error("media server unreachable");
-    const auto state = co_await qCoro(&socket_, &QWebSocket::stateChanged, left);
-    if (!self) co_return;
-    if (state && *state == QAbstractSocket::UnconnectedState) throw std::runtime_error("media server unreachable");
-  }
+  std::shared_ptr<JanusReplySlot> up = std::make_shared<JanusReplySlot>();
+  const QMetaObject::Connection watching = watchJanusSocketUp(&socket_, this, up);
+  socket_.open(upgrade);
+  if (socket_.state() == QAbstractSocket::ConnectedState) finishJanusReply(up, QJsonObject(), true);
+  armJanusReplyLimit(this, up, kRequestLimitMs);
+  JanusReplyAwaiter connecting{up};
+  co_await connecting;
+  if (!self) co_return;
+  disconnect(watching);
+  if (!up->answered) throw std::runtime_error("media server unreachable");
   const QJsonObject created = co_await request(janusEnvelope("create"), false);
   if (!self) co_return;
   sessionId_ = static_cast<qint64>(json::object(created.value(QLatin1String("data"))).value(QLatin1String("id")).toDouble());
@@ -97,22 +144,16 @@ QCoro::Task<QJsonObject> JanusSignalling::request(QJsonObject body, bool waitFor
   const QString transaction = QStringLiteral("t%1").arg(nextTransaction_++);
   body.insert(QStringLiteral("transaction"), transaction);
   if (sessionId_ != 0) body.insert(QStringLiteral("session_id"), sessionId_);
-  auto slot = std::make_shared<JanusReplySlot>();
+  std::shared_ptr<JanusReplySlot> slot = std::make_shared<JanusReplySlot>();
   QPointer<JanusSignalling> self(this);
-  pending_.insert(transaction, Pending{[slot](QJsonObject reply) {
-                                         slot->done = true;
-                                         slot->value = std::move(reply);
-                                       },
-                                       waitForEvent});
+  track(transaction, slot, waitForEvent);
   sendJson(body);
-  while (!slot->done) {
-    const std::optional<QString> answered =
-        co_await qCoro(this, &JanusSignalling::transactionDone, std::chrono::milliseconds(kRequestLimitMs));
-    if (!self) co_return QJsonObject();
-    if (!answered) break;
-  }
+  armJanusReplyLimit(this, slot, kRequestLimitMs);
+  JanusReplyAwaiter answering{slot};
+  co_await answering;
+  if (!self) co_return QJsonObject();
   pending_.remove(transaction);
-  if (!slot->done) throw std::runtime_error("media server did not answer");
+  if (!slot->answered) throw std::runtime_error("media server did not answer");
   const QString kind = json::text(slot->value.value(QLatin1String("janus")));
   if (kind == QLatin1String("error")) {
     const QJsonObject error = json::object(slot->value.value(QLatin1String("error")));
@@ -177,6 +218,10 @@ void JanusSignalling::close() {
   socket_.close();
 }
 
+void JanusSignalling::track(const QString& transaction, std::shared_ptr<JanusReplySlot> slot, bool waitForEvent) {
+  pending_.insert(transaction, Pending{std::move(slot), waitForEvent});
+}
+
 void JanusSignalling::loseSession(const QString& reason) {
   if (ended_) return;
   ended_ = true;
@@ -194,15 +239,12 @@ void JanusSignalling::loseSession(const QString& reason) {
 void JanusSignalling::failPending(const QString& reason) {
   const QJsonObject failure{{"janus", "error"}, {"error", QJsonObject{{"reason", reason}}}};
   const QList<QString> transactions = pending_.keys();
-  QPointer<JanusSignalling> self(this);
   for (const QString& transaction : transactions) {
     auto it = pending_.find(transaction);
     if (it == pending_.end()) continue;
-    Pending p = *it;
+    const std::shared_ptr<JanusReplySlot> slot = it->slot;
     pending_.erase(it);
-    p.done(failure);
-    Q_EMIT transactionDone(transaction);
-    if (!self) return;
+    finishJanusReply(slot, failure, true);
   }
 }
 
@@ -221,10 +263,9 @@ void JanusSignalling::onText(const QString& text) {
   }
   auto it = pending_.find(transaction);
   if (it != pending_.end() && !(kind == QLatin1String("ack") && it->waitForEvent)) {
-    Pending p = *it;
+    const std::shared_ptr<JanusReplySlot> slot = it->slot;
     pending_.erase(it);
-    p.done(o);
-    Q_EMIT transactionDone(transaction);
+    finishJanusReply(slot, o, true);
   }
   if (kind == QLatin1String("event")) {
     const QJsonObject data = json::object(json::object(o.value(QLatin1String("plugindata"))).value(QLatin1String("data")));

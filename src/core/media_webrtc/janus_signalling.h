@@ -9,12 +9,13 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
+#include <memory>
 
 namespace tavrune {
 
 class Clock;
 class Timer;
+struct JanusReplySlot;
 
 // The media server's signalling over its WebSocket API: one session, plugin
 // handles, requests matched to their answers by transaction, and the
@@ -57,7 +58,6 @@ class JanusSignalling : public QObject {
   void hangup(qint64 handle, const QString& reason);
   // The session is gone without close(): emitted once.
   void lost(const QString& reason);
-  void transactionDone(const QString& transaction);
 
  private:
   QCoro::Task<QJsonObject> request(QJsonObject body, bool waitForEvent);
@@ -67,6 +67,7 @@ class JanusSignalling : public QObject {
   void sendKeepAlive();
   void loseSession(const QString& reason);
   void failPending(const QString& reason);
+  void track(const QString& transaction, std::shared_ptr<JanusReplySlot> slot, bool waitForEvent);
 
   QWebSocket socket_;
   Clock* clock_ = nullptr;
@@ -78,7 +79,7 @@ class JanusSignalling : public QObject {
   QPointer<Timer> keepAliveAnswer_;
   QString keepAliveTransaction_;
   struct Pending {
-    std::function<void(QJsonObject)> done;
+    std::shared_ptr<JanusReplySlot> slot;
     bool waitForEvent = false;
   };
   QHash<QString, Pending> pending_;

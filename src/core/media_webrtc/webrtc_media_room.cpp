@@ -285,6 +285,22 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   }
   connected_ = true;
   Q_EMIT connected();
+  // A camera or screen that was on before the connection was lost goes
+  // out again, so what the session shows stays true.
+  republishWantedVideo();
+}
+
+void WebRtcMediaRoom::republishWantedVideo() {
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    const std::optional<GstVideoSettings>& wanted = source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
+    if (!wanted) continue;
+    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v) -> QCoro::Task<> {
+      try {
+        if (room) co_await room->startOwnVideo(s, v);
+      } catch (...) {
+      }
+    }(this, source, *wanted);
+  }
 }
 
 void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep) {
@@ -503,6 +519,7 @@ QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOp
 
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
   if (!enabled) {
+    cameraWanted_.reset();
     stopOwnVideo(TrackSource::Camera);
     Q_EMIT tracksChanged();
     co_return;
@@ -520,10 +537,12 @@ QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOption
   video.fps = options.fps;
   video.maxBitrate = options.maxBitrate;
   co_await startOwnVideo(TrackSource::Camera, video);
+  cameraWanted_ = video;
 }
 
 QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOptions options) {
   if (!enabled) {
+    screenWanted_.reset();
     stopOwnVideo(TrackSource::ScreenShare);
     Q_EMIT tracksChanged();
     co_return;
@@ -546,6 +565,7 @@ QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOp
   video.maxBitrate = options.capture.maxBitrate;
   video.showCursor = options.cursor != QLatin1String("never");
   co_await startOwnVideo(TrackSource::ScreenShare, video);
+  screenWanted_ = video;
 }
 
 QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video) {
@@ -570,26 +590,7 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
     stopOwnVideo(source);
     throw std::runtime_error(why.toStdString());
   }
-  const QString description = source == TrackSource::ScreenShare ? kScreenDescription : kCameraDescription;
-  connect(own.peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
-    if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
-  });
-  connect(own.peer, &GstWebRtcPeer::localDescription, this,
-          [this, handle, description](const QString& type, const QString& sdp) {
-            if (!signalling_) return;
-            const QJsonObject body = videoPublishBody(firstMid(sdp), description);
-            const QJsonObject jsep = sessionDescription(type, sdp);
-            [](QPointer<JanusSignalling> s, qint64 h, QJsonObject b, QJsonObject j) -> QCoro::Task<> {
-              try {
-                if (s) co_await s->message(h, b, j);
-              } catch (...) {
-              }
-            }(signalling_, handle, body, jsep);
-          });
-  connect(own.peer, &GstWebRtcPeer::connectionLost, this, [this, source] {
-    stopOwnVideo(source);
-    Q_EMIT tracksChanged();
-  });
+  wireOwnVideo(source, handle);
   const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
   try {
     co_await signalling->message(handle, join);
@@ -602,6 +603,29 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
   if (joined.handle != handle || !joined.peer) co_return;
   joined.peer->createOffer();
   Q_EMIT tracksChanged();
+}
+
+void WebRtcMediaRoom::wireOwnVideo(TrackSource source, qint64 handle) {
+  GstWebRtcPeer* peer = ownVideo(source).peer;
+  const QString description = source == TrackSource::ScreenShare ? kScreenDescription : kCameraDescription;
+  connect(peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
+    if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
+  });
+  connect(peer, &GstWebRtcPeer::localDescription, this, [this, handle, description](const QString& type, const QString& sdp) {
+    if (!signalling_) return;
+    const QJsonObject body = videoPublishBody(firstMid(sdp), description);
+    const QJsonObject jsep = sessionDescription(type, sdp);
+    [](QPointer<JanusSignalling> s, qint64 h, QJsonObject b, QJsonObject j) -> QCoro::Task<> {
+      try {
+        if (s) co_await s->message(h, b, j);
+      } catch (...) {
+      }
+    }(signalling_, handle, body, jsep);
+  });
+  connect(peer, &GstWebRtcPeer::connectionLost, this, [this, source] {
+    stopOwnVideo(source);
+    Q_EMIT tracksChanged();
+  });
 }
 
 void WebRtcMediaRoom::stopOwnVideo(TrackSource source) {
@@ -717,10 +741,12 @@ QCoro::Task<> WebRtcMediaRoom::publishData(QByteArray payload, QString topic) {
 }
 
 qint64 WebRtcMediaRoom::decodedFrom(const QString& identity) const {
+  // Summed over the participant's feeds: only its audio feed decodes audio.
+  qint64 decoded = 0;
   for (const Remote& r : remotes_) {
-    if (r.identity == identity && r.peer) return r.peer->decodedBuffers();
+    if (r.identity == identity && r.peer) decoded += r.peer->decodedBuffers();
   }
-  return 0;
+  return decoded;
 }
 
 QCoro::Task<> WebRtcMediaRoom::leave() {

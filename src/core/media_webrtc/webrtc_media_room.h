@@ -99,6 +99,8 @@ class WebRtcMediaRoom : public MediaRoomClient {
   OwnVideo* ownVideoByHandle(qint64 handle);
   QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video);
   void stopOwnVideo(TrackSource source);
+  void wireOwnVideo(TrackSource source, qint64 handle);
+  void republishWantedVideo();
   void onHangup(qint64 handle, const QString& reason);
   QCoro::Task<> attachSubscriber(qint64 feed);
   void onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
@@ -138,6 +140,9 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QList<Remote> remotes_;
   OwnVideo camera_;
   OwnVideo screen_;
+  // What the user switched on, sent again after a reconnect.
+  std::optional<GstVideoSettings> cameraWanted_;
+  std::optional<GstVideoSettings> screenWanted_;
 };
 
 }  // namespace tavrune

@@ -333,7 +333,10 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
                         << " / " << bobRoom->lossReason().toStdString();
 
   // The server dies: both sessions see the loss and wait to reconnect; once
-  // it is back, the first attempt joins them again and the audio flows.
+  // it is back, the first attempt joins them again, the audio flows and the
+  // camera that was on goes out again.
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  ASSERT_TRUE(spinUntil([&] { return tileOf(*bob, QStringLiteral("alice")).has_value(); }, kMediaLimitMs));
   server.kill();
   server.waitForFinished(3000);
   ASSERT_TRUE(spinUntil([&] { return alice->reconnectPending() && bob->reconnectPending(); }, kMediaLimitMs))
@@ -355,6 +358,10 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
   EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
       << "no audio of alice at bob after the reconnect";
+  EXPECT_TRUE(alice->camOn());
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->framesFrom(QStringLiteral("alice")) > 10; }, kMediaLimitMs))
+      << "alice's camera did not come back with the connection";
+  EXPECT_TRUE(tileOf(*bob, QStringLiteral("alice")).has_value());
 
   // Leaving tears everything down on both sides.
   tavrune::testing::await(alice->leave());
