@@ -1,5 +1,6 @@
 #include "core/media_webrtc/gst_webrtc_peer.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 // GLib names struct fields "signals"; Qt may have a macro of that name.
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace tavrune {
 
@@ -206,6 +208,10 @@ bool GstWebRtcPeer::start(QString* why) {
                        }
                        if (self->iceConnected_ == up) return;
                        self->iceConnected_ = up;
+                       if (up && self->pendingInput_) {
+                         self->setInput(self->settings_.input);
+                         Q_EMIT self->inputChanged();
+                       }
                        Q_EMIT self->iceStateChanged(up);
                      });
                    }),
@@ -502,12 +508,7 @@ bool GstWebRtcPeer::installSource(void* elementPointer, bool feedsInput, QString
   auto* element = static_cast<GstElement*>(elementPointer);
   Native& n = *native_;
   if (!element || !n.afterSource) return false;
-  if (n.source) {
-    gst_element_set_state(n.source, GST_STATE_NULL);
-    gst_element_unlink(n.source, n.afterSource);
-    gst_bin_remove(GST_BIN(n.pipeline), n.source);
-    n.source = nullptr;
-  }
+  if (n.source) retireSource();
   gst_bin_add(GST_BIN(n.pipeline), element);
   GstPad* out = gst_element_get_static_pad(element, "src");
   if (out) {
@@ -527,9 +528,26 @@ bool GstWebRtcPeer::installSource(void* elementPointer, bool feedsInput, QString
   return true;
 }
 
+void GstWebRtcPeer::retireSource() {
+  Native& n = *native_;
+  GstElement* old = std::exchange(n.source, nullptr);
+  n.sourcePath.clear();
+  gst_element_set_state(old, GST_STATE_NULL);
+  gst_element_unlink(old, n.afterSource);
+  gst_bin_remove(GST_BIN(n.pipeline), old);
+}
+
 bool GstWebRtcPeer::setInput(std::optional<GstElementChoice> input, QString* why) {
   settings_.input = input;
   if (role_ != Role::Publisher || !native_->afterSource) return false;
+  // Until the connection is up webrtcbin holds every buffer at its door,
+  // and the source's thread with it: stopping that source would wait for
+  // the thread forever. The switch waits for the connection.
+  if (!iceConnected_) {
+    pendingInput_ = true;
+    return true;
+  }
+  pendingInput_ = false;
   QString reason;
   auto* source = static_cast<GstElement*>(makeSource(input, &reason));
   if (source && installSource(source, settings_.testTone || input.has_value(), &reason)) {

@@ -84,6 +84,8 @@ class GstWebRtcPeer : public QObject {
   bool setInput(std::optional<GstElementChoice> input, QString* why = nullptr);
   // Whether a microphone (or the test tone) feeds the connection.
   bool hasInput() const { return hasInput_; }
+  // A new input waits for the connection to come up.
+  bool inputPending() const { return pendingInput_; }
   // Why no microphone feeds it, empty while one does.
   const QString& inputProblem() const { return inputProblem_; }
   // Subscriber: plays through another element from now on.
@@ -112,6 +114,8 @@ class GstWebRtcPeer : public QObject {
   void connectionLost(const QString& why);
   // The microphone element failed while running; silence is sent instead.
   void inputFailed(const QString& why);
+  // An input that waited for the connection is in place (or failed).
+  void inputChanged();
   // A new picture arrived (subscriber).
   void frameReady();
   // The first video stream arrived (subscriber).
@@ -128,6 +132,7 @@ class GstWebRtcPeer : public QObject {
   bool installSource(void* element, bool feedsInput, QString* why);
   void* makeSource(const std::optional<GstElementChoice>& input, QString* why);
   void* makeSink();
+  void retireSource();
   bool buildVideoSender(QString* why);
   void onIncomingVideoPad(void* pad);
   void storeFrame(int width, int height, const void* data, qsizetype bytes);
@@ -137,6 +142,7 @@ class GstWebRtcPeer : public QObject {
   std::unique_ptr<Native> native_;
   bool muted_ = false;
   bool hasInput_ = false;
+  bool pendingInput_ = false;
   QString inputProblem_;
   bool iceConnected_ = false;
   std::atomic<qint64> decoded_{0};

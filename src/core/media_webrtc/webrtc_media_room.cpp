@@ -255,6 +255,11 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   if (publisher_->start(&why)) {
     publishProblem_ = publisher_->inputProblem();
     connect(publisher_, &GstWebRtcPeer::connectionLost, this, &WebRtcMediaRoom::onLost);
+    connect(publisher_, &GstWebRtcPeer::inputChanged, this, [this] {
+      if (!publisher_) return;
+      publishProblem_ = publisher_->inputProblem();
+      Q_EMIT tracksChanged();
+    });
     connect(publisher_, &GstWebRtcPeer::inputFailed, this, [this](const QString& problem) {
       publishProblem_ = problem;
       if (micEnabled_) {
@@ -761,7 +766,7 @@ QCoro::Task<> WebRtcMediaRoom::setAudioInput(MediaDevice device) {
   audioInput_ = std::move(device);
   if (!publisher_ || settings_.testTone) co_return;
   applyInput(listDevices());
-  if (!publisher_->hasInput()) throw std::runtime_error(publishProblem_.toStdString());
+  if (!publisher_->hasInput() && !publisher_->inputPending()) throw std::runtime_error(publishProblem_.toStdString());
 }
 
 QCoro::Task<> WebRtcMediaRoom::setAudioOutput(MediaDevice device) {

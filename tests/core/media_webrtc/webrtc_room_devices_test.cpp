@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace tavrune;
@@ -71,6 +73,33 @@ TEST_F(WebRtcRoomDevices, TheSessionStaysInTheRoomWithTheMicrophoneOff) {
   tavrune::testing::await(session.leave());
 }
 
+TEST_F(WebRtcRoomDevices, AMicrophonePluggedInBeforeTheConnectionIsUpLeavesTheRoomListeningMeanwhile) {
+  if (!gstHasElement("pulsesrc") && !gstHasElement("alsasrc")) GTEST_SKIP() << "no sound-server or hardware source element";
+  auto devices = std::make_shared<QList<MediaDevice>>();
+  GstPeerSettings media;
+  media.silentOutput = true;
+  RoomOptions options;
+  options.identity = QStringLiteral("bob");
+  WebRtcMediaRoom room(options, media);
+  room.setDeviceLister([devices] { return *devices; });
+  tavrune::testing::await(room.connectTo(janus.roomUrl(), QStringLiteral("t")));
+  const QString listening = room.publishProblem();
+  ASSERT_FALSE(listening.isEmpty());
+  // The connection never comes up here (the stand-in negotiates no media),
+  // so the new device waits and the room keeps sending silence.
+  devices->append(kNoSuchMic);
+  room.onDevicesChanged(*devices);
+  tavrune::testing::spinUntil([] { return false; }, 300);
+  EXPECT_TRUE(room.isConnected());
+  EXPECT_FALSE(room.publishProblem().isEmpty());
+  EXPECT_THROW(tavrune::testing::await(room.setMicrophoneEnabled(true, AudioCaptureOptions())), std::runtime_error);
+  // And it goes away again without trouble.
+  devices->clear();
+  room.onDevicesChanged(*devices);
+  EXPECT_TRUE(room.isConnected());
+  EXPECT_FALSE(room.publishProblem().isEmpty());
+}
+
 TEST_F(WebRtcRoomDevices, ListsWhatTheDeviceSourceReports) {
   const MediaDevice speakers{"out-1", "Speakers", MediaDeviceKind::AudioOutput};
   auto room = roomWith({kNoSuchMic, speakers});
@@ -107,6 +136,14 @@ class WebRtcRoomVideo : public WebRtcRoomDevices {
     return out;
   }
 
+  // The configure that carries a video offer, empty before it went out.
+  QJsonObject videoConfigure() const {
+    for (const QJsonObject& m : requests("configure")) {
+      if (m.value("body").toObject().value("video").toBool()) return m;
+    }
+    return {};
+  }
+
   static bool hasTrack(const WebRtcMediaRoom& room, TrackSource source) {
     const std::optional<ParticipantInfo> me = room.localParticipant();
     if (!me) return false;
@@ -129,8 +166,8 @@ TEST_F(WebRtcRoomVideo, ACameraIsAFeedOfItsOwnUnderTheSameName) {
   EXPECT_EQ(joins[1].value("body").toObject().value("display").toString(), QStringLiteral("bob"));
   EXPECT_NE(joins[1].value("handle_id"), joins[0].value("handle_id"));
   // The offer goes out with the stream described as a camera.
-  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return requests("configure").size() == 2; }, 3000));
-  const QJsonObject configure = requests("configure").back();
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return !videoConfigure().isEmpty(); }, 3000));
+  const QJsonObject configure = videoConfigure();
   EXPECT_TRUE(configure.value("jsep").toObject().value("sdp").toString().contains("VP8"));
   const QJsonArray descriptions = configure.value("body").toObject().value("descriptions").toArray();
   ASSERT_EQ(descriptions.size(), 1);
@@ -153,8 +190,8 @@ TEST_F(WebRtcRoomVideo, AScreenShareIsDescribedAsAScreen) {
   screen.capture.height = 240;
   tavrune::testing::await(room->setScreenShareEnabled(true, screen));
   EXPECT_TRUE(hasTrack(*room, TrackSource::ScreenShare));
-  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return requests("configure").size() == 2; }, 3000));
-  const QJsonArray descriptions = requests("configure").back().value("body").toObject().value("descriptions").toArray();
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return !videoConfigure().isEmpty(); }, 3000));
+  const QJsonArray descriptions = videoConfigure().value("body").toObject().value("descriptions").toArray();
   ASSERT_EQ(descriptions.size(), 1);
   EXPECT_EQ(descriptions[0].toObject().value("description").toString(), QStringLiteral("screen"));
 }
