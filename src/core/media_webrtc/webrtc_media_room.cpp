@@ -513,7 +513,13 @@ WebRtcMediaRoom::OwnVideo* WebRtcMediaRoom::ownVideoByHandle(qint64 handle) {
 }
 
 QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) {
-  Q_UNUSED(options);
+  // The capture options name the selected microphone; opening on another
+  // one switches to it first.
+  if (enabled && publisher_ && !settings_.testTone && options.deviceId &&
+      (!audioInput_ || audioInput_->deviceId != *options.deviceId)) {
+    audioInput_ = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::AudioInput};
+    applyInput(listDevices());
+  }
   if (enabled && (!publisher_ || !publisher_->hasInput())) {
     throw std::runtime_error(("microphone unavailable: " + publishProblem_).toStdString());
   }
