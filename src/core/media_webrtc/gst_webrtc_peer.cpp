@@ -1,5 +1,6 @@
 #include "core/media_webrtc/gst_webrtc_peer.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 // GLib names struct fields "signals"; Qt may have a macro of that name.
@@ -14,23 +15,20 @@
 #undef GST_USE_UNSTABLE_API
 #pragma pop_macro("signals")
 
+#include "core/media_webrtc/gst_runtime.h"
+
 #include <functional>
+#include <mutex>
+#include <utility>
 
 namespace tavrune {
 
 namespace {
 
 constexpr guint kOpusPayloadType = 111;
+constexpr guint kVp8PayloadType = 96;
 constexpr guint kAudioLevelExtensionId = 1;
 const char* const kAudioLevelUri = "urn:ietf:params:rtp-hdrext:ssrc-audio-level";
-
-void ensureGstInitialised() {
-  static const bool initialised = [] {
-    gst_init(nullptr, nullptr);
-    return true;
-  }();
-  (void)initialised;
-}
 
 GstElement* makeElement(const char* factory, const char* name, QString* missing) {
   GstElement* e = gst_element_factory_make(factory, name);
@@ -61,13 +59,42 @@ GstPadProbeReturn gstPeerClampAudioLevel(GstPad*, GstPadProbeInfo* info, gpointe
   return GST_PAD_PROBE_OK;
 }
 
+// A microphone that fails ends its stream; the connection outlives it, so
+// its end never reaches the encoder.
+GstPadProbeReturn gstPeerDropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer) {
+  GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+  return event && GST_EVENT_TYPE(event) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+}
+
+GstElement* gstPeerChosenElement(const GstElementChoice& choice) {
+  GstElement* e = gst_element_factory_make(choice.factory.toUtf8().constData(), nullptr);
+  if (e && !choice.device.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
+    g_object_set(e, "device", choice.device.toUtf8().constData(), nullptr);
+  }
+  return e;
+}
+
+QString gstPeerPath(GstObject* object) {
+  gchar* path = gst_object_get_path_string(object);
+  const QString text = QString::fromUtf8(path);
+  g_free(path);
+  return text;
+}
+
 }  // namespace
 
 struct GstWebRtcPeer::Native {
   GstElement* pipeline = nullptr;
   GstElement* webrtc = nullptr;
+  GstElement* source = nullptr;
+  QString sourcePath;
+  GstElement* afterSource = nullptr;
   GstElement* micVolume = nullptr;
   GstElement* playbackVolume = nullptr;
+  GstElement* sink = nullptr;
+  std::mutex outputLock;
+  mutable std::mutex frameLock;
+  VideoFrame frame;
   GstWebRTCDataChannel* ownChannel = nullptr;
   QList<GstWebRTCDataChannel*> remoteChannels;
 };
@@ -79,6 +106,9 @@ GstWebRtcPeer::GstWebRtcPeer(Role role, GstPeerSettings settings, QObject* paren
 
 GstWebRtcPeer::~GstWebRtcPeer() {
   if (native_->pipeline) {
+    GstBus* bus = gst_element_get_bus(native_->pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
     gst_element_set_state(native_->pipeline, GST_STATE_NULL);
     if (native_->webrtc) g_signal_handlers_disconnect_by_data(native_->webrtc, this);
     if (native_->ownChannel) {
@@ -114,6 +144,25 @@ bool GstWebRtcPeer::start(QString* why) {
   }
   g_object_set(n.webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
   gst_bin_add(GST_BIN(n.pipeline), n.webrtc);
+  // Errors come on streaming threads; nothing else on the bus is read.
+  GstBus* bus = gst_element_get_bus(n.pipeline);
+  gst_bus_set_sync_handler(
+      bus,
+      +[](GstBus*, GstMessage* message, gpointer data) -> GstBusSyncReply {
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+          auto* self = static_cast<GstWebRtcPeer*>(data);
+          GError* error = nullptr;
+          gst_message_parse_error(message, &error, nullptr);
+          const QString text = error ? QString::fromUtf8(error->message) : QString();
+          if (error) g_error_free(error);
+          const QString path = gstPeerPath(GST_MESSAGE_SRC(message));
+          self->post([self, path, text] { self->onBusError(path, text); });
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+      },
+      this, nullptr);
+  gst_object_unref(bus);
 
   // The ICE agent: no UPnP discovery (it multicasts on the network), and only
   // the given address when there is one.
@@ -150,9 +199,19 @@ bool GstWebRtcPeer::start(QString* why) {
                      g_object_get(webrtc, "ice-connection-state", &state, nullptr);
                      const bool up = state == GST_WEBRTC_ICE_CONNECTION_STATE_CONNECTED ||
                                      state == GST_WEBRTC_ICE_CONNECTION_STATE_COMPLETED;
-                     self->post([self, up] {
+                     const bool failed = state == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED;
+                     self->post([self, up, failed] {
+                       if (failed) {
+                         self->iceConnected_ = false;
+                         Q_EMIT self->connectionLost(QStringLiteral("ICE failed"));
+                         return;
+                       }
                        if (self->iceConnected_ == up) return;
                        self->iceConnected_ = up;
+                       if (up && self->pendingInput_) {
+                         self->setInput(self->settings_.input);
+                         Q_EMIT self->inputChanged();
+                       }
                        Q_EMIT self->iceStateChanged(up);
                      });
                    }),
@@ -167,8 +226,6 @@ bool GstWebRtcPeer::start(QString* why) {
                    this);
 
   if (role_ == Role::Publisher) {
-    GstElement* src = settings_.testTone ? makeElement("audiotestsrc", nullptr, &missing)
-                                         : makeElement("autoaudiosrc", nullptr, &missing);
     GstElement* convert = makeElement("audioconvert", nullptr, &missing);
     GstElement* resample = makeElement("audioresample", nullptr, &missing);
     n.micVolume = makeElement("volume", nullptr, &missing);
@@ -180,7 +237,6 @@ bool GstWebRtcPeer::start(QString* why) {
       *why = QStringLiteral("missing GStreamer element: ") + missing;
       return false;
     }
-    if (settings_.testTone) g_object_set(src, "is-live", TRUE, "wave", 0, "freq", 440.0, "volume", 0.5, nullptr);
     // The audio level of each buffer rides in the header extension, from
     // which the server tells who is talking.
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(level), "audio-level-meta")) {
@@ -209,14 +265,23 @@ bool GstWebRtcPeer::start(QString* why) {
     }
     g_object_set(caps, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
-    gst_bin_add_many(GST_BIN(n.pipeline), src, convert, resample, n.micVolume, level, encoder, payloader, caps,
-                     nullptr);
-    if (!gst_element_link_many(src, convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
+    gst_bin_add_many(GST_BIN(n.pipeline), convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr);
+    if (!gst_element_link_many(convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
         !gst_element_link(caps, n.webrtc)) {
       *why = QStringLiteral("cannot link the sending chain");
       return false;
     }
     g_object_set(n.micVolume, "mute", muted_ ? TRUE : FALSE, nullptr);
+    n.afterSource = convert;
+    QString inputWhy;
+    auto* source = static_cast<GstElement*>(makeSource(settings_.input, &inputWhy));
+    if (!source || !installSource(source, settings_.testTone || settings_.input.has_value(), &inputWhy)) {
+      inputProblem_ = inputWhy;
+      installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+    }
+    if (!hasInput_ && inputProblem_.isEmpty()) inputProblem_ = QStringLiteral("no input device");
+  } else if (role_ == Role::VideoPublisher) {
+    if (!buildVideoSender(why)) return false;
   } else {
     g_signal_connect(n.webrtc, "pad-added", G_CALLBACK(+[](GstElement*, GstPad* pad, gpointer data) {
                        static_cast<GstWebRtcPeer*>(data)->onIncomingPad(pad);
@@ -225,8 +290,19 @@ bool GstWebRtcPeer::start(QString* why) {
   }
 
   if (gst_element_set_state(n.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-    *why = QStringLiteral("the media pipeline did not start");
-    return false;
+    // A microphone the sound server refuses fails the whole start; without
+    // it the connection still carries silence, data and what others send.
+    if (role_ != Role::Publisher || !hasInput_) {
+      *why = QStringLiteral("the media pipeline did not start");
+      return false;
+    }
+    gst_element_set_state(n.pipeline, GST_STATE_NULL);
+    inputProblem_ = QStringLiteral("the microphone did not start");
+    installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+    if (gst_element_set_state(n.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+      *why = QStringLiteral("the media pipeline did not start");
+      return false;
+    }
   }
   if (role_ == Role::Publisher) {
     GstWebRTCDataChannel* channel = nullptr;
@@ -248,18 +324,153 @@ void GstWebRtcPeer::watchChannel(GstWebRTCDataChannel* channel) {
                    this);
 }
 
+bool GstWebRtcPeer::buildVideoSender(QString* why) {
+  Native& n = *native_;
+  const GstVideoSettings& v = settings_.video;
+  QString missing;
+  GstElement* src = settings_.testVideo ? makeElement("videotestsrc", nullptr, &missing)
+                                        : makeElement(v.source.factory.toUtf8().constData(), nullptr, &missing);
+  GstElement* convert = makeElement("videoconvert", nullptr, &missing);
+  GstElement* scale = makeElement("videoscale", nullptr, &missing);
+  GstElement* rate = makeElement("videorate", nullptr, &missing);
+  GstElement* raw = makeElement("capsfilter", nullptr, &missing);
+  GstElement* encoder = makeElement("vp8enc", nullptr, &missing);
+  GstElement* payloader = makeElement("rtpvp8pay", nullptr, &missing);
+  GstElement* caps = makeElement("capsfilter", nullptr, &missing);
+  if (!missing.isEmpty()) {
+    *why = QStringLiteral("missing GStreamer element: ") + missing;
+    return false;
+  }
+  GObjectClass* srcClass = G_OBJECT_GET_CLASS(src);
+  if (settings_.testVideo) {
+    g_object_set(src, "is-live", TRUE, "pattern", 18 /* ball */, nullptr);
+  } else {
+    if (!v.source.device.isEmpty() && g_object_class_find_property(srcClass, "device")) {
+      g_object_set(src, "device", v.source.device.toUtf8().constData(), nullptr);
+    }
+    if (g_object_class_find_property(srcClass, "show-pointer")) g_object_set(src, "show-pointer", v.showCursor, nullptr);
+    if (!v.window.isEmpty() && g_object_class_find_property(srcClass, "xid")) {
+      g_object_set(src, "xid", static_cast<gulong>(v.window.toULong()), nullptr);
+    }
+    if (g_object_class_find_property(srcClass, "use-damage")) g_object_set(src, "use-damage", FALSE, nullptr);
+  }
+  GstCaps* rawCaps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, v.width, "height", G_TYPE_INT, v.height,
+                                         "framerate", GST_TYPE_FRACTION, v.fps, 1, nullptr);
+  g_object_set(raw, "caps", rawCaps, nullptr);
+  gst_caps_unref(rawCaps);
+  // Real-time encoding at the preset's rate; a key frame every few seconds
+  // lets a late subscriber start without asking.
+  g_object_set(encoder, "deadline", static_cast<gint64>(1), "target-bitrate", v.maxBitrate, "keyframe-max-dist",
+               v.fps * 3, "error-resilient", 1, "cpu-used", 4, nullptr);
+  const guint ssrc = g_random_int();
+  g_object_set(payloader, "pt", kVp8PayloadType, "ssrc", ssrc, nullptr);
+  GstCaps* rtpCaps = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "video", "encoding-name",
+                                         G_TYPE_STRING, "VP8", "payload", G_TYPE_INT, kVp8PayloadType, "clock-rate",
+                                         G_TYPE_INT, 90000, "ssrc", G_TYPE_UINT, ssrc, nullptr);
+  g_object_set(caps, "caps", rtpCaps, nullptr);
+  gst_caps_unref(rtpCaps);
+  gst_bin_add_many(GST_BIN(n.pipeline), src, convert, scale, rate, raw, encoder, payloader, caps, nullptr);
+  if (!gst_element_link_many(src, convert, scale, rate, raw, encoder, payloader, caps, nullptr) ||
+      !gst_element_link(caps, n.webrtc)) {
+    *why = QStringLiteral("cannot link the video chain");
+    return false;
+  }
+  hasInput_ = true;
+  return true;
+}
+
+void GstWebRtcPeer::onIncomingVideoPad(void* padPointer) {
+  auto* pad = static_cast<GstPad*>(padPointer);
+  Native& n = *native_;
+  GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
+  GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
+  GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
+  GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
+  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+  if (!depay || !decoder || !convert || !caps || !sink) return;
+  GstCaps* rgba = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", nullptr);
+  g_object_set(caps, "caps", rgba, nullptr);
+  gst_caps_unref(rgba);
+  // The views draw the newest picture when they paint; the sink keeps no
+  // clock so pictures are never held back.
+  g_object_set(sink, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
+  g_signal_connect(sink, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer* buffer, GstPad* sinkPad, gpointer data) {
+                     auto* self = static_cast<GstWebRtcPeer*>(data);
+                     GstCaps* current = gst_pad_get_current_caps(sinkPad);
+                     if (!current) return;
+                     const GstStructure* st = gst_caps_get_structure(current, 0);
+                     int width = 0;
+                     int height = 0;
+                     gst_structure_get_int(st, "width", &width);
+                     gst_structure_get_int(st, "height", &height);
+                     gst_caps_unref(current);
+                     GstMapInfo map;
+                     if (width <= 0 || height <= 0 || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+                     self->storeFrame(width, height, map.data, static_cast<qsizetype>(map.size));
+                     gst_buffer_unmap(buffer, &map);
+                   }),
+                   this);
+  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, caps, sink, nullptr);
+  gst_element_link_many(depay, decoder, convert, caps, sink, nullptr);
+  for (GstElement* e : {depay, decoder, convert, caps, sink}) gst_element_sync_state_with_parent(e);
+  GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
+  gst_pad_link(pad, sinkPad);
+  gst_object_unref(sinkPad);
+  post([this] {
+    if (receivesVideo_) return;
+    receivesVideo_ = true;
+    Q_EMIT videoStarted();
+  });
+}
+
+void GstWebRtcPeer::storeFrame(int width, int height, const void* data, qsizetype bytes) {
+  // Rows of RGBA are packed for the sizes the encoder produces (multiples
+  // of four bytes); anything else is skipped rather than drawn skewed.
+  if (bytes < static_cast<qsizetype>(width) * height * 4) return;
+  {
+    std::lock_guard<std::mutex> lock(native_->frameLock);
+    native_->frame.width = width;
+    native_->frame.height = height;
+    native_->frame.rgba = QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(width) * height * 4);
+  }
+  ++frames_;
+  // One notice in flight at a time: a slow UI thread sees the newest
+  // picture, not a queue of old ones.
+  if (!framePosted_.exchange(true)) {
+    post([this] {
+      framePosted_ = false;
+      Q_EMIT frameReady();
+    });
+  }
+}
+
+std::optional<VideoFrame> GstWebRtcPeer::latestFrame() const {
+  std::lock_guard<std::mutex> lock(native_->frameLock);
+  if (native_->frame.rgba.isEmpty()) return std::nullopt;
+  return native_->frame;
+}
+
 void GstWebRtcPeer::onIncomingPad(void* padPointer) {
   auto* pad = static_cast<GstPad*>(padPointer);
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
   Native& n = *native_;
+  GstCaps* padCaps = gst_pad_get_current_caps(pad);
+  if (!padCaps) padCaps = gst_pad_query_caps(pad, nullptr);
+  bool video = false;
+  if (padCaps && gst_caps_get_size(padCaps) > 0) {
+    video = g_strcmp0(gst_structure_get_string(gst_caps_get_structure(padCaps, 0), "media"), "video") == 0;
+  }
+  if (padCaps) gst_caps_unref(padCaps);
+  if (video) {
+    onIncomingVideoPad(pad);
+    return;
+  }
   GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
   GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
   GstElement* volume = gst_element_factory_make("volume", nullptr);
-  GstElement* sink = settings_.silentOutput ? gst_element_factory_make("fakesink", nullptr)
-                                            : gst_element_factory_make("autoaudiosink", nullptr);
+  auto* sink = static_cast<GstElement*>(makeSink());
   if (!depay || !decoder || !convert || !volume || !sink) return;
-  if (settings_.silentOutput) g_object_set(sink, "sync", FALSE, nullptr);
   gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, volume, sink, nullptr);
   gst_element_link_many(depay, decoder, convert, volume, sink, nullptr);
   GstPad* decoded = gst_element_get_static_pad(decoder, "src");
@@ -274,7 +485,148 @@ void GstWebRtcPeer::onIncomingPad(void* padPointer) {
   GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
-  post([this, volume] { native_->playbackVolume = volume; });
+  post([this, volume, sink] {
+    native_->playbackVolume = volume;
+    native_->sink = sink;
+  });
+}
+
+void* GstWebRtcPeer::makeSource(const std::optional<GstElementChoice>& input, QString* why) {
+  GstElement* e = nullptr;
+  if (settings_.testTone || !input) {
+    e = gst_element_factory_make("audiotestsrc", nullptr);
+    // Wave 4 is silence: a room without a microphone still sends a stream.
+    if (e) g_object_set(e, "is-live", TRUE, "wave", settings_.testTone ? 0 : 4, "freq", 440.0, "volume", 0.5, nullptr);
+  } else {
+    e = gstPeerChosenElement(*input);
+  }
+  if (!e && why) *why = QStringLiteral("missing GStreamer element: ") + (input ? input->factory : QStringLiteral("audiotestsrc"));
+  return e;
+}
+
+bool GstWebRtcPeer::installSource(void* elementPointer, bool feedsInput, QString* why) {
+  auto* element = static_cast<GstElement*>(elementPointer);
+  Native& n = *native_;
+  if (!element || !n.afterSource) return false;
+  if (n.source) retireSource();
+  gst_bin_add(GST_BIN(n.pipeline), element);
+  GstPad* out = gst_element_get_static_pad(element, "src");
+  if (out) {
+    gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, gstPeerDropEndOfStream, nullptr, nullptr);
+    gst_object_unref(out);
+  }
+  if (!gst_element_link(element, n.afterSource) || !gst_element_sync_state_with_parent(element)) {
+    gst_element_set_state(element, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(n.pipeline), element);
+    if (why) *why = QStringLiteral("the microphone did not start");
+    hasInput_ = false;
+    return false;
+  }
+  n.source = element;
+  n.sourcePath = gstPeerPath(GST_OBJECT(element));
+  hasInput_ = feedsInput;
+  return true;
+}
+
+void GstWebRtcPeer::retireSource() {
+  Native& n = *native_;
+  GstElement* old = std::exchange(n.source, nullptr);
+  n.sourcePath.clear();
+  gst_element_set_state(old, GST_STATE_NULL);
+  gst_element_unlink(old, n.afterSource);
+  gst_bin_remove(GST_BIN(n.pipeline), old);
+}
+
+bool GstWebRtcPeer::setInput(std::optional<GstElementChoice> input, QString* why) {
+  settings_.input = input;
+  if (role_ != Role::Publisher || !native_->afterSource) return false;
+  // Until the connection is up webrtcbin holds every buffer at its door,
+  // and the source's thread with it: stopping that source would wait for
+  // the thread forever. The switch waits for the connection.
+  if (!iceConnected_) {
+    pendingInput_ = true;
+    return true;
+  }
+  pendingInput_ = false;
+  QString reason;
+  auto* source = static_cast<GstElement*>(makeSource(input, &reason));
+  if (source && installSource(source, settings_.testTone || input.has_value(), &reason)) {
+    inputProblem_ = hasInput_ ? QString() : QStringLiteral("no input device");
+    return true;
+  }
+  installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+  inputProblem_ = reason;
+  if (why) *why = reason;
+  return false;
+}
+
+void GstWebRtcPeer::onBusError(const QString& path, const QString& message) {
+  Native& n = *native_;
+  if (role_ != Role::Publisher || !hasInput_ || n.sourcePath.isEmpty()) return;
+  if (path != n.sourcePath && !path.startsWith(n.sourcePath + QLatin1Char('/'))) return;
+  const QString why = QStringLiteral("the microphone failed: ") + message;
+  installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
+  inputProblem_ = why;
+  Q_EMIT inputFailed(why);
+}
+
+void* GstWebRtcPeer::makeSink() {
+  GstElement* sink = nullptr;
+  if (settings_.silentOutput) {
+    sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+    return sink;
+  }
+  GstElementChoice choice;
+  {
+    std::lock_guard<std::mutex> lock(native_->outputLock);
+    choice = settings_.output;
+  }
+  sink = gstPeerChosenElement(choice);
+  return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
+}
+
+void GstWebRtcPeer::setOutput(GstElementChoice output) {
+  {
+    std::lock_guard<std::mutex> lock(native_->outputLock);
+    settings_.output = std::move(output);
+  }
+  Native& n = *native_;
+  if (role_ != Role::Subscriber || settings_.silentOutput || !n.sink || !n.playbackVolume) return;
+  auto* fresh = static_cast<GstElement*>(makeSink());
+  if (!fresh) return;
+  gst_bin_add(GST_BIN(n.pipeline), fresh);
+  gst_element_sync_state_with_parent(fresh);
+  GstElement* old = n.sink;
+  n.sink = fresh;
+  GstPad* feeding = gst_element_get_static_pad(n.playbackVolume, "src");
+  // The switch happens between two buffers, so no buffer meets an unlinked
+  // pad; the old sink stops and goes afterwards, on this thread.
+  struct Swap {
+    GstWebRtcPeer* peer;
+    GstElement* old;
+    GstElement* fresh;
+  };
+  gst_pad_add_probe(
+      feeding, GST_PAD_PROBE_TYPE_IDLE,
+      +[](GstPad* pad, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+        auto* swap = static_cast<Swap*>(data);
+        GstPad* oldPad = gst_element_get_static_pad(swap->old, "sink");
+        GstPad* newPad = gst_element_get_static_pad(swap->fresh, "sink");
+        gst_pad_unlink(pad, oldPad);
+        gst_pad_link(pad, newPad);
+        gst_object_unref(oldPad);
+        gst_object_unref(newPad);
+        GstWebRtcPeer* peer = swap->peer;
+        GstElement* old = swap->old;
+        peer->post([peer, old] {
+          gst_element_set_state(old, GST_STATE_NULL);
+          gst_bin_remove(GST_BIN(peer->native_->pipeline), old);
+        });
+        return GST_PAD_PROBE_REMOVE;
+      },
+      new Swap{this, old, fresh}, +[](gpointer data) { delete static_cast<Swap*>(data); });
+  gst_object_unref(feeding);
 }
 
 void GstWebRtcPeer::onOfferOrAnswerCreated(void* promisePointer, bool offer) {
@@ -319,7 +671,7 @@ void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp
   // The server relays data to a subscriber only over a channel it opened.
   // The server offers again whenever the feed changes; the channel of the
   // first answer stays, a second one would only leak the first.
-  if (!native_->ownChannel) {
+  if (!native_->ownChannel && sdpText.contains(QLatin1String("m=application"))) {
     GstWebRTCDataChannel* channel = nullptr;
     g_signal_emit_by_name(native_->webrtc, "create-data-channel", settings_.dataLabel.toUtf8().constData(), nullptr,
                           &channel);

@@ -1,16 +1,35 @@
 #pragma once
 
+#include "core/media_webrtc/gst_device_route.h"
+#include "core/voice_session/media_room_client.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstWebRTCDataChannel GstWebRTCDataChannel;
 
 namespace tavrune {
+
+// What a video publisher captures and how it encodes it.
+struct GstVideoSettings {
+  // "v4l2src" with the camera node, "ximagesrc", "pipewiresrc" or
+  // "videotestsrc".
+  GstElementChoice source;
+  int width = 1280;
+  int height = 720;
+  int fps = 30;
+  int maxBitrate = 1'700'000;
+  // Screen captures: draw the pointer; the window to capture (X11 id).
+  bool showCursor = true;
+  QString window;
+};
 
 // What a peer sends and where it plays.
 struct GstPeerSettings {
@@ -23,6 +42,15 @@ struct GstPeerSettings {
   QString localAddress;
   // The label of the data channel the peer opens itself.
   QString dataLabel;
+  // Publisher: the microphone element; none sends silence (no input
+  // device), the room is then listen-only. Ignored with testTone.
+  std::optional<GstElementChoice> input = GstElementChoice{QStringLiteral("autoaudiosrc"), QString()};
+  // Subscriber: the playback element. Ignored with silentOutput.
+  GstElementChoice output{QStringLiteral("autoaudiosink"), QString()};
+  // Cameras and screens send a moving test picture instead (tests, demos).
+  bool testVideo = false;
+  // Video publisher: what it sends.
+  GstVideoSettings video;
 };
 
 // One WebRTC connection over GStreamer's webrtcbin: a publisher sends Opus
@@ -34,7 +62,9 @@ struct GstPeerSettings {
 class GstWebRtcPeer : public QObject {
   Q_OBJECT
  public:
-  enum class Role { Publisher, Subscriber };
+  // A publisher sends the microphone and opens the data channel; a video
+  // publisher sends one camera or screen in VP8.
+  enum class Role { Publisher, VideoPublisher, Subscriber };
 
   GstWebRtcPeer(Role role, GstPeerSettings settings, QObject* parent = nullptr);
   ~GstWebRtcPeer() override;
@@ -49,6 +79,18 @@ class GstWebRtcPeer : public QObject {
   void setRemoteDescription(const QString& type, const QString& sdp);
   void addRemoteCandidate(int mlineIndex, const QString& candidate);
 
+  // Publisher: captures from another element while the connection runs;
+  // none sends silence. False (and silence) when the element cannot start.
+  bool setInput(std::optional<GstElementChoice> input, QString* why = nullptr);
+  // Whether a microphone (or the test tone) feeds the connection.
+  bool hasInput() const { return hasInput_; }
+  // A new input waits for the connection to come up.
+  bool inputPending() const { return pendingInput_; }
+  // Why no microphone feeds it, empty while one does.
+  const QString& inputProblem() const { return inputProblem_; }
+  // Subscriber: plays through another element from now on.
+  void setOutput(GstElementChoice output);
+
   void setMuted(bool muted);
   bool muted() const { return muted_; }
   // Playback volume of what a subscriber receives.
@@ -57,6 +99,10 @@ class GstWebRtcPeer : public QObject {
   bool sendData(const QString& text);
   // Decoded audio buffers so far (subscriber).
   qint64 decodedBuffers() const { return decoded_.load(); }
+  // Decoded pictures so far and the newest one (subscriber).
+  qint64 decodedFrames() const { return frames_.load(); }
+  bool receivesVideo() const { return receivesVideo_; }
+  std::optional<VideoFrame> latestFrame() const;
   bool iceConnected() const { return iceConnected_; }
 
  Q_SIGNALS:
@@ -64,6 +110,16 @@ class GstWebRtcPeer : public QObject {
   void localCandidate(int mlineIndex, const QString& candidate);
   void dataReceived(const QString& text);
   void iceStateChanged(bool connected);
+  // The connection cannot carry media any more (every ICE pair failed).
+  void connectionLost(const QString& why);
+  // The microphone element failed while running; silence is sent instead.
+  void inputFailed(const QString& why);
+  // An input that waited for the connection is in place (or failed).
+  void inputChanged();
+  // A new picture arrived (subscriber).
+  void frameReady();
+  // The first video stream arrived (subscriber).
+  void videoStarted();
   void failed(const QString& why);
 
  private:
@@ -72,13 +128,27 @@ class GstWebRtcPeer : public QObject {
   void onIncomingPad(void* pad);
   void watchChannel(GstWebRTCDataChannel* channel);
   void post(std::function<void()> fn);
+  void onBusError(const QString& path, const QString& message);
+  bool installSource(void* element, bool feedsInput, QString* why);
+  void* makeSource(const std::optional<GstElementChoice>& input, QString* why);
+  void* makeSink();
+  void retireSource();
+  bool buildVideoSender(QString* why);
+  void onIncomingVideoPad(void* pad);
+  void storeFrame(int width, int height, const void* data, qsizetype bytes);
 
   Role role_;
   GstPeerSettings settings_;
   std::unique_ptr<Native> native_;
   bool muted_ = false;
+  bool hasInput_ = false;
+  bool pendingInput_ = false;
+  QString inputProblem_;
   bool iceConnected_ = false;
   std::atomic<qint64> decoded_{0};
+  std::atomic<qint64> frames_{0};
+  std::atomic<bool> framePosted_{false};
+  bool receivesVideo_ = false;
 };
 
 }  // namespace tavrune

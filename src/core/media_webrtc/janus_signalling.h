@@ -9,23 +9,32 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
+#include <memory>
 
 namespace tavrune {
 
+class Clock;
 class Timer;
+struct JanusReplySlot;
 
 // The media server's signalling over its WebSocket API: one session, plugin
 // handles, requests matched to their answers by transaction, and the
-// asynchronous events of each handle.
+// asynchronous events of each handle. The session is kept alive by a
+// keep-alive on the given clock; an unanswered keep-alive, a session the
+// server timed out or a socket that closed under it end in lost().
 class JanusSignalling : public QObject {
   Q_OBJECT
  public:
+  // The server drops a session after 60 s without a message.
   static constexpr qint64 kKeepAliveMs = 25'000;
+  static constexpr qint64 kKeepAliveAnswerMs = 10'000;
   static constexpr qint64 kRequestLimitMs = 10'000;
 
-  explicit JanusSignalling(QObject* parent = nullptr);
+  // `clock` drives the keep-alive; null takes the process clock.
+  explicit JanusSignalling(QObject* parent = nullptr, Clock* clock = nullptr);
   ~JanusSignalling() override;
+
+  void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
 
   // Opens the socket and creates the session.
   QCoro::Task<> open(QUrl url);
@@ -37,27 +46,40 @@ class JanusSignalling : public QObject {
   QCoro::Task<QJsonObject> message(qint64 handle, QJsonObject body, QJsonObject jsep = {});
   void trickle(qint64 handle, const QJsonObject& candidate);
   void detach(qint64 handle);
+  // Ends the session; no lost() follows.
   void close();
 
  Q_SIGNALS:
   // An event for one handle: plugin data and the jsep, if any.
   void handleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
   void handleTrickle(qint64 handle, const QJsonObject& candidate);
-  void hangup(qint64 handle);
-  void closed();
-  void transactionDone(const QString& transaction);
+  // The server closed the handle's connection (ICE or DTLS failed, or the
+  // peer went away).
+  void hangup(qint64 handle, const QString& reason);
+  // The session is gone without close(): emitted once.
+  void lost(const QString& reason);
 
  private:
   QCoro::Task<QJsonObject> request(QJsonObject body, bool waitForEvent);
   void onText(const QString& text);
   void sendJson(const QJsonObject& o);
+  void startKeepAlive();
+  void sendKeepAlive();
+  void loseSession(const QString& reason);
+  void failPending(const QString& reason);
+  void track(const QString& transaction, std::shared_ptr<JanusReplySlot> slot, bool waitForEvent);
 
   QWebSocket socket_;
+  Clock* clock_ = nullptr;
+  qint64 keepAliveMs_ = kKeepAliveMs;
   qint64 sessionId_ = 0;
+  bool ended_ = false;
   quint64 nextTransaction_ = 1;
   QPointer<Timer> keepAlive_;
+  QPointer<Timer> keepAliveAnswer_;
+  QString keepAliveTransaction_;
   struct Pending {
-    std::function<void(QJsonObject)> done;
+    std::shared_ptr<JanusReplySlot> slot;
     bool waitForEvent = false;
   };
   QHash<QString, Pending> pending_;

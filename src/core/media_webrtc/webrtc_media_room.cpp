@@ -1,6 +1,8 @@
 #include "core/media_webrtc/webrtc_media_room.h"
 
 #include "core/json/json_read.h"
+#include "core/media_webrtc/gst_device_watch.h"
+#include "core/media_webrtc/gst_runtime.h"
 #include "core/media_webrtc/janus_signalling.h"
 
 #include <QJsonArray>
@@ -44,10 +46,80 @@ QJsonObject dataEnvelope(const QString& topic, const QByteArray& payload) {
 
 qint64 idOf(const QJsonValue& v) { return static_cast<qint64>(v.toDouble()); }
 
+const QString kOwnCameraSid = QStringLiteral("local-camera");
+const QString kOwnScreenSid = QStringLiteral("local-screen");
+const QString kScreenDescription = QStringLiteral("screen");
+const QString kCameraDescription = QStringLiteral("camera");
+
+// The first media section's mid of an offer, which the server's stream
+// descriptions refer to.
+QString firstMid(const QString& sdp) {
+  const qsizetype at = sdp.indexOf(QLatin1String("a=mid:"));
+  if (at < 0) return QStringLiteral("0");
+  const qsizetype end = sdp.indexOf(QLatin1Char('\r'), at);
+  return sdp.mid(at + 6, end < 0 ? -1 : end - at - 6).trimmed();
+}
+
+QJsonObject videoPublishBody(const QString& mid, const QString& description) {
+  return QJsonObject{{"request", "configure"},
+                     {"audio", false},
+                     {"video", true},
+                     {"data", false},
+                     {"descriptions", QJsonArray{QJsonObject{{"mid", mid}, {"description", description}}}}};
+}
+
 }  // namespace
 
 WebRtcMediaRoom::WebRtcMediaRoom(RoomOptions options, GstPeerSettings settings, QObject* parent)
-    : MediaRoomClient(parent), options_(std::move(options)), settings_(std::move(settings)) {}
+    : MediaRoomClient(parent), options_(std::move(options)), settings_(std::move(settings)) {
+  if (options_.audio.deviceId) audioInput_ = MediaDevice{*options_.audio.deviceId, QString(), MediaDeviceKind::AudioInput};
+}
+
+QList<MediaDevice> WebRtcMediaRoom::listDevices() const {
+  if (deviceLister_) return deviceLister_();
+  return GstDeviceWatch::instance().devices();
+}
+
+std::optional<GstElementChoice> WebRtcMediaRoom::inputChoice(const QList<MediaDevice>& devices) const {
+  return audioInputChoice(audioInput_, devices, gstHasElement);
+}
+
+GstElementChoice WebRtcMediaRoom::outputChoice(const QList<MediaDevice>& devices) const {
+  return audioOutputChoice(audioOutput_, devices, gstHasElement);
+}
+
+void WebRtcMediaRoom::applyInput(const QList<MediaDevice>& devices) {
+  if (!publisher_) return;
+  publisher_->setInput(inputChoice(devices));
+  publishProblem_ = publisher_->inputProblem();
+  if (!publisher_->hasInput() && micEnabled_) {
+    micEnabled_ = false;
+    publisher_->setMuted(true);
+  }
+  Q_EMIT tracksChanged();
+}
+
+void WebRtcMediaRoom::onDevicesChanged(const QList<MediaDevice>& devices) {
+  if (settings_.testTone) return;
+  const auto listed = [&devices](const std::optional<MediaDevice>& d, MediaDeviceKind kind) {
+    if (!d || isSystemDefaultDevice(d->deviceId)) return true;
+    for (const MediaDevice& m : devices) {
+      if (m.kind == kind && m.deviceId == d->deviceId) return true;
+    }
+    return false;
+  };
+  if (publisher_) {
+    const bool inputGone = publisher_->hasInput() && !listed(audioInput_, MediaDeviceKind::AudioInput);
+    const bool inputCame = !publisher_->hasInput() && inputChoice(devices).has_value();
+    if (inputGone || inputCame) applyInput(devices);
+  }
+  if (!listed(audioOutput_, MediaDeviceKind::AudioOutput)) {
+    const GstElementChoice output = outputChoice(devices);
+    for (Remote& r : remotes_) {
+      if (r.peer) r.peer->setOutput(output);
+    }
+  }
+}
 
 WebRtcMediaRoom::~WebRtcMediaRoom() { reset(); }
 
@@ -58,10 +130,27 @@ bool WebRtcMediaRoom::handles(const QString& url) {
 }
 
 void WebRtcMediaRoom::reset() {
-  for (Remote& r : remotes_) delete r.peer;
+  // A peer may be the sender of the signal that ended the connection; it
+  // goes once that signal has returned.
+  for (Remote& r : remotes_) {
+    if (r.peer) {
+      disconnect(r.peer, nullptr, this, nullptr);
+      r.peer->deleteLater();
+    }
+  }
   remotes_.clear();
-  delete publisher_;
+  if (publisher_) {
+    disconnect(publisher_, nullptr, this, nullptr);
+    publisher_->deleteLater();
+  }
   publisher_ = nullptr;
+  for (OwnVideo* v : {&camera_, &screen_}) {
+    if (v->peer) {
+      disconnect(v->peer, nullptr, this, nullptr);
+      v->peer->deleteLater();
+    }
+    *v = OwnVideo();
+  }
   if (signalling_) {
     disconnect(signalling_, nullptr, this, nullptr);
     signalling_->close();
@@ -73,9 +162,47 @@ void WebRtcMediaRoom::reset() {
   ownSpeaking_ = false;
 }
 
+void WebRtcMediaRoom::onLost(const QString& reason) {
+  if (!connected_) return;
+  connected_ = false;
+  lossReason_ = reason;
+  // The remote participants go with the connection; a reconnect finds them
+  // again in the room's publisher list.
+  reset();
+  Q_EMIT disconnected();
+}
+
+void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
+  if (handle != 0 && handle == publisherHandle_) {
+    onLost(QStringLiteral("the media server hung up: ") + reason);
+    return;
+  }
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    if (handle != 0 && ownVideo(source).handle == handle) {
+      stopOwnVideo(source);
+      Q_EMIT tracksChanged();
+      return;
+    }
+  }
+  Remote* r = remoteByHandle(handle);
+  if (!r) return;
+  if (r->peer) {
+    disconnect(r->peer, nullptr, this, nullptr);
+    r->peer->deleteLater();
+    r->peer = nullptr;
+  }
+  r->handle = 0;
+  if (signalling_) signalling_->detach(handle);
+  if (r->resubscribes >= kMaxResubscribes) return;
+  ++r->resubscribes;
+  attachSubscriber(r->feed);
+}
+
 QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   Q_UNUSED(token);
   reset();
+  connected_ = false;
+  lossReason_.clear();
   QPointer<WebRtcMediaRoom> self(this);
   const QUrl address(url);
   roomId_ = QUrlQuery(address).queryItemValue(QStringLiteral("room")).toLongLong();
@@ -83,39 +210,64 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   QUrl socketUrl = address;
   socketUrl.setQuery(QString());
 
-  auto* signalling = new JanusSignalling(this);
+  auto* signalling = new JanusSignalling(this, signallingClock_);
+  if (keepAliveMs_ > 0) signalling->setKeepAliveInterval(keepAliveMs_);
   signalling_ = signalling;
   connect(signalling, &JanusSignalling::handleEvent, this, &WebRtcMediaRoom::onHandleEvent);
   connect(signalling, &JanusSignalling::handleTrickle, this, [this](qint64 handle, const QJsonObject& c) {
     GstWebRtcPeer* peer = handle == publisherHandle_ ? publisher_ : nullptr;
     if (Remote* r = remoteByHandle(handle)) peer = r->peer;
+    if (OwnVideo* v = ownVideoByHandle(handle)) peer = v->peer;
     if (peer && c.contains(QLatin1String("candidate"))) {
       peer->addRemoteCandidate(static_cast<int>(c.value(QLatin1String("sdpMLineIndex")).toInt()),
                                json::text(c.value(QLatin1String("candidate"))));
     }
   });
-  connect(signalling, &JanusSignalling::closed, this, [this] {
-    if (!connected_) return;
-    connected_ = false;
-    Q_EMIT disconnected();
-  });
+  connect(signalling, &JanusSignalling::hangup, this, &WebRtcMediaRoom::onHangup);
+  connect(signalling, &JanusSignalling::lost, this, &WebRtcMediaRoom::onLost);
 
+  // A leave or a newer connect while this one waits ends it here.
+  QPointer<JanusSignalling> current(signalling);
+  const auto superseded = [&] { return !self || !current || current != signalling_; };
   co_await signalling->open(socketUrl);
-  if (!self) co_return;
+  if (superseded()) co_return;
   const qint64 handle = co_await signalling->attach();
-  if (!self) co_return;
+  if (superseded()) co_return;
   publisherHandle_ = handle;
   const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
   co_await signalling->message(handle, join);
-  if (!self) co_return;
+  if (superseded()) co_return;
 
-  // The own audio; a machine without an input device still joins.
+  // The own audio; a machine without an input device still joins, sending
+  // silence, and hears the others.
+  if (!deviceLister_) {
+    connect(&GstDeviceWatch::instance(), &GstDeviceWatch::devicesChanged, this, &WebRtcMediaRoom::onDevicesChanged,
+            Qt::UniqueConnection);
+  }
+  const QList<MediaDevice> devices = listDevices();
+  publishProblem_.clear();
   GstPeerSettings own = settings_;
   own.dataLabel = options_.identity;
+  own.input = inputChoice(devices);
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
   QString why;
   if (publisher_->start(&why)) {
+    publishProblem_ = publisher_->inputProblem();
+    connect(publisher_, &GstWebRtcPeer::connectionLost, this, &WebRtcMediaRoom::onLost);
+    connect(publisher_, &GstWebRtcPeer::inputChanged, this, [this] {
+      if (!publisher_) return;
+      publishProblem_ = publisher_->inputProblem();
+      Q_EMIT tracksChanged();
+    });
+    connect(publisher_, &GstWebRtcPeer::inputFailed, this, [this](const QString& problem) {
+      publishProblem_ = problem;
+      if (micEnabled_) {
+        micEnabled_ = false;
+        if (publisher_) publisher_->setMuted(true);
+      }
+      Q_EMIT tracksChanged();
+    });
     connect(publisher_, &GstWebRtcPeer::localCandidate, this, [this](int mline, const QString& candidate) {
       if (signalling_) signalling_->trickle(publisherHandle_, candidateBody(mline, candidate));
     });
@@ -138,6 +290,22 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   }
   connected_ = true;
   Q_EMIT connected();
+  // A camera or screen that was on before the connection was lost goes
+  // out again, so what the session shows stays true.
+  republishWantedVideo();
+}
+
+void WebRtcMediaRoom::republishWantedVideo() {
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    const std::optional<GstVideoSettings>& wanted = source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
+    if (!wanted) continue;
+    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v) -> QCoro::Task<> {
+      try {
+        if (room) co_await room->startOwnVideo(s, v);
+      } catch (...) {
+      }
+    }(this, source, *wanted);
+  }
 }
 
 void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep) {
@@ -156,6 +324,14 @@ void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, cons
     }
     return;
   }
+  if (OwnVideo* own = ownVideoByHandle(handle)) {
+    if (kind == QLatin1String("joined")) own->feed = idOf(data.value(QLatin1String("id")));
+    if (!jsep.isEmpty() && own->peer) {
+      own->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
+                                      json::text(jsep.value(QLatin1String("sdp"))));
+    }
+    return;
+  }
   Remote* remote = remoteByHandle(handle);
   if (!remote || !remote->peer || jsep.isEmpty()) return;
   remote->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
@@ -166,29 +342,68 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
   for (const QJsonValue& v : publishers) {
     const QJsonObject p = v.toObject();
     const qint64 feed = idOf(p.value(QLatin1String("id")));
-    if (feed == 0 || feed == ownFeed_) continue;
+    if (feed == 0 || feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) continue;
     bool known = false;
     for (const Remote& r : remotes_) known |= r.feed == feed;
     if (known) continue;
-    subscribe(feed, json::text(p.value(QLatin1String("display"))));
+    // What the feed carries; a server that lists no streams sends audio.
+    bool audio = false;
+    bool video = false;
+    TrackSource videoSource = TrackSource::Camera;
+    const QJsonArray streams = p.value(QLatin1String("streams")).toArray();
+    for (const QJsonValue& streamValue : streams) {
+      const QJsonObject stream = streamValue.toObject();
+      if (stream.value(QLatin1String("disabled")).toBool()) continue;
+      const QString type = json::text(stream.value(QLatin1String("type")));
+      if (type == QLatin1String("audio")) audio = true;
+      if (type == QLatin1String("video")) {
+        video = true;
+        if (json::text(stream.value(QLatin1String("description"))) == kScreenDescription) {
+          videoSource = TrackSource::ScreenShare;
+        }
+      }
+    }
+    if (streams.isEmpty()) audio = true;
+    if (!audio && !video) continue;
+    subscribe(feed, json::text(p.value(QLatin1String("display"))), audio, video, videoSource);
   }
 }
 
-QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
-  QPointer<WebRtcMediaRoom> self(this);
-  QPointer<JanusSignalling> signalling = signalling_;
-  if (!signalling) co_return;
+bool WebRtcMediaRoom::hasOtherFeed(const QString& identity, qint64 feed) const {
+  for (const Remote& r : remotes_) {
+    if (r.identity == identity && r.feed != feed) return true;
+  }
+  return false;
+}
+
+QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity, bool audio, bool video,
+                                         TrackSource videoSource) {
+  if (!signalling_) co_return;
   Remote remote;
   remote.feed = feed;
   remote.identity = identity;
+  remote.audio = audio;
+  remote.video = video;
+  remote.videoSource = videoSource;
+  // A participant's camera and screen are feeds of their own; the
+  // participant arrives with the first of them.
+  const bool arrives = !hasOtherFeed(identity, feed);
   remotes_.append(remote);
+  if (arrives) Q_EMIT participantConnected(identity, QString());
+  co_await attachSubscriber(feed);
+}
+
+QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
+  QPointer<WebRtcMediaRoom> self(this);
+  QPointer<JanusSignalling> signalling = signalling_;
+  if (!signalling) co_return;
   qint64 handle = 0;
   try {
     handle = co_await signalling->attach();
   } catch (...) {
     co_return;
   }
-  if (!self || !signalling) co_return;
+  if (!self || !signalling || signalling != signalling_) co_return;
   Remote* r = nullptr;
   for (Remote& candidate : remotes_) {
     if (candidate.feed == feed) r = &candidate;
@@ -200,9 +415,11 @@ QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
   r->handle = handle;
   GstPeerSettings theirs = settings_;
   theirs.dataLabel = options_.identity;
+  theirs.output = outputChoice(listDevices());
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
   if (!r->peer->start(&why)) co_return;
+  const QString identity = r->identity;
   connect(r->peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
     if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
   });
@@ -218,7 +435,14 @@ QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
     }(signalling_, handle, body, jsep);
   });
   connect(r->peer, &GstWebRtcPeer::dataReceived, this, [this, feed](const QString& text) { onRemoteData(feed, text); });
-  Q_EMIT participantConnected(identity, QString());
+  connect(r->peer, &GstWebRtcPeer::frameReady, this, [this, feed] { Q_EMIT videoFrameReady(videoSid(feed)); });
+  // The tile shows once there is a picture to draw.
+  connect(r->peer, &GstWebRtcPeer::videoStarted, this, &MediaRoomClient::tracksChanged);
+  const bool audio = r->audio;
+  const bool video = r->video;
+  // A subscription whose own connection failed is asked for again, as if
+  // the server had hung it up.
+  connect(r->peer, &GstWebRtcPeer::connectionLost, this, [this, handle] { onHangup(handle, QStringLiteral("ICE failed")); });
   const QJsonObject join = subscriberJoinBody(roomId_, feed);
   try {
     co_await signalling->message(handle, join);
@@ -226,7 +450,8 @@ QCoro::Task<> WebRtcMediaRoom::subscribe(qint64 feed, QString identity) {
     co_return;
   }
   if (!self) co_return;
-  Q_EMIT trackSubscribed(identity, audioSid(feed));
+  if (audio) Q_EMIT trackSubscribed(identity, audioSid(feed));
+  if (video) Q_EMIT trackSubscribed(identity, videoSid(feed));
 }
 
 void WebRtcMediaRoom::onFeedGone(qint64 feed) {
@@ -234,8 +459,15 @@ void WebRtcMediaRoom::onFeedGone(qint64 feed) {
     if (remotes_[i].feed != feed) continue;
     const Remote gone = remotes_.takeAt(i);
     if (signalling_ && gone.handle) signalling_->detach(gone.handle);
-    delete gone.peer;
-    Q_EMIT participantDisconnected(gone.identity, QString());
+    if (gone.peer) {
+      disconnect(gone.peer, nullptr, this, nullptr);
+      gone.peer->deleteLater();
+    }
+    if (!hasOtherFeed(gone.identity, gone.feed)) {
+      Q_EMIT participantDisconnected(gone.identity, QString());
+    } else {
+      Q_EMIT tracksChanged();
+    }
     return;
   }
 }
@@ -268,15 +500,28 @@ WebRtcMediaRoom::Remote* WebRtcMediaRoom::remoteByHandle(qint64 handle) {
 
 WebRtcMediaRoom::Remote* WebRtcMediaRoom::remoteBySid(const QString& sid) {
   for (Remote& r : remotes_) {
-    if (audioSid(r.feed) == sid) return &r;
+    if ((r.audio && audioSid(r.feed) == sid) || (r.video && videoSid(r.feed) == sid)) return &r;
   }
   return nullptr;
 }
 
+WebRtcMediaRoom::OwnVideo* WebRtcMediaRoom::ownVideoByHandle(qint64 handle) {
+  if (handle == 0) return nullptr;
+  if (camera_.handle == handle) return &camera_;
+  if (screen_.handle == handle) return &screen_;
+  return nullptr;
+}
+
 QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) {
-  Q_UNUSED(options);
-  if (enabled && !publisher_) {
-    throw std::runtime_error(("no input device: " + publishProblem_).toStdString());
+  // The capture options name the selected microphone; opening on another
+  // one switches to it first.
+  if (enabled && publisher_ && !settings_.testTone && options.deviceId &&
+      (!audioInput_ || audioInput_->deviceId != *options.deviceId)) {
+    audioInput_ = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::AudioInput};
+    applyInput(listDevices());
+  }
+  if (enabled && (!publisher_ || !publisher_->hasInput())) {
+    throw std::runtime_error(("microphone unavailable: " + publishProblem_).toStdString());
   }
   if (publisher_) publisher_->setMuted(!enabled);
   micEnabled_ = enabled;
@@ -284,18 +529,143 @@ QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOp
 }
 
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
-  Q_UNUSED(options);
-  if (enabled) throw std::runtime_error("video is not available in this room");
-  co_return;
+  if (!enabled) {
+    cameraWanted_.reset();
+    stopOwnVideo(TrackSource::Camera);
+    Q_EMIT tracksChanged();
+    co_return;
+  }
+  GstVideoSettings video;
+  if (!settings_.testVideo) {
+    std::optional<MediaDevice> wanted = videoInput_;
+    if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
+    const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
+    if (!camera) throw std::runtime_error("no camera");
+    video.source = *camera;
+  }
+  video.width = options.width;
+  video.height = options.height;
+  video.fps = options.fps;
+  video.maxBitrate = options.maxBitrate;
+  co_await startOwnVideo(TrackSource::Camera, video);
+  cameraWanted_ = video;
 }
 
 QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOptions options) {
-  Q_UNUSED(options);
-  if (enabled) throw std::runtime_error("screen sharing is not available in this room");
-  co_return;
+  if (!enabled) {
+    screenWanted_.reset();
+    stopOwnVideo(TrackSource::ScreenShare);
+    Q_EMIT tracksChanged();
+    co_return;
+  }
+  GstVideoSettings video;
+  if (!settings_.testVideo) {
+    // The desktop portal's stream where there is one, else the X display.
+    if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      video.source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
+    } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+      video.source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
+      if (options.sourceIsWindow && options.capture.deviceId) video.window = *options.capture.deviceId;
+    } else {
+      throw std::runtime_error("screen capture is not available on this desktop");
+    }
+  }
+  video.width = options.capture.width;
+  video.height = options.capture.height;
+  video.fps = options.capture.fps;
+  video.maxBitrate = options.capture.maxBitrate;
+  video.showCursor = options.cursor != QLatin1String("never");
+  co_await startOwnVideo(TrackSource::ScreenShare, video);
+  screenWanted_ = video;
 }
 
-QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return QList<MediaDevice>(); }
+QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video) {
+  QPointer<WebRtcMediaRoom> self(this);
+  QPointer<JanusSignalling> signalling = signalling_;
+  if (!connected_ || !signalling) throw std::runtime_error("not connected");
+  if (ownVideo(source).handle != 0) co_return;
+  const qint64 handle = co_await signalling->attach();
+  if (!self || !signalling || signalling != signalling_) co_return;
+  OwnVideo& own = ownVideo(source);
+  if (own.handle != 0) {
+    // A second start overtook this one while it attached.
+    signalling->detach(handle);
+    co_return;
+  }
+  own.handle = handle;
+  GstPeerSettings sending = settings_;
+  sending.video = video;
+  own.peer = new GstWebRtcPeer(GstWebRtcPeer::Role::VideoPublisher, sending, this);
+  QString why;
+  if (!own.peer->start(&why)) {
+    stopOwnVideo(source);
+    throw std::runtime_error(why.toStdString());
+  }
+  wireOwnVideo(source, handle);
+  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  try {
+    co_await signalling->message(handle, join);
+  } catch (...) {
+    if (self) stopOwnVideo(source);
+    throw;
+  }
+  if (!self) co_return;
+  OwnVideo& joined = ownVideo(source);
+  if (joined.handle != handle || !joined.peer) co_return;
+  joined.peer->createOffer();
+  Q_EMIT tracksChanged();
+}
+
+void WebRtcMediaRoom::wireOwnVideo(TrackSource source, qint64 handle) {
+  GstWebRtcPeer* peer = ownVideo(source).peer;
+  const QString description = source == TrackSource::ScreenShare ? kScreenDescription : kCameraDescription;
+  connect(peer, &GstWebRtcPeer::localCandidate, this, [this, handle](int mline, const QString& candidate) {
+    if (signalling_) signalling_->trickle(handle, candidateBody(mline, candidate));
+  });
+  connect(peer, &GstWebRtcPeer::localDescription, this, [this, handle, description](const QString& type, const QString& sdp) {
+    if (!signalling_) return;
+    const QJsonObject body = videoPublishBody(firstMid(sdp), description);
+    const QJsonObject jsep = sessionDescription(type, sdp);
+    [](QPointer<JanusSignalling> s, qint64 h, QJsonObject b, QJsonObject j) -> QCoro::Task<> {
+      try {
+        if (s) co_await s->message(h, b, j);
+      } catch (...) {
+      }
+    }(signalling_, handle, body, jsep);
+  });
+  connect(peer, &GstWebRtcPeer::connectionLost, this, [this, source] {
+    stopOwnVideo(source);
+    Q_EMIT tracksChanged();
+  });
+}
+
+void WebRtcMediaRoom::stopOwnVideo(TrackSource source) {
+  OwnVideo& own = ownVideo(source);
+  // Detaching the handle unpublishes the feed and leaves the room with it.
+  if (own.handle != 0 && signalling_) signalling_->detach(own.handle);
+  if (own.peer) {
+    disconnect(own.peer, nullptr, this, nullptr);
+    own.peer->deleteLater();
+  }
+  own = OwnVideo();
+}
+
+std::optional<VideoFrame> WebRtcMediaRoom::latestFrame(const QString& sid) const {
+  for (const Remote& r : remotes_) {
+    if (r.video && r.peer && videoSid(r.feed) == sid) return r.peer->latestFrame();
+  }
+  return std::nullopt;
+}
+
+qint64 WebRtcMediaRoom::framesFrom(const QString& identity) const {
+  qint64 frames = 0;
+  for (const Remote& r : remotes_) {
+    if (r.identity == identity && r.peer) frames += r.peer->decodedFrames();
+  }
+  return frames;
+}
+
+QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return listDevices(); }
 
 std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
   if (!connected_) return std::nullopt;
@@ -307,21 +677,48 @@ std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
     mic.sid = kOwnMicSid;
     me.tracks.append(mic);
   }
+  for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
+    const OwnVideo& own = source == TrackSource::ScreenShare ? screen_ : camera_;
+    if (!own.peer) continue;
+    TrackPublication video;
+    video.sid = source == TrackSource::ScreenShare ? kOwnScreenSid : kOwnCameraSid;
+    video.kind = TrackKind::Video;
+    video.source = source;
+    me.tracks.append(video);
+  }
   return me;
 }
 
 QList<ParticipantInfo> WebRtcMediaRoom::remoteParticipants() const {
+  // One participant per identity, in the order they arrived, with the
+  // tracks of all its feeds.
   QList<ParticipantInfo> out;
   for (const Remote& r : remotes_) {
-    ParticipantInfo p;
-    p.identity = r.identity;
-    p.speaking = r.speaking;
-    TrackPublication audio;
-    audio.sid = audioSid(r.feed);
-    audio.hasTrack = r.peer != nullptr;
-    audio.enabled = r.enabled;
-    p.tracks.append(audio);
-    out.append(p);
+    ParticipantInfo* p = nullptr;
+    for (ParticipantInfo& existing : out) {
+      if (existing.identity == r.identity) p = &existing;
+    }
+    if (!p) {
+      out.append(ParticipantInfo{r.identity, QString(), false, {}});
+      p = &out.back();
+    }
+    p->speaking = p->speaking || r.speaking;
+    if (r.audio) {
+      TrackPublication audio;
+      audio.sid = audioSid(r.feed);
+      audio.hasTrack = r.peer != nullptr;
+      audio.enabled = r.enabled;
+      p->tracks.append(audio);
+    }
+    if (r.video) {
+      TrackPublication video;
+      video.sid = videoSid(r.feed);
+      video.kind = TrackKind::Video;
+      video.source = r.videoSource;
+      video.hasTrack = r.peer != nullptr && r.peer->receivesVideo();
+      video.enabled = r.enabled;
+      p->tracks.append(video);
+    }
   }
   return out;
 }
@@ -340,7 +737,7 @@ QCoro::Task<> WebRtcMediaRoom::setPublicationEnabled(QString identity, QString s
 
 bool WebRtcMediaRoom::setTrackVolume(QString sid, double volume) {
   Remote* r = remoteBySid(sid);
-  if (!r || !r->peer || r->peer->decodedBuffers() == 0) return false;
+  if (!r || !r->audio || sid != audioSid(r->feed) || !r->peer || r->peer->decodedBuffers() == 0) return false;
   r->peer->setVolume(volume);
   return true;
 }
@@ -355,10 +752,12 @@ QCoro::Task<> WebRtcMediaRoom::publishData(QByteArray payload, QString topic) {
 }
 
 qint64 WebRtcMediaRoom::decodedFrom(const QString& identity) const {
+  // Summed over the participant's feeds: only its audio feed decodes audio.
+  qint64 decoded = 0;
   for (const Remote& r : remotes_) {
-    if (r.identity == identity && r.peer) return r.peer->decodedBuffers();
+    if (r.identity == identity && r.peer) decoded += r.peer->decodedBuffers();
   }
-  return 0;
+  return decoded;
 }
 
 QCoro::Task<> WebRtcMediaRoom::leave() {
@@ -370,17 +769,23 @@ QCoro::Task<> WebRtcMediaRoom::leave() {
 }
 
 QCoro::Task<> WebRtcMediaRoom::setAudioInput(MediaDevice device) {
-  Q_UNUSED(device);
-  co_return;
+  audioInput_ = std::move(device);
+  if (!publisher_ || settings_.testTone) co_return;
+  applyInput(listDevices());
+  if (!publisher_->hasInput() && !publisher_->inputPending()) throw std::runtime_error(publishProblem_.toStdString());
 }
 
 QCoro::Task<> WebRtcMediaRoom::setAudioOutput(MediaDevice device) {
-  Q_UNUSED(device);
+  audioOutput_ = std::move(device);
+  const GstElementChoice output = outputChoice(listDevices());
+  for (Remote& r : remotes_) {
+    if (r.peer) r.peer->setOutput(output);
+  }
   co_return;
 }
 
 QCoro::Task<> WebRtcMediaRoom::setVideoInput(MediaDevice device) {
-  Q_UNUSED(device);
+  videoInput_ = std::move(device);
   co_return;
 }
 

@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace tavrune {
 
+class Clock;
 class JanusSignalling;
 
 // A media room on the media server's VideoRoom: one publisher connection for
@@ -38,11 +40,30 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
   bool setTrackVolume(QString sid, double volume) override;
   QCoro::Task<> publishData(QByteArray payload, QString topic) override;
+  std::optional<VideoFrame> latestFrame(const QString& sid) const override;
   QCoro::Task<> leave() override;
 
   QCoro::Task<> setAudioInput(MediaDevice device) override;
   QCoro::Task<> setAudioOutput(MediaDevice device) override;
   QCoro::Task<> setVideoInput(MediaDevice device) override;
+
+  // The clock of the signalling's keep-alive (null: the process clock) and
+  // its interval; both apply from the next connect.
+  void setSignallingClock(Clock* clock) { signallingClock_ = clock; }
+  void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
+  // Where the devices come from (default: GStreamer's device monitor).
+  using DeviceLister = std::function<QList<MediaDevice>()>;
+  void setDeviceLister(DeviceLister lister) { deviceLister_ = std::move(lister); }
+  // Devices came or went: a microphone or speaker in use that vanished
+  // gives way to the default, and a room without a microphone takes one
+  // that appeared.
+  void onDevicesChanged(const QList<MediaDevice>& devices);
+
+  // Why the connection was last lost, empty while it holds.
+  const QString& lossReason() const { return lossReason_; }
+
+  // Decoded pictures received from one participant's camera or screen.
+  qint64 framesFrom(const QString& identity) const;
 
   // Decoded audio buffers received from one participant so far.
   qint64 decodedFrom(const QString& identity) const;
@@ -56,23 +77,54 @@ class WebRtcMediaRoom : public MediaRoomClient {
     QString identity;
     bool speaking = false;
     bool enabled = true;
+    // Fresh subscriptions after the server hung one up.
+    int resubscribes = 0;
+    // What the feed carries.
+    bool audio = true;
+    bool video = false;
+    TrackSource videoSource = TrackSource::Camera;
     GstWebRtcPeer* peer = nullptr;
   };
+  // A camera or screen the user sends, on a publisher handle of its own.
+  struct OwnVideo {
+    qint64 handle = 0;
+    qint64 feed = 0;
+    GstWebRtcPeer* peer = nullptr;
+  };
+  static constexpr int kMaxResubscribes = 3;
 
   void reset();
+  void onLost(const QString& reason);
+  OwnVideo& ownVideo(TrackSource source) { return source == TrackSource::ScreenShare ? screen_ : camera_; }
+  OwnVideo* ownVideoByHandle(qint64 handle);
+  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video);
+  void stopOwnVideo(TrackSource source);
+  void wireOwnVideo(TrackSource source, qint64 handle);
+  void republishWantedVideo();
+  void onHangup(qint64 handle, const QString& reason);
+  QCoro::Task<> attachSubscriber(qint64 feed);
   void onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep);
   void onPublishers(const QJsonArray& publishers);
   void onFeedGone(qint64 feed);
   void onTalking(qint64 feed, bool talking);
-  QCoro::Task<> subscribe(qint64 feed, QString identity);
+  QCoro::Task<> subscribe(qint64 feed, QString identity, bool audio, bool video, TrackSource videoSource);
+  bool hasOtherFeed(const QString& identity, qint64 feed) const;
   void onRemoteData(qint64 feed, const QString& text);
   Remote* remoteByHandle(qint64 handle);
   Remote* remoteBySid(const QString& sid);
   static QString audioSid(qint64 feed) { return QStringLiteral("feed-%1-audio").arg(feed); }
+  static QString videoSid(qint64 feed) { return QStringLiteral("feed-%1-video").arg(feed); }
+  QList<MediaDevice> listDevices() const;
+  std::optional<GstElementChoice> inputChoice(const QList<MediaDevice>& devices) const;
+  GstElementChoice outputChoice(const QList<MediaDevice>& devices) const;
+  void applyInput(const QList<MediaDevice>& devices);
 
   RoomOptions options_;
   GstPeerSettings settings_;
   QPointer<JanusSignalling> signalling_;
+  Clock* signallingClock_ = nullptr;
+  qint64 keepAliveMs_ = 0;
+  QString lossReason_;
   GstWebRtcPeer* publisher_ = nullptr;
   qint64 roomId_ = 0;
   qint64 publisherHandle_ = 0;
@@ -81,7 +133,16 @@ class WebRtcMediaRoom : public MediaRoomClient {
   bool micEnabled_ = false;
   bool ownSpeaking_ = false;
   QString publishProblem_;
+  DeviceLister deviceLister_;
+  std::optional<MediaDevice> audioInput_;
+  std::optional<MediaDevice> audioOutput_;
+  std::optional<MediaDevice> videoInput_;
   QList<Remote> remotes_;
+  OwnVideo camera_;
+  OwnVideo screen_;
+  // What the user switched on, sent again after a reconnect.
+  std::optional<GstVideoSettings> cameraWanted_;
+  std::optional<GstVideoSettings> screenWanted_;
 };
 
 }  // namespace tavrune

@@ -38,6 +38,14 @@ struct ParticipantInfo {
   QList<TrackPublication> tracks;
 };
 
+// One decoded picture of a video track: RGBA, four bytes a pixel, rows
+// packed. Views wrap it in an image of their toolkit.
+struct VideoFrame {
+  int width = 0;
+  int height = 0;
+  QByteArray rgba;
+};
+
 struct VideoCaptureOptions {
   int width = 1280;
   int height = 720;
@@ -115,6 +123,12 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   virtual bool setTrackVolume(QString sid, double volume) = 0;
   // A reliable data message.
   virtual QCoro::Task<> publishData(QByteArray payload, QString topic) = 0;
+  // The newest picture of a remote video track (by the sid its tile
+  // names); none before the first one and for backends that draw nothing.
+  virtual std::optional<VideoFrame> latestFrame(const QString& sid) const {
+    Q_UNUSED(sid);
+    return std::nullopt;
+  }
 
   virtual QCoro::Task<> leave() = 0;
 
@@ -131,6 +145,8 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   void tracksChanged();
   // `sender` is empty when the service itself sent it.
   void dataReceived(const QByteArray& payload, const QString& topic, const QString& sender);
+  // A new picture of that track is ready (latestFrame).
+  void videoFrameReady(const QString& sid);
 };
 
 }  // namespace tavrune

@@ -6,9 +6,11 @@
 
 #include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gw_event.h"
+#include "core/time/clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -36,6 +38,10 @@ constexpr int kServerPort = 8188;
 constexpr int kRoom = 1234;
 // Media runs in real time; these bound how long the real server may take.
 constexpr int kMediaLimitMs = 20'000;
+// The server drops a silent session after this; the clients' keep-alive,
+// on the real clock, comes faster so the sessions outlive it.
+constexpr int kSessionTimeoutS = 3;
+constexpr qint64 kKeepAliveMs = 1000;
 
 bool runQuietly(const QString& program, const QStringList& args) {
   QProcess p;
@@ -79,6 +85,7 @@ void writeServerConfig(const QString& dir) {
   loggers_folder = "%2/loggers"
   debug_level = 3
   admin_secret = "unused-in-tests"
+  session_timeout = %3
 }
 media: { rtp_port_range = "20000-20100" }
 nat: {
@@ -91,7 +98,8 @@ transports: { disable = "libjanus_http.so,libjanus_pfunix.so,libjanus_rabbitmq.s
 events: { broadcast = false }
 loggers: { disable = "libjanus_jsonlog.so" }
 )")
-                                      .arg(dir, lib));
+                                      .arg(dir, lib)
+                                      .arg(kSessionTimeoutS));
   writeFile(dir + "/janus.transport.websockets.jcfg",
             QStringLiteral("general: { json = \"compact\"\n ws = true\n ws_port = %1\n ws_ip = \"%2\"\n wss = false }\n"
                            "admin: { admin_ws = false\n admin_wss = false }\n")
@@ -146,6 +154,13 @@ bool isTalking(const VoiceSession& listener, const QString& who) {
   return false;
 }
 
+std::optional<VoiceTile> tileOf(const VoiceSession& viewer, const QString& who) {
+  for (const VoiceTile& t : viewer.videoTiles()) {
+    if (t.label == who) return t;
+  }
+  return std::nullopt;
+}
+
 TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
     const QString missing = whatIsMissing();
@@ -175,6 +190,7 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   media.testTone = true;
   media.silentOutput = true;
   media.localAddress = kClientAddress;
+  media.testVideo = true;
   {
     GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
     QString why;
@@ -189,8 +205,9 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   // The server must not outlive a run that is killed on its time limit: it
   // would keep the namespace and its ports alive.
   server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  server.start(QStringLiteral("janus"), {QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
-                                         configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")});
+  const QStringList serverArgs{QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
+                               configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")};
+  server.start(QStringLiteral("janus"), serverArgs);
   ASSERT_TRUE(server.waitForStarted(5000));
   if (!spinUntil(serverListening, kMediaLimitMs)) {
     server.kill();
@@ -203,14 +220,21 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     void TestBody() override {}
     using VoiceEnv::SetUp;
     using VoiceEnv::TearDown;
+    using VoiceEnv::clock;
     using VoiceEnv::gateway;
     using VoiceEnv::service;
   } env;
   env.SetUp();
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
   env.service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", url}, {"token", "t"}}));
-  const auto webrtcRooms = [media](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
-    return std::make_unique<WebRtcMediaRoom>(options, media);
+  // The session's timers run on the test's virtual clock; the media server
+  // lives in real time, and so must the keep-alive that holds its sessions.
+  SystemClock realTime;
+  const auto webrtcRooms = [media, &realTime](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+    auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+    room->setSignallingClock(&realTime);
+    room->setKeepAliveInterval(kKeepAliveMs);
+    return room;
   };
   auto alice = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
   auto bob = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
@@ -256,6 +280,35 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
   EXPECT_EQ(data.front().front().toMap().value("ann").toString(), QStringLiteral("hello"));
 
+  // Alice's camera and then her screen reach bob as tiles with pictures in
+  // them, each a feed of its own under her name.
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  ASSERT_TRUE(alice->camOn());
+  ASSERT_TRUE(spinUntil([&] { return bobRoom->framesFrom(QStringLiteral("alice")) > 10; }, kMediaLimitMs))
+      << "no camera picture of alice at bob";
+  ASSERT_TRUE(spinUntil([&] { return tileOf(*bob, QStringLiteral("alice")).has_value(); }, kMediaLimitMs));
+  const QString cameraTrack = tileOf(*bob, QStringLiteral("alice"))->track;
+  const std::optional<VideoFrame> picture = bobRoom->latestFrame(cameraTrack);
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 1280);
+  EXPECT_EQ(picture->height, 720);
+  EXPECT_EQ(picture->rgba.size(), 1280 * 720 * 4);
+  EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"}) << "the camera feed counted as another participant";
+  EXPECT_EQ(alice->videoTiles().size(), 1) << "alice's own camera tile";
+
+  tavrune::testing::await(alice->setScreenShare(true), kMediaLimitMs);
+  ASSERT_TRUE(alice->screenOn());
+  ASSERT_TRUE(spinUntil([&] { return bob->videoTiles().size() == 2; }, kMediaLimitMs)) << "no screen tile at bob";
+  const std::optional<QString> pip = bob->pipTrack();
+  ASSERT_TRUE(pip.has_value());
+  EXPECT_NE(*pip, cameraTrack) << "the picture-in-picture view prefers the screen share";
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->latestFrame(*pip).has_value(); }, kMediaLimitMs));
+
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  tavrune::testing::await(alice->setScreenShare(false), kMediaLimitMs);
+  EXPECT_TRUE(spinUntil([&] { return bob->videoTiles().isEmpty(); }, kMediaLimitMs));
+  EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"}) << "alice left with her camera";
+
   // A moderator mutes alice: her microphone closes, what she sends falls
   // silent, and bob sees her stop talking while he still receives her.
   env.service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{{"alice", "mute"}}}}));
@@ -270,6 +323,46 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "the muted feed stopped instead of carrying silence";
   EXPECT_TRUE(isTalking(*alice, QStringLiteral("bob"))) << "bob's talking ended with alice's mute";
 
+  // The sessions outlive the server's time-out on their keep-alive alone.
+  QElapsedTimer held;
+  held.start();
+  const bool dropped = spinUntil(
+      [&] { return alice->statusKey() != QLatin1String("connected") || bob->statusKey() != QLatin1String("connected"); },
+      (kSessionTimeoutS + 2) * 1000);
+  EXPECT_FALSE(dropped) << "a session dropped after " << held.elapsed() << " ms: " << aliceRoom->lossReason().toStdString()
+                        << " / " << bobRoom->lossReason().toStdString();
+
+  // The server dies: both sessions see the loss and wait to reconnect; once
+  // it is back, the first attempt joins them again, the audio flows and the
+  // camera that was on goes out again.
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+  ASSERT_TRUE(spinUntil([&] { return tileOf(*bob, QStringLiteral("alice")).has_value(); }, kMediaLimitMs));
+  server.kill();
+  server.waitForFinished(3000);
+  ASSERT_TRUE(spinUntil([&] { return alice->reconnectPending() && bob->reconnectPending(); }, kMediaLimitMs))
+      << "alice: " << alice->statusKey().toStdString() << " bob: " << bob->statusKey().toStdString();
+  EXPECT_FALSE(aliceRoom->isConnected());
+  EXPECT_FALSE(aliceRoom->lossReason().isEmpty());
+  QProcess restarted;
+  restarted.setProcessChannelMode(QProcess::MergedChannels);
+  restarted.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  restarted.start(QStringLiteral("janus"), serverArgs);
+  ASSERT_TRUE(restarted.waitForStarted(5000));
+  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << restarted.readAll().toStdString();
+  env.clock->advance(2000);
+  ASSERT_TRUE(spinUntil([&] { return alice->statusKey() == QLatin1String("connected") &&
+                                     bob->statusKey() == QLatin1String("connected"); },
+                        kMediaLimitMs))
+      << "alice: " << alice->errorText().toStdString() << " bob: " << bob->errorText().toStdString();
+  EXPECT_EQ(alice->room(), aliceRoom);
+  ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->decodedFrom(QStringLiteral("alice")) > 50; }, kMediaLimitMs))
+      << "no audio of alice at bob after the reconnect";
+  EXPECT_TRUE(alice->camOn());
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->framesFrom(QStringLiteral("alice")) > 10; }, kMediaLimitMs))
+      << "alice's camera did not come back with the connection";
+  EXPECT_TRUE(tileOf(*bob, QStringLiteral("alice")).has_value());
+
   // Leaving tears everything down on both sides.
   tavrune::testing::await(alice->leave());
   EXPECT_EQ(alice->room(), nullptr);
@@ -280,8 +373,8 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   alice.reset();
   bob.reset();
   env.TearDown();
-  server.terminate();
-  if (!server.waitForFinished(3000)) server.kill();
+  restarted.terminate();
+  if (!restarted.waitForFinished(3000)) restarted.kill();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
