@@ -32,12 +32,14 @@
 #include "shared/desktop/desktop_shell.h"
 #include "shared/desktop/key_labels.h"
 #include "shared/desktop/qt_sound_player.h"
+#include "features/settings/presentation/pages/media_device_source.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -104,6 +106,16 @@ void wireVoiceHotkeys(KeybindDispatcher& dispatcher, QPointer<AppWindow> win) {
   });
 }
 
+// Devices plugged in or out while the client runs: the voice session moves to
+// the saved device when it comes back, and off one that went away.
+void wireDeviceHotPlug() {
+  auto* devices = new QMediaDevices(qApp);
+  auto changed = [] { VoiceSession::instance().onDevicesChanged(allMediaStackDevices()); };
+  QObject::connect(devices, &QMediaDevices::audioInputsChanged, qApp, changed);
+  QObject::connect(devices, &QMediaDevices::audioOutputsChanged, qApp, changed);
+  QObject::connect(devices, &QMediaDevices::videoInputsChanged, qApp, changed);
+}
+
 // The one view of the voice session both overlays read; it lives as long as
 // the session.
 OverlayVoiceSource* overlayVoiceSource() {
@@ -163,6 +175,7 @@ StartupServices defaultStartupServices(AppWindow* window) {
       hooksWired = true;
       wireLifecycle();
       wireVoiceHotkeys(dispatcher, win);
+      wireDeviceHotPlug();
     }
     dispatcher.initNative();
   };

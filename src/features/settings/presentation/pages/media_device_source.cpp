@@ -26,6 +26,11 @@ QList<MediaDevice> mediaStackDevices(MediaDeviceKind kind) {
 
 }  // namespace
 
+QList<MediaDevice> allMediaStackDevices() {
+  return mediaStackDevices(MediaDeviceKind::AudioInput) + mediaStackDevices(MediaDeviceKind::AudioOutput) +
+         mediaStackDevices(MediaDeviceKind::VideoInput);
+}
+
 DeviceSource mediaDeviceSource() {
   DeviceSource source;
   source.listDevices = mediaStackDevices;

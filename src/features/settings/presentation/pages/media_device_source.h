@@ -6,5 +6,7 @@ namespace tavrune {
 
 // The device lists of the media stack, and the connected voice room.
 DeviceSource mediaDeviceSource();
+// Every microphone, speaker and camera the media stack knows now.
+QList<MediaDevice> allMediaStackDevices();
 
 }  // namespace tavrune
