@@ -1,0 +1,84 @@
+#include "features/voice/presentation/views/video_tile_view.h"
+
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrune {
+
+QRect fittedPictureRect(const QSize& picture, const QRect& box) {
+  if (picture.isEmpty() || box.isEmpty()) return {};
+  const QSize fitted = picture.scaled(box.size(), Qt::KeepAspectRatio);
+  return QRect(box.x() + (box.width() - fitted.width()) / 2, box.y() + (box.height() - fitted.height()) / 2,
+               fitted.width(), fitted.height());
+}
+
+VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent, FrameSource frames)
+    : QWidget(parent), tile_(std::move(tile)), room_(room), frames_(std::move(frames)) {
+  setObjectName(QStringLiteral("videoTile"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  if (!frames_ && room_) {
+    QPointer<MediaRoomClient> source(room_);
+    frames_ = [source](const QString& track) -> std::optional<VideoFrame> {
+      return source ? source->latestFrame(track) : std::nullopt;
+    };
+  }
+  if (room_) connect(room_, &MediaRoomClient::videoFrameReady, this, &VideoTileView::onFrame);
+  onFrame(tile_.track);
+}
+
+void VideoTileView::setTile(const VoiceTile& tile) {
+  const bool otherTrack = tile.track != tile_.track;
+  tile_ = tile;
+  if (otherTrack) {
+    picture_ = QImage();
+    onFrame(tile_.track);
+  }
+  update();
+}
+
+void VideoTileView::onFrame(const QString& track) {
+  if (track != tile_.track || !frames_) return;
+  const std::optional<VideoFrame> frame = frames_(track);
+  if (!frame || frame->width <= 0 || frame->height <= 0 ||
+      frame->rgba.size() < static_cast<qsizetype>(frame->width) * frame->height * 4) {
+    return;
+  }
+  // A deep copy: the room replaces its buffer with the next picture.
+  picture_ = QImage(reinterpret_cast<const uchar*>(frame->rgba.constData()), frame->width, frame->height,
+                    frame->width * 4, QImage::Format_RGBA8888)
+                 .copy();
+  update();
+}
+
+void VideoTileView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.fillRect(rect(), QColor(0x1E, 0x1F, 0x22));
+  if (!picture_.isNull()) p.drawImage(fittedPictureRect(picture_.size(), rect()), picture_);
+  if (tile_.speaking) {
+    p.setPen(QPen(QColor(0x23, 0xA5, 0x5A), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+  }
+  if (tile_.label.isEmpty()) return;
+  QFont f = font();
+  f.setPixelSize(12);
+  f.setWeight(QFont::DemiBold);
+  p.setFont(f);
+  const QFontMetrics fm(f);
+  const QString label = fm.elidedText(tile_.label, Qt::ElideRight, width() - 24);
+  const int w = fm.horizontalAdvance(label) + 12;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const QRect chip(rtl ? width() - 8 - w : 8, height() - 8 - 20, w, 20);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 150));
+  p.drawRoundedRect(chip, 4, 4);
+  p.setPen(Qt::white);
+  p.drawText(chip, Qt::AlignCenter, label);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/voice_session/media_room_client.h"
+#include "core/voice_session/voice_types.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tavrune {
+
+// One video tile: the newest decoded picture of its track, fitted into the
+// tile with its aspect kept, the participant's label at the bottom and a ring
+// while they speak. It redraws when the room reports a new picture of its
+// track and draws nothing but the label while there is none.
+class VideoTileView : public QWidget {
+  Q_OBJECT
+ public:
+  using FrameSource = std::function<std::optional<VideoFrame>(const QString& track)>;
+
+  // `room` reports new pictures; `frames` reads them (by default the room's
+  // latestFrame).
+  VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr, FrameSource frames = {});
+
+  void setTile(const VoiceTile& tile);
+  const VoiceTile& tile() const { return tile_; }
+  // The picture last drawn (null before the first).
+  const QImage& picture() const { return picture_; }
+
+  QSize sizeHint() const override { return {320, 180}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void onFrame(const QString& track);
+
+  VoiceTile tile_;
+  QPointer<MediaRoomClient> room_;
+  FrameSource frames_;
+  QImage picture_;
+};
+
+// Where a picture of `picture` size is drawn in `box`: as large as fits, centred.
+QRect fittedPictureRect(const QSize& picture, const QRect& box);
+
+}  // namespace tavrune
