@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace tavrune;
 using namespace tavrune::testing;
 
@@ -90,18 +92,31 @@ class ChannelToolsPageTest : public ChatPageEnv {
   }
   // The open sheet of that name (a closed one may linger until it is deleted).
   QWidget* visibleSheet(const char* name) {
-    for (QWidget* w : page->window()->findChildren<QWidget*>(name)) {
-      if (w->isVisible()) return w;
+    // The newest first: an earlier sheet may still be on screen under it.
+    QList<QWidget*> found = page->window()->findChildren<QWidget*>(name);
+    std::reverse(found.begin(), found.end());
+    for (QWidget* w : found) {
+      if (!w->isVisible()) continue;
+      // A sheet sliding out is on its way to deletion; the one looked for is new.
+      bool closing = false;
+      for (QObject* up = w->parent(); up; up = up->parent()) {
+        if (auto* overlay = qobject_cast<BottomSheet*>(up)) closing = overlay->isClosing();
+      }
+      if (!closing) return w;
     }
     return nullptr;
   }
+  // The sheet opens once its request is answered. The clock stands still
+  // until then: the client's time limits run on it, and moving it while the
+  // answer is on its way would time the request out.
   QWidget* sheet(const char* name) {
     QWidget* found = nullptr;
     spinUntil([&] {
-      animate();
       found = visibleSheet(name);
       return found != nullptr;
     });
+    animate();
+    animate();
     return found;
   }
   // Escape on the sheet's scrim, as the user would press it.
@@ -207,7 +222,7 @@ TEST_F(ChannelToolsPageTest, TheAssistantButtonFollowsTheAssistantsState) {
   EXPECT_EQ(b->toolTip(), L10n::t("aia_listening"));
 }
 
-TEST_F(ChannelToolsPageTest, PinsSheetJumpsAndUnpinsAfterClosing) {
+TEST_F(ChannelToolsPageTest, PinsSheetSaysWhenNothingIsPinned) {
   open();
   service.on("GET", "/messages/pins", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
   tap("act_pins");
@@ -215,8 +230,11 @@ TEST_F(ChannelToolsPageTest, PinsSheetJumpsAndUnpinsAfterClosing) {
   ASSERT_TRUE(empty);
   EXPECT_TRUE(labelsIn(empty, "noPins") == QStringList{L10n::t("no_pins")});
   closeSheet();
-  ASSERT_TRUE(sheetGone("pinsSheet"));
+  EXPECT_TRUE(sheetGone("pinsSheet"));
+}
 
+TEST_F(ChannelToolsPageTest, PinsSheetJumpsAndUnpinsAfterClosing) {
+  open();
   service.on("GET", "/messages/pins",
              FakeReply::json(QJsonObject{{"messages", QJsonArray{chatMsg(1, "bob", "the plan for friday"),
                                                                  chatMsg(3, "cem", "snacks")}}}));
@@ -865,3 +883,4 @@ TEST(PollCreateDialogTest, Shots) {
                 }};
   expectShots(saveShots(spec));
 }
+
