@@ -17,6 +17,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/text_context_menu.h"
+#include "shared/status/presence_colour.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -276,8 +277,19 @@ QWidget* ProfileSection::presenceRow() {
   h->addWidget(settingsPlainLabel(t(QStringLiteral("status_label")), row));
   auto* menu = new QComboBox(row);
   menu->setObjectName(QStringLiteral("presence_menu"));
-  const QStringList dots{QStringLiteral("🟢 "), QStringLiteral("🟡 "), QStringLiteral("🔴 "), QStringLiteral("⚫ ")};
-  for (int i = 0; i < settingsPresenceChoices().size(); ++i) menu->addItem(dots[i] + t(settingsPresenceChoices()[i]), settingsPresenceChoices()[i]);
+  // Drawn dots: a combo box's text does not take the colour emoji font.
+  for (const QString& choice : settingsPresenceChoices()) {
+    QPixmap dot(QSize(12, 12) * 2);
+    dot.setDevicePixelRatio(2);
+    dot.fill(Qt::transparent);
+    QPainter p(&dot);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(presenceColour(choice));
+    p.drawEllipse(QRectF(1, 1, 10, 10));
+    p.end();
+    menu->addItem(QIcon(dot), t(choice), choice);
+  }
   menu->setCurrentIndex(std::max(0, int(settingsPresenceChoices().indexOf(AppSettings::presence))));
   connect(menu, &QComboBox::activated, this, [menu](int index) {
     QString value = menu->itemData(index).toString();

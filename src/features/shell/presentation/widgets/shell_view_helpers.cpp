@@ -16,13 +16,6 @@
 
 namespace tavrune {
 
-QColor presenceColour(const QString& status) {
-  if (status == QLatin1String("online")) return QColor(0xFF3BA55D);
-  if (status == QLatin1String("idle")) return QColor(0xFFF0B232);
-  if (status == QLatin1String("dnd")) return QColor(0xFFED4245);
-  return QColor(0xFF80848E);
-}
-
 QColor avatarFallbackColour() { return QColor(0xFF5865F2); }
 
 QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int iconSize,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/status/presence_colour.h"
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -12,8 +13,6 @@ class QWidget;
 
 namespace tavrune {
 
-// Presence dot colours: green online, amber idle, red dnd, grey otherwise.
-QColor presenceColour(const QString& status);
 // The background of an avatar without a colour of its own.
 QColor avatarFallbackColour();
 
