@@ -152,6 +152,14 @@ void BM_ChatScrollOneScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatScrollOneScreen)->Unit(benchmark::kMillisecond);
 
+// The list placing all 10,000 rows again, as it does when a row's guessed
+// height turns out wrong.
+void BM_ChatReplaceRows(benchmark::State& state) {
+  BenchListFixture f(10'000);
+  for (auto _ : state) f.view->doItemsLayout();
+}
+BENCHMARK(BM_ChatReplaceRows)->Unit(benchmark::kMillisecond);
+
 // Putting a 50-message older page in front of 10,000.
 void BM_ChatPrependPage(benchmark::State& state) {
   for (auto _ : state) {

@@ -117,6 +117,8 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
                                      : QColor::fromRgba(hexColor(colour));
   auto layout = std::make_shared<const RowLayout>(layoutRow(input, key.width, style_));
   cache_.insert(key, layout);
+  // From now on the row's size is its real one, not the guess remembered.
+  remember(index.row(), key, static_cast<int>(std::ceil(layout->height)));
   return layout;
 }
 
@@ -139,13 +141,36 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   }
 }
 
+void MessageDelegate::remember(int row, const RowKey& key, int height) const {
+  if (row < 0 || key.id == 0 || key.width != memoWidth_) return;
+  if (sizes_.size() <= row) sizes_.resize(row + 1);
+  sizes_[row] = SizeMemo{key.id, key.revision, key.flags, key.width, height};
+}
+
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int width = option.rect.width() > 0 ? option.rect.width() : 600;
   const RowKey key = keyFor(index, width);
-  if (const auto it = cache_.constFind(key); it != cache_.constEnd()) {
-    return QSize(width, static_cast<int>(std::ceil((*it)->height)));
+  const int row = index.row();
+  // Sizes for another width are never asked for again.
+  if (option.rect.width() > 0 && width != memoWidth_) {
+    sizes_.clear();
+    memoWidth_ = width;
   }
-  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) return QSize(width, *guess);
+  if (row >= 0 && row < sizes_.size()) {
+    const SizeMemo& m = sizes_[row];
+    if (key.id != 0 && m.id == key.id && m.revision == key.revision && m.flags == key.flags && m.width == width) {
+      return QSize(width, m.height);
+    }
+  }
+  if (const auto it = cache_.constFind(key); it != cache_.constEnd()) {
+    const int height = static_cast<int>(std::ceil((*it)->height));
+    remember(row, key, height);
+    return QSize(width, height);
+  }
+  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
+    remember(row, key, *guess);
+    return QSize(width, *guess);
+  }
   const int guess = estimateRowHeight(index.data(MessageListModel::RecordRole).toJsonObject(), (key.flags & 1) != 0,
                                       (key.flags & 2) != 0, width, metrics_);
   // A question without a width (the view measuring itself) is answered but
@@ -157,6 +182,7 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     guessWidth_ = width;
   }
   guesses_.insert(key, guess);
+  remember(row, key, guess);
   return QSize(width, guess);
 }
 

@@ -4,6 +4,7 @@
 #include "features/chat/presentation/views/message_row_layout.h"
 
 #include <QHash>
+#include <QVector>
 #include <QPointer>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -39,6 +40,7 @@ class MessageDelegate : public QStyledItemDelegate {
   void invalidate() {
     cache_.clear();
     guesses_.clear();
+    sizes_.clear();
   }
   // What a row shows beyond its record; a change reaches the cache through
   // the row's revision (MessageListModel::touch).
@@ -89,6 +91,19 @@ class MessageDelegate : public QStyledItemDelegate {
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
   // The heights handed out as guesses, until the row is laid out.
   mutable QHash<RowKey, int> guesses_;
+  // The last height handed out per row, with what it was for: the list asks
+  // every row on each relayout, and this answers without hashing a key. A row
+  // whose message, revision, flags or width differ misses and asks again.
+  struct SizeMemo {
+    qint64 id = 0;
+    int revision = -1;
+    int flags = -1;
+    int width = -1;
+    int height = 0;
+  };
+  mutable QVector<SizeMemo> sizes_;
+  mutable int memoWidth_ = 0;
+  void remember(int row, const RowKey& key, int height) const;
   mutable int guessWidth_ = 0;
 };
 

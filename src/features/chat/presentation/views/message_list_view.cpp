@@ -284,8 +284,11 @@ void MessageListView::measureVisibleRows() {
   for (int pass = 0; pass < 3; ++pass) {
     const QModelIndex top = indexAt(QPoint(1, area.top()));
     const QModelIndex bottom = indexAt(QPoint(1, area.bottom()));
-    const int first = top.isValid() ? top.row() : 0;
-    const int last = bottom.isValid() ? bottom.row() : model_->rowCount() - 1;
+    // A few rows past each edge as well: the relayout that real heights bring
+    // moves rows, and rows already laid out spare it a second pass.
+    constexpr int kOverscanRows = 4;
+    const int first = (top.isValid() ? top.row() : 0) - kOverscanRows;
+    const int last = (bottom.isValid() ? bottom.row() : model_->rowCount() - 1) + kOverscanRows;
     if (!delegate_->layOutRows(*model_, first, last, area.width())) return;
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
