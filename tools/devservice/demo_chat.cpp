@@ -231,6 +231,9 @@ void installChatDemo(testing::FakeService& service, const DemoAccount& account) 
   });
   service.on("GET", "/messages/search", [](const RecordedRequest& r) {
     const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+    if (r.query.queryItemValue("scope") == QLatin1String("dm")) {
+      return FakeReply::json(QJsonObject{{"messages", searchDemoDirectMessages(q)}});
+    }
     QJsonArray found;
     const auto& list = demoChat().messages;
     for (auto it = list.rbegin(); it != list.rend() && found.size() < 25; ++it) {

@@ -2,6 +2,7 @@
 
 #include "support/fake_service.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -29,6 +30,10 @@ void installDemoData(testing::FakeService& service, const DemoAccount& account);
 bool pushDemoEvent(const QString& t, const QString& c, const QJsonObject& d);
 
 // A text field of a request body ("" when missing or not a text).
+// Direct and group messages whose text holds `query` (the social demo's
+// histories), as GET "/messages/search" with scope "dm" answers them.
+QJsonArray searchDemoDirectMessages(const QString& query);
+
 inline QString bodyText(const QJsonObject& body, const char* key) { return body.value(QLatin1String(key)).toString(); }
 
 }  // namespace tavrune::devservice

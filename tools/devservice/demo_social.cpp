@@ -43,6 +43,21 @@ QJsonObject socialMessage(qint64 id, const char* user, const char* text, int min
   return QJsonObject{{"id", id}, {"username", user}, {"text", text}, {"at", socialMinutesAgo(minutesAgo)}};
 }
 
+QJsonArray socialDmHistory(const QString& peer) {
+  if (peer == "mehmet") {
+    return QJsonArray{socialMessage(9101, "mehmet", "dünkü maç iyiydi", 300),
+                      socialMessage(9102, "demo", "görüşürüz", 290)};
+  }
+  return QJsonArray{socialMessage(9001, "ayse", "selam! bu akşam oynuyor muyuz?", 30),
+                    socialMessage(9002, "demo", "olur, saat 9 gibi", 25), socialMessage(9003, "ayse", "selam!", 2)};
+}
+
+QJsonArray socialGroupHistory() {
+  return QJsonArray{socialMessage(9201, "mehmet", "herkes burada mı?", 60),
+                    socialMessage(9202, "ayse", "buradayım", 58),
+                    socialMessage(9203, "mehmet", "Bu akşam satranç?", 10)};
+}
+
 QJsonObject friendsBody() {
   const SocialDemoState& s = socialState();
   return QJsonObject{{"friends", s.friends},
@@ -125,20 +140,11 @@ void installSocialDemo(testing::FakeService& service, const DemoAccount&) {
     return FakeReply::json(list);
   });
   service.on("GET", "/dm/history", [](const RecordedRequest& r) {
-    const QString peer = r.query.queryItemValue("with");
-    QJsonArray messages{socialMessage(9001, "ayse", "selam! bu akşam oynuyor muyuz?", 30),
-                        socialMessage(9002, "demo", "olur, saat 9 gibi", 25),
-                        socialMessage(9003, "ayse", "selam!", 2)};
-    if (peer == "mehmet") {
-      messages = QJsonArray{socialMessage(9101, "mehmet", "dünkü maç iyiydi", 300),
-                            socialMessage(9102, "demo", "görüşürüz", 290)};
-    }
-    return FakeReply::json(QJsonObject{{"messages", messages}});
+    return FakeReply::json(QJsonObject{{"messages", socialDmHistory(r.query.queryItemValue("with"))}});
   });
-  service.on("GET", "/dm/groups/history", FakeReply::json(QJsonObject{
-                                              {"messages", QJsonArray{socialMessage(9201, "mehmet", "herkes burada mı?", 60),
-                                                                      socialMessage(9202, "ayse", "buradayım", 58),
-                                                                      socialMessage(9203, "mehmet", "Bu akşam satranç?", 10)}}}));
+  service.on("GET", "/dm/groups/history", [](const RecordedRequest&) {
+    return FakeReply::json(QJsonObject{{"messages", socialGroupHistory()}});
+  });
   service.on("POST", "/dm/groups/create", [](const RecordedRequest& r) {
     SocialDemoState& s = socialState();
     const QString id = QString::number(s.nextGroup++);
@@ -227,5 +233,24 @@ void installSocialDemo(testing::FakeService& service, const DemoAccount&) {
 const DemoRegistration kSocialDemoRegistration("social", &installSocialDemo);
 
 }  // namespace
+
+QJsonArray searchDemoDirectMessages(const QString& query) {
+  QJsonArray found;
+  if (query.trimmed().isEmpty()) return found;
+  auto take = [&](const QJsonArray& messages, const QString& peer, const QString& kind, const QString& name) {
+    for (const QJsonValue& v : messages) {
+      QJsonObject m = v.toObject();
+      if (!m.value("text").toString().contains(query.trimmed(), Qt::CaseInsensitive)) continue;
+      m.insert("peer", peer);
+      m.insert("kind", kind);
+      if (!name.isEmpty()) m.insert("channelName", name);
+      found.append(m);
+    }
+  };
+  take(socialDmHistory("ayse"), "ayse", "dm", QString());
+  take(socialDmHistory("mehmet"), "mehmet", "dm", QString());
+  take(socialGroupHistory(), "1", "group", "Oyun gecesi");
+  return found;
+}
 
 }  // namespace tavrune::devservice
