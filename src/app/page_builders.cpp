@@ -124,6 +124,14 @@ std::function<void()> backOn(Router& router) {
   };
 }
 
+// A page's request to push a route, while the router lives.
+std::function<void(const QString&)> pushOn(Router& router) {
+  QPointer<Router> r(&router);
+  return [r](const QString& to) {
+    if (r) r->push(to);
+  };
+}
+
 }  // namespace
 
 QString placeholderTitleKey(int routeId) { return titleKeys().value(routeId); }
@@ -164,7 +172,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &ThreadViewPage::backRequested, page, back);
     return page;
   });
-  setTextPageFactory([signedIn](const TextPageArgs& args, QWidget* parent) -> QWidget* {
+  setTextPageFactory([signedIn, push = pushOn(router)](const TextPageArgs& args, QWidget* parent) -> QWidget* {
     TextChannelPage::Params params;
     params.channelId = args.channelId;
     params.name = args.channelName;
@@ -176,10 +184,10 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
-    QObject::connect(page, &TextChannelPage::pushRequested, page, [](const QString& to) { appRoutePusher()(to); });
+    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
     return page;
   });
-  setConversationViewFactory([signedIn](std::shared_ptr<ChatSource> source, const QString& name,
+  setConversationViewFactory([signedIn, push = pushOn(router)](std::shared_ptr<ChatSource> source, const QString& name,
                                         QWidget* parent) -> QWidget* {
     TextChannelPage::Params params;
     params.name = name;
@@ -190,14 +198,14 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
-    QObject::connect(page, &TextChannelPage::pushRequested, page, [](const QString& to) { appRoutePusher()(to); });
+    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
     return page;
   });
   setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
     return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
                                 parent);
   });
-  add(RouteId::TextChannel, [signedIn, r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
+  add(RouteId::TextChannel, [signedIn, push = pushOn(router)](const RouteMatch& match) -> QWidget* {
     TextChannelPage::Params params;
     params.channelId = match.param(QStringLiteral("channelId"));
     params.name = match.queryText(QStringLiteral("name"));
@@ -206,9 +214,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
-    QObject::connect(page, &TextChannelPage::pushRequested, page, [r](const QString& to) {
-      if (r) r->push(to);
-    });
+    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
     return page;
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
@@ -220,12 +226,10 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
       return placeholder;
     });
   }
-  add(RouteId::Hub, [r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+  add(RouteId::Hub, [push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
     auto* page = new HubPage(appShellPorts().startGuestGame);
     QObject::connect(page, &HubPage::backRequested, page, back);
-    QObject::connect(page, &HubPage::pushRequested, page, [r](const QString& to) {
-      if (r) r->push(to);
-    });
+    QObject::connect(page, &HubPage::pushRequested, page, push);
     return page;
   });
   add(RouteId::Discover, [signedIn, back = backOn(router)](const RouteMatch&) -> QWidget* {
@@ -274,12 +278,10 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &PlaceholderPage::backRequested, page, back);
     return page;
   };
-  add(RouteId::Friends, [socialPlaceholder, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+  add(RouteId::Friends, [socialPlaceholder, push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
     if (!hasAppContainer()) return socialPlaceholder(RouteId::Friends);
     auto* page = new FriendsPage(appContainer());
-    QObject::connect(page, &FriendsPage::pushRequested, page, [r](const QString& to) {
-      if (r) r->push(to);
-    });
+    QObject::connect(page, &FriendsPage::pushRequested, page, push);
     QObject::connect(page, &FriendsPage::backRequested, page, back);
     return page;
   });
@@ -288,14 +290,12 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
     return std::pair{token, user};
   };
-  add(RouteId::DmInbox, [socialPlaceholder, sessionValues, r = QPointer<Router>(&router),
+  add(RouteId::DmInbox, [socialPlaceholder, sessionValues, push = pushOn(router),
                          back = backOn(router)](const RouteMatch&) -> QWidget* {
     if (!hasAppContainer()) return socialPlaceholder(RouteId::DmInbox);
     const auto [token, user] = sessionValues();
     auto* page = new DMInboxPage(appContainer(), token, user);
-    QObject::connect(page, &DMInboxPage::pushRequested, page, [r](const QString& to) {
-      if (r) r->push(to);
-    });
+    QObject::connect(page, &DMInboxPage::pushRequested, page, push);
     QObject::connect(page, &DMInboxPage::backRequested, page, back);
     return page;
   });
@@ -320,12 +320,10 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &NotificationsPage::backRequested, page, back);
     return page;
   });
-  add(RouteId::Mentions, [socialPlaceholder, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
+  add(RouteId::Mentions, [socialPlaceholder, push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
     if (!hasAppContainer()) return socialPlaceholder(RouteId::Mentions);
     auto* page = new MentionsPage(appContainer());
-    QObject::connect(page, &MentionsPage::pushRequested, page, [r](const QString& to) {
-      if (r) r->push(to);
-    });
+    QObject::connect(page, &MentionsPage::pushRequested, page, push);
     QObject::connect(page, &MentionsPage::backRequested, page, back);
     return page;
   });

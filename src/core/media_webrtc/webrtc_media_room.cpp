@@ -528,6 +528,17 @@ QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOp
   co_return;
 }
 
+namespace {
+
+void takeCaptureSize(GstVideoSettings& video, const VideoCaptureOptions& capture) {
+  video.width = capture.width;
+  video.height = capture.height;
+  video.fps = capture.fps;
+  video.maxBitrate = capture.maxBitrate;
+}
+
+}  // namespace
+
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
   if (!enabled) {
     cameraWanted_.reset();
@@ -543,10 +554,7 @@ QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOption
     if (!camera) throw std::runtime_error("no camera");
     video.source = *camera;
   }
-  video.width = options.width;
-  video.height = options.height;
-  video.fps = options.fps;
-  video.maxBitrate = options.maxBitrate;
+  takeCaptureSize(video, options);
   co_await startOwnVideo(TrackSource::Camera, video);
   cameraWanted_ = video;
 }
@@ -570,10 +578,7 @@ QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOp
       throw std::runtime_error("screen capture is not available on this desktop");
     }
   }
-  video.width = options.capture.width;
-  video.height = options.capture.height;
-  video.fps = options.capture.fps;
-  video.maxBitrate = options.capture.maxBitrate;
+  takeCaptureSize(video, options.capture);
   video.showCursor = options.cursor != QLatin1String("never");
   co_await startOwnVideo(TrackSource::ScreenShare, video);
   screenWanted_ = video;

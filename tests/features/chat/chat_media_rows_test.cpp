@@ -8,6 +8,7 @@
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/pictures/picture_cache.h"
 #include "../../shared/view_shots.h"
+#include "support/image_bytes.h"
 
 #include <QBuffer>
 #include <QLinearGradient>
@@ -31,11 +32,7 @@ QByteArray scenePng(int width, int height, QColor sky) {
   p.setBrush(QColor(0x5C, 0x9E, 0x5A));
   p.drawEllipse(QRectF(-width * 0.2, height * 0.55, width * 1.4, height));
   p.end();
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return encodedImage(image);
 }
 
 class ChatMediaRowsTest : public ChatPageEnv {

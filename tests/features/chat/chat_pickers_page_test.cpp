@@ -16,6 +16,7 @@
 #include "features/chat/presentation/controllers/voice_note_controller.h"
 #include "features/chat/presentation/controllers/voice_note_recorder.h"
 #include "../../shared/view_shots.h"
+#include "support/image_bytes.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -39,11 +40,7 @@ namespace {
 QByteArray pickerPng(QColor color, int side = 24) {
   QImage image(side, side, QImage::Format_ARGB32);
   image.fill(color);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return encodedImage(image);
 }
 
 QJsonObject pickerGifItem(const QString& base, const QString& id) {

@@ -7,6 +7,7 @@
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/pictures/picture_cache.h"
+#include "support/image_bytes.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -20,11 +21,7 @@ namespace {
 QByteArray pngOf(int width, int height, QColor colour = QColor(0x40, 0x80, 0xC0)) {
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(colour);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
+  return encodedImage(image);
 }
 
 class PictureCacheTest : public ChatPageEnv {

@@ -1,6 +1,5 @@
 #include "features/mentions/presentation/pages/mentions_page.h"
 
-#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"
@@ -11,14 +10,13 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "features/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -45,17 +43,8 @@ MentionsPage::MentionsPage(ProviderContainer& container, QWidget* parent)
       controller_(container.read(mentionsControllerProvider)),
       gateway_(container.read(gatewayClientProvider)) {
   setObjectName(QStringLiteral("mentions_page"));
-  setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(appBar(QStringLiteral("@ ") + t(QStringLiteral("mentions_title")), true, this,
-                           [this] { Q_EMIT backRequested(); }));
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("mentions_scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  column->addWidget(scroll_, 1);
+  scroll_ = socialListFrame(this, QStringLiteral("@ ") + t(QStringLiteral("mentions_title")),
+                            QStringLiteral("mentions_scroll"), [this] { Q_EMIT backRequested(); });
   // The connection ends with the page: no event reaches a closed page.
   connect(gateway_.get(), &GatewayClient::event, this, &MentionsPage::onGatewayEvent);
   rebuild();
@@ -90,26 +79,9 @@ QCoro::Task<> MentionsPage::load() {
 }
 
 void MentionsPage::rebuild() {
-  QWidget* body = nullptr;
-  if (loading_) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
-  } else if (mentions_.isEmpty()) {
-    body = socialCentredNote(t(QStringLiteral("no_mentions")), nullptr);
-    body->setObjectName(QStringLiteral("no_mentions"));
-  } else {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("mentions_list"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 4, 0, 4);
-    rows->setSpacing(0);
-    for (const Mention& m : mentions_) rows->addWidget(row(m, list));
-    rows->addStretch(1);
-    body = list;
-  }
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(body);
+  replaceScrollBody(scroll_, socialListBody({loading_, static_cast<int>(mentions_.size()), QStringLiteral("no_mentions"),
+                                             QStringLiteral("mentions_list"), QMargins(0, 4, 0, 4), false,
+                                             [this](int i, QWidget* list) { return row(mentions_[i], list); }}));
 }
 
 QWidget* MentionsPage::row(const Mention& mention, QWidget* parent) {

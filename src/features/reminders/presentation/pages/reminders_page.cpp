@@ -1,6 +1,5 @@
 #include "features/reminders/presentation/pages/reminders_page.h"
 
-#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
 #include "features/friends/presentation/views/social_rows.h"
@@ -11,14 +10,12 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "features/friends/presentation/views/social_list_page.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,29 +23,14 @@ namespace tavrune {
 
 namespace {
 
-QFrame* reminderDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
-  return line;
-}
 
 }  // namespace
 
 RemindersPage::RemindersPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), controller_(container.read(remindersControllerProvider)) {
   setObjectName(QStringLiteral("reminders_page"));
-  setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(appBar(t(QStringLiteral("reminders")), true, this, [this] { Q_EMIT backRequested(); }));
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("reminders_scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  column->addWidget(scroll_, 1);
+  scroll_ = socialListFrame(this, t(QStringLiteral("reminders")), QStringLiteral("reminders_scroll"),
+                            [this] { Q_EMIT backRequested(); });
   rebuild();
   load();
 }
@@ -78,31 +60,10 @@ QCoro::Task<> RemindersPage::cancel(QString reminderId) {
 }
 
 void RemindersPage::rebuild() {
-  QWidget* body = nullptr;
-  if (loading_) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
-  } else if (reminders_.isEmpty()) {
-    body = socialCentredNote(t(QStringLiteral("no_reminders")), nullptr);
-    body->setObjectName(QStringLiteral("no_reminders"));
-  } else {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("reminders_list"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (qsizetype i = 0; i < reminders_.size(); ++i) {
-      if (i > 0) rows->addWidget(reminderDivider(list));
-      rows->addWidget(row(reminders_[i], list));
-    }
-    rows->addStretch(1);
-    body = list;
-  }
-  // The cancel button of a row may have started this rebuild: the old rows
-  // go once the event is over.
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(body);
+  replaceScrollBody(scroll_, socialListBody({loading_, static_cast<int>(reminders_.size()),
+                                             QStringLiteral("no_reminders"), QStringLiteral("reminders_list"),
+                                             QMargins(), true,
+                                             [this](int i, QWidget* list) { return row(reminders_[i], list); }}));
 }
 
 QWidget* RemindersPage::row(const Reminder& reminder, QWidget* parent) {

@@ -1,6 +1,5 @@
 #include "features/saved/presentation/pages/saved_messages_page.h"
 
-#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
 #include "features/friends/presentation/views/social_rows.h"
@@ -11,17 +10,15 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "features/friends/presentation/views/social_list_page.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,13 +38,6 @@ class SavedEntryRow : public QWidget {
   }
 };
 
-QFrame* savedEntryDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
-  return line;
-}
 
 }  // namespace
 
@@ -55,16 +45,8 @@ SavedMessagesPage::SavedMessagesPage(ProviderContainer& container, std::function
                                      QWidget* parent)
     : QWidget(parent), controller_(container.read(savedControllerProvider)), openLink_(std::move(openLink)) {
   setObjectName(QStringLiteral("saved_messages_page"));
-  setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(appBar(t(QStringLiteral("saved_messages")), true, this, [this] { Q_EMIT backRequested(); }));
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("saved_scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  column->addWidget(scroll_, 1);
+  scroll_ = socialListFrame(this, t(QStringLiteral("saved_messages")), QStringLiteral("saved_scroll"),
+                            [this] { Q_EMIT backRequested(); });
   rebuild();
   load();
 }
@@ -102,31 +84,10 @@ void SavedMessagesPage::jump(const SavedMessage& entry) {
 }
 
 void SavedMessagesPage::rebuild() {
-  QWidget* body = nullptr;
-  if (loading_) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
-  } else if (entries_.isEmpty()) {
-    body = socialCentredNote(t(QStringLiteral("no_saved_messages")), nullptr);
-    body->setObjectName(QStringLiteral("no_saved_messages"));
-  } else {
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("saved_list"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-      if (i > 0) rows->addWidget(savedEntryDivider(list));
-      rows->addWidget(row(entries_[i], list));
-    }
-    rows->addStretch(1);
-    body = list;
-  }
-  // A row's own button may have started this rebuild: the old rows go once
-  // the event is over.
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(body);
+  replaceScrollBody(scroll_, socialListBody({loading_, static_cast<int>(entries_.size()),
+                                             QStringLiteral("no_saved_messages"), QStringLiteral("saved_list"),
+                                             QMargins(), true,
+                                             [this](int i, QWidget* list) { return row(entries_[i], list); }}));
 }
 
 QWidget* SavedMessagesPage::row(const SavedMessage& entry, QWidget* parent) {

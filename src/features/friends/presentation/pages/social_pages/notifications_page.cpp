@@ -1,6 +1,5 @@
 #include "features/friends/presentation/pages/social_pages/notifications_page.h"
 
-#include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
 #include "core/di/providers.h"
@@ -15,14 +14,13 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "features/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,16 +54,8 @@ NotificationsPage::NotificationsPage(ProviderContainer& container, std::function
       gateway_(container.read(gatewayClientProvider)),
       openLink_(std::move(openLink)) {
   setObjectName(QStringLiteral("notifications_page"));
-  setAutoFillBackground(true);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(appBar(t(QStringLiteral("notifications")), true, this, [this] { Q_EMIT backRequested(); }));
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("notifications_scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  column->addWidget(scroll_, 1);
+  scroll_ = socialListFrame(this, t(QStringLiteral("notifications")), QStringLiteral("notifications_scroll"),
+                            [this] { Q_EMIT backRequested(); });
   connect(notifications_.get(), &NotifierBase::changed, this, &NotificationsPage::rebuild);
   connect(friends_.get(), &NotifierBase::changed, this, &NotificationsPage::rebuild);
   connect(gateway_.get(), &GatewayClient::event, this, &NotificationsPage::onGatewayEvent);
@@ -109,32 +99,16 @@ QString NotificationsPage::titleFor(const QString& type, const QString& body) {
 }
 
 void NotificationsPage::rebuild() {
-  QWidget* body = nullptr;
-  if (notifications_->isLoading()) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
-  } else if (!notifications_->inbox() || notifications_->inbox()->isEmpty()) {
-    body = socialCentredNote(t(QStringLiteral("no_notifications")), nullptr);
-    body->setObjectName(QStringLiteral("no_notifications"));
-  } else {
-    QSet<QString> open;
-    if (friends_->overview()) {
-      for (const QString& name : friends_->overview()->incoming) open.insert(name);
-    }
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("notifications_list"));
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (const AppNotification& n : *notifications_->inbox()) rows->addWidget(tile(n, open, list));
-    rows->addStretch(1);
-    body = list;
+  QSet<QString> open;
+  if (friends_->overview()) {
+    for (const QString& name : friends_->overview()->incoming) open.insert(name);
   }
-  // A row's own click may have started this rebuild: the old rows go once
-  // the event is over.
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(body);
+  const QList<AppNotification> inbox = notifications_->inbox().value_or(QList<AppNotification>{});
+  replaceScrollBody(scroll_, socialListBody({notifications_->isLoading(), static_cast<int>(inbox.size()),
+                                             QStringLiteral("no_notifications"), QStringLiteral("notifications_list"),
+                                             QMargins(), false, [this, inbox, open](int i, QWidget* list) {
+                                               return tile(inbox[i], open, list);
+                                             }}));
 }
 
 QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& openRequests, QWidget* parent) {

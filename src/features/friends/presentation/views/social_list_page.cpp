@@ -1,0 +1,67 @@
+#include "features/friends/presentation/views/social_list_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/friends/presentation/views/social_rows.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/spinner.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+QScrollArea* socialListFrame(QWidget* page, const QString& title, const QString& scrollName,
+                             std::function<void()> onBack) {
+  page->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(appBar(title, true, page, onBack));
+  auto* scroll = new QScrollArea(page);
+  scroll->setObjectName(scrollName);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  column->addWidget(scroll, 1);
+  return scroll;
+}
+
+QWidget* socialListBody(const SocialListBody& spec) {
+  if (spec.loading) {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
+    return body;
+  }
+  if (spec.count == 0) {
+    QLabel* note = socialCentredNote(L10n::t(spec.emptyKey), nullptr);
+    note->setObjectName(spec.emptyKey);
+    return note;
+  }
+  auto* list = new QWidget;
+  list->setObjectName(spec.listName);
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(spec.margins);
+  rows->setSpacing(0);
+  for (int i = 0; i < spec.count; ++i) {
+    if (spec.dividers && i > 0) {
+      auto* line = new QFrame(list);
+      line->setFrameShape(QFrame::HLine);
+      line->setFixedHeight(1);
+      line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
+      rows->addWidget(line);
+    }
+    rows->addWidget(spec.row(i, list));
+  }
+  rows->addStretch(1);
+  return list;
+}
+
+void replaceScrollBody(QScrollArea* scroll, QWidget* body) {
+  if (QWidget* old = scroll->takeWidget()) old->deleteLater();
+  scroll->setWidget(body);
+}
+
+}  // namespace tavrune
