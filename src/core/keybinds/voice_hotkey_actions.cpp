@@ -3,23 +3,10 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
+#include "core/error/ignore_errors.h"
 #include "core/voice_session/voice_session.h"
 
 namespace tavrune {
-
-namespace {
-
-// A hotkey has no one to tell about a failed voice operation.
-void runHotkeyTask(QCoro::Task<> task) {
-  [](QCoro::Task<> t) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(task));
-}
-
-}  // namespace
 
 VoiceHotkeyActions::VoiceHotkeyActions(VoiceSession& voice, QObject* parent) : QObject(parent), voice_(&voice) {}
 
@@ -27,18 +14,19 @@ bool VoiceHotkeyActions::inVoiceRoom() const { return voice_ && voice_->connecte
 
 void VoiceHotkeyActions::runHotkeyAction(const QString& actionId) {
   if (!inVoiceRoom()) return;
+  // A hotkey has no one to tell about a failed voice operation.
   if (actionId == QLatin1String("mute")) {
-    runHotkeyTask(mute());
+    ignoreErrors(mute());
   } else if (actionId == QLatin1String("deafen")) {
-    runHotkeyTask(voice_->toggleDeafen());
+    ignoreErrors(voice_->toggleDeafen());
   } else if (actionId == QLatin1String("video")) {
-    runHotkeyTask(voice_->toggleCam());
+    ignoreErrors(voice_->toggleCam());
   } else if (actionId == QLatin1String("screenshare")) {
-    runHotkeyTask(screenShare());
+    ignoreErrors(screenShare());
   } else if (actionId == QLatin1String("disconnect")) {
-    runHotkeyTask(voice_->leave());
+    ignoreErrors(voice_->leave());
   } else if (actionId == QLatin1String("noise")) {
-    runHotkeyTask(noise());
+    ignoreErrors(noise());
   }
 }
 

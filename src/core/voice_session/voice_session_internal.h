@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/ignore_errors.h"
 #include "core/network/http_client.h"
 #include "core/time/clock.h"
 #include "core/voice_session/voice_remote_data_source.h"
@@ -44,12 +45,7 @@ inline void dropTimer(QPointer<Timer>& timer) {
   timer.clear();
 }
 
-inline QCoro::Task<> ignoreErrors(QCoro::Task<> task) {
-  try {
-    co_await std::move(task);
-  } catch (...) {
-  }
-}
+using tavrune::ignoreErrors;
 
 // A POST whose status nobody reads; the source keeps the client alive.
 inline QCoro::Task<> postIgnoringOutcome(std::shared_ptr<HttpClient> client, QString path, QJsonObject body) {

@@ -1,5 +1,6 @@
 #include "shared/desktop/desktop_quit.h"
 
+#include "core/error/ignore_errors.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/time/clock.h"
 
@@ -34,10 +35,8 @@ class Race : public QObject {
 
 QCoro::Task<> runHook(DesktopQuit::AsyncHook hook) {
   if (!hook) co_return;
-  try {
-    co_await hook();
-  } catch (...) {
-  }
+  QCoro::Task<> run = hook();
+  co_await ignoreErrors(std::move(run));
 }
 
 }  // namespace
@@ -45,10 +44,7 @@ QCoro::Task<> runHook(DesktopQuit::AsyncHook hook) {
 QCoro::Task<bool> awaitWithin(QCoro::Task<> task, qint64 limitMs) {
   auto race = std::make_shared<Race>();
   [](QCoro::Task<> t, std::shared_ptr<Race> r) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
+    co_await ignoreErrors(std::move(t));
     r->decide(true);
   }(std::move(task), race);
   if (!race->decided) Clock::instance().singleShot(limitMs, race.get(), [r = race.get()] { r->decide(false); });

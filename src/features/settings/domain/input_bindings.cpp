@@ -2,26 +2,13 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
+#include "core/error/ignore_errors.h"
 #include "core/keybinds/keybind_dispatcher.h"
 #include "core/platform/native_channel_ptt.h"
 
 #include <QStringList>
 
 namespace tavrune {
-
-namespace {
-
-void sendToNativeUnawaited(QCoro::Task<> task) {
-  // Native requests are fire and forget; their failures are the channel's.
-  [](QCoro::Task<> t) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(task));
-}
-
-}  // namespace
 
 std::optional<QString> keybindLabelOf(const QString& action) {
   const std::optional<QString> text = AppSettings::keybinds.value(action);
@@ -67,7 +54,8 @@ void applyPttBinding(const QList<qint64>& keys, std::optional<int> mouse, const 
   } else {
     Prefs::remove(QStringLiteral("ptt_label"));
   }
-  sendToNativeUnawaited(nativePttSetBinding(AppSettings::pttKeys, mouse.value_or(0)));
+  // Native requests are fire and forget; their failures are the channel's.
+  ignoreErrors(nativePttSetBinding(AppSettings::pttKeys, mouse.value_or(0)));
 }
 
 void clearPttBinding() {
@@ -77,7 +65,7 @@ void clearPttBinding() {
   Prefs::remove(QStringLiteral("ptt_keys"));
   Prefs::remove(QStringLiteral("ptt_mouse"));
   Prefs::remove(QStringLiteral("ptt_label"));
-  sendToNativeUnawaited(nativePttClearBinding());
+  ignoreErrors(nativePttClearBinding());
 }
 
 }  // namespace tavrune

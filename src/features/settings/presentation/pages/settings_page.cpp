@@ -3,6 +3,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
+#include "core/error/ignore_errors.h"
 #include "core/voice_session/voice_session.h"
 #include "features/account/account_providers.h"
 #include "features/auth/auth_providers.h"
@@ -49,15 +50,6 @@ class HeldControllerEmailVerifier final : public EmailVerifier {
   std::shared_ptr<AuthController> controller_;
   ControllerEmailVerifier inner_;
 };
-
-void runSettingsPageTaskUnawaited(QCoro::Task<> task) {
-  [](QCoro::Task<> t) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(task));
-}
 
 QWidget* categoryScrollBody(QWidget* section) {
   // The sections pad themselves inside the category pane.
@@ -126,7 +118,7 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
   DeviceSource source = devices ? std::move(*devices) : mediaDeviceSource();
   devices_ = new DeviceSettingsController(std::move(source), this);
   connect(refresh, &QToolButton::clicked, this, [this] {
-    if (devices_) runSettingsPageTaskUnawaited(devices_->load());
+    if (devices_) ignoreErrors(devices_->load());
   });
   profile_ = new ProfileSectionController(container_, token_, username_, this);
   std::shared_ptr<SettingsRemoteDataSourceImpl> remote = container_.read(settingsRemoteDataSourceProvider);
@@ -138,13 +130,13 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
   connect(devices_, &DeviceSettingsController::changed, this, [this] {
     if (!devices_->loading && !categories_) showBody();
   });
-  runSettingsPageTaskUnawaited(devices_->load());
-  runSettingsPageTaskUnawaited(profile_->load());
+  ignoreErrors(devices_->load());
+  ignoreErrors(profile_->load());
   if (token_) {
-    runSettingsPageTaskUnawaited(notifications_->loadPrefs());
-    runSettingsPageTaskUnawaited(notifications_->loadQuietHours());
-    runSettingsPageTaskUnawaited(consent_->load());
-    runSettingsPageTaskUnawaited(safety_->load());
+    ignoreErrors(notifications_->loadPrefs());
+    ignoreErrors(notifications_->loadQuietHours());
+    ignoreErrors(consent_->load());
+    ignoreErrors(safety_->load());
   }
 }
 

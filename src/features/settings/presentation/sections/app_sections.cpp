@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/error/ignore_errors.h"
 #include "core/network/http_client.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
@@ -28,15 +29,6 @@ namespace {
 
 // A label the build may carry after the version; none in this build.
 const QString kSettingsBuildLabel;
-
-void runAppSectionTaskUnawaited(QCoro::Task<> task) {
-  [](QCoro::Task<> t) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(task));
-}
 
 }  // namespace
 
@@ -104,7 +96,7 @@ void AppInfoSection::build(QVBoxLayout* column) {
 QCoro::Task<> AppInfoSection::checkUpdates() {
   QPointer<AppInfoSection> self(this);
   auto check = runManualUpdateCheck(PlatformUpdater::instance(),
-                                    [] { runAppSectionTaskUnawaited(UpdateChecker::instance().check()); });
+                                    [] { ignoreErrors(UpdateChecker::instance().check()); });
   const std::optional<QString> message = co_await check;
   if (self && message) showSnack(this, t(*message));
 }

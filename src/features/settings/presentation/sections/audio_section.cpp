@@ -4,6 +4,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
+#include "core/error/ignore_errors.h"
 #include "core/overlay/desktop_pointer_service.h"
 #include "core/overlay/overlay_service.h"
 #include "core/platform/native_channel_ptt.h"
@@ -52,15 +53,6 @@ QCoro::Task<std::optional<QPair<QString, QByteArray>>> pickSoundFileFromDisk(QWi
   if (!file.open(QIODevice::ReadOnly)) co_return std::nullopt;
   const QByteArray bytes = file.read(kMaxEntranceSoundBytes + 1);
   co_return qMakePair(QFileInfo(path).fileName(), bytes);
-}
-
-void runSettingsTaskUnawaited(QCoro::Task<> task) {
-  [](QCoro::Task<> t) -> QCoro::Task<> {
-    try {
-      co_await std::move(t);
-    } catch (...) {
-    }
-  }(std::move(task));
 }
 
 QWidget* deviceDropdown(QWidget* parent, const QString& labelKey, const QString& icon, const QList<MediaDevice>& devices,
@@ -172,7 +164,7 @@ void AudioSection::buildInputMode(QVBoxLayout* column) {
                                [this](bool v) {
                                  AppSettings::ptt = v;
                                  Prefs::setBool(QStringLiteral("ptt"), v);
-                                 runSettingsTaskUnawaited(VoiceSession::instance().applyInputMode());
+                                 ignoreErrors(VoiceSession::instance().applyInputMode());
                                  refresh();
                                },
                                this));
@@ -322,7 +314,7 @@ void AudioSection::buildVoiceOptions(QVBoxLayout* column) {
   }
 
   column->addWidget(settingsHeading(t(QStringLiteral("audio_proc_h")), this));
-  const auto reapply = [](bool) { runSettingsTaskUnawaited(VoiceSession::instance().reapplyMic()); };
+  const auto reapply = [](bool) { ignoreErrors(VoiceSession::instance().reapplyMic()); };
   addSwitch(PrefSwitch{"noise_supp", nullptr, &AppSettings::noise, "noise", reapply}, 0);
   if (AppSettings::noise) addSwitch(PrefSwitch{"noise_high", "noise_high_hint", &AppSettings::noiseHigh, "noiseHigh", reapply}, 24);
   addSwitch(PrefSwitch{"echo_canc", nullptr, &AppSettings::echo, "echo", reapply}, 0);
