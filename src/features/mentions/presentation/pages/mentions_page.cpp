@@ -11,32 +11,16 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/tap_row.h"
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrune {
-
-namespace {
-
-class MentionRow : public QWidget {
- public:
-  using QWidget::QWidget;
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap && event->button() == Qt::LeftButton) onTap();
-    QWidget::mouseReleaseEvent(event);
-  }
-};
-
-}  // namespace
 
 MentionsPage::MentionsPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent),
@@ -85,9 +69,8 @@ void MentionsPage::rebuild() {
 }
 
 QWidget* MentionsPage::row(const Mention& mention, QWidget* parent) {
-  auto* row = new MentionRow(parent);
+  auto* row = new TapRow(parent);
   row->setObjectName(QStringLiteral("mention_row"));
-  row->setCursor(Qt::PointingHandCursor);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(16, 8, 16, 8);
   line->setSpacing(12);
@@ -114,9 +97,9 @@ QWidget* MentionsPage::row(const Mention& mention, QWidget* parent) {
   line->addLayout(texts, 1);
   const QString route = channelRoute(mention);
   QPointer<MentionsPage> self(this);
-  row->onTap = [self, route] {
+  row->setOnTap([self, route] {
     if (self) Q_EMIT self->pushRequested(route);
-  };
+  });
   return row;
 }
 

@@ -11,35 +11,18 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/tap_row.h"
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
-
-namespace {
-
-class SavedEntryRow : public QWidget {
- public:
-  using QWidget::QWidget;
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap && event->button() == Qt::LeftButton) onTap();
-    QWidget::mouseReleaseEvent(event);
-  }
-};
-
-
-}  // namespace
 
 SavedMessagesPage::SavedMessagesPage(ProviderContainer& container, std::function<bool(const QString&)> openLink,
                                      QWidget* parent)
@@ -91,7 +74,7 @@ void SavedMessagesPage::rebuild() {
 }
 
 QWidget* SavedMessagesPage::row(const SavedMessage& entry, QWidget* parent) {
-  auto* row = new SavedEntryRow(parent);
+  auto* row = new TapRow(parent);
   row->setObjectName(QStringLiteral("saved_row"));
   row->setProperty("messageId", entry.messageId);
   auto* line = new QHBoxLayout(row);
@@ -126,14 +109,13 @@ QWidget* SavedMessagesPage::row(const SavedMessage& entry, QWidget* parent) {
   const SavedMessage copy = entry;
   if (entry.available) {
     row->setAccessibleName(entry.username + QStringLiteral(": ") + entry.text);
-    row->setCursor(Qt::PointingHandCursor);
     auto* open = shellIconButton(QStringLiteral("open_in_new"), t(QStringLiteral("jump_to_message")), row, 18);
     open->setObjectName(QStringLiteral("jump_button"));
     connect(open, &QToolButton::clicked, this, [this, copy] { jump(copy); });
     line->addWidget(open);
-    row->onTap = [self, copy] {
+    row->setOnTap([self, copy] {
       if (self) self->jump(copy);
-    };
+    });
   } else {
     row->setAccessibleName(t(QStringLiteral("no_longer_available")));
   }

@@ -4,12 +4,12 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/tap_row.h"
 #include "shared/widgets/text_context_menu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,22 +17,6 @@
 namespace tavrune {
 
 namespace {
-
-// A row that runs an action on a click anywhere in it.
-class SettingsTapRow : public QWidget {
- public:
-  SettingsTapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
 
 QLabel* settingsLabelWith(const QString& text, QWidget* parent, const QColor& colour, qreal pointScale, bool bold) {
   auto* label = new QLabel(text, parent);
@@ -141,7 +125,7 @@ QWidget* switchTile(const QString& name, const QString& title, const QString& su
 
 QWidget* linkTile(const QString& name, const QString& icon, const QString& title, const QString& subtitle,
                   std::function<void()> onTap, QWidget* parent, bool chevron) {
-  auto* row = new SettingsTapRow(std::move(onTap), parent);
+  auto* row = new TapRow(std::move(onTap), parent);
   row->setObjectName(name);
   auto* h = new QHBoxLayout(row);
   h->setContentsMargins(0, 6, 0, 6);

@@ -13,10 +13,10 @@
 #include "shared/profile/profile_header.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,22 +24,6 @@
 namespace tavrune {
 
 namespace {
-
-// A member row: a tap opens the member's profile.
-class MemberRow : public QWidget {
- public:
-  MemberRow(QWidget* parent, std::function<void()> onTap) : QWidget(parent), onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
 
 QLabel* sectionHeader(const QString& key, int count, QWidget* parent) {
   auto* label = plainLabel(L10n::t(key) + QStringLiteral(" — ") + QString::number(count), parent);
@@ -124,7 +108,8 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
   if (display.isEmpty()) display = user;
   const QString live = memberLiveStatus(m, identity);
 
-  auto* tile = new MemberRow(parent, [this, user] { Q_EMIT profileRequested(user); });
+  // A tap opens the member's profile.
+  auto* tile = new TapRow([this, user] { Q_EMIT profileRequested(user); }, parent);
   tile->setObjectName(QStringLiteral("member_row_") + user);
   tile->setFixedHeight(42);
   auto* line = new QHBoxLayout(tile);

@@ -27,11 +27,11 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -44,23 +44,10 @@ namespace {
 
 QString encodedComponent(const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); }
 
-class InboxRow : public QWidget {
- public:
-  using QWidget::QWidget;
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap && event->button() == Qt::LeftButton) onTap();
-    QWidget::mouseReleaseEvent(event);
-  }
-};
-
 // leading | title over subtitle | badge
-InboxRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& subtitle, int unread, bool muted,
-                        bool selected, QWidget* parent) {
-  auto* row = new InboxRow(parent);
-  row->setCursor(Qt::PointingHandCursor);
+TapRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& subtitle, int unread, bool muted,
+                      bool selected, QWidget* parent) {
+  auto* row = new TapRow(parent);
   if (selected) {
     row->setAutoFillBackground(true);
     QPalette pal = row->palette();
@@ -285,25 +272,25 @@ QWidget* DMInboxPage::groupRow(const GroupDm& g, QWidget* parent) {
   const QString title = g.name.isEmpty() ? t(QStringLiteral("new_group")) : g.name;
   const QString subtitle =
       g.last.isEmpty() ? QString::number(g.memberCount) + QLatin1Char(' ') + t(QStringLiteral("members_word")) : g.last;
-  InboxRow* row = inboxRowFrame(groupCircle(40, nullptr), title, subtitle, g.unread, muted,
-                                selectedGroup_ && *selectedGroup_ == g.id, parent);
+  TapRow* row = inboxRowFrame(groupCircle(40, nullptr), title, subtitle, g.unread, muted,
+                              selectedGroup_ && *selectedGroup_ == g.id, parent);
   row->setObjectName(QStringLiteral("group_row"));
   row->setProperty("groupId", g.id);
   const QString id = g.id;
-  row->onTap = [this, id, title] { openGroup(id, title); };
+  row->setOnTap([this, id, title] { openGroup(id, title); });
   return row;
 }
 
 QWidget* DMInboxPage::conversationRow(const DmConversation& c, QWidget* parent) {
   const bool muted = AppSettings::isDmMuted(c.username);
   const QString status = identity_->statusFor(c.username, c.status);
-  InboxRow* row = inboxRowFrame(presenceAvatar(c.username, status, 40, nullptr), c.username, c.last, c.unread, muted,
-                                selectedPeer_ && *selectedPeer_ == c.username, parent);
+  TapRow* row = inboxRowFrame(presenceAvatar(c.username, status, 40, nullptr), c.username, c.last, c.unread, muted,
+                              selectedPeer_ && *selectedPeer_ == c.username, parent);
   row->setObjectName(QStringLiteral("conversation_row"));
   row->setProperty("username", c.username);
   row->setProperty("presence", status);
   const QString name = c.username;
-  row->onTap = [this, name] { openConversation(name); };
+  row->setOnTap([this, name] { openConversation(name); });
   return row;
 }
 

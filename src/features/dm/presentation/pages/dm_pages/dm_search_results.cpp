@@ -8,10 +8,10 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -20,20 +20,8 @@ namespace tavrune {
 
 namespace {
 
-class DmSearchRow : public QWidget {
- public:
-  using QWidget::QWidget;
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap && event->button() == Qt::LeftButton) onTap();
-    QWidget::mouseReleaseEvent(event);
-  }
-};
-
 QWidget* dmSearchRow(const DmSearchHit& hit, const std::function<void(const QString&)>& open, QWidget* parent) {
-  auto* row = new DmSearchRow(parent);
+  auto* row = new TapRow(parent);
   row->setObjectName(QStringLiteral("dm_search_row"));
   row->setProperty("target", hit.target);
   row->setAccessibleName(hit.username + QStringLiteral(" · ") + hit.label);
@@ -72,11 +60,10 @@ QWidget* dmSearchRow(const DmSearchHit& hit, const std::function<void(const QStr
   texts->addWidget(text);
   line->addLayout(texts, 1);
   if (!hit.target.isEmpty()) {
-    row->setCursor(Qt::PointingHandCursor);
     const QString target = hit.target;
-    row->onTap = [open, target] {
+    row->setOnTap([open, target] {
       if (open) open(target);
-    };
+    });
   }
   return row;
 }

@@ -15,11 +15,11 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/tap_row.h"
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -30,19 +30,6 @@ namespace tavrune {
 namespace {
 
 bool isChannelLink(const QString& url) { return url.startsWith(QLatin1String("/channels/")); }
-
-// A row that runs `onTap` on a click (only channel links react).
-class NotificationTile : public QWidget {
- public:
-  using QWidget::QWidget;
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (onTap && event->button() == Qt::LeftButton) onTap();
-    QWidget::mouseReleaseEvent(event);
-  }
-};
 
 }  // namespace
 
@@ -112,7 +99,7 @@ void NotificationsPage::rebuild() {
 }
 
 QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& openRequests, QWidget* parent) {
-  auto* row = new NotificationTile(parent);
+  auto* row = new TapRow(parent);
   row->setObjectName(QStringLiteral("notification_row"));
   row->setProperty("notificationId", n.id);
   row->setProperty("unread", !n.read);
@@ -166,12 +153,11 @@ QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& 
     line->addWidget(chevron);
   }
   if (isChannelLink(n.url)) {
-    row->setCursor(Qt::PointingHandCursor);
     const QString url = n.url;
     QPointer<NotificationsPage> self(this);
-    row->onTap = [self, url] {
+    row->setOnTap([self, url] {
       if (self && self->openLink_) self->openLink_(url);
-    };
+    });
   }
   return row;
 }
