@@ -88,6 +88,11 @@ TEST(MessageTileRulesTest, PollMarkers) {
       {"[poll:1234567890123456789]", 0, {}},  // 19 digits
       {"[poll:123456789012345678]", 123456789012345678, ""},
       {"no marker", 0, {}},
+      {"[poll:]", 0, {}},
+      {"Vote [poll:1234567890123456789]", 0, {}},
+      // The first marker of at most 18 digits names the poll; only the first marker leaves the caption.
+      {QString::fromUtf8("📊   Where? [poll:999999999999999999] [poll:7]"), 999999999999999999, "Where? [poll:7]"},
+      {"Q [poll:12345678901234567890] then [poll:5]", 5, "Q then [poll:5]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());

@@ -45,30 +45,6 @@ class PollWidgetTest : public ThreadsPagesEnv {
 
 }  // namespace
 
-TEST(PollMarkerTest, FindsTheFirstMarkerOfAtMost18Digits) {
-  struct Case {
-    const char* text;
-    std::optional<qint64> id;
-    const char* caption;
-  };
-  const QList<Case> cases = {
-      {"📊 Lunch? [poll:42]", 42, "Lunch?"},
-      {"📊   Where? [poll:999999999999999999] [poll:7]", 999999999999999999, "Where? [poll:7]"},
-      {"Vote [poll:1234567890123456789]", std::nullopt, ""},
-      {"no marker", std::nullopt, ""},
-      {"[poll:]", std::nullopt, ""},
-      {"Q [poll:12345678901234567890] then [poll:5]", 5, "Q then [poll:5]"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto m = parsePollMarker(QString::fromUtf8(c.text));
-    ASSERT_EQ(m.has_value(), c.id.has_value());
-    if (!m) continue;
-    EXPECT_EQ(m->pollId, *c.id);
-    EXPECT_EQ(m->caption, QString::fromUtf8(c.caption));
-  }
-}
-
 TEST(PollTallyTest, SharesAndPercentsRoundHalvesAwayFromZero) {
   struct Case {
     QList<int> votes;

@@ -26,6 +26,9 @@ struct PollMarker {
   qint64 pollId = 0;
   QString caption;  // the text without the marker and a leading "📊"
 };
+// The first marker of 1 to 18 digits and the caption around it; none when the
+// text holds no such marker. Longer digit runs are refused outright: a 64-bit
+// id cut down to fit would name another poll. The one reader of the marker.
 std::optional<PollMarker> pollMarker(const QString& text);
 
 }  // namespace tavrune::chat

@@ -3,30 +3,11 @@
 #include "core/json/json_read.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tavrune {
-
-std::optional<PollMarker> parsePollMarker(const QString& text) {
-  // 19 digits and more never match, so an id too long for a 64-bit integer
-  // gives no card instead of a truncated id naming another poll.
-  static const QRegularExpression marker(QStringLiteral("\\[poll:(\\d{1,18})\\]"));
-  static const QRegularExpression anyMarker(QStringLiteral("\\s*\\[poll:\\d+\\]"));
-  static const QRegularExpression leadingChart(QStringLiteral("^📊\\s*"));
-  const QRegularExpressionMatch m = marker.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  bool ok = false;
-  const qint64 id = m.captured(1).toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  QString caption = text;
-  const QRegularExpressionMatch strip = anyMarker.match(caption);
-  if (strip.hasMatch()) caption.remove(strip.capturedStart(), strip.capturedLength());
-  caption.remove(leadingChart);
-  return PollMarker{id, caption};
-}
 
 std::optional<qint64> pollIdValue(const QJsonValue& value) {
   if (value.isDouble()) return json::numberInt(value);

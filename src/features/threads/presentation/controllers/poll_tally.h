@@ -8,17 +8,6 @@
 
 namespace tavrune {
 
-// A poll named in a message text by its marker "[poll:<digits>]".
-struct PollMarker {
-  qint64 pollId = 0;
-  QString caption;
-};
-
-// The first marker of 1 to 18 digits and the caption around it; none when the
-// text holds no such marker. Longer digit runs are refused outright: a
-// 64-bit id cut down to fit would name another poll.
-std::optional<PollMarker> parsePollMarker(const QString& text);
-
 // One option of a poll reply as the card reads it.
 struct PollOptionView {
   std::optional<qint64> id;  // none: the option can be neither voted for nor inspected
