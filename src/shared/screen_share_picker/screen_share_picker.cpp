@@ -7,7 +7,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/widgets/line_icons.h"
 #include "shared/screen_share_picker/capture_source_picker.h"
-#include "shared/screen_share_picker/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

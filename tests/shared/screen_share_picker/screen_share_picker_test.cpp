@@ -1,6 +1,6 @@
 #include "shared/screen_share_picker/capture_source_picker.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
-#include "shared/screen_share_picker/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include "core/app_kernel/settings_test_fixture.h"
 #include "shared/view_shots.h"

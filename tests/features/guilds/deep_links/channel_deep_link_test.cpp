@@ -1,5 +1,5 @@
+#include "features/guilds/domain/composer_lock_reason.h"
 #include "features/guilds/presentation/deep_links/channel_deep_link.h"
-#include "features/guilds/presentation/deep_links/composer_lock_reason.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/settings_test_fixture.h"

@@ -1,11 +1,11 @@
 #include "features/settings/presentation/sections/settings_widgets.h"
 
-#include "shared/screen_share_picker/toggle_switch.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
 #include "shared/widgets/text_context_menu.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

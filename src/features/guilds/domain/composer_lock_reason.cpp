@@ -1,4 +1,4 @@
-#include "features/guilds/presentation/deep_links/composer_lock_reason.h"
+#include "features/guilds/domain/composer_lock_reason.h"
 
 #include "core/app_kernel/l10n.h"
 #include "features/guilds/domain/entities/guild.h"

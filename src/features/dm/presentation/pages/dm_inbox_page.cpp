@@ -1,4 +1,4 @@
-#include "features/dm/presentation/pages/dm_pages/dm_inbox_page.h"
+#include "features/dm/presentation/pages/dm_inbox_page.h"
 
 #include "shared/widgets/app_bar.h"
 #include "core/app_kernel/app_settings.h"
@@ -11,10 +11,10 @@
 #include "core/realtime/identity_store.h"
 #include "core/time/clock.h"
 #include "features/dm/dm_providers.h"
-#include "features/dm/presentation/pages/dm_pages/conversation_view.h"
-#include "features/dm/presentation/pages/dm_pages/dm_page.h"
-#include "features/dm/presentation/pages/dm_pages/dm_search_results.h"
-#include "features/dm/presentation/pages/dm_pages/mute_button.h"
+#include "features/dm/presentation/pages/dm_page.h"
+#include "features/dm/presentation/views/conversation_view.h"
+#include "features/dm/presentation/views/dm_search_results.h"
+#include "features/dm/presentation/widgets/mute_button.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
 #include "features/message_ops/message_ops_providers.h"
@@ -23,10 +23,10 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
-#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/tap_row.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "features/dm/presentation/pages/dm_pages/conversation_view.h"
+#include "features/dm/presentation/views/conversation_view.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/friends/presentation/pages/social_pages/notifications_page.h"
+#include "features/notifications/presentation/pages/notifications_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
@@ -12,9 +12,9 @@
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/tap_row.h"
 #include "features/friends/presentation/views/social_list_page.h"
 

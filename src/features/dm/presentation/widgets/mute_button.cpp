@@ -1,4 +1,4 @@
-#include "features/dm/presentation/pages/dm_pages/mute_button.h"
+#include "features/dm/presentation/widgets/mute_button.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"

@@ -1,13 +1,13 @@
-#include "features/dm/presentation/pages/dm_pages/dm_search_results.h"
+#include "features/dm/presentation/views/dm_search_results.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
-#include "features/dm/presentation/pages/dm_pages/dm_inbox_page.h"
+#include "features/dm/presentation/pages/dm_inbox_page.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
-#include "shared/widgets/material_icon.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/friends/presentation/pages/social_pages/friends_page.h"
+#include "features/friends/presentation/pages/friends_page.h"
 
 #include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
@@ -14,9 +14,9 @@
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
-#include "shared/widgets/layout_aligned_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

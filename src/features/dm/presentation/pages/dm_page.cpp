@@ -1,4 +1,4 @@
-#include "features/dm/presentation/pages/dm_pages/dm_page.h"
+#include "features/dm/presentation/pages/dm_page.h"
 
 #include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
@@ -7,9 +7,9 @@
 #include "core/chat_source/group_chat_source.h"
 #include "core/format_helpers/text_helpers.h"
 #include "features/dm/dm_providers.h"
-#include "features/dm/presentation/pages/dm_pages/call_button.h"
-#include "features/dm/presentation/pages/dm_pages/conversation_view.h"
-#include "features/dm/presentation/pages/dm_pages/mute_button.h"
+#include "features/dm/presentation/views/conversation_view.h"
+#include "features/dm/presentation/widgets/call_button.h"
+#include "features/dm/presentation/widgets/mute_button.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"

@@ -1,11 +1,11 @@
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
-#include "features/friends/presentation/pages/social_pages/notifications_page.h"
 #include "features/notifications/notifications_providers.h"
 #include "features/notifications/presentation/controllers/notifications_controller.h"
+#include "features/notifications/presentation/pages/notifications_page.h"
 
 #include "shared/view_shots.h"
-#include "social_page_env.h"
+#include "features/friends/social_page_env.h"
 
 #include <QJsonArray>
 #include <QToolButton>

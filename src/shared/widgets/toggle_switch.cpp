@@ -1,4 +1,4 @@
-#include "shared/screen_share_picker/toggle_switch.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include "shared/theme/brand.h"
 
