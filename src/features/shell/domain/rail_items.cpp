@@ -39,12 +39,6 @@ GuildMarks guildMarks(const Guild& guild) {
   return marks;
 }
 
-QString badgeText(int count) {
-  if (count <= 0) return {};
-  if (count >= 10) return QStringLiteral("9+");
-  return QString::number(count);
-}
-
 QString guildInitial(const QString& name) {
   if (name.isEmpty()) return QStringLiteral("?");
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);

@@ -25,9 +25,6 @@ struct GuildMarks {
 };
 GuildMarks guildMarks(const Guild& guild);
 
-// Badge text: the number for 1 to 9, "9+" from 10, "" for none.
-QString badgeText(int count);
-
 // The first character of the name as written, "?" for an empty name.
 QString guildInitial(const QString& name);
 

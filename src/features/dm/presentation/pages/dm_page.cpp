@@ -12,12 +12,12 @@
 #include "features/dm/presentation/widgets/mute_button.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "core/json/json_read.h"
 #include "features/dm/presentation/pages/dm_inbox_page.h"
 #include "features/friends/presentation/views/social_rows.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
 
 #include <QHBoxLayout>

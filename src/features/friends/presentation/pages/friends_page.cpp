@@ -10,11 +10,11 @@
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 

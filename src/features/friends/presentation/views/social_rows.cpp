@@ -1,9 +1,9 @@
 #include "features/friends/presentation/views/social_rows.h"
 
 #include "core/format_helpers/text_helpers.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QApplication>
 #include <QLabel>

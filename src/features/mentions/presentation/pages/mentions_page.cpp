@@ -6,11 +6,11 @@
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/mentions/mentions_providers.h"
 #include "features/mentions/presentation/controllers/mentions_controller.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
 #include "features/friends/presentation/views/social_list_page.h"
 

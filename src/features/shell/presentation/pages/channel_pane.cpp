@@ -8,9 +8,9 @@
 #include "features/shell/domain/onboarding.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
 #include "features/shell/presentation/widgets/onboarding_checklist.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include "features/shell/domain/member_sections.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,6 @@
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "features/shell/domain/server_search.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
@@ -11,6 +10,7 @@
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

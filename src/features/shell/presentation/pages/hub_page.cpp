@@ -2,10 +2,10 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/shell/domain/hub_sections.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QLabel>
 #include <QPainter>

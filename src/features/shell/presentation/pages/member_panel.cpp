@@ -9,9 +9,9 @@
 #include "features/shell/domain/frame_layout.h"
 #include "features/shell/domain/member_sections.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/profile/profile_header.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tap_row.h"
 

@@ -5,10 +5,10 @@
 #include "features/shell/domain/frame_layout.h"
 #include "features/shell/domain/rail_items.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/identity_store.h"
 #include "features/shell/domain/rail_items.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/shell/domain/onboarding.h"
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
-#include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "shared/widgets/pane_parts.h"
 
-#include "features/shell/domain/rail_items.h"
 #include "core/app_kernel/l10n.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
@@ -9,14 +8,20 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace tavrune {
 
 QColor avatarFallbackColour() { return QColor(0xFF5865F2); }
+
+QString badgeText(int count) {
+  if (count <= 0) return {};
+  if (count >= 10) return QStringLiteral("9+");
+  return QString::number(count);
+}
 
 QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidget* parent, int iconSize,
                              const QColor& colour) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/status/presence_colour.h"
+
 #include <QColor>
 #include <QString>
 #include <QToolButton>
@@ -12,6 +13,9 @@ class QScrollArea;
 class QWidget;
 
 namespace tavrune {
+
+// The small parts the panes and their lists are built of: icon buttons, plain
+// labels, the pushed page's bar, count badges and avatars.
 
 // The background of an avatar without a colour of its own.
 QColor avatarFallbackColour();
@@ -30,6 +34,9 @@ QScrollArea* paneListScroll(const QString& objectName, QWidget* list, QWidget* p
 
 // The bar over a page pushed from the frame: a back arrow and the title.
 QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::function<void()>& onBack);
+
+// Badge text: the number for 1 to 9, "9+" from 10, "" for none.
+QString badgeText(int count);
 
 // A small red count bubble ("9+" from 10) placed over `anchor`'s upper or
 // lower trailing corner; hidden for 0.
