@@ -11,6 +11,7 @@
 #include "core/realtime/identity_store.h"
 #include "core/time/clock.h"
 #include "features/dm/dm_providers.h"
+#include "features/dm/domain/dm_locations.h"
 #include "features/dm/presentation/pages/dm_page.h"
 #include "features/dm/presentation/views/conversation_view.h"
 #include "features/dm/presentation/views/dm_search_results.h"
@@ -35,14 +36,11 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrune {
 
 namespace {
-
-QString encodedComponent(const QString& text) { return QString::fromUtf8(QUrl::toPercentEncoding(text)); }
 
 // leading | title over subtitle | badge
 TapRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& subtitle, int unread, bool muted,
@@ -154,10 +152,6 @@ DMInboxPage::DMInboxPage(ProviderContainer& container, QString token, QString me
 }
 
 DMInboxPage::~DMInboxPage() = default;
-
-QString DMInboxPage::groupLocation(const QString& id, const QString& title) {
-  return QStringLiteral("/group/") + id + QStringLiteral("?title=") + encodedComponent(title);
-}
 
 QStringList DMInboxPage::membersFromText(const QString& text) {
   QStringList members;
@@ -296,7 +290,7 @@ QWidget* DMInboxPage::conversationRow(const DmConversation& c, QWidget* parent) 
 
 void DMInboxPage::openConversation(const QString& username) {
   if (!wide()) {
-    push(QStringLiteral("/dm/") + encodedComponent(username));
+    push(dmLocation(username));
     return;
   }
   selectedPeer_ = username;
@@ -307,7 +301,7 @@ void DMInboxPage::openConversation(const QString& username) {
 
 void DMInboxPage::openGroup(const QString& id, const QString& title) {
   if (!wide()) {
-    push(groupLocation(id, title));
+    push(groupDmLocation(id, title));
     return;
   }
   selectedGroup_ = id;
@@ -360,7 +354,7 @@ void DMInboxPage::rebuildPane() {
     if (group) {
       QToolButton* manage = shellIconButton(QStringLiteral("settings"), t(QStringLiteral("manage")), header);
       manage->setObjectName(QStringLiteral("manage_button"));
-      const QString location = groupLocation(*selectedGroup_, title);
+      const QString location = groupDmLocation(*selectedGroup_, title);
       connect(manage, &QToolButton::clicked, this, [this, location] { push(location); });
       line->addWidget(manage);
     }
@@ -384,7 +378,7 @@ QCoro::Task<> DMInboxPage::newMessage() {
   QCoro::Task<std::optional<QString>> asked = askText(this, spec);
   const std::optional<QString> name = co_await asked;
   if (!self || !name || name->isEmpty()) co_return;
-  push(QStringLiteral("/dm/") + encodedComponent(*name));
+  push(dmLocation(*name));
 }
 
 QCoro::Task<> DMInboxPage::createGroup() {
@@ -409,7 +403,7 @@ QCoro::Task<> DMInboxPage::createGroup() {
     showSnack(this, t(QStringLiteral("grp_create_fail")));
     co_return;
   }
-  push(groupLocation(id, name.isEmpty() ? members.join(QStringLiteral(", ")) : name));
+  push(groupDmLocation(id, name.isEmpty() ? members.join(QStringLiteral(", ")) : name));
 }
 
 QCoro::Task<> DMInboxPage::searchMessages() {

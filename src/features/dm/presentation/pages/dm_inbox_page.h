@@ -51,8 +51,6 @@ class DMInboxPage : public QWidget {
   const std::optional<QString>& selectedGroup() const { return selectedGroup_; }
   int loads() const { return loads_; }
 
-  // "/group/<id>?title=<title>" with the title encoded.
-  static QString groupLocation(const QString& id, const QString& title);
   // The members typed into the create dialog: split at commas, trimmed,
   // empty pieces dropped.
   static QStringList membersFromText(const QString& text);

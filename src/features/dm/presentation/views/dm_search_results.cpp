@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
-#include "features/dm/presentation/pages/dm_inbox_page.h"
+#include "features/dm/domain/dm_locations.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -79,8 +78,7 @@ DmSearchHit DmSearchHit::fromJson(const QJsonObject& json) {
   const QJsonValue channelName = json.value(QStringLiteral("channelName"));
   hit.label = channelName.isUndefined() || channelName.isNull() ? peer : json::text(channelName);
   if (!peer.isEmpty()) {
-    hit.target = hit.group ? DMInboxPage::groupLocation(peer, hit.label)
-                           : QStringLiteral("/dm/") + QString::fromUtf8(QUrl::toPercentEncoding(peer));
+    hit.target = hit.group ? groupDmLocation(peer, hit.label) : dmLocation(peer);
   }
   return hit;
 }
