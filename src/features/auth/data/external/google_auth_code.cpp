@@ -1,7 +1,5 @@
 #include "features/auth/data/external/google_auth_code.h"
 
-#include "features/auth/data/external/google_desktop_flow.h"
-
 namespace tavrune {
 
 BrowserOpener& googleSignInBrowserHook() {

@@ -1,25 +1,14 @@
 #pragma once
 
+#include "features/auth/data/external/google_desktop_flow.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 namespace tavrune {
-
-// What the external identity provider's redirect yields: the service, not
-// the client, trades the code for tokens, and needs the PKCE verifier and the
-// exact redirect address for that.
-struct GoogleAuthCode {
-  QString code;
-  QString codeVerifier;
-  QString redirectUri;
-};
-
-// Opens an address in the system browser.
-using BrowserOpener = std::function<void(const QString& url)>;
 
 // The browser of the sign-in flow. The data layer cannot see the UI kit, so
 // start-up installs the shared safeLaunch here; while it is unset the browser

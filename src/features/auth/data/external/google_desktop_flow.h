@@ -1,15 +1,26 @@
 #pragma once
 
-#include "features/auth/data/external/google_auth_code.h"
-
 #include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace tavrune {
+
+// What the external identity provider's redirect yields: the service, not
+// the client, trades the code for tokens, and needs the PKCE verifier and the
+// exact redirect address for that.
+struct GoogleAuthCode {
+  QString code;
+  QString codeVerifier;
+  QString redirectUri;
+};
+
+// Opens an address in the system browser.
+using BrowserOpener = std::function<void(const QString& url)>;
 
 // The provider's published accounts host; the authorization endpoint is
 // "/o/oauth2/v2/auth" under it.
