@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Checks the `#include "..."` lines under src/ for the house rules:
+  - no include runs upward: core -> shared -> features -> app, each layer may
+    include only its own and the ones to its right;
+  - no circle between feature folders (features/a includes features/b and back,
+    directly or over others);
+  - no circle between two files inside one feature, a file being a header and
+    its .cpp together (x.h and x.cpp are one unit); the feature's
+    <f>_providers is its wiring, which its controllers read from, and closes
+    no circle.
+A circle passes only while every include inside it is named in the exceptions
+file; an entry whose include is gone or closes no circle any more fails too, so
+the list stays the exact to-do. Upward includes have no exceptions.
+Usage: tools/dev/include_check.py [src_root] [exceptions_file]"""
+import os
+import re
+import sys
+
+LAYERS = {"core": 0, "shared": 1, "features": 2, "app": 3}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def unit_of(path):
+    """"features/dm/presentation/pages/dm_page.cpp" -> "features/dm/presentation/pages/dm_page"."""
+    return os.path.splitext(path)[0]
+
+
+def feature_of(path):
+    parts = path.split("/")
+    return "/".join(parts[:2]) if parts[0] == "features" and len(parts) > 2 else None
+
+
+def is_wiring(unit):
+    """A feature's <f>_providers: its controllers read their parts from the
+    container through it while it names them, so includes of it close no knot."""
+    parts = unit.split("/")
+    return len(parts) == 3 and parts[0] == "features" and parts[2] == parts[1] + "_providers"
+
+
+def read_includes(root):
+    """Every (from, to) include edge between files under root, as paths relative to root."""
+    files = []
+    for dirpath, _, names in os.walk(root):
+        for name in names:
+            if name.endswith((".h", ".cpp")):
+                files.append(os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/"))
+    present = set(files)
+    edges = []
+    for path in sorted(files):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if m and m.group(1) in present:
+                    edges.append((path, m.group(1)))
+    return edges
+
+
+def read_exceptions(path):
+    """Lines "from -> to"; '#' starts a comment."""
+    allowed = []
+    if not path or not os.path.exists(path):
+        return allowed
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            pieces = [p.strip() for p in line.split("->")]
+            if len(pieces) != 2 or not all(pieces):
+                raise SystemExit(f"{path}:{number}: expected 'from -> to', got {raw.strip()!r}")
+            allowed.append((pieces[0], pieces[1]))
+    return allowed
+
+
+def circles(graph):
+    """The strongly connected parts of more than one node (Tarjan), each sorted."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = [0]
+
+    def visit(node):
+        # Iterative, so a long include chain cannot run out of recursion.
+        work = [(node, iter(sorted(graph.get(node, ()))))]
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        while work:
+            current, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(graph.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[current] = min(low[current], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[current])
+            if low[current] == index[current]:
+                part = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    part.append(top)
+                    if top == current:
+                        break
+                if len(part) > 1:
+                    found.append(sorted(part))
+
+    for node in sorted(graph):
+        if node not in index:
+            visit(node)
+    return sorted(found)
+
+
+def knotted(edges, node_of, allowed, used, label):
+    """Problems for each circle of the graph `node_of` draws over `edges`: every
+    include inside a circle must be listed, and the listed ones are marked used."""
+    graph, inside = {}, {}
+    for edge in edges:
+        nodes = node_of(*edge)
+        if nodes:
+            graph.setdefault(nodes[0], set()).add(nodes[1])
+            inside.setdefault(nodes, []).append(edge)
+    problems = []
+    for part in circles(graph):
+        members = set(part)
+        unlisted = []
+        for (a, b), includes in sorted(inside.items()):
+            if a in members and b in members:
+                for edge in includes:
+                    if edge in allowed:
+                        used.add(edge)
+                    else:
+                        unlisted.append(edge)
+        if unlisted:
+            problems.append(f"circle between {label}: " + " <-> ".join(part))
+            problems.extend(f"    {a} -> {b}" for a, b in unlisted)
+    return problems
+
+
+def feature_pair(source, target):
+    fa, fb = feature_of(source), feature_of(target)
+    return (fa, fb) if fa and fb and fa != fb else None
+
+
+def unit_pair(source, target):
+    fa, fb = feature_of(source), feature_of(target)
+    ua, ub = unit_of(source), unit_of(target)
+    return (ua, ub) if fa and fa == fb and ua != ub and not is_wiring(ub) else None
+
+
+def check(root, exceptions_path):
+    edges = read_includes(root)
+    listed = read_exceptions(exceptions_path)
+    allowed, used = set(listed), set()
+    problems = []
+
+    for source, target in edges:
+        a, b = LAYERS.get(source.split("/")[0]), LAYERS.get(target.split("/")[0])
+        if a is not None and b is not None and b > a:
+            problems.append(f"upward include: {source} -> {target}")
+
+    problems += knotted(edges, feature_pair, allowed, used, "features")
+    problems += knotted(edges, unit_pair, allowed, used, "files")
+
+    present = set(edges)
+    for entry in listed:
+        if entry not in present:
+            problems.append(f"exception without its include, strike it: {entry[0]} -> {entry[1]}")
+        elif entry not in used:
+            problems.append(f"exception closes no circle any more, strike it: {entry[0]} -> {entry[1]}")
+    return problems
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "src")
+    exceptions_path = argv[2] if len(argv) > 2 else os.path.join(here, "include_exceptions.txt")
+    problems = check(os.path.abspath(root), exceptions_path)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include problem(s)")
+        return 1
+    print("includes: no circles, no upward includes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Cases for include_check.py over small trees written to a temporary folder."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import include_check  # noqa: E402
+
+
+class IncludeCheckTest(unittest.TestCase):
+    def check(self, files, exceptions=""):
+        """`files`: path under src -> the paths it includes."""
+        with tempfile.TemporaryDirectory() as root:
+            for path, includes in files.items():
+                full = os.path.join(root, "src", path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w") as f:
+                    f.write("#pragma once\n#include <QString>\n")
+                    f.writelines(f'#include "{i}"\n' for i in includes)
+            listed = os.path.join(root, "exceptions.txt")
+            with open(listed, "w") as f:
+                f.write(exceptions)
+            return include_check.check(os.path.join(root, "src"), listed)
+
+    def test_layers_include_only_their_own_and_the_ones_below(self):
+        cases = [
+            ("shared/w.cpp", "core/c.h", False),
+            ("features/a/p.cpp", "shared/w.h", False),
+            ("app/m.cpp", "features/a/p.h", False),
+            ("core/c.cpp", "shared/w.h", True),
+            ("shared/w.cpp", "features/a/p.h", True),
+            ("features/a/p.cpp", "app/m.h", True),
+            ("core/c.cpp", "app/m.h", True),
+        ]
+        for source, target, fails in cases:
+            with self.subTest(source=source, target=target):
+                problems = self.check({source: [target], target: []})
+                self.assertEqual(problems, [f"upward include: {source} -> {target}"] if fails else [])
+
+    def test_a_circle_between_features_fails_directly_or_over_others(self):
+        one_way = {"features/a/x.cpp": ["features/b/y.h"], "features/b/y.h": []}
+        self.assertEqual(self.check(one_way), [])
+        back = {"features/a/x.cpp": ["features/b/y.h"], "features/b/y.cpp": ["features/a/x.h"],
+                "features/a/x.h": [], "features/b/y.h": []}
+        self.assertIn("circle between features: features/a <-> features/b", self.check(back))
+        ring = {"features/a/x.cpp": ["features/b/y.h"], "features/b/y.cpp": ["features/c/z.h"],
+                "features/c/z.cpp": ["features/a/x.h"], "features/a/x.h": [], "features/b/y.h": [],
+                "features/c/z.h": []}
+        self.assertIn("circle between features: features/a <-> features/b <-> features/c", self.check(ring))
+
+    def test_two_files_of_a_feature_that_include_each_other_fail_but_the_wiring_does_not(self):
+        knot = {"features/d/pages/inbox.cpp": ["features/d/views/results.h"],
+                "features/d/views/results.cpp": ["features/d/pages/inbox.h"],
+                "features/d/pages/inbox.h": [], "features/d/views/results.h": []}
+        self.assertIn("circle between files: features/d/pages/inbox <-> features/d/views/results", self.check(knot))
+        wiring = {"features/d/d_providers.h": ["features/d/controllers/c.h"],
+                  "features/d/controllers/c.cpp": ["features/d/controllers/c.h", "features/d/d_providers.h"],
+                  "features/d/controllers/c.h": []}
+        self.assertEqual(self.check(wiring), [])
+
+    def test_a_listed_circle_passes_only_while_the_list_matches_it(self):
+        tree = {"features/a/x.cpp": ["features/b/y.h"], "features/b/y.cpp": ["features/a/x.h"],
+                "features/a/x.h": [], "features/b/y.h": [], "features/b/w.cpp": []}
+        both = "# the known knot\nfeatures/a/x.cpp -> features/b/y.h\nfeatures/b/y.cpp -> features/a/x.h\n"
+        self.assertEqual(self.check(tree, both), [])
+
+        grown = dict(tree, **{"features/a/v.cpp": ["features/b/y.h"]})
+        self.assertEqual(self.check(grown, both), ["circle between features: features/a <-> features/b",
+                                                   "    features/a/v.cpp -> features/b/y.h"])
+
+        gone = both + "features/b/w.cpp -> features/a/x.h\n"
+        self.assertEqual(self.check(tree, gone),
+                         ["exception without its include, strike it: features/b/w.cpp -> features/a/x.h"])
+
+        untied = dict(tree, **{"features/b/y.cpp": []})
+        self.assertEqual(self.check(untied, both),
+                         ["exception closes no circle any more, strike it: features/a/x.cpp -> features/b/y.h",
+                          "exception without its include, strike it: features/b/y.cpp -> features/a/x.h"])
+
+    def test_a_malformed_exception_line_stops_the_check(self):
+        with self.assertRaises(SystemExit):
+            self.check({"core/c.h": []}, "features/a/x.cpp features/b/y.h\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
