@@ -8,11 +8,11 @@
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,24 +24,6 @@ namespace tavrune {
 namespace {
 
 const QColor kOnboardingGreen(0xFF3BA55D);
-
-// A row that runs its action on a click unless it is done.
-class ChecklistRow : public QFrame {
- public:
-  ChecklistRow(bool done, std::function<void()> onTap, QWidget* parent)
-      : QFrame(parent), done_(done), onTap_(std::move(onTap)) {
-    if (!done_) setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (!done_ && e->button() == Qt::LeftButton && rect().contains(e->pos()) && onTap_) onTap_();
-  }
-
- private:
-  bool done_;
-  std::function<void()> onTap_;
-};
 
 QWidget* tourSheet(int height) {
   const Theme& theme = currentTheme();
@@ -185,10 +167,13 @@ void OnboardingChecklist::rebuild() {
       if (step.marksPlayed) onboarding::markPlayed();
       Q_EMIT self->goRequested(step.route);
     };
-    auto* row = new ChecklistRow(step.done, action, card);
+    // A done step no longer reacts.
+    auto* row = new TapRow(card);
+    if (!step.done) row->setOnTap(action);
     row->setObjectName(QStringLiteral("onboarding_step_%1").arg(i + 1));
+    row->setAttribute(Qt::WA_StyledBackground);
     const QColor surface = step.done ? QColor(59, 165, 93, 40) : (theme.dark ? QColor(0xFF2B2D31) : QColor(0xFFF2F3F5));
-    row->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:10px;}")
+    row->setStyleSheet(QStringLiteral("QWidget#%1{background:%2;border-radius:10px;}")
                            .arg(row->objectName(), surface.name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 10, 12, 10);
