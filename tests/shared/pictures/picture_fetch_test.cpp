@@ -97,14 +97,14 @@ TEST(PictureFetchLimits, TricklingBytesDoNotExtendTheDeadline) {
   ASSERT_NE(socket, nullptr);
   host.readRequest(socket);
   socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000000\r\n\r\n");
-  // One byte a second, for a minute of virtual time: each is progress, none
-  // may buy more time.
-  for (int second = 0; second < 60 && !run->done && socket; ++second) {
+  // A byte every two seconds of virtual time, for half a minute: each is
+  // progress, none may buy more time. Qt reports progress at most every
+  // 100 ms of wall time, so each byte waits that long to count as progress.
+  for (int step = 0; step < 15 && !run->done && socket; ++step) {
     socket->write("x");
     socket->flush();
-    spinUntil([&] { return !socket || socket->bytesToWrite() == 0; }, 200);
-    QCoreApplication::processEvents();
-    clock.clock().advance(1000);
+    spinUntil([&] { return run->done; }, 120);
+    clock.clock().advance(2000);
   }
   ASSERT_TRUE(spinUntil([&] { return run->done; }, 2000));
   EXPECT_TRUE(run->image.isNull());
