@@ -43,7 +43,7 @@ StickerSheet::StickerSheet(const QList<StickerCell>& cells, QWidget* parent) : Q
   grid_->setFixedColumns(kStickerColumns);
   QList<PictureCell*> pictures;
   for (const StickerCell& c : cells) {
-    auto* cell = new PictureCell(c.pictureUrl, false);
+    auto* cell = new PictureCell(c.pictureUrl, false, PictureSource::Service);
     cell->setObjectName(QStringLiteral("stickerCell"));
     cell->setAccessibleName(c.accessibleName);
     setPlainToolTip(cell, c.accessibleName);
