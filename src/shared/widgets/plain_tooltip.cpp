@@ -7,9 +7,10 @@ namespace tavrune {
 
 void setPlainToolTip(QWidget* widget, const QString& text) {
   if (!widget) return;
-  // Escaped rich text, not plain text: Qt decides by looking, and an escaped
-  // text that did not look like markup would show its entities.
-  widget->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+  // Qt decides by looking: a text that does not look like markup is shown
+  // as it is; one that does goes in escaped (plain text would show the
+  // entities of an escaped text that no longer looked like markup).
+  widget->setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text);
 }
 
 }  // namespace tavrune
