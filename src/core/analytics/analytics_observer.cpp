@@ -20,7 +20,10 @@ AnalyticsRouteObserver::AnalyticsRouteObserver(Router& router, LogFunction log, 
     if (!router_ || router_->stack().isEmpty()) return;
     const RouteMatch& match = router_->current();
     if (match.isRedirect()) return;
-    routeShown(match.path, routeIdName(match.id));
+    // The route's pattern, never the filled-in path: that would carry user
+    // names, invite and meeting codes to the analytics service.
+    const QString pattern = routeIdName(match.id);
+    routeShown(pattern, pattern);
   });
 }
 

@@ -23,8 +23,8 @@ class AnalyticsRouteObserver : public QObject {
 
   AnalyticsRouteObserver(Router& router, LogFunction log, QObject* parent = nullptr);
 
-  // What one route change reports: name is the route's path, class the
-  // route's own name; an empty name reports nothing.
+  // What one route change reports: name and class are the route's pattern
+  // ("/dm/:peer"); an empty name reports nothing.
   void routeShown(const QString& name, const QString& screenClass);
 
   static void resetForTesting();

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +79,11 @@ qint64 numberInt(const QJsonValue& v, qint64 fallback) {
   if (!v.isDouble()) return fallback;
   if (const auto n = exactInteger(v)) return *n;
   return truncToInt(v.toDouble());
+}
+
+int clampedInt(const QJsonValue& v, int low, int high, int fallback) {
+  if (!v.isDouble()) return fallback;
+  return static_cast<int>(std::clamp<qint64>(numberInt(v), low, high));
 }
 
 bool looseTrue(const QJsonValue& v) {

@@ -31,6 +31,11 @@ std::optional<qint64> strictInt(const QJsonValue& v);
 // A JSON number truncated to an integer; anything else gives `fallback`.
 qint64 numberInt(const QJsonValue& v, qint64 fallback = 0);
 
+// A JSON number truncated toward zero and held within [low, high]; anything
+// else (text, null, missing) gives `fallback`. Counts and lengths from the
+// service go through this: 1e20 cast straight to int is undefined.
+int clampedInt(const QJsonValue& v, int low, int high, int fallback = 0);
+
 // Strict boolean: true only for the JSON value true.
 inline bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 

@@ -1,6 +1,7 @@
 #include "core/media_webrtc/janus_signalling.h"
 
 #include "core/json/json_read.h"
+#include "core/realtime/ws_channel.h"
 #include "core/time/clock.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,7 @@ bool janusTraceOn() {
 
 JanusSignalling::JanusSignalling(QObject* parent, Clock* clock) : QObject(parent), clock_(clock) {
   socket_.setParent(this);
+  applyIncomingLimits(socket_);
   connect(&socket_, &QWebSocket::textMessageReceived, this, &JanusSignalling::onText);
   connect(&socket_, &QWebSocket::disconnected, this,
           [this] { loseSession(QStringLiteral("the media server closed the connection")); });

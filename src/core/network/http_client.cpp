@@ -58,6 +58,15 @@ QCoro::Task<HttpResponse> HttpClient::get(QString path, QUrlQuery query, Request
   co_return co_await run("GET", urlFor(path, query), {}, {}, nullptr, std::move(options));
 }
 
+QCoro::Task<HttpResponse> HttpClient::getUrl(QUrl url, RequestOptions options) {
+  const QString scheme = url.scheme().toLower();
+  if (tokenReader_ || !url.isValid() || url.host().isEmpty() ||
+      (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    throw TransportError(TransportError::Kind::Other, QStringLiteral("Address not allowed"));
+  }
+  co_return co_await run("GET", std::move(url), {}, {}, nullptr, std::move(options));
+}
+
 QCoro::Task<HttpResponse> HttpClient::postJson(QString path, QJsonObject body, RequestOptions options) {
   co_return co_await run("POST", urlFor(path), QJsonDocument(body).toJson(QJsonDocument::Compact),
                          "application/json", nullptr, std::move(options));
@@ -80,6 +89,7 @@ QString timeoutMessage(TransportError::Kind kind) {
     case TransportError::Kind::ConnectTimeout: return QStringLiteral("Connection timed out");
     case TransportError::Kind::SendTimeout: return QStringLiteral("Send timed out");
     case TransportError::Kind::ReceiveTimeout: return QStringLiteral("Receive timed out");
+    case TransportError::Kind::TooLarge: return QStringLiteral("Reply too large");
     default: return {};
   }
 }
@@ -168,8 +178,37 @@ QCoro::Task<HttpResponse> HttpClient::run(QByteArray method, QUrl url, QByteArra
     arm(TransportError::Kind::ConnectTimeout, options_.connectTimeoutMs);
   }
 
+  std::unique_ptr<Timer> deadline;
+  if (options.deadlineMs) {
+    deadline.reset(Clock::instance().createTimer(nullptr));
+    deadline->setSingleShot(true);
+    connect(deadline.get(), &Timer::timeout, timer.get(), [reply, &timedOut] {
+      timedOut = TransportError::Kind::ReceiveTimeout;
+      reply->abort();
+    });
+    deadline->start(*options.deadlineMs);
+  }
+  if (options.maxBodyBytes) {
+    // Checked as the bytes come, so an endless body never piles up in memory.
+    const qint64 cap = *options.maxBodyBytes;
+    auto overCap = [reply, cap, &timedOut](qint64 bytes) {
+      if (bytes <= cap || timedOut) return;
+      timedOut = TransportError::Kind::TooLarge;
+      reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, timer.get(), [reply, overCap] {
+      bool ok = false;
+      const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+      if (ok) overCap(announced);
+    });
+    // Nothing reads the reply before it ends, so what is buffered is what has
+    // arrived (downloadProgress is throttled and would let a burst through).
+    connect(reply, &QNetworkReply::readyRead, timer.get(), [reply, overCap] { overCap(reply->bytesAvailable()); });
+  }
+
   if (!reply->isFinished()) co_await qCoro(reply, &QNetworkReply::finished);
   timer->stop();
+  if (deadline) deadline->stop();
 
   const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   HttpResponse response;

@@ -38,7 +38,7 @@ struct HttpResponse {
 // connection, time-out, cancellation). HTTP statuses never become this.
 class TransportError : public std::exception {
  public:
-  enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, Refused, Cancelled, Other };
+  enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, Refused, Cancelled, TooLarge, Other };
 
   TransportError(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}
 
@@ -72,6 +72,11 @@ struct RequestOptions {
   // until the reply's status and headers arrive, which progress does not
   // restart, and no limit on reading the body after that (uploads).
   std::optional<qint64> untilResponseMs;
+  // A reply announcing or delivering a longer body is cut off as TooLarge.
+  std::optional<qint64> maxBodyBytes;
+  // One limit on the whole exchange, body included, that progress does not
+  // extend (a host trickling bytes for ever).
+  std::optional<qint64> deadlineMs;
 };
 
 // The one HTTP client of the signed-in session. Adds the bearer token per
@@ -96,6 +101,9 @@ class HttpClient : public QObject {
   QCoro::Task<HttpResponse> postJson(QString path, QJsonObject body, RequestOptions options = {});
   QCoro::Task<HttpResponse> send(QByteArray method, QString path, QUrlQuery query, QByteArray body,
                                  QByteArray contentType, RequestOptions options = {});
+  // An absolute http(s) address, for a client without a session only (the
+  // token of a session client must never reach another host).
+  QCoro::Task<HttpResponse> getUrl(QUrl url, RequestOptions options = {});
   // Takes ownership of `multiPart`.
   QCoro::Task<HttpResponse> postMultipart(QString path, QHttpMultiPart* multiPart, RequestOptions options = {});
 

@@ -4,6 +4,11 @@
 
 namespace tavrune {
 
+void applyIncomingLimits(QWebSocket& socket) {
+  socket.setMaxAllowedIncomingMessageSize(static_cast<quint64>(kMaxIncomingSocketBytes));
+  socket.setMaxAllowedIncomingFrameSize(static_cast<quint64>(kMaxIncomingSocketBytes));
+}
+
 WsChannel::WsChannel(QObject* parent) : QObject(parent) {}
 
 WsChannel::~WsChannel() { dispose(); }
@@ -14,6 +19,7 @@ void WsChannel::open(const QUrl& url) {
   // Unparented: a closing socket lives on until its handshake is out, even
   // when this channel is gone by then (releaseSocket).
   auto* socket = new QWebSocket();
+  applyIncomingLimits(*socket);
   socket_ = socket;
   connect(socket, &QWebSocket::connected, this, &WsChannel::onConnected);
   connect(socket, &QWebSocket::textMessageReceived, this, &WsChannel::onText);

@@ -10,6 +10,12 @@ class QWebSocket;
 
 namespace tavrune {
 
+// The most a peer may send in one message or frame. QWebSocket's own default
+// is about 2 GiB, which lets a hostile server exhaust memory; a larger message
+// closes the socket with 1009 (too much data) and the owner reconnects.
+inline constexpr qint64 kMaxIncomingSocketBytes = 4 * 1024 * 1024;
+void applyIncomingLimits(QWebSocket& socket);
+
 // One WebSocket connection, for the gateway and the game sockets.
 //
 // QWebSocket drops frames sent before the handshake completes, may report an

@@ -58,8 +58,21 @@ const ServiceAddresses& ServerConfig::addresses() { return current(); }
 void ServerConfig::setAddresses(ServiceAddresses addresses) { current() = std::move(addresses); }
 
 QString ServerConfig::fileUrl(const QString& pathOrUrl) {
-  if (pathOrUrl.isEmpty() || pathOrUrl.startsWith(QLatin1String("http"))) return pathOrUrl;
-  return filesBase() + pathOrUrl;
+  if (pathOrUrl.isEmpty()) return pathOrUrl;
+  if (!isHttpAddress(pathOrUrl)) {
+    // A path on the file host; a text merely starting with "http" is one too.
+    return pathOrUrl.startsWith(QLatin1Char('/')) ? filesBase() + pathOrUrl : filesBase() + QLatin1Char('/') + pathOrUrl;
+  }
+  // A stored address elsewhere would send every viewer's address to that host.
+  const QUrl url(pathOrUrl);
+  for (const QString& base : {apiBase(), filesBase()}) {
+    const QUrl own(base);
+    if (url.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0 &&
+        url.host().compare(own.host(), Qt::CaseInsensitive) == 0 && url.port(-1) == own.port(-1)) {
+      return pathOrUrl;
+    }
+  }
+  return {};
 }
 
 }  // namespace tavrune

@@ -33,8 +33,8 @@ class ServerConfig {
   static QString filesBase() { return addresses().filesBase; }
   static QString webBase() { return addresses().webBase; }
 
-  // A stored path to a loadable address: "" and texts starting with "http"
-  // unchanged, anything else appended to the file host.
+  // A stored path to a loadable address: a path goes under the file host, an
+  // absolute address only when it is on the API or file host ("" otherwise).
   static QString fileUrl(const QString& pathOrUrl);
 };
 

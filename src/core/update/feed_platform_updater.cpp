@@ -37,7 +37,11 @@ QString installerFileName(const QUrl& url) {
 }  // namespace
 
 FeedPlatformUpdater::FeedPlatformUpdater(std::unique_ptr<UpdateInstaller> installer, QObject* parent)
-    : PlatformUpdater(parent), installer_(std::move(installer)) {}
+    : PlatformUpdater(parent), installer_(std::move(installer)) {
+  connect(this, &PlatformUpdater::event, this, [this](const QString& name) {
+    if (name == QLatin1String("error")) checkFailed_ = true;
+  });
+}
 
 FeedPlatformUpdater::~FeedPlatformUpdater() = default;
 
@@ -66,7 +70,14 @@ void FeedPlatformUpdater::setScheduledCheckInterval(int seconds) {
 
 QCoro::Task<> FeedPlatformUpdater::checkInBackground() { co_await check(); }
 
-QCoro::Task<> FeedPlatformUpdater::checkWithUi() { co_await check(); }
+QCoro::Task<> FeedPlatformUpdater::checkWithUi() {
+  // Where no installer can run, a check would end with nothing to see; the
+  // failure sends the block screen's button to the installer page instead.
+  if (!installer_ || !installer_->available()) throw std::runtime_error("no installer can run on this system");
+  QPointer<FeedPlatformUpdater> self(this);
+  co_await check();
+  if (self && checkFailed_) throw std::runtime_error("the update could not be installed");
+}
 
 QCoro::Task<QByteArray> FeedPlatformUpdater::fetch(QUrl url) {
   QNetworkRequest request(url);
@@ -101,6 +112,7 @@ QCoro::Task<> FeedPlatformUpdater::check() {
   if (feedUrl_.isEmpty()) throw std::runtime_error("no feed address set");
   if (checking_) co_return;
   checking_ = true;
+  checkFailed_ = false;
   QPointer<FeedPlatformUpdater> self(this);
   Q_EMIT event(QStringLiteral("checking-for-update"));
   QByteArray feed;
@@ -190,11 +202,14 @@ QCoro::Task<> FeedPlatformUpdater::install(UpdateFeedItem item) {
     co_return;
   }
   folder.setAutoRemove(false);
-  Q_EMIT event(QStringLiteral("before-quit-for-update"));
+  // The app quits on this event, so it comes only once the installer runs:
+  // a failed start must leave the user a working app.
   if (!installer_->start(path)) {
     AppLogger::instance().w(QStringLiteral("auto-updater: the installer did not start"));
     Q_EMIT event(QStringLiteral("error"));
+    co_return;
   }
+  Q_EMIT event(QStringLiteral("before-quit-for-update"));
 }
 
 }  // namespace tavrune

@@ -54,6 +54,8 @@ class FeedPlatformUpdater final : public PlatformUpdater {
   QString lastInstallerPath_;
   Timer* timer_ = nullptr;
   bool checking_ = false;
+  // The latest check reported "error" (a refused, failed or unstartable installer).
+  bool checkFailed_ = false;
   bool loopbackHttpAllowed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/logging/app_logger.h"
 #include "core/platform/native_channel_shell.h"
 #include "shared/desktop/desktop_quit.h"
+#include "shared/desktop/notification_body.h"
 #include "shared/desktop/tray_icon_image.h"
 
 #include <QAction>
@@ -159,7 +160,7 @@ void DesktopShell::showAndFocus() {
 
 QCoro::Task<> DesktopShell::desktopNotify(QString title, QString body) {
   try {
-    if (tray_) tray_->showMessage(title, body.isEmpty() ? QStringLiteral(" ") : body);
+    if (tray_) tray_->showMessage(title, notificationBody(body));
   } catch (...) {
   }
   co_return;

@@ -83,6 +83,22 @@ QImage PictureCache::picture(const QString& url, PictureSource source) {
   return {};
 }
 
+QCoro::Task<QImage> PictureCache::load(QString url, PictureSource source, QSize fitInside) {
+  const QString key = url + QStringLiteral("#%1x%2").arg(fitInside.width()).arg(fitInside.height());
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->lastUse = ++tick_;
+    co_return it->image;
+  }
+  if (!allowed(QUrl(url), source)) co_return QImage();
+  PictureLimits limits = options_.limits;
+  limits.fitInside = fitInside;
+  QPointer<PictureCache> self(this);
+  QCoro::Task<QImage> fetching = fetchPicture(QUrl(url), limits);
+  const QImage image = co_await std::move(fetching);
+  if (self && !image.isNull()) self->store(key, image);
+  co_return image;
+}
+
 void PictureCache::fail(const QString& url) {
   if (failedAt_.size() >= kMaxRememberedFailures) failedAt_.clear();
   failedAt_.insert(url, Clock::instance().nowMs());

@@ -44,6 +44,10 @@ class PictureCache : public QObject {
   // is allowed, neither loading nor failed recently.
   QImage picture(const QString& url, PictureSource source);
   State state(const QString& url) const;
+  // For a widget that waits for one picture: the address under the host rule
+  // of `source`, decoded to fit `fitInside`; kept by address and box. Null
+  // when refused or failed.
+  QCoro::Task<QImage> load(QString url, PictureSource source, QSize fitInside);
   bool allowed(const QUrl& url, PictureSource source) const;
 
   int count() const { return static_cast<int>(entries_.size()); }

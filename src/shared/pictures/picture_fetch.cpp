@@ -4,11 +4,9 @@
 
 #include <QBuffer>
 #include <QFuture>
-#include <QHash>
 #include <QImageReader>
 #include <QPromise>
 #include <QThreadPool>
-#include <QUrlQuery>
 
 #include <qcoro/qcorofuture.h>
 
@@ -18,24 +16,16 @@ namespace tavrune {
 
 namespace {
 
-// One client per picture origin, made on first use: the shared client only
-// ever talks to the base it was built over.
-HttpClient& pictureClientFor(const QUrl& url) {
-  // Never destroyed: the clients' network managers must not outlive the application object.
-  static auto& clients = *new QHash<QString, std::shared_ptr<HttpClient>>;
-  QUrl origin;
-  origin.setScheme(url.scheme().toLower());
-  origin.setHost(url.host());
-  origin.setPort(url.port());
-  const QString key = origin.toString();
-  auto it = clients.find(key);
-  if (it == clients.end()) {
-    HttpClientOptions options;
-    options.baseUrl = origin;
-    it = clients.insert(key, std::shared_ptr<HttpClient>(buildSessionlessClient(options)));
-  }
-  return **it;
+// One client and network manager for every picture host: a manager per host
+// would keep a thread and a connection pool for each site a link ever named.
+HttpClient& sharedPictureClient() {
+  // Never destroyed: its network manager must not outlive the application object.
+  static HttpClient& client = *buildSessionlessClient(HttpClientOptions{}).release();
+  return client;
 }
+
+// The whole download, however steadily bytes arrive.
+constexpr qint64 kPictureDeadlineMs = 20'000;
 
 QFuture<QImage> decodeOnPool(QByteArray bytes, PictureLimits limits) {
   auto promise = std::make_shared<QPromise<QImage>>();
@@ -74,12 +64,14 @@ QCoro::Task<QImage> fetchPicture(QUrl url, PictureLimits limits) {
   if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
     co_return QImage();
   }
-  HttpClient& client = pictureClientFor(url);
   HttpResponse reply;
   try {
     RequestOptions options;
-    options.timeoutMs = 20'000;
-    reply = co_await client.get(url.path(QUrl::FullyEncoded), QUrlQuery(url.query(QUrl::FullyEncoded)), options);
+    options.timeoutMs = kPictureDeadlineMs;
+    options.deadlineMs = kPictureDeadlineMs;
+    options.maxBodyBytes = limits.maxBytes;
+    QCoro::Task<HttpResponse> request = sharedPictureClient().getUrl(std::move(url), std::move(options));
+    reply = co_await std::move(request);
   } catch (const TransportError&) {
     co_return QImage();
   }

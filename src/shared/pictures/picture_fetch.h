@@ -25,7 +25,8 @@ QImage decodePicture(const QByteArray& bytes, const PictureLimits& limits);
 
 // Fetches an http or https picture with no session token (picture hosts are
 // not the API, and a link preview's host is a stranger). Redirects are not
-// followed. The bytes are decoded on a pool thread. Any failure: null image.
+// followed; a body past limits.maxBytes is cut off as it arrives, and the
+// whole download has one deadline. The bytes are decoded on a pool thread. Any failure: null image.
 QCoro::Task<QImage> fetchPicture(QUrl url, PictureLimits limits = {});
 
 }  // namespace tavrune

@@ -11,8 +11,9 @@ namespace tavrune {
 
 namespace {
 
-QCoro::Task<> loadInto(QPointer<CircleAvatar> avatar, QUrl url) {
-  const QImage image = co_await fetchRemoteImage(url);
+QCoro::Task<> loadInto(QPointer<CircleAvatar> avatar, QString url, QSize fitInside) {
+  QCoro::Task<QImage> loading = fetchRemoteImage(std::move(url), PictureSource::Service, fitInside);
+  const QImage image = co_await std::move(loading);
   if (avatar && !image.isNull()) avatar->setImage(image);
 }
 
@@ -23,7 +24,8 @@ CircleAvatar::CircleAvatar(int radius, const QColor& fill, const QString& imageP
     : QWidget(parent), fill_(fill), initial_(initial), initialSize_(initialSize) {
   setObjectName(QStringLiteral("circleAvatar"));
   setFixedSize(radius * 2, radius * 2);
-  if (!imagePath.isEmpty()) loadInto(this, QUrl(ServerConfig::fileUrl(imagePath)));
+  // Twice the drawn size, for high-density screens.
+  if (!imagePath.isEmpty()) loadInto(this, ServerConfig::fileUrl(imagePath), QSize(radius * 4, radius * 4));
 }
 
 void CircleAvatar::setImage(const QImage& image) {

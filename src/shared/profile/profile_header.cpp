@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kBannerHeight = 84;
 constexpr int kStackHeight = 116;
+// A banner is drawn across a dialog, 84 px high; twice that for dense screens.
+constexpr QSize kBannerFit(1200, 400);
 
 // The banner picture, cropped to cover; an empty 84 px space until (or
 // unless) it loads.
@@ -27,7 +29,7 @@ class BannerImage : public QWidget {
   BannerImage(const QString& path, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("profileBannerImage"));
     setFixedHeight(kBannerHeight);
-    load(this, QUrl(ServerConfig::fileUrl(path)));
+    load(this, ServerConfig::fileUrl(path));
   }
   void setImage(const QImage& image) {
     image_ = image;
@@ -48,8 +50,9 @@ class BannerImage : public QWidget {
   }
 
  private:
-  static QCoro::Task<> load(QPointer<BannerImage> self, QUrl url) {
-    const QImage image = co_await fetchRemoteImage(url);
+  static QCoro::Task<> load(QPointer<BannerImage> self, QString url) {
+    QCoro::Task<QImage> loading = fetchRemoteImage(std::move(url), PictureSource::Service, kBannerFit);
+    const QImage image = co_await std::move(loading);
     if (self && !image.isNull()) self->setImage(image);
   }
   QImage image_;

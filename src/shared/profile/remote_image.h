@@ -1,15 +1,19 @@
 #pragma once
 
+#include "shared/pictures/picture_source.h"
+
 #include <QImage>
-#include <QUrl>
+#include <QSize>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
 namespace tavrune {
 
-// Loads a picture from the file host (through fetchPicture). Only http and https addresses are
-// fetched; anything else, a failed request or bytes that are no image give
-// a null image. Views keep their placeholder then.
-QCoro::Task<QImage> fetchRemoteImage(QUrl url);
+// Loads one picture through the process's picture cache, under the host rule
+// of `source` and decoded to fit `fitInside`. Anything refused, a failed
+// request or bytes that are no image give a null image; views keep their
+// placeholder then.
+QCoro::Task<QImage> fetchRemoteImage(QString url, PictureSource source, QSize fitInside);
 
 }  // namespace tavrune

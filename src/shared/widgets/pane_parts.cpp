@@ -4,6 +4,7 @@
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ QToolButton* shellIconButton(const QString& glyph, const QString& tooltip, QWidg
   button->setAutoRaise(true);
   button->setIcon(materialIcon(glyph, colour.isValid() ? colour : currentTheme().onSurfaceVariant, iconSize));
   button->setIconSize(QSize(iconSize, iconSize));
-  button->setToolTip(tooltip);
+  setPlainToolTip(button, tooltip);
   button->setAccessibleName(tooltip);
   button->setCursor(Qt::PointingHandCursor);
   return button;

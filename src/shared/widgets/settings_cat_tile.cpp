@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/color_alpha.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/symbol_icon.h"
 
 #include <QPainter>
@@ -54,7 +55,7 @@ void SettingsCatTile::tick() {
 
 void SettingsCatTile::setWide(bool wide) {
   wide_ = wide;
-  setToolTip(wide ? QString() : text());
+  setPlainToolTip(this, wide ? QString() : text());
   updateGeometry();
   update();
 }

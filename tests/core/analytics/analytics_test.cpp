@@ -302,3 +302,38 @@ TEST(AnalyticsRouteObserver, ReportsEachNewPageOnceAcrossObservers) {
   EXPECT_EQ(views[1], (QVariantMap{{"screen_name", "/settings"}})) << "no class when the route names none";
   AnalyticsRouteObserver::resetForTesting();
 }
+
+TEST(AnalyticsRouteObserver, ReportsTheRoutePatternNotTheFilledInPath) {
+  AnalyticsRouteObserver::resetForTesting();
+  QStringList names;
+  auto log = [&names](const QString&, const std::optional<QVariantMap>& params) {
+    const QVariantMap p = params.value_or(QVariantMap());
+    names << p.value(QStringLiteral("screen_name")).toString() + QLatin1Char('|') +
+                 p.value(QStringLiteral("screen_class")).toString();
+  };
+  SessionNotifier session;
+  session.signIn(QStringLiteral("me"), QStringLiteral("tok"));
+  Router router(session);
+  AnalyticsRouteObserver observer(router, log);
+  struct Case {
+    const char* location;
+    const char* pattern;
+    const char* secret;
+  };
+  const Case cases[] = {
+      {"/dm/zeynep_private", "/dm/:peer", "zeynep_private"},
+      {"/invite/Inv1teCode9", "/invite/:code", "Inv1teCode9"},
+      {"/j/meetSecret42", "/j/:code", "meetSecret42"},
+      {"/g/gameSecret77", "/g/:code", "gameSecret77"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    names.clear();
+    router.go(QString::fromLatin1(c.location));
+    for (const QString& n : names) EXPECT_FALSE(n.contains(QLatin1String(c.secret))) << n.toStdString();
+    EXPECT_TRUE(names.contains(QString::fromLatin1(c.pattern) + QLatin1Char('|') + QString::fromLatin1(c.pattern)))
+        << names.join(QLatin1Char(',')).toStdString();
+    router.go(QStringLiteral("/settings"));
+  }
+  AnalyticsRouteObserver::resetForTesting();
+}

@@ -90,3 +90,29 @@ TEST(JsonRead, IdsBeyondDoublePrecisionStayExact) {
   EXPECT_FALSE(json::strictInt(parse("3.7")).has_value());
   EXPECT_EQ(json::numberInt(parse("1e30")), std::numeric_limits<qint64>::max());
 }
+
+TEST(JsonRead, ClampedIntHoldsHostileNumbersInRange) {
+  struct Case {
+    const char* literal;
+    int want;
+  };
+  // Within [-5, 1000], fallback 7.
+  const Case cases[] = {
+      {"1e20", 1000},
+      {"-1e20", -5},
+      {"9223372036854775808", 1000},   // 2^63
+      {"-9223372036854775809", -5},
+      {"18446744073709551616", 1000},  // 2^64
+      {"\"NaN\"", 7},
+      {"\"Infinity\"", 7},
+      {"\"1e20\"", 7},
+      {"null", 7},
+      {"12.9", 12},
+      {"-3.5", -3},
+      {"2147483648", 1000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json::clampedInt(parse(c.literal), -5, 1000, 7), c.want) << c.literal;
+  EXPECT_EQ(json::clampedInt(QJsonValue(QJsonValue::Undefined), 0, 9, 3), 3);
+  const int big = std::numeric_limits<int>::max();
+  EXPECT_EQ(json::clampedInt(parse("1e300"), 0, big), big);
+}

@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
     ServerSide, JanusSessionLoss,
     ::testing::Values(
         LossCase{"socket closed", [](JanusSignallingTest& t) { t.janus.closeSockets(); }, "closed"},
+        LossCase{"message too large",
+                 [](JanusSignallingTest& t) {
+                   t.janus.send(QJsonObject{{"janus", "event"}, {"padding", QString(8 * 1024 * 1024, QLatin1Char('a'))}});
+                 },
+                 "closed"},
         LossCase{"session timed out", [](JanusSignallingTest& t) { t.janus.timeOutSession(); }, "timed"},
         LossCase{"keep-alive unanswered",
                  [](JanusSignallingTest& t) {

@@ -458,3 +458,31 @@ TEST_F(GatewayClientTest, TheTokenNeverReachesTheLog) {
 }
 
 }  // namespace
+
+TEST_F(GatewayClientTest, AMessageAboveTheSocketLimitClosesAndReconnects) {
+  struct Case {
+    const char* name;
+    qsizetype bytes;
+    bool delivered;
+  };
+  const Case cases[] = {{"one MiB", 1024 * 1024, true}, {"eight MiB", 8 * 1024 * 1024, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    if (!client.connected()) startConnected();
+    const int connections = gateway.connectionCount();
+    const QString padding(c.bytes, QLatin1Char('a'));
+    ASSERT_TRUE(gateway.sendEvent(QStringLiteral("BIG"), {}, {}, QJsonObject{{QStringLiteral("pad"), padding}}));
+    if (c.delivered) {
+      ASSERT_TRUE(roundTrip());
+      EXPECT_EQ(count("BIG"), 1);
+      EXPECT_TRUE(client.connected());
+      continue;
+    }
+    ASSERT_TRUE(waitForAttempt(1));
+    EXPECT_EQ(count("BIG"), 0);
+    ASSERT_TRUE(spinUntil([&] { return gateway.closeCodes().contains(1009); }));
+    clock->advance(nextTimerIn());
+    ASSERT_TRUE(spinUntil([&] { return client.connected() && gateway.connectionCount() == connections + 1; }));
+  }
+}

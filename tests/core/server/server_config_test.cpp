@@ -6,9 +6,22 @@ using namespace tavrune;
 
 TEST(ServerConfig, FileUrl) {
   ServerConfig::setAddresses({"https://api.example", "https://files.example", "https://web.example"});
-  EXPECT_EQ(ServerConfig::fileUrl("https://cdn.example/a.png"), "https://cdn.example/a.png");
-  EXPECT_EQ(ServerConfig::fileUrl("/uploads/a.png"), "https://files.example/uploads/a.png");
-  EXPECT_EQ(ServerConfig::fileUrl(""), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"/uploads/a.png", "https://files.example/uploads/a.png"},
+      {"uploads/a.png", "https://files.example/uploads/a.png"},
+      {"https://files.example/u/a.png", "https://files.example/u/a.png"},
+      {"https://api.example/avatars/b.png", "https://api.example/avatars/b.png"},
+      {"HTTPS://FILES.EXAMPLE/c.png", "HTTPS://FILES.EXAMPLE/c.png"},
+      // Another host learns the viewer's address: nothing is loaded.
+      {"https://cdn.example/a.png", ""},
+      {"http://files.example/a.png", ""},
+      {"https://files.example:8443/a.png", ""},
+      {"https://files.example.evil/a.png", ""},
+      // A path that merely starts with "http".
+      {"httpdocs/a.png", "https://files.example/httpdocs/a.png"},
+      {"", ""},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(ServerConfig::fileUrl(in), want) << in;
   ServerConfig::setAddresses(ServiceAddresses::defaults());
 }
 

@@ -58,15 +58,18 @@ class TestSigningKey {
 
 class RecordingInstaller : public UpdateInstaller {
  public:
-  explicit RecordingInstaller(QStringList* started) : started_(started) {}
-  bool available() const override { return true; }
+  explicit RecordingInstaller(QStringList* started, bool available = true, bool starts = true)
+      : started_(started), available_(available), starts_(starts) {}
+  bool available() const override { return available_; }
   bool start(const QString& path) override {
     started_->append(path);
-    return true;
+    return starts_;
   }
 
  private:
   QStringList* started_;
+  bool available_;
+  bool starts_;
 };
 
 QByteArray feedWith(const QString& version, const QString& url, const QString& signature) {
@@ -235,5 +238,27 @@ TEST_F(FeedUpdaterTest, AnUnreadableFeedFailsTheManualCheck) {
   service.on("GET", "/download/appcast.xml", FakeReply::error("gone", 404));
   EXPECT_THROW(await(updater.checkWithUi()), std::exception);
   EXPECT_EQ(events.last(), QStringLiteral("error"));
+  EXPECT_TRUE(started.isEmpty());
+}
+
+TEST_F(FeedUpdaterTest, AnInstallerThatDoesNotStartKeepsTheAppAndFailsTheManualCheck) {
+  serve(feedWith(QStringLiteral("1.0.1"), installerUrl(), key.sign(installer)));
+  FeedPlatformUpdater failing{std::make_unique<RecordingInstaller>(&started, true, false)};
+  failing.setFeedUrl(updater.feedUrl());
+  failing.allowLoopbackHttpForTesting(true);
+  QStringList seen;
+  QObject::connect(&failing, &PlatformUpdater::event, &failing, [&seen](const QString& e) { seen << e; });
+  EXPECT_THROW(await(failing.checkWithUi()), std::exception);
+  EXPECT_EQ(started.size(), 1);
+  EXPECT_FALSE(seen.contains(QStringLiteral("before-quit-for-update"))) << seen.join(", ").toStdString();
+  EXPECT_EQ(seen.last(), QStringLiteral("error"));
+}
+
+TEST_F(FeedUpdaterTest, WhereNoInstallerRunsTheManualCheckFailsSoTheButtonOpensThePage) {
+  serve(feedWith(QStringLiteral("1.0.1"), installerUrl(), key.sign(installer)));
+  FeedPlatformUpdater here{std::make_unique<RecordingInstaller>(&started, false, true)};
+  here.setFeedUrl(updater.feedUrl());
+  here.allowLoopbackHttpForTesting(true);
+  EXPECT_THROW(await(here.checkWithUi()), std::exception);
   EXPECT_TRUE(started.isEmpty());
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace tavrune;
 using namespace tavrune::testing;
 
@@ -246,4 +248,30 @@ TEST(BotModalFormTest, FieldsAndTheirChecks) {
   }
   EXPECT_EQ(botModalValues(fields, {" a ", "b"}), (QJsonObject{{"topic", " a "}, {"body", "b"}}));
   EXPECT_TRUE(BotModalField::fromPayload(QJsonObject{{"components", "x"}}).isEmpty());
+}
+
+TEST(BotModalFormTest, HostileLengthsAreHeldInRange) {
+  struct Case {
+    const char* name;
+    QJsonValue max;
+    QJsonValue min;
+    int wantMax;
+    int wantMin;
+  };
+  const int big = std::numeric_limits<int>::max();
+  const Case cases[] = {
+      {"1e20", 1e20, 1e20, big, big},
+      {"-1e20", -1e20, -1e20, 0, 0},
+      {"2^63", 9223372036854775808.0, 9223372036854775808.0, big, big},
+      {"NaN-like text", "NaN", "Infinity", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QJsonObject payload{
+        {"components", QJsonArray{QJsonObject{{"custom_id", "x"}, {"label", "X"}, {"max", c.max}, {"min", c.min}}}}};
+    const QList<BotModalField> fields = BotModalField::fromPayload(payload);
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_EQ(fields[0].maxLength, c.wantMax);
+    EXPECT_EQ(fields[0].minLength, c.wantMin);
+  }
 }

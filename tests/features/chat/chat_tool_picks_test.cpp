@@ -43,7 +43,7 @@ TEST(StickerCells, PictureFromTheFileHostAndTheListedPathToSend) {
   EXPECT_EQ(cells[0].path, "/stickers/wave.png");
   EXPECT_EQ(cells[0].pictureUrl, "https://files.example/stickers/wave.png");
   EXPECT_EQ(cells[0].accessibleName, "Sticker: wave");
-  EXPECT_EQ(cells[1].pictureUrl, "https://cdn.example/s.png");
+  EXPECT_EQ(cells[1].pictureUrl, "") << "a picture on another host is not loaded";
   EXPECT_EQ(cells[1].accessibleName, "Sticker: ");  // nothing after the colon without a name
 }
 

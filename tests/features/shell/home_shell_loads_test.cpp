@@ -316,3 +316,21 @@ TEST_F(HomeShellLoadsTest, PingSendsTheEffectivePresenceAndSharedActivity) {
   EXPECT_EQ(service.count("POST", "/presence/ping"), before + 1);
   (void)s;
 }
+
+TEST_F(HomeShellLoadsTest, HostileUnreadCountsAreHeldInRange) {
+  // Each entry counts at most a million, and nothing below zero.
+  service.on("GET", "/dm/conversations",
+             FakeReply::json(QJsonArray{QJsonObject{{"username", "a"}, {"unread", 1e20}},
+                                        QJsonObject{{"username", "b"}, {"unread", -1e20}},
+                                        QJsonObject{{"username", "c"}, {"unread", "NaN"}},
+                                        QJsonObject{{"username", "d"}, {"unread", 9223372036854775808.0}},
+                                        QJsonObject{{"username", "e"}, {"unread", 3}}}));
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "1"}, {"unread", 1e20}},
+                                                             QJsonObject{{"id", "2"}, {"unread", -1e20}},
+                                                             QJsonObject{{"id", "3"}, {"unread", "NaN"}},
+                                                             QJsonObject{{"id", "4"}, {"unread", 9223372036854775808.0}},
+                                                             QJsonObject{{"id", "5"}, {"unread", 2}}}));
+  auto& s = open();
+  EXPECT_EQ(s.dmUnread(), 2'000'003);
+  EXPECT_EQ(s.groupUnread(), 2'000'002);
+}

@@ -73,6 +73,7 @@ FeedbackDialog::FeedbackDialog(std::shared_ptr<FeedbackController> controller, Q
   text_->setMaximumHeight(line * 8 + 12);
   column->addWidget(text_);
   auto* counter = new QLabel(QStringLiteral("0/%1").arg(kFieldLimit), this);
+  counter->setTextFormat(Qt::PlainText);
   counter->setObjectName(QStringLiteral("feedback_counter"));
   counter->setAlignment(Qt::AlignTrailing);
   counter->setPalette(pal);

@@ -75,19 +75,37 @@ bool acceptsConnections(quint16 port) {
 
 class GoogleDesktopFlowTest : public ::testing::Test {
  protected:
-  // The redirect ports are fixed, and ctest runs each case in its own process
-  // in parallel: the cases take turns through a lock file.
-  GoogleDesktopFlowTest() : portsLock_(QDir::temp().filePath(QStringLiteral("tavrune-redirect-ports.lock"))) {
-    portsLock_.lock();
-    AppLogger::instance().clear();
+  // Ports free at run time stand in for the product's fixed ones, which
+  // anything else on the machine may hold.
+  GoogleDesktopFlowTest() : ports(freePorts(3)) { AppLogger::instance().clear(); }
+
+  static QList<quint16> freePorts(int count) {
+    QList<quint16> found;
+    std::vector<std::unique_ptr<QTcpServer>> held;
+    for (int i = 0; i < count; ++i) {
+      auto server = std::make_unique<QTcpServer>();
+      if (!server->listen(QHostAddress(QHostAddress::LocalHost), 0)) break;
+      found.append(server->serverPort());
+      held.push_back(std::move(server));
+    }
+    return found;
   }
 
-  QLockFile portsLock_;
+  const QList<quint16> ports;
+
+  // The two cases that touch the product's own ports take turns with every
+  // other process running them, through a lock file.
+  static std::unique_ptr<QLockFile> lockProductPorts() {
+    auto lock = std::make_unique<QLockFile>(QDir::temp().filePath(QStringLiteral("tavrune-redirect-ports.lock")));
+    lock->lock();
+    return lock;
+  }
 
   // Starts the flow; the browser "opens" by recording the address.
   void start() {
     GoogleFlowOptions options;
     options.openBrowser = [this](const QString& url) { opened = QUrl(url); };
+    options.redirectPorts = ports;
     flow = std::make_unique<QCoro::Task<>>(launch([this, options]() -> QCoro::Task<> {
       try {
         result = co_await runGoogleDesktopFlow(QStringLiteral("client-1.apps.example"), options);
@@ -143,7 +161,7 @@ TEST_F(GoogleDesktopFlowTest, OpensTheProviderAndYieldsTheCodeOfTheRedirect) {
   EXPECT_EQ(names, (QStringList{"client_id", "redirect_uri", "response_type", "scope", "code_challenge",
                                 "code_challenge_method", "state", "access_type", "prompt"}));
   EXPECT_EQ(param("client_id"), "client-1.apps.example");
-  EXPECT_TRUE(param("redirect_uri").startsWith("http://127.0.0.1:4311")) << param("redirect_uri").toStdString();
+  EXPECT_EQ(param("redirect_uri"), QStringLiteral("http://127.0.0.1:%1").arg(ports[0]));
   EXPECT_EQ(param("response_type"), "code");
   EXPECT_EQ(param("scope"), "openid email profile");
   EXPECT_EQ(param("code_challenge_method"), "S256");
@@ -264,21 +282,38 @@ TEST_F(GoogleDesktopFlowTest, TheWaitEndsWithNothingAfterThreeHundredSeconds) {
 
 TEST_F(GoogleDesktopFlowTest, ATakenPortMovesTheRedirectToTheNextOne) {
   QTcpServer taken;
-  ASSERT_TRUE(taken.listen(QHostAddress(QHostAddress::LocalHost), 43117)) << "port 43117 is in use elsewhere";
+  ASSERT_TRUE(taken.listen(QHostAddress(QHostAddress::LocalHost), ports[0]));
   start();
-  EXPECT_EQ(param("redirect_uri"), "http://127.0.0.1:43118");
-  const Answer a = request(43118, "GET", "/?code=abc&state=" + stateParam());
+  const QString next = QStringLiteral("http://127.0.0.1:%1").arg(ports[1]);
+  EXPECT_EQ(param("redirect_uri"), next);
+  const Answer a = request(ports[1], "GET", "/?code=abc&state=" + stateParam());
   EXPECT_EQ(a.status, 200);
   ASSERT_TRUE(finishes());
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->redirectUri, "http://127.0.0.1:43118");
+  EXPECT_EQ(result->redirectUri, next);
   EXPECT_EQ(result->code, "abc");
+}
+
+TEST_F(GoogleDesktopFlowTest, ProductPortsHeldElsewhereDoNotStopAFlowGivenOtherPorts) {
+  const auto lock = lockProductPorts();
+  // Whatever holds the product's ports (these servers, or someone else).
+  QTcpServer product[3];
+  for (int i = 0; i < 3; ++i) product[i].listen(QHostAddress(QHostAddress::LocalHost), kGoogleRedirectPorts[i]);
+  start();
+  ASSERT_EQ(ports.size(), 3);
+  ASSERT_FALSE(done) << "the flow ended at once";
+  EXPECT_EQ(redirectPort(), ports[0]);
+  const Answer a = request(ports[0], "GET", "/?code=xyz&state=" + stateParam());
+  EXPECT_EQ(a.status, 200);
+  ASSERT_TRUE(finishes());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->code, "xyz");
 }
 
 TEST_F(GoogleDesktopFlowTest, NoFreePortIsAnErrorAndOpensNoBrowser) {
   QTcpServer taken[3];
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(taken[i].listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(43117 + i)));
+    ASSERT_TRUE(taken[i].listen(QHostAddress(QHostAddress::LocalHost), ports[i]));
   }
   start();
   ASSERT_TRUE(finishes());
@@ -292,7 +327,7 @@ TEST_F(GoogleDesktopFlowTest, NoFreePortIsAnErrorAndOpensNoBrowser) {
 }
 
 TEST_F(GoogleDesktopFlowTest, TheListenerAnswersOnlyOnTheLoopbackAddress) {
-  auto listener = LoopbackRedirectListener::bindFirstFree(kGoogleRedirectPorts);
+  auto listener = LoopbackRedirectListener::bindFirstFree(ports);
   EXPECT_EQ(listener->address(), QHostAddress(QHostAddress::LocalHost));
   for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
     if (address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol) continue;
@@ -308,6 +343,7 @@ TEST_F(GoogleDesktopFlowTest, TheListenerAnswersOnlyOnTheLoopbackAddress) {
 }
 
 TEST_F(GoogleDesktopFlowTest, AcquireOpensTheInstalledBrowser) {
+  const auto lock = lockProductPorts();
   QString openedUrl;
   googleSignInBrowserHook() = [&](const QString& url) { openedUrl = url; };
   std::optional<GoogleAuthCode> code;

@@ -40,7 +40,7 @@ QString googleAuthorizationUrl(const QString& authBase, const QString& clientId,
 QCoro::Task<std::optional<GoogleAuthCode>> runGoogleDesktopFlow(QString clientId, GoogleFlowOptions options) {
   // Closed by its destructor on every way out: code, none or error.
   const std::unique_ptr<LoopbackRedirectListener> listener =
-      LoopbackRedirectListener::bindFirstFree(kGoogleRedirectPorts);
+      LoopbackRedirectListener::bindFirstFree(options.redirectPorts);
   const QString redirectUri = QStringLiteral("http://127.0.0.1:%1").arg(listener->port());
   const QString verifier = randomUrlSafe(64);
   const QString state = randomUrlSafe(32);

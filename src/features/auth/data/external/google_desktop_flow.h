@@ -31,6 +31,8 @@ inline constexpr qint64 kGoogleSignInLimitMs = 300'000;
 struct GoogleFlowOptions {
   BrowserOpener openBrowser;
   QString authBase = kGoogleAuthBase;
+  // Tried in order; the first free one takes the redirect.
+  QList<quint16> redirectPorts = kGoogleRedirectPorts;
 };
 
 // The address the browser opens, with its query in the provider's order.

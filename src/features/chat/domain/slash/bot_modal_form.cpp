@@ -3,11 +3,13 @@
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 
+#include <limits>
+
 namespace tavrune {
 
 namespace {
 
-int modalFieldInt(const QJsonValue& v) { return v.isDouble() ? static_cast<int>(v.toDouble()) : 0; }
+int modalFieldInt(const QJsonValue& v) { return json::clampedInt(v, 0, std::numeric_limits<int>::max()); }
 
 }  // namespace
 
@@ -23,8 +25,8 @@ QList<BotModalField> BotModalField::fromPayload(const QJsonObject& payload) {
     f.placeholder = json::text(c.value(QLatin1StringView("placeholder")));
     f.value = json::text(c.value(QLatin1StringView("value")));
     f.paragraph = json::text(c.value(QLatin1StringView("style"))) == QLatin1String("paragraph");
-    f.maxLength = std::max(0, modalFieldInt(c.value(QLatin1StringView("max"))));
-    f.minLength = std::max(0, modalFieldInt(c.value(QLatin1StringView("min"))));
+    f.maxLength = modalFieldInt(c.value(QLatin1StringView("max")));
+    f.minLength = modalFieldInt(c.value(QLatin1StringView("min")));
     fields.append(f);
   }
   return fields;

@@ -4,6 +4,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -21,7 +22,7 @@ QToolButton* composerIconButton(QWidget* parent, const QString& icon, const QStr
   b->setObjectName(name);
   b->setIcon(materialIcon(icon, currentTheme().onSurfaceVariant, 22));
   b->setIconSize(QSize(22, 22));
-  b->setToolTip(tip);
+  setPlainToolTip(b, tip);
   b->setAccessibleName(tip);
   b->setAutoRaise(true);
   b->setFixedSize(40, 40);

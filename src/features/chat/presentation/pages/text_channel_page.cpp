@@ -302,6 +302,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
   dropOverlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
   static_cast<QLabel*>(dropOverlay_)->setAlignment(Qt::AlignCenter);
+  static_cast<QLabel*>(dropOverlay_)->setTextFormat(Qt::PlainText);
   QColor tint = kBrand();
   tint.setAlpha(40);
   dropOverlay_->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); font-weight: bold; font-size: 16px;")

@@ -96,7 +96,7 @@ void GifPicker::refresh() {
   }
   QList<PictureCell*> cells;
   for (int i = 0; i < items.size(); ++i) {
-    auto* cell = new PictureCell(items[i].preview, true);
+    auto* cell = new PictureCell(items[i].preview, true, PictureSource::Web);
     cell->setObjectName(QStringLiteral("gifCell"));
     cell->setAccessibleName(L10n::t(QStringLiteral("gif")) + QLatin1Char(' ') + QString::number(i + 1));
     connect(cell, &QAbstractButton::clicked, this, [this, full = items[i].full] { emit chosen(full); });

@@ -5,6 +5,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,7 +32,7 @@ void JumpToLatestButton::setCount(int count) {
   QString label = L10n::t(QStringLiteral("jump_to_latest"));
   if (count >= 1) label += QStringLiteral(" · ") + QString::number(count);
   setAccessibleName(label);
-  setToolTip(label);
+  setPlainToolTip(this, label);
   update();
 }
 

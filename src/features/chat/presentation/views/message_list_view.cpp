@@ -9,6 +9,7 @@
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/media_audio_attachment_player.h"
 #include "shared/pictures/picture_cache_provider.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -233,7 +234,7 @@ void MessageListView::placeHoverBar() {
     auto* b = new QToolButton(hoverBar_);
     b->setObjectName(QStringLiteral("hover_") + a.id);
     b->setIcon(materialIcon(a.icon, currentTheme().onSurfaceVariant, 18));
-    b->setToolTip(a.label);
+    setPlainToolTip(b, a.label);
     b->setAccessibleName(a.label);
     b->setAutoRaise(true);
     connect(b, &QToolButton::clicked, this, [this, id = a.id, record] { emit actionChosen(id, record); });

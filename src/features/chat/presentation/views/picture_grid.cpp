@@ -14,22 +14,24 @@
 
 namespace tavrune {
 
-PictureCell::PictureCell(const QString& url, bool cover, QWidget* parent) : QAbstractButton(parent), cover_(cover) {
+PictureCell::PictureCell(const QString& url, bool cover, PictureSource source, QWidget* parent)
+    : QAbstractButton(parent), cover_(cover) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  load(url);
+  load(url, source);
 }
 
-void PictureCell::load(QString url) {
+void PictureCell::load(QString url, PictureSource source) {
   QPointer<PictureCell> self(this);
-  [](QPointer<PictureCell> cell, QUrl address) -> QCoro::Task<> {
-    QCoro::Task<QImage> fetching = fetchRemoteImage(address);
+  [](QPointer<PictureCell> cell, QString address, PictureSource from) -> QCoro::Task<> {
+    // Cells are at most a couple of hundred pixels wide.
+    QCoro::Task<QImage> fetching = fetchRemoteImage(std::move(address), from, QSize(400, 400));
     const QImage image = co_await std::move(fetching);
     if (!cell) co_return;
     cell->picture_ = image;
     cell->failed_ = image.isNull();
     cell->update();
-  }(self, QUrl(url));
+  }(self, url, source);
 }
 
 void PictureCell::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/pictures/picture_source.h"
+
 #include <QAbstractButton>
 #include <QImage>
 #include <QList>
@@ -14,7 +16,9 @@ namespace tavrune {
 class PictureCell : public QAbstractButton {
   Q_OBJECT
  public:
-  PictureCell(const QString& url, bool cover, QWidget* parent = nullptr);
+  // `source` decides the hosts the picture may come from (stickers: the
+  // service's; GIFs: the GIF provider's).
+  PictureCell(const QString& url, bool cover, PictureSource source, QWidget* parent = nullptr);
 
   bool pictureLoaded() const { return !picture_.isNull(); }
   bool loadFailed() const { return failed_; }
@@ -23,7 +27,7 @@ class PictureCell : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void load(QString url);
+  void load(QString url, PictureSource source);
 
   QImage picture_;
   bool cover_ = false;

@@ -5,6 +5,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/completion_relay.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -42,10 +43,10 @@ StickerSheet::StickerSheet(const QList<StickerCell>& cells, QWidget* parent) : Q
   grid_->setFixedColumns(kStickerColumns);
   QList<PictureCell*> pictures;
   for (const StickerCell& c : cells) {
-    auto* cell = new PictureCell(c.pictureUrl, false);
+    auto* cell = new PictureCell(c.pictureUrl, false, PictureSource::Service);
     cell->setObjectName(QStringLiteral("stickerCell"));
     cell->setAccessibleName(c.accessibleName);
-    cell->setToolTip(c.accessibleName);
+    setPlainToolTip(cell, c.accessibleName);
     connect(cell, &QAbstractButton::clicked, this, [this, path = c.path] { emit chosen(path); });
     pictures.append(cell);
   }

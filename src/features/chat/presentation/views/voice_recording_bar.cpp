@@ -28,6 +28,7 @@ VoiceRecordingBar::VoiceRecordingBar(VoiceNoteController& voice, QWidget* parent
   dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(kRecordingDotColor.name()));
   row->addWidget(dot);
   elapsed_ = new QLabel(this);
+  elapsed_->setTextFormat(Qt::PlainText);
   elapsed_->setObjectName(QStringLiteral("recordingElapsed"));
   elapsed_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.onSurfaceVariant.name()));
   row->addWidget(elapsed_);

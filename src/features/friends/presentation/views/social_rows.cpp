@@ -14,6 +14,7 @@ QString unreadPillText(int count) { return count >= 100 ? QStringLiteral("99+") 
 
 QLabel* unreadPill(int count, QWidget* parent) {
   auto* pill = new QLabel(unreadPillText(count), parent);
+  pill->setTextFormat(Qt::PlainText);
   pill->setObjectName(QStringLiteral("unread_badge"));
   pill->setAlignment(Qt::AlignCenter);
   // A count reads left to right in every language; right to left "99+" would

@@ -64,14 +64,15 @@ class ProfileBannerBox : public QWidget {
     setAccessibleName(t(QStringLiteral("upload_banner")));
     if (!path_.isEmpty()) {
       QPointer<ProfileBannerBox> self(this);
-      const QUrl url(ServerConfig::fileUrl(path_));
-      [](QPointer<ProfileBannerBox> box, QUrl u) -> QCoro::Task<> {
-        const QImage image = co_await fetchRemoteImage(u);
+      [](QPointer<ProfileBannerBox> box, QString url) -> QCoro::Task<> {
+        // Drawn 90 px high across the section; twice that for dense screens.
+        QCoro::Task<QImage> loading = fetchRemoteImage(std::move(url), PictureSource::Service, QSize(1200, 400));
+        const QImage image = co_await std::move(loading);
         if (box && !image.isNull()) {
           box->image_ = image;
           box->update();
         }
-      }(self, url);
+      }(self, ServerConfig::fileUrl(path_));
     }
   }
 

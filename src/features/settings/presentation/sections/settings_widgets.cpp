@@ -3,6 +3,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/tap_row.h"
 #include "shared/widgets/text_context_menu.h"
 #include "shared/widgets/toggle_switch.h"
@@ -181,7 +182,7 @@ QAbstractButton* iconButton(const QString& name, const QString& icon, const QStr
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setIcon(materialIcon(icon, currentTheme().onSurfaceVariant, 20));
-  b->setToolTip(tooltip);
+  setPlainToolTip(b, tooltip);
   b->setAccessibleName(tooltip);
   b->setAutoRaise(true);
   b->setCursor(Qt::PointingHandCursor);

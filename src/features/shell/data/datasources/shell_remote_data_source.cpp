@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace tavrune {
 
 namespace {
@@ -21,10 +23,14 @@ QJsonArray inboxListOrThrow(const HttpResponse& response) {
   return doc.array();
 }
 
+// Far above any badge, and low enough that the sums over every inbox entry
+// cannot overflow.
+constexpr int kMaxUnreadPerEntry = 1'000'000;
+
 // The direct inbox sends "unread" as a number, a flag or a text of digits.
 int looseUnreadCount(const QJsonValue& v) {
   if (v.isBool()) return v.toBool() ? 1 : 0;
-  return static_cast<int>(json::toInt(v));
+  return static_cast<int>(std::clamp<qint64>(json::toInt(v), 0, kMaxUnreadPerEntry));
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ QCoro::Task<QList<InboxEntry>> ShellRemoteDataSource::groups() {
     if (!item.isObject()) continue;
     const QJsonObject o = item.toObject();
     const QJsonValue unread = o.value(QStringLiteral("unread"));
-    out.append({json::text(o.value(QStringLiteral("id"))), unread.isDouble() ? static_cast<int>(unread.toDouble()) : 0});
+    out.append({json::text(o.value(QStringLiteral("id"))), json::clampedInt(unread, 0, kMaxUnreadPerEntry)});
   }
   co_return out;
 }

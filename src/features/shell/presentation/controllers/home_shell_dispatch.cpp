@@ -52,7 +52,7 @@ void HomeShellController::handleEvent(const GwEvent& e) {
   if (t == QLatin1String("NOTIFICATION")) {
     const QJsonValue id = e.d.value(QStringLiteral("id"));
     if (id.isDouble()) {
-      const qint64 n = static_cast<qint64>(id.toDouble());
+      const qint64 n = json::numberInt(id);
       if (n == lastNotifId_) return;
       lastNotifId_ = n;
     }

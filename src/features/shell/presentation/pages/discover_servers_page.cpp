@@ -63,7 +63,8 @@ class DiscoverBanner : public QWidget {
 
  private:
   static QCoro::Task<> fetch(QPointer<DiscoverBanner> self, QUrl url) {
-    QCoro::Task<QImage> request = fetchRemoteImage(url);
+    // The banner spans the window: kept up to a wide screen's size.
+    QCoro::Task<QImage> request = fetchRemoteImage(url.toString(QUrl::FullyEncoded), PictureSource::Service, QSize(2560, 2560));
     QImage image = co_await request;
     if (!self) co_return;
     if (image.isNull()) {

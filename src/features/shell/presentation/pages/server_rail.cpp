@@ -9,6 +9,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -185,7 +186,7 @@ QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
   button->setObjectName(QStringLiteral("rail_guild_") + id);
   button->setFixedSize(60, 48);
   button->setAccessibleName(L10n::t(QStringLiteral("server_l")) + QStringLiteral(": ") + guild.name());
-  button->setToolTip(guild.name());
+  setPlainToolTip(button, guild.name());
   const QColor fill = selected ? kBrand() : (currentTheme().dark ? QColor(0xFF313338) : QColor(0xFFD4D7DC));
   auto* avatar = new ShellAvatar(48, guild.iconUrl(), guildInitial(guild.name()), fill, button);
   avatar->move(6, 0);

@@ -16,6 +16,7 @@
 #include "shared/views/safe_launch.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
@@ -201,7 +202,7 @@ void ThreadViewPage::refreshReplyBar() {
                        json::text(replyTarget_->value(QLatin1StringView("text")));
   replyText_->setText(replyText_->fontMetrics().elidedText(line.simplified(), Qt::ElideRight,
                                                            std::max(80, replyBar_->width() - 90)));
-  replyText_->setToolTip(line);
+  setPlainToolTip(replyText_, line);
 }
 
 QCoro::Task<> ThreadViewPage::load() {

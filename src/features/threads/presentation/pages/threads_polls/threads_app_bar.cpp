@@ -3,6 +3,7 @@
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ QToolButton* ThreadsAppBar::addAction(const QString& objectName, const QString& 
   button->setIcon(materialIcon(glyph, currentTheme().appBarForeground, 22));
   button->setIconSize(QSize(22, 22));
   button->setFixedSize(40, 40);
-  button->setToolTip(tooltip);
+  setPlainToolTip(button, tooltip);
   button->setAccessibleName(tooltip);
   row_->addWidget(button);
   return button;

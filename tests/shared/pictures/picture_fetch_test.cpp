@@ -1,0 +1,169 @@
+#include "shared/pictures/picture_fetch.h"
+
+#include "core/time/clock.h"
+
+#include "support/image_bytes.h"
+#include "support/raw_http_server.h"
+#include "support/test_async.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+struct FetchRun {
+  bool done = false;
+  QImage image;
+};
+
+std::shared_ptr<FetchRun> startFetch(const QString& url, PictureLimits limits = {}) {
+  auto run = std::make_shared<FetchRun>();
+  launch([run, url, limits]() -> QCoro::Task<> {
+    QCoro::Task<QImage> fetching = fetchPicture(QUrl(url), limits);
+    run->image = co_await std::move(fetching);
+    run->done = true;
+  });
+  return run;
+}
+
+// The client side is gone once the socket reads end of stream.
+bool closedByClient(QTcpSocket* socket) {
+  return spinUntil([socket] {
+    if (!socket) return true;
+    socket->readAll();
+    return socket->state() != QAbstractSocket::ConnectedState;
+  });
+}
+
+QByteArray pictureBytes() {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  return encodedImage(image);
+}
+
+}  // namespace
+
+TEST(PictureFetchLimits, AnAnnouncedLengthAboveTheCapIsRefusedBeforeTheBody) {
+  ScopedVirtualClock clock;
+  RawHttpServer host;
+  PictureLimits limits;
+  limits.maxBytes = 64 * 1024;
+  const auto run = startFetch(host.baseUrl() + QStringLiteral("/huge.png"), limits);
+  QTcpSocket* socket = host.waitForConnection();
+  ASSERT_NE(socket, nullptr);
+  host.readRequest(socket);
+  socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 5000000000\r\n\r\n");
+  // No body byte follows: only the announcement can end the fetch.
+  ASSERT_TRUE(spinUntil([&] { return run->done; }));
+  EXPECT_TRUE(run->image.isNull());
+  EXPECT_TRUE(closedByClient(socket));
+}
+
+TEST(PictureFetchLimits, AnEndlessBodyIsCutOffPastTheCap) {
+  ScopedVirtualClock clock;
+  RawHttpServer host;
+  PictureLimits limits;
+  limits.maxBytes = 256 * 1024;
+  const auto run = startFetch(host.baseUrl() + QStringLiteral("/stream.png"), limits);
+  QPointer<QTcpSocket> socket = host.waitForConnection();
+  ASSERT_NE(socket, nullptr);
+  host.readRequest(socket);
+  socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n");
+  const QByteArray chunk(16 * 1024, 'x');
+  qint64 sent = 0;
+  // A stand-in that streams without end; the client must hang up long before 8 MiB.
+  while (!run->done && socket && socket->state() == QAbstractSocket::ConnectedState && sent < 8 * 1024 * 1024) {
+    socket->write(chunk);
+    sent += chunk.size();
+    spinUntil([&] { return !socket || socket->bytesToWrite() == 0 || run->done; }, 200);
+  }
+  ASSERT_TRUE(spinUntil([&] { return run->done; }));
+  EXPECT_TRUE(run->image.isNull());
+  EXPECT_LT(sent, 8 * 1024 * 1024);
+}
+
+TEST(PictureFetchLimits, TricklingBytesDoNotExtendTheDeadline) {
+  ScopedVirtualClock clock;
+  RawHttpServer host;
+  const auto run = startFetch(host.baseUrl() + QStringLiteral("/slow.png"));
+  QPointer<QTcpSocket> socket = host.waitForConnection();
+  ASSERT_NE(socket, nullptr);
+  host.readRequest(socket);
+  socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000000\r\n\r\n");
+  // A byte every two seconds of virtual time, for half a minute: each is
+  // progress, none may buy more time. Qt reports progress at most every
+  // 100 ms of wall time, so each byte waits that long to count as progress.
+  for (int step = 0; step < 15 && !run->done && socket; ++step) {
+    socket->write("x");
+    socket->flush();
+    spinUntil([&] { return run->done; }, 120);
+    clock.clock().advance(2000);
+  }
+  ASSERT_TRUE(spinUntil([&] { return run->done; }, 2000));
+  EXPECT_TRUE(run->image.isNull());
+}
+
+TEST(PictureFetchLimits, AWholePictureWithinTheLimitsArrives) {
+  ScopedVirtualClock clock;
+  RawHttpServer host;
+  const QByteArray png = pictureBytes();
+  const auto run = startFetch(host.baseUrl() + QStringLiteral("/ok.png"));
+  QTcpSocket* socket = host.waitForConnection();
+  ASSERT_NE(socket, nullptr);
+  host.readRequest(socket);
+  socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size()) +
+                "\r\n\r\n" + png);
+  ASSERT_TRUE(spinUntil([&] { return run->done; }));
+  EXPECT_EQ(run->image.size(), QSize(8, 8));
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// Threads of the process whose name starts with the network manager's.
+int networkManagerThreads() {
+  int count = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(id) + QStringLiteral("/comm"));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QNetworkAccessM")) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST(PictureFetchLimits, ManyPictureHostsShareOneNetworkManager) {
+  ScopedVirtualClock clock;
+  const QByteArray png = pictureBytes();
+  // Warms the shared manager up, so only growth counts.
+  {
+    RawHttpServer host;
+    const auto run = startFetch(host.baseUrl() + QStringLiteral("/a.png"));
+    QTcpSocket* socket = host.waitForConnection();
+    ASSERT_NE(socket, nullptr);
+    host.readRequest(socket);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+    ASSERT_TRUE(spinUntil([&] { return run->done; }));
+  }
+  const int before = networkManagerThreads();
+  for (int i = 0; i < 5; ++i) {
+    RawHttpServer host;
+    const auto run = startFetch(host.baseUrl() + QStringLiteral("/p.png"));
+    QTcpSocket* socket = host.waitForConnection();
+    ASSERT_NE(socket, nullptr);
+    host.readRequest(socket);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+    ASSERT_TRUE(spinUntil([&] { return run->done; }));
+    EXPECT_FALSE(run->image.isNull());
+  }
+  EXPECT_EQ(networkManagerThreads(), before);
+}
+#endif
