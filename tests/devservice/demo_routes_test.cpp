@@ -292,6 +292,19 @@ const QList<RouteCase>& routeCases() {
          const QJsonObject m = lastOf(r);
          return m.value("id") == id && m.value("text") == QJsonValue("akşam 9?") && m.value("username") == QJsonValue(who.writer);
        }},
+      {"channel read", false,
+       [](DemoHttp& c, const DemoPair&) {
+         c.post("/channels/read", QJsonObject{{"channel", "c-general"}});
+         return QJsonValue("c-general");
+       },
+       [](DemoHttp& c, const DemoPair&, const QString&) { return c.get("/guilds"); },
+       [](const DemoReply& r, const QJsonValue& channel, const DemoPair&, const QString&) {
+         return anyWhere(r.json.toArray(), [&](const QJsonObject& g) {
+           return anyWhere(g.value("channels").toArray(), [&](const QJsonObject& c) {
+             return c.value("id") == channel && c.value("unread") == QJsonValue(false);
+           });
+         });
+       }},
       {"group read", false,
        [](DemoHttp& c, const DemoPair&) {
          c.post("/dm/groups/read", QJsonObject{{"group", "1"}});

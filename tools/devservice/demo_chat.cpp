@@ -23,8 +23,6 @@ const char* const kDemoChatChannel = "c-general";
 constexpr qint64 kTypingShownMs = 5000;
 
 struct ChatDemoState {
-  QHash<QString, qint64> readMarks;  // "user\nchannel" -> last read id
-  qint64 seededLastRead = 0;         // #general's marker for someone who never read it
   QHash<QString, QHash<QString, QDateTime>> typing;  // conversation key -> user -> last signal
 };
 
@@ -107,7 +105,7 @@ QJsonObject demoChatMessage(qint64 id, qint64 total, const QDateTime& at, const 
   return m;
 }
 
-void seedDemoChat(DemoWorld& world, const DemoAccount& account, ChatDemoState& state) {
+void seedDemoChat(DemoWorld& world, const DemoAccount& account) {
   const qint64 total = std::max(account.channelMessages, 30);
   const QDateTime last = QDateTime::currentDateTimeUtc();
   DemoPoll poll;
@@ -126,12 +124,10 @@ void seedDemoChat(DemoWorld& world, const DemoAccount& account, ChatDemoState& s
     if (i == total - 3) m.insert("text", QStringLiteral("📊 %1 [poll:%2]").arg(poll.question).arg(poll.id));
     previous = world.conversations().post(kDemoChatChannel, m).value("id").toInteger();
   }
-  state.seededLastRead = world.conversations().lastId(kDemoChatChannel) - 12;
+  world.setFirstReadMark(kDemoChatChannel, world.conversations().lastId(kDemoChatChannel) - 12);
 }
 
 FakeReply chatOk() { return FakeReply::json(QJsonObject{{"ok", true}}); }
-
-QString readKey(const QString& me, const QString& channel) { return me.toLower() + QLatin1Char('\n') + channel; }
 
 // The message `id` of a guild channel (not a direct or group one), or none.
 QJsonObject* channelMessage(DemoWorld& world, qint64 id) {
@@ -193,20 +189,17 @@ QStringList typingNow(const ChatDemoState& s, const QString& key, const QString&
 void installChatDemo(testing::FakeService& service, const DemoAccount& account) {
   DemoWorld& world = DemoWorld::of(service);
   auto state = std::make_shared<ChatDemoState>();
-  seedDemoChat(world, account, *state);
+  seedDemoChat(world, account);
   DemoWorld* w = &world;
 
-  world.onSignedIn("GET", "/messages", [w, state](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("GET", "/messages", [w](const RecordedRequest& r, const QString& me) {
     const QString channel = r.query.queryItemValue("channel");
     if (!w->audienceOf(channel).contains(me, Qt::CaseInsensitive)) return FakeReply::error("no_access", 403);
     const bool older = r.query.hasQueryItem("before");
     std::optional<qint64> before;
     if (older) before = r.query.queryItemValue("before").toLongLong();
     QJsonObject body{{"messages", w->conversations().page(channel, me, before, kDemoChatPage)}};
-    if (!older) {
-      const qint64 fallback = channel == QLatin1String(kDemoChatChannel) ? state->seededLastRead : 0;
-      body.insert("lastReadId", state->readMarks.value(readKey(me, channel), fallback));
-    }
+    if (!older) body.insert("lastReadId", w->readMark(me, channel));
     return FakeReply::json(body);
   });
   world.onSignedIn("POST", "/messages", [w](const RecordedRequest& r, const QString& me) {
@@ -312,15 +305,15 @@ void installChatDemo(testing::FakeService& service, const DemoAccount& account) 
   world.onSignedIn("POST", "/messages/purge",
                    [](const RecordedRequest&, const QString&) { return FakeReply::error("no_perm", 403); });
   // Read markers: the reader's other clients and the guild list follow.
-  world.onSignedIn("POST", "/channels/read", [w, state](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/channels/read", [w](const RecordedRequest& r, const QString& me) {
     const QString channel = bodyText(r.jsonObject(), "channel");
-    state->readMarks.insert(readKey(me, channel), w->conversations().lastId(channel));
+    w->setReadMark(me, channel, w->conversations().lastId(channel));
     w->push({me}, "CHANNEL_READ", channel, QJsonObject{{"channel", channel}});
     return chatOk();
   });
-  world.onSignedIn("POST", "/channels/unread", [w, state](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/channels/unread", [w](const RecordedRequest& r, const QString& me) {
     const QString channel = bodyText(r.jsonObject(), "channel");
-    state->readMarks.insert(readKey(me, channel), r.jsonObject().value("beforeId").toInteger() - 1);
+    w->setReadMark(me, channel, r.jsonObject().value("beforeId").toInteger() - 1);
     w->push({me}, "CHANNEL_READ", channel, QJsonObject{{"channel", channel}});
     return chatOk();
   });

@@ -89,8 +89,6 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
   g.channels[6] = hub;
   QJsonObject topic = g.channels[1].toObject();
   topic.insert("topic", "Say hello");
-  topic.insert("unread", true);
-  topic.insert("mentions", 1);
   g.channels[1] = topic;
   g.members = {
       {me, "owner", "", "#e0a526", "online", "", 0},
@@ -117,8 +115,8 @@ DemoGuild openGuild() {
   return g;
 }
 
-// The guild object as the signed-in user sees it.
-QJsonObject guildJson(const DemoGuild& g, const DemoMember& me) {
+// The guild object as the signed-in user sees it, unread marks included.
+QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMember& me) {
   QJsonObject o = g.info;
   int online = 0;
   for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
@@ -129,7 +127,15 @@ QJsonObject guildJson(const DemoGuild& g, const DemoMember& me) {
   o.insert("boostLevel", g.boostCount >= 2 ? 1 : 0);
   o.insert("memberCount", static_cast<int>(g.members.size()));
   o.insert("onlineCount", online);
-  o.insert("channels", g.channels);
+  QJsonArray channels;
+  for (const QJsonValue& v : g.channels) {
+    QJsonObject c = v.toObject();
+    const auto [unread, mentions] = world.unreadIn(me.username, c.value("id").toString());
+    c.insert("unread", unread);
+    c.insert("mentions", mentions);
+    channels.append(c);
+  }
+  o.insert("channels", channels);
   return o;
 }
 
@@ -191,11 +197,11 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
   };
   const auto canManage = [](const DemoMember& me) { return me.role == "owner" || me.role == "admin"; };
 
-  service.on("GET", "/guilds", [state, authorized](const RecordedRequest& r) {
+  service.on("GET", "/guilds", [state, authorized, w](const RecordedRequest& r) {
     if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     QJsonArray out;
     for (auto& g : state->guilds)
-      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(g, *me));
+      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(*w, g, *me));
     return FakeReply::json(out);
   });
 
@@ -276,13 +282,13 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                return FakeReply::json(QJsonObject{{"bans", g.bans}});
              }));
 
-  service.on("POST", "/guilds/read", guarded([](const RecordedRequest&, DemoGuild& g, DemoMember&) {
-               for (auto&& c : g.channels) {
-                 QJsonObject o = c.toObject();
-                 o.insert("unread", false);
-                 o.insert("mentions", 0);
-                 c = o;
+  service.on("POST", "/guilds/read", guarded([w](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+               for (const QJsonValue& c : g.channels) {
+                 const QString id = c.toObject().value("id").toString();
+                 w->setReadMark(me.username, id, w->conversations().lastId(id));
                }
+               w->push({me.username}, "GUILD_READ", {}, QJsonObject{{"guild", g.info.value("id")}},
+                       g.info.value("id").toString());
                return FakeReply::empty(204);
              }));
 

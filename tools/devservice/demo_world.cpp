@@ -1,6 +1,7 @@
 #include "demo_world.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace tavrune::devservice {
 
@@ -187,6 +188,29 @@ QJsonObject DemoWorld::pollView(const DemoPoll& poll, const QString& viewer) con
   return QJsonObject{{"id", poll.id},         {"by", poll.by},         {"question", poll.question},
                      {"anonymous", poll.anonymous}, {"multi", poll.multi}, {"closed", poll.closed},
                      {"options", options}};
+}
+
+qint64 DemoWorld::readMark(const QString& user, const QString& channel) const {
+  return readMarks_.value(user.toLower() + QLatin1Char('\n') + channel, firstReadMarks_.value(channel));
+}
+
+void DemoWorld::setReadMark(const QString& user, const QString& channel, qint64 id) {
+  readMarks_.insert(user.toLower() + QLatin1Char('\n') + channel, id);
+}
+
+std::pair<bool, int> DemoWorld::unreadIn(const QString& user, const QString& channel) const {
+  const QRegularExpression named(QStringLiteral("(?<![\\w@-])@%1(?![\\w-])").arg(QRegularExpression::escape(user)),
+                                 QRegularExpression::CaseInsensitiveOption);
+  const qint64 mark = readMark(user, channel);
+  const std::vector<QJsonObject>& list = conversations_.messages(channel);
+  bool unread = false;
+  int mentions = 0;
+  for (auto it = list.rbegin(); it != list.rend() && it->value("id").toInteger() > mark; ++it) {
+    if (it->value("username").toString().compare(user, Qt::CaseInsensitive) == 0 || it->value("system").toBool()) continue;
+    unread = true;
+    mentions += named.match(it->value("text").toString()).hasMatch() ? 1 : 0;
+  }
+  return {unread, mentions};
 }
 
 QJsonObject& DemoWorld::profileOf(const QString& user) {

@@ -5,6 +5,7 @@
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 
@@ -103,6 +104,15 @@ class DemoWorld : public QObject {
   // who may see it, its author included (the echo ends their pending entry).
   QJsonObject postChannelMessage(const QString& channel, QJsonObject message);
 
+  // Read markers of guild channels per account (the id of the last message
+  // read), and the marker of someone who never read a channel.
+  qint64 readMark(const QString& user, const QString& channel) const;
+  void setReadMark(const QString& user, const QString& channel, qint64 id);
+  void setFirstReadMark(const QString& channel, qint64 id) { firstReadMarks_.insert(channel, id); }
+  // Whether `user` has unread messages of others in a channel, and how many
+  // of them name the user ("@name").
+  std::pair<bool, int> unreadIn(const QString& user, const QString& channel) const;
+
   // Group conversations by id: {id, name, members: [names]}.
   QJsonObject& groups() { return groups_; }
 
@@ -131,6 +141,8 @@ class DemoWorld : public QObject {
   QMap<qint64, DemoPoll> polls_;
   qint64 nextPollId_ = 1;
   QMap<QString, QJsonObject> profiles_;
+  QHash<QString, qint64> readMarks_;  // "user\nchannel"
+  QHash<QString, qint64> firstReadMarks_;
 };
 
 }  // namespace tavrune::devservice
