@@ -292,6 +292,30 @@ const QList<RouteCase>& routeCases() {
          const QJsonObject m = lastOf(r);
          return m.value("id") == id && m.value("text") == QJsonValue("akşam 9?") && m.value("username") == QJsonValue(who.writer);
        }},
+      {"thread message reaction", true,
+       [](DemoHttp& c, const DemoPair&) {
+         const QJsonObject m = lastOf(c.get("/threads/messages", QUrlQuery{{"thread", "t1"}}));
+         c.post("/messages/react", QJsonObject{{"messageId", m.value("id")}, {"emoji", "🔥"}});
+         return m.value("id");
+       },
+       [](DemoHttp& c, const DemoPair&, const QString&) { return c.get("/threads/messages", QUrlQuery{{"thread", "t1"}}); },
+       [](const DemoReply& r, const QJsonValue& id, const DemoPair& who, const QString& reader) {
+         const QJsonObject m = lastOf(r);
+         const QJsonArray reactions = m.value("reactions").toArray();
+         // Thread ids lie near 2^53 on purpose.
+         return id.toInteger() > (qint64(1) << 52) && m.value("id") == id && reactions.size() == 1 &&
+                reactions[0].toObject().value("mine").toBool() == (reader == who.writer);
+       }},
+      {"forward", true,
+       [](DemoHttp& c, const DemoPair&) {
+         const qint64 id = postToGeneral(c, "haber");
+         c.post("/messages/forward", QJsonObject{{"messageId", id}, {"channel", "c-news"}});
+         return QJsonValue("haber");
+       },
+       [](DemoHttp& c, const DemoPair&, const QString&) { return c.get("/messages", QUrlQuery{{"channel", "c-news"}}); },
+       [](const DemoReply& r, const QJsonValue& text, const DemoPair&, const QString&) {
+         return lastOf(r).value("text") == text && lastOf(r).value("forwardedFrom") == QJsonValue("#general");
+       }},
       {"channel read", false,
        [](DemoHttp& c, const DemoPair&) {
          c.post("/channels/read", QJsonObject{{"channel", "c-general"}});

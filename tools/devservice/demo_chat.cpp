@@ -136,8 +136,14 @@ QJsonObject* channelMessage(DemoWorld& world, qint64 id) {
   return world.conversations().find(id);
 }
 
-// One change of a channel message, pushed to its channel.
+// One change of a channel message, pushed to its channel; a thread's
+// message tells the thread view to reload instead.
 void pushChannelChange(DemoWorld& world, const QString& t, const QString& channel, const QJsonObject& d) {
+  const QString parent = world.threadChannel(channel);
+  if (!parent.isEmpty()) {
+    world.push(world.audienceOf(channel), "THREAD_MESSAGE", parent, QJsonObject{{"thread", channel}});
+    return;
+  }
   const std::optional<DemoWorld::ChannelInfo> info = world.channel(channel);
   world.push(world.audienceOf(channel), t, channel, d, info ? info->guild : QString());
 }
@@ -301,7 +307,18 @@ void installChatDemo(testing::FakeService& service, const DemoAccount& account) 
     }
     return FakeReply::json(QJsonObject{{"users", users}});
   });
-  world.onSignedIn("POST", "/messages/forward", [](const RecordedRequest&, const QString&) { return chatOk(); });
+  world.onSignedIn("POST", "/messages/forward", [w](const RecordedRequest& r, const QString& me) {
+    const QJsonObject* m = w->conversations().find(r.jsonObject().value("messageId").toInteger());
+    const QString target = bodyText(r.jsonObject(), "channel");
+    if (!m || target.isEmpty()) return FakeReply::error("not_found", 404);
+    if (!w->audienceOf(target).contains(me, Qt::CaseInsensitive)) return FakeReply::error("no_access", 403);
+    const std::optional<DemoWorld::ChannelInfo> from = w->channel(w->conversations().keyOf(m->value("id").toInteger()));
+    QJsonObject copy{{"username", me}, {"text", m->value("text")},
+                     {"forwardedFrom", from ? QStringLiteral("#") + from->name : m->value("username").toString()}};
+    if (m->contains("attachment")) copy.insert("attachment", m->value("attachment"));
+    w->postChannelMessage(target, copy);
+    return chatOk();
+  });
   world.onSignedIn("POST", "/messages/purge",
                    [](const RecordedRequest&, const QString&) { return FakeReply::error("no_perm", 403); });
   // Read markers: the reader's other clients and the guild list follow.

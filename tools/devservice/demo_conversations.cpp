@@ -46,7 +46,9 @@ QString DemoConversations::dmKey(const QString& a, const QString& b) {
 }
 
 QJsonObject DemoConversations::post(const QString& key, QJsonObject message) {
-  const qint64 id = nextId_++;
+  // A message may bring its own id (thread messages use ids beyond 2^53);
+  // it must be above every id of its conversation.
+  const qint64 id = message.contains("id") ? message.value("id").toInteger() : nextId_++;
   message.insert("id", id);
   if (!message.contains("at")) message.insert("at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
   if (message.contains("reactions")) {

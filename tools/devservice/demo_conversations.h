@@ -24,8 +24,8 @@ class DemoConversations {
   static QString dmKey(const QString& a, const QString& b);
   static QString groupKey(const QString& id) { return QStringLiteral("group:") + id; }
 
-  // Stores a message under the next id (and the current time unless it has
-  // one). A "replyToId" of a message in the same conversation brings its
+  // Stores a message under the next id unless it has one (and the current
+  // time unless it has one). A "replyToId" of a message in the same conversation brings its
   // author and text along; seeded "reactions" ({emoji, count, mine}) become
   // reactions of that many people. Answers the stored message.
   QJsonObject post(const QString& key, QJsonObject message);

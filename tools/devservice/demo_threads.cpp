@@ -19,10 +19,10 @@ using testing::RecordedRequest;
 // guild, so every open threads page, forum page and thread view reloads.
 struct ThreadsDemoState {
   QJsonArray threads;                   // thread summaries, all in c-general
-  QMap<QString, QJsonArray> messages;   // thread or post id -> messages
+  DemoWorld* world = nullptr;           // keeps the messages, under the thread or post id
   QJsonArray posts;                     // forum posts of c-ideas
   QJsonArray tags;                      // tags of c-ideas
-  qint64 nextMessageId = 9'007'199'254'740'000;  // above 2^53 on purpose
+  qint64 nextMessageId = 9'007'199'254'740'000;  // just under 2^53 on purpose: later ids pass it
   int nextThread = 3;
   int nextTag = 3;
 };
@@ -42,10 +42,16 @@ QJsonObject tagById(const QJsonArray& tags, const QString& id) {
 
 // The reply counts and snippets follow the stored messages.
 QJsonObject postWithCounts(ThreadsDemoState& s, QJsonObject post) {
-  const QJsonArray& list = s.messages[post.value("id").toString()];
-  post.insert("replies", std::max<qsizetype>(0, list.size() - 1));
-  if (!list.isEmpty()) post.insert("snippet", list.first().toObject().value("text"));
+  const std::vector<QJsonObject>& list = s.world->conversations().messages(post.value("id").toString());
+  post.insert("replies", std::max<qsizetype>(0, static_cast<qsizetype>(list.size()) - 1));
+  if (!list.empty()) post.insert("snippet", list.front().value("text"));
   return post;
+}
+
+// A thread or post of `channel` and its first messages.
+void addThreadMessages(ThreadsDemoState& s, const QString& thread, const QString& channel, const QList<QJsonObject>& messages) {
+  s.world->setThreadChannel(thread, channel);
+  for (const QJsonObject& m : messages) s.world->conversations().post(thread, m);
 }
 
 void seedThreadsDemo(ThreadsDemoState& s, const DemoAccount& account) {
@@ -53,14 +59,13 @@ void seedThreadsDemo(ThreadsDemoState& s, const DemoAccount& account) {
       QJsonObject{{"id", "t1"}, {"title", "Weekend game night"}, {"by", "ayse"}, {"archived", false}},
       QJsonObject{{"id", "t2"}, {"title", "Old patch notes"}, {"by", account.username}, {"archived", true}},
   };
-  s.messages["t1"] = QJsonArray{demoThreadMessage(s, "ayse", "Who is in for Saturday? **8 pm**"),
-                                demoThreadMessage(s, account.username, "Count me in!"),
-                                demoThreadMessage(s, "mehmet", "Same here, see https://tavrune.app")};
-  QJsonObject reacted = s.messages["t1"][0].toObject();
+  QJsonObject reacted = demoThreadMessage(s, "ayse", "Who is in for Saturday? **8 pm**");
   reacted.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}},
                                         QJsonObject{{"emoji", "🔥"}, {"count", 1}, {"mine", false}}});
-  s.messages["t1"].replace(0, reacted);
-  s.messages["t2"] = QJsonArray{demoThreadMessage(s, account.username, "Version 0.1 is out.")};
+  addThreadMessages(s, "t1", "c-general",
+                    {reacted, demoThreadMessage(s, account.username, "Count me in!"),
+                     demoThreadMessage(s, "mehmet", "Same here, see https://tavrune.app")});
+  addThreadMessages(s, "t2", "c-general", {demoThreadMessage(s, account.username, "Version 0.1 is out.")});
   s.tags = QJsonArray{QJsonObject{{"id", "tg1"}, {"name", "Bug"}, {"emoji", "🐞"}},
                       QJsonObject{{"id", "tg2"}, {"name", "Idea"}, {"emoji", "💡"}}};
   s.posts = QJsonArray{
@@ -71,16 +76,17 @@ void seedThreadsDemo(ThreadsDemoState& s, const DemoAccount& account) {
       QJsonObject{{"id", "p3"}, {"title", "Archived: old launcher"}, {"by", "mehmet"}, {"archived", true},
                   {"lastActivity", demoNowIso()}},
   };
-  s.messages["p1"] = QJsonArray{demoThreadMessage(s, "ayse", "The overlay is too bright at night."),
-                                demoThreadMessage(s, "mehmet", "+1")};
-  s.messages["p2"] = QJsonArray{demoThreadMessage(s, account.username, "Happens on every network I tried.")};
-  s.messages["p3"] = QJsonArray{demoThreadMessage(s, "mehmet", "Replaced by the new one.")};
+  addThreadMessages(s, "p1", "c-ideas",
+                    {demoThreadMessage(s, "ayse", "The overlay is too bright at night."), demoThreadMessage(s, "mehmet", "+1")});
+  addThreadMessages(s, "p2", "c-ideas", {demoThreadMessage(s, account.username, "Happens on every network I tried.")});
+  addThreadMessages(s, "p3", "c-ideas", {demoThreadMessage(s, "mehmet", "Replaced by the new one.")});
 }
 
 void installThreadsDemo(testing::FakeService& service, const DemoAccount& account) {
   DemoWorld& world = DemoWorld::of(service);
   DemoWorld* w = &world;
   auto shared = std::make_shared<ThreadsDemoState>();
+  shared->world = w;
   seedThreadsDemo(*shared, account);
   const auto threadsDemo = [shared]() -> ThreadsDemoState& { return *shared; };
   const auto tell = [w](const char* t, const QString& channel, const QString& thread) {
@@ -101,8 +107,9 @@ void installThreadsDemo(testing::FakeService& service, const DemoAccount& accoun
     const QJsonObject b = r.jsonObject();
     const QString id = QStringLiteral("t%1").arg(st.nextThread++);
     st.threads.append(QJsonObject{{"id", id}, {"title", bodyText(b, "title")}, {"by", me}, {"archived", false}});
-    st.messages[id] = QJsonArray{};
-    if (!bodyText(b, "body").isEmpty()) st.messages[id].append(demoThreadMessage(st, me, bodyText(b, "body")));
+    QList<QJsonObject> first;
+    if (!bodyText(b, "body").isEmpty()) first.append(demoThreadMessage(st, me, bodyText(b, "body")));
+    addThreadMessages(st, id, QStringLiteral("c-general"), first);
     tell("THREAD_CREATE", QStringLiteral("c-general"), id);
     return FakeReply::json(QJsonObject{{"id", id}});
   });
@@ -117,27 +124,20 @@ void installThreadsDemo(testing::FakeService& service, const DemoAccount& accoun
     }
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  world.onSignedIn("GET", "/threads/messages", [threadsDemo](const RecordedRequest& r, const QString&) {
-    return FakeReply::json(QJsonObject{{"messages", threadsDemo().messages.value(r.query.queryItemValue("thread"))}});
+  world.onSignedIn("GET", "/threads/messages", [w](const RecordedRequest& r, const QString& me) {
+    const QString thread = r.query.queryItemValue("thread");
+    return FakeReply::json(QJsonObject{{"messages", w->conversations().page(thread, me, std::nullopt, 200)}});
   });
   world.onSignedIn("POST", "/threads/send", [threadsDemo, tell](const RecordedRequest& r, const QString& me) {
     ThreadsDemoState& st = threadsDemo();
     const QJsonObject b = r.jsonObject();
     const QString thread = bodyText(b, "thread");
-    if (!st.messages.contains(thread)) return FakeReply::error("unknown thread", 404);
+    if (st.world->threadChannel(thread).isEmpty()) return FakeReply::error("unknown thread", 404);
     QJsonObject m = demoThreadMessage(st, me, bodyText(b, "text"));
     if (b.contains("attachment")) m.insert("attachment", b.value("attachment"));
-    if (b.contains("replyTo")) {
-      for (const QJsonValue& v : st.messages[thread]) {
-        if (v.toObject().value("id").toInteger() != b.value("replyTo").toInteger()) continue;
-        m.insert("replyUser", v.toObject().value("username"));
-        m.insert("replyText", v.toObject().value("text"));
-      }
-    }
-    st.messages[thread].append(m);
-    bool forumPost = false;
-    for (const QJsonValue& p : st.posts) forumPost = forumPost || p.toObject().value("id").toString() == thread;
-    tell("THREAD_MESSAGE", forumPost ? QStringLiteral("c-ideas") : QStringLiteral("c-general"), thread);
+    if (b.value("replyTo").isDouble()) m.insert("replyToId", b.value("replyTo").toInteger());
+    st.world->conversations().post(thread, m);
+    tell("THREAD_MESSAGE", st.world->threadChannel(thread), thread);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
 
@@ -177,7 +177,7 @@ void installThreadsDemo(testing::FakeService& service, const DemoAccount& accoun
     }
     st.posts.append(QJsonObject{{"id", id}, {"title", bodyText(b, "title")}, {"by", me},
                                 {"lastActivity", demoNowIso()}, {"tags", tags}});
-    st.messages[id] = QJsonArray{demoThreadMessage(st, me, bodyText(b, "body"))};
+    addThreadMessages(st, id, QStringLiteral("c-ideas"), {demoThreadMessage(st, me, bodyText(b, "body"))});
     tell("THREAD_CREATE", QStringLiteral("c-ideas"), id);
     return FakeReply::json(QJsonObject{{"id", id}});
   });

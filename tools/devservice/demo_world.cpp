@@ -158,6 +158,7 @@ QStringList DemoWorld::audienceOf(const QString& key) const {
     for (const QJsonValue& m : groups_.value(key.mid(6)).toObject().value("members").toArray()) members.append(m.toString());
     return members;
   }
+  if (threadChannels_.contains(key)) return audienceOf(threadChannels_.value(key));
   const std::optional<ChannelInfo> info = channel(key);
   return info ? info->members : accountNames();
 }

@@ -97,6 +97,10 @@ class DemoWorld : public QObject {
   // "group:<id>", the guild of a channel (every account for a channel no
   // guild claims).
   QStringList audienceOf(const QString& key) const;
+  // Threads and forum posts keep their messages under their own id, seen
+  // by the guild of the channel they belong to.
+  void setThreadChannel(const QString& thread, const QString& channel) { threadChannels_.insert(thread, channel); }
+  QString threadChannel(const QString& key) const { return threadChannels_.value(key); }
   QStringList accountNames() const;
 
   DemoConversations& conversations() { return conversations_; }
@@ -137,6 +141,7 @@ class DemoWorld : public QObject {
   QMap<QString, QString> chosenPresence_;  // lower-cased name -> last reported status
   ChannelLookup channelLookup_;
   QJsonObject groups_;
+  QHash<QString, QString> threadChannels_;
   DemoConversations conversations_{QStringLiteral("demo")};
   QMap<qint64, DemoPoll> polls_;
   qint64 nextPollId_ = 1;
