@@ -26,7 +26,10 @@ void FakeGateway::accept(QWebSocket* socket) {
   sockets_.append(socket);
   connect(socket, &QWebSocket::textMessageReceived, this,
           [this, connection](const QString& text) { onText(connection, text); });
-  connect(socket, &QWebSocket::disconnected, this, [this, socket] { closeCodes_.append(socket->closeCode()); });
+  connect(socket, &QWebSocket::disconnected, this, [this, socket, connection] {
+    closeCodes_.append(socket->closeCode());
+    if (tokens_.contains(connection)) Q_EMIT connectionEnded(connection, tokens_.value(connection));
+  });
 }
 
 void FakeGateway::onText(int connection, const QString& text) {
@@ -38,6 +41,8 @@ void FakeGateway::onText(int connection, const QString& text) {
   frames_.append(frame);
 
   QWebSocket* socket = connection <= sockets_.size() ? sockets_.at(connection - 1).data() : nullptr;
+  const bool identify = frame.op() == QLatin1String("identify");
+  if (identify) tokens_.insert(connection, frame.json.value(QStringLiteral("token")).toString());
   if (socket) {
     if (frame.op() == QLatin1String("identify") && answerIdentify_) {
       socket->sendTextMessage(QStringLiteral(R"({"op":"ready"})"));
@@ -46,6 +51,7 @@ void FakeGateway::onText(int connection, const QString& text) {
     }
   }
   Q_EMIT frameReceived(frame);
+  if (identify) Q_EMIT identified(connection, tokens_.value(connection));
 }
 
 int FakeGateway::openConnections() const {
@@ -75,6 +81,28 @@ QWebSocket* FakeGateway::latest() const {
     if (*it && (*it)->state() == QAbstractSocket::ConnectedState) return it->data();
   }
   return nullptr;
+}
+
+QStringList FakeGateway::openTokens() const {
+  QStringList out;
+  for (int i = 0; i < sockets_.size(); ++i) {
+    const QPointer<QWebSocket>& s = sockets_.at(i);
+    if (s && s->state() == QAbstractSocket::ConnectedState && tokens_.contains(i + 1)) out.append(tokens_.value(i + 1));
+  }
+  return out;
+}
+
+int FakeGateway::sendJsonTo(const QJsonObject& frame, const std::function<bool(const QString& token)>& wanted) {
+  const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+  int sent = 0;
+  for (int i = 0; i < sockets_.size(); ++i) {
+    QWebSocket* s = sockets_.at(i).data();
+    if (!s || s->state() != QAbstractSocket::ConnectedState || !tokens_.contains(i + 1)) continue;
+    if (!wanted(tokens_.value(i + 1))) continue;
+    s->sendTextMessage(text);
+    ++sent;
+  }
+  return sent;
 }
 
 bool FakeGateway::sendEvent(const QString& t, const QString& g, const QString& c, const QJsonObject& d) {

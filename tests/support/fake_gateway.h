@@ -2,10 +2,13 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWebSocket>
+
+#include <functional>
 
 namespace tavrune::testing {
 
@@ -56,8 +59,19 @@ class FakeGateway : public QObject {
   // Closes the latest open connection with a close code and reason.
   bool closeWith(int code, const QString& reason = {});
 
+  // The token a connection identified with ("" before its identify frame).
+  QString tokenOf(int connection) const { return tokens_.value(connection); }
+  // Tokens of the open, identified connections, one entry per connection.
+  QStringList openTokens() const;
+  // Sends the frame to every open connection whose identify token `wanted`
+  // accepts; answers how many got it.
+  int sendJsonTo(const QJsonObject& frame, const std::function<bool(const QString& token)>& wanted);
+
  Q_SIGNALS:
   void frameReceived(const tavrune::testing::FakeGateway::Frame& frame);
+  // A connection sent its identify frame / an identified connection ended.
+  void identified(int connection, const QString& token);
+  void connectionEnded(int connection, const QString& token);
 
  private:
   void accept(QWebSocket* socket);
@@ -65,6 +79,7 @@ class FakeGateway : public QObject {
   QWebSocket* latest() const;
 
   QList<QPointer<QWebSocket>> sockets_;
+  QMap<int, QString> tokens_;  // connection -> identify token
   QList<Frame> frames_;
   QList<int> closeCodes_;
   int connectionCount_ = 0;

@@ -88,7 +88,15 @@ QString FakeService::baseUrl() const { return QStringLiteral("http://127.0.0.1:%
 QString FakeService::wsBaseUrl() const { return QStringLiteral("ws://127.0.0.1:%1").arg(port_); }
 
 void FakeService::on(const QString& method, const QString& path, Handler handler) {
-  routes_.insert(routeKey(method, path), std::move(handler));
+  const QString key = routeKey(method, path);
+  if (!routeOwner_.isEmpty()) {
+    const auto previous = routeOwners_.constFind(key);
+    if (previous != routeOwners_.cend()) {
+      routeClashes_.append(QStringLiteral("%1 registered by %2 and again by %3").arg(key, *previous, routeOwner_));
+    }
+    routeOwners_.insert(key, routeOwner_);
+  }
+  routes_.insert(key, std::move(handler));
 }
 
 void FakeService::on(const QString& method, const QString& path, FakeReply reply) {
@@ -103,7 +111,10 @@ void FakeService::onSequence(const QString& method, const QString& path, QList<F
   });
 }
 
-void FakeService::clearRoutes() { routes_.clear(); }
+void FakeService::clearRoutes() {
+  routes_.clear();
+  routeOwners_.clear();
+}
 
 void FakeService::onWebSocket(const QString& path, SocketHandler handler) {
   socketRoutes_.insert(path, std::move(handler));

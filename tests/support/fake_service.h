@@ -78,6 +78,12 @@ class FakeService : public QAbstractHttpServer {
   // Routes: the latest registration for a method and path wins. Paths match
   // exactly (query excluded).
   void on(const QString& method, const QString& path, Handler handler);
+  // Names whoever registers routes from now on. Once an owner is named, a
+  // second registration of a method and path is kept as a clash naming both
+  // owners (the later handler still wins), so a composed service can refuse
+  // to start rather than let registration order decide.
+  void setRouteOwner(const QString& owner) { routeOwner_ = owner; }
+  QStringList routeClashes() const { return routeClashes_; }
   void on(const QString& method, const QString& path, FakeReply reply);
   // Answers the replies in turn, repeating the last one.
   void onSequence(const QString& method, const QString& path, QList<FakeReply> replies);
@@ -112,6 +118,9 @@ class FakeService : public QAbstractHttpServer {
 
   quint16 port_ = 0;
   QMap<QString, Handler> routes_;
+  QMap<QString, QString> routeOwners_;  // route key -> owner named when it was registered
+  QString routeOwner_;
+  QStringList routeClashes_;
   QMap<QString, SocketHandler> socketRoutes_;
   QList<RecordedRequest> requests_;
   std::vector<std::pair<QPointer<QTcpSocket>, std::shared_ptr<QHttpServerResponder>>> held_;

@@ -1,14 +1,17 @@
 // Demo routes for the signed-in user's account security: e-mail, password
 // and user-name changes, the authenticator second factor with backup codes,
-// deletion, the data export and the profile. The password checked here is
-// the demo account's; a change holds for these routes until the service
-// restarts (sign-in itself is not served from this file).
+// deletion, the data export and the public profile, for every account. A
+// new password holds for sign-in too until the service restarts; a new user
+// name is only confirmed (the account keeps its name everywhere else).
 
-#include "demo_data.h"
+#include "demo_world.h"
+
+#include <QHash>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -26,12 +29,9 @@ const QString kDemoSecret = QStringLiteral("JBSWY3DPEHPK3PXP");
 
 struct AccountState {
   QString username;
-  QString password;
-  QString email = QStringLiteral("demo@tavrune.invalid");
   bool twoFactor = false;
   bool setupStarted = false;
   int codeRound = 0;
-  QJsonObject profile;
 
   QJsonArray newBackupCodes() {
     ++codeRound;
@@ -43,85 +43,99 @@ struct AccountState {
 
 FakeReply refused(const char* error, int status) { return FakeReply::error(QString::fromUtf8(error), status); }
 
-void installAccountDemo(FakeService& service, const DemoAccount& account) {
-  auto s = std::make_shared<AccountState>();
-  s->username = account.username;
-  s->password = account.password;
-  const QString bearer = QStringLiteral("Bearer ") + account.token;
+void installAccountDemo(FakeService& service, const DemoAccount&) {
+  DemoWorld& world = DemoWorld::of(service);
+  DemoWorld* w = &world;
+  auto states = std::make_shared<QHash<QString, std::shared_ptr<AccountState>>>();
 
-  // Signed-in POST with a JSON body.
-  auto post = [&service, bearer](const QString& path, std::function<FakeReply(const QJsonObject&)> handler) {
-    service.on("POST", path, [bearer, handler](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) return refused("unauthorized", 401);
-      return handler(r.jsonObject());
+  // Signed-in POST with a JSON body, with the caller's account and state.
+  using Handler = std::function<FakeReply(DemoUser&, AccountState&, const QJsonObject&)>;
+  auto post = [w, states](const QString& path, Handler handler) {
+    w->onSignedIn("POST", path, [w, states, handler](const RecordedRequest& r, const QString& me) {
+      std::shared_ptr<AccountState>& s = (*states)[me.toLower()];
+      if (!s) {
+        s = std::make_shared<AccountState>();
+        s->username = me;
+      }
+      return handler(*w->userNamed(me), *s, r.jsonObject());
     });
   };
 
-  post("/account/email", [s](const QJsonObject& b) {
-    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
+  post("/account/email", [](DemoUser& u, AccountState&, const QJsonObject& b) {
+    if (bodyText(b, "password") != u.password) return refused("wrong password", 403);
     if (!bodyText(b, "newEmail").contains(QLatin1Char('@'))) return refused("a valid email is required", 400);
-    s->email = bodyText(b, "newEmail");
+    u.email = bodyText(b, "newEmail");
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  post("/account/password", [s, token = account.token](const QJsonObject& b) {
-    if (bodyText(b, "oldPassword") != s->password) return refused("wrong password", 400);
+  post("/account/password", [](DemoUser& u, AccountState&, const QJsonObject& b) {
+    if (bodyText(b, "oldPassword") != u.password) return refused("wrong password", 400);
     if (bodyText(b, "newPassword").size() < 8) return refused("password too short", 400);
-    s->password = bodyText(b, "newPassword");
-    return FakeReply::json(QJsonObject{{"ok", true}, {"token", token}});
+    u.password = bodyText(b, "newPassword");
+    return FakeReply::json(QJsonObject{{"ok", true}, {"token", u.token}});
   });
-  post("/account/username", [s, token = account.token](const QJsonObject& b) {
+  post("/account/username", [](DemoUser& u, AccountState& s, const QJsonObject& b) {
     const QString name = bodyText(b, "username").trimmed();
     if (name.size() < 3) return refused("invalid username", 400);
     if (name.compare(QStringLiteral("admin"), Qt::CaseInsensitive) == 0) return refused("username already taken", 409);
-    s->username = name;
-    return FakeReply::json(QJsonObject{{"username", name}, {"token", token}});
+    s.username = name;
+    return FakeReply::json(QJsonObject{{"username", name}, {"token", u.token}});
   });
 
-  post("/account/2fa/setup", [s](const QJsonObject&) {
-    if (s->twoFactor) return refused("two-factor already enabled", 409);
-    s->setupStarted = true;
+  post("/account/2fa/setup", [](DemoUser&, AccountState& s, const QJsonObject&) {
+    if (s.twoFactor) return refused("two-factor already enabled", 409);
+    s.setupStarted = true;
     const QString uri =
-        QStringLiteral("otpauth://totp/Tavrune:%1?secret=%2&issuer=Tavrune").arg(s->username, kDemoSecret);
+        QStringLiteral("otpauth://totp/Tavrune:%1?secret=%2&issuer=Tavrune").arg(s.username, kDemoSecret);
     return FakeReply::json(QJsonObject{{"secret", kDemoSecret}, {"uri", uri}});
   });
-  post("/account/2fa/enable", [s](const QJsonObject& b) {
-    if (!s->setupStarted || bodyText(b, "code") != kDemoOtp) return refused("invalid code", 400);
-    s->twoFactor = true;
-    s->setupStarted = false;
-    return FakeReply::json(QJsonObject{{"backupCodes", s->newBackupCodes()}});
+  post("/account/2fa/enable", [](DemoUser&, AccountState& s, const QJsonObject& b) {
+    if (!s.setupStarted || bodyText(b, "code") != kDemoOtp) return refused("invalid code", 400);
+    s.twoFactor = true;
+    s.setupStarted = false;
+    return FakeReply::json(QJsonObject{{"backupCodes", s.newBackupCodes()}});
   });
-  post("/account/2fa/disable", [s](const QJsonObject& b) {
-    if (!s->twoFactor) return refused("two-factor is not enabled", 400);
-    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
+  post("/account/2fa/disable", [](DemoUser& u, AccountState& s, const QJsonObject& b) {
+    if (!s.twoFactor) return refused("two-factor is not enabled", 400);
+    if (bodyText(b, "password") != u.password) return refused("wrong password", 403);
     if (bodyText(b, "code") != kDemoOtp) return refused("invalid code", 400);
-    s->twoFactor = false;
+    s.twoFactor = false;
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  post("/account/2fa/backup", [s](const QJsonObject& b) {
-    if (!s->twoFactor) return refused("two-factor is not enabled", 400);
-    if (bodyText(b, "password") != s->password) return refused("wrong password", 403);
-    return FakeReply::json(QJsonObject{{"backupCodes", s->newBackupCodes()}});
+  post("/account/2fa/backup", [](DemoUser& u, AccountState& s, const QJsonObject& b) {
+    if (!s.twoFactor) return refused("two-factor is not enabled", 400);
+    if (bodyText(b, "password") != u.password) return refused("wrong password", 403);
+    return FakeReply::json(QJsonObject{{"backupCodes", s.newBackupCodes()}});
   });
 
   // The demo account stays: deletion is confirmed and changes nothing.
-  post("/account/delete", [s](const QJsonObject& b) {
-    return bodyText(b, "password") == s->password ? FakeReply::json(QJsonObject{{"ok", true}})
+  post("/account/delete", [](DemoUser& u, AccountState& s, const QJsonObject& b) {
+    return bodyText(b, "password") == u.password ? FakeReply::json(QJsonObject{{"ok", true}})
                                              : refused("wrong password", 403);
   });
-  post("/account/profile", [s](const QJsonObject& b) {
-    for (auto it = b.begin(); it != b.end(); ++it) s->profile.insert(it.key(), it.value());
+  // The public profile: others read it through "/users/profile", and every
+  // client's identity cache takes the new picture and colour.
+  w->onSignedIn("POST", "/account/profile", [w](const RecordedRequest& r, const QString& me) {
+    const QJsonObject b = r.jsonObject();
+    QJsonObject& profile = w->profileOf(me);
+    for (const char* key : {"statusText", "bio", "pronouns", "avatarColor", "avatarUrl", "bannerUrl"}) {
+      if (b.contains(QLatin1String(key))) profile.insert(QLatin1String(key), b.value(QLatin1String(key)));
+    }
+    w->pushToAll("USER_UPDATE", {}, QJsonObject{{"user", me}, {"avatar", profile.value("avatarUrl")},
+                                                {"color", profile.value("avatarColor")}});
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
 
-  service.on("GET", "/account/export", [s, bearer](const RecordedRequest& r) {
-    if (r.header("authorization") != bearer) return refused("unauthorized", 401);
-    const QJsonObject data{{"username", s->username},
-                           {"email", s->email},
-                           {"twoFactor", s->twoFactor},
-                           {"profile", s->profile},
+  w->onSignedIn("GET", "/account/export", [w, states](const RecordedRequest&, const QString& me) {
+    const DemoUser* u = w->userNamed(me);
+    const std::shared_ptr<AccountState> s = states->value(me.toLower());
+    const QJsonObject data{{"username", s ? s->username : me},
+                           {"email", u->email},
+                           {"twoFactor", s && s->twoFactor},
+                           {"profile", w->profileOf(me)},
                            {"guilds", QJsonArray{"g-demo"}}};
     return FakeReply::raw(QJsonDocument(data).toJson(QJsonDocument::Indented), 200, "text/plain; charset=utf-8");
   });
+  std::printf("Authenticator set-up in settings: code %s\n", qPrintable(kDemoOtp));
 }
 
 const DemoRegistration kAccountDemoRegistration("account", &installAccountDemo);

@@ -1,11 +1,15 @@
-#include "demo_data.h"
+// The guild channels' messages: #general seeded with a long, varied
+// history (its size an option of the service), every other channel starting
+// empty; sending, editing, deleting, reacting and pinning, each pushed live to
+// everyone in the channel's guild; pins, search, read markers and typing.
+#include "demo_world.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace tavrune::devservice {
 
@@ -14,33 +18,17 @@ namespace {
 using testing::FakeReply;
 using testing::RecordedRequest;
 
-constexpr int kDemoChatMessages = 10'000;
 constexpr int kDemoChatPage = 50;
 const char* const kDemoChatChannel = "c-general";
+constexpr qint64 kTypingShownMs = 5000;
 
-struct DemoChatState {
-  std::vector<QJsonObject> messages;  // oldest first, ids 1..n
-  qint64 nextId = 1;
-  QJsonArray scheduled;
-  QJsonArray saved;
-  QJsonArray reminders;
-  qint64 nextScheduleId = 1;
+struct ChatDemoState {
+  QHash<QString, QHash<QString, QDateTime>> typing;  // conversation key -> user -> last signal
 };
-
-// The stand-in's own address: link previews name their picture absolutely.
-QString& demoChatMediaBase() {
-  static QString base;
-  return base;
-}
-
-DemoChatState& demoChat() {
-  static DemoChatState state;
-  return state;
-}
 
 // Varied rows: short and long texts, formatting, code, replies, embeds,
 // reactions, attachments, system lines and one poll near the end.
-QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
+QJsonObject demoChatMessage(qint64 id, qint64 total, const QDateTime& at, const QString& mediaBase) {
   static const QStringList authors{"ayse", "mehmet", "demo", "zeynep", "can", "elif"};
   static const QStringList lines{
       "selam herkese!",
@@ -55,11 +43,10 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
       "> alıntı satırı\ncevap satırı",
       "@demo sen de gelir misin?",
   };
-  QJsonObject m{{"id", id},
-                {"username", authors[(id / 3) % authors.size()]},
+  QJsonObject m{{"username", authors[(id / 3) % authors.size()]},
                 {"text", lines[(id * 7) % lines.size()]},
                 {"at", at.toString(Qt::ISODateWithMs)}};
-  if (id % 500 == 0) return QJsonObject{{"id", id}, {"username", "system"}, {"system", true},
+  if (id % 150 == 0) return QJsonObject{{"username", "system"}, {"system", true},
                                         {"text", "yeni bir üye katıldı"}, {"at", at.toString(Qt::ISODateWithMs)}};
   if (id % 5 == 0) {
     m.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", int(id % 9) + 1}, {"mine", id % 10 == 0}},
@@ -71,39 +58,33 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
                                               {"description", "Sayfanın kendi hakkında söylediği."}}});
   }
   if (id % 53 == 0) m.insert("attachment", QStringLiteral("/files/uploads/demo-%1.txt").arg(id));
-  if (id % 41 == 0 && id > 1) {
-    m.insert("replyToId", id - 1);
-    m.insert("replyUser", authors[((id - 1) / 3) % authors.size()]);
-    m.insert("replyText", lines[((id - 1) * 7) % lines.size()]);
-  }
   if (id % 97 == 0) m.insert("edited", true);
-  if (id == kDemoChatMessages - 3) m.insert("text", QString::fromUtf8("📊 Bu akşam ne oynayalım? [poll:1]"));
-  if (id == kDemoChatMessages - 20) m.insert("pinned", true);
+  if (id == total - 20) m.insert("pinned", true);
   // The newest page shows each kind of picture and an audio attachment
   // (their files are served by the chat media demo).
-  if (id == kDemoChatMessages - 1) {
+  if (id == total - 1) {
     m.insert("text", QStringLiteral("Dünkü maçtan bir kare"));
     m.insert("attachment", QStringLiteral("/files/uploads/demo-photo.png"));
   }
-  if (id == kDemoChatMessages - 2) {
+  if (id == total - 2) {
     m.insert("text", QString());
     m.insert("attachment", QStringLiteral("/files/uploads/demo-voice.wav"));
   }
-  if (id == kDemoChatMessages - 4) {
+  if (id == total - 4) {
     m.insert("text", QString());
     m.insert("sticker", QStringLiteral("/files/stickers/selam.png"));
   }
-  if (id == kDemoChatMessages - 5) {
+  if (id == total - 5) {
     m.insert("text", QStringLiteral("Yeni harita: https://example.org/maps/bazaar"));
     m.insert("embeds", QJsonArray{QJsonObject{{"url", "https://example.org/maps/bazaar"}, {"siteName", "Example"},
                                               {"title", "Çarşı haritası"}, {"description", "Dar sokaklar ve iki meydan."},
-                                              {"image", demoChatMediaBase() + QStringLiteral("/files/previews/bazaar.png")}}});
+                                              {"image", mediaBase + QStringLiteral("/files/previews/bazaar.png")}}});
   }
-  if (id == kDemoChatMessages - 7) {
+  if (id == total - 7) {
     m.insert("text", QStringLiteral("Hassas içerik, dikkat"));
     m.insert("attachment", QStringLiteral("/files/uploads/s_demo-secret.png"));
   }
-  if (id == kDemoChatMessages - 6) {
+  if (id == total - 6) {
     // A bot message with components, answered by the interactions demo.
     m.insert("username", "dicebot");
     m.insert("text", QStringLiteral("Bu akşamki turnuva için hazır mısın?"));
@@ -124,174 +105,248 @@ QJsonObject demoChatMessage(qint64 id, const QDateTime& at) {
   return m;
 }
 
-void seedDemoChat() {
-  DemoChatState& s = demoChat();
-  if (!s.messages.empty()) return;
+void seedDemoChat(DemoWorld& world, const DemoAccount& account) {
+  const qint64 total = std::max(account.channelMessages, 30);
   const QDateTime last = QDateTime::currentDateTimeUtc();
-  s.messages.reserve(kDemoChatMessages);
-  for (qint64 id = 1; id <= kDemoChatMessages; ++id) {
-    s.messages.push_back(demoChatMessage(id, last.addSecs(-90 * (kDemoChatMessages - id))));
+  DemoPoll poll;
+  poll.id = world.nextPollId();
+  poll.by = QStringLiteral("ayse");
+  poll.channel = kDemoChatChannel;
+  poll.question = QStringLiteral("Bu akşam ne oynayalım?");
+  poll.options = QJsonArray{QJsonObject{{"id", 1}, {"text", "Satranç"}}, QJsonObject{{"id", 2}, {"text", "Okey"}},
+                            QJsonObject{{"id", 3}, {"text", "Çizim oyunu"}}};
+  poll.voters = {{1, {"ayse", "mehmet"}}, {2, {"zeynep"}}, {3, {}}};
+  world.polls().insert(poll.id, poll);
+  qint64 previous = 0;
+  for (qint64 i = 1; i <= total; ++i) {
+    QJsonObject m = demoChatMessage(i, total, last.addSecs(-90 * (total - i)), world.service().baseUrl());
+    if (i % 41 == 0 && previous > 0) m.insert("replyToId", previous);
+    if (i == total - 3) m.insert("text", QStringLiteral("📊 %1 [poll:%2]").arg(poll.question).arg(poll.id));
+    previous = world.conversations().post(kDemoChatChannel, m).value("id").toInteger();
   }
-  s.nextId = kDemoChatMessages + 1;
+  world.setFirstReadMark(kDemoChatChannel, world.conversations().lastId(kDemoChatChannel) - 12);
 }
 
-QJsonObject* demoChatFind(qint64 id) {
-  auto& list = demoChat().messages;
-  auto it = std::lower_bound(list.begin(), list.end(), id,
-                             [](const QJsonObject& m, qint64 v) { return m.value("id").toInteger() < v; });
-  if (it == list.end() || it->value("id").toInteger() != id) return nullptr;
-  return &*it;
+FakeReply chatOk() { return FakeReply::json(QJsonObject{{"ok", true}}); }
+
+// The message `id` of a guild channel (not a direct or group one), or none.
+QJsonObject* channelMessage(DemoWorld& world, qint64 id) {
+  const QString key = world.conversations().keyOf(id);
+  if (key.isEmpty() || key.startsWith(QLatin1String("dm:")) || key.startsWith(QLatin1String("group:"))) return nullptr;
+  return world.conversations().find(id);
 }
 
-FakeReply demoChatOk() { return FakeReply::json(QJsonObject{{"ok", true}}); }
+// One change of a channel message, pushed to its channel; a thread's
+// message tells the thread view to reload instead.
+void pushChannelChange(DemoWorld& world, const QString& t, const QString& channel, const QJsonObject& d) {
+  const QString parent = world.threadChannel(channel);
+  if (!parent.isEmpty()) {
+    world.push(world.audienceOf(channel), "THREAD_MESSAGE", parent, QJsonObject{{"thread", channel}});
+    return;
+  }
+  const std::optional<DemoWorld::ChannelInfo> info = world.channel(channel);
+  world.push(world.audienceOf(channel), t, channel, d, info ? info->guild : QString());
+}
 
-// A page of the demo channel: the newest 50, or the 50 before "before".
-FakeReply demoChatPage(const RecordedRequest& r) {
-  if (r.query.queryItemValue("channel") != QLatin1String(kDemoChatChannel)) {
-    return FakeReply::json(QJsonObject{{"messages", QJsonArray{}}});
+QJsonArray searchConversation(DemoWorld& world, const QString& key, const QString& q, const QString& me,
+                              int limit = 25) {
+  QJsonArray found;
+  const std::vector<QJsonObject>& list = world.conversations().messages(key);
+  for (auto it = list.rbegin(); it != list.rend() && found.size() < limit; ++it) {
+    if (it->value("text").toString().contains(q, Qt::CaseInsensitive)) found.append(world.conversations().view(*it, me));
   }
-  const auto& list = demoChat().messages;
-  qint64 end = static_cast<qint64>(list.size());
-  const bool older = r.query.hasQueryItem("before");
-  if (older) {
-    const qint64 before = r.query.queryItemValue("before").toLongLong();
-    end = std::lower_bound(list.begin(), list.end(), before,
-                           [](const QJsonObject& m, qint64 v) { return m.value("id").toInteger() < v; }) -
-          list.begin();
+  return found;
+}
+
+// Direct and group messages of `me` whose text holds `q`, with the peer
+// (or group id) and kind the inbox opens.
+QJsonArray searchDirect(DemoWorld& world, const QString& me, const QString& q) {
+  QJsonArray found;
+  for (const QString& key : world.conversations().keys()) {
+    const bool dm = key.startsWith(QLatin1String("dm:"));
+    if (!dm && !key.startsWith(QLatin1String("group:"))) continue;
+    if (!world.audienceOf(key).contains(me, Qt::CaseInsensitive)) continue;
+    QString peer = key.mid(dm ? 3 : 6);
+    if (dm) {
+      const QStringList both = peer.split(QLatin1Char(':'));
+      peer = both.value(0) == me.toLower() ? both.value(1) : both.value(0);
+    }
+    for (const QJsonValue& v : searchConversation(world, key, q, me)) {
+      QJsonObject m = v.toObject();
+      m.insert("peer", peer);
+      m.insert("kind", dm ? "dm" : "group");
+      if (!dm) m.insert("channelName", world.groups().value(peer).toObject().value("name"));
+      found.append(m);
+    }
   }
-  QJsonArray items;
-  for (qint64 i = std::max<qint64>(0, end - kDemoChatPage); i < end; ++i) items.append(list[i]);
-  QJsonObject body{{"messages", items}};
-  if (!older) body.insert("lastReadId", static_cast<qint64>(kDemoChatMessages - 12));
-  return FakeReply::json(body);
+  return found;
+}
+
+QStringList typingNow(const ChatDemoState& s, const QString& key, const QString& me) {
+  QStringList names;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QHash<QString, QDateTime> byUser = s.typing.value(key);
+  for (auto it = byUser.begin(); it != byUser.end(); ++it) {
+    if (it.key().compare(me, Qt::CaseInsensitive) != 0 && it.value().msecsTo(now) < kTypingShownMs) names.append(it.key());
+  }
+  return names;
 }
 
 void installChatDemo(testing::FakeService& service, const DemoAccount& account) {
-  demoChatMediaBase() = service.baseUrl();
-  seedDemoChat();
-  const QString me = account.username;
-  service.on("GET", "/messages", &demoChatPage);
-  service.on("POST", "/messages", [me](const RecordedRequest& r) {
-    DemoChatState& s = demoChat();
-    const QJsonObject b = r.jsonObject();
-    QJsonObject m{{"id", s.nextId++}, {"username", me}, {"text", bodyText(b, "text")},
-                  {"at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}, {"nonce", b.value("nonce")}};
-    if (b.contains("attachment")) m.insert("attachment", b.value("attachment"));
-    if (b.contains("replyTo")) m.insert("replyToId", b.value("replyTo").toObject().value("id"));
-    if (bodyText(b, "channel") == QLatin1String(kDemoChatChannel)) s.messages.push_back(m);
-    return FakeReply::json(m);
+  DemoWorld& world = DemoWorld::of(service);
+  auto state = std::make_shared<ChatDemoState>();
+  seedDemoChat(world, account);
+  DemoWorld* w = &world;
+
+  world.onSignedIn("GET", "/messages", [w](const RecordedRequest& r, const QString& me) {
+    const QString channel = r.query.queryItemValue("channel");
+    if (!w->audienceOf(channel).contains(me, Qt::CaseInsensitive)) return FakeReply::error("no_access", 403);
+    const bool older = r.query.hasQueryItem("before");
+    std::optional<qint64> before;
+    if (older) before = r.query.queryItemValue("before").toLongLong();
+    QJsonObject body{{"messages", w->conversations().page(channel, me, before, kDemoChatPage)}};
+    if (!older) body.insert("lastReadId", w->readMark(me, channel));
+    return FakeReply::json(body);
   });
-  service.on("POST", "/messages/edit", [](const RecordedRequest& r) {
-    QJsonObject* m = demoChatFind(r.jsonObject().value("messageId").toInteger());
+  world.onSignedIn("POST", "/messages", [w](const RecordedRequest& r, const QString& me) {
+    const QJsonObject b = r.jsonObject();
+    const QString channel = bodyText(b, "channel");
+    if (channel.isEmpty()) return FakeReply::error("channel required", 400);
+    if (!w->audienceOf(channel).contains(me, Qt::CaseInsensitive)) return FakeReply::error("no_access", 403);
+    if (bodyText(b, "text").trimmed().isEmpty() && !b.contains("attachment") && !b.contains("sticker")) {
+      return FakeReply::error("empty message", 400);
+    }
+    QJsonObject m{{"username", me}, {"text", bodyText(b, "text")}, {"nonce", b.value("nonce")}};
+    for (const char* key : {"attachment", "sticker"}) {
+      if (b.contains(QLatin1String(key))) m.insert(QLatin1String(key), b.value(QLatin1String(key)));
+    }
+    if (b.value("replyTo").isDouble()) m.insert("replyToId", b.value("replyTo").toInteger());
+    return FakeReply::json(w->postChannelMessage(channel, m));
+  });
+  world.onSignedIn("POST", "/messages/edit", [w](const RecordedRequest& r, const QString& me) {
+    const qint64 id = r.jsonObject().value("messageId").toInteger();
+    QJsonObject* m = channelMessage(*w, id);
     if (!m) return FakeReply::error("not_found", 404);
+    if (m->value("username").toString() != me) return FakeReply::error("no_perm", 403);
     m->insert("text", r.jsonObject().value("text"));
     m->insert("edited", true);
-    return demoChatOk();
+    pushChannelChange(*w, "MESSAGE_UPDATE", w->conversations().keyOf(id),
+                      QJsonObject{{"id", id}, {"text", m->value("text")}, {"edited", true}});
+    return chatOk();
   });
-  service.on("POST", "/messages/delete", [](const RecordedRequest& r) {
-    auto& list = demoChat().messages;
+  world.onSignedIn("POST", "/messages/delete", [w](const RecordedRequest& r, const QString& me) {
     const qint64 id = r.jsonObject().value("messageId").toInteger();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const QJsonObject& m) { return m.value("id").toInteger() == id; }),
-               list.end());
-    return demoChatOk();
-  });
-  service.on("POST", "/messages/react", [](const RecordedRequest& r) {
-    QJsonObject* m = demoChatFind(r.jsonObject().value("messageId").toInteger());
+    const QJsonObject* m = channelMessage(*w, id);
     if (!m) return FakeReply::error("not_found", 404);
-    const QString emoji = r.jsonObject().value("emoji").toString();
-    QJsonArray reactions = m->value("reactions").toArray();
-    bool found = false;
-    for (int i = 0; i < reactions.size(); ++i) {
-      QJsonObject x = reactions[i].toObject();
-      if (x.value("emoji").toString() != emoji) continue;
-      found = true;
-      const bool mine = !x.value("mine").toBool();
-      x.insert("mine", mine);
-      x.insert("count", x.value("count").toInt() + (mine ? 1 : -1));
-      if (x.value("count").toInt() <= 0) reactions.removeAt(i);
-      else reactions[i] = x;
-      break;
-    }
-    if (!found) reactions.append(QJsonObject{{"emoji", emoji}, {"count", 1}, {"mine", true}});
-    m->insert("reactions", reactions);
-    return demoChatOk();
+    if (m->value("username").toString() != me) return FakeReply::error("no_perm", 403);
+    const QString channel = w->conversations().keyOf(id);
+    w->conversations().remove(id);
+    pushChannelChange(*w, "MESSAGE_DELETE", channel, QJsonObject{{"id", id}});
+    return chatOk();
   });
-  service.on("POST", "/messages/pin", [](const RecordedRequest& r) {
-    QJsonObject* m = demoChatFind(r.jsonObject().value("messageId").toInteger());
+  world.onSignedIn("POST", "/messages/react", [w](const RecordedRequest& r, const QString& me) {
+    const qint64 id = r.jsonObject().value("messageId").toInteger();
+    const QString emoji = bodyText(r.jsonObject(), "emoji");
+    if (!channelMessage(*w, id) || emoji.isEmpty()) return FakeReply::error("not_found", 404);
+    w->conversations().toggleReaction(id, me, emoji);
+    pushChannelChange(*w, "REACTION_UPDATE", w->conversations().keyOf(id),
+                      QJsonObject{{"id", id}, {"emoji", emoji}, {"user", me}});
+    return chatOk();
+  });
+  world.onSignedIn("POST", "/messages/pin", [w](const RecordedRequest& r, const QString&) {
+    const qint64 id = r.jsonObject().value("messageId").toInteger();
+    QJsonObject* m = channelMessage(*w, id);
     if (!m) return FakeReply::error("not_found", 404);
-    m->insert("pinned", r.jsonObject().value("pinned").toBool(true));
-    return demoChatOk();
+    const bool pinned = r.jsonObject().value("pinned").toBool(true);
+    m->insert("pinned", pinned);
+    pushChannelChange(*w, "MESSAGE_UPDATE", w->conversations().keyOf(id), QJsonObject{{"id", id}, {"pinned", pinned}});
+    return chatOk();
   });
-  service.on("GET", "/messages/pins", [](const RecordedRequest&) {
+  world.onSignedIn("GET", "/messages/pins", [w](const RecordedRequest& r, const QString& me) {
     QJsonArray pins;
-    for (const QJsonObject& m : demoChat().messages) {
-      if (m.value("pinned").toBool()) pins.append(m);
+    for (const QJsonObject& m : w->conversations().messages(r.query.queryItemValue("channel"))) {
+      if (m.value("pinned").toBool()) pins.append(w->conversations().view(m, me));
     }
     return FakeReply::json(QJsonObject{{"messages", pins}});
   });
-  service.on("GET", "/messages/search", [](const RecordedRequest& r) {
-    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+  // One channel ("channel"), the direct and group histories (scope "dm"), or
+  // every channel of a guild ("guild", with each hit's channel name).
+  world.onSignedIn("GET", "/messages/search", [w](const RecordedRequest& r, const QString& me) {
+    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
+    if (q.isEmpty()) return FakeReply::json(QJsonObject{{"messages", QJsonArray{}}});
     if (r.query.queryItemValue("scope") == QLatin1String("dm")) {
-      return FakeReply::json(QJsonObject{{"messages", searchDemoDirectMessages(q)}});
+      return FakeReply::json(QJsonObject{{"messages", searchDirect(*w, me, q)}});
     }
+    if (r.query.hasQueryItem("channel")) {
+      return FakeReply::json(QJsonObject{{"messages", searchConversation(*w, r.query.queryItemValue("channel"), q, me)}});
+    }
+    const QString guild = r.query.queryItemValue("guild");
     QJsonArray found;
-    const auto& list = demoChat().messages;
-    for (auto it = list.rbegin(); it != list.rend() && found.size() < 25; ++it) {
-      if (!q.isEmpty() && it->value("text").toString().contains(q, Qt::CaseInsensitive)) found.append(*it);
+    for (const QString& key : w->conversations().keys()) {
+      const std::optional<DemoWorld::ChannelInfo> info = w->channel(key);
+      if (!info || info->guild != guild || !info->members.contains(me, Qt::CaseInsensitive)) continue;
+      for (const QJsonValue& v : searchConversation(*w, key, q, me)) {
+        QJsonObject m = v.toObject();
+        m.insert("channelId", key);
+        m.insert("channelName", info->name);
+        found.append(m);
+      }
     }
     return FakeReply::json(QJsonObject{{"messages", found}});
   });
-  service.on("GET", "/messages/reactors", FakeReply::json(QJsonObject{{"users", QJsonArray{"ayse", "can"}}}));
-  service.on("POST", "/messages/forward", demoChatOk());
-  service.on("POST", "/messages/purge", FakeReply::error("no_perm", 403));
-  service.on("POST", "/messages/schedule", [](const RecordedRequest& r) {
-    DemoChatState& s = demoChat();
-    const QJsonObject b = r.jsonObject();
-    s.scheduled.append(QJsonObject{{"id", s.nextScheduleId++}, {"text", b.value("text")}, {"sendAt", b.value("sendAt")}});
-    return demoChatOk();
-  });
-  service.on("GET", "/messages/scheduled",
-             [](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"scheduled", demoChat().scheduled}}); });
-  service.on("POST", "/messages/schedule/cancel", [](const RecordedRequest& r) {
-    QJsonArray& list = demoChat().scheduled;
-    for (int i = 0; i < list.size(); ++i) {
-      if (list[i].toObject().value("id").toInteger() == r.jsonObject().value("id").toInteger()) list.removeAt(i--);
-    }
-    return demoChatOk();
-  });
-  service.on("POST", "/channels/read", demoChatOk());
-  service.on("POST", "/channels/unread", demoChatOk());
-  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
-  service.on("POST", "/presence/typing", demoChatOk());
-  service.on("POST", "/polls/create", demoChatOk());
-  service.on("GET", "/saved", [](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"saved", demoChat().saved}}); });
-  service.on("POST", "/saved", [](const RecordedRequest& r) {
-    const qint64 id = r.jsonObject().value("messageId").toInteger();
-    const QJsonObject* m = demoChatFind(id);
-    demoChat().saved.append(QJsonObject{{"messageId", id}, {"channelId", kDemoChatChannel},
-                                        {"username", m ? m->value("username") : QJsonValue("")},
-                                        {"text", m ? m->value("text") : QJsonValue("")}, {"available", m != nullptr}});
-    return demoChatOk();
-  });
-  service.on("POST", "/saved/remove", [](const RecordedRequest& r) {
-    QJsonArray& list = demoChat().saved;
-    for (int i = 0; i < list.size(); ++i) {
-      if (list[i].toObject().value("messageId").toInteger() == r.jsonObject().value("messageId").toInteger()) {
-        list.removeAt(i--);
+  world.onSignedIn("GET", "/messages/reactors", [w](const RecordedRequest& r, const QString&) {
+    const QJsonObject* m = w->conversations().find(r.query.queryItemValue("messageId").toLongLong());
+    const QString emoji = r.query.queryItemValue("emoji", QUrl::FullyDecoded);
+    QJsonArray users;
+    if (m) {
+      for (const QJsonValue& v : m->value("reactors").toArray()) {
+        if (emoji.isEmpty() || v.toObject().value("emoji").toString() == emoji) {
+          for (const QJsonValue& u : v.toObject().value("users").toArray()) users.append(u);
+        }
       }
     }
-    return demoChatOk();
+    return FakeReply::json(QJsonObject{{"users", users}});
   });
-  service.on("GET", "/reminders",
-             [](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"reminders", demoChat().reminders}}); });
-  service.on("POST", "/reminders", [](const RecordedRequest& r) {
-    const QJsonObject b = r.jsonObject();
-    demoChat().reminders.append(QJsonObject{{"id", QStringLiteral("r%1").arg(demoChat().reminders.size() + 1)},
-                                            {"text", b.value("text")}, {"remindAt", b.value("remindAt")}});
-    return demoChatOk();
+  world.onSignedIn("POST", "/messages/forward", [w](const RecordedRequest& r, const QString& me) {
+    const QJsonObject* m = w->conversations().find(r.jsonObject().value("messageId").toInteger());
+    const QString target = bodyText(r.jsonObject(), "channel");
+    if (!m || target.isEmpty()) return FakeReply::error("not_found", 404);
+    if (!w->audienceOf(target).contains(me, Qt::CaseInsensitive)) return FakeReply::error("no_access", 403);
+    const std::optional<DemoWorld::ChannelInfo> from = w->channel(w->conversations().keyOf(m->value("id").toInteger()));
+    QJsonObject copy{{"username", me}, {"text", m->value("text")},
+                     {"forwardedFrom", from ? QStringLiteral("#") + from->name : m->value("username").toString()}};
+    if (m->contains("attachment")) copy.insert("attachment", m->value("attachment"));
+    w->postChannelMessage(target, copy);
+    return chatOk();
   });
-  service.on("POST", "/reminders/cancel", demoChatOk());
-  service.on("GET", "/mentions", FakeReply::json(QJsonObject{{"mentions", QJsonArray{}}}));
+  world.onSignedIn("POST", "/messages/purge",
+                   [](const RecordedRequest&, const QString&) { return FakeReply::error("no_perm", 403); });
+  // Read markers: the reader's other clients and the guild list follow.
+  world.onSignedIn("POST", "/channels/read", [w](const RecordedRequest& r, const QString& me) {
+    const QString channel = bodyText(r.jsonObject(), "channel");
+    w->setReadMark(me, channel, w->conversations().lastId(channel));
+    w->push({me}, "CHANNEL_READ", channel, QJsonObject{{"channel", channel}});
+    return chatOk();
+  });
+  world.onSignedIn("POST", "/channels/unread", [w](const RecordedRequest& r, const QString& me) {
+    const QString channel = bodyText(r.jsonObject(), "channel");
+    w->setReadMark(me, channel, r.jsonObject().value("beforeId").toInteger() - 1);
+    w->push({me}, "CHANNEL_READ", channel, QJsonObject{{"channel", channel}});
+    return chatOk();
+  });
+  // Typing, for channels and the direct and group conversations alike (by
+  // their conversation key); the typist's own clients ignore their echo.
+  world.onSignedIn("GET", "/presence/typing/list", [state](const RecordedRequest& r, const QString& me) {
+    const QStringList names = typingNow(*state, r.query.queryItemValue("channel"), me);
+    return FakeReply::json(QJsonObject{{"typing", QJsonArray::fromStringList(names)}});
+  });
+  world.onSignedIn("POST", "/presence/typing", [w, state](const RecordedRequest& r, const QString& me) {
+    const QString key = bodyText(r.jsonObject(), "channel");
+    if (key.isEmpty()) return FakeReply::error("channel required", 400);
+    state->typing[key].insert(me, QDateTime::currentDateTimeUtc());
+    w->push(w->audienceOf(key), "TYPING", key, QJsonObject{{"user", me}});
+    return chatOk();
+  });
 }
 
 const DemoRegistration kChatDemoRegistration("chat", &installChatDemo);

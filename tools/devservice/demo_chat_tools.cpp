@@ -1,9 +1,11 @@
 // Demo routes behind the chat page's header tools: the channel assistant
 // (status, summon, dismiss, the user's AI provider) and the catch-up
-// summary; and the message menu's translation. The assistant's state holds per channel until the service restarts
-// and every change is pushed as the AI_ASSISTANT event.
+// summary; and the message menu's translation. The assistant's state holds
+// per channel until the service restarts and every change is pushed to the
+// channel's guild as the AI_ASSISTANT event; a question to an active
+// assistant is answered in the channel.
 
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -26,14 +28,17 @@ QJsonObject inactiveAssistant() {
   return QJsonObject{{"active", false}, {"mode", ""}, {"scope", ""}, {"speech", false}, {"addedBy", ""}};
 }
 
-void installChatToolsDemo(FakeService& service, const DemoAccount& account) {
+void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   auto state = std::make_shared<AssistantDemoState>();
-  const QString me = account.username;
+  DemoWorld* w = &DemoWorld::of(service);
+  const auto tell = [w](const QString& channel, const QJsonObject& assistant) {
+    w->push(w->audienceOf(channel), "AI_ASSISTANT", channel, assistant);
+  };
   service.on("GET", "/ai/assistant/status", [state](const RecordedRequest& r) {
     return FakeReply::json(state->byChannel.value(r.query.queryItemValue("channel"), inactiveAssistant()));
   });
   service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"provider", "openai"}, {"hasKey", true}}));
-  service.on("POST", "/ai/assistant/summon", [state, me](const RecordedRequest& r) {
+  w->onSignedIn("POST", "/ai/assistant/summon", [state, tell](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString channel = bodyText(b, "channel");
     if (channel.isEmpty()) return FakeReply::error("channel required", 400);
@@ -46,14 +51,26 @@ void installChatToolsDemo(FakeService& service, const DemoAccount& account) {
                              {"speech", speech},
                              {"addedBy", me}};
     state->byChannel.insert(channel, active);
-    pushDemoEvent("AI_ASSISTANT", channel, active);
+    tell(channel, active);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  service.on("POST", "/ai/assistant/dismiss", [state](const RecordedRequest& r) {
+  w->onSignedIn("POST", "/ai/assistant/dismiss", [state, tell](const RecordedRequest& r, const QString&) {
     const QString channel = bodyText(r.jsonObject(), "channel");
     if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
     state->byChannel.remove(channel);
-    pushDemoEvent("AI_ASSISTANT", channel, inactiveAssistant());
+    tell(channel, inactiveAssistant());
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  // No model behind it: the assistant answers by repeating the question.
+  w->onSignedIn("POST", "/ai/assistant/ask", [state, w](const RecordedRequest& r, const QString& me) {
+    const QString channel = bodyText(r.jsonObject(), "channel");
+    const QString question = bodyText(r.jsonObject(), "text").trimmed();
+    if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
+    if (question.isEmpty()) return FakeReply::error("text required", 400);
+    w->postChannelMessage(channel, QJsonObject{{"username", "assistant"}, {"bot", true},
+                                               {"text", QStringLiteral("@%1 you asked: \"%2\". I am the stand-in "
+                                                                       "service's assistant and have no answers of my own.")
+                                                            .arg(me, question)}});
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   // A summary that names who spoke and how much; a turn whose text asks to be

@@ -6,13 +6,27 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <stdexcept>
+
 namespace tavrune::devservice {
 
 struct DemoAccount {
   QString username = QStringLiteral("demo");
   QString password = QStringLiteral("demo-pass-2026");
   QString token = QStringLiteral("demo-session-token");
+  // Messages in the demo channel #general; the large form (10,000) is for
+  // the message list's benchmarks and memory figure.
+  int channelMessages = 300;
 };
+
+// The second plain account, a friend of the first and a member of its
+// guild, so two people can try everything together.
+inline DemoAccount secondDemoAccount(const DemoAccount& first) {
+  DemoAccount second = first;
+  second.username = first.username + QLatin1Char('2');
+  second.token = first.token + QStringLiteral("-2");
+  return second;
+}
 
 using DemoInstaller = void (*)(testing::FakeService& service, const DemoAccount& account);
 
@@ -22,17 +36,15 @@ struct DemoRegistration {
   DemoRegistration(const char* name, DemoInstaller installer);
 };
 
-// Seeds the stand-in service with the demo user and every registered
-// feature's demo data.
+// Two feature files registered the same method and path.
+struct DemoRouteClash : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Makes `service` the full stand-in service: the demo users and every
+// registered feature's routes and data, all of it belonging to this service.
+// Throws DemoRouteClash naming both files when two register one route.
 void installDemoData(testing::FakeService& service, const DemoAccount& account);
-
-// Sends one gateway event to the latest client connection; false without one.
-bool pushDemoEvent(const QString& t, const QString& c, const QJsonObject& d);
-
-// A text field of a request body ("" when missing or not a text).
-// Direct and group messages whose text holds `query` (the social demo's
-// histories), as GET "/messages/search" with scope "dm" answers them.
-QJsonArray searchDemoDirectMessages(const QString& query);
 
 inline QString bodyText(const QJsonObject& body, const char* key) { return body.value(QLatin1String(key)).toString(); }
 

@@ -4,7 +4,7 @@
 // events. Lists change as the client writes to them; settings are accepted
 // and read back through the guild list, which this file does not own.
 
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QJsonArray>
 
@@ -87,21 +87,20 @@ bool patchById(QJsonArray& list, const QJsonValue& id, F patch) {
 
 class Routes {
  public:
-  Routes(FakeService& service, const DemoAccount& account)
-      : service_(service), bearer_(QStringLiteral("Bearer ") + account.token) {}
+  explicit Routes(FakeService& service) : service_(service), world_(&DemoWorld::of(service)) {}
 
   // Signed-in POST: the handler gets the JSON body.
   void post(const QString& path, Handler handler) {
-    service_.on("POST", path, [bearer = bearer_, handler](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    service_.on("POST", path, [world = world_, handler](const RecordedRequest& r) {
+      if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
       return handler(r.jsonObject());
     });
   }
 
   // Signed-in GET of a guild's list: `query` names the guild parameter.
   void guildList(const QString& path, const QString& query, const QString& key, std::function<QJsonArray()> list) {
-    service_.on("GET", path, [bearer = bearer_, query, key, list](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    service_.on("GET", path, [world = world_, query, key, list](const RecordedRequest& r) {
+      if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
       if (r.query.queryItemValue(query, QUrl::FullyDecoded) != kGuild) return unknownGuild();
       return FakeReply::json(QJsonObject{{key, list()}});
     });
@@ -110,15 +109,15 @@ class Routes {
   // Signed-in GET of a per-channel list: `lists` maps channel ids to lists.
   void channelList(const QString& path, const QString& query, const QString& key,
                    std::function<QJsonObject()> lists) {
-    service_.on("GET", path, [bearer = bearer_, query, key, lists](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    service_.on("GET", path, [world = world_, query, key, lists](const RecordedRequest& r) {
+      if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
       return FakeReply::json(QJsonObject{{key, lists().value(r.query.queryItemValue(query, QUrl::FullyDecoded))}});
     });
   }
 
  private:
   FakeService& service_;
-  QString bearer_;
+  DemoWorld* world_;
 };
 
 void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
@@ -319,9 +318,9 @@ void installEvents(Routes& routes, const std::shared_ptr<AdminState>& s) {
   });
 }
 
-void installGuildAdminDemo(FakeService& service, const DemoAccount& account) {
+void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   auto state = std::make_shared<AdminState>();
-  Routes routes(service, account);
+  Routes routes(service);
   installChannels(routes, state);
   installRoles(routes, state);
   installWebhooks(routes, state);

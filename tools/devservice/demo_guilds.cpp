@@ -1,6 +1,6 @@
 // Demo routes of the guild list and member moderation: one stateful demo
 // guild "g-demo" the demo user owns, and one public guild to discover and join.
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,7 +36,7 @@ struct DemoGuild {
 };
 
 struct DemoState {
-  QString me;
+  QString me;  // the caller of the request being answered
   QList<DemoGuild> guilds;
   int created = 0;
 
@@ -63,7 +63,7 @@ QJsonObject channel(const char* id, const char* name, const char* kind, const ch
   return c;
 }
 
-DemoGuild demoGuild(const QString& me) {
+DemoGuild demoGuild(const QString& me, const QString& second) {
   DemoGuild g;
   g.info = QJsonObject{{"id", "g-demo"},
                        {"name", "Tavrune Demo"},
@@ -82,16 +82,19 @@ DemoGuild demoGuild(const QString& me) {
       channel("c-ideas", "ideas", "forum", "c-cat-text"),
       channel("c-cat-voice", "Voice channels", "category", ""),
       channel("c-lounge", "Lounge", "voice", "c-cat-voice", 20),
+      channel("c-jtc", "Create a room", "voice", "c-cat-voice", 0),
   };
+  QJsonObject hub = g.channels[6].toObject();
+  hub.insert("jtc", true);
+  g.channels[6] = hub;
   QJsonObject topic = g.channels[1].toObject();
   topic.insert("topic", "Say hello");
-  topic.insert("unread", true);
-  topic.insert("mentions", 1);
   g.channels[1] = topic;
   g.members = {
       {me, "owner", "", "#e0a526", "online", "", 0},
       {"ayse", "admin", "Moderator", "#3ba55d", "idle", "Ayşe", 0},
       {"mehmet", "member", "", "", "dnd", "", 0},
+      {second, "member", "", "", "online", "", 0},
   };
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
@@ -112,8 +115,8 @@ DemoGuild openGuild() {
   return g;
 }
 
-// The guild object as the signed-in user sees it.
-QJsonObject guildJson(const DemoGuild& g, const DemoMember& me) {
+// The guild object as the signed-in user sees it, unread marks included.
+QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMember& me) {
   QJsonObject o = g.info;
   int online = 0;
   for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
@@ -124,7 +127,15 @@ QJsonObject guildJson(const DemoGuild& g, const DemoMember& me) {
   o.insert("boostLevel", g.boostCount >= 2 ? 1 : 0);
   o.insert("memberCount", static_cast<int>(g.members.size()));
   o.insert("onlineCount", online);
-  o.insert("channels", g.channels);
+  QJsonArray channels;
+  for (const QJsonValue& v : g.channels) {
+    QJsonObject c = v.toObject();
+    const auto [unread, mentions] = world.unreadIn(me.username, c.value("id").toString());
+    c.insert("unread", unread);
+    c.insert("mentions", mentions);
+    channels.append(c);
+  }
+  o.insert("channels", channels);
   return o;
 }
 
@@ -139,18 +150,42 @@ QJsonObject memberJson(const DemoMember& m) {
 FakeReply missing() { return FakeReply::error(QStringLiteral("guild not found"), 404); }
 FakeReply forbidden() { return FakeReply::error(QStringLiteral("missing permission"), 403); }
 
+// Who may read a channel: the members of the guild that has it.
+std::optional<DemoWorld::ChannelInfo> guildChannelInfo(const DemoState& state, const QString& channelId) {
+  for (const DemoGuild& g : state.guilds) {
+    for (const QJsonValue& c : g.channels) {
+      if (c.toObject().value("id").toString() != channelId) continue;
+      DemoWorld::ChannelInfo info{c.toObject().value("name").toString(), g.info.value("id").toString(), {}};
+      for (const DemoMember& m : g.members) info.members.append(m.username);
+      return info;
+    }
+  }
+  return std::nullopt;
+}
+
 void installGuildDemo(testing::FakeService& service, const DemoAccount& account) {
+  DemoWorld& world = DemoWorld::of(service);
+  DemoWorld* w = &world;
   auto state = std::make_shared<DemoState>();
-  state->me = account.username;
-  state->guilds = {demoGuild(account.username), openGuild()};
-  const QString bearer = QStringLiteral("Bearer ") + account.token;
+  state->guilds = {demoGuild(account.username, secondDemoAccount(account).username), openGuild()};
+  world.setChannelLookup([state](const QString& channel) { return guildChannelInfo(*state, channel); });
+  // Signs a request in: state->me is its caller while it is answered.
+  const auto authorized = [state, w](const RecordedRequest& r) {
+    state->me = w->caller(r);
+    return !state->me.isEmpty();
+  };
+  const auto membersOf = [](const DemoGuild& g) {
+    QStringList names;
+    for (const DemoMember& m : g.members) names.append(m.username);
+    return names;
+  };
 
   // Every route: the demo token, then the guild named by "guildId" (body or
   // query) with the demo user's membership when the route needs one.
   using GuildHandler = std::function<FakeReply(const RecordedRequest&, DemoGuild&, DemoMember&)>;
-  const auto guarded = [state, bearer](GuildHandler handler) {
-    return [state, bearer, handler](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+  const auto guarded = [state, authorized](GuildHandler handler) {
+    return [state, authorized, handler](const RecordedRequest& r) {
+      if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
       const QString id =
           r.method == "GET" ? r.query.queryItemValue("guildId") : r.jsonObject().value("guildId").toString();
       DemoGuild* g = state->find(id);
@@ -160,14 +195,13 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
       return handler(r, *g, *me);
     };
   };
-  const auto authorized = [bearer](const RecordedRequest& r) { return r.header("authorization") == bearer; };
   const auto canManage = [](const DemoMember& me) { return me.role == "owner" || me.role == "admin"; };
 
-  service.on("GET", "/guilds", [state, authorized](const RecordedRequest& r) {
+  service.on("GET", "/guilds", [state, authorized, w](const RecordedRequest& r) {
     if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     QJsonArray out;
     for (auto& g : state->guilds)
-      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(g, *me));
+      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(*w, g, *me));
     return FakeReply::json(out);
   });
 
@@ -186,7 +220,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     return FakeReply::json(QJsonObject{{"id", id}});
   });
 
-  service.on("POST", "/guilds/join", [state, authorized](const RecordedRequest& r) {
+  service.on("POST", "/guilds/join", [state, authorized, w, membersOf](const RecordedRequest& r) {
     if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     DemoGuild* g = state->byInvite(r.jsonObject().value("inviteCode").toString());
     if (!g) return FakeReply::error(QStringLiteral("invalid invite"), 404);
@@ -196,6 +230,9 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     if (!DemoState::member(*g, state->me)) {
       g->members.append({state->me, "member", "", "", "online", "", 0});
       ++g->inviteUses;
+      w->push(membersOf(*g), "GUILD_MEMBER_ADD", {},
+              QJsonObject{{"guild", g->info.value("id")}, {"member", memberJson(g->members.last())}},
+              g->info.value("id").toString());
     }
     return FakeReply::json(QJsonObject{{"id", g->info.value("id")}});
   });
@@ -219,10 +256,14 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
   });
 
   // Two members a page, so the demo's three members show the cursor at work.
-  service.on("GET", "/guilds/members", guarded([](const RecordedRequest& r, DemoGuild& g, DemoMember&) {
+  service.on("GET", "/guilds/members", guarded([w](const RecordedRequest& r, DemoGuild& g, DemoMember&) {
                const int start = r.query.queryItemValue("after").toInt();
                QJsonArray page;
-               for (int i = start; i < g.members.size() && i < start + 2; ++i) page.append(memberJson(g.members[i]));
+               for (int i = start; i < g.members.size() && i < start + 2; ++i) {
+                 QJsonObject m = memberJson(g.members[i]);
+                 if (w->userNamed(g.members[i].username)) m.insert("status", w->presenceOf(g.members[i].username));
+                 page.append(m);
+               }
                const bool more = start + 2 < g.members.size();
                return FakeReply::json(QJsonObject{
                    {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
@@ -241,13 +282,13 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                return FakeReply::json(QJsonObject{{"bans", g.bans}});
              }));
 
-  service.on("POST", "/guilds/read", guarded([](const RecordedRequest&, DemoGuild& g, DemoMember&) {
-               for (auto&& c : g.channels) {
-                 QJsonObject o = c.toObject();
-                 o.insert("unread", false);
-                 o.insert("mentions", 0);
-                 c = o;
+  service.on("POST", "/guilds/read", guarded([w](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
+               for (const QJsonValue& c : g.channels) {
+                 const QString id = c.toObject().value("id").toString();
+                 w->setReadMark(me.username, id, w->conversations().lastId(id));
                }
+               w->push({me.username}, "GUILD_READ", {}, QJsonObject{{"guild", g.info.value("id")}},
+                       g.info.value("id").toString());
                return FakeReply::empty(204);
              }));
 
@@ -340,6 +381,30 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                g.info.insert("ownerId", target->username);
                return FakeReply::empty(204);
              }));
+
+  // A join-to-create hub makes the caller a voice room of their own next
+  // to it; the guild's members reload the channel list.
+  service.on("POST", "/channels/jtc/spawn", [state, authorized, w, membersOf](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    const QString hubId = r.jsonObject().value("channelId").toString();
+    for (DemoGuild& g : state->guilds) {
+      if (!DemoState::member(g, state->me)) continue;
+      for (const QJsonValue& c : g.channels) {
+        const QJsonObject hub = c.toObject();
+        if (hub.value("id").toString() != hubId) continue;
+        if (!hub.value("jtc").toBool()) return FakeReply::error(QStringLiteral("not a join-to-create channel"), 400);
+        const QString id = QStringLiteral("%1-%2").arg(hubId).arg(++state->created);
+        QJsonObject room = channel("", "", "voice", "", 0);
+        room.insert("id", id);
+        room.insert("name", state->me + QStringLiteral("'s room"));
+        room.insert("parentId", hub.value("parentId"));
+        g.channels.append(room);
+        w->push(membersOf(g), "GUILD_UPDATE", {}, QJsonObject{{"guild", g.info.value("id")}}, g.info.value("id").toString());
+        return FakeReply::json(QJsonObject{{"channelId", id}});
+      }
+    }
+    return FakeReply::error(QStringLiteral("channel not found"), 404);
+  });
 }
 
 const DemoRegistration kGuildsDemoRegistration("guilds", &installGuildDemo);

@@ -1,9 +1,12 @@
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
+
+#include <memory>
 
 namespace tavrune::devservice {
 
@@ -16,14 +19,10 @@ using testing::RecordedRequest;
 // back over the gateway a moment after each interaction, the way a bot's
 // would. The result endpoint answers the same outcome for a client that polls.
 struct DemoInteractionState {
+  DemoWorld* world = nullptr;
   qint64 nextId = 1;
   QHash<QString, QJsonObject> results;  // interaction id -> outcome
 };
-
-DemoInteractionState& demoInteractions() {
-  static DemoInteractionState state;
-  return state;
-}
 
 QJsonArray demoCommands() {
   return QJsonArray{
@@ -45,14 +44,27 @@ QJsonArray demoCommands() {
   };
 }
 
-QString newInteraction() { return QStringLiteral("ix-%1").arg(demoInteractions().nextId++); }
+using DemoInteractions = std::shared_ptr<DemoInteractionState>;
+
+QString newInteraction(DemoInteractionState& s) { return QStringLiteral("ix-%1").arg(s.nextId++); }
+
+// A bot's answer goes to the one who asked, a moment later; the world is
+// asked again when the timer fires, so a service gone by then sends nothing.
+void tellLater(const DemoInteractions& s, int ms, const QString& user, const QString& t, const QString& channel,
+               const QJsonObject& d) {
+  QPointer<DemoWorld> world(s->world);
+  QTimer::singleShot(ms, world, [world, user, t, channel, d] {
+    if (world) world->push({user}, t, channel, d);
+  });
+}
 
 // The bot thinks for a moment, then answers privately.
-void answerLater(const QString& interaction, const QString& channel, const QString& content) {
+void answerLater(const DemoInteractions& s, const QString& user, const QString& interaction, const QString& channel,
+                 const QString& content) {
   const QJsonObject reply{{"interaction", interaction}, {"ephemeral", true}, {"content", content}};
-  demoInteractions().results.insert(interaction, QJsonObject{{"responded", true}, {"ephemeral", true}, {"content", content}});
-  QTimer::singleShot(300, [interaction, channel] { pushDemoEvent("INTERACTION_ACK", channel, QJsonObject{{"interaction", interaction}}); });
-  QTimer::singleShot(1200, [reply, channel] { pushDemoEvent("INTERACTION_REPLY", channel, reply); });
+  s->results.insert(interaction, QJsonObject{{"responded", true}, {"ephemeral", true}, {"content", content}});
+  tellLater(s, 300, user, "INTERACTION_ACK", channel, QJsonObject{{"interaction", interaction}});
+  tellLater(s, 1200, user, "INTERACTION_REPLY", channel, reply);
 }
 
 QString optionText(const QJsonObject& options, const char* key) {
@@ -63,67 +75,68 @@ QString optionText(const QJsonObject& options, const char* key) {
 }
 
 void installInteractionsDemo(testing::FakeService& service, const DemoAccount&) {
+  auto s = std::make_shared<DemoInteractionState>();
+  s->world = &DemoWorld::of(service);
+  DemoWorld* w = s->world;
   service.on("GET", "/interactions/commands/list", [](const RecordedRequest& r) {
     const bool demoChannel = r.query.queryItemValue("channel") == QLatin1String("c-general");
     return FakeReply::json(QJsonObject{{"commands", demoChannel ? demoCommands() : QJsonArray{}}});
   });
-  service.on("POST", "/interactions/invoke", [](const RecordedRequest& r) {
+  w->onSignedIn("POST", "/interactions/invoke", [s](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString command = bodyText(b, "command");
     const QString channel = bodyText(b, "channelId");
     const QJsonObject options = b.value("options").toObject();
-    const QString id = newInteraction();
+    const QString id = newInteraction(*s);
     if (command == QLatin1String("roll")) {
       const int sides = std::max(2, optionText(options, "sides").toInt());
-      answerLater(id, channel, QStringLiteral("🎲 %1 / %2").arg(1 + static_cast<int>(demoInteractions().nextId * 7 % sides)).arg(sides));
+      answerLater(s, me, id, channel, QStringLiteral("🎲 %1 / %2").arg(1 + static_cast<int>(s->nextId * 7 % sides)).arg(sides));
     } else if (command == QLatin1String("weather")) {
-      answerLater(id, channel, QStringLiteral("☀️ %1: 21°C").arg(optionText(options, "city")));
+      answerLater(s, me, id, channel, QStringLiteral("☀️ %1: 21°C").arg(optionText(options, "city")));
     } else if (command == QLatin1String("remind")) {
-      answerLater(id, channel, QStringLiteral("⏰ %1 dk sonra: %2").arg(optionText(options, "minutes"), optionText(options, "note")));
+      answerLater(s, me, id, channel, QStringLiteral("⏰ %1 dk sonra: %2").arg(optionText(options, "minutes"), optionText(options, "note")));
     } else if (command == QLatin1String("feedback")) {
       const QJsonObject modal{{"interaction", id}, {"customId", "feedback-form"}, {"title", "Geri bildirim"},
                               {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Konu"}, {"required", true}, {"max", 60}},
                                                         QJsonObject{{"custom_id", "body"}, {"label", "Mesaj"}, {"style", "paragraph"},
                                                                     {"placeholder", "Ne düşünüyorsun?"}, {"min", 5}}}}};
-      QTimer::singleShot(400, [modal, channel] { pushDemoEvent("INTERACTION_MODAL", channel, modal); });
+      tellLater(s, 400, me, "INTERACTION_MODAL", channel, modal);
     } else if (command == QLatin1String("Translate") || command == QLatin1String("Bookmark")) {
-      answerLater(id, channel, QStringLiteral("%1 #%2 ✓").arg(command).arg(b.value("targetMessageId").toInteger()));
+      answerLater(s, me, id, channel, QStringLiteral("%1 #%2 ✓").arg(command).arg(b.value("targetMessageId").toInteger()));
     } else {
       return FakeReply::error(QStringLiteral("unknown command"), 404);
     }
     return FakeReply::json(QJsonObject{{"id", id}});
   });
-  service.on("POST", "/interactions/component", [](const RecordedRequest& r) {
+  w->onSignedIn("POST", "/interactions/component", [s](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
-    const QString id = newInteraction();
+    const QString id = newInteraction(*s);
     const QJsonArray values = b.value("values").toArray();
     const QString what = values.isEmpty() ? bodyText(b, "customId") : values.first().toString();
-    answerLater(id, QStringLiteral("c-general"), QStringLiteral("✅ %1").arg(what));
+    answerLater(s, me, id, QStringLiteral("c-general"), QStringLiteral("✅ %1").arg(what));
     return FakeReply::json(QJsonObject{{"id", id}});
   });
-  service.on("POST", "/interactions/modal", [](const RecordedRequest& r) {
-    const QString id = newInteraction();
+  w->onSignedIn("POST", "/interactions/modal", [s](const RecordedRequest& r, const QString& me) {
+    const QString id = newInteraction(*s);
     const QJsonObject fields = r.jsonObject().value("fields").toObject();
-    answerLater(id, QStringLiteral("c-general"), QStringLiteral("🙏 %1").arg(fields.value("topic").toString()));
+    answerLater(s, me, id, QStringLiteral("c-general"), QStringLiteral("🙏 %1").arg(fields.value("topic").toString()));
     return FakeReply::json(QJsonObject{{"id", id}});
   });
-  service.on("POST", "/interactions/autocomplete", [](const RecordedRequest& r) {
+  w->onSignedIn("POST", "/interactions/autocomplete", [s](const RecordedRequest& r, const QString& me) {
     static const QStringList cities{"Ankara", "Antalya", "Berlin", "İstanbul", "İzmir", "Moskova", "Kahire"};
-    const QString id = newInteraction();
+    const QString id = newInteraction(*s);
     const QString typed = bodyText(r.jsonObject(), "value");
     QJsonArray choices;
     for (const QString& city : cities) {
       if (city.contains(typed, Qt::CaseInsensitive)) choices.append(QJsonObject{{"name", city}, {"value", city}});
     }
     const QString channel = bodyText(r.jsonObject(), "channelId");
-    QTimer::singleShot(150, [id, choices, channel] {
-      pushDemoEvent("INTERACTION_AUTOCOMPLETE", channel, QJsonObject{{"interaction", id}, {"choices", choices}});
-    });
+    tellLater(s, 150, me, "INTERACTION_AUTOCOMPLETE", channel, QJsonObject{{"interaction", id}, {"choices", choices}});
     return FakeReply::json(QJsonObject{{"id", id}});
   });
-  service.on("GET", "/interactions/result", [](const RecordedRequest& r) {
+  service.on("GET", "/interactions/result", [s](const RecordedRequest& r) {
     const QString id = r.query.queryItemValue("id");
-    return FakeReply::json(demoInteractions().results.value(id, QJsonObject{{"responded", false}}));
+    return FakeReply::json(s->results.value(id, QJsonObject{{"responded", false}}));
   });
 }
 

@@ -1,9 +1,11 @@
-// Demo routes behind the settings page: the public profile with linked
-// accounts, the safety mode, quiet hours and keywords, the voice
-// assistant's consents and captions, and entrance sounds. Values hold until
-// the service restarts.
+// Demo routes behind the settings page, per account: linked accounts (on
+// the public profile), the safety mode, quiet hours, the voice assistant's
+// consents and captions, and entrance sounds. Values hold until the service
+// restarts.
 
-#include "demo_data.h"
+#include "demo_world.h"
+
+#include <QHash>
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -20,12 +22,8 @@ using testing::RecordedRequest;
 namespace {
 
 struct SettingsDemoState {
-  QJsonObject profile{{"statusText", "Exploring Tavrune"}, {"bio", "Demo account."}, {"pronouns", ""},
-                      {"avatarColor", "#12B6A6"}, {"avatarUrl", ""}, {"bannerUrl", ""}};
-  QJsonArray connections{QJsonObject{{"type", "github"}, {"name", "demo"}}};
   bool safetyMode = false;
   QJsonObject quiet{{"enabled", false}, {"start", 1320}, {"end", 420}, {"tz", ""}};
-  QStringList keywords;
   bool transcribeOptOut = false;
   bool summaryOptOut = false;
   QJsonObject captions{{"enabled", false}, {"lang", "en"}};
@@ -48,68 +46,59 @@ bool settingsDemoQuietNow(const QJsonObject& quiet, int minutes) {
   return start <= end ? (minutes >= start && minutes < end) : (minutes >= start || minutes < end);
 }
 
-void installSettingsDemo(FakeService& service, const DemoAccount& account) {
-  auto s = std::make_shared<SettingsDemoState>();
-  const QString bearer = QStringLiteral("Bearer ") + account.token;
-  const QString username = account.username;
-  auto signedIn = [bearer](const RecordedRequest& r) { return r.header("authorization") == bearer; };
-  auto get = [&service, signedIn](const QString& path, std::function<FakeReply(const RecordedRequest&)> handler) {
-    service.on("GET", path, [signedIn, handler](const RecordedRequest& r) {
-      if (!signedIn(r)) return FakeReply::error("unauthorized", 401);
-      return handler(r);
-    });
+void installSettingsDemo(FakeService& service, const DemoAccount&) {
+  DemoWorld& world = DemoWorld::of(service);
+  DemoWorld* w = &world;
+  auto states = std::make_shared<QHash<QString, std::shared_ptr<SettingsDemoState>>>();
+  auto stateOf = [states](const QString& me) {
+    std::shared_ptr<SettingsDemoState>& s = (*states)[me.toLower()];
+    if (!s) s = std::make_shared<SettingsDemoState>();
+    return s;
   };
-  auto post = [&service, signedIn](const QString& path, std::function<FakeReply(const QJsonObject&)> handler) {
-    service.on("POST", path, [signedIn, handler](const RecordedRequest& r) {
-      if (!signedIn(r)) return FakeReply::error("unauthorized", 401);
-      return handler(r.jsonObject());
-    });
+  using StateHandler = std::function<FakeReply(const std::shared_ptr<SettingsDemoState>&, const RecordedRequest&)>;
+  using BodyHandler = std::function<FakeReply(const std::shared_ptr<SettingsDemoState>&, const QJsonObject&)>;
+  auto get = [w, stateOf](const QString& path, StateHandler handler) {
+    w->onSignedIn("GET", path, [stateOf, handler](const RecordedRequest& r, const QString& me) { return handler(stateOf(me), r); });
+  };
+  auto post = [w, stateOf](const QString& path, BodyHandler handler) {
+    w->onSignedIn("POST", path,
+                  [stateOf, handler](const RecordedRequest& r, const QString& me) { return handler(stateOf(me), r.jsonObject()); });
   };
 
-  get("/users/profile", [s, username](const RecordedRequest& r) {
-    if (r.query.queryItemValue("username").compare(username, Qt::CaseInsensitive) != 0) {
-      return FakeReply::error("not found", 404);
-    }
-    QJsonObject p = s->profile;
-    p.insert("username", username);
-    p.insert("connections", s->connections);
-    return FakeReply::json(p);
-  });
-  post("/connections/add", [s](const QJsonObject& b) {
+  // Linked accounts live on the public profile others read.
+  const auto setConnections = [w](const RecordedRequest& r, const QString& me, bool add) {
+    const QJsonObject b = r.jsonObject();
     const QString type = b.value("type").toString();
     const QString name = b.value("name").toString().trimmed();
-    if (type.isEmpty() || name.isEmpty()) return FakeReply::error("type and name required", 400);
+    if (type.isEmpty() || (add && name.isEmpty())) return FakeReply::error("type and name required", 400);
+    QJsonObject& profile = w->profileOf(me);
     QJsonArray next;
-    for (const QJsonValue& c : s->connections) {
+    for (const QJsonValue& c : profile.value("connections").toArray()) {
       if (c.toObject().value("type").toString() != type) next.append(c);
     }
-    next.append(QJsonObject{{"type", type}, {"name", name}});
-    s->connections = next;
-    return FakeReply::json(QJsonObject{{"connections", s->connections}});
-  });
-  post("/connections/delete", [s](const QJsonObject& b) {
-    QJsonArray next;
-    for (const QJsonValue& c : s->connections) {
-      if (c.toObject().value("type").toString() != b.value("type").toString()) next.append(c);
-    }
-    s->connections = next;
-    return FakeReply::json(QJsonObject{{"connections", s->connections}});
-  });
+    if (add) next.append(QJsonObject{{"type", type}, {"name", name}});
+    profile.insert("connections", next);
+    return FakeReply::json(QJsonObject{{"connections", next}});
+  };
+  w->onSignedIn("POST", "/connections/add",
+                [setConnections](const RecordedRequest& r, const QString& me) { return setConnections(r, me, true); });
+  w->onSignedIn("POST", "/connections/delete",
+                [setConnections](const RecordedRequest& r, const QString& me) { return setConnections(r, me, false); });
 
-  get("/account/safety", [s](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"safetyMode", s->safetyMode}}); });
-  post("/account/safety", [s](const QJsonObject& b) {
+  get("/account/safety", [](const std::shared_ptr<SettingsDemoState>& s, const RecordedRequest&) { return FakeReply::json(QJsonObject{{"safetyMode", s->safetyMode}}); });
+  post("/account/safety", [](const std::shared_ptr<SettingsDemoState>& s, const QJsonObject& b) {
     if (!b.value("on").isBool()) return FakeReply::error("on must be a flag", 400);
     s->safetyMode = b.value("on").toBool();
     return FakeReply::json(QJsonObject{{"ok", true}, {"safetyMode", s->safetyMode}});
   });
 
-  get("/notifications/quiet", [s](const RecordedRequest&) {
+  get("/notifications/quiet", [](const std::shared_ptr<SettingsDemoState>& s, const RecordedRequest&) {
     const QTime now = QDateTime::currentDateTimeUtc().time();
     return FakeReply::json(QJsonObject{{"quiet", s->quiet},
                                        {"zones", settingsDemoZones()},
                                        {"activeNow", settingsDemoQuietNow(s->quiet, now.hour() * 60 + now.minute())}});
   });
-  post("/notifications/quiet", [s](const QJsonObject& b) {
+  post("/notifications/quiet", [](const std::shared_ptr<SettingsDemoState>& s, const QJsonObject& b) {
     const int start = b.value("start").toInt(-1);
     const int end = b.value("end").toInt(-1);
     if (start < 0 || start >= 1440 || end < 0 || end >= 1440) return FakeReply::error("invalid window", 400);
@@ -117,33 +106,25 @@ void installSettingsDemo(FakeService& service, const DemoAccount& account) {
                            {"tz", b.value("tz").toString()}};
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  post("/notifications/keywords", [s](const QJsonObject& b) {
-    const QJsonArray list = b.value("keywords").toArray();
-    if (list.size() > 25) return FakeReply::error("too many keywords", 400);
-    s->keywords.clear();
-    for (const QJsonValue& k : list) s->keywords << k.toString();
-    return FakeReply::json(QJsonObject{{"keywords", QJsonArray::fromStringList(s->keywords)}});
-  });
-
-  get("/ai/assistant/consent", [s](const RecordedRequest&) {
+  get("/ai/assistant/consent", [](const std::shared_ptr<SettingsDemoState>& s, const RecordedRequest&) {
     return FakeReply::json(QJsonObject{{"transcribeOptOut", s->transcribeOptOut}});
   });
-  post("/ai/assistant/consent", [s](const QJsonObject& b) {
+  post("/ai/assistant/consent", [](const std::shared_ptr<SettingsDemoState>& s, const QJsonObject& b) {
     s->transcribeOptOut = b.value("optOut").toBool();
     return FakeReply::json(QJsonObject{{"transcribeOptOut", s->transcribeOptOut}});
   });
-  get("/ai/catchup/optout", [s](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"optOut", s->summaryOptOut}}); });
-  post("/ai/catchup/optout", [s](const QJsonObject& b) {
+  get("/ai/catchup/optout", [](const std::shared_ptr<SettingsDemoState>& s, const RecordedRequest&) { return FakeReply::json(QJsonObject{{"optOut", s->summaryOptOut}}); });
+  post("/ai/catchup/optout", [](const std::shared_ptr<SettingsDemoState>& s, const QJsonObject& b) {
     s->summaryOptOut = b.value("optOut").toBool();
     return FakeReply::json(QJsonObject{{"optOut", s->summaryOptOut}});
   });
-  get("/voice/captions", [s](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"captions", s->captions}}); });
-  post("/voice/captions", [s](const QJsonObject& b) {
+  get("/voice/captions", [](const std::shared_ptr<SettingsDemoState>& s, const RecordedRequest&) { return FakeReply::json(QJsonObject{{"captions", s->captions}}); });
+  post("/voice/captions", [](const std::shared_ptr<SettingsDemoState>& s, const QJsonObject& b) {
     if (s->transcribeOptOut && b.value("enabled").toBool()) return FakeReply::error("transcription refused", 409);
     s->captions = QJsonObject{{"enabled", b.value("enabled").toBool()}, {"lang", b.value("lang").toString()}};
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  post("/voice/entrance-sound", [](const QJsonObject& b) {
+  post("/voice/entrance-sound", [](const std::shared_ptr<SettingsDemoState>&, const QJsonObject& b) {
     const QString kind = b.value("kind").toString();
     if (kind != QLatin1String("join") && kind != QLatin1String("leave")) return FakeReply::error("invalid kind", 400);
     return FakeReply::json(QJsonObject{{"ok", true}});

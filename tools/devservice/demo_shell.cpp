@@ -1,11 +1,8 @@
-#include "demo_data.h"
+#include "demo_world.h"
 
-#include "support/fake_gateway.h"
-
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <memory>
 
@@ -16,71 +13,80 @@ namespace {
 using testing::FakeReply;
 using testing::RecordedRequest;
 
-// What the signed-in frame loads besides the guilds: inbox counts,
-// notifications, notes, rail folders and presence, and the realtime gateway.
-// POST "/dev/push" {"t", "g", "c", "d"} sends one event to the latest
-// gateway connection, so a running client can be shown live events.
-std::unique_ptr<testing::FakeGateway>& shellDemoGateway() {
-  static std::unique_ptr<testing::FakeGateway> gateway;
-  return gateway;
-}
+// What the signed-in frame loads besides the guilds and inboxes, per
+// account: notes about other users, rail folders, notification levels and
+// keywords; the presence ping; and POST "/dev/push" {"t", "g", "c", "d"},
+// which sends one event to every signed-in gateway connection so a running
+// client can be shown any live event by hand.
+struct ShellDemoAccount {
+  QJsonObject folders{{"folders", QJsonArray{}}};
+  QJsonObject notes;  // user -> note
+  QJsonObject prefs;  // "scopeType:scopeId" -> the saved record
+  QJsonArray keywords;
+};
+
+using ShellDemoState = QHash<QString, ShellDemoAccount>;  // lower-cased user -> state
 
 void installShellDemo(testing::FakeService& service, const DemoAccount&) {
-  std::unique_ptr<testing::FakeGateway>& gateway = shellDemoGateway();
-  gateway = std::make_unique<testing::FakeGateway>(service);
-  static QJsonObject folders{{"folders", QJsonArray{}}};
-  static QJsonArray notes;
+  DemoWorld& world = DemoWorld::of(service);
+  auto state = std::make_shared<ShellDemoState>();
+  auto mine = [state](const QString& me) -> ShellDemoAccount& { return (*state)[me.toLower()]; };
 
-  service.on("GET", "/dm/conversations",
-             FakeReply::json(QJsonArray{QJsonObject{{"username", "ayse"}, {"unread", 2}, {"last", "selam!"}},
-                                        QJsonObject{{"username", "mehmet"}, {"unread", 0}, {"last", "görüşürüz"}}}));
-  service.on("GET", "/dm/groups",
-             FakeReply::json(QJsonArray{QJsonObject{{"id", "1"}, {"name", "Oyun gecesi"}, {"unread", 1}}}));
-  service.on("GET", "/notifications",
-             FakeReply::json(QJsonObject{{"notifications", QJsonArray{QJsonObject{{"id", 1}, {"read", false},
-                                                                                  {"body", "Hoş geldin!"}}}}}));
-  service.on("GET", "/notifications/prefs", FakeReply::json(QJsonObject{{"prefs", QJsonArray{}}, {"keywords", QJsonArray{}}}));
-  service.on("POST", "/notifications/prefs", FakeReply::json(QJsonObject{{"ok", true}}));
-  service.on("GET", "/notes", [](const RecordedRequest&) { return FakeReply::json(QJsonObject{{"notes", notes}}); });
-  service.on("POST", "/notes", [](const RecordedRequest& r) {
-    notes.append(r.jsonObject());
+  world.onSignedIn("GET", "/notifications/prefs", [mine](const RecordedRequest&, const QString& me) {
+    QJsonArray prefs;
+    for (const QJsonValue& p : mine(me).prefs) prefs.append(p);
+    return FakeReply::json(QJsonObject{{"prefs", prefs}, {"keywords", mine(me).keywords}});
+  });
+  // A level saved on one client reaches the user's other clients.
+  world.onSignedIn("POST", "/notifications/prefs", [mine, &world](const RecordedRequest& r, const QString& me) {
+    const QJsonObject record = r.jsonObject();
+    if (bodyText(record, "scopeType").isEmpty()) return FakeReply::error("scopeType required", 400);
+    mine(me).prefs.insert(bodyText(record, "scopeType") + QLatin1Char(':') + bodyText(record, "scopeId"), record);
+    world.push({me}, "NOTIF_PREF", {}, record);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  service.on("GET", "/guilds/folders", [](const RecordedRequest&) { return FakeReply::json(folders); });
-  service.on("POST", "/guilds/folders", [](const RecordedRequest& r) {
-    folders = r.jsonObject();
+  world.onSignedIn("POST", "/notifications/keywords", [mine](const RecordedRequest& r, const QString& me) {
+    const QJsonArray list = r.jsonObject().value("keywords").toArray();
+    if (list.size() > 25) return FakeReply::error("too many keywords", 400);
+    mine(me).keywords = list;
+    return FakeReply::json(QJsonObject{{"keywords", list}});
+  });
+  world.onSignedIn("GET", "/notes", [mine](const RecordedRequest&, const QString& me) {
+    QJsonArray notes;
+    const QJsonObject& all = mine(me).notes;
+    for (auto it = all.begin(); it != all.end(); ++it) notes.append(QJsonObject{{"user", it.key()}, {"note", it.value()}});
+    return FakeReply::json(QJsonObject{{"notes", notes}});
+  });
+  world.onSignedIn("POST", "/notes", [mine](const RecordedRequest& r, const QString& me) {
+    const QString user = bodyText(r.jsonObject(), "user").trimmed();
+    if (user.isEmpty()) return FakeReply::error("user required", 400);
+    const QString note = bodyText(r.jsonObject(), "note");
+    if (note.isEmpty()) mine(me).notes.remove(user);
+    else mine(me).notes.insert(user, note);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  service.on("POST", "/presence/ping", FakeReply::json(QJsonObject{{"ok", true}}));
-  // The server search of the guild strip: a few fixed messages, those whose
-  // text holds the query (case ignored).
-  service.on("GET", "/messages/search", [](const RecordedRequest& r) {
-    static const QJsonArray messages{
-        QJsonObject{{"username", "ayse"}, {"channelName", "genel"}, {"text", "Bu akşam oyun var mı?"}},
-        QJsonObject{{"username", "mehmet"}, {"channelName", "genel"}, {"text", "Oyun gecesi saat 21:00'de"}},
-        QJsonObject{{"username", "demo"}, {"channelName", "duyurular"}, {"text", "Yeni kurallar kanalda."}},
-    };
-    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
-    QJsonArray hits;
-    for (const QJsonValue& m : messages) {
-      if (m.toObject().value("text").toString().contains(q, Qt::CaseInsensitive)) hits.append(m);
-    }
-    return FakeReply::json(QJsonObject{{"messages", hits}});
+  world.onSignedIn("GET", "/guilds/folders",
+                   [mine](const RecordedRequest&, const QString& me) { return FakeReply::json(mine(me).folders); });
+  world.onSignedIn("POST", "/guilds/folders", [mine](const RecordedRequest& r, const QString& me) {
+    mine(me).folders = r.jsonObject();
+    return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  service.on("POST", "/dev/push", [](const RecordedRequest& r) {
+  world.onSignedIn("POST", "/presence/ping", [&world](const RecordedRequest& r, const QString& me) {
+    const QString status = bodyText(r.jsonObject(), "status");
+    if (!status.isEmpty()) world.setPresence(me, status);
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  service.on("POST", "/dev/push", [&world](const RecordedRequest& r) {
     const QJsonObject e = r.jsonObject();
-    const bool sent = shellDemoGateway()->sendEvent(e.value("t").toString(), e.value("g").toString(), e.value("c").toString(),
-                                         e.value("d").toObject());
-    return sent ? FakeReply::json(QJsonObject{{"ok", true}}) : FakeReply::error("no gateway connection", 409);
+    const int sent = world.pushToAll(e.value("t").toString(), e.value("c").toString(), e.value("d").toObject(),
+                                     e.value("g").toString());
+    return sent > 0 ? FakeReply::json(QJsonObject{{"ok", true}, {"sent", sent}})
+                    : FakeReply::error("no gateway connection", 409);
   });
 }
 
 const DemoRegistration kShellDemoRegistration("shell", &installShellDemo);
 
 }  // namespace
-
-bool pushDemoEvent(const QString& t, const QString& c, const QJsonObject& d) {
-  return shellDemoGateway() && shellDemoGateway()->sendEvent(t, QString(), c, d);
-}
 
 }  // namespace tavrune::devservice

@@ -1,8 +1,11 @@
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <memory>
 
 namespace tavrune::devservice {
 
@@ -11,94 +14,39 @@ namespace {
 using testing::FakeReply;
 using testing::RecordedRequest;
 
-// The people around the demo user: ayse and mehmet are friends (the same
-// names the home frame's inbox counts show), zeynep waits for an answer,
-// the demo user asked can, and troll is blocked. Friend operations change
-// this state, so the pages show the effect of every button.
-struct SocialDemoState {
-  QJsonArray friends{QJsonObject{{"username", "ayse"}, {"status", "online"}, {"avatarColor", "#E67E22"}},
-                     QJsonObject{{"username", "mehmet"}, {"status", "idle"}, {"avatarColor", "#3498DB"}}};
-  QStringList incoming{QStringLiteral("zeynep")};
-  QStringList outgoing{QStringLiteral("can")};
-  QStringList blocked{QStringLiteral("troll")};
+// The people around each account, notifications of every type, and
+// profiles. The first demo user has ayse and mehmet (made-up people with a
+// fixed status) and the second demo user as friends, zeynep waiting for an
+// answer, a request out to can and troll blocked; the second demo user has
+// the first and ayse. Friend operations between two accounts change both
+// sides and push FRIEND_UPDATE (and a NOTIFICATION for a request) to both.
+struct SocialDemoAccount {
+  QStringList friends;
+  QStringList incoming;
+  QStringList outgoing;
+  QStringList blocked;
   QJsonArray notifications;
-  QJsonObject groups{{"1", QJsonObject{{"id", "1"}, {"name", "Oyun gecesi"},
-                                       {"members", QJsonArray{"demo", "ayse", "mehmet"}}, {"unread", 1},
-                                       {"last", "Bu akşam satranç?"}}}};
-  QJsonArray connections{QJsonObject{{"type", "github"}, {"name", "demo"}, {"url", "https://github.com/demo"},
-                                     {"verified", true}}};
-  int nextGroup = 2;
 };
 
-SocialDemoState& socialState() {
-  static SocialDemoState state;
-  return state;
-}
+struct SocialDemoState {
+  QHash<QString, SocialDemoAccount> byUser;  // lower-cased name
+  qint64 nextNotification = 200;
+  SocialDemoAccount& of(const QString& user) { return byUser[user.toLower()]; }
+};
 
 QString socialMinutesAgo(int minutes) {
   return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes).toString(Qt::ISODate);
 }
 
-QJsonObject socialMessage(qint64 id, const char* user, const char* text, int minutesAgo) {
-  return QJsonObject{{"id", id}, {"username", user}, {"text", text}, {"at", socialMinutesAgo(minutesAgo)}};
+// Made-up people's colours.
+QJsonObject socialPerson(const QString& name) {
+  if (name == QLatin1String("ayse")) return QJsonObject{{"avatarColor", "#E67E22"}};
+  if (name == QLatin1String("mehmet")) return QJsonObject{{"avatarColor", "#3498DB"}};
+  return QJsonObject{};
 }
 
-QJsonArray socialDmHistory(const QString& peer) {
-  if (peer == "mehmet") {
-    return QJsonArray{socialMessage(9101, "mehmet", "dünkü maç iyiydi", 300),
-                      socialMessage(9102, "demo", "görüşürüz", 290)};
-  }
-  return QJsonArray{socialMessage(9001, "ayse", "selam! bu akşam oynuyor muyuz?", 30),
-                    socialMessage(9002, "demo", "olur, saat 9 gibi", 25), socialMessage(9003, "ayse", "selam!", 2)};
-}
-
-QJsonArray socialGroupHistory() {
-  return QJsonArray{socialMessage(9201, "mehmet", "herkes burada mı?", 60),
-                    socialMessage(9202, "ayse", "buradayım", 58),
-                    socialMessage(9203, "mehmet", "Bu akşam satranç?", 10)};
-}
-
-QJsonObject friendsBody() {
-  const SocialDemoState& s = socialState();
-  return QJsonObject{{"friends", s.friends},
-                     {"incoming", QJsonArray::fromStringList(s.incoming)},
-                     {"outgoing", QJsonArray::fromStringList(s.outgoing)},
-                     {"blocked", QJsonArray::fromStringList(s.blocked)}};
-}
-
-void removeFriendNamed(const QString& name) {
-  QJsonArray kept;
-  for (const QJsonValue& f : socialState().friends) {
-    if (f.toObject().value("username").toString().compare(name, Qt::CaseInsensitive) != 0) kept.append(f);
-  }
-  socialState().friends = kept;
-}
-
-FakeReply friendAction(const QString& action, const RecordedRequest& r) {
-  SocialDemoState& s = socialState();
-  const QString name = bodyText(r.jsonObject(), "username").trimmed();
-  if (name.isEmpty()) return FakeReply::error("username required", 400);
-  if (action == "request") {
-    if (name == "demo") return FakeReply::error("cannot add yourself", 400);
-    if (!s.outgoing.contains(name)) s.outgoing.append(name);
-  } else if (action == "accept") {
-    if (!s.incoming.removeOne(name)) return FakeReply::error("no such request", 404);
-    s.friends.append(QJsonObject{{"username", name}, {"status", "online"}});
-  } else if (action == "remove") {
-    s.incoming.removeAll(name);
-    s.outgoing.removeAll(name);
-    removeFriendNamed(name);
-  } else if (action == "block") {
-    removeFriendNamed(name);
-    if (!s.blocked.contains(name)) s.blocked.append(name);
-  } else if (action == "unblock") {
-    s.blocked.removeAll(name);
-  }
-  return FakeReply::json(QJsonObject{{"ok", true}});
-}
-
-void seedSocialNotifications() {
-  socialState().notifications = QJsonArray{
+QJsonArray seededNotifications() {
+  return QJsonArray{
       QJsonObject{{"id", 101}, {"type", "friend_request"}, {"body", "zeynep"}, {"read", false}, {"at", socialMinutesAgo(5)}},
       QJsonObject{{"id", 102}, {"type", "friend_accept"}, {"body", "mehmet"}, {"read", false}, {"at", socialMinutesAgo(40)}},
       QJsonObject{{"id", 103}, {"type", "keyword"}, {"body", "ayse mentioned \"satranç\" in #genel"}, {"read", false},
@@ -110,119 +58,171 @@ void seedSocialNotifications() {
   };
 }
 
-QJsonObject socialProfile(const QString& name) {
-  if (name == "ayse") {
-    return QJsonObject{{"avatarColor", "#E67E22"}, {"status", "online"}, {"statusText", "Satranç turnuvasında"},
-                       {"bio", "Satranç ve kelime oyunları. Akşamları sesliyim."}, {"pronouns", "o"},
-                       {"premium", true},
-                       {"connections", QJsonArray{QJsonObject{{"type", "github"}, {"name", "ayse"},
-                                                              {"url", "https://github.com/ayse"}, {"verified", true}},
-                                                  QJsonObject{{"type", "steam"}, {"name", "ayse_oyun"}}}}};
-  }
-  if (name == "demo") return QJsonObject{{"status", "online"}, {"bio", "Demo hesabı"}, {"connections", socialState().connections}};
-  return QJsonObject{{"status", "offline"}, {"bio", ""}};
+void seedSocial(SocialDemoState& s, const DemoAccount& first) {
+  const QString second = secondDemoAccount(first).username;
+  SocialDemoAccount& a = s.of(first.username);
+  a.friends = QStringList{"ayse", "mehmet", second};
+  a.incoming = QStringList{"zeynep"};
+  a.outgoing = QStringList{"can"};
+  a.blocked = QStringList{"troll"};
+  a.notifications = seededNotifications();
+  SocialDemoAccount& b = s.of(second);
+  b.friends = QStringList{first.username, "ayse"};
+  b.notifications = QJsonArray{QJsonObject{{"id", 111}, {"type", "friend_accept"}, {"body", first.username},
+                                           {"read", false}, {"at", socialMinutesAgo(15)}}};
 }
 
-// Direct messages and the group conversation with some history, the social
-// pages' data (friends, notifications of every type, profiles with linked
-// accounts), and their writes. Gateway events these pages listen to
-// ("FRIEND_UPDATE", "NOTIFICATION", "DM_CREATE", ...) go out through the
-// home frame's POST "/dev/push".
-void installSocialDemo(testing::FakeService& service, const DemoAccount&) {
-  seedSocialNotifications();
-  service.on("GET", "/dm/conversations",
-             FakeReply::json(QJsonArray{
-                 QJsonObject{{"username", "ayse"}, {"unread", 2}, {"last", "selam!"}, {"status", "online"}},
-                 QJsonObject{{"username", "mehmet"}, {"unread", 0}, {"last", "görüşürüz"}, {"status", "idle"}}}));
-  service.on("GET", "/dm/groups", [](const RecordedRequest&) {
-    QJsonArray list;
-    for (const QJsonValue& g : socialState().groups) list.append(g);
-    return FakeReply::json(list);
-  });
-  service.on("GET", "/dm/history", [](const RecordedRequest& r) {
-    return FakeReply::json(QJsonObject{{"messages", socialDmHistory(r.query.queryItemValue("with"))}});
-  });
-  service.on("GET", "/dm/groups/history", [](const RecordedRequest&) {
-    return FakeReply::json(QJsonObject{{"messages", socialGroupHistory()}});
-  });
-  service.on("POST", "/dm/groups/create", [](const RecordedRequest& r) {
-    SocialDemoState& s = socialState();
-    const QString id = QString::number(s.nextGroup++);
-    QJsonArray members = r.jsonObject().value("members").toArray();
-    members.prepend("demo");
-    s.groups.insert(id, QJsonObject{{"id", id}, {"name", bodyText(r.jsonObject(), "name")}, {"members", members},
-                                    {"unread", 0}, {"last", ""}});
-    return FakeReply::json(QJsonObject{{"id", id}});
-  });
-  service.on("POST", "/dm/groups/rename", [](const RecordedRequest& r) {
-    const QString id = bodyText(r.jsonObject(), "group");
-    if (!socialState().groups.contains(id)) return FakeReply::error("group not found", 404);
-    QJsonObject g = socialState().groups.value(id).toObject();
-    g.insert("name", bodyText(r.jsonObject(), "name"));
-    socialState().groups.insert(id, g);
-    return FakeReply::json(QJsonObject{{"ok", true}});
-  });
-  service.on("POST", "/dm/groups/add", [](const RecordedRequest& r) {
-    const QString id = bodyText(r.jsonObject(), "group");
-    if (!socialState().groups.contains(id)) return FakeReply::error("group not found", 404);
-    QJsonObject g = socialState().groups.value(id).toObject();
-    QJsonArray members = g.value("members").toArray();
-    members.append(bodyText(r.jsonObject(), "username"));
-    g.insert("members", members);
-    socialState().groups.insert(id, g);
-    return FakeReply::json(QJsonObject{{"ok", true}});
-  });
-  service.on("POST", "/dm/groups/leave", [](const RecordedRequest& r) {
-    socialState().groups.remove(bodyText(r.jsonObject(), "group"));
-    return FakeReply::json(QJsonObject{{"ok", true}});
-  });
+class SocialDemo {
+ public:
+  SocialDemo(DemoWorld& world, std::shared_ptr<SocialDemoState> state) : world_(world), s_(std::move(state)) {}
 
-  service.on("GET", "/friends", [](const RecordedRequest&) { return FakeReply::json(friendsBody()); });
-  for (const char* action : {"request", "accept", "remove", "block", "unblock"}) {
-    const QString name = QString::fromLatin1(action);
-    service.on("POST", "/friends/" + name, [name](const RecordedRequest& r) { return friendAction(name, r); });
+  QJsonObject friendsOf(const QString& me) const {
+    QJsonArray friends;
+    for (const QString& name : s_->of(me).friends) {
+      QJsonObject f = socialPerson(name);
+      f.insert("username", name);
+      f.insert("status", world_.statusOf(name));
+      if (world_.userNamed(name)) f.insert("avatarColor", world_.profileOf(name).value("avatarColor"));
+      friends.append(f);
+    }
+    const SocialDemoAccount& a = s_->of(me);
+    return QJsonObject{{"friends", friends},
+                       {"incoming", QJsonArray::fromStringList(a.incoming)},
+                       {"outgoing", QJsonArray::fromStringList(a.outgoing)},
+                       {"blocked", QJsonArray::fromStringList(a.blocked)}};
   }
 
-  service.on("GET", "/notifications", [](const RecordedRequest&) {
-    return FakeReply::json(QJsonObject{{"notifications", socialState().notifications}});
+  FakeReply act(const QString& action, const QString& me, const QString& name) {
+    if (name.isEmpty()) return FakeReply::error("username required", 400);
+    DemoUser* other = world_.userNamed(name);
+    const QString them = other ? other->username : name;  // an account by its own spelling
+    SocialDemoAccount& mine = s_->of(me);
+    SocialDemoAccount* theirs = other ? &s_->of(them) : nullptr;
+    if (action == "request") {
+      if (them.compare(me, Qt::CaseInsensitive) == 0) return FakeReply::error("cannot add yourself", 400);
+      if (mine.friends.contains(them)) return FakeReply::error("already friends", 409);
+      if (!mine.outgoing.contains(them)) mine.outgoing.append(them);
+      if (theirs && !theirs->incoming.contains(me)) {
+        theirs->incoming.append(me);
+        notify(them, QJsonObject{{"type", "friend_request"}, {"body", me}});
+      }
+    } else if (action == "accept") {
+      if (!mine.incoming.removeOne(them)) return FakeReply::error("no such request", 404);
+      mine.friends.append(them);
+      if (theirs) {
+        theirs->outgoing.removeAll(me);
+        if (!theirs->friends.contains(me)) theirs->friends.append(me);
+        notify(them, QJsonObject{{"type", "friend_accept"}, {"body", me}});
+      }
+    } else if (action == "remove") {
+      mine.incoming.removeAll(them);
+      mine.outgoing.removeAll(them);
+      mine.friends.removeAll(them);
+      if (theirs) {
+        theirs->incoming.removeAll(me);
+        theirs->outgoing.removeAll(me);
+        theirs->friends.removeAll(me);
+      }
+    } else if (action == "block") {
+      mine.friends.removeAll(them);
+      if (theirs) theirs->friends.removeAll(me);
+      if (!mine.blocked.contains(them)) mine.blocked.append(them);
+    } else if (action == "unblock") {
+      mine.blocked.removeAll(them);
+    }
+    world_.push(theirs ? QStringList{me, them} : QStringList{me}, "FRIEND_UPDATE", {}, QJsonObject{{"username", me}});
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  }
+
+  // Adds a notification for `user` and pushes it to their clients.
+  void notify(const QString& user, QJsonObject n) {
+    n.insert("id", s_->nextNotification++);
+    n.insert("read", false);
+    n.insert("at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    s_->of(user).notifications.prepend(n);
+    world_.push({user}, "NOTIFICATION", {}, n);
+  }
+
+  QJsonObject profileOf(const QString& name) {
+    if (DemoUser* account = world_.userNamed(name)) {
+      QJsonObject p = world_.profileOf(account->username);
+      p.insert("username", account->username);
+      p.insert("status", world_.presenceOf(account->username));
+      return p;
+    }
+    if (name == "ayse") {
+      return QJsonObject{{"username", name}, {"avatarColor", "#E67E22"}, {"status", "online"},
+                         {"statusText", "Satranç turnuvasında"},
+                         {"bio", "Satranç ve kelime oyunları. Akşamları sesliyim."}, {"pronouns", "o"},
+                         {"premium", true},
+                         {"connections", QJsonArray{QJsonObject{{"type", "github"}, {"name", "ayse"},
+                                                                {"url", "https://github.com/ayse"}, {"verified", true}},
+                                                    QJsonObject{{"type", "steam"}, {"name", "ayse_oyun"}}}}};
+    }
+    QJsonObject p = socialPerson(name);
+    p.insert("username", name);
+    p.insert("status", world_.statusOf(name));
+    p.insert("bio", "");
+    return p;
+  }
+
+ private:
+  DemoWorld& world_;
+  std::shared_ptr<SocialDemoState> s_;
+};
+
+void installSocialDemo(testing::FakeService& service, const DemoAccount& account) {
+  DemoWorld& world = DemoWorld::of(service);
+  auto state = std::make_shared<SocialDemoState>();
+  seedSocial(*state, account);
+  QJsonObject& firstProfile = world.profileOf(account.username);
+  firstProfile.insert("statusText", "Exploring Tavrune");
+  firstProfile.insert("bio", "Demo account.");
+  firstProfile.insert("connections", QJsonArray{QJsonObject{{"type", "github"}, {"name", "demo"},
+                                                            {"url", "https://github.com/demo"}, {"verified", true}}});
+  world.profileOf(secondDemoAccount(account).username).insert("bio", "The second demo account.");
+  auto social = std::make_shared<SocialDemo>(world, state);
+
+  world.onSignedIn("GET", "/friends",
+                   [social](const RecordedRequest&, const QString& me) { return FakeReply::json(social->friendsOf(me)); });
+  for (const char* action : {"request", "accept", "remove", "block", "unblock"}) {
+    const QString name = QString::fromLatin1(action);
+    world.onSignedIn("POST", "/friends/" + name, [social, name](const RecordedRequest& r, const QString& me) {
+      return social->act(name, me, bodyText(r.jsonObject(), "username").trimmed());
+    });
+  }
+
+  world.onSignedIn("GET", "/notifications", [state](const RecordedRequest&, const QString& me) {
+    return FakeReply::json(QJsonObject{{"notifications", state->of(me).notifications}});
   });
-  service.on("POST", "/notifications/read", [](const RecordedRequest& r) {
+  // One notification or (without "id") all of them; once none is left
+  // unread the reader's clients clear their count.
+  world.onSignedIn("POST", "/notifications/read", [state, &world](const RecordedRequest& r, const QString& me) {
     const QJsonValue id = r.jsonObject().value("id");
     QJsonArray updated;
-    for (const QJsonValue& v : socialState().notifications) {
+    bool unread = false;
+    for (const QJsonValue& v : state->of(me).notifications) {
       QJsonObject n = v.toObject();
       if (id.isUndefined() || n.value("id").toInteger() == id.toInteger()) n.insert("read", true);
+      unread = unread || !n.value("read").toBool();
       updated.append(n);
     }
-    socialState().notifications = updated;
+    state->of(me).notifications = updated;
+    if (!unread) world.push({me}, "NOTIFICATION_READ", {}, QJsonObject{});
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
 
-  service.on("GET", "/users/profile", [](const RecordedRequest& r) {
-    return FakeReply::json(socialProfile(r.query.queryItemValue("username")));
+  world.onSignedIn("GET", "/users/profile", [social](const RecordedRequest& r, const QString&) {
+    const QString name = r.query.queryItemValue("username").trimmed();
+    if (name.isEmpty()) return FakeReply::error("username required", 400);
+    return FakeReply::json(social->profileOf(name));
   });
-  service.on("GET", "/users/mutual", [](const RecordedRequest& r) {
+  world.onSignedIn("GET", "/users/mutual", [&world](const RecordedRequest& r, const QString& me) {
     const QString name = r.query.queryItemValue("username");
-    return FakeReply::json(QJsonObject{{"guilds", name == "ayse" || name == "mehmet" ? QJsonArray{"Kervan"} : QJsonArray{}}});
-  });
-  service.on("POST", "/connections/add", [](const RecordedRequest& r) {
-    const QString type = bodyText(r.jsonObject(), "type");
-    QJsonArray kept;
-    for (const QJsonValue& c : socialState().connections) {
-      if (c.toObject().value("type").toString() != type) kept.append(c);
-    }
-    kept.append(QJsonObject{{"type", type}, {"name", bodyText(r.jsonObject(), "name")}, {"verified", false}});
-    socialState().connections = kept;
-    return FakeReply::json(QJsonObject{{"connections", kept}});
-  });
-  service.on("POST", "/connections/delete", [](const RecordedRequest& r) {
-    const QString type = bodyText(r.jsonObject(), "type");
-    QJsonArray kept;
-    for (const QJsonValue& c : socialState().connections) {
-      if (c.toObject().value("type").toString() != type) kept.append(c);
-    }
-    socialState().connections = kept;
-    return FakeReply::json(QJsonObject{{"connections", kept}});
+    const bool known = name == "ayse" || name == "mehmet" || world.userNamed(name);
+    return FakeReply::json(QJsonObject{{"guilds", known && name.compare(me, Qt::CaseInsensitive) != 0
+                                                      ? QJsonArray{"Tavrune Demo"}
+                                                      : QJsonArray{}}});
   });
   service.on("POST", "/feedback", [](const RecordedRequest& r) {
     if (bodyText(r.jsonObject(), "message").trimmed().isEmpty()) return FakeReply::error("message required", 400);
@@ -233,24 +233,5 @@ void installSocialDemo(testing::FakeService& service, const DemoAccount&) {
 const DemoRegistration kSocialDemoRegistration("social", &installSocialDemo);
 
 }  // namespace
-
-QJsonArray searchDemoDirectMessages(const QString& query) {
-  QJsonArray found;
-  if (query.trimmed().isEmpty()) return found;
-  auto take = [&](const QJsonArray& messages, const QString& peer, const QString& kind, const QString& name) {
-    for (const QJsonValue& v : messages) {
-      QJsonObject m = v.toObject();
-      if (!m.value("text").toString().contains(query.trimmed(), Qt::CaseInsensitive)) continue;
-      m.insert("peer", peer);
-      m.insert("kind", kind);
-      if (!name.isEmpty()) m.insert("channelName", name);
-      found.append(m);
-    }
-  };
-  take(socialDmHistory("ayse"), "ayse", "dm", QString());
-  take(socialDmHistory("mehmet"), "mehmet", "dm", QString());
-  take(socialGroupHistory(), "1", "group", "Oyun gecesi");
-  return found;
-}
 
 }  // namespace tavrune::devservice

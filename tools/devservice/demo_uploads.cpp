@@ -1,6 +1,6 @@
 // The upload route: files sent from the chat page (attach, drop, paste, voice
 // notes) are kept in memory for the run and served back under /files/uploads/.
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -69,11 +69,12 @@ QByteArray demoUploadContentType(const QString& name) {
   return "application/octet-stream";
 }
 
-void installUploadDemo(FakeService& service, const DemoAccount& account) {
+void installUploadDemo(FakeService& service, const DemoAccount&) {
   FakeService* host = &service;
   auto count = std::make_shared<int>(0);
-  service.on("POST", "/upload", [host, count, bearer = QStringLiteral("Bearer ") + account.token](const RecordedRequest& r) {
-    if (r.header(QStringLiteral("authorization")) != bearer) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+  DemoWorld* world = &DemoWorld::of(service);
+  service.on("POST", "/upload", [host, count, world](const RecordedRequest& r) {
+    if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     const std::optional<DemoUploadPart> file = demoUploadFilePart(r);
     if (!file) return FakeReply::error(QStringLiteral("no file"), 400);
     if (file->bytes.size() > kDemoUploadLimit) return FakeReply::error(QStringLiteral("file too large"), 413);

@@ -4,7 +4,7 @@
 // moderates the voice channels of the guilds it owns; in the public guild,
 // owned by someone else, moderation is refused. Each arrival is printed.
 
-#include "demo_data.h"
+#include "demo_world.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -38,13 +38,15 @@ FakeReply voiceControlOk() { return FakeReply::json(QJsonObject{{"ok", true}}); 
 class VoiceControlRoutes {
  public:
   VoiceControlRoutes(FakeService& service, const DemoAccount& account, std::shared_ptr<VoiceControlState> state)
-      : service_(service), bearer_(QStringLiteral("Bearer ") + account.token), user_(account.username),
-        state_(std::move(state)) {}
+      : service_(service), world_(&DemoWorld::of(service)), state_(std::move(state)) {
+    Q_UNUSED(account);
+  }
 
   // Signed-in POST; the handler gets the JSON body and the caller's name.
   void post(const QString& path, std::function<FakeReply(const QJsonObject&, const QString&)> handler) {
-    service_.on("POST", path, [bearer = bearer_, user = user_, path, handler](const RecordedRequest& r) {
-      if (r.header("authorization") != bearer) {
+    service_.on("POST", path, [world = world_, path, handler](const RecordedRequest& r) {
+      const QString user = world->caller(r);
+      if (user.isEmpty()) {
         logVoiceControlArrival(path + QStringLiteral(" refused: not signed in"));
         return FakeReply::error(QStringLiteral("unauthorized"), 401);
       }
@@ -70,8 +72,7 @@ class VoiceControlRoutes {
 
  private:
   FakeService& service_;
-  QString bearer_;
-  QString user_;
+  DemoWorld* world_;
   std::shared_ptr<VoiceControlState> state_;
 };
 
