@@ -1,0 +1,162 @@
+#include "journey_client.h"
+
+#include "app/app_window.h"
+#include "app/client_start.h"
+#include "core/app_kernel/prefs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+JourneyClient::JourneyClient() : service_(std::make_unique<testing::FakeService>()) {
+  const QString root = home_.path();
+  for (const char* sub : {"config", "data", "cache", "state", "runtime"}) QDir(root).mkpath(QLatin1String(sub));
+  qputenv("HOME", root.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toLocal8Bit());
+  qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toLocal8Bit());
+  // No keychain answers on a bus that is not there.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root + QStringLiteral("/runtime/no-bus")).toLocal8Bit());
+  devservice::installDemoData(*service_, account_);
+}
+
+JourneyClient::~JourneyClient() { stop(); }
+
+void JourneyClient::start() {
+  const QString base = service_->baseUrl();
+  const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
+                              QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};
+  window_ = startClient(arguments, [](const char*) { return QString(); });
+  ASSERT_TRUE(settle([this] { return window_ && window_->root() && window_->isVisible(); }))
+      << "the root view never reached the window";
+}
+
+void JourneyClient::stop() {
+  if (!window_) return;
+  Prefs::flush();
+  window_->close();
+  delete window_;
+  QCoreApplication::processEvents();
+}
+
+void JourneyClient::signIn() {
+  auto* name = waitFor<QLineEdit>(QStringLiteral("usernameField"));
+  ASSERT_NE(name, nullptr) << "no login page";
+  auto* password = find<QLineEdit>(QStringLiteral("passwordField"));
+  ASSERT_NE(password, nullptr);
+  type(name, account_.username);
+  type(password, account_.password);
+  QTest::keyClick(password, Qt::Key_Return);
+  ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
+  ASSERT_NE(waitFor(QStringLiteral("home_frame")), nullptr) << "sign-in did not reach the home frame";
+  settleRequests();
+}
+
+bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  }
+  return true;
+}
+
+void JourneyClient::settleRequests() {
+  // Settled when a few turns of the loop in a row bring no new request.
+  qsizetype seen = -1;
+  int quiet = 0;
+  QElapsedTimer timer;
+  timer.start();
+  while (quiet < 5 && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    const qsizetype now = service_->requests().size();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = now;
+  }
+}
+
+bool JourneyClient::settleReceived(const QString& method, const QString& path, int count, int timeoutMs) {
+  const bool reached = settle([&] { return service_->count(method, path) >= count; }, timeoutMs);
+  // The reply reaches the view a turn or two later.
+  if (reached) settleRequests();
+  return reached;
+}
+
+QWidget* JourneyClient::findPrefixed(const QString& prefix) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+      if (w->isVisible() && w->objectName().startsWith(prefix)) return w;
+    }
+  }
+  return nullptr;
+}
+
+QAbstractButton* JourneyClient::buttonWithText(const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text) return b;
+    }
+  }
+  return nullptr;
+}
+
+void JourneyClient::whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs) {
+  auto* poll = new QTimer(qApp);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, name, act = std::move(act), timeoutMs] {
+    QWidget* shown = find(name);
+    if (!shown && waited->elapsed() < timeoutMs) return;
+    poll->stop();
+    poll->deleteLater();
+    delete waited;
+    if (shown) act(shown);
+  });
+  poll->start(5);
+}
+
+bool JourneyClient::chooseMenuItem(QWidget* widget, const QString& item) {
+  auto* menu = qobject_cast<QMenu*>(widget);
+  if (!menu) return false;
+  for (QAction* action : menu->actions()) {
+    if (action->data().toString() != item && action->text().remove(QLatin1Char('&')) != item) continue;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+  }
+  return false;
+}
+
+void JourneyClient::pointAt(QWidget* widget, QPoint at) {
+  ASSERT_NE(widget, nullptr);
+  QWidget* top = widget->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  QTest::mouseMove(top->windowHandle(), widget->mapTo(top, at));
+  QCoreApplication::processEvents();
+}
+
+void JourneyClient::click(QWidget* widget, Qt::MouseButton button, QPoint at) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, button, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+void JourneyClient::type(QWidget* field, const QString& text) {
+  ASSERT_NE(field, nullptr);
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace tavrune::journeys
