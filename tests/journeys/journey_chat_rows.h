@@ -25,8 +25,8 @@ struct ShownRow {
 
 // The shown chat list (of the open text channel or thread).
 MessageListView* shownMessageList();
-// The last row whose record satisfies `match`, scrolled into view.
-std::optional<ShownRow> shownRow(MessageListView* list, const std::function<bool(const QJsonObject&)>& match);
+// The last row that satisfies `match`, scrolled into view.
+std::optional<ShownRow> shownRow(MessageListView* list, const std::function<bool(const ShownRow&)>& match);
 // The last row showing `text`.
 std::optional<ShownRow> shownRowWithText(MessageListView* list, const QString& text);
 

@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "app/client_start.h"
 #include "core/app_kernel/prefs.h"
+#include "core/logging/app_logger.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QTest>
 
@@ -17,8 +20,22 @@
 
 namespace tavrune::journeys {
 
+namespace {
+
+// The home folder a restarted run goes on with.
+constexpr const char* kJourneyHomeVariable = "TAVRUNE_JOURNEY_HOME";
+
+bool& clientStarted() {
+  static bool started = false;
+  return started;
+}
+
+}  // namespace
+
 JourneyClient::JourneyClient() : service_(std::make_unique<testing::FakeService>()) {
-  const QString root = home_.path();
+  restarted_ = qEnvironmentVariableIsSet(kJourneyHomeVariable);
+  home_ = restarted_ ? qEnvironmentVariable(kJourneyHomeVariable) : ownHome_.path();
+  const QString root = home_;
   for (const char* sub : {"config", "data", "cache", "state", "runtime"}) QDir(root).mkpath(QLatin1String(sub));
   qputenv("HOME", root.toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
@@ -33,13 +50,35 @@ JourneyClient::JourneyClient() : service_(std::make_unique<testing::FakeService>
 
 JourneyClient::~JourneyClient() { stop(); }
 
+bool JourneyClient::startedInThisProcess() { return clientStarted(); }
+
+int JourneyClient::rerunInNewProcess(bool sameHome) const {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return -1;
+  QStringList arguments{QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                                    QLatin1String(test->name())),
+                        QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")};
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QLatin1String(kJourneyHomeVariable));
+  if (sameHome) env.insert(QLatin1String(kJourneyHomeVariable), home_);
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  if (!child.waitForStarted() || !child.waitForFinished(120000)) return -1;
+  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
 void JourneyClient::start() {
+  ASSERT_FALSE(clientStarted()) << "one client per process";
+  clientStarted() = true;
   const QString base = service_->baseUrl();
   const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
                               QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};
   window_ = startClient(arguments, [](const char*) { return QString(); });
   ASSERT_TRUE(settle([this] { return window_ && window_->root() && window_->isVisible(); }))
-      << "the root view never reached the window";
+      << "the root view never reached the window; the log:\n"
+      << AppLogger::instance().formattedLines().join(QLatin1Char('\n')).toStdString();
 }
 
 void JourneyClient::stop() {

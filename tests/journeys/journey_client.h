@@ -24,6 +24,10 @@ namespace tavrune::journeys {
 // private temporary folder and the session bus points nowhere, so neither the
 // preferences nor the credential store reach the user's; the client keeps its
 // secrets in memory as it does on any machine without a keychain.
+//
+// The client is process-wide, as in the real program: one start per process.
+// A second journey in the same process, and a journey that restarts the
+// client, run the test again in a new process (rerunInNewProcess()).
 class JourneyClient {
  public:
   JourneyClient();
@@ -35,11 +39,19 @@ class JourneyClient {
   const devservice::DemoAccount& account() const { return account_; }
   AppWindow* window() const { return window_; }
 
-  // Starts the client (again, after stop(): the preferences written by the
-  // last run are still in the private folder).
+  // Starts the client; once per process.
   void start();
   // Writes the preferences out, as quitting does, and closes the window.
   void stop();
+  // Whether a client was started in this process already.
+  static bool startedInThisProcess();
+  // Runs the current test again in a new process, its output passed on, and
+  // waits for it; the exit code (non-zero when it failed or did not run).
+  // With `sameHome` the new process starts on this one's home folder, as the
+  // program started again on the same machine; it sees restarted().
+  int rerunInNewProcess(bool sameHome) const;
+  // This process is the second start of rerunInNewProcess(true).
+  bool restarted() const { return restarted_; }
   // From the login page with the demo account's name and password, up to the
   // home frame.
   void signIn();
@@ -96,7 +108,9 @@ class JourneyClient {
   bool settleReceived(const QString& method, const QString& path, int count = 1, int timeoutMs = 5000);
 
  private:
-  QTemporaryDir home_;
+  QTemporaryDir ownHome_;
+  QString home_;
+  bool restarted_ = false;
   std::unique_ptr<testing::FakeService> service_;
   devservice::DemoAccount account_;
   QPointer<AppWindow> window_;

@@ -1,5 +1,6 @@
 #include "journey_chat_rows.h"
 #include "journey_client.h"
+#include "journey_fixture.h"
 
 #include <QDialogButtonBox>
 #include <QJsonArray>
@@ -14,30 +15,29 @@ namespace tavrune::journeys {
 namespace {
 
 // Signs in and opens the demo guild's "general" channel.
-class MessageJourney : public ::testing::Test {
+class MessageJourney : public SignedInJourney {
  protected:
   void SetUp() override {
-    client.start();
-    client.signIn();
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")));
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")));
+    SignedInJourney::SetUp();
+    if (stopped()) return;
+    openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "the channel page did not open";
-    client.settleRequests();
   }
 
-  // Points at the row showing `text` so its hover bar appears; the row.
-  std::optional<ShownRow> hover(const QString& text) {
+  // Points at the row showing `text` until it is the hovered row (the list
+  // may still be settling at its end), so its hover bar shows.
+  bool hover(const QString& text) {
     MessageListView* list = shownMessageList();
-    std::optional<ShownRow> row = shownRowWithText(list, text);
-    if (!row) return std::nullopt;
-    // In from outside the list, as a hand on the mouse comes back to a row.
-    JourneyClient::pointAt(list->window(), QPoint(1, 1));
-    JourneyClient::pointAt(list->viewport(), row->rect.center());
-    JourneyClient::settle([&] { return JourneyClient::find(QStringLiteral("hoverBar")) != nullptr; });
-    return row;
+    return JourneyClient::settle([&] {
+      std::optional<ShownRow> row = shownRowWithText(list, text);
+      if (!row) return false;
+      // In from outside the list, as a hand on the mouse comes back to a row.
+      JourneyClient::pointAt(list->window(), QPoint(1, 1));
+      JourneyClient::pointAt(list->viewport(), row->rect.center());
+      return list->hoveredId() == row->record.value(QLatin1String("id")).toInteger() &&
+             JourneyClient::find(QStringLiteral("hoverBar")) != nullptr;
+    });
   }
-
-  JourneyClient client;
 };
 
 bool hasReaction(const QJsonObject& record, const QString& emoji) {
