@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ JourneyClient::JourneyClient() : service_(std::make_unique<testing::FakeService>
   home_ = restarted_ ? qEnvironmentVariable(kJourneyHomeVariable) : ownHome_.path();
   const QString root = home_;
   for (const char* sub : {"config", "data", "cache", "state", "runtime"}) QDir(root).mkpath(QLatin1String(sub));
+  QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("HOME", root.toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
   qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
