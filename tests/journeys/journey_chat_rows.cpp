@@ -2,6 +2,8 @@
 
 #include "journey_client.h"
 
+#include "features/chat/domain/entities/chat_message.h"
+
 #include <QCoreApplication>
 
 namespace tavrune::journeys {
@@ -29,7 +31,10 @@ std::optional<ShownRow> shownRow(MessageListView* list, const std::function<bool
 }
 
 std::optional<ShownRow> shownRowWithText(MessageListView* list, const QString& text) {
-  return shownRow(list, [&text](const ShownRow& r) { return r.record.value(QLatin1String("text")).toString() == text; });
+  return shownRow(list, [&text](const ShownRow& r) {
+    return r.record.value(QLatin1String("text")).toString() == text && !chat::isPending(r.record) &&
+           chat::hasNumericId(r.record);
+  });
 }
 
 }  // namespace tavrune::journeys

@@ -27,7 +27,8 @@ struct ShownRow {
 MessageListView* shownMessageList();
 // The last row that satisfies `match`, scrolled into view.
 std::optional<ShownRow> shownRow(MessageListView* list, const std::function<bool(const ShownRow&)>& match);
-// The last row showing `text`.
+// The last row showing `text` as the service stored it (not the pending row
+// shown while the send is on its way).
 std::optional<ShownRow> shownRowWithText(MessageListView* list, const QString& text);
 
 }  // namespace tavrune::journeys
