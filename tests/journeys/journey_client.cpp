@@ -2,6 +2,7 @@
 
 #include "app/app_window.h"
 #include "app/client_start.h"
+#include "core/app_kernel/json_file_preferences_store.h"
 #include "core/app_kernel/prefs.h"
 #include "core/logging/app_logger.h"
 
@@ -71,9 +72,18 @@ int JourneyClient::rerunInNewProcess(bool sameHome) const {
   return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
-void JourneyClient::start() {
+void JourneyClient::start(Install install) {
   ASSERT_FALSE(clientStarted()) << "one client per process";
   clientStarted() = true;
+  // The names main() gives the process, which place its preferences.
+  QCoreApplication::setApplicationName(QStringLiteral("Tavrune"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Tavrune"));
+  if (install == Install::Used && !restarted_) {
+    std::unique_ptr<JsonFilePreferencesStore> prefs =
+        JsonFilePreferencesStore::open(JsonFilePreferencesStore::defaultPath());
+    ASSERT_TRUE(prefs);
+    prefs->setBool(QStringLiteral("seen_ping_intro"), true);
+  }
   const QString base = service_->baseUrl();
   const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
                               QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};

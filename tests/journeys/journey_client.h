@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_window.h"
 #include "demo_data.h"
 #include "support/fake_service.h"
 
@@ -12,10 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-namespace tavrune {
-class AppWindow;
-}
 
 namespace tavrune::journeys {
 
@@ -39,8 +36,16 @@ class JourneyClient {
   const devservice::DemoAccount& account() const { return account_; }
   AppWindow* window() const { return window_; }
 
-  // Starts the client; once per process.
-  void start();
+  // What the machine has seen of the client before this start.
+  enum class Install {
+    // Run before: the first-run latency intro was shown once already.
+    Used,
+    // Nothing stored at all.
+    Fresh,
+  };
+  // Starts the client; once per process. A restarted() process starts on
+  // what the first one left, whatever `install` says.
+  void start(Install install = Install::Used);
   // Writes the preferences out, as quitting does, and closes the window.
   void stop();
   // Whether a client was started in this process already.

@@ -16,8 +16,10 @@ class Journey : public ::testing::Test {
       ASSERT_EQ(client.rerunInNewProcess(false), 0) << "the journey failed in its own process";
       GTEST_SKIP() << "ran in a process of its own";
     }
-    client.start();
+    client.start(install());
   }
+  // A journey of the first start on a machine says so.
+  virtual JourneyClient::Install install() const { return JourneyClient::Install::Used; }
   // Set-up went elsewhere or failed: the journey's own set-up stops.
   bool stopped() const { return ranElsewhere_ || HasFatalFailure(); }
 

@@ -56,16 +56,21 @@ TEST_F(MemberProfileJourney, DISABLED_AMembersNameOpensTheirProfileCard) {
 // Waits for the member pane's add-friend button to reach the friends
 // controller, and for a demo guild member who is not a friend yet.
 TEST_F(MemberProfileJourney, DISABLED_AddFriendFromTheMemberPaneSendsARequest) {
-  // Friends, pending requests and blocked users are known: no button.
-  for (const char* known : {"ayse", "mehmet"}) {
-    QWidget* row = JourneyClient::waitFor(QStringLiteral("member_row_") + QLatin1String(known));
-    ASSERT_NE(row, nullptr) << known;
-    EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("add_friend")), nullptr) << known << " is a friend";
+  // The demo user's friends (ayse, mehmet), pending requests (zeynep, can)
+  // and blocked user (troll) are known: their rows offer no request.
+  const QStringList known{"ayse", "mehmet", "zeynep", "can", "troll"};
+  QWidget* pane = JourneyClient::waitFor(QStringLiteral("member_panel"));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([pane] { return pane->findChild<QWidget*>(QStringLiteral("member_row_ayse")); }));
+  for (QWidget* row : pane->findChildren<QWidget*>()) {
+    const QString user = row->objectName().mid(int(qstrlen("member_row_")));
+    if (!row->objectName().startsWith(QLatin1String("member_row_")) || !known.contains(user)) continue;
+    EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("add_friend")), nullptr) << user.toStdString() << " is known";
   }
   // A member nobody knows yet.
   QWidget* strangerRow = nullptr;
   QWidget* add = nullptr;
-  for (QWidget* row : JourneyClient::find(QStringLiteral("member_panel"))->findChildren<QWidget*>()) {
+  for (QWidget* row : pane->findChildren<QWidget*>()) {
     if (!row->objectName().startsWith(QLatin1String("member_row_"))) continue;
     if ((add = row->findChild<QWidget*>(QStringLiteral("add_friend")))) {
       strangerRow = row;
