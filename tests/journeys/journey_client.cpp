@@ -95,8 +95,9 @@ void JourneyClient::start(Install install) {
 
 void JourneyClient::stop() {
   if (!window_) return;
+  // What quitting writes; no close event, which without a tray would end
+  // the test process as it ends the program.
   Prefs::flush();
-  window_->close();
   delete window_;
   QCoreApplication::processEvents();
 }
@@ -143,26 +144,6 @@ bool JourneyClient::settleReceived(const QString& method, const QString& path, i
   // The reply reaches the view a turn or two later.
   if (reached) settleRequests();
   return reached;
-}
-
-QWidget* JourneyClient::findPrefixed(const QString& prefix) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (w->isVisible() && w->objectName().startsWith(prefix)) return w;
-    }
-  }
-  return nullptr;
-}
-
-QAbstractButton* JourneyClient::buttonWithText(const QString& text) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible()) continue;
-    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text) return b;
-    }
-  }
-  return nullptr;
 }
 
 void JourneyClient::whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs) {

@@ -4,7 +4,6 @@
 #include "demo_data.h"
 #include "support/fake_service.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QString>
@@ -34,7 +33,6 @@ class JourneyClient {
 
   testing::FakeService& service() { return *service_; }
   const devservice::DemoAccount& account() const { return account_; }
-  AppWindow* window() const { return window_; }
 
   // What the machine has seen of the client before this start.
   enum class Install {
@@ -46,7 +44,7 @@ class JourneyClient {
   // Starts the client; once per process. A restarted() process starts on
   // what the first one left, whatever `install` says.
   void start(Install install = Install::Used);
-  // Writes the preferences out, as quitting does, and closes the window.
+  // Writes the preferences out, as quitting does, and takes the window away.
   void stop();
   // Whether a client was started in this process already.
   static bool startedInThisProcess();
@@ -81,10 +79,6 @@ class JourneyClient {
     }
     return nullptr;
   }
-  // The first visible widget whose name starts with `prefix`.
-  static QWidget* findPrefixed(const QString& prefix);
-  // The visible button showing `text`.
-  static QAbstractButton* buttonWithText(const QString& text);
   // Waits for `name` to be shown; null when it never is.
   template <typename T = QWidget>
   static T* waitFor(const QString& name, int timeoutMs = 5000) {
