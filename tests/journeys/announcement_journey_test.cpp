@@ -37,8 +37,7 @@ class AnnouncementJourney : public SignedInJourney {};
 
 }  // namespace
 
-// Waits for the text page to get the lock reason, and for a demo guild whose
-// announcement channel the demo user reads as a plain member.
+// Waits for the lock reason to reach the text page and a demo guild where the demo user is a plain member.
 TEST_F(AnnouncementJourney, DISABLED_APlainMemberSeesTheLockNoticeInsteadOfAComposer) {
   ASSERT_TRUE(JourneyClient::settle(
       [] { return !appContainer().read(guildsControllerProvider)->currentGuilds().isEmpty(); }));

@@ -53,8 +53,7 @@ TEST_F(MemberProfileJourney, DISABLED_AMembersNameOpensTheirProfileCard) {
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("remove_friend")), nullptr);
 }
 
-// Waits for the member pane's add-friend button to reach the friends
-// controller, and for a demo guild member who is not a friend yet.
+// Waits for the pane's add-friend button and known names, and a demo guild member who is no friend yet.
 TEST_F(MemberProfileJourney, DISABLED_AddFriendFromTheMemberPaneSendsARequest) {
   // The demo user's friends (ayse, mehmet), pending requests (zeynep, can)
   // and blocked user (troll) are known: their rows offer no request.
@@ -103,7 +102,8 @@ TEST_F(AuthorProfileJourney, DISABLED_AMessagesAuthorNameOpensTheSameCard) {
   });
   ASSERT_TRUE(row && !row->layout->nameRect.isEmpty()) << "no other author's name is shown";
   const QString author = row->record.value(QLatin1String("username")).toString();
-  JourneyClient::click(list->viewport(), Qt::LeftButton, (row->layout->nameRect.center() + row->rect.topLeft()).toPoint());
+  const QPoint name = (row->layout->nameRect.center() + row->rect.topLeft()).toPoint();
+  JourneyClient::click(list->viewport(), Qt::LeftButton, name);
   expectCardOf(client, author);
 }
 

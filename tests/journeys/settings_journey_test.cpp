@@ -21,7 +21,8 @@ class SettingsJourney : public SignedInJourney {
     SignedInJourney::SetUp();
     if (stopped()) return;
     JourneyClient::click(JourneyClient::waitFor(QStringLiteral("user_settings")));
-    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("categorizedSettings")), nullptr) << "the settings page did not open";
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("categorizedSettings")), nullptr)
+        << "the settings page did not open";
   }
 
   // The category tile showing `label`.

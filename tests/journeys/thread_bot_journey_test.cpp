@@ -51,10 +51,7 @@ class ThreadBotJourney : public SignedInJourney {
 
 }  // namespace
 
-// Waits for the thread view's bot buttons to fire through the component
-// interaction controller, for a demo thread holding a bot message, and for
-// opening a thread from the list not to crash the client (the threads page's
-// push awaits Router::changed, whose awaiter is used after it was freed).
+// Waits for thread bot buttons to fire interactions, a demo thread with a bot message, and the thread-open crash fix.
 TEST_F(ThreadBotJourney, DISABLED_ABotButtonInAThreadReachesTheService) {
   std::optional<ThreadButton> button;
   ThreadMessageList* list = nullptr;
