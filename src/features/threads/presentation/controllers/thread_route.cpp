@@ -20,7 +20,10 @@ QCoro::Task<> pushOnAppRouter(QString location) {
   // replaced (go() to another place drops the pushed page as well).
   const RouteMatch pushed = router->stack().last();
   while (router && router->stack().size() >= depth && router->stack().value(depth - 1) == pushed) {
-    co_await qCoro(router.data(), &Router::changed);
+    // Built in its own statement: GCC 12 destroys an awaitable built inside
+    // the co_await expression twice.
+    auto changed = qCoro(router.data(), &Router::changed);
+    co_await changed;
   }
 }
 

@@ -1,0 +1,33 @@
+#include "app/client_start.h"
+
+#include "app/app_window.h"
+#include "app/bootstrap.h"
+#include "app/error_hooks.h"
+#include "app/screenshot_option.h"
+#include "core/logging/app_logger.h"
+#include "core/server/server_config.h"
+#include "core/server/service_addresses_apply.h"
+
+namespace tavrune {
+
+AppWindow* startClient(const QStringList& arguments, const std::function<QString(const char*)>& env) {
+  ServerConfig::setAddresses(ServiceAddresses::resolve(arguments, env));
+  applyServiceAddresses();
+  AppLogger::instance().i(QStringLiteral("Tavrune starting (API %1)").arg(ServerConfig::apiBase()));
+
+  auto* window = new AppWindow();
+  window->resize(1200, 800);
+  const auto screenshot = ScreenshotOption::parse(arguments);
+  StartupServices services = defaultStartupServices(window);
+  if (screenshot) {
+    auto show = services.showRoot;
+    services.showRoot = [show, window, option = *screenshot](std::shared_ptr<ProviderContainer> c) {
+      show(std::move(c));
+      option.schedule(window);
+    };
+  }
+  runUnawaited(bootstrap(std::move(services)));
+  return window;
+}
+
+}  // namespace tavrune

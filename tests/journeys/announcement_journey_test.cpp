@@ -1,0 +1,57 @@
+#include "journey_client.h"
+#include "journey_fixture.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tavrune::journeys {
+
+namespace {
+
+struct ReadOnlyChannel {
+  QString guildId;
+  QString channelId;
+};
+
+// An announcement channel of a guild the signed-in user does not manage,
+// among the guilds the rail shows.
+std::optional<ReadOnlyChannel> announcementChannelOfAPlainMember() {
+  for (const Guild& guild : appContainer().read(guildsControllerProvider)->currentGuilds()) {
+    if (guild.canManage()) continue;
+    for (const GuildChannel& channel : guild.channels()) {
+      if (channel.kind() == QLatin1String("announcement")) return ReadOnlyChannel{guild.id(), channel.id()};
+    }
+  }
+  return std::nullopt;
+}
+
+class AnnouncementJourney : public SignedInJourney {};
+
+}  // namespace
+
+// Waits for the lock reason to reach the text page and a demo guild where the demo user is a plain member.
+TEST_F(AnnouncementJourney, DISABLED_APlainMemberSeesTheLockNoticeInsteadOfAComposer) {
+  ASSERT_TRUE(JourneyClient::settle(
+      [] { return !appContainer().read(guildsControllerProvider)->currentGuilds().isEmpty(); }));
+  const std::optional<ReadOnlyChannel> target = announcementChannelOfAPlainMember();
+  ASSERT_TRUE(target) << "the demo user manages every guild with an announcement channel";
+  openChannel(target->guildId, target->channelId);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("textChannelPage")), nullptr) << "the channel did not open";
+  ASSERT_TRUE(client.settleReceived("GET", "/messages"));
+  EXPECT_EQ(client.service().last("GET", "/messages")->query.queryItemValue("channel"), target->channelId);
+
+  auto* lock = JourneyClient::find<QLabel>(QStringLiteral("lockNotice"));
+  ASSERT_NE(lock, nullptr) << "no lock notice";
+  EXPECT_TRUE(lock->text().contains(t(QStringLiteral("announcement_readonly_composer"))));
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("composerField")), nullptr) << "a composer is open";
+}
+
+}  // namespace tavrune::journeys

@@ -1,0 +1,194 @@
+#include "journey_client.h"
+
+#include "app/app_window.h"
+#include "app/client_start.h"
+#include "core/app_kernel/json_file_preferences_store.h"
+#include "core/app_kernel/prefs.h"
+#include "core/logging/app_logger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+namespace {
+
+// The home folder a restarted run goes on with.
+constexpr const char* kJourneyHomeVariable = "TAVRUNE_JOURNEY_HOME";
+
+bool& clientStarted() {
+  static bool started = false;
+  return started;
+}
+
+}  // namespace
+
+JourneyClient::JourneyClient() : service_(std::make_unique<testing::FakeService>()) {
+  restarted_ = qEnvironmentVariableIsSet(kJourneyHomeVariable);
+  home_ = restarted_ ? qEnvironmentVariable(kJourneyHomeVariable) : ownHome_.path();
+  const QString root = home_;
+  for (const char* sub : {"config", "data", "cache", "state", "runtime"}) QDir(root).mkpath(QLatin1String(sub));
+  QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("HOME", root.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toLocal8Bit());
+  qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toLocal8Bit());
+  // No keychain answers on a bus that is not there.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + root + QStringLiteral("/runtime/no-bus")).toLocal8Bit());
+  devservice::installDemoData(*service_, account_);
+}
+
+JourneyClient::~JourneyClient() { stop(); }
+
+bool JourneyClient::startedInThisProcess() { return clientStarted(); }
+
+int JourneyClient::rerunInNewProcess(bool sameHome) const {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return -1;
+  QStringList arguments{QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                                    QLatin1String(test->name())),
+                        QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")};
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QLatin1String(kJourneyHomeVariable));
+  if (sameHome) env.insert(QLatin1String(kJourneyHomeVariable), home_);
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  if (!child.waitForStarted() || !child.waitForFinished(120000)) return -1;
+  return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+void JourneyClient::start(Install install) {
+  ASSERT_FALSE(clientStarted()) << "one client per process";
+  clientStarted() = true;
+  // The names main() gives the process, which place its preferences.
+  QCoreApplication::setApplicationName(QStringLiteral("Tavrune"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Tavrune"));
+  if (install == Install::Used && !restarted_) {
+    std::unique_ptr<JsonFilePreferencesStore> prefs =
+        JsonFilePreferencesStore::open(JsonFilePreferencesStore::defaultPath());
+    ASSERT_TRUE(prefs);
+    prefs->setBool(QStringLiteral("seen_ping_intro"), true);
+  }
+  const QString base = service_->baseUrl();
+  const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
+                              QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};
+  window_ = startClient(arguments, [](const char*) { return QString(); });
+  ASSERT_TRUE(settle([this] { return window_ && window_->root() && window_->isVisible(); }))
+      << "the root view never reached the window; the log:\n"
+      << AppLogger::instance().formattedLines().join(QLatin1Char('\n')).toStdString();
+}
+
+void JourneyClient::stop() {
+  if (!window_) return;
+  // What quitting writes; no close event, which without a tray would end
+  // the test process as it ends the program.
+  Prefs::flush();
+  delete window_;
+  QCoreApplication::processEvents();
+}
+
+void JourneyClient::signIn() {
+  auto* name = waitFor<QLineEdit>(QStringLiteral("usernameField"));
+  ASSERT_NE(name, nullptr) << "no login page";
+  auto* password = find<QLineEdit>(QStringLiteral("passwordField"));
+  ASSERT_NE(password, nullptr);
+  type(name, account_.username);
+  type(password, account_.password);
+  QTest::keyClick(password, Qt::Key_Return);
+  ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
+  ASSERT_NE(waitFor(QStringLiteral("home_frame")), nullptr) << "sign-in did not reach the home frame";
+  settleRequests();
+}
+
+bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  }
+  return true;
+}
+
+void JourneyClient::settleRequests() {
+  // Settled when a few turns of the loop in a row bring no new request.
+  qsizetype seen = -1;
+  int quiet = 0;
+  QElapsedTimer timer;
+  timer.start();
+  while (quiet < 5 && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    const qsizetype now = service_->requests().size();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = now;
+  }
+}
+
+bool JourneyClient::settleReceived(const QString& method, const QString& path, int count, int timeoutMs) {
+  const bool reached = settle([&] { return service_->count(method, path) >= count; }, timeoutMs);
+  // The reply reaches the view a turn or two later.
+  if (reached) settleRequests();
+  return reached;
+}
+
+void JourneyClient::whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs) {
+  auto* poll = new QTimer(qApp);
+  auto* waited = new QElapsedTimer;
+  waited->start();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, name, act = std::move(act), timeoutMs] {
+    QWidget* shown = find(name);
+    if (!shown && waited->elapsed() < timeoutMs) return;
+    poll->stop();
+    poll->deleteLater();
+    delete waited;
+    if (shown) act(shown);
+  });
+  poll->start(5);
+}
+
+bool JourneyClient::chooseMenuItem(QWidget* widget, const QString& item) {
+  auto* menu = qobject_cast<QMenu*>(widget);
+  if (!menu) return false;
+  for (QAction* action : menu->actions()) {
+    if (action->data().toString() != item && action->text().remove(QLatin1Char('&')) != item) continue;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+  }
+  return false;
+}
+
+void JourneyClient::pointAt(QWidget* widget, QPoint at) {
+  ASSERT_NE(widget, nullptr);
+  QWidget* top = widget->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  QTest::mouseMove(top->windowHandle(), widget->mapTo(top, at));
+  QCoreApplication::processEvents();
+}
+
+void JourneyClient::click(QWidget* widget, Qt::MouseButton button, QPoint at) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, button, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+void JourneyClient::type(QWidget* field, const QString& text) {
+  ASSERT_NE(field, nullptr);
+  field->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace tavrune::journeys

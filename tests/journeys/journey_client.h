@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/app_window.h"
+#include "demo_data.h"
+#include "support/fake_service.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tavrune::journeys {
+
+// The client as main() starts it, against the demo stand-in service in this
+// process on a free loopback port. The home, config and cache folders are a
+// private temporary folder and the session bus points nowhere, so neither the
+// preferences nor the credential store reach the user's; the client keeps its
+// secrets in memory as it does on any machine without a keychain.
+//
+// The client is process-wide, as in the real program: one start per process.
+// A second journey in the same process, and a journey that restarts the
+// client, run the test again in a new process (rerunInNewProcess()).
+class JourneyClient {
+ public:
+  JourneyClient();
+  ~JourneyClient();
+  JourneyClient(const JourneyClient&) = delete;
+  JourneyClient& operator=(const JourneyClient&) = delete;
+
+  testing::FakeService& service() { return *service_; }
+  const devservice::DemoAccount& account() const { return account_; }
+
+  // What the machine has seen of the client before this start.
+  enum class Install {
+    // Run before: the first-run latency intro was shown once already.
+    Used,
+    // Nothing stored at all.
+    Fresh,
+  };
+  // Starts the client; once per process. A restarted() process starts on
+  // what the first one left, whatever `install` says.
+  void start(Install install = Install::Used);
+  // Writes the preferences out, as quitting does, and takes the window away.
+  void stop();
+  // Whether a client was started in this process already.
+  static bool startedInThisProcess();
+  // Runs the current test again in a new process, its output passed on, and
+  // waits for it; the exit code (non-zero when it failed or did not run).
+  // With `sameHome` the new process starts on this one's home folder, as the
+  // program started again on the same machine; it sees restarted().
+  int rerunInNewProcess(bool sameHome) const;
+  // This process is the second start of rerunInNewProcess(true).
+  bool restarted() const { return restarted_; }
+  // From the login page with the demo account's name and password, up to the
+  // home frame.
+  void signIn();
+
+  // Processes events until `done` holds; false after `timeoutMs`.
+  static bool settle(const std::function<bool()>& done, int timeoutMs = 5000);
+  // Lets every request already sent be answered and its reply shown.
+  void settleRequests();
+
+  // The visible widget named `name` in any window (dialogs and menus
+  // included); null when there is none.
+  template <typename T = QWidget>
+  static T* find(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      if (top->objectName() == name) {
+        if (auto* self = qobject_cast<T*>(top)) return self;
+      }
+      for (T* w : top->findChildren<T*>(name)) {
+        if (w->isVisible()) return w;
+      }
+    }
+    return nullptr;
+  }
+  // Waits for `name` to be shown; null when it never is.
+  template <typename T = QWidget>
+  static T* waitFor(const QString& name, int timeoutMs = 5000) {
+    T* found = nullptr;
+    settle([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
+    return found;
+  }
+
+  // Runs `act` on the widget named `name` once it is shown, from the event
+  // loop: for menus whose exec() holds the click that opened them.
+  static void whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = 5000);
+  // Clicks the item of `menu` whose data or text is `item`; false without one.
+  static bool chooseMenuItem(QWidget* menu, const QString& item);
+
+  // Moves the pointer over `at` of `widget`, through its window as the
+  // platform delivers it (hover and tracking see it).
+  static void pointAt(QWidget* widget, QPoint at);
+
+  static void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint());
+  // Focuses `field` and types `text` into it as keys.
+  static void type(QWidget* field, const QString& text);
+
+  // Requests the service received to `method path` since the start.
+  int received(const QString& method, const QString& path) const { return service_->count(method, path); }
+  // Waits for the service to have received `count` requests to `method path`.
+  bool settleReceived(const QString& method, const QString& path, int count = 1, int timeoutMs = 5000);
+
+ private:
+  QTemporaryDir ownHome_;
+  QString home_;
+  bool restarted_ = false;
+  std::unique_ptr<testing::FakeService> service_;
+  devservice::DemoAccount account_;
+  QPointer<AppWindow> window_;
+};
+
+}  // namespace tavrune::journeys

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "journey_client.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+// A journey that begins on a freshly started client. The second journey of
+// a process runs in a process of its own.
+class Journey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (JourneyClient::startedInThisProcess()) {
+      ranElsewhere_ = true;
+      ASSERT_EQ(client.rerunInNewProcess(false), 0) << "the journey failed in its own process";
+      GTEST_SKIP() << "ran in a process of its own";
+    }
+    client.start(install());
+  }
+  // A journey of the first start on a machine says so.
+  virtual JourneyClient::Install install() const { return JourneyClient::Install::Used; }
+  // Set-up went elsewhere or failed: the journey's own set-up stops.
+  bool stopped() const { return ranElsewhere_ || HasFatalFailure(); }
+
+  JourneyClient client;
+
+ private:
+  bool ranElsewhere_ = false;
+};
+
+// A journey that begins signed in to the demo account on the home frame.
+class SignedInJourney : public Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    if (stopped()) return;
+    client.signIn();
+  }
+
+  // Opens `channelId` of `guildId` from the rail and the channel pane.
+  void openChannel(const QString& guildId, const QString& channelId) {
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_") + guildId));
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_") + channelId));
+    client.settleRequests();
+  }
+};
+
+}  // namespace tavrune::journeys

@@ -1,0 +1,110 @@
+#include "journey_chat_rows.h"
+#include "journey_client.h"
+#include "journey_fixture.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+namespace {
+
+// The card over the frame shows `username`'s profile as the service answered
+// it, and the service was asked for that user.
+void expectCardOf(JourneyClient& client, const QString& username) {
+  QWidget* card = JourneyClient::waitFor(QStringLiteral("profile_card"));
+  ASSERT_NE(card, nullptr) << "no profile card opened";
+  ASSERT_TRUE(client.settleReceived("GET", "/users/profile"));
+  EXPECT_EQ(client.service().last("GET", "/users/profile")->query.queryItemValue("username"), username);
+  auto* name = card->findChild<QLabel*>(QStringLiteral("profile_name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), username);
+}
+
+class MemberProfileJourney : public SignedInJourney {
+ protected:
+  void SetUp() override {
+    SignedInJourney::SetUp();
+    if (stopped()) return;
+    openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_panel")), nullptr) << "no member pane";
+  }
+};
+
+class AuthorProfileJourney : public SignedInJourney {};
+
+}  // namespace
+
+// Waits for the member pane's profile request to reach the card.
+TEST_F(MemberProfileJourney, DISABLED_AMembersNameOpensTheirProfileCard) {
+  QWidget* row = JourneyClient::waitFor(QStringLiteral("member_row_ayse"));
+  ASSERT_NE(row, nullptr);
+  JourneyClient::click(row->findChild<QLabel*>(QStringLiteral("member_name")));
+  expectCardOf(client, QStringLiteral("ayse"));
+  QWidget* card = JourneyClient::find(QStringLiteral("profile_card"));
+  ASSERT_NE(card, nullptr);
+  // The service's profile of ayse, and she is a friend already.
+  auto* bio = card->findChild<QLabel*>(QStringLiteral("profile_bio"));
+  ASSERT_NE(bio, nullptr);
+  EXPECT_EQ(bio->text(), QStringLiteral("Satranç ve kelime oyunları. Akşamları sesliyim."));
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("remove_friend")), nullptr);
+}
+
+// Waits for the pane's add-friend button and known names, and a demo guild member who is no friend yet.
+TEST_F(MemberProfileJourney, DISABLED_AddFriendFromTheMemberPaneSendsARequest) {
+  // The demo user's friends (ayse, mehmet), pending requests (zeynep, can)
+  // and blocked user (troll) are known: their rows offer no request.
+  const QStringList known{"ayse", "mehmet", "zeynep", "can", "troll"};
+  QWidget* pane = JourneyClient::waitFor(QStringLiteral("member_panel"));
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([pane] { return pane->findChild<QWidget*>(QStringLiteral("member_row_ayse")); }));
+  for (QWidget* row : pane->findChildren<QWidget*>()) {
+    const QString user = row->objectName().mid(int(qstrlen("member_row_")));
+    if (!row->objectName().startsWith(QLatin1String("member_row_")) || !known.contains(user)) continue;
+    EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("add_friend")), nullptr) << user.toStdString() << " is known";
+  }
+  // A member nobody knows yet.
+  QWidget* strangerRow = nullptr;
+  QWidget* add = nullptr;
+  for (QWidget* row : pane->findChildren<QWidget*>()) {
+    if (!row->objectName().startsWith(QLatin1String("member_row_"))) continue;
+    if ((add = row->findChild<QWidget*>(QStringLiteral("add_friend")))) {
+      strangerRow = row;
+      break;
+    }
+  }
+  ASSERT_NE(strangerRow, nullptr) << "the demo guild has no member who is not a friend";
+  const QString stranger = strangerRow->objectName().mid(int(qstrlen("member_row_")));
+  JourneyClient::click(add);
+  ASSERT_TRUE(client.settleReceived("POST", "/friends/request"));
+  EXPECT_EQ(client.service().last("POST", "/friends/request")->jsonObject().value("username").toString(), stranger);
+  // Now a pending request: the pane offers it no more.
+  EXPECT_TRUE(JourneyClient::settle([&] {
+    QWidget* row = JourneyClient::find(QStringLiteral("member_row_") + stranger);
+    return row && !row->findChild<QWidget*>(QStringLiteral("add_friend"));
+  }));
+}
+
+// Waits for the message list's author click to reach the card.
+TEST_F(AuthorProfileJourney, DISABLED_AMessagesAuthorNameOpensTheSameCard) {
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  MessageListView* list = shownMessageList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([&] { return list->listModel()->rowCount() > 0; }));
+  const QString me = client.account().username;
+  // The newest row of another author that shows its name.
+  const std::optional<ShownRow> row = shownRow(list, [&me](const ShownRow& r) {
+    const QString author = r.record.value(QLatin1String("username")).toString();
+    return !author.isEmpty() && author != me && !r.layout->nameRect.isEmpty();
+  });
+  ASSERT_TRUE(row && !row->layout->nameRect.isEmpty()) << "no other author's name is shown";
+  const QString author = row->record.value(QLatin1String("username")).toString();
+  const QPoint name = (row->layout->nameRect.center() + row->rect.topLeft()).toPoint();
+  JourneyClient::click(list->viewport(), Qt::LeftButton, name);
+  expectCardOf(client, author);
+}
+
+}  // namespace tavrune::journeys
