@@ -17,6 +17,12 @@ class Clock;
 class Timer;
 struct JanusReplySlot;
 
+// The ids the media server hands out (sessions, handles, feeds) are whole
+// numbers from 1 to 2^53. Anything else it sends there (1e20, a negative
+// number, a fraction, text) is no id and reads as 0, which every caller
+// takes for "none"; a cast of such a number would be undefined.
+qint64 janusIdOf(const QJsonValue& value);
+
 // The media server's signalling over its WebSocket API: one session, plugin
 // handles, requests matched to their answers by transaction, and the
 // asynchronous events of each handle. The session is kept alive by a

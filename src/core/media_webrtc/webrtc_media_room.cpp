@@ -44,8 +44,6 @@ QJsonObject dataEnvelope(const QString& topic, const QByteArray& payload) {
   return QJsonObject{{"topic", topic}, {"data", QString::fromLatin1(payload.toBase64())}};
 }
 
-qint64 idOf(const QJsonValue& v) { return static_cast<qint64>(v.toDouble()); }
-
 const QString kOwnCameraSid = QStringLiteral("local-camera");
 const QString kOwnScreenSid = QStringLiteral("local-screen");
 const QString kScreenDescription = QStringLiteral("screen");
@@ -297,35 +295,35 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
 
 void WebRtcMediaRoom::republishWantedVideo() {
   for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
-    const std::optional<GstVideoSettings>& wanted = source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
-    if (!wanted) continue;
-    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v) -> QCoro::Task<> {
+    const WantedVideo& wanted = wantedVideo(source);
+    if (!wanted.settings) continue;
+    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v, quint64 request) -> QCoro::Task<> {
       try {
-        if (room) co_await room->startOwnVideo(s, v);
+        if (room) co_await room->startOwnVideo(s, v, request);
       } catch (...) {
       }
-    }(this, source, *wanted);
+    }(this, source, *wanted.settings, wanted.request);
   }
 }
 
 void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep) {
   const QString kind = json::text(data.value(QLatin1String("videoroom")));
   if (handle == publisherHandle_) {
-    if (kind == QLatin1String("joined")) ownFeed_ = idOf(data.value(QLatin1String("id")));
+    if (kind == QLatin1String("joined")) ownFeed_ = janusIdOf(data.value(QLatin1String("id")));
     if (!jsep.isEmpty() && publisher_) {
       publisher_->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
                                        json::text(jsep.value(QLatin1String("sdp"))));
     }
     if (data.value(QLatin1String("publishers")).isArray()) onPublishers(data.value(QLatin1String("publishers")).toArray());
-    if (data.contains(QLatin1String("unpublished"))) onFeedGone(idOf(data.value(QLatin1String("unpublished"))));
-    if (data.contains(QLatin1String("leaving"))) onFeedGone(idOf(data.value(QLatin1String("leaving"))));
+    if (data.contains(QLatin1String("unpublished"))) onFeedGone(janusIdOf(data.value(QLatin1String("unpublished"))));
+    if (data.contains(QLatin1String("leaving"))) onFeedGone(janusIdOf(data.value(QLatin1String("leaving"))));
     if (kind == QLatin1String("talking") || kind == QLatin1String("stopped-talking")) {
-      onTalking(idOf(data.value(QLatin1String("id"))), kind == QLatin1String("talking"));
+      onTalking(janusIdOf(data.value(QLatin1String("id"))), kind == QLatin1String("talking"));
     }
     return;
   }
   if (OwnVideo* own = ownVideoByHandle(handle)) {
-    if (kind == QLatin1String("joined")) own->feed = idOf(data.value(QLatin1String("id")));
+    if (kind == QLatin1String("joined")) own->feed = janusIdOf(data.value(QLatin1String("id")));
     if (!jsep.isEmpty() && own->peer) {
       own->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
                                       json::text(jsep.value(QLatin1String("sdp"))));
@@ -341,7 +339,7 @@ void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, cons
 void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
   for (const QJsonValue& v : publishers) {
     const QJsonObject p = v.toObject();
-    const qint64 feed = idOf(p.value(QLatin1String("id")));
+    const qint64 feed = janusIdOf(p.value(QLatin1String("id")));
     if (feed == 0 || feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) continue;
     bool known = false;
     for (const Remote& r : remotes_) known |= r.feed == feed;
@@ -540,51 +538,71 @@ void takeCaptureSize(GstVideoSettings& video, const VideoCaptureOptions& capture
 }  // namespace
 
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
-  if (!enabled) {
-    cameraWanted_.reset();
-    stopOwnVideo(TrackSource::Camera);
-    Q_EMIT tracksChanged();
-    co_return;
+  std::optional<GstVideoSettings> video;
+  if (enabled) {
+    video.emplace();
+    if (!settings_.testVideo) {
+      std::optional<MediaDevice> wanted = videoInput_;
+      if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
+      const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
+      if (!camera) throw std::runtime_error("no camera");
+      video->source = *camera;
+    }
+    takeCaptureSize(*video, options);
   }
-  GstVideoSettings video;
-  if (!settings_.testVideo) {
-    std::optional<MediaDevice> wanted = videoInput_;
-    if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
-    const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
-    if (!camera) throw std::runtime_error("no camera");
-    video.source = *camera;
-  }
-  takeCaptureSize(video, options);
-  co_await startOwnVideo(TrackSource::Camera, video);
-  cameraWanted_ = video;
+  QCoro::Task<> change = setOwnVideo(TrackSource::Camera, std::move(video));
+  co_await std::move(change);
 }
 
 QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOptions options) {
-  if (!enabled) {
-    screenWanted_.reset();
-    stopOwnVideo(TrackSource::ScreenShare);
+  std::optional<GstVideoSettings> video;
+  if (enabled) {
+    video.emplace();
+    if (!settings_.testVideo) {
+      // The desktop portal's stream where there is one, else the X display.
+      if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        video->source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
+      } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        video->source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
+        if (options.sourceIsWindow && options.capture.deviceId) video->window = *options.capture.deviceId;
+      } else {
+        throw std::runtime_error("screen capture is not available on this desktop");
+      }
+    }
+    takeCaptureSize(*video, options.capture);
+    video->showCursor = options.cursor != QLatin1String("never");
+  }
+  QCoro::Task<> change = setOwnVideo(TrackSource::ScreenShare, std::move(video));
+  co_await std::move(change);
+}
+
+QCoro::Task<> WebRtcMediaRoom::setOwnVideo(TrackSource source, std::optional<GstVideoSettings> video) {
+  // The wish is recorded before anything is awaited: a stop that comes
+  // while a start waits for the server turns that start away.
+  WantedVideo& wanted = wantedVideo(source);
+  const quint64 request = ++wanted.request;
+  wanted.settings = video;
+  if (!video) {
+    stopOwnVideo(source);
     Q_EMIT tracksChanged();
     co_return;
   }
-  GstVideoSettings video;
-  if (!settings_.testVideo) {
-    // The desktop portal's stream where there is one, else the X display.
-    if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      video.source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
-    } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-      video.source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
-      if (options.sourceIsWindow && options.capture.deviceId) video.window = *options.capture.deviceId;
-    } else {
-      throw std::runtime_error("screen capture is not available on this desktop");
-    }
+  QPointer<WebRtcMediaRoom> self(this);
+  std::exception_ptr failure;
+  try {
+    QCoro::Task<> starting = startOwnVideo(source, *video, request);
+    co_await std::move(starting);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  takeCaptureSize(video, options.capture);
-  video.showCursor = options.cursor != QLatin1String("never");
-  co_await startOwnVideo(TrackSource::ScreenShare, video);
-  screenWanted_ = video;
+  // Leaving or switching channel may have ended the room meanwhile.
+  if (!self || !failure) co_return;
+  // What failed is not on, and must not come back with a reconnect.
+  if (wantedVideo(source).request == request) wantedVideo(source).settings.reset();
+  std::rethrow_exception(failure);
 }
 
-QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video) {
+QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video, quint64 request) {
   QPointer<WebRtcMediaRoom> self(this);
   QPointer<JanusSignalling> signalling = signalling_;
   if (!connected_ || !signalling) throw std::runtime_error("not connected");
@@ -592,8 +610,8 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
   const qint64 handle = co_await signalling->attach();
   if (!self || !signalling || signalling != signalling_) co_return;
   OwnVideo& own = ownVideo(source);
-  if (own.handle != 0) {
-    // A second start overtook this one while it attached.
+  if (own.handle != 0 || !stillWanted(source, request)) {
+    // Switched off, or asked again, while this one attached.
     signalling->detach(handle);
     co_return;
   }

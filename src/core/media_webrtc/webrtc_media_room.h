@@ -93,11 +93,28 @@ class WebRtcMediaRoom : public MediaRoomClient {
   };
   static constexpr int kMaxResubscribes = 3;
 
+  // What the user asked of a camera or screen, kept across reconnects so it
+  // goes out again; `request` counts the asks, so a start that finishes
+  // after a newer ask knows it is no longer wanted.
+  struct WantedVideo {
+    std::optional<GstVideoSettings> settings;
+    quint64 request = 0;
+  };
+
   void reset();
   void onLost(const QString& reason);
   OwnVideo& ownVideo(TrackSource source) { return source == TrackSource::ScreenShare ? screen_ : camera_; }
+  WantedVideo& wantedVideo(TrackSource source) {
+    return source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
+  }
+  bool stillWanted(TrackSource source, quint64 request) {
+    const WantedVideo& wanted = wantedVideo(source);
+    return wanted.request == request && wanted.settings.has_value();
+  }
   OwnVideo* ownVideoByHandle(qint64 handle);
-  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video);
+  // The one way the own camera or screen goes on (settings) or off (none).
+  QCoro::Task<> setOwnVideo(TrackSource source, std::optional<GstVideoSettings> video);
+  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video, quint64 request);
   void stopOwnVideo(TrackSource source);
   void wireOwnVideo(TrackSource source, qint64 handle);
   void republishWantedVideo();
@@ -140,9 +157,8 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QList<Remote> remotes_;
   OwnVideo camera_;
   OwnVideo screen_;
-  // What the user switched on, sent again after a reconnect.
-  std::optional<GstVideoSettings> cameraWanted_;
-  std::optional<GstVideoSettings> screenWanted_;
+  WantedVideo cameraWanted_;
+  WantedVideo screenWanted_;
 };
 
 }  // namespace tavrune
