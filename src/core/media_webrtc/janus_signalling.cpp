@@ -90,9 +90,14 @@ JanusSignalling::~JanusSignalling() {
   socket_.abort();
 }
 
-void JanusSignalling::sendJson(const QJsonObject& o) {
+void JanusSignalling::sendJson(const QJsonObject& message) {
+  // The trace shows the message without the token.
+  if (janusTraceOn()) {
+    qDebug().noquote() << "janus <<" << QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)).left(400);
+  }
+  QJsonObject o = message;
+  if (!token_.isEmpty()) o.insert(QStringLiteral("token"), token_);
   const QString text = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-  if (janusTraceOn()) qDebug().noquote() << "janus <<" << text.left(400);
   socket_.sendTextMessage(text);
 }
 

@@ -41,6 +41,9 @@ class JanusSignalling : public QObject {
   ~JanusSignalling() override;
 
   void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
+  // The service's media token, sent with every request: a server that
+  // checks tokens refuses a session without one it was given.
+  void setToken(QString token) { token_ = std::move(token); }
 
   // Opens the socket and creates the session.
   QCoro::Task<> open(QUrl url);
@@ -79,6 +82,7 @@ class JanusSignalling : public QObject {
   Clock* clock_ = nullptr;
   qint64 keepAliveMs_ = kKeepAliveMs;
   qint64 sessionId_ = 0;
+  QString token_;
   bool ended_ = false;
   quint64 nextTransaction_ = 1;
   QPointer<Timer> keepAlive_;

@@ -19,8 +19,10 @@ namespace {
 
 const QString kOwnMicSid = QStringLiteral("local-mic");
 
-QJsonObject publisherJoinBody(qint64 room, const QString& display) {
-  return QJsonObject{{"request", "join"}, {"ptype", "publisher"}, {"room", room}, {"display", display}};
+QJsonObject publisherJoinBody(qint64 room, const QString& display, qint64 feed) {
+  QJsonObject body{{"request", "join"}, {"ptype", "publisher"}, {"room", room}, {"display", display}};
+  if (feed > 0) body.insert(QStringLiteral("id"), feed);
+  return body;
 }
 
 QJsonObject subscriberJoinBody(qint64 room, qint64 feed) {
@@ -196,9 +198,21 @@ void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
   attachSubscriber(r->feed);
 }
 
+qint64 WebRtcMediaRoom::ownFeedId(TrackSource source) const {
+  if (!claim_) return 0;
+  if (source == TrackSource::Camera) return claim_->firstFeed + 1;
+  if (source == TrackSource::ScreenShare) return claim_->firstFeed + 2;
+  return claim_->firstFeed;
+}
+
+bool WebRtcMediaRoom::isOwnFeed(qint64 feed) const {
+  if (feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) return true;
+  return claim_ && feed >= claim_->firstFeed && feed < claim_->firstFeed + kFeedsPerClaim;
+}
+
 QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
-  Q_UNUSED(token);
   reset();
+  claim_ = readMediaIdentityClaim(token);
   connected_ = false;
   lossReason_.clear();
   QPointer<WebRtcMediaRoom> self(this);
@@ -210,6 +224,8 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
 
   auto* signalling = new JanusSignalling(this, signallingClock_);
   if (keepAliveMs_ > 0) signalling->setKeepAliveInterval(keepAliveMs_);
+  // The secret part only: the claim is public, the secret lets the user in.
+  signalling->setToken(claim_ ? claim_->serverToken : token);
   signalling_ = signalling;
   connect(signalling, &JanusSignalling::handleEvent, this, &WebRtcMediaRoom::onHandleEvent);
   connect(signalling, &JanusSignalling::handleTrickle, this, [this](qint64 handle, const QJsonObject& c) {
@@ -232,7 +248,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   const qint64 handle = co_await signalling->attach();
   if (superseded()) co_return;
   publisherHandle_ = handle;
-  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  const QJsonObject join = publisherJoinBody(roomId_, ownDisplay(), ownFeedId(TrackSource::Microphone));
   co_await signalling->message(handle, join);
   if (superseded()) co_return;
 
@@ -245,7 +261,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   const QList<MediaDevice> devices = listDevices();
   publishProblem_.clear();
   GstPeerSettings own = settings_;
-  own.dataLabel = options_.identity;
+  own.dataLabel = ownIdentity();
   own.input = inputChoice(devices);
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
@@ -340,7 +356,13 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
   for (const QJsonValue& v : publishers) {
     const QJsonObject p = v.toObject();
     const qint64 feed = janusIdOf(p.value(QLatin1String("id")));
-    if (feed == 0 || feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) continue;
+    if (feed == 0 || isOwnFeed(feed)) continue;
+    // Only a name the service signed for this very feed counts; a display
+    // is whatever its publisher chose to send.
+    const std::optional<QString> identity =
+        claim_ ? vouchedIdentity(json::text(p.value(QLatin1String("display"))), claim_->serviceKey, roomId_, feed)
+               : std::nullopt;
+    if (!identity) continue;
     bool known = false;
     for (const Remote& r : remotes_) known |= r.feed == feed;
     if (known) continue;
@@ -363,7 +385,7 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
     }
     if (streams.isEmpty()) audio = true;
     if (!audio && !video) continue;
-    subscribe(feed, json::text(p.value(QLatin1String("display"))), audio, video, videoSource);
+    subscribe(feed, *identity, audio, video, videoSource);
   }
 }
 
@@ -412,7 +434,7 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
   }
   r->handle = handle;
   GstPeerSettings theirs = settings_;
-  theirs.dataLabel = options_.identity;
+  theirs.dataLabel = ownIdentity();
   theirs.output = outputChoice(listDevices());
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
@@ -625,7 +647,7 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
     throw std::runtime_error(why.toStdString());
   }
   wireOwnVideo(source, handle);
-  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  const QJsonObject join = publisherJoinBody(roomId_, ownDisplay(), ownFeedId(source));
   try {
     co_await signalling->message(handle, join);
   } catch (...) {
@@ -693,7 +715,7 @@ QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return 
 std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
   if (!connected_) return std::nullopt;
   ParticipantInfo me;
-  me.identity = options_.identity;
+  me.identity = ownIdentity();
   me.speaking = ownSpeaking_;
   if (micEnabled_) {
     TrackPublication mic;
