@@ -66,11 +66,15 @@ QCoro::Task<> bootstrap(StartupServices s) {
   // 3.
   // Settings changed in this event-loop turn are still waiting for their
   // write; both ways out end the process without another turn.
+  // The update quit ends the process without closing any page, so the open
+  // drafts are written here rather than by the chat page going away.
   DesktopQuit::onBeforeExit = [mark = s.crashMarkCleanShutdown, leave = s.voiceLeaveForQuit] {
+    Prefs::saveSets();
     Prefs::flush();
     return markCleanThenLeave(mark, leave);
   };
   DesktopQuit::onBeforeUpdateQuit = [mark = s.crashMarkCleanShutdown] {
+    Prefs::saveSets();
     Prefs::flush();
     return markClean(mark);
   };

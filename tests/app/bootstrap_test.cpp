@@ -223,6 +223,17 @@ TEST_F(BootstrapTest, TheHooksReachTheirTargets) {
   EXPECT_EQ(steps, (QStringList{"markCleanShutdown", "leaveForQuit", "markCleanShutdown"}));
 }
 
+TEST_F(BootstrapTest, TheUpdateQuitWritesTheOpenDrafts) {
+  run();
+  // Typed into a chat page that stays open while the update quits.
+  AppSettings::drafts.insert(QStringLiteral("c1"), QStringLiteral("half a thought"));
+  await(DesktopQuit::onBeforeUpdateQuit());
+  const std::optional<QStringList> stored = prefs->getStringList(QStringLiteral("drafts"));
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->join(QLatin1Char('\n')).contains(QLatin1String("half a thought"))) << stored->join(' ').toStdString();
+  AppSettings::drafts.clear();
+}
+
 TEST_F(BootstrapTest, ASettingsFailureIsLoggedAndStartUpGoesOnWithTheHooksSet) {
   prefsError = true;
   SecureTokenStore::setCurrentToken(QStringLiteral("tok"));

@@ -78,6 +78,7 @@ void AppSettings::resetForTesting() {
   userVolume.clear();
   screenAudioVolume.clear();
   mutedUsers.clear();
+  pendingNotes.clear();
   collapsedCategories.clear();
 
   notifLevels.clear();

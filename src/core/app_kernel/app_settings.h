@@ -70,6 +70,8 @@ class AppSettings {
   static inline OrderedMap<QString> drafts;          // conversation key -> text
   static inline OrderedMap<QString> serverFolder;    // key "serverFolders"
   static inline OrderedMap<QString> userNotes;
+  // Users whose note was edited here and not yet taken by the service.
+  static inline OrderedSet pendingNotes;
   static inline OrderedMap<double> userVolume;
   static inline OrderedMap<double> screenAudioVolume;
   static inline OrderedSet mutedUsers;

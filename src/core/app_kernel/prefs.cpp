@@ -23,7 +23,7 @@ QSet<QString> g_unreadLists;
 
 const QStringList& groupedListKeys() {
   static const QStringList keys = {QStringLiteral("serverFolders"), QStringLiteral("userVolume"),
-                                   QStringLiteral("screenAudioVolume"), QStringLiteral("userNotes"),
+                                   QStringLiteral("screenAudioVolume"), QStringLiteral("userNotes"), QStringLiteral("pendingNotes"),
                                    QStringLiteral("collapsedCategories"), QStringLiteral("mutedUsers"),
                                    QStringLiteral("drafts"), QStringLiteral("keybinds")};
   return keys;
@@ -112,6 +112,7 @@ void Prefs::saveSets() {
   writeGroupedList(QStringLiteral("userVolume"), kv::encode(S::userVolume));
   writeGroupedList(QStringLiteral("screenAudioVolume"), kv::encode(S::screenAudioVolume));
   writeGroupedList(QStringLiteral("userNotes"), kv::encode(S::userNotes));
+  writeGroupedList(QStringLiteral("pendingNotes"), S::pendingNotes.values());
   writeGroupedList(QStringLiteral("collapsedCategories"), S::collapsedCategories.values());
   writeGroupedList(QStringLiteral("mutedUsers"), S::mutedUsers.values());
   writeGroupedList(QStringLiteral("drafts"), kv::encode(S::drafts));

@@ -111,6 +111,7 @@ void loadAppSettings(const PreferencesStore& store) {
   setFrom(S::mutedUsers, r.list("mutedUsers"));
   S::screenAudioVolume = kv::decodeVolumes(r.list("screenAudioVolume"));
   S::userNotes = kv::decode(r.list("userNotes"));
+  setFrom(S::pendingNotes, r.list("pendingNotes"));
   S::keybinds = kv::decode(r.list("keybinds"));
   setFrom(S::collapsedCategories, r.list("collapsedCategories"));
   S::drafts = kv::decode(r.list("drafts"));

@@ -15,6 +15,7 @@
 #undef GST_USE_UNSTABLE_API
 #pragma pop_macro("signals")
 
+#include "core/media_webrtc/gst_remote_video.h"
 #include "core/media_webrtc/gst_runtime.h"
 
 #include <functional>
@@ -381,41 +382,12 @@ bool GstWebRtcPeer::buildVideoSender(QString* why) {
 
 void GstWebRtcPeer::onIncomingVideoPad(void* padPointer) {
   auto* pad = static_cast<GstPad*>(padPointer);
-  Native& n = *native_;
-  GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
-  GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
-  GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-  GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
-  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-  if (!depay || !decoder || !convert || !caps || !sink) return;
-  GstCaps* rgba = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGBA", nullptr);
-  g_object_set(caps, "caps", rgba, nullptr);
-  gst_caps_unref(rgba);
-  // The views draw the newest picture when they paint; the sink keeps no
-  // clock so pictures are never held back.
-  g_object_set(sink, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
-  g_signal_connect(sink, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer* buffer, GstPad* sinkPad, gpointer data) {
-                     auto* self = static_cast<GstWebRtcPeer*>(data);
-                     GstCaps* current = gst_pad_get_current_caps(sinkPad);
-                     if (!current) return;
-                     const GstStructure* st = gst_caps_get_structure(current, 0);
-                     int width = 0;
-                     int height = 0;
-                     gst_structure_get_int(st, "width", &width);
-                     gst_structure_get_int(st, "height", &height);
-                     gst_caps_unref(current);
-                     GstMapInfo map;
-                     if (width <= 0 || height <= 0 || !gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-                     self->storeFrame(width, height, map.data, static_cast<qsizetype>(map.size));
-                     gst_buffer_unmap(buffer, &map);
-                   }),
-                   this);
-  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, caps, sink, nullptr);
-  gst_element_link_many(depay, decoder, convert, caps, sink, nullptr);
-  for (GstElement* e : {depay, decoder, convert, caps, sink}) gst_element_sync_state_with_parent(e);
-  GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
-  gst_pad_link(pad, sinkPad);
-  gst_object_unref(sinkPad);
+  GstPad* chainPad = addRemoteVideoChain(native_->pipeline, [this](int width, int height, const void* rgba, qsizetype bytes) {
+    storeFrame(width, height, rgba, bytes);
+  });
+  if (!chainPad) return;
+  gst_pad_link(pad, chainPad);
+  gst_object_unref(chainPad);
   post([this] {
     if (receivesVideo_) return;
     receivesVideo_ = true;
@@ -424,6 +396,9 @@ void GstWebRtcPeer::onIncomingVideoPad(void* padPointer) {
 }
 
 void GstWebRtcPeer::storeFrame(int width, int height, const void* data, qsizetype bytes) {
+  // The chain scales anything larger down; a picture that still claims more
+  // is not copied.
+  if (width > kMaxRemoteVideoSide || height > kMaxRemoteVideoSide) return;
   // Rows of RGBA are packed for the sizes the encoder produces (multiples
   // of four bytes); anything else is skipped rather than drawn skewed.
   if (bytes < static_cast<qsizetype>(width) * height * 4) return;

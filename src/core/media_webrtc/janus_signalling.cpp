@@ -17,9 +17,11 @@
 
 namespace tavrune {
 
-namespace {
-
-}  // namespace
+qint64 janusIdOf(const QJsonValue& value) {
+  constexpr qint64 kLargestId = qint64(1) << 53;
+  const std::optional<qint64> id = json::strictInt(value);
+  return id && *id > 0 && *id <= kLargestId ? *id : 0;
+}
 
 // One request's answer. The waiting coroutine resumes from the event loop,
 // never from inside the socket's signal, and exactly once: on the answer,
@@ -90,9 +92,14 @@ JanusSignalling::~JanusSignalling() {
   socket_.abort();
 }
 
-void JanusSignalling::sendJson(const QJsonObject& o) {
+void JanusSignalling::sendJson(const QJsonObject& message) {
+  // The trace shows the message without the token.
+  if (janusTraceOn()) {
+    qDebug().noquote() << "janus <<" << QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)).left(400);
+  }
+  QJsonObject o = message;
+  if (!token_.isEmpty()) o.insert(QStringLiteral("token"), token_);
   const QString text = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-  if (janusTraceOn()) qDebug().noquote() << "janus <<" << text.left(400);
   socket_.sendTextMessage(text);
 }
 
@@ -113,7 +120,7 @@ QCoro::Task<> JanusSignalling::open(QUrl url) {
   if (!up->answered) throw std::runtime_error("media server unreachable");
   const QJsonObject created = co_await request(janusEnvelope("create"), false);
   if (!self) co_return;
-  sessionId_ = static_cast<qint64>(json::object(created.value(QLatin1String("data"))).value(QLatin1String("id")).toDouble());
+  sessionId_ = janusIdOf(json::object(created.value(QLatin1String("data"))).value(QLatin1String("id")));
   if (sessionId_ == 0) throw std::runtime_error("media server refused the session");
   startKeepAlive();
 }
@@ -170,7 +177,9 @@ QCoro::Task<qint64> JanusSignalling::attach() {
   QJsonObject body = janusEnvelope("attach");
   body.insert(QStringLiteral("plugin"), QStringLiteral("janus.plugin.videoroom"));
   const QJsonObject reply = co_await request(body, false);
-  co_return static_cast<qint64>(json::object(reply.value(QLatin1String("data"))).value(QLatin1String("id")).toDouble());
+  const qint64 handle = janusIdOf(json::object(reply.value(QLatin1String("data"))).value(QLatin1String("id")));
+  if (handle == 0) throw std::runtime_error("media server refused the handle");
+  co_return handle;
 }
 
 QCoro::Task<QJsonObject> JanusSignalling::message(qint64 handle, QJsonObject body, QJsonObject jsep) {
@@ -257,7 +266,7 @@ void JanusSignalling::onText(const QString& text) {
   const QJsonObject& o = *parsed;
   const QString kind = json::text(o.value(QLatin1String("janus")));
   const QString transaction = json::text(o.value(QLatin1String("transaction")));
-  const qint64 handle = static_cast<qint64>(o.value(QLatin1String("sender")).toDouble());
+  const qint64 handle = janusIdOf(o.value(QLatin1String("sender")));
   if (!transaction.isEmpty() && transaction == keepAliveTransaction_) {
     keepAliveTransaction_.clear();
     if (keepAliveAnswer_) keepAliveAnswer_->stop();
@@ -277,7 +286,7 @@ void JanusSignalling::onText(const QString& text) {
   } else if (kind == QLatin1String("hangup")) {
     Q_EMIT hangup(handle, json::text(o.value(QLatin1String("reason"))));
   } else if (kind == QLatin1String("timeout")) {
-    const qint64 session = static_cast<qint64>(o.value(QLatin1String("session_id")).toDouble());
+    const qint64 session = janusIdOf(o.value(QLatin1String("session_id")));
     if (session == sessionId_ || session == 0) loseSession(QStringLiteral("the media server timed the session out"));
   }
 }

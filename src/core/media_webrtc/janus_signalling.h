@@ -17,6 +17,12 @@ class Clock;
 class Timer;
 struct JanusReplySlot;
 
+// The ids the media server hands out (sessions, handles, feeds) are whole
+// numbers from 1 to 2^53. Anything else it sends there (1e20, a negative
+// number, a fraction, text) is no id and reads as 0, which every caller
+// takes for "none"; a cast of such a number would be undefined.
+qint64 janusIdOf(const QJsonValue& value);
+
 // The media server's signalling over its WebSocket API: one session, plugin
 // handles, requests matched to their answers by transaction, and the
 // asynchronous events of each handle. The session is kept alive by a
@@ -35,6 +41,9 @@ class JanusSignalling : public QObject {
   ~JanusSignalling() override;
 
   void setKeepAliveInterval(qint64 ms) { keepAliveMs_ = ms; }
+  // The service's media token, sent with every request: a server that
+  // checks tokens refuses a session without one it was given.
+  void setToken(QString token) { token_ = std::move(token); }
 
   // Opens the socket and creates the session.
   QCoro::Task<> open(QUrl url);
@@ -73,6 +82,7 @@ class JanusSignalling : public QObject {
   Clock* clock_ = nullptr;
   qint64 keepAliveMs_ = kKeepAliveMs;
   qint64 sessionId_ = 0;
+  QString token_;
   bool ended_ = false;
   quint64 nextTransaction_ = 1;
   QPointer<Timer> keepAlive_;

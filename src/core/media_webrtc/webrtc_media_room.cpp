@@ -19,8 +19,10 @@ namespace {
 
 const QString kOwnMicSid = QStringLiteral("local-mic");
 
-QJsonObject publisherJoinBody(qint64 room, const QString& display) {
-  return QJsonObject{{"request", "join"}, {"ptype", "publisher"}, {"room", room}, {"display", display}};
+QJsonObject publisherJoinBody(qint64 room, const QString& display, qint64 feed) {
+  QJsonObject body{{"request", "join"}, {"ptype", "publisher"}, {"room", room}, {"display", display}};
+  if (feed > 0) body.insert(QStringLiteral("id"), feed);
+  return body;
 }
 
 QJsonObject subscriberJoinBody(qint64 room, qint64 feed) {
@@ -43,8 +45,6 @@ QJsonObject candidateBody(int mline, const QString& candidate) {
 QJsonObject dataEnvelope(const QString& topic, const QByteArray& payload) {
   return QJsonObject{{"topic", topic}, {"data", QString::fromLatin1(payload.toBase64())}};
 }
-
-qint64 idOf(const QJsonValue& v) { return static_cast<qint64>(v.toDouble()); }
 
 const QString kOwnCameraSid = QStringLiteral("local-camera");
 const QString kOwnScreenSid = QStringLiteral("local-screen");
@@ -198,9 +198,21 @@ void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
   attachSubscriber(r->feed);
 }
 
+qint64 WebRtcMediaRoom::ownFeedId(TrackSource source) const {
+  if (!claim_) return 0;
+  if (source == TrackSource::Camera) return claim_->firstFeed + 1;
+  if (source == TrackSource::ScreenShare) return claim_->firstFeed + 2;
+  return claim_->firstFeed;
+}
+
+bool WebRtcMediaRoom::isOwnFeed(qint64 feed) const {
+  if (feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) return true;
+  return claim_ && feed >= claim_->firstFeed && feed < claim_->firstFeed + kFeedsPerClaim;
+}
+
 QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
-  Q_UNUSED(token);
   reset();
+  claim_ = readMediaIdentityClaim(token);
   connected_ = false;
   lossReason_.clear();
   QPointer<WebRtcMediaRoom> self(this);
@@ -212,6 +224,8 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
 
   auto* signalling = new JanusSignalling(this, signallingClock_);
   if (keepAliveMs_ > 0) signalling->setKeepAliveInterval(keepAliveMs_);
+  // The secret part only: the claim is public, the secret lets the user in.
+  signalling->setToken(claim_ ? claim_->serverToken : token);
   signalling_ = signalling;
   connect(signalling, &JanusSignalling::handleEvent, this, &WebRtcMediaRoom::onHandleEvent);
   connect(signalling, &JanusSignalling::handleTrickle, this, [this](qint64 handle, const QJsonObject& c) {
@@ -234,7 +248,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   const qint64 handle = co_await signalling->attach();
   if (superseded()) co_return;
   publisherHandle_ = handle;
-  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  const QJsonObject join = publisherJoinBody(roomId_, ownDisplay(), ownFeedId(TrackSource::Microphone));
   co_await signalling->message(handle, join);
   if (superseded()) co_return;
 
@@ -247,7 +261,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   const QList<MediaDevice> devices = listDevices();
   publishProblem_.clear();
   GstPeerSettings own = settings_;
-  own.dataLabel = options_.identity;
+  own.dataLabel = ownIdentity();
   own.input = inputChoice(devices);
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
@@ -297,35 +311,35 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
 
 void WebRtcMediaRoom::republishWantedVideo() {
   for (TrackSource source : {TrackSource::Camera, TrackSource::ScreenShare}) {
-    const std::optional<GstVideoSettings>& wanted = source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
-    if (!wanted) continue;
-    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v) -> QCoro::Task<> {
+    const WantedVideo& wanted = wantedVideo(source);
+    if (!wanted.settings) continue;
+    [](QPointer<WebRtcMediaRoom> room, TrackSource s, GstVideoSettings v, quint64 request) -> QCoro::Task<> {
       try {
-        if (room) co_await room->startOwnVideo(s, v);
+        if (room) co_await room->startOwnVideo(s, v, request);
       } catch (...) {
       }
-    }(this, source, *wanted);
+    }(this, source, *wanted.settings, wanted.request);
   }
 }
 
 void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, const QJsonObject& jsep) {
   const QString kind = json::text(data.value(QLatin1String("videoroom")));
   if (handle == publisherHandle_) {
-    if (kind == QLatin1String("joined")) ownFeed_ = idOf(data.value(QLatin1String("id")));
+    if (kind == QLatin1String("joined")) ownFeed_ = janusIdOf(data.value(QLatin1String("id")));
     if (!jsep.isEmpty() && publisher_) {
       publisher_->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
                                        json::text(jsep.value(QLatin1String("sdp"))));
     }
     if (data.value(QLatin1String("publishers")).isArray()) onPublishers(data.value(QLatin1String("publishers")).toArray());
-    if (data.contains(QLatin1String("unpublished"))) onFeedGone(idOf(data.value(QLatin1String("unpublished"))));
-    if (data.contains(QLatin1String("leaving"))) onFeedGone(idOf(data.value(QLatin1String("leaving"))));
+    if (data.contains(QLatin1String("unpublished"))) onFeedGone(janusIdOf(data.value(QLatin1String("unpublished"))));
+    if (data.contains(QLatin1String("leaving"))) onFeedGone(janusIdOf(data.value(QLatin1String("leaving"))));
     if (kind == QLatin1String("talking") || kind == QLatin1String("stopped-talking")) {
-      onTalking(idOf(data.value(QLatin1String("id"))), kind == QLatin1String("talking"));
+      onTalking(janusIdOf(data.value(QLatin1String("id"))), kind == QLatin1String("talking"));
     }
     return;
   }
   if (OwnVideo* own = ownVideoByHandle(handle)) {
-    if (kind == QLatin1String("joined")) own->feed = idOf(data.value(QLatin1String("id")));
+    if (kind == QLatin1String("joined")) own->feed = janusIdOf(data.value(QLatin1String("id")));
     if (!jsep.isEmpty() && own->peer) {
       own->peer->setRemoteDescription(json::text(jsep.value(QLatin1String("type"))),
                                       json::text(jsep.value(QLatin1String("sdp"))));
@@ -341,8 +355,14 @@ void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, cons
 void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
   for (const QJsonValue& v : publishers) {
     const QJsonObject p = v.toObject();
-    const qint64 feed = idOf(p.value(QLatin1String("id")));
-    if (feed == 0 || feed == ownFeed_ || feed == camera_.feed || feed == screen_.feed) continue;
+    const qint64 feed = janusIdOf(p.value(QLatin1String("id")));
+    if (feed == 0 || isOwnFeed(feed)) continue;
+    // Only a name the service signed for this very feed counts; a display
+    // is whatever its publisher chose to send.
+    const std::optional<QString> identity =
+        claim_ ? vouchedIdentity(json::text(p.value(QLatin1String("display"))), claim_->serviceKey, roomId_, feed)
+               : std::nullopt;
+    if (!identity) continue;
     bool known = false;
     for (const Remote& r : remotes_) known |= r.feed == feed;
     if (known) continue;
@@ -365,7 +385,7 @@ void WebRtcMediaRoom::onPublishers(const QJsonArray& publishers) {
     }
     if (streams.isEmpty()) audio = true;
     if (!audio && !video) continue;
-    subscribe(feed, json::text(p.value(QLatin1String("display"))), audio, video, videoSource);
+    subscribe(feed, *identity, audio, video, videoSource);
   }
 }
 
@@ -414,7 +434,7 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
   }
   r->handle = handle;
   GstPeerSettings theirs = settings_;
-  theirs.dataLabel = options_.identity;
+  theirs.dataLabel = ownIdentity();
   theirs.output = outputChoice(listDevices());
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
@@ -540,51 +560,71 @@ void takeCaptureSize(GstVideoSettings& video, const VideoCaptureOptions& capture
 }  // namespace
 
 QCoro::Task<> WebRtcMediaRoom::setCameraEnabled(bool enabled, VideoCaptureOptions options) {
-  if (!enabled) {
-    cameraWanted_.reset();
-    stopOwnVideo(TrackSource::Camera);
-    Q_EMIT tracksChanged();
-    co_return;
+  std::optional<GstVideoSettings> video;
+  if (enabled) {
+    video.emplace();
+    if (!settings_.testVideo) {
+      std::optional<MediaDevice> wanted = videoInput_;
+      if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
+      const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
+      if (!camera) throw std::runtime_error("no camera");
+      video->source = *camera;
+    }
+    takeCaptureSize(*video, options);
   }
-  GstVideoSettings video;
-  if (!settings_.testVideo) {
-    std::optional<MediaDevice> wanted = videoInput_;
-    if (options.deviceId) wanted = MediaDevice{*options.deviceId, QString(), MediaDeviceKind::VideoInput};
-    const std::optional<GstElementChoice> camera = cameraChoice(wanted, listDevices(), gstHasElement);
-    if (!camera) throw std::runtime_error("no camera");
-    video.source = *camera;
-  }
-  takeCaptureSize(video, options);
-  co_await startOwnVideo(TrackSource::Camera, video);
-  cameraWanted_ = video;
+  QCoro::Task<> change = setOwnVideo(TrackSource::Camera, std::move(video));
+  co_await std::move(change);
 }
 
 QCoro::Task<> WebRtcMediaRoom::setScreenShareEnabled(bool enabled, ScreenShareOptions options) {
-  if (!enabled) {
-    screenWanted_.reset();
-    stopOwnVideo(TrackSource::ScreenShare);
+  std::optional<GstVideoSettings> video;
+  if (enabled) {
+    video.emplace();
+    if (!settings_.testVideo) {
+      // The desktop portal's stream where there is one, else the X display.
+      if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        video->source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
+      } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        video->source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
+        if (options.sourceIsWindow && options.capture.deviceId) video->window = *options.capture.deviceId;
+      } else {
+        throw std::runtime_error("screen capture is not available on this desktop");
+      }
+    }
+    takeCaptureSize(*video, options.capture);
+    video->showCursor = options.cursor != QLatin1String("never");
+  }
+  QCoro::Task<> change = setOwnVideo(TrackSource::ScreenShare, std::move(video));
+  co_await std::move(change);
+}
+
+QCoro::Task<> WebRtcMediaRoom::setOwnVideo(TrackSource source, std::optional<GstVideoSettings> video) {
+  // The wish is recorded before anything is awaited: a stop that comes
+  // while a start waits for the server turns that start away.
+  WantedVideo& wanted = wantedVideo(source);
+  const quint64 request = ++wanted.request;
+  wanted.settings = video;
+  if (!video) {
+    stopOwnVideo(source);
     Q_EMIT tracksChanged();
     co_return;
   }
-  GstVideoSettings video;
-  if (!settings_.testVideo) {
-    // The desktop portal's stream where there is one, else the X display.
-    if (gstHasElement("pipewiresrc") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      video.source = GstElementChoice{QStringLiteral("pipewiresrc"), QString()};
-    } else if (gstHasElement("ximagesrc") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
-      video.source = GstElementChoice{QStringLiteral("ximagesrc"), QString()};
-      if (options.sourceIsWindow && options.capture.deviceId) video.window = *options.capture.deviceId;
-    } else {
-      throw std::runtime_error("screen capture is not available on this desktop");
-    }
+  QPointer<WebRtcMediaRoom> self(this);
+  std::exception_ptr failure;
+  try {
+    QCoro::Task<> starting = startOwnVideo(source, *video, request);
+    co_await std::move(starting);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  takeCaptureSize(video, options.capture);
-  video.showCursor = options.cursor != QLatin1String("never");
-  co_await startOwnVideo(TrackSource::ScreenShare, video);
-  screenWanted_ = video;
+  // Leaving or switching channel may have ended the room meanwhile.
+  if (!self || !failure) co_return;
+  // What failed is not on, and must not come back with a reconnect.
+  if (wantedVideo(source).request == request) wantedVideo(source).settings.reset();
+  std::rethrow_exception(failure);
 }
 
-QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video) {
+QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSettings video, quint64 request) {
   QPointer<WebRtcMediaRoom> self(this);
   QPointer<JanusSignalling> signalling = signalling_;
   if (!connected_ || !signalling) throw std::runtime_error("not connected");
@@ -592,8 +632,8 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
   const qint64 handle = co_await signalling->attach();
   if (!self || !signalling || signalling != signalling_) co_return;
   OwnVideo& own = ownVideo(source);
-  if (own.handle != 0) {
-    // A second start overtook this one while it attached.
+  if (own.handle != 0 || !stillWanted(source, request)) {
+    // Switched off, or asked again, while this one attached.
     signalling->detach(handle);
     co_return;
   }
@@ -607,7 +647,7 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
     throw std::runtime_error(why.toStdString());
   }
   wireOwnVideo(source, handle);
-  const QJsonObject join = publisherJoinBody(roomId_, options_.identity);
+  const QJsonObject join = publisherJoinBody(roomId_, ownDisplay(), ownFeedId(source));
   try {
     co_await signalling->message(handle, join);
   } catch (...) {
@@ -675,7 +715,7 @@ QCoro::Task<QList<MediaDevice>> WebRtcMediaRoom::enumerateDevices() { co_return 
 std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
   if (!connected_) return std::nullopt;
   ParticipantInfo me;
-  me.identity = options_.identity;
+  me.identity = ownIdentity();
   me.speaking = ownSpeaking_;
   if (micEnabled_) {
     TrackPublication mic;

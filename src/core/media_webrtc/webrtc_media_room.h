@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media_webrtc/gst_webrtc_peer.h"
+#include "core/media_webrtc/media_identity.h"
 #include "core/voice_session/media_room_client.h"
 
 #include <QHash>
@@ -18,7 +19,10 @@ class JanusSignalling;
 // A media room on the media server's VideoRoom: one publisher connection for
 // the own microphone and data channel, one subscriber connection per remote
 // publisher. The room address is the server's WebSocket URL with the query
-// "room" naming the room; participants are known by their display names.
+// "room" naming the room. The media token's secret goes with every request;
+// its claim, signed by the service (media_identity.h), is what the own feeds
+// show as their display, under its feed ids, and another publisher counts as
+// a participant only under the name its own signed claim gives for its feed.
 class WebRtcMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
@@ -93,11 +97,28 @@ class WebRtcMediaRoom : public MediaRoomClient {
   };
   static constexpr int kMaxResubscribes = 3;
 
+  // What the user asked of a camera or screen, kept across reconnects so it
+  // goes out again; `request` counts the asks, so a start that finishes
+  // after a newer ask knows it is no longer wanted.
+  struct WantedVideo {
+    std::optional<GstVideoSettings> settings;
+    quint64 request = 0;
+  };
+
   void reset();
   void onLost(const QString& reason);
   OwnVideo& ownVideo(TrackSource source) { return source == TrackSource::ScreenShare ? screen_ : camera_; }
+  WantedVideo& wantedVideo(TrackSource source) {
+    return source == TrackSource::ScreenShare ? screenWanted_ : cameraWanted_;
+  }
+  bool stillWanted(TrackSource source, quint64 request) {
+    const WantedVideo& wanted = wantedVideo(source);
+    return wanted.request == request && wanted.settings.has_value();
+  }
   OwnVideo* ownVideoByHandle(qint64 handle);
-  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video);
+  // The one way the own camera or screen goes on (settings) or off (none).
+  QCoro::Task<> setOwnVideo(TrackSource source, std::optional<GstVideoSettings> video);
+  QCoro::Task<> startOwnVideo(TrackSource source, GstVideoSettings video, quint64 request);
   void stopOwnVideo(TrackSource source);
   void wireOwnVideo(TrackSource source, qint64 handle);
   void republishWantedVideo();
@@ -119,8 +140,18 @@ class WebRtcMediaRoom : public MediaRoomClient {
   GstElementChoice outputChoice(const QList<MediaDevice>& devices) const;
   void applyInput(const QList<MediaDevice>& devices);
 
+  // Who the room's own feeds are: the claim's user, else the options' name.
+  QString ownIdentity() const { return claim_ ? claim_->identity : options_.identity; }
+  // What the own feeds join with: the claim, else the options' name.
+  QString ownDisplay() const { return claim_ ? claim_->claimText : options_.identity; }
+  // The feed id of the own microphone, camera or screen feed (0: the
+  // server picks one).
+  qint64 ownFeedId(TrackSource source) const;
+  bool isOwnFeed(qint64 feed) const;
+
   RoomOptions options_;
   GstPeerSettings settings_;
+  std::optional<MediaIdentityClaim> claim_;
   QPointer<JanusSignalling> signalling_;
   Clock* signallingClock_ = nullptr;
   qint64 keepAliveMs_ = 0;
@@ -140,9 +171,8 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QList<Remote> remotes_;
   OwnVideo camera_;
   OwnVideo screen_;
-  // What the user switched on, sent again after a reconnect.
-  std::optional<GstVideoSettings> cameraWanted_;
-  std::optional<GstVideoSettings> screenWanted_;
+  WantedVideo cameraWanted_;
+  WantedVideo screenWanted_;
 };
 
 }  // namespace tavrune

@@ -1,5 +1,7 @@
 #include "core/voice_session/loopback_media_room.h"
 
+#include <QUrl>
+
 #include <stdexcept>
 #include <utility>
 
@@ -7,6 +9,8 @@ namespace tavrune {
 
 LoopbackMediaRoom::LoopbackMediaRoom(RoomOptions options, QObject* parent)
     : MediaRoomClient(parent), options_(std::move(options)) {}
+
+bool LoopbackMediaRoom::handles(const QString& url) { return QUrl(url).scheme() == QLatin1String("loopback"); }
 
 QCoro::Task<> LoopbackMediaRoom::connectTo(QString url, QString token) {
   ++connectCount_;

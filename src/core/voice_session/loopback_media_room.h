@@ -16,6 +16,10 @@ class LoopbackMediaRoom : public MediaRoomClient {
  public:
   explicit LoopbackMediaRoom(RoomOptions options = {}, QObject* parent = nullptr);
 
+  // Whether `url` names an in-process room ("loopback://...", what the
+  // stand-in service hands out when no media server is given).
+  static bool handles(const QString& url);
+
   QCoro::Task<> connectTo(QString url, QString token) override;
   bool isConnected() const override { return connected_; }
   QCoro::Task<> setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) override;

@@ -41,10 +41,13 @@ QCoro::Task<> disposeRoomInBackground(std::unique_ptr<MediaRoomClient> room) {
 }
 
 // The media server named in the credentials: a VideoRoom address gets the
-// WebRTC backend, anything else the in-process room.
+// WebRTC backend and the stand-in service's "loopback://" the in-process
+// room. Any other address fails the join: a room that says "connected"
+// without carrying any media would mislead the user.
 std::unique_ptr<MediaRoomClient> defaultRoomFor(const QString& url, const RoomOptions& options) {
   if (WebRtcMediaRoom::handles(url)) return std::make_unique<WebRtcMediaRoom>(options, GstPeerSettings());
-  return std::make_unique<LoopbackMediaRoom>(options);
+  if (LoopbackMediaRoom::handles(url)) return std::make_unique<LoopbackMediaRoom>(options);
+  throw std::runtime_error("no media backend for this room address");
 }
 
 }  // namespace
@@ -210,6 +213,7 @@ void VoiceSession::resetRoomState() {
   serverMuted_ = false;
   deafened_ = false;
   camOn_ = false;
+  camWanted_ = false;
   screenOn_ = false;
   reconnectAttempts_ = 0;
   heartbeatMisses_ = 0;
@@ -444,6 +448,7 @@ QCoro::Task<> VoiceSession::leave() {
   errorText_.clear();
   micOn_ = true;
   camOn_ = false;
+  camWanted_ = false;
   screenOn_ = false;
   deafened_ = false;
   voiceChat_.clear();

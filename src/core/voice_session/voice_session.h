@@ -320,6 +320,12 @@ class VoiceSession : public QObject {
   bool micOn_ = true;
   bool camOn_ = false;
   bool screenOn_ = false;
+  // What the user last asked of the camera, and how many asks of camera and
+  // screen went out: a change that finishes after a newer one, or after its
+  // room was left, leaves the state alone.
+  bool camWanted_ = false;
+  quint64 camRequests_ = 0;
+  quint64 screenRequests_ = 0;
   bool deafened_ = false;
   bool serverMuted_ = false;
   bool pttHeld_ = false;

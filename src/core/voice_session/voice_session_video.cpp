@@ -43,17 +43,31 @@ bool VoiceSession::premiumTier() const {
 QCoro::Task<> VoiceSession::toggleCam() {
   if (!room_) co_return;
   QPointer<VoiceSession> self(this);
-  if (camOn_) {
-    QCoro::Task<> stopping = room_->setCameraEnabled(false, VideoCaptureOptions());
-    co_await std::move(stopping);
-  } else {
-    VideoCaptureOptions options = cameraPreset(premiumTier());
+  // The press counts at once: a second press while the first still waits
+  // for the media server asks for the opposite of the first, not the same.
+  const bool on = !camWanted_;
+  camWanted_ = on;
+  const quint64 request = ++camRequests_;
+  const quint64 serial = joinSerial_;
+  MediaRoomClient* room = room_.get();
+  VideoCaptureOptions options;
+  if (on) {
+    options = cameraPreset(premiumTier());
     if (AppSettings::selectedCamera) options.deviceId = AppSettings::selectedCamera->deviceId;
-    QCoro::Task<> starting = room_->setCameraEnabled(true, options);
-    co_await std::move(starting);
   }
-  if (!self) co_return;
-  camOn_ = !camOn_;
+  std::exception_ptr failure;
+  try {
+    QCoro::Task<> change = room->setCameraEnabled(on, options);
+    co_await std::move(change);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || request != camRequests_ || !isCurrentJoin(serial) || room_.get() != room) co_return;
+  if (failure) {
+    camWanted_ = camOn_;
+    std::rethrow_exception(failure);
+  }
+  camOn_ = on;
   notify();
 }
 
@@ -67,10 +81,12 @@ QCoro::Task<> VoiceSession::setScreenShare(bool enabled, std::optional<QString> 
     options.sourceIsWindow = sourceIsWindow;
   }
   options.captureAudio = false;
-  if (room_) {
-    QCoro::Task<> change = room_->setScreenShareEnabled(enabled, options);
+  const quint64 request = ++screenRequests_;
+  const quint64 serial = joinSerial_;
+  if (MediaRoomClient* room = room_.get()) {
+    QCoro::Task<> change = room->setScreenShareEnabled(enabled, options);
     co_await std::move(change);
-    if (!self) co_return;
+    if (!self || request != screenRequests_ || !isCurrentJoin(serial) || room_.get() != room) co_return;
   }
   screenOn_ = enabled;
   if (enabled) {
@@ -104,12 +120,13 @@ QCoro::Task<> VoiceSession::restartScreenShare(QString sourceId, bool sourceIsWi
 void VoiceSession::syncMediaFlags() {
   camOn_ = false;
   screenOn_ = false;
+  camWanted_ = false;
   if (!room_) return;
   const std::optional<ParticipantInfo> me = room_->localParticipant();
   if (!me) return;
   for (const TrackPublication& t : me->tracks) {
     if (t.kind != TrackKind::Video || !t.hasTrack || t.muted) continue;
-    if (t.source == TrackSource::Camera) camOn_ = true;
+    if (t.source == TrackSource::Camera) camOn_ = camWanted_ = true;
     if (t.source == TrackSource::ScreenShare) screenOn_ = true;
   }
 }

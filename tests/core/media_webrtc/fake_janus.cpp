@@ -62,7 +62,7 @@ void FakeJanus::onMessage(QWebSocket* socket, const QString& text) {
     reply(socket, o);
   };
   if (kind == QLatin1String("create")) {
-    answer(QJsonObject{{"janus", "success"}, {"data", QJsonObject{{"id", kSessionId}}}});
+    answer(QJsonObject{{"janus", "success"}, {"data", QJsonObject{{"id", createdSessionId_}}}});
   } else if (kind == QLatin1String("attach")) {
     answer(QJsonObject{{"janus", "success"}, {"data", QJsonObject{{"id", nextHandle_++}}}});
   } else if (kind == QLatin1String("keepalive")) {

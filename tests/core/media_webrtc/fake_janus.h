@@ -35,6 +35,8 @@ class FakeJanus : public QObject {
   void setAnswerKeepAlives(bool answer) { answerKeepAlives_ = answer; }
   // Every request goes unanswered from now on.
   void setSilent(bool silent) { silent_ = silent; }
+  // What a "create" answers as the session id (kSessionId unless set).
+  void setCreatedSessionId(QJsonValue id) { createdSessionId_ = std::move(id); }
   void send(const QJsonObject& message);
   void hangUp(qint64 handle, const QString& reason = QStringLiteral("ICE failed"));
   void timeOutSession();
@@ -55,6 +57,7 @@ class FakeJanus : public QObject {
   qint64 publisherHandle_ = 0;
   bool answerKeepAlives_ = true;
   bool silent_ = false;
+  QJsonValue createdSessionId_ = kSessionId;
 };
 
 }  // namespace tavrune::testing

@@ -166,4 +166,49 @@ TEST_F(JanusSignallingTest, AHangupNamesItsHandleAndReason) {
   EXPECT_TRUE(signalling->isOpen());
 }
 
+// Numbers the server puts where an id belongs that are no id: each would be
+// undefined as a cast to a 64-bit integer.
+struct UnusableId {
+  const char* name;
+  QJsonValue value;
+};
+
+const UnusableId kUnusableIds[] = {
+    {"far_above", QJsonValue(1e20)},
+    {"far_below", QJsonValue(-1e20)},
+    {"two_to_the_63", QJsonValue(9223372036854775808.0)},
+    {"not_a_number_text", QJsonValue(QStringLiteral("NaN"))},
+    {"negative", QJsonValue(-5)},
+    {"fraction", QJsonValue(7.5)},
+};
+
+class JanusUnusableSessionId : public ::testing::TestWithParam<UnusableId> {};
+
+TEST_P(JanusUnusableSessionId, RefusesTheSession) {
+  FakeService service;
+  FakeJanus janus{service};
+  janus.setCreatedSessionId(GetParam().value);
+  VirtualClock clock;
+  JanusSignalling signalling(nullptr, &clock);
+  EXPECT_THROW(tavrune::testing::await(signalling.open(QUrl(janus.roomUrl()).adjusted(QUrl::RemoveQuery))),
+               std::runtime_error);
+  EXPECT_FALSE(signalling.isOpen());
+  clock.advance(JanusSignalling::kKeepAliveMs);
+  spinUntil([] { return false; }, 50);
+  EXPECT_EQ(janus.count("keepalive"), 0) << "a session under a made-up id was kept alive";
+}
+
+TEST_P(JanusUnusableSessionId, ReadsAsNoId) { EXPECT_EQ(janusIdOf(GetParam().value), 0); }
+
+INSTANTIATE_TEST_SUITE_P(ServerNumbers, JanusUnusableSessionId, ::testing::ValuesIn(kUnusableIds),
+                         [](const ::testing::TestParamInfo<UnusableId>& info) { return std::string(info.param.name); });
+
+TEST(JanusIds, WholeNumbersUpToTwoToThe53AreKeptExactly) {
+  EXPECT_EQ(janusIdOf(QJsonValue(7001)), 7001);
+  EXPECT_EQ(janusIdOf(QJsonValue(qint64(1) << 53)), qint64(1) << 53);
+  EXPECT_EQ(janusIdOf(QJsonValue((qint64(1) << 53) + 2)), 0);
+  EXPECT_EQ(janusIdOf(QJsonValue(0)), 0);
+  EXPECT_EQ(janusIdOf(QJsonValue()), 0);
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 // veth pair, starts the media server on it and joins two voice sessions.
 #include "core/voice_session/voice_test_env.h"
 
+#include "core/media_webrtc/janus_signalling.h"
 #include "core/media_webrtc/webrtc_media_room.h"
+#include "core/network/http_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
 
@@ -12,11 +14,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include "support/media_room_tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,8 @@ const char* const kInsideVariable = "TAVRUNE_VOICE_NETNS_CHILD";
 const QString kServerAddress = QStringLiteral("10.200.0.1");
 const QString kClientAddress = QStringLiteral("10.200.0.2");
 constexpr int kServerPort = 8188;
+constexpr int kAdminPort = 7088;
+const QString kAdminSecret = QStringLiteral("unused-in-tests");
 constexpr int kRoom = 1234;
 // Media runs in real time; these bound how long the real server may take.
 constexpr int kMediaLimitMs = 20'000;
@@ -85,6 +92,7 @@ void writeServerConfig(const QString& dir) {
   loggers_folder = "%2/loggers"
   debug_level = 3
   admin_secret = "unused-in-tests"
+  token_auth = true
   session_timeout = %3
 }
 media: { rtp_port_range = "20000-20100" }
@@ -94,7 +102,7 @@ nat: {
   full_trickle = true
 }
 plugins: { disable = "libjanus_audiobridge.so,libjanus_echotest.so,libjanus_nosip.so,libjanus_recordplay.so,libjanus_sip.so,libjanus_streaming.so,libjanus_textroom.so,libjanus_videocall.so,libjanus_voicemail.so,libjanus_duktape.so,libjanus_lua.so" }
-transports: { disable = "libjanus_http.so,libjanus_pfunix.so,libjanus_rabbitmq.so,libjanus_mqtt.so,libjanus_nanomsg.so" }
+transports: { disable = "libjanus_pfunix.so,libjanus_rabbitmq.so,libjanus_mqtt.so,libjanus_nanomsg.so" }
 events: { broadcast = false }
 loggers: { disable = "libjanus_jsonlog.so" }
 )")
@@ -104,6 +112,13 @@ loggers: { disable = "libjanus_jsonlog.so" }
             QStringLiteral("general: { json = \"compact\"\n ws = true\n ws_port = %1\n ws_ip = \"%2\"\n wss = false }\n"
                            "admin: { admin_ws = false\n admin_wss = false }\n")
                 .arg(kServerPort)
+                .arg(kServerAddress));
+  // The admin interface, where the service adds and revokes tokens.
+  writeFile(dir + "/janus.transport.http.jcfg",
+            QStringLiteral("general: { http = false\n https = false }\n"
+                           "admin: { admin_http = true\n admin_port = %1\n admin_ip = \"%2\"\n"
+                           " admin_base_path = \"/admin\"\n admin_https = false }\n")
+                .arg(kAdminPort)
                 .arg(kServerAddress));
   writeFile(dir + "/janus.plugin.videoroom.jcfg",
             QStringLiteral("general: { }\nroom-%1: {\n description = \"Test room\"\n publishers = 6\n"
@@ -141,17 +156,45 @@ QString buildVethPair() {
   return QString();
 }
 
-bool serverListening() {
+bool listeningOn(int port) {
   QTcpSocket probe;
-  probe.connectToHost(kServerAddress, kServerPort);
+  probe.connectToHost(kServerAddress, static_cast<quint16>(port));
   return probe.waitForConnected(200);
 }
+
+// Both the API and the admin interface, where the service adds tokens.
+bool serverListening() { return listeningOn(kServerPort) && listeningOn(kAdminPort); }
 
 bool isTalking(const VoiceSession& listener, const QString& who) {
   for (const VoiceMember& m : listener.members()) {
     if (m.name == who && m.talking) return true;
   }
   return false;
+}
+
+// The audio feeds one participant has in a room.
+int audioFeedsOf(const WebRtcMediaRoom& room, const QString& who) {
+  int n = 0;
+  for (const ParticipantInfo& p : room.remoteParticipants()) {
+    if (p.identity != who) continue;
+    for (const TrackPublication& t : p.tracks) n += t.kind == TrackKind::Audio ? 1 : 0;
+  }
+  return n;
+}
+
+// The room's publishers with a display of exactly `display`, as the server
+// lists them.
+int publishersShowing(JanusSignalling& observer, qint64 handle, const QString& display) {
+  const QJsonObject listing = tavrune::testing::await(
+      observer.message(handle, QJsonObject{{"request", "listparticipants"}, {"room", kRoom}}));
+  int n = 0;
+  const QJsonArray participants =
+      listing.value("plugindata").toObject().value("data").toObject().value("participants").toArray();
+  for (const QJsonValue& v : participants) {
+    const QJsonObject p = v.toObject();
+    n += p.value("display").toString() == display && p.value("publisher").toBool() ? 1 : 0;
+  }
+  return n;
 }
 
 std::optional<VoiceTile> tileOf(const VoiceSession& viewer, const QString& who) {
@@ -226,7 +269,33 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   } env;
   env.SetUp();
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
-  env.service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", url}, {"token", "t"}}));
+  // The service knows each client by its session token, signs its media
+  // token, adds its secret to the media server and revokes it on leave.
+  // "eve" gets a signed claim with a secret the server was never given.
+  const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
+  tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
+  const QHash<QString, QString> users{{"Bearer tok-a", "alice"}, {"Bearer tok-b", "bob"}, {"Bearer tok-e", "eve"}};
+  QHash<QString, QString> lastToken;
+  env.service.on("GET", "/livekit/token", [&](const tavrune::testing::RecordedRequest& r) {
+    const QString user = users.value(r.header("Authorization"));
+    if (user.isEmpty()) return FakeReply::error("who?", 401);
+    const std::optional<QString> token =
+        user == QLatin1String("eve") ? std::optional<QString>(tokens.sign(user, kRoom, 77) + ":never-given")
+                                      : tokens.issue(user, "vc1", kRoom);
+    if (!token) return FakeReply::error("media server unavailable", 503);
+    lastToken.insert(user, *token);
+    return FakeReply::json(QJsonObject{{"url", url}, {"token", *token}});
+  });
+  env.service.on("POST", "/voice/leave", [&](const tavrune::testing::RecordedRequest& r) {
+    tokens.revoke(users.value(r.header("Authorization")), r.jsonObject().value("channel").toString());
+    return FakeReply::json(QJsonObject{});
+  });
+  const auto clientOf = [&env](const QString& sessionToken) -> VoiceSession::ClientSource {
+    auto client = std::make_shared<HttpClient>(
+        HttpClientOptions{QUrl(env.service.baseUrl())}, [sessionToken] { return std::optional<QString>(sessionToken); },
+        HttpClient::TokenCallback(), nullptr, nullptr);
+    return [client] { return client; };
+  };
   // The session's timers run on the test's virtual clock; the media server
   // lives in real time, and so must the keep-alive that holds its sessions.
   SystemClock realTime;
@@ -236,8 +305,22 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     room->setKeepAliveInterval(kKeepAliveMs);
     return room;
   };
-  auto alice = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
-  auto bob = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms);
+  // Without a token the server takes nothing, and a token the service never
+  // gave it gets nobody in either.
+  {
+    JanusSignalling stranger(nullptr, &realTime);
+    EXPECT_THROW(tavrune::testing::await(stranger.open(QUrl(url).adjusted(QUrl::RemoveQuery)), kMediaLimitMs),
+                 std::runtime_error);
+    EXPECT_FALSE(stranger.isOpen());
+    VoiceSession eve(&env.gateway, webrtcRooms, clientOf("tok-e"));
+    tavrune::testing::await(eve.join("vc1", "Room", "Guild", "tok-e", "eve"), kMediaLimitMs);
+    EXPECT_NE(eve.statusKey(), QStringLiteral("connected"));
+    EXPECT_FALSE(eve.errorText().isEmpty());
+    tavrune::testing::await(eve.leave());
+  }
+
+  auto alice = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms, clientOf("tok-a"));
+  auto bob = std::make_unique<VoiceSession>(&env.gateway, webrtcRooms, clientOf("tok-b"));
   tavrune::testing::await(alice->join("vc1", "Room", "Guild", "tok-a", "alice"), kMediaLimitMs);
   tavrune::testing::await(bob->join("vc1", "Room", "Guild", "tok-b", "bob"), kMediaLimitMs);
   ASSERT_EQ(alice->statusKey(), QStringLiteral("connected")) << alice->errorText().toStdString();
@@ -267,6 +350,32 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "bob never saw alice talking";
   EXPECT_TRUE(spinUntil([&] { return isTalking(*alice, QStringLiteral("bob")); }, kMediaLimitMs))
       << "alice never saw bob talking";
+
+  // Someone in the room under a token of its own shows "alice" as its
+  // display and sends sound: bob does not take it for alice.
+  {
+    const QString malloryToken = QStringLiteral("mallory-plain-token");
+    ASSERT_TRUE(tokens.addToServer(malloryToken));
+    RoomOptions spoof;
+    spoof.identity = QStringLiteral("alice");
+    WebRtcMediaRoom mallory(spoof, media);
+    mallory.setSignallingClock(&realTime);
+    mallory.setKeepAliveInterval(kKeepAliveMs);
+    tavrune::testing::await(mallory.connectTo(url, malloryToken), kMediaLimitMs);
+    ASSERT_TRUE(mallory.isConnected());
+    JanusSignalling observer(nullptr, &realTime);
+    observer.setToken(malloryToken);
+    tavrune::testing::await(observer.open(QUrl(url).adjusted(QUrl::RemoveQuery)), kMediaLimitMs);
+    const qint64 handle = tavrune::testing::await(observer.attach(), kMediaLimitMs);
+    ASSERT_TRUE(spinUntil([&] { return publishersShowing(observer, handle, QStringLiteral("alice")) == 1; }, kMediaLimitMs))
+        << "the spoofing publisher never went out";
+    spinUntil([] { return false; }, 1000);
+    EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"});
+    EXPECT_EQ(audioFeedsOf(*bobRoom, QStringLiteral("alice")), 1) << "a second feed counts as alice's";
+    tavrune::testing::await(mallory.leave());
+    observer.close();
+    tokens.removeFromServer(malloryToken);
+  }
 
   // A data message. Sending fails until the data channel is open, so it is
   // tried again at a calm pace rather than on every turn of the loop.
@@ -363,9 +472,18 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "alice's camera did not come back with the connection";
   EXPECT_TRUE(tileOf(*bob, QStringLiteral("alice")).has_value());
 
-  // Leaving tears everything down on both sides.
+  // Leaving tears everything down on both sides, and alice's token with it.
+  const int leavesBefore = env.service.count("POST", "/voice/leave");
   tavrune::testing::await(alice->leave());
   EXPECT_EQ(alice->room(), nullptr);
+  ASSERT_TRUE(spinUntil([&] { return env.service.count("POST", "/voice/leave") > leavesBefore; }, kMediaLimitMs));
+  {
+    JanusSignalling afterLeaving(nullptr, &realTime);
+    afterLeaving.setToken(lastToken.value("alice").section(':', 1));
+    EXPECT_THROW(tavrune::testing::await(afterLeaving.open(QUrl(url).adjusted(QUrl::RemoveQuery)), kMediaLimitMs),
+                 std::runtime_error)
+        << "the token still opens a session after leaving";
+  }
   EXPECT_TRUE(spinUntil([&] { return bob->otherParticipants().isEmpty(); }, kMediaLimitMs));
   tavrune::testing::await(bob->leave());
   EXPECT_EQ(bob->room(), nullptr);

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -115,7 +117,7 @@ namespace {
 // session passes on to the user.
 class WebRtcRoomVideo : public WebRtcRoomDevices {
  public:
-  std::unique_ptr<WebRtcMediaRoom> connectedRoom(bool testVideo) {
+  static std::unique_ptr<WebRtcMediaRoom> videoRoom(bool testVideo) {
     GstPeerSettings media;
     media.testTone = true;
     media.silentOutput = true;
@@ -124,9 +126,28 @@ class WebRtcRoomVideo : public WebRtcRoomDevices {
     options.identity = QStringLiteral("bob");
     auto room = std::make_unique<WebRtcMediaRoom>(options, media);
     room->setDeviceLister([] { return QList<MediaDevice>(); });
+    return room;
+  }
+
+  std::unique_ptr<WebRtcMediaRoom> connectedRoom(bool testVideo) {
+    auto room = videoRoom(testVideo);
     tavrune::testing::await(room->connectTo(janus.roomUrl(), QStringLiteral("t")));
     return room;
   }
+
+  // A session in a room of the stand-in media server, with test pictures
+  // for the camera.
+  std::unique_ptr<VoiceSession> sessionInRoom() {
+    service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", janus.roomUrl()}, {"token", "t"}}));
+    auto session = std::make_unique<VoiceSession>(
+        &gateway, [](const RoomOptions&) -> std::unique_ptr<MediaRoomClient> { return videoRoom(true); });
+    tavrune::testing::await(session->join("vc1", "Room", "Guild", "tok-b", "bob"));
+    EXPECT_EQ(session->statusKey(), QStringLiteral("connected")) << session->errorText().toStdString();
+    return session;
+  }
+
+  // Handles attached beyond the publisher's and not given back.
+  int heldVideoHandles() const { return janus.count("attach") - 1 - janus.count("detach"); }
 
   QList<QJsonObject> requests(const QString& request) const {
     QList<QJsonObject> out;
@@ -232,6 +253,50 @@ TEST_F(WebRtcRoomVideo, NotConnectedTheCameraCannotStart) {
   WebRtcMediaRoom room(RoomOptions{}, media);
   room.setDeviceLister([] { return QList<MediaDevice>(); });
   EXPECT_THROW(tavrune::testing::await(room.setCameraEnabled(true, VideoCaptureOptions())), std::runtime_error);
+}
+
+TEST_F(WebRtcRoomVideo, TwoQuickCameraPressesEndWithTheCameraOffAndNothingSent) {
+  std::unique_ptr<VoiceSession> session = sessionInRoom();
+  auto* room = qobject_cast<WebRtcMediaRoom*>(session->room());
+  ASSERT_NE(room, nullptr);
+  // The second press comes before the server answered the first.
+  QCoro::Task<> on = session->toggleCam();
+  QCoro::Task<> off = session->toggleCam();
+  tavrune::testing::await(std::move(off));
+  tavrune::testing::await(std::move(on));
+  drain(200);
+  EXPECT_FALSE(session->camOn());
+  EXPECT_FALSE(hasTrack(*room, TrackSource::Camera)) << "the camera is sent while the session says it is off";
+  EXPECT_EQ(requests("join").size(), 1) << "a camera feed joined the room";
+  EXPECT_EQ(heldVideoHandles(), 0);
+  // Nor does a reconnect bring it back.
+  tavrune::testing::await(room->connectTo(janus.roomUrl(), QStringLiteral("t")));
+  drain(200);
+  EXPECT_FALSE(hasTrack(*room, TrackSource::Camera));
+  EXPECT_EQ(requests("join").size(), 2) << "only the publisher joined again";
+  EXPECT_FALSE(session->camOn());
+
+  // A third press turns it on, and it stays on.
+  tavrune::testing::await(session->toggleCam());
+  EXPECT_TRUE(session->camOn());
+  EXPECT_TRUE(hasTrack(*room, TrackSource::Camera));
+  tavrune::testing::await(session->leave());
+}
+
+TEST_F(WebRtcRoomVideo, LeavingBeforeTheServerAnswersTheCameraTouchesNeitherTheRoomNorTheState) {
+  std::unique_ptr<VoiceSession> session = sessionInRoom();
+  QCoro::Task<> pressing = session->toggleCam();
+  tavrune::testing::await(session->leave());
+  ASSERT_EQ(session->room(), nullptr);
+  // The room is gone; the next allocation of its size most likely lands on
+  // its memory, where a late write of the camera's wish would show.
+  auto reused = std::make_unique<std::array<unsigned char, sizeof(WebRtcMediaRoom)>>();
+  reused->fill(0);
+  tavrune::testing::await(std::move(pressing));
+  drain(200);
+  EXPECT_FALSE(session->camOn()) << "the camera counts as on after leaving";
+  EXPECT_TRUE(std::all_of(reused->begin(), reused->end(), [](unsigned char b) { return b == 0; }))
+      << "the press wrote into the room after it was gone";
 }
 
 }  // namespace

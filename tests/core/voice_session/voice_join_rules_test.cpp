@@ -183,4 +183,40 @@ TEST_F(VoiceJoinRules, TheStatusShowsTheTranslatedKeyElseTheErrorText) {
   EXPECT_EQ(voice->status(), t("no_access2") + " (403)");
 }
 
+// The room address picks the media backend when no room factory is given:
+// only the stand-in service's "loopback://" gets the in-process room, and an
+// address no backend knows fails the join instead of a silent room.
+struct RoomAddressCase {
+  const char* name;
+  const char* url;
+  bool joins;
+};
+
+class VoiceRoomAddress : public tavrune::testing::VoiceEnv, public ::testing::WithParamInterface<RoomAddressCase> {};
+
+TEST_P(VoiceRoomAddress, PicksABackendOrFailsTheJoin) {
+  answerToken(FakeReply::json(QJsonObject{{"url", GetParam().url}, {"token", "media-1"}}));
+  VoiceSession session(&gateway);
+  tavrune::testing::await(session.join("vc1", "General", "Guild", "tok-b", "bob"));
+  settle();
+  if (GetParam().joins) {
+    EXPECT_EQ(session.statusKey(), QStringLiteral("connected")) << session.errorText().toStdString();
+    EXPECT_NE(qobject_cast<LoopbackMediaRoom*>(session.room()), nullptr);
+  } else {
+    EXPECT_EQ(session.statusKey(), QString());
+    EXPECT_TRUE(session.errorText().startsWith(t("error_short") + QStringLiteral(": ")))
+        << session.errorText().toStdString();
+    EXPECT_EQ(qobject_cast<LoopbackMediaRoom*>(session.room()), nullptr) << "a room without media";
+  }
+  tavrune::testing::await(session.leave());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, VoiceRoomAddress,
+    ::testing::Values(RoomAddressCase{"stand_in", "loopback://media/vc1", true},
+                      RoomAddressCase{"other_media_server", "wss://media.test", false},
+                      RoomAddressCase{"web_page", "https://media.test/?room=5", false},
+                      RoomAddressCase{"empty", "", false}),
+    [](const ::testing::TestParamInfo<RoomAddressCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include "chat_page_test_env.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/memory_preferences_store.h"
+#include "core/app_kernel/prefs.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/composer_suggestions.h"
@@ -86,8 +88,8 @@ TEST_F(ChatComposerTest, SendAppendsThePendingEntryThenReloads) {
                                   {"reactions", QJsonArray{}}, {"replyUser", "bob"}, {"replyText", "orig"}}));
   EXPECT_EQ(composer->text(), "");
   EXPECT_FALSE(composer->replyTo().has_value());
-  EXPECT_FALSE(AppSettings::drafts.contains("c1"));
   ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+  EXPECT_FALSE(AppSettings::drafts.contains("c1")) << "the draft goes once the post was taken";
   const QJsonObject body = service.last("POST", "/messages")->jsonObject();
   EXPECT_EQ(body.value("text").toString(), "hi there");
   EXPECT_EQ(body.value("channel").toString(), "c1");
@@ -297,3 +299,83 @@ TEST_F(ChatComposerTest, DirectConversationSendsToThePartner) {
   EXPECT_EQ(events, QStringList{"message_send:dm"});
   EXPECT_EQ(AppSettings::drafts.contains("dm:amy:bob"), false);
 }
+
+namespace {
+
+// The composer over a settings store, to see what reaches the file.
+class ChatComposerDrafts : public ChatComposerTest {
+ protected:
+  void SetUp() override {
+    store = std::make_shared<MemoryPreferencesStore>();
+    await(Prefs::init(store));
+    ChatComposerTest::SetUp();
+  }
+  void TearDown() override {
+    ChatComposerTest::TearDown();
+    Prefs::resetForTesting();
+  }
+  QString storedDrafts() const { return store->getStringList("drafts").value_or(QStringList()).join('|'); }
+
+  std::shared_ptr<MemoryPreferencesStore> store;
+};
+
+}  // namespace
+
+TEST_F(ChatComposerDrafts, AFailedSendKeepsTheDraftEvenWhenThePageHasGone) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    QString typedBeforeClosing;
+    QString draft;
+  };
+  const QList<Case> cases{
+      {"refused", FakeReply::json(QJsonObject{}, 500), "", "lost?"},
+      {"refused, typed since", FakeReply::json(QJsonObject{}, 500), "next", "lost?\nnext"},
+      {"unreachable", FakeReply::dropped(), "", "lost?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings::drafts.clear();
+    service.on("POST", "/messages", FakeReply::held());
+    type("lost?");
+    auto task = launch([&]() -> QCoro::Task<> { co_await composer->send(); });
+    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    EXPECT_EQ(AppSettings::drafts.value("c1", QString()), "lost?") << "the draft went before the post was taken";
+    if (!c.typedBeforeClosing.isEmpty()) type(c.typedBeforeClosing);
+    // The page closes while the post is out.
+    composer.reset();
+    page.reset();
+    // A retry after a dropped connection meets the same answer.
+    service.on("POST", "/messages", c.reply);
+    service.releaseHeld(c.reply);
+    ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+    EXPECT_EQ(AppSettings::drafts.value("c1", QString()), c.draft);
+    EXPECT_TRUE(storedDrafts().contains(c.draft)) << storedDrafts().toStdString();
+    page = makeModel();
+    composer = std::make_unique<ChatComposerModel>(*page);
+  }
+}
+
+TEST_F(ChatComposerDrafts, AFailedSendOnAnOpenPageStoresWhatTheComposerShows) {
+  service.on("POST", "/messages", FakeReply::held());
+  type("lost?");
+  auto task = launch([&]() -> QCoro::Task<> { co_await composer->send(); });
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  type("next");
+  service.releaseHeld(FakeReply::json(QJsonObject{}, 500));
+  ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+  EXPECT_EQ(composer->text(), "lost?\nnext");
+  EXPECT_EQ(AppSettings::drafts.value("c1", QString()), "lost?\nnext");
+  EXPECT_TRUE(storedDrafts().contains("lost?\nnext")) << storedDrafts().toStdString();
+}
+
+TEST_F(ChatComposerDrafts, TypingReachesTheSettingsFileAfterAShortPause) {
+  type("hel");
+  clock->advance(ChatComposerModel::kDraftSaveDelayMs / 2);
+  type("hello");
+  clock->advance(ChatComposerModel::kDraftSaveDelayMs - 1);
+  EXPECT_FALSE(storedDrafts().contains("hel")) << "every key press writes the file";
+  clock->advance(1);
+  EXPECT_TRUE(storedDrafts().contains("hello")) << storedDrafts().toStdString();
+}
+

@@ -116,6 +116,22 @@ TEST_F(ProfileDataLayerTest, NotesAreStoredTrimmedAndSentAfterTheDebounce) {
   EXPECT_EQ(service.last("POST", "/notes")->jsonObject(), (QJsonObject{{"user", "ada"}, {"note", ""}}));
 }
 
+// An edit is marked pending until the service takes it, so a quit inside
+// the debounce or a refused write leaves it for the next start.
+TEST_F(ProfileDataLayerTest, AnEditStaysMarkedPendingUntilTheServiceTakesIt) {
+  AppSettings::pendingNotes.clear();
+  service.on("POST", "/notes", FakeReply::error("busy", 503));
+  NoteSync sync;
+  sync.edit("ada", "draft");
+  EXPECT_TRUE(AppSettings::pendingNotes.contains("ada")) << "a quit now would lose the edit";
+  clock->advance(NoteSync::kDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return sync.unsent().contains("ada"); }));
+  EXPECT_TRUE(AppSettings::pendingNotes.contains("ada"));
+  service.on("POST", "/notes", FakeReply::empty(200));
+  sync.retryUnsent();
+  EXPECT_TRUE(spinUntil([&] { return !AppSettings::pendingNotes.contains("ada"); }));
+}
+
 // Editing B's note within 900 ms of A's used to cancel A's write.
 TEST_F(ProfileDataLayerTest, EditingAnotherUsersNoteKeepsTheFirstWrite) {
   service.on("POST", "/notes", FakeReply::empty(200));

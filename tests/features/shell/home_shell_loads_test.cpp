@@ -1,3 +1,4 @@
+#include "core/app_kernel/key_value_list.h"
 #include "features/shell/home_shell_env.h"
 
 #include "core/app_kernel/app_settings.h"
@@ -207,6 +208,56 @@ TEST_F(HomeShellLoadsTest, NotesMergeServerFirstAndPushOfflineNotes) {
   ASSERT_EQ(posts.size(), 1);
   EXPECT_EQ(posts[0].jsonObject(), (QJsonObject{{"user", "cem"}, {"note", "written offline"}}));
   EXPECT_EQ(prefsStore->getStringList("userNotes"), QStringList({"bob=server bob", "cem=written offline"}));
+}
+
+// Note edits the service never took (a quit inside the debounce, or no
+// connection) are marked in the settings file and go out before its copy is
+// merged, so the copy cannot overwrite them.
+TEST_F(HomeShellLoadsTest, UnsentNoteEditsGoOutBeforeTheServiceCopyIsMerged) {
+  struct Case {
+    const char* name;
+    int pushStatus;
+    QStringList notes;
+    QStringList pending;
+  };
+  const QList<Case> cases{
+      {"taken", 200, {"bob=edited offline", "eve=server eve"}, {}},
+      {"still offline", 503, {"eve=server eve", "bob=edited offline"}, {"bob", "cem"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // bob's note was edited and cem's removed without the service hearing of it.
+    usePrefs({{"userNotes", QJsonArray{"bob=edited offline"}}, {"pendingNotes", QJsonArray{"bob", "cem"}}});
+    auto serverNotes = std::make_shared<QHash<QString, QString>>(
+        QHash<QString, QString>{{"bob", "server bob"}, {"cem", "server cem"}, {"eve", "server eve"}});
+    service.on("POST", "/notes", [serverNotes, status = c.pushStatus](const auto& r) {
+      if (status != 200) return FakeReply::error("away", status);
+      const QString note = r.jsonObject().value("note").toString();
+      if (note.isEmpty()) serverNotes->remove(r.jsonObject().value("user").toString());
+      else serverNotes->insert(r.jsonObject().value("user").toString(), note);
+      return FakeReply::json(QJsonObject{});
+    });
+    service.on("GET", "/notes", [serverNotes](const auto&) {
+      QJsonArray list;
+      for (const QString& user : QStringList{"bob", "cem", "eve"}) {
+        if (serverNotes->contains(user)) list.append(QJsonObject{{"user", user}, {"note", serverNotes->value(user)}});
+      }
+      return FakeReply::json(QJsonObject{{"notes", list}});
+    });
+    const qsizetype seen = service.requests().size();
+    const int reads = service.count("GET", "/notes");
+    open();
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/notes") == reads + 1; }));
+    spinUntil([] { return false; }, 50);
+    QStringList order;
+    for (const auto& r : service.requests().mid(seen)) {
+      if (r.path == "/notes") order << r.method + " " + r.jsonObject().value("user").toString();
+    }
+    EXPECT_EQ(order.mid(0, 3), (QStringList{"POST bob", "POST cem", "GET "}));
+    EXPECT_EQ(kv::encode(AppSettings::userNotes), c.notes);
+    EXPECT_EQ(prefsStore->getStringList("userNotes"), c.notes);
+    EXPECT_EQ(prefsStore->getStringList("pendingNotes").value_or(QStringList()), c.pending);
+  }
 }
 
 TEST_F(HomeShellLoadsTest, FoldersFromTheServerWinAndLocalOnesSeedAnEmptyAccount) {

@@ -1,3 +1,4 @@
+#include "core/app_kernel/app_settings.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 
@@ -147,7 +148,7 @@ TEST_F(ThreadViewPageTest, EnterSendsShiftEnterBreaksTheLineAndBlankSendsNothing
   EXPECT_TRUE(page->composer()->toPlainText().isEmpty());
 }
 
-TEST_F(ThreadViewPageTest, AFailedSendGivesTheTextBackUnlessANewOneWasTyped) {
+TEST_F(ThreadViewPageTest, AFailedSendGivesTheTextBackInFrontOfANewOne) {
   auto page = open();
   service.on("POST", "/threads/send", FakeReply::error("no", 403));
   type(*page, "  keep me ");
@@ -163,8 +164,28 @@ TEST_F(ThreadViewPageTest, AFailedSendGivesTheTextBackUnlessANewOneWasTyped) {
   type(*page, "second");
   service.releaseHeld(FakeReply::error("down", 500));
   ASSERT_TRUE(spinUntil([&] { return snackText(page.get()) == L10n::t("error_short"); }));
-  EXPECT_EQ(page->composer()->toPlainText(), "second");
+  EXPECT_EQ(page->composer()->toPlainText(), "first\nsecond") << "the failed text was dropped";
   EXPECT_FALSE(page->replyTarget());  // not restored
+  AppSettings::drafts.clear();
+}
+
+TEST_F(ThreadViewPageTest, AFailedSendAfterThePageClosedComesBackWithTheThread) {
+  AppSettings::drafts.clear();
+  auto page = open();
+  service.on("POST", "/threads/send", FakeReply::held());
+  type(*page, "on its way");
+  auto task = page->send();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  page.reset();
+  service.releaseHeld(FakeReply::error("down", 500));
+  ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+  EXPECT_EQ(AppSettings::drafts.value("thread:t1", QString()), "on its way");
+  auto reopened = open();
+  EXPECT_EQ(reopened->composer()->toPlainText(), "on its way");
+  // Sent at last, it is no draft any more.
+  service.on("POST", "/threads/send", FakeReply::json(QJsonObject{}));
+  await(reopened->send());
+  EXPECT_FALSE(AppSettings::drafts.contains("thread:t1"));
 }
 
 TEST_F(ThreadViewPageTest, AttachingSendsTheFileWithTheTextAndKeepsTheTextWhenRefused) {

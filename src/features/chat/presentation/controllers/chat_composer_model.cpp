@@ -1,6 +1,7 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/prefs.h"
 #include "core/chat_source/chat_source.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/network/http_client.h"
@@ -31,9 +32,28 @@ QString sendRefusalKey(const PostJsonResult& result) {
   return QStringLiteral("an_error");
 }
 
+// A post that failed after its page closed: the text goes back into the
+// conversation's stored draft, in front of anything typed after it left.
+// `storedAtSend` is what the draft held when the post went out.
+void keepUnsentDraft(const QString& key, const QString& failed, const QString& storedAtSend) {
+  const QString now = AppSettings::drafts.value(key, QString());
+  const QString typedSince = now == storedAtSend ? QString() : now;
+  AppSettings::drafts.insert(key, typedSince.isEmpty() ? failed : failed + QLatin1Char('\n') + typedSince);
+  Prefs::saveSets();
+}
+
 }  // namespace
 
 ChatComposerModel::ChatComposerModel(ChatPageModel& page, QObject* parent) : QObject(parent), page_(page) {}
+
+void ChatComposerModel::saveDraftsSoon() {
+  if (!draftSave_) {
+    draftSave_ = Clock::instance().createTimer(this);
+    draftSave_->setSingleShot(true);
+    connect(draftSave_, &Timer::timeout, this, [] { Prefs::saveSets(); });
+  }
+  draftSave_->start(kDraftSaveDelayMs);
+}
 
 void ChatComposerModel::restoreDraft() { placeText(AppSettings::drafts.value(page_.conversationKey(), QString())); }
 
@@ -62,6 +82,7 @@ void ChatComposerModel::userEdited(const QString& text, int selStart, int selEnd
   const QString key = page_.conversationKey();
   if (text.isEmpty()) AppSettings::drafts.remove(key);
   else AppSettings::drafts.insert(key, text);
+  saveDraftsSoon();
   const qint64 now = Clock::instance().nowMs();
   if (!lastTypingSentMs_ || now - *lastTypingSentMs_ > kTypingEveryMs) {
     lastTypingSentMs_ = now;
@@ -75,7 +96,9 @@ QCoro::Task<> ChatComposerModel::send() {
   QPointer<ChatComposerModel> self(this);
   const QString key = page_.conversationKey();
   placeText(QString());
-  AppSettings::drafts.remove(key);
+  // The stored draft stays until the service took the message: a quit, a
+  // crash or a closed page while it is on its way keeps the text.
+  const QString storedAtSend = AppSettings::drafts.value(key, QString());
   const std::optional<QJsonObject> target = replyTo_;
   const QString nonce = newNonce();
   replyTo_.reset();
@@ -94,22 +117,26 @@ QCoro::Task<> ChatComposerModel::send() {
   const EventLog log = eventLog_;
 
   PostJsonResult result;
+  bool unreachable = false;
   try {
     result = co_await source->send(trimmed, nonce, options);
   } catch (const TransportError&) {
-    if (!self) co_return;
+    unreachable = true;
+  }
+  if (unreachable || result.status != 200) {
+    if (!self) {
+      keepUnsentDraft(key, trimmed, storedAtSend);
+      co_return;
+    }
     putBackFailedText(trimmed);
+    AppSettings::drafts.insert(key, text_);
+    Prefs::saveSets();
     page_.removePending();
-    emit notice(QStringLiteral("error_short"));
+    emit notice(unreachable ? QStringLiteral("error_short") : sendRefusalKey(result));
     co_return;
   }
-  if (result.status != 200) {
-    if (!self) co_return;
-    putBackFailedText(trimmed);
-    page_.removePending();
-    emit notice(sendRefusalKey(result));
-    co_return;
-  }
+  // Text typed while the post was out is the draft now.
+  if (AppSettings::drafts.value(key, QString()) == storedAtSend) AppSettings::drafts.remove(key);
   if (log) log(QStringLiteral("message_send"), QVariantMap{{QStringLiteral("chat_type"), chatTypeOf(key)}});
   if (self) page_.load();
   if (!question) co_return;

@@ -14,6 +14,7 @@
 namespace tavrune {
 
 class ChatPageModel;
+class Timer;
 
 // The composer's text and what happens to it: drafts per conversation, the
 // typing signal, sending with an optimistic entry, edits of own messages and
@@ -23,6 +24,9 @@ class ChatComposerModel : public QObject {
   Q_OBJECT
  public:
   static constexpr qint64 kTypingEveryMs = 3'000;
+  // Drafts reach the settings file this long after the last edit, so a
+  // crash or an update quit loses at most that much typing.
+  static constexpr qint64 kDraftSaveDelayMs = 1'000;
   using EventLog = std::function<void(const QString& name, const QVariantMap& params)>;
   // The user names of the guild's members; none when the conversation has no guild.
   using MemberFetch = std::function<std::optional<QCoro::Task<QStringList>>()>;
@@ -76,6 +80,7 @@ class ChatComposerModel : public QObject {
 
  private:
   void putBackFailedText(const QString& failed);
+  void saveDraftsSoon();
   void ensureMentionMembers();
   QCoro::Task<> fetchMentionMembers(QCoro::Task<QStringList> fetch);
   void setSuggestions(QStringList items, bool emoji);
@@ -95,6 +100,7 @@ class ChatComposerModel : public QObject {
   MemberFetch memberFetch_;
   std::function<bool()> slashActive_;
   std::function<bool()> slashHandOver_;
+  Timer* draftSave_ = nullptr;
 };
 
 }  // namespace tavrune

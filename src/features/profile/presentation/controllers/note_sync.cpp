@@ -38,6 +38,9 @@ void NoteSync::edit(const QString& user, const QString& text) {
   } else {
     AppSettings::userNotes.insert(user, note);
   }
+  // Marked until the service takes it: a quit inside the debounce, or a
+  // write that fails, leaves the mark for the next start to push.
+  AppSettings::pendingNotes.insert(user);
   Prefs::saveSets();
   ++editNumber_[user];
   // A newer edit supersedes whatever was waiting for this user.
@@ -73,8 +76,13 @@ void NoteSync::send(const QString& user, const QString& note) {
                 quint64 number) -> QCoro::Task<> {
     QCoro::Task<int> request = writer(user, note);
     const int status = co_await request;
-    if (!self || status == 200) co_return;
-    if (self->editNumber_.value(user) != number || self->timers_.contains(user)) co_return;
+    if (!self) co_return;
+    const bool newest = self->editNumber_.value(user) == number && !self->timers_.contains(user);
+    if (status == 200) {
+      if (newest && AppSettings::pendingNotes.remove(user)) Prefs::saveSets();
+      co_return;
+    }
+    if (!newest) co_return;
     self->unsent_.insert(user, note);
   };
   run(self, writer_, user, note, number);

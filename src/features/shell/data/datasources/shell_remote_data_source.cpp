@@ -82,13 +82,14 @@ QCoro::Task<OrderedMap<QString>> ShellRemoteDataSource::getNotes() {
   co_return notes;
 }
 
-QCoro::Task<> ShellRemoteDataSource::setNote(QString user, QString note) {
+QCoro::Task<int> ShellRemoteDataSource::setNote(QString user, QString note) {
   const QJsonObject body{{QStringLiteral("user"), user}, {QStringLiteral("note"), note}};
   try {
     QCoro::Task<int> request = dioPostStatus(*client_, QStringLiteral("/notes"), body);
-    co_await request;
+    co_return co_await request;
   } catch (...) {
   }
+  co_return 0;
 }
 
 QCoro::Task<OrderedMap<QString>> ShellRemoteDataSource::getGuildFolders() {

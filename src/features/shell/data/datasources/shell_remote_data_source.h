@@ -39,8 +39,8 @@ class ShellRemoteDataSource {
   QCoro::Task<QList<InboxEntry>> groups();
   // GET "/notes": user -> note, blank users skipped.
   QCoro::Task<OrderedMap<QString>> getNotes();
-  // POST "/notes" {"user", "note"}.
-  QCoro::Task<> setNote(QString user, QString note);
+  // POST "/notes" {"user", "note"}; the status (0 without an answer).
+  QCoro::Task<int> setNote(QString user, QString note);
   // GET "/guilds/folders": guild id -> folder name, blank names skipped.
   QCoro::Task<OrderedMap<QString>> getGuildFolders();
   // POST "/guilds/folders" {"folders": [{"name", "guilds"}]}, one entry per

@@ -371,24 +371,40 @@ QCoro::Task<> HomeShellController::loadNotifPrefs() {
 
 QCoro::Task<> HomeShellController::loadUserNotes() {
   auto source = remote();
+  // Edits the service has not taken yet go first, so its copy cannot
+  // overwrite them; a removed note goes as an empty one.
+  const QStringList pending = AppSettings::pendingNotes.values();
+  for (const QString& user : pending) {
+    QCoro::Task<int> push = source->setNote(user, AppSettings::userNotes.value(user, QString()));
+    const int status = co_await push;
+    if (status == 200) AppSettings::pendingNotes.remove(user);
+  }
   OrderedMap<QString> server;
   try {
     QCoro::Task<OrderedMap<QString>> request = source->getNotes();
     server = co_await request;
   } catch (...) {
+    Prefs::saveSets();
     co_return;
   }
   QList<QPair<QString, QString>> kept;
   for (const QString& user : AppSettings::userNotes.keys()) {
     const QString note = AppSettings::userNotes.value(user, QString());
-    if (!server.contains(user) && !note.trimmed().isEmpty()) kept.append({user, note});
+    if (!server.contains(user) && !note.trimmed().isEmpty() && !AppSettings::pendingNotes.contains(user)) {
+      kept.append({user, note});
+    }
   }
   OrderedMap<QString> merged = server;
   for (const auto& [user, note] : kept) merged.insert(user, note);
+  // Still unsent (the service is away): the local edit stands until it goes.
+  for (const QString& user : AppSettings::pendingNotes.values()) {
+    merged.remove(user);
+    if (AppSettings::userNotes.contains(user)) merged.insert(user, AppSettings::userNotes.value(user, QString()));
+  }
   AppSettings::userNotes = merged;
   Prefs::saveSets();
   for (const auto& [user, note] : kept) {
-    QCoro::Task<> push = source->setNote(user, note);
+    QCoro::Task<int> push = source->setNote(user, note);
     co_await push;
   }
 }

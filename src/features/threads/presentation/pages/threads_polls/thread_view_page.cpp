@@ -1,6 +1,8 @@
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/prefs.h"
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
@@ -34,6 +36,9 @@
 namespace tavrune {
 
 namespace {
+
+// Where a thread's unsent text is kept among the drafts.
+QString threadDraftKey(const QString& threadId) { return QStringLiteral("thread:") + threadId; }
 
 QToolButton* threadComposerButton(const QString& objectName, const QString& glyph, const QString& tooltipKey,
                                   const QColor& colour, QWidget* parent) {
@@ -147,6 +152,9 @@ ThreadViewPage::ThreadViewPage(QString threadId, QString title, QString viewer, 
     }
   }
   showMessages();
+  // A message that failed to go out while the thread was last open.
+  composer_->setPlainText(AppSettings::drafts.value(threadDraftKey(threadId_), QString()));
+  composer_->moveCursor(QTextCursor::End);
   // Typing starts in the composer, not on the back button.
   composer_->setFocus();
   load();
@@ -244,15 +252,25 @@ QCoro::Task<> ThreadViewPage::send() {
     body.insert(QStringLiteral("replyTo"), QJsonValue(chat::messageId(*replyTarget_)));
     setReplyTarget(std::nullopt);
   }
+  const QString draftKey = threadDraftKey(threadId_);
   auto task = controller->sendThreadMessage(body);
   const int status = co_await std::move(task);
+  if (status == 200) {
+    AppSettings::drafts.remove(draftKey);
+    if (self) load();
+    co_return;
+  }
+  // The text comes back in front of anything typed since, and is stored as
+  // the thread's draft, so neither a new text nor a closed page loses it.
+  const QString typedSince = self ? composer_->toPlainText() : QString();
+  const QString kept = typedSince.trimmed().isEmpty() ? text : text + QLatin1Char('\n') + typedSince;
+  AppSettings::drafts.insert(draftKey, kept);
+  Prefs::saveSets();
   if (!self) co_return;
   load();
-  if (status != 200) {
-    // Give the text back unless the user has started a new one.
-    if (composer_->toPlainText().isEmpty()) composer_->setPlainText(text);
-    showApiError(this, status);
-  }
+  composer_->setPlainText(kept);
+  composer_->moveCursor(QTextCursor::End);
+  showApiError(this, status);
 }
 
 QCoro::Task<> ThreadViewPage::attach() {

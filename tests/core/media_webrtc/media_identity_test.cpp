@@ -1,0 +1,91 @@
+// Who a publisher of the media server is: only what the service signed, for
+// the room and the feed the server reports, names a participant.
+#include "core/media_webrtc/media_identity.h"
+
+#include "support/media_room_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tavrune;
+using tavrune::testing::MediaRoomTokens;
+
+namespace {
+
+constexpr qint64 kClaimRoom = 1234;
+constexpr qint64 kFirstFeed = 9000;
+
+struct DisplayCase {
+  const char* name;
+  std::function<QString(const MediaRoomTokens& service, const MediaRoomTokens& other)> display;
+  qint64 room;
+  qint64 feed;
+  const char* identity;  // "" for none
+};
+
+QString tampered(QString claim) {
+  // One letter of the payload changed, the signature kept.
+  claim[5] = claim[5] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+  return claim;
+}
+
+const DisplayCase kDisplayCases[] = {
+    {"signed_microphone_feed", [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kFirstFeed); },
+     kClaimRoom, kFirstFeed, "alice"},
+    {"signed_screen_feed", [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kFirstFeed); },
+     kClaimRoom, kFirstFeed + 2, "alice"},
+    {"another_feed", [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kFirstFeed); }, kClaimRoom,
+     kFirstFeed + 3, ""},
+    {"feed_below", [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kFirstFeed); }, kClaimRoom,
+     kFirstFeed - 1, ""},
+    {"another_room", [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kFirstFeed); }, 99,
+     kFirstFeed, ""},
+    {"tampered", [](const auto& s, const auto&) { return tampered(s.sign("alice", kClaimRoom, kFirstFeed)); },
+     kClaimRoom, kFirstFeed, ""},
+    {"signed_by_someone_else", [](const auto&, const auto& o) { return o.sign("alice", kClaimRoom, kFirstFeed); },
+     kClaimRoom, kFirstFeed, ""},
+    {"plain_name", [](const auto&, const auto&) { return QStringLiteral("alice"); }, kClaimRoom, kFirstFeed, ""},
+    {"empty", [](const auto&, const auto&) { return QString(); }, kClaimRoom, kFirstFeed, ""},
+    {"dots_only", [](const auto&, const auto&) { return QStringLiteral("a.b.c"); }, kClaimRoom, kFirstFeed, ""},
+};
+
+class MediaDisplay : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(MediaDisplay, NamesOnlyWhomTheServiceSignedFor) {
+  const MediaRoomTokens service;
+  const MediaRoomTokens other;
+  const std::optional<MediaIdentityClaim> own = readMediaIdentityClaim(service.sign("bob", kClaimRoom, 100) + ":s");
+  ASSERT_TRUE(own.has_value());
+  const std::optional<QString> identity =
+      vouchedIdentity(GetParam().display(service, other), own->serviceKey, GetParam().room, GetParam().feed);
+  if (QString::fromLatin1(GetParam().identity).isEmpty()) {
+    EXPECT_FALSE(identity.has_value()) << identity.value_or(QString()).toStdString();
+  } else {
+    EXPECT_EQ(identity, QString::fromLatin1(GetParam().identity));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MediaDisplay, ::testing::ValuesIn(kDisplayCases),
+                         [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+
+TEST(MediaToken, TheOwnTokenSplitsIntoAPublicClaimAndASecret) {
+  MediaRoomTokens service;
+  const std::optional<QString> token = service.issue("bob", "vc1", kClaimRoom);
+  ASSERT_TRUE(token.has_value());
+  const std::optional<MediaIdentityClaim> claim = readMediaIdentityClaim(*token);
+  ASSERT_TRUE(claim.has_value());
+  EXPECT_EQ(claim->identity, QStringLiteral("bob"));
+  EXPECT_EQ(claim->room, kClaimRoom);
+  EXPECT_GT(claim->firstFeed, 0);
+  EXPECT_EQ(claim->serviceKey.size(), 32);
+  EXPECT_EQ(claim->claimText + ":" + claim->serverToken, *token);
+  EXPECT_FALSE(claim->claimText.contains(claim->serverToken)) << "the public display carries the secret";
+  EXPECT_EQ(vouchedIdentity(claim->claimText, claim->serviceKey, kClaimRoom, claim->firstFeed), QStringLiteral("bob"));
+  // Tokens of other services and claims without a secret are no claims.
+  EXPECT_FALSE(readMediaIdentityClaim(QStringLiteral("t")).has_value());
+  EXPECT_FALSE(readMediaIdentityClaim(QStringLiteral("bob:vc1")).has_value());
+  EXPECT_FALSE(readMediaIdentityClaim(claim->claimText).has_value());
+}
+
+}  // namespace

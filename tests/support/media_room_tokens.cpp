@@ -1,0 +1,105 @@
+#include "media_room_tokens.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace tavrune::testing {
+
+namespace {
+
+constexpr auto kTokenBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+constexpr int kAdminLimitMs = 3000;
+
+QString issuedKey(const QString& user, const QString& channel) { return user + QLatin1Char('\n') + channel; }
+
+// One request to the media server's HTTP admin interface; the answer's JSON
+// object, empty when none came. Blocking: the stand-in answers the token
+// request only once the server took the token.
+QJsonObject postToJanusAdmin(const QUrl& url, const QJsonObject& body) {
+  QTcpSocket socket;
+  socket.connectToHost(url.host(), static_cast<quint16>(url.port(80)));
+  if (!socket.waitForConnected(kAdminLimitMs)) return {};
+  const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+  const QByteArray path = url.path().isEmpty() ? QByteArray("/") : url.path().toUtf8();
+  socket.write("POST " + path + " HTTP/1.1\r\nHost: " + url.host().toUtf8() +
+               "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+               QByteArray::number(json.size()) + "\r\n\r\n" + json);
+  socket.waitForBytesWritten(kAdminLimitMs);
+  QByteArray reply;
+  while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kAdminLimitMs)) reply += socket.readAll();
+  reply += socket.readAll();
+  const qsizetype start = reply.indexOf('{', reply.indexOf("\r\n\r\n"));
+  const qsizetype end = reply.lastIndexOf('}');
+  if (start < 0 || end < start) return {};
+  return QJsonDocument::fromJson(reply.mid(start, end - start + 1)).object();
+}
+
+}  // namespace
+
+MediaRoomTokens::MediaRoomTokens(QUrl adminUrl, QString adminSecret)
+    : adminUrl_(std::move(adminUrl)), adminSecret_(std::move(adminSecret)) {
+  key_ = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  unsigned char raw[32];
+  size_t length = sizeof(raw);
+  if (key_ && EVP_PKEY_get_raw_public_key(key_, raw, &length) == 1) {
+    publicKey_ = QByteArray(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(length));
+  }
+}
+
+MediaRoomTokens::~MediaRoomTokens() { EVP_PKEY_free(key_); }
+
+QString MediaRoomTokens::sign(const QString& user, qint64 room, qint64 firstFeed) const {
+  const QJsonObject payload{{"u", user}, {"r", room}, {"f", firstFeed},
+                            {"k", QString::fromLatin1(publicKey_.toBase64(kTokenBase64))}};
+  const QByteArray payloadText = QJsonDocument(payload).toJson(QJsonDocument::Compact).toBase64(kTokenBase64);
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  QByteArray signature(64, '\0');
+  size_t length = static_cast<size_t>(signature.size());
+  if (!key_ || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key_) != 1 ||
+      EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
+                     reinterpret_cast<const unsigned char*>(payloadText.constData()),
+                     static_cast<size_t>(payloadText.size())) != 1) {
+    return {};
+  }
+  signature.resize(static_cast<qsizetype>(length));
+  return QString::fromLatin1(payloadText + '.' + signature.toBase64(kTokenBase64));
+}
+
+std::optional<QString> MediaRoomTokens::issue(const QString& user, const QString& channel, qint64 room) {
+  // Feed ids below 2^52 leave room for the user's camera and screen feeds.
+  const qint64 firstFeed = 1 + static_cast<qint64>(QRandomGenerator::system()->bounded(quint64(1) << 52));
+  const QString claim = sign(user, room, firstFeed);
+  QByteArray secretBytes(24, '\0');
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(secretBytes.data()), secretBytes.size() / 4);
+  const QString secret = QString::fromLatin1(secretBytes.toBase64(kTokenBase64));
+  if (claim.isEmpty()) return std::nullopt;
+  if (!adminUrl_.isEmpty() && !addToServer(secret)) return std::nullopt;
+  revoke(user, channel);
+  issued_.insert(issuedKey(user, channel), secret);
+  return claim + QLatin1Char(':') + secret;
+}
+
+void MediaRoomTokens::revoke(const QString& user, const QString& channel) {
+  const QString secret = issued_.take(issuedKey(user, channel));
+  if (!secret.isEmpty() && !adminUrl_.isEmpty()) removeFromServer(secret);
+}
+
+bool MediaRoomTokens::addToServer(const QString& token) const { return adminRequest("add_token", token); }
+
+bool MediaRoomTokens::removeFromServer(const QString& token) const { return adminRequest("remove_token", token); }
+
+bool MediaRoomTokens::adminRequest(const char* request, const QString& token) const {
+  QJsonObject body{{"janus", request}, {"token", token}, {"admin_secret", adminSecret_},
+                   {"transaction", QString::number(QRandomGenerator::global()->generate64())}};
+  if (qstrcmp(request, "add_token") == 0) body.insert(QStringLiteral("plugins"), QJsonArray{"janus.plugin.videoroom"});
+  return postToJanusAdmin(adminUrl_, body).value(QLatin1String("janus")).toString() == QLatin1String("success");
+}
+
+}  // namespace tavrune::testing
