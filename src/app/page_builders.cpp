@@ -1,5 +1,6 @@
 #include "app/page_builders.h"
 
+#include "app/home_frame_wiring.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
 #include "core/app_kernel/prefs.h"
@@ -180,6 +181,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = args.username;
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = args.jumpTo;
+    params.lockReason = args.lockReason;
     params.embedded = true;
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
@@ -363,15 +365,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
         return v;
       };
       auto* frame = new HomePage(homeShellFor(user, token), pane, routeValue("guildId"), routeValue("channelId"));
-      QObject::connect(frame, &HomePage::goRequested, frame, [r](const QString& to) {
-        if (r) r->go(to);
-      });
-      QObject::connect(frame, &HomePage::pushRequested, frame, [r](const QString& to) {
-        if (r) r->push(to);
-      });
-      QObject::connect(frame, &HomePage::switchAccountRequested, frame, [signedIn] {
-        if (signedIn) signedIn->signOut();
-      });
+      if (r && signedIn) wireHomeFrame(*frame, *r, *signedIn);
       return frame;
     });
   }

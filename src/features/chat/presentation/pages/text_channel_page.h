@@ -75,6 +75,8 @@ class TextChannelPage : public QWidget {
   ConversationKind kind() const { return kind_; }
   // What the message menus offer; public so the page's tests read the same table.
   void runMessageAction(const QString& action, const QJsonObject& record);
+  // The profile card of a user named in the page (an author).
+  void showProfile(const QString& username);
 
  Q_SIGNALS:
   // A location to push over this page (the thread list).

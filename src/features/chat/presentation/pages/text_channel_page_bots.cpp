@@ -93,7 +93,17 @@ SlashController::GuildLookup channelGuildLookup(const QString& channelId) {
 
 void TextChannelPage::buildBotParts() {
   QPointer<TextChannelPage> self(this);
-  if (kind_ == ConversationKind::Channel) slash_->setGuildLookup(channelGuildLookup(params_.channelId));
+  if (kind_ == ConversationKind::Channel) {
+    // The slash options and the "@" suggestions read the same guild members.
+    const SlashController::GuildLookup lookup = channelGuildLookup(params_.channelId);
+    slash_->setGuildLookup(lookup);
+    composer_->setMemberFetch([lookup]() -> std::optional<QCoro::Task<QStringList>> {
+      if (!lookup.guildId || !lookup.members) return std::nullopt;
+      const std::optional<QString> guildId = lookup.guildId();
+      if (!guildId) return std::nullopt;
+      return lookup.members(*guildId);
+    });
+  }
   composer_->setSlashHooks([this] { return slash_->active(); }, [this] { return slash_->handOver(); });
   slashPicker_ = new SlashPickerPanel(*slash_, this);
   slashBar_ = new SlashCommandBar(*slash_, this);

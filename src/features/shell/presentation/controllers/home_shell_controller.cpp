@@ -100,8 +100,8 @@ void HomeShellController::start() {
     if (self) self->load();
   });
   QTimer::singleShot(0, this, [self] {
+    // The frame stores "seen_ping_intro" once it has shown the dialog.
     if (!self || Prefs::getBool(QStringLiteral("seen_ping_intro")).value_or(false)) return;
-    Prefs::setBool(QStringLiteral("seen_ping_intro"), true);
     Q_EMIT self->serverPingIntroRequested();
   });
   loadMe();

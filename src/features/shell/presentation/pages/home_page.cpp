@@ -8,7 +8,10 @@
 #include "core/network/read_list.h"
 #include "core/server/server_config.h"
 #include "features/guilds/guilds_providers.h"
+#include "features/friends/friends_providers.h"
+#include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/notifications/presentation/notification_menu/notification_menu.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
 #include "features/auth/presentation/pages/controller_email_verifier.h"
@@ -77,6 +80,11 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   if (pane_) pane_->setParent(content_);
 
   connect(shell_.get(), &HomeShellController::changed, this, &HomePage::scheduleRebuild);
+  // The member pane hides its add-friend button for friends and requests.
+  if (hasAppContainer()) {
+    connect(appContainer().read(friendsControllerProvider).get(), &FriendsController::changed, this,
+            &HomePage::scheduleRebuild);
+  }
   connect(shell_.get(), &HomeShellController::navigateRequested, this, &HomePage::goRequested);
   connect(shell_.get(), &HomeShellController::snackRequested, this,
           [this](const QString& text, int ms) { showSnack(this, text, std::nullopt, ms); });
@@ -86,8 +94,9 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 
+  // Ctrl+K works wherever the keyboard is in the window while the frame shows.
   auto* quick = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
-  quick->setContext(Qt::WidgetWithChildrenShortcut);
+  quick->setContext(Qt::WindowShortcut);
   connect(quick, &QShortcut::activated, this, &HomePage::openQuickSwitcher);
 
   shell_->setRoute(std::move(guildId), std::move(channelId));
@@ -157,6 +166,7 @@ void HomePage::rebuild() {
   if (layout_.memberPaneInRow) {
     auto* members = new MemberPanel(shell_, true, content_);
     connect(members, &MemberPanel::profileRequested, this, &HomePage::profileRequested);
+    connect(members, &MemberPanel::addFriendRequested, this, &HomePage::addFriendFromList);
     rowParts_.append(members);
     row_->addWidget(members);
   }
@@ -338,6 +348,7 @@ void HomePage::openMemberDrawer() {
   auto* members = new MemberPanel(shell_, false);
   members->setMinimumWidth(kMemberPaneWidth);
   connect(members, &MemberPanel::profileRequested, this, &HomePage::profileRequested);
+  connect(members, &MemberPanel::addFriendRequested, this, &HomePage::addFriendFromList);
   memberDrawer_ = SideDrawer::open(this, members, 260, SideDrawer::Edge::End);
 }
 
@@ -502,6 +513,7 @@ void HomePage::wireRail(QWidget* w) {
 void HomePage::wirePanel(QWidget* w) {
   auto* panel = static_cast<ChannelPanel*>(w);
   connect(panel, &ChannelPanel::channelOpened, this, &HomePage::openChannel);
+  connect(panel, &ChannelPanel::channelMenuRequested, this, &HomePage::openChannelMenu);
   connect(panel, &ChannelPanel::pushRequested, this, &HomePage::pushRequested);
   connect(panel, &ChannelPanel::guildOperationRequested, this, &HomePage::runGuildOperation);
   connect(panel, &ChannelPanel::statusPickerRequested, this, &HomePage::pickStatus);
@@ -509,5 +521,34 @@ void HomePage::wirePanel(QWidget* w) {
 }
 
 void HomePage::onShellChanged() { scheduleRebuild(); }
+
+void HomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The frame takes the keyboard as soon as it is on screen (after sign-in
+  // the sign-in page's field had it), unless a part of it already has it.
+  if (!focusWidget() || !isAncestorOf(focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void HomePage::openChannelMenu(const GuildChannel& channel) {
+  const std::optional<Guild> guild = shell_->currentGuild();
+  QPointer<HomePage> self(this);
+  showNotificationMenu(this, [self] {
+    if (self) self->shell_->notifyViews();
+  }, channel.id(), QStringLiteral("channel"), QStringLiteral("#") + channel.name(), guild ? guild->id() : QString());
+}
+
+void HomePage::addFriendFromList(const QString& username) {
+  if (!hasAppContainer()) return;
+  QPointer<HomePage> self(this);
+  auto send = [](QPointer<HomePage> page, QString user) -> QCoro::Task<> {
+    auto friends = appContainer().read(friendsControllerProvider);
+    QCoro::Task<VoidResult> request = friends->act(FriendAction::request, user);
+    const VoidResult result = co_await request;
+    if (!page) co_return;
+    showSnack(page, result.isRight() ? L10n::t(QStringLiteral("friend_request_sent"))
+                                     : tServerError(result.failure().message));
+  };
+  send(self, username);
+}
 
 }  // namespace tavrune

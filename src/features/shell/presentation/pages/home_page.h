@@ -29,6 +29,7 @@ class HomePage : public QWidget {
   ~HomePage() override;
 
   HomeShellController& shell() const { return *shell_; }
+  std::shared_ptr<HomeShellController> shellHandle() const { return shell_; }
   QWidget* routedPane() const { return pane_; }
   const FrameLayout& frameLayout() const { return layout_; }
 
@@ -36,6 +37,10 @@ class HomePage : public QWidget {
   void openMemberDrawer();
   void openQuickSwitcher();
   void openChannel(const GuildChannel& channel);
+  // The channel's notification menu (a right click or long press on its row).
+  void openChannelMenu(const GuildChannel& channel);
+  // The member pane's one-click friend request.
+  void addFriendFromList(const QString& username);
   void pickStatus();
   void openPremium();
   // The rail's menus and the strip's server search (home_page_menus.cpp).
@@ -55,6 +60,7 @@ class HomePage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void scheduleRebuild();
