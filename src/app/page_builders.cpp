@@ -3,6 +3,7 @@
 #include "app/home_frame_wiring.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
+#include "app/voice_call_wiring.h"
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
@@ -356,6 +357,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   }
   if (!registry.hasShell()) {
     installAppShellPorts();
+    installVoiceAndCallWiring();
     registry.registerShell([signedIn, r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
       const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
       const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();

@@ -16,6 +16,7 @@
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/views/bot_interaction_dialogs.h"
+#include "features/chat/presentation/views/component_press.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -154,31 +155,7 @@ void TextChannelPage::refreshSlashHint() {
   }
 }
 
-void TextChannelPage::pressComponent(const ComponentPress& press) {
-  if (press.link) {
-    // Only http and https addresses open; anything else does nothing.
-    safeLaunch(press.url);
-    return;
-  }
-  if (press.customId.isEmpty() || components_->isBusy(press.messageId, press.customId)) return;
-  if (!press.select) {
-    components_->fire(press.messageId, press.customId, std::nullopt);
-    return;
-  }
-  // The select's choices: a live menu over the row while it is open.
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("componentSelectMenu"));
-  menu.setMinimumWidth(press.globalRect.width());
-  for (qsizetype i = 0; i < press.optionValues.size(); ++i) {
-    // A bot's "&" is text, not a menu shortcut.
-    QAction* item = menu.addAction(QString(press.optionTexts.value(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    item->setData(press.optionValues[i]);
-  }
-  QPointer<TextChannelPage> self(this);
-  QAction* chosen = menu.exec(press.globalRect.bottomLeft());
-  if (!self || !chosen) return;
-  components_->fire(press.messageId, press.customId, QStringList{chosen->data().toString()});
-}
+void TextChannelPage::pressComponent(const ComponentPress& press) { pressBotComponent(this, *components_, press); }
 
 QCoro::Task<> TextChannelPage::tapPoll(PollTap tap) {
   QPointer<TextChannelPage> self(this);

@@ -6,6 +6,8 @@
 #include "core/realtime/identity_store.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/time/clock.h"
+#include "core/voice_session/voice_session.h"
 #include "features/shell/domain/channel_grouping.h"
 #include "features/shell/domain/guild_actions.h"
 #include "features/shell/domain/member_sections.h"
@@ -196,6 +198,8 @@ QWidget* ChannelPanel::body() {
   const QString guildId = guild ? guild->id() : QString();
   KeepWhenCollapsed keep{selected ? selected->id() : QString(), shell_->voiceChannelId(), guildId};
   IdentityStore* identity = panelIdentity();
+  VoiceSession* voice = hasAppContainer() ? appContainer().read(voiceSessionProvider).get() : nullptr;
+  bool leftShown = false;
   const QList<ChannelRow> rows =
       groupChannels(guild ? guild->channels() : QList<GuildChannel>{}, AppSettings::collapsedCategories, keep);
   for (const ChannelRow& r : rows) {
@@ -214,6 +218,15 @@ QWidget* ChannelPanel::body() {
     state.selected = selected && selected->id() == r.channel.id();
     state.muted = AppSettings::isChannelMuted(r.channel.id(), guildId);
     state.participants = r.channel.participants();
+    // Just after leaving, the service may still list the user in the room.
+    if (r.channel.isVoice() && voice && voice->recentlyLeftChannel(r.channel.id()) &&
+        state.participants.removeAll(shell_->username()) > 0 && !leftShown) {
+      leftShown = true;
+      std::weak_ptr<HomeShellController> weak = shell_;
+      Clock::instance().singleShot(VoiceSession::kRecentLeaveMs, this, [weak] {
+        if (auto shell = weak.lock()) shell->notifyViews();
+      });
+    }
     auto* tile = new ChannelTile(state, identity, list);
     connect(tile, &ChannelTile::opened, this, &ChannelPanel::channelOpened);
     connect(tile, &ChannelTile::menuRequested, this, &ChannelPanel::channelMenuRequested);

@@ -4,6 +4,8 @@
 #include "core/overlay/game_activity.h"
 #include "core/platform/native_channel_shell.h"
 #include "core/session/session_notifier.h"
+#include "core/sound/sound_fx.h"
+#include "core/sound/soundboard_fx.h"
 #include "core/di/provider_container.h"
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/controllers/friends_controller.h"
@@ -24,7 +26,9 @@ void installAppShellPorts() {
   p.setTaskbarBadge = [](int count) { setTaskbarBadge(count); };
   p.showDesktopNotice = [](const QString& title, const QString& body) {
     DesktopShell::instance().desktopNotify(title, body);
+    SoundFx::instance().notify();
   };
+  p.playSoundboard = [](const QString& url) { SoundboardFx::instance().play(url); };
   p.checkForUpdate = [] { UpdateChecker::instance().check(); };
   p.detectGame = [] { return GameActivity::detect(); };
   p.windowActive = [] {
@@ -47,7 +51,6 @@ void installAppShellPorts() {
   };
   // Left empty on purpose until the features behind them exist; the frame
   // skips an empty hook, so the events they answer change nothing yet:
-  // - playSoundboard: the soundboard player belongs to the voice media.
   // - voiceInSpecialRoom, voiceInMatch: the voice session does not tell
   //   match, meeting and call rooms apart yet, so every room reads as a
   //   guild room.
