@@ -40,6 +40,7 @@
 #include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 
 namespace tavrune {
@@ -132,6 +133,17 @@ std::function<void(const QString&)> pushOn(Router& router) {
   return [r](const QString& to) {
     if (r) r->push(to);
   };
+}
+
+// The routes whose page is still the titled stand-in.
+QSet<int>& standInRoutes() {
+  static QSet<int> ids;
+  return ids;
+}
+
+bool locationPageBuilt(const QString& location) {
+  const std::optional<PathMatch> match = matchPath(location.section(QLatin1Char('?'), 0, 0));
+  return match && match->def && !standInRoutes().contains(int(match->def->id));
 }
 
 }  // namespace
@@ -344,7 +356,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   });
   for (const RouteDef& def : routeTable()) {
     const QString key = titleKeys().value(int(def.id));
-    if (key.isEmpty()) continue;
+    if (key.isEmpty() || registry.has(def.id)) continue;
+    standInRoutes().insert(int(def.id));
     // The login page and the shell's panes are roots: nothing to go back to.
     const bool root = def.id == RouteId::Login || def.inShell;
     add(def.id, [key, root, back = backOn(router)](const RouteMatch&) -> QWidget* {
@@ -357,6 +370,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   }
   if (!registry.hasShell()) {
     installAppShellPorts();
+    appShellPorts().pageBuilt = &locationPageBuilt;
     installVoiceAndCallWiring();
     registry.registerShell([signedIn, r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
       const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();

@@ -247,10 +247,14 @@ TEST_F(HomeShellLoadsTest, MutedInboxEntriesAreLeftOutOfTheUnreadSums) {
                                         QJsonObject{{"username", "cem"}, {"unread", "2"}},
                                         QJsonObject{{"username", "dan"}, {"unread", true}}, 5}));
   service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 4}},
-                                                             QJsonObject{{"id", "8"}, {"unread", 2.7}},
-                                                             QJsonObject{{"id", "9"}, {"unread", "3"}}}));
+                                                             QJsonObject{{"id", "8"}, {"unread", 2.7}}}));
   auto& s = open();
   EXPECT_EQ(s.dmUnread(), 3);
+  EXPECT_EQ(s.groupUnread(), 2);
+
+  // The group inbox reads its list strictly: a malformed list keeps the last count.
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "9"}, {"unread", "3"}}}));
+  await(s.loadGroupInbox());
   EXPECT_EQ(s.groupUnread(), 2);
 }
 

@@ -14,6 +14,7 @@
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
+#include "features/shell/shell_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/spinner.h"
@@ -94,7 +95,8 @@ QWidget* ChannelPanel::titleBar(bool compact, int width) {
     row->addWidget(boost);
   }
   if (guild) {
-    const QList<GuildAction> actions = guildActionsFor(*guild);
+    QList<GuildAction> actions = guildActionsFor(*guild);
+    actions.removeIf([](const GuildAction& a) { return !a.route.isEmpty() && !routeOffered(appShellPorts(), a.route); });
     const double stripWidth = width - left - 8 - (showRailButton ? 40 : 0) - 64;
     const StripFit fit = fitGuildStrip(stripWidth, static_cast<int>(actions.size()));
     auto* strip = new QWidget(bar);
@@ -152,16 +154,8 @@ QWidget* ChannelPanel::countRow() {
   auto* label = mutedLabel(text, bar);
   label->setObjectName(QStringLiteral("channel_count_row"));
   row->addWidget(label, 1);
-  if (guild) {
-    auto* live = shellIconButton(QStringLiteral("live_tv"), L10n::t(QStringLiteral("go_live")), bar, 18);
-    live->setObjectName(QStringLiteral("go_live"));
-    row->addWidget(live);
-    if (guild->ownerName() == shell_->username()) {
-      auto* add = shellIconButton(QStringLiteral("add"), L10n::t(QStringLiteral("add_channel")), bar, 18);
-      add->setObjectName(QStringLiteral("add_channel"));
-      row->addWidget(add);
-    }
-  }
+  // The go-live and add-channel buttons come with the broadcast and guild
+  // administration features; until then the row shows the counts only.
   return bar;
 }
 

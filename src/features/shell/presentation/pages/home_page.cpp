@@ -212,7 +212,13 @@ QWidget* HomePage::appBar() {
     auto* more = shellIconButton(QStringLiteral("more_vert"), L10n::t(QStringLiteral("more")), bar, 20, fg);
     more->setObjectName(QStringLiteral("more_menu"));
     auto* menu = new QMenu(more);
-    const QList<MoreMenuEntry> entries = moreMenuEntries(guild, shell_->premium());
+    QList<MoreMenuEntry> entries = moreMenuEntries(guild, shell_->premium());
+    // Entries whose page or feature is still to come are not offered.
+    entries.removeIf([](const MoreMenuEntry& e) {
+      if (e.value == QLatin1String("guestgame")) return !appShellPorts().startGuestGame;
+      if (e.value == QLatin1String("premium")) return !routeOffered(appShellPorts(), QStringLiteral("/premium"));
+      return !e.route.isEmpty() && !routeOffered(appShellPorts(), e.route);
+    });
     for (int i = 0; i < entries.size(); ++i) {
       const MoreMenuEntry e = entries[i];
       const QColor tint = e.value == QLatin1String("premium") && shell_->premium() ? QColor(0xFFFFC107)
@@ -234,13 +240,15 @@ QWidget* HomePage::appBar() {
     row->addWidget(more);
     return bar;
   }
-  auto* premium = new QPushButton(
-      materialIcon(shell_->premium() ? QStringLiteral("star") : QStringLiteral("star_border"), QColor(0xFFFFC107), 18),
-      L10n::t(shell_->premium() ? QStringLiteral("premium") : QStringLiteral("get_premium")), bar);
-  premium->setObjectName(QStringLiteral("premium_button"));
-  premium->setFlat(true);
-  connect(premium, &QPushButton::clicked, this, &HomePage::openPremium);
-  row->addWidget(premium);
+  if (routeOffered(appShellPorts(), QStringLiteral("/premium"))) {
+    auto* premium = new QPushButton(
+        materialIcon(shell_->premium() ? QStringLiteral("star") : QStringLiteral("star_border"), QColor(0xFFFFC107), 18),
+        L10n::t(shell_->premium() ? QStringLiteral("premium") : QStringLiteral("get_premium")), bar);
+    premium->setObjectName(QStringLiteral("premium_button"));
+    premium->setFlat(true);
+    connect(premium, &QPushButton::clicked, this, &HomePage::openPremium);
+    row->addWidget(premium);
+  }
   struct Target {
     const char* glyph;
     const char* key;
@@ -253,6 +261,7 @@ QWidget* HomePage::appBar() {
       {"auto_awesome", "wrapped_title", "/wrapped"}, {"spellcheck", "daily_word_title", "/gunluk"},
   };
   for (const Target& t : targets) {
+    if (!routeOffered(appShellPorts(), QString::fromLatin1(t.route))) continue;
     auto* b = shellIconButton(QString::fromLatin1(t.glyph), L10n::t(QString::fromLatin1(t.key)), bar, 20, fg);
     b->setObjectName(QStringLiteral("bar_") + QString::fromLatin1(t.key));
     const QString route = QString::fromLatin1(t.route);

@@ -1,5 +1,7 @@
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 
+#include "core/time/clock.h"
+
 #include "features/shell/domain/rail_items.h"
 #include "core/app_kernel/l10n.h"
 #include "shared/status/status_icons.h"
@@ -135,6 +137,14 @@ void ShellAvatar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(currentTheme().pageBackground, 2));
     p.drawEllipse(dot);
   }
+}
+
+void PressHold::pressed() { pressedAt_ = Clock::instance().nowMs(); }
+
+bool PressHold::releasedLong() {
+  const bool held = pressedAt_ >= 0 && Clock::instance().nowMs() - pressedAt_ >= kShellLongPressMs;
+  pressedAt_ = -1;
+  return held;
 }
 
 }  // namespace tavrune
