@@ -20,9 +20,11 @@
 #include "features/shell/presentation/controllers/guild_menu_actions.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_panel.h"
+#include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/member_panel.h"
 #include "features/shell/presentation/pages/quick_switcher.h"
 #include "features/shell/presentation/pages/server_rail.h"
+#include "features/shell/presentation/widgets/pane_place.h"
 #include "features/shell/presentation/widgets/shell_view_helpers.h"
 #include "features/shell/shell_providers.h"
 #include "shared/dialogs/email_verify_dialog.h"
@@ -82,8 +84,8 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   connect(shell_.get(), &HomeShellController::changed, this, &HomePage::scheduleRebuild);
   // The member pane hides its add-friend button for friends and requests.
   if (hasAppContainer()) {
-    connect(appContainer().read(friendsControllerProvider).get(), &FriendsController::changed, this,
-            &HomePage::scheduleRebuild);
+    friends_ = appContainer().read(friendsControllerProvider);
+    connect(friends_.get(), &FriendsController::changed, this, &HomePage::scheduleRebuild);
   }
   connect(shell_.get(), &HomeShellController::navigateRequested, this, &HomePage::goRequested);
   connect(shell_.get(), &HomeShellController::snackRequested, this,
@@ -132,6 +134,9 @@ void HomePage::rebuild() {
   const bool guildOpen = shell_->currentGuild().has_value();
   layout_ = frameLayoutFor(width(), width(), guildOpen, shell_->currentChannel().has_value(), shell_->railVisible());
   setUpdatesEnabled(false);
+  QList<QWidget*> kept = rowParts_;
+  kept.prepend(bar_);
+  const PanePlace place = rememberPanePlace(kept);
   delete bar_;
   delete banners_;
   for (QWidget* part : rowParts_) delete part;
@@ -171,6 +176,9 @@ void HomePage::rebuild() {
     row_->addWidget(members);
   }
   if (!layout_.memberDrawer && memberDrawer_) memberDrawer_->dismiss();
+  QList<QWidget*> built = rowParts_;
+  built.prepend(bar_);
+  restorePanePlace(built, place);
   setUpdatesEnabled(true);
 }
 
@@ -217,6 +225,7 @@ QWidget* HomePage::appBar() {
     entries.removeIf([](const MoreMenuEntry& e) {
       if (e.value == QLatin1String("guestgame")) return !appShellPorts().startGuestGame;
       if (e.value == QLatin1String("premium")) return !routeOffered(appShellPorts(), QStringLiteral("/premium"));
+      if (e.value == QLatin1String("hub")) return !hubOffersEntries(appShellPorts().startGuestGame);
       return !e.route.isEmpty() && !routeOffered(appShellPorts(), e.route);
     });
     for (int i = 0; i < entries.size(); ++i) {
@@ -262,6 +271,7 @@ QWidget* HomePage::appBar() {
   };
   for (const Target& t : targets) {
     if (!routeOffered(appShellPorts(), QString::fromLatin1(t.route))) continue;
+    if (qstrcmp(t.route, "/hub") == 0 && !hubOffersEntries(appShellPorts().startGuestGame)) continue;
     auto* b = shellIconButton(QString::fromLatin1(t.glyph), L10n::t(QString::fromLatin1(t.key)), bar, 20, fg);
     b->setObjectName(QStringLiteral("bar_") + QString::fromLatin1(t.key));
     const QString route = QString::fromLatin1(t.route);

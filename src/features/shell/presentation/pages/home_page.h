@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace tavrune {
 
+class FriendsController;
 class GuildMenuActions;
 class HomeShellController;
 class SideDrawer;
@@ -76,6 +77,8 @@ class HomePage : public QWidget {
   void onShellChanged();
 
   std::shared_ptr<HomeShellController> shell_;
+  // Held while the frame shows: the member pane reads its overview.
+  std::shared_ptr<FriendsController> friends_;
   GuildMenuActions* actions_ = nullptr;
   QPointer<QWidget> pane_;
   FrameLayout layout_;

@@ -161,6 +161,20 @@ void HubTile::paintEvent(QPaintEvent*) {
   }
 }
 
+bool hubItemOffered(const HubItem& item, const std::function<void(QWidget*)>& startGuestGame) {
+  if (item.action == QLatin1String("guestgame")) return static_cast<bool>(startGuestGame);
+  return routeOffered(appShellPorts(), item.route);
+}
+
+bool hubOffersEntries(const std::function<void(QWidget*)>& startGuestGame) {
+  for (const HubSection& section : hubSections()) {
+    for (const HubItem& item : section.items) {
+      if (hubItemOffered(item, startGuestGame)) return true;
+    }
+  }
+  return false;
+}
+
 HubPage::HubPage(std::function<void(QWidget*)> startGuestGame, QWidget* parent)
     : QWidget(parent), startGuestGame_(std::move(startGuestGame)) {
   setObjectName(QStringLiteral("hub_page"));
@@ -178,8 +192,7 @@ HubPage::HubPage(std::function<void(QWidget*)> startGuestGame, QWidget* parent)
   for (const HubSection& section : hubSections()) {
     QList<HubItem> offered;
     for (const HubItem& item : section.items) {
-      const bool game = item.action == QLatin1String("guestgame");
-      if (game ? static_cast<bool>(startGuestGame_) : routeOffered(appShellPorts(), item.route)) offered.append(item);
+      if (hubItemOffered(item, startGuestGame_)) offered.append(item);
     }
     // A section whose pages are all still to come is left out with its title.
     if (offered.isEmpty()) continue;

@@ -1,0 +1,322 @@
+// The signed-in frame as the running client assembles it: the app's page
+// builders, the shell ports they install and the router, over a loopback
+// stand-in service. Every control is reached by clicks and keys; nothing is
+// installed here that the app does not install itself.
+#include "app/page_builders.h"
+#include "core/router/page_registry.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
+#include "features/server/presentation/server_ping_dialog.h"
+#include "features/shell/home_shell_env.h"
+#include "features/shell/presentation/pages/home_page.h"
+#include "features/shell/presentation/pages/hub_page.h"
+#include "features/shell/presentation/widgets/channel_tile.h"
+#include "features/shell/shell_providers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+QWidget* visibleTopLevel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == name && w->isVisible()) return w;
+    if (QWidget* inner = w->findChild<QWidget*>(name); inner && inner->isVisible()) return inner;
+  }
+  return nullptr;
+}
+
+void closeDialogs() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+  }
+  QApplication::processEvents();
+}
+
+class HomeFrameWiringTest : public HomeShellEnv {
+ protected:
+  HomeFrameWiringTest() {
+    QJsonArray channels{QJsonObject{{"id", "c1"}, {"name", "general"}, {"kind", "text"}},
+                        QJsonObject{{"id", "c2"}, {"name", "random"}, {"kind", "text"}},
+                        QJsonObject{{"id", "top"}, {"name", "news"}, {"kind", "announcement"}}};
+    for (int i = 0; i < 30; ++i) {
+      channels.append(QJsonObject{{"id", QString("x%1").arg(i)}, {"name", QString("extra-%1").arg(i)}, {"kind", "text"}});
+    }
+    service.on("GET", "/guilds",
+               FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Guild one"}, {"myRole", "member"},
+                                                      {"inviteCode", "G1"}, {"channels", channels}}}));
+    service.on("GET", "/guilds/members",
+               FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "ann"}, {"online", true}},
+                                                                  QJsonObject{{"username", "Bob"}, {"online", true}},
+                                                                  QJsonObject{{"username", "cem"}, {"online", true}},
+                                                                  QJsonObject{{"username", "dan"}}}}}));
+    service.on("GET", "/friends",
+               FakeReply::json(QJsonObject{{"friends", QJsonArray{QJsonObject{{"username", "Cem"}}}},
+                                           {"incoming", QJsonArray{}},
+                                           {"outgoing", QJsonArray{"dan"}},
+                                           {"blocked", QJsonArray{}}}));
+    service.on("GET", "/users/profile", FakeReply::json(QJsonObject{{"username", "Bob"}, {"bio", "Plays the oud"}}));
+    service.on("GET", "/users/mutual", FakeReply::json(QJsonObject{{"guilds", QJsonArray{"Guild one"}}}));
+    service.on("POST", "/friends/request", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/messages", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+    service.on("GET", "/channels/messages", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+    container->overrideWith(gatewayClientProvider, std::shared_ptr<GatewayClient>(&gateway, [](GatewayClient*) {}));
+    usePrefs({{"seen_ping_intro", true}});
+  }
+  ~HomeFrameWiringTest() override {
+    closeDialogs();
+    window.reset();
+    releaseHomeShell();
+    router.reset();
+    session.reset();
+  }
+
+  void signIn() {
+    session = std::make_unique<SessionNotifier>([](QString) -> QCoro::Task<int> { co_return 200; });
+    router = std::make_unique<Router>(*session);
+    registerAppPages(registry, *router, *session);
+    session->signIn("ann", "tok");
+    QApplication::processEvents();
+  }
+
+  // The frame the router shows for `location`, in a window of its own.
+  HomePage& frameAt(const QString& location, int width = 1400) {
+    if (!session) signIn();
+    window.reset();
+    router->go(location);
+    QApplication::processEvents();
+    QWidget* pane = registry.buildPage(router->current());
+    window = std::make_unique<QWidget>();
+    auto* frame = qobject_cast<HomePage*>(registry.buildShell(router->current(), pane));
+    EXPECT_NE(frame, nullptr);
+    frame->setParent(window.get());
+    window->resize(width, 560);
+    frame->resize(width, 560);
+    window->show();
+    settle();
+    clock->advance(HomeShellController::kReloadDebounceMs);
+    settle();
+    return *frame;
+  }
+
+  HomePage* frame() const { return window ? window->findChild<HomePage*>() : nullptr; }
+  template <typename T = QWidget>
+  T* child(const QString& name) const {
+    return window->findChild<T*>(name);
+  }
+
+  PageRegistry registry;
+  std::unique_ptr<SessionNotifier> session;
+  std::unique_ptr<Router> router;
+  std::unique_ptr<QWidget> window;
+};
+
+}  // namespace
+
+TEST_F(HomeFrameWiringTest, AMembersNameOpensTheProfileCardAndItsButtonSendsAFriendRequest) {
+  frameAt("/channels/g1/c1");
+  QWidget* bob = child("member_row_Bob");
+  ASSERT_NE(bob, nullptr);
+  QTest::mouseClick(bob, Qt::LeftButton, {}, QPoint(20, 10));
+  ASSERT_TRUE(spinUntil([] { return visibleTopLevel("profile_card") != nullptr; }));
+  auto* bio = visibleTopLevel("profile_card")->findChild<QLabel*>("profile_bio");
+  ASSERT_NE(bio, nullptr);
+  EXPECT_EQ(bio->text(), "Plays the oud");
+  EXPECT_EQ(service.last("GET", "/users/profile")->query.queryItemValue("username"), "Bob");
+  closeDialogs();
+
+  // Friends (any case) and pending requests get no button; others do.
+  EXPECT_EQ(child("member_row_cem")->findChild<QToolButton*>("add_friend"), nullptr);
+  EXPECT_EQ(child("member_row_dan")->findChild<QToolButton*>("add_friend"), nullptr);
+  EXPECT_EQ(child("member_row_ann")->findChild<QToolButton*>("add_friend"), nullptr);
+  auto* add = child("member_row_Bob")->findChild<QToolButton*>("add_friend");
+  ASSERT_NE(add, nullptr);
+  add->click();
+  settle();
+  ASSERT_EQ(service.count("POST", "/friends/request"), 1);
+  EXPECT_EQ(service.last("POST", "/friends/request")->jsonObject().value("username").toString(), "Bob");
+}
+
+TEST_F(HomeFrameWiringTest, AChannelsMenuOpensOnRightClickAndOnALongPress) {
+  frameAt("/channels/g1/c1");
+  const auto menuTitle = [] {
+    QWidget* menu = visibleTopLevel("notificationMenu");
+    auto* title = menu ? menu->findChild<QLabel*>("notifTitle") : nullptr;
+    return title ? title->text() : QString();
+  };
+  auto* tile = child<ChannelTile>("channel_tile_c2");
+  ASSERT_NE(tile, nullptr);
+  QTest::mouseClick(tile, Qt::RightButton, {}, QPoint(30, 10));
+  ASSERT_TRUE(spinUntil([&] { return !menuTitle().isEmpty(); }));
+  EXPECT_EQ(menuTitle(), "#random");
+  closeDialogs();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (QWidget* m = w->findChild<QWidget*>("notificationMenu")) m->deleteLater();
+  }
+  QApplication::processEvents();
+
+  // A short press opens the channel; a held one its menu.
+  tile = child<ChannelTile>("channel_tile_c2");
+  QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(30, 10));
+  clock->advance(kShellLongPressMs);
+  QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(30, 10));
+  ASSERT_TRUE(spinUntil([&] { return !menuTitle().isEmpty(); }));
+  EXPECT_EQ(router->location(), "/channels/g1/c1");
+}
+
+TEST_F(HomeFrameWiringTest, SwitchingAccountAsksBeforeSigningOut) {
+  frameAt("/channels/g1/c1");
+  for (const bool yes : {false, true}) {
+    child<QToolButton>("switch_account")->click();
+    ASSERT_TRUE(spinUntil([] { return visibleTopLevel("confirmActionDialog") != nullptr; }));
+    auto* dialog = visibleTopLevel("confirmActionDialog");
+    dialog->findChild<QPushButton*>(yes ? "confirmOk" : "confirmCancel")->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(session->signedIn(), !yes);
+  }
+}
+
+TEST_F(HomeFrameWiringTest, TheLatencyDialogOpensOnTheFirstFrameOnly) {
+  usePrefs({});
+  frameAt("/channels/g1/c1");
+  QDialog* shown = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<ServerPingDialog*>(w); d && d->isVisible()) shown = d;
+    }
+    return shown != nullptr;
+  }));
+  EXPECT_EQ(Prefs::getBool("seen_ping_intro"), std::optional<bool>(true));
+  closeDialogs();
+
+  // A later session of the same install does not see it again.
+  releaseHomeShell();
+  frameAt("/channels/g1/c1");
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<ServerPingDialog*>(w);
+    EXPECT_FALSE(d && d->isVisible());
+  }
+}
+
+TEST_F(HomeFrameWiringTest, ClosingTheNotificationsPageRecountsTheRailBadge) {
+  frameAt("/channels/g1/c1");
+  const int before = service.count("GET", "/notifications");
+  child<QToolButton>("rail_notifications")->click();
+  settle();
+  EXPECT_EQ(router->location(), "/notifications");
+  const int whileOpen = service.count("GET", "/notifications");
+  router->pop();
+  settle();
+  EXPECT_EQ(service.count("GET", "/notifications"), whileOpen + 1);
+  EXPECT_GE(whileOpen, before);
+}
+
+TEST_F(HomeFrameWiringTest, CtrlKOpensTheSwitcherAndEnterOpensTheRow) {
+  struct Case {
+    const char* name;
+    bool down;  // Down first: the list takes the keys
+    const char* query;
+    QString expected;
+  };
+  const QList<Case> cases{{"enter in the field opens the first match", false, "rand", "/channels/g1/c2"},
+                          {"down, then enter in the list", true, "news", "/channels/g1/top"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HomePage& f = frameAt("/channels/g1/c1");
+    QApplication::setActiveWindow(window.get());
+    // The frame has the keyboard as soon as it is on screen.
+    EXPECT_TRUE(f.hasFocus() || f.isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([] { return visibleTopLevel("quick_switcher") != nullptr; }));
+    QWidget* dialog = visibleTopLevel("quick_switcher");
+    auto* field = dialog->findChild<QLineEdit*>("qs_field");
+    auto* list = dialog->findChild<QListWidget*>("qs_list");
+    QTest::keyClicks(field, c.query);
+    if (c.down) {
+      QTest::keyClick(field, Qt::Key_Down);
+      EXPECT_EQ(dialog->window()->focusWidget(), list);
+      QTest::keyClick(list, Qt::Key_Return);
+    } else {
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+    settle();
+    EXPECT_EQ(router->location(), c.expected);
+  }
+}
+
+TEST_F(HomeFrameWiringTest, EnterConfirmsTheJoinPrompt) {
+  service.on("POST", "/guilds/join", FakeReply::json(QJsonObject{{"id", "g1"}}));
+  HomePage& f = frameAt("/channels/g1/c1");
+  f.joinGuild();
+  ASSERT_TRUE(spinUntil([] { return visibleTopLevel("text_prompt") != nullptr; }));
+  auto* field = visibleTopLevel("text_prompt")->findChild<QLineEdit*>("text_prompt_field");
+  QTest::keyClicks(field, "ABC123");
+  QTest::keyClick(field, Qt::Key_Return);
+  settle();
+  ASSERT_EQ(service.count("POST", "/guilds/join"), 1);
+}
+
+TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
+  frameAt("/channels/g1/c1");
+  EXPECT_NE(child("bar_mentions_inbox"), nullptr);
+  EXPECT_NE(child("bar_quick_switch"), nullptr);
+  // None of the hub's tiles has its page or game yet, so the hub is not offered either.
+  for (const char* absent : {"bar_hub_title", "bar_store_title", "bar_wheel_title", "bar_quests_title",
+                             "premium_button", "rail_play", "rail_meet", "go_live", "add_channel"}) {
+    EXPECT_EQ(child(absent), nullptr) << absent;
+  }
+  EXPECT_FALSE(hubOffersEntries({}));
+  // The hub's own page lists only what opens.
+  std::unique_ptr<QWidget> hub;
+  router->push("/hub");
+  hub.reset(registry.buildPage(router->current()));
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_")).isEmpty());
+}
+
+TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {
+  frameAt("/channels/g1/c1", 1400);
+  auto* list = child<QScrollArea>("channel_list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 120);
+  list->verticalScrollBar()->setValue(120);
+  QApplication::setActiveWindow(window.get());
+  child<QToolButton>("members_collapse")->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), child<QToolButton>("members_collapse"));
+
+  push("MESSAGE_CREATE", QJsonObject{{"channelId", "x3"}, {"id", 9}, {"username", "Bob"}, {"text", "hi"}}, "g1", "x3");
+  clock->advance(HomeShellController::kReloadDebounceMs);
+  settle();
+  auto* again = child<QScrollArea>("channel_list");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, list) << "the pane was not rebuilt, so the test shows nothing";
+  EXPECT_EQ(again->verticalScrollBar()->value(), 120);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), "members_collapse");
+}
+
+TEST_F(HomeFrameWiringTest, AnAnnouncementChannelShowsTheLockInPlaceOfTheComposer) {
+  frameAt("/channels/g1/top");
+  EXPECT_NE(child("lockNotice"), nullptr);
+  EXPECT_EQ(child("composerRow"), nullptr);
+  frameAt("/channels/g1/c1");
+  EXPECT_EQ(child("lockNotice"), nullptr);
+  EXPECT_NE(child("composerRow"), nullptr);
+}
