@@ -4,9 +4,16 @@
 // installed here that the app does not install itself.
 #include "app/page_builders.h"
 #include "core/router/page_registry.h"
+#include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
+#include "features/chat/presentation/views/message_list_view.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/server/presentation/server_ping_dialog.h"
+#include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
+#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/shell/home_shell_env.h"
 #include "features/shell/presentation/pages/home_page.h"
 #include "features/shell/presentation/pages/hub_page.h"
@@ -319,4 +326,81 @@ TEST_F(HomeFrameWiringTest, AnAnnouncementChannelShowsTheLockInPlaceOfTheCompose
   frameAt("/channels/g1/c1");
   EXPECT_EQ(child("lockNotice"), nullptr);
   EXPECT_NE(child("composerRow"), nullptr);
+}
+
+// The chat page in the channel pane, as the page builders make it: an
+// author's name opens the same card, with the channel's user apps; "@"
+// suggests the guild's members; an emoji lands at the caret.
+TEST_F(HomeFrameWiringTest, TheChatPageOpensTheCardFromAnAuthorAndFillsTheComposer) {
+  service.on("GET", "/messages",
+             FakeReply::json(QJsonObject{{"messages", QJsonArray{QJsonObject{{"id", 5}, {"username", "Bob"},
+                                                                             {"text", "hello there"}}}}}));
+  service.on("GET", "/interactions/commands/list", FakeReply::json(QJsonObject{{"commands", QJsonArray{}}}));
+  frameAt("/channels/g1/c1");
+  auto* page = child<TextChannelPage>("text-c1");
+  ASSERT_NE(page, nullptr);
+  MessageListView* view = page->list();
+  ASSERT_TRUE(spinUntil([&] { return view->listModel()->rowCount() == 1; }));
+  const QModelIndex index = view->listModel()->index(0);
+  QApplication::processEvents();
+  const QRect rect = view->visualRect(index);
+  const auto layout = view->messageDelegate()->layoutFor(index, rect.width());
+  ASSERT_FALSE(layout->nameRect.isEmpty());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.topLeft() + layout->nameRect.center().toPoint());
+  ASSERT_TRUE(spinUntil([] { return visibleTopLevel("profile_card") != nullptr; }));
+  EXPECT_EQ(service.last("GET", "/users/profile")->query.queryItemValue("username"), "Bob");
+  EXPECT_EQ(service.last("GET", "/interactions/commands/list")->query.queryItemValue("channel"), "c1");
+  closeDialogs();
+
+  auto* field = page->findChild<QPlainTextEdit*>("composerField");
+  ASSERT_NE(field, nullptr);
+  const int memberReads = service.count("GET", "/guilds/members");
+  QTest::keyClicks(field, "@B");
+  settle();
+  EXPECT_EQ(service.count("GET", "/guilds/members"), memberReads + 1);
+  EXPECT_EQ(service.last("GET", "/guilds/members")->query.queryItemValue("guildId"), "g1");
+  EXPECT_TRUE(page->composer().suggestions().contains("Bob")) << page->composer().suggestions().join(",").toStdString();
+
+  field->setPlainText("ab");
+  QTextCursor caret = field->textCursor();
+  caret.setPosition(1);
+  field->setTextCursor(caret);
+  page->composer().insertEmoji("🙂");
+  EXPECT_EQ(field->toPlainText(), "a🙂b");
+}
+
+// A thread's bot button, on the thread page the page builders make, goes to
+// the service as an interaction; a link button does not.
+TEST_F(HomeFrameWiringTest, AThreadsBotButtonSendsItsInteraction) {
+  signIn();
+  const QJsonArray rows{QJsonObject{
+      {"components", QJsonArray{QJsonObject{{"type", "button"}, {"label", "Roll"}, {"custom_id", "roll"}}}}}};
+  service.on("GET", "/threads/messages",
+             FakeReply::json(QJsonObject{{"messages", QJsonArray{QJsonObject{{"id", 41}, {"username", "Dice"},
+                                                                             {"text", "Ready?"}, {"components", rows}}}}}));
+  service.on("POST", "/interactions/component", FakeReply::json(QJsonObject{}));
+  router->push("/thread/t1?title=Plans");
+  QApplication::processEvents();
+  std::unique_ptr<QWidget> page(registry.buildPage(router->current()));
+  auto* thread = qobject_cast<ThreadViewPage*>(page.get());
+  ASSERT_NE(thread, nullptr);
+  thread->resize(820, 560);
+  thread->show();
+  ASSERT_TRUE(spinUntil([&] { return thread->loaded(); }));
+  ThreadMessageList* list = thread->list();
+  QApplication::processEvents();
+  const auto layout = list->rowLayout(0);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_FALSE(layout->parts.parts.empty());
+  const RowPart* button = nullptr;
+  for (const RowPart& part : layout->parts.parts) {
+    if (part.kind == RowPart::Kind::Button) button = &part;
+  }
+  ASSERT_NE(button, nullptr);
+  const QRect row = list->visualRect(list->model()->index(0, 0));
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.topLeft() + button->rect.center().toPoint());
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/component") == 1; }));
+  EXPECT_EQ(service.last("POST", "/interactions/component")->jsonObject(),
+            (QJsonObject{{"messageId", 41}, {"customId", "roll"}}));
 }
