@@ -11,6 +11,7 @@
 #include "features/chat/presentation/views/message_list_view.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
+#include "core/session/session_sync.h"
 #include "features/server/presentation/server_ping_dialog.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
@@ -43,7 +44,9 @@ namespace {
 QWidget* visibleTopLevel(const QString& name) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == name && w->isVisible()) return w;
-    if (QWidget* inner = w->findChild<QWidget*>(name); inner && inner->isVisible()) return inner;
+    for (QWidget* inner : w->findChildren<QWidget*>(name)) {
+      if (inner->isVisible()) return inner;
+    }
   }
   return nullptr;
 }
@@ -403,4 +406,51 @@ TEST_F(HomeFrameWiringTest, AThreadsBotButtonSendsItsInteraction) {
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/component") == 1; }));
   EXPECT_EQ(service.last("POST", "/interactions/component")->jsonObject(),
             (QJsonObject{{"messageId", 41}, {"customId", "roll"}}));
+}
+
+// The direct conversation's call button starts the call through the call
+// service the session attaches.
+TEST_F(HomeFrameWiringTest, TheConversationsCallButtonStartsACall) {
+  signIn();
+  syncSessionProviders(QStringLiteral("ann"), QStringLiteral("tok"));
+  service.on("POST", "/dm/call/start", FakeReply::error("user_busy", 409));
+  service.on("GET", "/dm/messages", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+  router->push("/dm/ada");
+  QApplication::processEvents();
+  std::unique_ptr<QWidget> page(registry.buildPage(router->current()));
+  ASSERT_NE(page, nullptr);
+  page->resize(820, 560);
+  page->show();
+  auto* call = page->findChild<QToolButton*>("call_button");
+  ASSERT_NE(call, nullptr);
+  ASSERT_TRUE(call->isEnabled());
+  call->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/dm/call/start") == 1; }));
+  EXPECT_EQ(service.last("POST", "/dm/call/start")->jsonObject(), (QJsonObject{{"peer", "ada"}}));
+  syncSessionProviders(std::nullopt, std::nullopt);
+}
+
+// The guild's rail icon: a tap opens the guild, a right click or a held
+// press its menu.
+TEST_F(HomeFrameWiringTest, TheRailIconOpensTheGuildMenuOnRightClickAndLongPress) {
+  frameAt("/channels/g1/c1");
+  const auto press = [&](bool right) {
+    QWidget* icon = child("rail_guild_g1");
+    ASSERT_NE(icon, nullptr);
+    if (right) {
+      QTest::mouseClick(icon, Qt::RightButton, {}, QPoint(20, 20));
+    } else {
+      QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(20, 20));
+      clock->advance(kShellLongPressMs);
+      QTest::mouseRelease(icon, Qt::LeftButton, {}, QPoint(20, 20));
+    }
+  };
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right click" : "long press");
+    press(right);
+    ASSERT_TRUE(spinUntil([] { return visibleTopLevel("guild_menu") != nullptr; }));
+    visibleTopLevel("guild_menu")->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(router->location(), "/channels/g1/c1");
+  }
 }

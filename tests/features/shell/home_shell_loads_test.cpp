@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
+#include "core/chat_source/group_chat_source.h"
 
 #include <gtest/gtest.h>
 
@@ -319,4 +320,19 @@ TEST_F(HomeShellLoadsTest, PingSendsTheEffectivePresenceAndSharedActivity) {
   settle();
   EXPECT_EQ(service.count("POST", "/presence/ping"), before + 1);
   (void)s;
+}
+
+// Reading a group conversation marks it read and invalidates the group
+// inbox; the frame reads it again, so the rail's badge clears.
+TEST_F(HomeShellLoadsTest, AGroupReadClearsTheGroupBadge) {
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 4}}}));
+  service.on("POST", "/dm/groups/read", FakeReply::json(QJsonObject{}));
+  auto& s = open();
+  ASSERT_EQ(s.groupUnread(), 4);
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 0}}}));
+  GroupChatSource group("7", "Seven");
+  await(group.markRead());
+  settle();
+  EXPECT_EQ(service.count("POST", "/dm/groups/read"), 1);
+  EXPECT_EQ(s.groupUnread(), 0);
 }
