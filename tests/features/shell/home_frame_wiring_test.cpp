@@ -12,6 +12,7 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "core/session/session_sync.h"
+#include "core/voice_session/voice_session.h"
 #include "features/server/presentation/server_ping_dialog.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
@@ -453,4 +454,69 @@ TEST_F(HomeFrameWiringTest, TheRailIconOpensTheGuildMenuOnRightClickAndLongPress
     QApplication::processEvents();
     EXPECT_EQ(router->location(), "/channels/g1/c1");
   }
+}
+
+// The frame follows the process's voice session: joining marks the room,
+// and for a few seconds after leaving the user's own name is kept out of the
+// room's list even while the service still reports it.
+TEST_F(HomeFrameWiringTest, TheFrameFollowsTheVoiceSessionAndHidesTheOneWhoJustLeft) {
+  QJsonArray channels{QJsonObject{{"id", "c1"}, {"name", "general"}, {"kind", "text"}},
+                      QJsonObject{{"id", "v1"}, {"name", "Lounge"}, {"kind", "voice"},
+                                  {"participants", QJsonArray{"ann", "Bob"}}}};
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Guild one"},
+                                                                      {"myRole", "member"}, {"channels", channels}}}));
+  service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", "wss://media.test"}, {"token", "mt"}}));
+  service.on("POST", "/voice/leave", FakeReply::json(QJsonObject{}));
+  service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{}));
+  service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{}));
+  frameAt("/channels/g1/c1");
+  const auto participants = [&] {
+    QStringList names;
+    auto* tile = child<ChannelTile>("channel_tile_v1");
+    if (!tile) return names;
+    for (QWidget* row : tile->findChildren<QWidget*>("participant_row")) {
+      names << row->findChildren<QLabel*>().last()->text();
+    }
+    return names;
+  };
+  EXPECT_EQ(participants(), (QStringList{"ann", "Bob"}));
+
+  VoiceSession& voice = VoiceSession::instance();
+  await(voice.join("v1", "Lounge", "Guild one", "tok", "ann"));
+  settle();
+  EXPECT_EQ(homeShellFor("ann", "tok")->voiceChannelId(), "v1");
+
+  await(voice.leave());
+  settle();
+  clock->advance(HomeShellController::kReloadDebounceMs);
+  settle();
+  EXPECT_EQ(homeShellFor("ann", "tok")->voiceChannelId(), "");
+  EXPECT_EQ(participants(), QStringList{"Bob"});
+  clock->advance(VoiceSession::kRecentLeaveMs);
+  settle();
+  EXPECT_EQ(participants(), (QStringList{"ann", "Bob"}));
+}
+
+// A moderator's move reads the target from the loaded guilds: a plain voice
+// channel is joined as a voice channel, by its name.
+TEST_F(HomeFrameWiringTest, AModeratorsMoveJoinsTheTargetAsTheGuildsKnowIt) {
+  QJsonArray channels{QJsonObject{{"id", "c1"}, {"name", "general"}, {"kind", "text"}},
+                      QJsonObject{{"id", "v1"}, {"name", "Lounge"}, {"kind", "voice"}},
+                      QJsonObject{{"id", "v2"}, {"name", "Quiet"}, {"kind", "voice"}}};
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Guild one"},
+                                                                      {"myRole", "member"}, {"channels", channels}}}));
+  service.on("GET", "/livekit/token", FakeReply::json(QJsonObject{{"url", "wss://media.test"}, {"token", "mt"}}));
+  service.on("POST", "/voice/leave", FakeReply::json(QJsonObject{}));
+  service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{}));
+  service.onSequence("GET", "/voice/modstate",
+                     {FakeReply::json(QJsonObject{{"signal", "move:v2"}}), FakeReply::json(QJsonObject{})});
+  frameAt("/channels/g1/c1");
+  VoiceSession& voice = VoiceSession::instance();
+  await(voice.join("v1", "Lounge", "Guild one", "tok", "ann"));
+  ASSERT_TRUE(spinUntil([&] { return voice.channelId() == "v2"; }));
+  settle();
+  EXPECT_EQ(voice.channelName(), "Quiet");
+  EXPECT_FALSE(voice.isStage());
+  await(voice.leave());
+  settle();
 }
