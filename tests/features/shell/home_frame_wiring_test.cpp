@@ -12,6 +12,9 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "core/session/session_sync.h"
+#include "core/sound/sound_fx.h"
+#include "core/sound/sound_player.h"
+#include "core/sound/soundboard_fx.h"
 #include "core/voice_session/voice_session.h"
 #include "features/server/presentation/server_ping_dialog.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
@@ -519,4 +522,39 @@ TEST_F(HomeFrameWiringTest, AModeratorsMoveJoinsTheTargetAsTheGuildsKnowIt) {
   EXPECT_FALSE(voice.isStage());
   await(voice.leave());
   settle();
+}
+
+namespace {
+
+// Stands in for the platform's audio output only.
+class HeardSounds : public SoundPlayer {
+ public:
+  explicit HeardSounds(QStringList* heard) : heard_(heard) {}
+  bool load(const QString&) override { return true; }
+  void play(const QString& source, double) override { heard_->append(source); }
+  void stop() override {}
+
+ private:
+  QStringList* heard_;
+};
+
+}  // namespace
+
+// The frame's desktop notices carry the notification sound, and soundboard
+// clips reach the soundboard's players.
+TEST_F(HomeFrameWiringTest, DesktopNoticesSoundAndSoundboardClipsPlay) {
+  signIn();
+  QStringList heard, clips;
+  SoundFx::instance().resetForTesting();
+  SoundFx::instance().setPlayer(std::make_unique<HeardSounds>(&heard));
+  SoundboardFx::instance().resetForTesting();
+  SoundboardFx::instance().setPlayerFactory([&] { return std::make_unique<HeardSounds>(&clips); });
+  ASSERT_TRUE(appShellPorts().showDesktopNotice);
+  appShellPorts().showDesktopNotice("Bob", "hello");
+  EXPECT_EQ(heard, QStringList{"notify.wav"});
+  ASSERT_TRUE(appShellPorts().playSoundboard);
+  appShellPorts().playSoundboard("https://files.test/airhorn.wav");
+  EXPECT_EQ(clips, QStringList{"https://files.test/airhorn.wav"});
+  SoundFx::instance().resetForTesting();
+  SoundboardFx::instance().resetForTesting();
 }
