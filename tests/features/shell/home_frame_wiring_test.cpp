@@ -17,6 +17,7 @@
 #include "core/sound/soundboard_fx.h"
 #include "core/voice_session/voice_session.h"
 #include "features/server/presentation/server_ping_dialog.h"
+#include "features/settings/presentation/pages/settings_page.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/shell/home_shell_env.h"
@@ -24,6 +25,9 @@
 #include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
 #include "features/shell/shell_providers.h"
+#include "shared/theme/theme.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/settings_sidebar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -557,4 +561,91 @@ TEST_F(HomeFrameWiringTest, DesktopNoticesSoundAndSoundboardClipsPlay) {
   EXPECT_EQ(clips, QStringList{"https://files.test/airhorn.wav"});
   SoundFx::instance().resetForTesting();
   SoundboardFx::instance().resetForTesting();
+}
+
+// Pictures of what the frame opens, opened the way a user opens them, in the
+// dark and light themes and in Arabic.
+TEST_F(HomeFrameWiringTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  service.on("GET", "/users/profile",
+             FakeReply::json(QJsonObject{{"username", "Bob"}, {"bio", "Plays the oud"}, {"status", "online"},
+                                         {"pronouns", "he/him"}}));
+  service.on("GET", "/interactions/commands/list",
+             FakeReply::json(QJsonObject{{"commands", QJsonArray{QJsonObject{{"name", "hug"}, {"bot", "Kind"}, {"type", 2}}}}}));
+  const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+  struct Variant {
+    const char* suffix;
+    bool dark;
+    const char* lang;
+  };
+  const auto grabTop = [](const QString& name) -> QWidget* {
+    QWidget* found = nullptr;
+    spinUntil([&] { return (found = visibleTopLevel(name)) != nullptr; });
+    return found;
+  };
+  const QString savedLang = L10n::lang();
+  QStringList written;
+  for (const Variant& v : {Variant{"dark", true, "en"}, Variant{"light", false, "en"}, Variant{"ar", true, "ar"}}) {
+    applyTheme(brandTheme(v.dark));
+    L10n::setLang(QString::fromLatin1(v.lang));
+    QApplication::setLayoutDirection(QString::fromLatin1(v.lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto save = [&](QWidget* w, const char* name) {
+      ASSERT_NE(w, nullptr) << name;
+      QApplication::processEvents();
+      const QString path = QStringLiteral("%1/wiring_%2_%3.png").arg(dir, QString::fromLatin1(name), QString::fromLatin1(v.suffix));
+      if (w->grab().save(path)) written << path;
+    };
+    releaseHomeShell();
+    usePrefs({});
+    frameAt("/channels/g1/top");
+    QWidget* latency = nullptr;
+    spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ServerPingDialog*>(w) && w->isVisible()) latency = w;
+      }
+      return latency != nullptr;
+    });
+    save(latency, "latency_dialog");
+    closeDialogs();
+    save(window.get(), "lock_notice");
+
+    QTest::mouseClick(child("member_row_Bob"), Qt::LeftButton, {}, QPoint(20, 10));
+    save(grabTop("profile_card"), "profile_card");
+    closeDialogs();
+
+    QTest::mouseClick(child("channel_tile_c2"), Qt::RightButton, {}, QPoint(30, 10));
+    grabTop("notificationMenu");
+    // The sheet slides in on the clock.
+    for (int i = 0; i < 10; ++i) {
+      clock->advance(50);
+      QApplication::processEvents();
+    }
+    save(window.get(), "channel_menu");
+    for (QWidget* m : window->findChildren<QWidget*>("notificationMenu")) m->hide();
+
+    router->push("/settings");
+    QApplication::processEvents();
+    std::unique_ptr<QWidget> settings(registry.buildPage(router->current()));
+    ASSERT_NE(settings, nullptr);
+    settings->resize(820, 560);
+    settings->show();
+    QApplication::processEvents();
+    auto* settingsPage = qobject_cast<SettingsPage*>(settings.get());
+    ASSERT_NE(settingsPage, nullptr);
+    // Device detection looks a few times on the page's clock before the categories show.
+    for (int i = 0; i < 40 && !settingsPage->categories(); ++i) {
+      clock->advance(200);
+      QApplication::processEvents();
+    }
+    ASSERT_NE(settingsPage->categories(), nullptr);
+    settingsPage->categories()->select(int(settingsPage->categoryKeys().indexOf("feedback_title")));
+    QApplication::processEvents();
+    QTest::mouseClick(settings->findChild<QWidget*>("feedback_entry"), Qt::LeftButton, {}, QPoint(10, 10));
+    save(grabTop("feedback_dialog"), "feedback_dialog");
+    closeDialogs();
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+  L10n::setLang(savedLang);
+  applyTheme(brandTheme(true));
+  EXPECT_EQ(written.size(), 15);
 }
