@@ -502,6 +502,15 @@ TEST_F(HomeFrameWiringTest, TheFrameFollowsTheVoiceSessionAndHidesTheOneWhoJustL
   clock->advance(VoiceSession::kRecentLeaveMs);
   settle();
   EXPECT_EQ(participants(), (QStringList{"ann", "Bob"}));
+
+  // A call's room is no guild's channel: a guild reload leaves the user in it.
+  await(voice.joinMeeting("mt", "wss://media.test", false, "call:c7", "ada", "ann"));
+  settle();
+  await(homeShellFor("ann", "tok")->load());
+  settle();
+  EXPECT_EQ(voice.channelId(), "call:c7");
+  await(voice.leave());
+  settle();
 }
 
 // A moderator's move reads the target from the loaded guilds: a plain voice

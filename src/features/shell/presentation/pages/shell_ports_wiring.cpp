@@ -40,6 +40,10 @@ void installAppShellPorts() {
   p.openChatKey = [] { return openChatKey(); };
   p.voiceChannelId = [] { return VoiceSession::instance().channelId(); };
   p.leaveVoice = [] { VoiceSession::instance().leave(); };
+  // Calls and meetings join their rooms as meetings: no guild lists them, so
+  // a guild reload must not take the user out of them.
+  p.voiceInSpecialRoom = [] { return VoiceSession::instance().inMatch() || VoiceSession::instance().inMeeting(); };
+  p.voiceInMatch = [] { return VoiceSession::instance().inMatch(); };
   p.signOut = [] { session().signOut(); };
   p.refreshFriends = [] {
     if (hasAppContainer()) appContainer().read(friendsControllerProvider)->refresh();
@@ -51,9 +55,6 @@ void installAppShellPorts() {
   };
   // Left empty on purpose until the features behind them exist; the frame
   // skips an empty hook, so the events they answer change nothing yet:
-  // - voiceInSpecialRoom, voiceInMatch: the voice session does not tell
-  //   match, meeting and call rooms apart yet, so every room reads as a
-  //   guild room.
   // - refreshParty, partyUpdate, clearParty: the party feature.
   // - claimReferral, storeDuelEvent: the referral and duel features.
   // - startGuestGame: the game platform's game picker and host page; the hub
