@@ -168,6 +168,19 @@ TEST_F(HomeFrameWiringTest, AMembersNameOpensTheProfileCardAndItsButtonSendsAFri
   settle();
   ASSERT_EQ(service.count("POST", "/friends/request"), 1);
   EXPECT_EQ(service.last("POST", "/friends/request")->jsonObject().value("username").toString(), "Bob");
+
+  // A friendship change elsewhere reloads the overview; Bob's button goes.
+  service.on("GET", "/friends",
+             FakeReply::json(QJsonObject{{"friends", QJsonArray{QJsonObject{{"username", "Cem"}}}},
+                                         {"outgoing", QJsonArray{"dan", "Bob"}}}));
+  const int reads = service.count("GET", "/friends");
+  push("FRIEND_UPDATE", QJsonObject{{"user", "Bob"}});
+  settle();
+  EXPECT_GT(service.count("GET", "/friends"), reads);
+  EXPECT_EQ(child("member_row_Bob")->findChild<QToolButton*>("add_friend"), nullptr);
+  // The first-run checklist's friend step reads the same overview.
+  ASSERT_TRUE(appShellPorts().hasFriends);
+  EXPECT_TRUE(appShellPorts().hasFriends());
 }
 
 TEST_F(HomeFrameWiringTest, AChannelsMenuOpensOnRightClickAndOnALongPress) {
