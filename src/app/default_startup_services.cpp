@@ -164,6 +164,17 @@ StartupServices defaultStartupServices(AppWindow* window) {
     SoundFx::instance().setPlayer(qtPlayer());
     SoundFx::instance().setPlayerFactory(qtPlayer);
     SoundboardFx::instance().setPlayerFactory(qtPlayer);
+    // The players' sound effects must go while the application still runs;
+    // left to the process's exit they are torn down after it and crash.
+    static bool releaseWired = false;
+    if (!releaseWired) {
+      releaseWired = true;
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        SoundFx::instance().setPlayerFactory({});
+        SoundFx::instance().setPlayer(nullptr);
+        SoundboardFx::instance().setPlayerFactory({});
+      });
+    }
     return SoundFx::instance().warmUp();
   };
 
