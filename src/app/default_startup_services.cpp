@@ -23,6 +23,8 @@
 #include "core/session/session_notifier.h"
 #include "core/session/session_sync.h"
 #include "core/sound/sound_fx.h"
+#include "core/sound/sound_player.h"
+#include "core/sound/soundboard_fx.h"
 #include "core/update/desktop_auto_updater.h"
 #include "core/update/platform_updater.h"
 #include "core/update/update_checker.h"
@@ -158,7 +160,21 @@ StartupServices defaultStartupServices(AppWindow* window) {
     return initDesktopAutoUpdater();
   };
   s.soundWarmUp = [] {
-    SoundFx::instance().setPlayer(std::make_unique<QtSoundPlayer>());
+    const auto qtPlayer = []() -> std::unique_ptr<SoundPlayer> { return std::make_unique<QtSoundPlayer>(); };
+    SoundFx::instance().setPlayer(qtPlayer());
+    SoundFx::instance().setPlayerFactory(qtPlayer);
+    SoundboardFx::instance().setPlayerFactory(qtPlayer);
+    // The players' sound effects must go while the application still runs;
+    // left to the process's exit they are torn down after it and crash.
+    static bool releaseWired = false;
+    if (!releaseWired) {
+      releaseWired = true;
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        SoundFx::instance().setPlayerFactory({});
+        SoundFx::instance().setPlayer(nullptr);
+        SoundboardFx::instance().setPlayerFactory({});
+      });
+    }
     return SoundFx::instance().warmUp();
   };
 

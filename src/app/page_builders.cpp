@@ -1,7 +1,9 @@
 #include "app/page_builders.h"
 
+#include "app/home_frame_wiring.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
+#include "app/voice_call_wiring.h"
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
@@ -17,6 +19,7 @@
 #include "features/friends/presentation/pages/friends_page.h"
 #include "features/notifications/presentation/pages/notifications_page.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/profile/presentation/profile_dialog.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/legal/presentation/legal_page.h"
@@ -38,6 +41,7 @@
 #include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 
 namespace tavrune {
@@ -132,6 +136,30 @@ std::function<void(const QString&)> pushOn(Router& router) {
   };
 }
 
+// A chat page's pushes go to the router, and the authors it names open their
+// profile card (the card lives above the chat feature, which cannot open it).
+void connectTextPage(TextChannelPage* page, const std::function<void(const QString&)>& push, const QString& me) {
+  QObject::connect(page, &TextChannelPage::pushRequested, page, push);
+  QObject::connect(page, &TextChannelPage::profileRequested, page,
+                   [page, me](const QString& username, const QString& channelId) {
+                     if (!hasAppContainer()) return;
+                     std::optional<QString> channel;
+                     if (!channelId.isEmpty()) channel = channelId;
+                     showUserProfile(page, appContainer(), username, me, channel);
+                   });
+}
+
+// The routes whose page is still the titled stand-in.
+QSet<int>& standInRoutes() {
+  static QSet<int> ids;
+  return ids;
+}
+
+bool locationPageBuilt(const QString& location) {
+  const std::optional<PathMatch> match = matchPath(location.section(QLatin1Char('?'), 0, 0));
+  return match && match->def && !standInRoutes().contains(int(match->def->id));
+}
+
 }  // namespace
 
 QString placeholderTitleKey(int routeId) { return titleKeys().value(routeId); }
@@ -180,11 +208,13 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = args.username;
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = args.jumpTo;
+    params.lockReason = args.lockReason;
     params.embedded = true;
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
-    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
+    connectTextPage(page, push, me);
     return page;
   });
   setConversationViewFactory([signedIn, push = pushOn(router)](std::shared_ptr<ChatSource> source, const QString& name,
@@ -196,9 +226,10 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.source = std::move(source);
     params.embedded = true;
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
-    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
+    connectTextPage(page, push, me);
     return page;
   });
   setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
@@ -213,8 +244,9 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
-    QObject::connect(page, &TextChannelPage::pushRequested, page, push);
+    connectTextPage(page, push, me);
     return page;
   });
   for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
@@ -341,7 +373,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   });
   for (const RouteDef& def : routeTable()) {
     const QString key = titleKeys().value(int(def.id));
-    if (key.isEmpty()) continue;
+    if (key.isEmpty() || registry.has(def.id)) continue;
+    standInRoutes().insert(int(def.id));
     // The login page and the shell's panes are roots: nothing to go back to.
     const bool root = def.id == RouteId::Login || def.inShell;
     add(def.id, [key, root, back = backOn(router)](const RouteMatch&) -> QWidget* {
@@ -354,6 +387,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   }
   if (!registry.hasShell()) {
     installAppShellPorts();
+    appShellPorts().pageBuilt = &locationPageBuilt;
+    installVoiceAndCallWiring();
     registry.registerShell([signedIn, r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
       const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
       const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
@@ -363,15 +398,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
         return v;
       };
       auto* frame = new HomePage(homeShellFor(user, token), pane, routeValue("guildId"), routeValue("channelId"));
-      QObject::connect(frame, &HomePage::goRequested, frame, [r](const QString& to) {
-        if (r) r->go(to);
-      });
-      QObject::connect(frame, &HomePage::pushRequested, frame, [r](const QString& to) {
-        if (r) r->push(to);
-      });
-      QObject::connect(frame, &HomePage::switchAccountRequested, frame, [signedIn] {
-        if (signedIn) signedIn->signOut();
-      });
+      if (r && signedIn) wireHomeFrame(*frame, *r, *signedIn);
       return frame;
     });
   }

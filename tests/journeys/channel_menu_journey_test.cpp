@@ -22,8 +22,7 @@ class ChannelMenuJourney : public SignedInJourney {
 
 }  // namespace
 
-// Waits for the channel pane's right click to open the channel's menu.
-TEST_F(ChannelMenuJourney, DISABLED_RightClickOpensTheChannelMenuAndItsChoiceIsSaved) {
+TEST_F(ChannelMenuJourney, RightClickOpensTheChannelMenuAndItsChoiceIsSaved) {
   QWidget* tile = JourneyClient::find(QStringLiteral("channel_tile_c-general"));
   JourneyClient::click(tile, Qt::RightButton);
   QWidget* menu = JourneyClient::waitFor(QStringLiteral("notificationMenu"));

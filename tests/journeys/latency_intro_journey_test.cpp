@@ -16,8 +16,7 @@ class LatencyIntroJourney : public Journey {
 
 }  // namespace
 
-// Waits for the home frame's first-run request to open the latency dialog.
-TEST_F(LatencyIntroJourney, DISABLED_TheFirstStartShowsTheLatencyDialogOnceAndNeverAgain) {
+TEST_F(LatencyIntroJourney, TheFirstStartShowsTheLatencyDialogOnceAndNeverAgain) {
   client.signIn();
   if (client.restarted()) {
     // The second start on the same machine: the home frame opens without it.

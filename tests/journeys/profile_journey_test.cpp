@@ -38,8 +38,7 @@ class AuthorProfileJourney : public SignedInJourney {};
 
 }  // namespace
 
-// Waits for the member pane's profile request to reach the card.
-TEST_F(MemberProfileJourney, DISABLED_AMembersNameOpensTheirProfileCard) {
+TEST_F(MemberProfileJourney, AMembersNameOpensTheirProfileCard) {
   QWidget* row = JourneyClient::waitFor(QStringLiteral("member_row_ayse"));
   ASSERT_NE(row, nullptr);
   JourneyClient::click(row->findChild<QLabel*>(QStringLiteral("member_name")));

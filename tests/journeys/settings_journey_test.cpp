@@ -69,8 +69,7 @@ TEST_F(SettingsJourney, EachCategoryOpensItsSection) {
   }
 }
 
-// Waits for the feedback entry to open the feedback dialog.
-TEST_F(SettingsJourney, DISABLED_FeedbackIsSentFromItsDialog) {
+TEST_F(SettingsJourney, FeedbackIsSentFromItsDialog) {
   JourneyClient::click(categoryTile(t(QStringLiteral("feedback_title"))));
   JourneyClient::click(JourneyClient::waitFor(QStringLiteral("feedback_entry")));
   QWidget* dialog = JourneyClient::waitFor(QStringLiteral("feedback_dialog"));

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/network/read_list.h"
 #include "core/realtime/gateway_client.h"
 #include "core/voice_session/post_and_forget.h"
 #include "core/voice_session/voice_session.h"
@@ -62,6 +63,52 @@ void CallService::onVoiceChanged() {
   active_.reset();
   Q_EMIT changed();
   endCall(ended);
+}
+
+QCoro::Task<std::optional<QString>> CallService::start(QString me, QString peer, QString group) {
+  if (busy_ || !client_) co_return std::nullopt;
+  QPointer<CallService> self(this);
+  std::shared_ptr<HttpClient> client = client_;
+  busy_ = true;
+  Q_EMIT changed();
+  QJsonObject body;
+  if (!peer.isEmpty()) body.insert(QStringLiteral("peer"), peer);
+  if (!group.isEmpty()) body.insert(QStringLiteral("group"), group);
+  PostJsonResult reply;
+  try {
+    QCoro::Task<PostJsonResult> posting = dioPostJson(*client, QStringLiteral("/dm/call/start"), body);
+    reply = co_await posting;
+  } catch (...) {
+    reply = PostJsonResult{};
+  }
+  if (!self) co_return std::nullopt;
+  if (reply.status >= 200 && reply.status < 300) {
+    QCoro::Task<> entering = enterCall(reply.json, peer, me);
+    co_await entering;
+    if (!self) co_return std::nullopt;
+    busy_ = false;
+    Q_EMIT changed();
+    co_return std::nullopt;
+  }
+  busy_ = false;
+  Q_EMIT changed();
+  const QJsonValue error = reply.json.value(QStringLiteral("error"));
+  if (!error.isUndefined() && !error.isNull()) co_return json::text(error);
+  co_return QStringLiteral("error_short");
+}
+
+QCoro::Task<> CallService::enterCall(QJsonObject reply, QString title, QString me) {
+  const QJsonValue call = reply.value(QStringLiteral("call"));
+  const QString token = json::text(reply.value(QStringLiteral("token")));
+  const QString url = json::text(reply.value(QStringLiteral("url")));
+  if (!call.isObject() || token.isEmpty() || url.isEmpty() || !voice_) co_return;
+  const QJsonObject callMap = call.toObject();
+  active_ = DirectCall::fromJson(callMap);
+  Q_EMIT changed();
+  QPointer<VoiceSession> voice = voice_;
+  QCoro::Task<> joining =
+      voice->joinMeeting(token, url, false, json::text(callMap.value(QStringLiteral("room"))), title, me);
+  co_await joining;
 }
 
 void CallService::endCall(const DirectCall& call) {

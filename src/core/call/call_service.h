@@ -2,9 +2,12 @@
 
 #include "core/call/direct_call.h"
 
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
@@ -36,6 +39,12 @@ class CallService : public QObject {
   const std::optional<DirectCall>& active() const { return active_; }
   bool busy() const { return busy_; }
 
+  // Starts an outgoing call to `peer` or to the group `group` (the other
+  // left empty) and joins its room. Answers nothing on success (or when a
+  // start is already under way), else the service's error text or
+  // "error_short".
+  QCoro::Task<std::optional<QString>> start(QString me, QString peer, QString group);
+
  Q_SIGNALS:
   void changed();
 
@@ -43,6 +52,7 @@ class CallService : public QObject {
   void onGatewayEvent(const GwEvent& event);
   void onVoiceChanged();
   void endCall(const DirectCall& call);
+  QCoro::Task<> enterCall(QJsonObject reply, QString title, QString me);
 
   std::shared_ptr<HttpClient> client_;
   QPointer<VoiceSession> voice_;

@@ -5,9 +5,9 @@
 namespace tavrune {
 
 // The group conversation list of the inbox. Its value and how it loads belong
-// to the direct-message feature, which supplies the builder; until then a read
-// throws ProviderNotOverridden. Invalidating it makes the inbox load afresh
-// (and does nothing while nobody has read it).
+// to the direct-message feature, which defines the provider with its builder.
+// Invalidating it makes the inbox load afresh (and does nothing while nobody
+// has read it).
 class GroupDmInbox;
 extern const Provider<GroupDmInbox> groupDmInboxProvider;
 

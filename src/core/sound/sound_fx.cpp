@@ -52,9 +52,10 @@ void SoundFx::play(const QString& asset, const QString& customUrl, bool retried)
   if (!AppSettings::voiceSounds) return;
   if (!customUrl.isEmpty() && tryPlay(absoluteSoundUrl(customUrl), kCustomVolume)) return;
   if (tryPlay(asset, kAssetVolume)) return;
-  if (retried) return;
-  player_.reset();
-  if (factory_) player_ = factory_();
+  // Without a way to build a fresh player the old one stays, so a failed
+  // sound never leaves the process silent for good.
+  if (retried || !factory_) return;
+  player_ = factory_();
   play(asset, QString(), true);
 }
 

@@ -79,8 +79,6 @@ bool VoiceSession::recentlyLeftChannel(const QString& channelId) const {
   return lastLeftAt_.isValid() && lastLeftAt_.msecsTo(Clock::instance().now()) < kRecentLeaveMs;
 }
 
-void VoiceSession::setRoomFactory(RoomFactory factory) { roomFactory_ = std::move(factory); }
-
 std::shared_ptr<HttpClient> VoiceSession::client() const {
   if (clientSource_) return clientSource_();
   if (!hasAppContainer()) return nullptr;

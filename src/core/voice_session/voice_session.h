@@ -187,7 +187,6 @@ class VoiceSession : public QObject {
   QString suggestedPartner(const QStringList& candidates) const;
 
   // --- Wiring ---
-  void setRoomFactory(RoomFactory factory);
   // What the loaded guilds know of a channel, for a moderator's move.
   void setChannelLookup(ChannelLookup lookup) { channelLookup_ = std::move(lookup); }
   // Short, non-persistent messages (the app's messenger).

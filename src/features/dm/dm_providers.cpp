@@ -26,5 +26,6 @@ const Provider<DmInboxController> dmInboxControllerProvider =
     containerProvider<DmInboxController>("dmInboxControllerProvider");
 const Provider<GroupDmController> groupDmControllerProvider =
     containerProvider<GroupDmController>("groupDmControllerProvider");
+const Provider<GroupDmInbox> groupDmInboxProvider = containerProvider<GroupDmInbox>("groupDmInboxProvider");
 
 }  // namespace tavrune

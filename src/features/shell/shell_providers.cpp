@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
+#include "core/voice_session/voice_session.h"
 #include "features/shell/data/datasources/shell_remote_data_source.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 
@@ -48,7 +49,13 @@ std::shared_ptr<HomeShellController> homeShellFor(const QString& username, const
   }
   slot.controller.reset();
   slot.key = key;
+  const bool withSession = deps.container != nullptr;
   slot.controller = std::make_shared<HomeShellController>(username, token, std::move(deps));
+  // The rail's voice marks follow the voice session.
+  if (withSession) {
+    QObject::connect(appContainer().read(voiceSessionProvider).get(), &VoiceSession::changed, slot.controller.get(),
+                     &HomeShellController::onVoiceChanged);
+  }
   slot.controller->start();
   return slot.controller;
 }

@@ -1,6 +1,7 @@
 #include "shared/widgets/pane_parts.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/time/clock.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -141,6 +142,14 @@ void ShellAvatar::paintEvent(QPaintEvent*) {
     p.setPen(QPen(currentTheme().pageBackground, 2));
     p.drawEllipse(dot);
   }
+}
+
+void PressHold::pressed() { pressedAt_ = Clock::instance().nowMs(); }
+
+bool PressHold::releasedLong() {
+  const bool held = pressedAt_ >= 0 && Clock::instance().nowMs() - pressedAt_ >= kShellLongPressMs;
+  pressedAt_ = -1;
+  return held;
 }
 
 }  // namespace tavrune

@@ -86,4 +86,20 @@ class ShellAvatar : public QWidget {
   qreal opacity_ = 1.0;
 };
 
+// A press of the left button held this long is a long press: on release it
+// opens the row's menu instead of the row.
+constexpr qint64 kShellLongPressMs = 500;
+
+// Tells a tap from a long press by the time the button was held (the
+// process clock, so tests drive it).
+class PressHold {
+ public:
+  void pressed();
+  // True when the press that ends now was held long enough; forgets it.
+  bool releasedLong();
+
+ private:
+  qint64 pressedAt_ = -1;
+};
+
 }  // namespace tavrune

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 using namespace tavrune;
+using tavrune::testing::FakeReply;
 
 namespace {
 
@@ -72,6 +73,50 @@ TEST_F(CallServiceEvents, AttachingAgainReplacesTheSubscription) {
   QSignalSpy changed(&calls, &CallService::changed);
   push(QStringLiteral("CALL_RING"), {{"id", "c1"}, {"from", "ann"}});
   EXPECT_EQ(changed.count(), 1);
+}
+
+// The conversation pages' call button: the service's answer decides, and a
+// call that started puts the voice session in its room.
+TEST_F(CallServiceEvents, StartPostsThePeerOrGroupAndJoinsTheCallsRoom) {
+  struct Case {
+    const char* name;
+    QString peer, group;
+    FakeReply reply;
+    QJsonObject body;
+    std::optional<QString> result;
+    bool joined;
+  };
+  const QJsonObject started{{"call", QJsonObject{{"id", "c7"}, {"from", "bob"}, {"room", "call:c7"}}},
+                            {"token", "mt"},
+                            {"url", "wss://media"}};
+  const QList<Case> cases{
+      {"a direct call", "ada", "", FakeReply::json(started), {{"peer", "ada"}}, std::nullopt, true},
+      {"a group call", "", "g1", FakeReply::json(started), {{"group", "g1"}}, std::nullopt, true},
+      {"refused with a reason", "ada", "", FakeReply::error("user_busy", 409), {{"peer", "ada"}}, "user_busy", false},
+      {"refused without one", "ada", "", FakeReply::json(QJsonObject{}, 500), {{"peer", "ada"}}, "error_short", false},
+      {"accepted without media", "ada", "", FakeReply::json(QJsonObject{{"call", QJsonObject{{"id", "c8"}}}}),
+       {{"peer", "ada"}}, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.detach();
+    tavrune::testing::await(voice->leave());
+    calls.attach(container->read(dioProvider), gateway, *voice);
+    service.on("POST", "/dm/call/start", c.reply);
+    const std::optional<QString> result = tavrune::testing::await(calls.start("bob", c.peer, c.group));
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(service.last("POST", "/dm/call/start")->jsonObject(), c.body);
+    EXPECT_FALSE(calls.busy());
+    EXPECT_EQ(calls.active().has_value(), c.joined);
+    if (c.joined) EXPECT_EQ(voice->channelId(), QStringLiteral("call:c7"));
+  }
+
+  // Not attached (signed out): nothing is asked.
+  calls.detach();
+  CallService unattached;
+  const int before = service.count("POST", "/dm/call/start");
+  EXPECT_EQ(tavrune::testing::await(unattached.start("bob", "ada", "")), std::nullopt);
+  EXPECT_EQ(service.count("POST", "/dm/call/start"), before);
 }
 
 }  // namespace

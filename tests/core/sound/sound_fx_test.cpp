@@ -114,6 +114,16 @@ TEST_F(SoundEffects, ABrokenPlayerIsReplacedOnce) {
   EXPECT_EQ(built, 2);
 }
 
+// With no way to build a fresh player, a sound that fails leaves the player
+// in place: the next sound still plays.
+TEST_F(SoundEffects, AFailedSoundWithoutAFactoryKeepsThePlayer) {
+  SoundFx::instance().setPlayer(std::make_unique<RecordingPlayer>(&played, QStringList{"mute.wav"}));
+  SoundFx::instance().selfMic(true);
+  ASSERT_NE(SoundFx::instance().player(), nullptr);
+  SoundFx::instance().selfMic(false);
+  EXPECT_EQ(played, (QList<RecordingPlayer::Played>{{"unmute.wav", 0.55}}));
+}
+
 TEST_F(SoundEffects, VoiceSoundsOffSilencesAllButNotificationsAndPreviews) {
   AppSettings::voiceSounds = false;
   SoundFx::instance().join();

@@ -85,6 +85,39 @@ TEST_F(ProfileCardTest, OwnAndBotCardsOfferLess) {
   bot->close();
 }
 
+// Opened in a guild channel, the card offers the channel's user apps (only
+// those: not its slash commands) and runs one on the shown user.
+TEST_F(ProfileCardTest, InAChannelTheCardRunsTheChannelsUserApps) {
+  service.on("GET", "/interactions/commands/list",
+             FakeReply::json(QJsonObject{{"commands", QJsonArray{QJsonObject{{"name", "roll"}, {"bot", "Dice"}, {"type", 1}},
+                                                                 QJsonObject{{"name", "hug"}, {"bot", "Kind"}, {"type", 2}}}}}));
+  service.on("POST", "/interactions/invoke", FakeReply::error("bot offline", 503));
+  await(showUserProfile(&host, *container, "ada", "demo", QStringLiteral("c9")));
+  ProfileCard* card = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* c = qobject_cast<ProfileCard*>(w); c && c->isVisible()) card = c;
+    }
+    return card != nullptr;
+  }));
+  EXPECT_EQ(service.last("GET", "/interactions/commands/list")->query.queryItemValue("channel"), "c9");
+  EXPECT_FALSE(card->findChild<QPushButton*>("profile_app_roll"));
+  auto* hug = card->findChild<QPushButton*>("profile_app_hug");
+  ASSERT_TRUE(hug);
+  EXPECT_EQ(hug->text(), "hug · @Kind");
+  hug->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
+  EXPECT_EQ(service.last("POST", "/interactions/invoke")->jsonObject(),
+            (QJsonObject{{"channelId", "c9"}, {"command", "hug"}, {"options", QJsonObject{}}, {"targetUser", "ada"}}));
+
+  // Without a channel there is nothing to offer and nothing is asked.
+  const int lists = service.count("GET", "/interactions/commands/list");
+  ProfileCard* plain = open("ada");
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->findChild<QWidget*>("profile_apps"));
+  EXPECT_EQ(service.count("GET", "/interactions/commands/list"), lists);
+}
+
 TEST_F(ProfileCardTest, AFailedProfileReadOpensNothing) {
   service.on("GET", "/users/profile", FakeReply::error("user not found", 404));
   await(showUserProfile(&host, *container, "ghost", "demo"));

@@ -5,7 +5,11 @@
 
 #include "features/settings/settings_page_env.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -189,4 +193,26 @@ TEST_F(SettingsPageTest, AKeywordTypedTwiceStaysInTheField) {
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/notifications/keywords") == 1; }));
   EXPECT_EQ(find<QLineEdit>("notif_keyword_field")->text(), "");
   EXPECT_NE(find<QPushButton>("keyword_loot"), nullptr);
+}
+
+// The feedback entry opens the feedback dialog itself; what it sends reaches
+// the service.
+TEST_F(SettingsPageTest, TheFeedbackEntryOpensTheDialogThatSends) {
+  service.on("POST", "/feedback", FakeReply::json(QJsonObject{}));
+  open();
+  selectCategory("feedback_title");
+  QWidget* entry = find("feedback_entry");
+  ASSERT_NE(entry, nullptr);
+  QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(10, 10));
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "feedback_dialog" && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
+    }
+    return dialog != nullptr;
+  }));
+  dialog->findChild<QPlainTextEdit*>("feedback_text")->setPlainText("  the rail is lovely  ");
+  dialog->findChild<QPushButton*>("feedback_send")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/feedback") == 1; }));
+  EXPECT_EQ(service.last("POST", "/feedback")->jsonObject().value("message").toString(), "the rail is lovely");
 }

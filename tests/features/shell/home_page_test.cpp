@@ -189,8 +189,9 @@ TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
   EXPECT_TRUE(c1->marks().unreadMark);
   EXPECT_TRUE(c1->marks().mentionPill);
   EXPECT_EQ(child<ChannelTile>("channel_tile_v1")->marks().countText, QString("0/20"));
-  // The owner sees the add-channel button.
-  EXPECT_TRUE(shown("add_channel"));
+  // The add-channel and go-live buttons wait for the dialogs behind them.
+  EXPECT_FALSE(shown("add_channel"));
+  EXPECT_FALSE(shown("go_live"));
 }
 
 TEST_F(HomePageTest, Shots) {

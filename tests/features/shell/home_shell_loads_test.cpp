@@ -3,6 +3,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
+#include "core/chat_source/group_chat_source.h"
 
 #include <gtest/gtest.h>
 
@@ -298,10 +299,14 @@ TEST_F(HomeShellLoadsTest, MutedInboxEntriesAreLeftOutOfTheUnreadSums) {
                                         QJsonObject{{"username", "cem"}, {"unread", "2"}},
                                         QJsonObject{{"username", "dan"}, {"unread", true}}, 5}));
   service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 4}},
-                                                             QJsonObject{{"id", "8"}, {"unread", 2.7}},
-                                                             QJsonObject{{"id", "9"}, {"unread", "3"}}}));
+                                                             QJsonObject{{"id", "8"}, {"unread", 2.7}}}));
   auto& s = open();
   EXPECT_EQ(s.dmUnread(), 3);
+  EXPECT_EQ(s.groupUnread(), 2);
+
+  // The group inbox reads its list strictly: a malformed list keeps the last count.
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "9"}, {"unread", "3"}}}));
+  await(s.loadGroupInbox());
   EXPECT_EQ(s.groupUnread(), 2);
 }
 
@@ -378,10 +383,25 @@ TEST_F(HomeShellLoadsTest, HostileUnreadCountsAreHeldInRange) {
                                         QJsonObject{{"username", "e"}, {"unread", 3}}}));
   service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "1"}, {"unread", 1e20}},
                                                              QJsonObject{{"id", "2"}, {"unread", -1e20}},
-                                                             QJsonObject{{"id", "3"}, {"unread", "NaN"}},
+                                                             QJsonObject{{"id", "3"}, {"unread", QJsonValue::Null}},
                                                              QJsonObject{{"id", "4"}, {"unread", 9223372036854775808.0}},
                                                              QJsonObject{{"id", "5"}, {"unread", 2}}}));
   auto& s = open();
   EXPECT_EQ(s.dmUnread(), 2'000'003);
   EXPECT_EQ(s.groupUnread(), 2'000'002);
+}
+
+// Reading a group conversation marks it read and invalidates the group
+// inbox; the frame reads it again, so the rail's badge clears.
+TEST_F(HomeShellLoadsTest, AGroupReadClearsTheGroupBadge) {
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 4}}}));
+  service.on("POST", "/dm/groups/read", FakeReply::json(QJsonObject{}));
+  auto& s = open();
+  ASSERT_EQ(s.groupUnread(), 4);
+  service.on("GET", "/dm/groups", FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", 0}}}));
+  GroupChatSource group("7", "Seven");
+  await(group.markRead());
+  settle();
+  EXPECT_EQ(service.count("POST", "/dm/groups/read"), 1);
+  EXPECT_EQ(s.groupUnread(), 0);
 }

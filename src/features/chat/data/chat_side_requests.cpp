@@ -121,11 +121,13 @@ QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId) {
 }
 
 QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
-                                          std::optional<qint64> targetMessageId) {
+                                          std::optional<qint64> targetMessageId,
+                                          std::optional<QString> targetUser) {
   QJsonObject body{{QStringLiteral("channelId"), channelId},
                    {QStringLiteral("command"), command},
                    {QStringLiteral("options"), options}};
   if (targetMessageId) body.insert(QStringLiteral("targetMessageId"), *targetMessageId);
+  if (targetUser) body.insert(QStringLiteral("targetUser"), *targetUser);
   PostJsonResult reply = co_await postJsonOrZero(QStringLiteral("/interactions/invoke"), body);
   co_return reply;
 }

@@ -59,8 +59,10 @@ QCoro::Task<TranslationReply> requestTranslation(QString text, QString to);
 // so a failed load keeps the lists the caller has.
 QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId);
 // POST "/interactions/invoke"; (reply, status), 408 for a time-out, 0 for other failures.
+// A message app names its message, a user app its user.
 QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
-                                          std::optional<qint64> targetMessageId);
+                                          std::optional<qint64> targetMessageId,
+                                          std::optional<QString> targetUser = std::nullopt);
 // POST "/interactions/autocomplete"; as invokeCommand.
 QCoro::Task<PostJsonResult> requestAutocomplete(QString channelId, QString command, QString option, QString value);
 // POST "/interactions/component"; "values" only when given.

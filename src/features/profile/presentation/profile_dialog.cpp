@@ -7,6 +7,9 @@
 #include "core/format_helpers/labels.h"
 #include "core/realtime/identity_store.h"
 #include "core/router/router.h"
+#include "features/chat/data/chat_side_requests.h"
+#include "features/chat/domain/slash/slash_command.h"
+#include "features/chat/presentation/views/bot_interaction_dialogs.h"
 #include "features/friends/friends_providers.h"
 #include "features/profile/data/models/profile_model.h"
 #include "features/profile/presentation/controllers/mutual_servers_notifier.h"
@@ -31,6 +34,8 @@
 namespace tavrune {
 
 namespace {
+
+constexpr int kUserAppNoticeMs = 30'000;
 
 QLabel* profileCardLine(const QString& text, const char* name, QWidget* parent, bool muted = false) {
   auto* label = new QLabel(text, parent);
@@ -100,6 +105,10 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
                                         QStringLiteral(": ") + data_.mutualGuilds.join(QStringLiteral(", ")),
                                     "profile_mutual", this, true));
   }
+  if (!data_.apps.isEmpty()) {
+    body->addWidget(profileCardLine(QStringLiteral("⚡ ") + t(QStringLiteral("apps")), "profile_apps_heading", this));
+    body->addWidget(appChips());
+  }
   if (!p.bot) {
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -113,6 +122,47 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   }
   column->addLayout(body);
   addActions();
+}
+
+QWidget* ProfileCard::appChips() {
+  auto* holder = new QWidget(this);
+  holder->setObjectName(QStringLiteral("profile_apps"));
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  row->addStretch(1);
+  for (const UserApp& app : data_.apps) {
+    auto* chip = new QPushButton(app.name + QStringLiteral(" · @") + app.bot, holder);
+    chip->setObjectName(QStringLiteral("profile_app_") + app.name);
+    setButtonVariant(chip, ButtonVariant::outlined);
+    connect(chip, &QPushButton::clicked, this, [this, app] { runApp(app); });
+    row->addWidget(chip);
+  }
+  row->addStretch(1);
+  return holder;
+}
+
+QCoro::Task<> ProfileCard::runApp(UserApp app) {
+  QPointer<QWidget> context = context_;
+  const QString channel = data_.channelId.value_or(QString());
+  const QString user = data_.username;
+  accept();
+  if (!context) co_return;
+  showSnack(context, app.name + QStringLiteral(" — ") + t(QStringLiteral("running_cmd")), std::nullopt, kUserAppNoticeMs);
+  QCoro::Task<PostJsonResult> invoking = invokeCommand(channel, app.name, QJsonObject{}, std::nullopt, user);
+  const PostJsonResult reply = co_await invoking;
+  if (!context) co_return;
+  const QString interaction = reply.json.value(QStringLiteral("id")).toString();
+  if (reply.status == 200 && !interaction.isEmpty()) {
+    BotReplyOptions options;
+    options.poll = true;
+    options.notifyTimeout = true;
+    QCoro::Task<> resolving = resolveBotInteraction(context, interaction, app.name, options);
+    co_await std::move(resolving);
+    co_return;
+  }
+  hideCurrentSnack(context);
+  showSnack(context, tServerError(reply.json.value(QStringLiteral("error")).toString(), QStringLiteral("an_error")));
 }
 
 void ProfileCard::addActions() {
@@ -198,7 +248,6 @@ QCoro::Task<> ProfileCard::block() {
 
 QCoro::Task<> showUserProfile(QWidget* context, ProviderContainer& container, QString username, QString me,
                               std::optional<QString> channelId, std::function<void(const QString&)> navigate) {
-  Q_UNUSED(channelId);
   if (username.isEmpty() || !context) co_return;
   QPointer<QWidget> view(context);
   QPointer<ProviderContainer> owner(&container);
@@ -230,6 +279,21 @@ QCoro::Task<> showUserProfile(QWidget* context, ProviderContainer& container, QS
     }
   }
   if (!view || !owner) co_return;
+  if (channelId && !channelId->isEmpty()) {
+    data.channelId = channelId;
+    QList<QJsonObject> commands;
+    try {
+      QCoro::Task<QList<QJsonObject>> listing = fetchChannelCommands(*channelId);
+      commands = co_await listing;
+    } catch (...) {
+      commands.clear();
+    }
+    if (!view || !owner) co_return;
+    for (const QJsonObject& c : commands) {
+      const SlashCommand command = SlashCommand::fromJson(c);
+      if (command.type == 2) data.apps.append(UserApp{command.name, command.bot});
+    }
+  }
   auto identity = container.read(identityStoreProvider);
   const QString activity = identity->activityFor(username);
   if (!activity.isEmpty()) data.activityLine = activityLabel(identity->activityTypeFor(username), activity);

@@ -18,6 +18,12 @@ namespace tavrune {
 
 class ProviderContainer;
 
+// A bot's command that acts on a user, offered on the card.
+struct UserApp {
+  QString name;
+  QString bot;
+};
+
 // What the card shows, gathered before it opens.
 struct ProfileCardData {
   Profile profile;
@@ -26,6 +32,9 @@ struct ProfileCardData {
   QStringList mutualGuilds;
   bool isFriend = false;
   QString activityLine;
+  // The guild channel the card was opened from, and its bots' user apps.
+  std::optional<QString> channelId;
+  QList<UserApp> apps;
 };
 
 // The profile card of one user: header, presence, bio, linked accounts,
@@ -43,9 +52,11 @@ class ProfileCard : public QDialog {
   QCoro::Task<> addFriend();
   QCoro::Task<> removeFriend();
   QCoro::Task<> block();
+  QCoro::Task<> runApp(UserApp app);
 
  private:
   void addActions();
+  QWidget* appChips();
 
   ProfileCardData data_;
   ProviderContainer* container_;

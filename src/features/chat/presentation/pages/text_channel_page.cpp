@@ -1,5 +1,6 @@
 #include "features/chat/presentation/pages/text_channel_page.h"
 
+#include "core/analytics/analytics.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/channel_chat_source.h"
@@ -91,6 +92,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   model_ = std::make_unique<ChatPageModel>(ChatPageModel::Params{params_.channelId, params_.name, params_.username,
                                                                 params_.source, params_.jumpTo});
   composer_ = std::make_unique<ChatComposerModel>(*model_);
+  composer_->setEventLog([](const QString& name, const QVariantMap& params) { Analytics::instance().log(name, params); });
   actions_ = std::make_unique<ChatPageActions>(*model_, *composer_);
   slash_ = std::make_unique<SlashController>(*model_, *composer_);
   // Without a session container (pages built before sign-in wiring) the
@@ -165,6 +167,11 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
       if (text == composer_->text()) return;
       const QTextCursor c = composerRow_->field()->textCursor();
       composer_->userEdited(text, c.selectionStart(), c.selectionEnd());
+    });
+    // The model keeps the caret, so an emoji lands where the user left it.
+    connect(composerRow_->field(), &QPlainTextEdit::cursorPositionChanged, this, [this] {
+      const QTextCursor c = composerRow_->field()->textCursor();
+      composer_->setSelection(c.selectionStart(), c.selectionEnd());
     });
     connect(composer_.get(), &ChatComposerModel::textReplaced, this, [this](const QString& text, int caret) {
       QPlainTextEdit* f = composerRow_->field();
@@ -319,6 +326,10 @@ QWidget* TextChannelPage::buildMessageArea() {
   connect(list_, &MessageListView::reactionClicked, this, &TextChannelPage::react);
   connect(list_, &MessageListView::reactorsRequested, this,
           [this](qint64 id, const QString& emoji) { showReactors(this, ops_, id, emoji); });
+  connect(list_, &MessageListView::authorClicked, this, [this](const QString& username) {
+    const bool inChannel = kind_ == ConversationKind::Channel;
+    Q_EMIT profileRequested(username, inChannel ? params_.channelId : QString());
+  });
   connect(list_, &MessageListView::replyClicked, this, [this](qint64 id) {
     if (id != 0) model_->jumpToMessage(id);
   });
@@ -399,5 +410,6 @@ void TextChannelPage::dropEvent(QDropEvent* event) {
 }
 
 void TextChannelPage::showNotice(const QString& textKey) { showSnack(this, L10n::t(textKey)); }
+
 
 }  // namespace tavrune

@@ -79,6 +79,9 @@ class TextChannelPage : public QWidget {
  Q_SIGNALS:
   // A location to push over this page (the thread list).
   void pushRequested(const QString& location);
+  // The profile card of a user named in the page (an author); in a guild
+  // channel `channelId` names it, so the card offers the channel's user apps.
+  void profileRequested(const QString& username, const QString& channelId);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -16,6 +16,7 @@
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/views/bot_interaction_dialogs.h"
+#include "features/chat/presentation/views/component_press.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -93,7 +94,17 @@ SlashController::GuildLookup channelGuildLookup(const QString& channelId) {
 
 void TextChannelPage::buildBotParts() {
   QPointer<TextChannelPage> self(this);
-  if (kind_ == ConversationKind::Channel) slash_->setGuildLookup(channelGuildLookup(params_.channelId));
+  if (kind_ == ConversationKind::Channel) {
+    // The slash options and the "@" suggestions read the same guild members.
+    const SlashController::GuildLookup lookup = channelGuildLookup(params_.channelId);
+    slash_->setGuildLookup(lookup);
+    composer_->setMemberFetch([lookup]() -> std::optional<QCoro::Task<QStringList>> {
+      if (!lookup.guildId || !lookup.members) return std::nullopt;
+      const std::optional<QString> guildId = lookup.guildId();
+      if (!guildId) return std::nullopt;
+      return lookup.members(*guildId);
+    });
+  }
   composer_->setSlashHooks([this] { return slash_->active(); }, [this] { return slash_->handOver(); });
   slashPicker_ = new SlashPickerPanel(*slash_, this);
   slashBar_ = new SlashCommandBar(*slash_, this);
@@ -144,31 +155,7 @@ void TextChannelPage::refreshSlashHint() {
   }
 }
 
-void TextChannelPage::pressComponent(const ComponentPress& press) {
-  if (press.link) {
-    // Only http and https addresses open; anything else does nothing.
-    safeLaunch(press.url);
-    return;
-  }
-  if (press.customId.isEmpty() || components_->isBusy(press.messageId, press.customId)) return;
-  if (!press.select) {
-    components_->fire(press.messageId, press.customId, std::nullopt);
-    return;
-  }
-  // The select's choices: a live menu over the row while it is open.
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("componentSelectMenu"));
-  menu.setMinimumWidth(press.globalRect.width());
-  for (qsizetype i = 0; i < press.optionValues.size(); ++i) {
-    // A bot's "&" is text, not a menu shortcut.
-    QAction* item = menu.addAction(QString(press.optionTexts.value(i)).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    item->setData(press.optionValues[i]);
-  }
-  QPointer<TextChannelPage> self(this);
-  QAction* chosen = menu.exec(press.globalRect.bottomLeft());
-  if (!self || !chosen) return;
-  components_->fire(press.messageId, press.customId, QStringList{chosen->data().toString()});
-}
+void TextChannelPage::pressComponent(const ComponentPress& press) { pressBotComponent(this, *components_, press); }
 
 QCoro::Task<> TextChannelPage::tapPoll(PollTap tap) {
   QPointer<TextChannelPage> self(this);

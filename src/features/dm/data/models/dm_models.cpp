@@ -2,19 +2,22 @@
 
 #include "core/json/json_read.h"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace tavrune {
 
 QString dm_json::asStr(const QJsonValue& v) { return json::present(v) ? json::text(v) : QString(); }
 
 int dm_json::asInt(const QJsonValue& v) {
-  if (v.isDouble()) return static_cast<int>(std::trunc(v.toDouble()));
+  constexpr int kLow = std::numeric_limits<int>::min();
+  constexpr int kHigh = std::numeric_limits<int>::max();
+  if (v.isDouble()) return json::clampedInt(v, kLow, kHigh);
   if (v.isBool()) return v.toBool() ? 1 : 0;
   if (v.isString()) {
     bool ok = false;
     const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? static_cast<int>(n) : 0;
+    return ok ? static_cast<int>(std::clamp<qlonglong>(n, kLow, kHigh)) : 0;
   }
   return 0;
 }
@@ -25,7 +28,7 @@ DmConversationModel DmConversationModel::fromJson(const QJsonObject& json) {
   m.value.last = dm_json::asStr(json.value(QStringLiteral("last")));
   m.value.status = dm_json::asStr(json.value(QStringLiteral("status")));
   m.value.avatar = dm_json::asStr(json.value(QStringLiteral("avatar")));
-  m.value.unread = dm_json::asInt(json.value(QStringLiteral("unread")));
+  m.value.unread = std::clamp(dm_json::asInt(json.value(QStringLiteral("unread"))), 0, kMaxUnreadPerConversation);
   return m;
 }
 

@@ -5,6 +5,10 @@
 
 namespace tavrune {
 
+// Far above any badge, and low enough that the sums over every conversation
+// cannot overflow.
+inline constexpr int kMaxUnreadPerConversation = 1'000'000;
+
 // One one-to-one conversation of the inbox; the other user's name is its
 // identity. `avatar` is carried but not shown.
 struct DmConversation {

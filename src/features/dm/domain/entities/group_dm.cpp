@@ -1,6 +1,7 @@
 #include "features/dm/domain/entities/group_dm.h"
 
 #include "core/json/json_read.h"
+#include "features/dm/domain/entities/dm_conversation.h"
 #include "core/network/read_list.h"
 
 namespace tavrune {
@@ -18,7 +19,7 @@ GroupDm GroupDm::fromJson(const QJsonObject& json) {
   const QJsonValue unread = json.value(QStringLiteral("unread"));
   if (json::present(unread)) {
     if (!unread.isDouble()) throw JsonTypeError("group member \"unread\" is not a number");
-    g.unread = static_cast<int>(json::numberInt(unread));
+    g.unread = json::clampedInt(unread, 0, kMaxUnreadPerConversation);
   }
   return g;
 }

@@ -10,6 +10,7 @@
 #include "core/update/app_version.h"
 #include "core/update/platform_updater.h"
 #include "core/update/update_checker.h"
+#include "features/feedback/presentation/feedback_dialog.h"
 #include "features/settings/presentation/controllers/manual_update_check.h"
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"
@@ -52,18 +53,11 @@ FeedbackSection::FeedbackSection(QWidget* parent) : SettingsSection(parent) {
   refresh();
 }
 
-std::function<void(QWidget*)>& FeedbackSection::feedbackDialogOpener() {
-  static std::function<void(QWidget*)> opener;
-  return opener;
-}
-
 void FeedbackSection::build(QVBoxLayout* column) {
   column->addWidget(settingsHeading(t(QStringLiteral("feedback_title")), this));
   column->addWidget(linkTile(QStringLiteral("feedback_entry"), QStringLiteral("feedback"), t(QStringLiteral("feedback_title")),
                              t(QStringLiteral("feedback_entry_desc")),
-                             [this] {
-                               if (feedbackDialogOpener()) feedbackDialogOpener()(this);
-                             },
+                             [this] { showFeedbackDialog(this); },
                              this));
   column->addStretch(1);
 }

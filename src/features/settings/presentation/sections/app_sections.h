@@ -20,13 +20,11 @@ class PersonalSection : public SettingsSection {
   void build(QVBoxLayout* column) override;
 };
 
-// The feedback category's one entry. The dialog belongs to the social
-// features, which install it here.
+// The feedback category's one entry: it opens the feedback dialog.
 class FeedbackSection : public SettingsSection {
   Q_OBJECT
  public:
   explicit FeedbackSection(QWidget* parent = nullptr);
-  static std::function<void(QWidget* context)>& feedbackDialogOpener();
 
  protected:
   void build(QVBoxLayout* column) override;

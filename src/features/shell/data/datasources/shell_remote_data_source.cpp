@@ -8,32 +8,7 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
-#include <algorithm>
-
 namespace tavrune {
-
-namespace {
-
-// A list reply: null is empty, anything but a list fails the call.
-QJsonArray inboxListOrThrow(const HttpResponse& response) {
-  throwUnlessOk(response);
-  const QJsonDocument doc = QJsonDocument::fromJson(response.body);
-  if (doc.isNull() && response.body.trimmed() == "null") return {};
-  if (!doc.isArray()) throw JsonTypeError("inbox reply is not a list");
-  return doc.array();
-}
-
-// Far above any badge, and low enough that the sums over every inbox entry
-// cannot overflow.
-constexpr int kMaxUnreadPerEntry = 1'000'000;
-
-// The direct inbox sends "unread" as a number, a flag or a text of digits.
-int looseUnreadCount(const QJsonValue& v) {
-  if (v.isBool()) return v.toBool() ? 1 : 0;
-  return static_cast<int>(std::clamp<qint64>(json::toInt(v), 0, kMaxUnreadPerEntry));
-}
-
-}  // namespace
 
 QCoro::Task<int> ShellRemoteDataSource::unreadNotificationCount() {
   QCoro::Task<QJsonObject> request = dioGetMap(*client_, QStringLiteral("/notifications"));
@@ -43,31 +18,6 @@ QCoro::Task<int> ShellRemoteDataSource::unreadNotificationCount() {
     if (!json::isTrue(n.value(QStringLiteral("read")))) ++unread;
   }
   co_return unread;
-}
-
-QCoro::Task<QList<InboxEntry>> ShellRemoteDataSource::dmConversations() {
-  QCoro::Task<HttpResponse> request = getOrThrowNetwork(*client_, QStringLiteral("/dm/conversations"));
-  const HttpResponse response = co_await request;
-  QList<InboxEntry> out;
-  for (const QJsonValue& item : inboxListOrThrow(response)) {
-    if (!item.isObject()) continue;
-    const QJsonObject o = item.toObject();
-    out.append({json::text(o.value(QStringLiteral("username"))), looseUnreadCount(o.value(QStringLiteral("unread")))});
-  }
-  co_return out;
-}
-
-QCoro::Task<QList<InboxEntry>> ShellRemoteDataSource::groups() {
-  QCoro::Task<HttpResponse> request = getOrThrowNetwork(*client_, QStringLiteral("/dm/groups"));
-  const HttpResponse response = co_await request;
-  QList<InboxEntry> out;
-  for (const QJsonValue& item : inboxListOrThrow(response)) {
-    if (!item.isObject()) continue;
-    const QJsonObject o = item.toObject();
-    const QJsonValue unread = o.value(QStringLiteral("unread"));
-    out.append({json::text(o.value(QStringLiteral("id"))), json::clampedInt(unread, 0, kMaxUnreadPerEntry)});
-  }
-  co_return out;
 }
 
 QCoro::Task<OrderedMap<QString>> ShellRemoteDataSource::getNotes() {
@@ -140,26 +90,6 @@ QCoro::Task<QString> ShellRemoteDataSource::spawnJoinToCreate(QString hubChannel
   if (id.isUndefined() || id.isNull()) co_return QString();
   if (!id.isString()) throw JsonTypeError("channelId is not a text");
   co_return id.toString();
-}
-
-QCoro::Task<> ShellRemoteDataSource::ping(QString status, std::optional<QString> activity) {
-  QJsonObject body{{QStringLiteral("status"), status}};
-  if (activity) body.insert(QStringLiteral("activity"), *activity);
-  try {
-    QCoro::Task<int> request = dioPostStatus(*client_, QStringLiteral("/presence/ping"), body);
-    co_await request;
-  } catch (...) {
-  }
-}
-
-QCoro::Task<QList<QJsonObject>> ShellRemoteDataSource::searchMessages(QString guildId, QString query) {
-  QUrlQuery params;
-  params.addQueryItem(QStringLiteral("guild"), guildId);
-  params.addQueryItem(QStringLiteral("q"), query);
-  QCoro::Task<QList<QJsonObject>> request =
-      dioGetList(*client_, QStringLiteral("/messages/search"), QStringLiteral("messages"), params);
-  QList<QJsonObject> hits = co_await request;
-  co_return hits;
 }
 
 }  // namespace tavrune

@@ -15,17 +15,9 @@ namespace tavrune {
 
 class HttpClient;
 
-// One conversation of the direct or group inbox as the frame counts it.
-struct InboxEntry {
-  QString key;  // the peer's user name, or the group id
-  int unread = 0;
-
-  bool operator==(const InboxEntry&) const = default;
-};
-
-// The requests the signed-in frame makes on its own behalf: the inbox
-// counts, the notification count, private notes, rail folders and the
-// presence ping. Reads throw ServerException / NetworkException; the writes
+// The requests the signed-in frame makes on its own behalf: the
+// notification count, private notes, rail folders and the join-to-create
+// spawn. Reads throw ServerException / NetworkException; the writes
 // swallow every error, as nothing waits on them.
 class ShellRemoteDataSource {
  public:
@@ -33,10 +25,6 @@ class ShellRemoteDataSource {
 
   // GET "/notifications": the number of entries whose "read" is not true.
   QCoro::Task<int> unreadNotificationCount();
-  // GET "/dm/conversations" (a list; "unread" number, flag or digits).
-  QCoro::Task<QList<InboxEntry>> dmConversations();
-  // GET "/dm/groups" (a list; "unread" a number only).
-  QCoro::Task<QList<InboxEntry>> groups();
   // GET "/notes": user -> note, blank users skipped.
   QCoro::Task<OrderedMap<QString>> getNotes();
   // POST "/notes" {"user", "note"}; the status (0 without an answer).
@@ -46,17 +34,11 @@ class ShellRemoteDataSource {
   // POST "/guilds/folders" {"folders": [{"name", "guilds"}]}, one entry per
   // distinct name in first-seen order; blank names are left out.
   QCoro::Task<> setGuildFolders(OrderedMap<QString> folders);
-  // POST "/presence/ping" {"status"} plus "activity" when given.
-  QCoro::Task<> ping(QString status, std::optional<QString> activity);
 
   // POST "/channels/jtc/spawn" {"channelId"}: the reply's "channelId" when
   // the body is a map ("" when absent, whatever the status). A transport
   // error, or a "channelId" that is not a text, throws.
   QCoro::Task<QString> spawnJoinToCreate(QString hubChannelId);
-
-  // GET "/messages/search" {"guild", "q"}: the hits under "messages".
-  // Throws like the other reads.
-  QCoro::Task<QList<QJsonObject>> searchMessages(QString guildId, QString query);
 
   // The body setGuildFolders sends.
   static QJsonObject foldersBody(const OrderedMap<QString>& folders);

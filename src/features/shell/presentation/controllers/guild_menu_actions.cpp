@@ -6,7 +6,8 @@
 #include "core/error/failure.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
-#include "features/shell/data/datasources/shell_remote_data_source.h"
+#include "features/message_ops/message_ops_providers.h"
+#include "features/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/shell/domain/guild_menu.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/shell_providers.h"
@@ -95,15 +96,9 @@ QCoro::Task<> GuildMenuActions::create(QString name, QString templateValue) {
 QCoro::Task<std::optional<QList<QJsonObject>>> GuildMenuActions::search(QString guildId, QString query) {
   query = query.trimmed();
   if (query.isEmpty() || !container_) co_return std::nullopt;
-  auto source = container_->read(shellRemoteDataSourceProvider);
-  std::optional<QList<QJsonObject>> hits;
-  try {
-    QCoro::Task<QList<QJsonObject>> request = source->searchMessages(guildId, query);
-    hits = co_await request;
-  } catch (...) {
-    hits.reset();
-  }
-  co_return hits;
+  auto ops = container_->read(messageOpsControllerProvider);
+  QCoro::Task<std::optional<QList<QJsonObject>>> request = ops->search(guildId, query);
+  co_return co_await request;
 }
 
 }  // namespace tavrune

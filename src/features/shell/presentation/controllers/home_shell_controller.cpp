@@ -11,11 +11,14 @@
 #include "core/time/clock.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
+#include "features/dm/dm_providers.h"
 #include "features/guild_assets/guild_assets_providers.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/notifications/notifications_providers.h"
 #include "features/notifications/presentation/controllers/notifications_controller.h"
+#include "features/presence/presence_providers.h"
+#include "features/presence/presentation/controllers/presence_controller.h"
 #include "features/shell/shell_providers.h"
 
 #include <QTimer>
@@ -94,14 +97,15 @@ void HomeShellController::start() {
     if (self->deps_.ports.claimReferral) self->deps_.ports.claimReferral();
     if (self->deps_.ports.refreshParty) self->deps_.ports.refreshParty();
   });
+  connect(deps_.container, &ProviderContainer::invalidated, this, &HomeShellController::onProviderInvalidated);
   loadDmInbox();
   loadGroupInbox();
   QTimer::singleShot(0, this, [self] {
     if (self) self->load();
   });
   QTimer::singleShot(0, this, [self] {
+    // The frame stores "seen_ping_intro" once it has shown the dialog.
     if (!self || Prefs::getBool(QStringLiteral("seen_ping_intro")).value_or(false)) return;
-    Prefs::setBool(QStringLiteral("seen_ping_intro"), true);
     Q_EMIT self->serverPingIntroRequested();
   });
   loadMe();
@@ -446,14 +450,16 @@ QCoro::Task<> HomeShellController::ping() {
     if (!self) co_return;
   }
   if (deps_.identity) deps_.identity->setActivityLocal(username_, activity);
-  auto source = remote();
-  QCoro::Task<> request = source->ping(AppSettings::effectivePresence(), activity);
+  if (!deps_.container) co_return;
+  auto presence = deps_.container->read(presenceControllerProvider);
+  QCoro::Task<> request = presence->ping(AppSettings::effectivePresence(), activity);
   co_await request;
 }
 
 QCoro::Task<> HomeShellController::pingStatusOnly() {
-  auto source = remote();
-  QCoro::Task<> request = source->ping(AppSettings::effectivePresence(), std::nullopt);
+  if (!deps_.container) co_return;
+  auto presence = deps_.container->read(presenceControllerProvider);
+  QCoro::Task<> request = presence->ping(AppSettings::effectivePresence(), std::nullopt);
   co_await request;
 }
 
@@ -540,39 +546,47 @@ QCoro::Task<> HomeShellController::loadSounds(QString guildId) {
 }
 
 QCoro::Task<> HomeShellController::loadDmInbox() {
+  if (!deps_.container) co_return;
   QPointer<HomeShellController> self(this);
-  auto source = remote();
-  std::optional<QList<InboxEntry>> list;
-  try {
-    QCoro::Task<QList<InboxEntry>> request = source->dmConversations();
-    list = co_await request;
-  } catch (...) {
-  }
-  if (!self || !list) co_return;
+  auto inbox = deps_.container->read(dmInboxControllerProvider);
+  QCoro::Task<Result<QList<DmConversation>>> request = inbox->reload();
+  const Result<QList<DmConversation>> list = co_await request;
+  if (!self || list.isLeft()) co_return;
   int sum = 0;
-  for (const InboxEntry& e : *list) {
-    if (!AppSettings::isDmMuted(e.key)) sum += e.unread;
+  for (const DmConversation& c : list.value()) {
+    if (!AppSettings::isDmMuted(c.username)) sum += c.unread;
   }
   dmUnread_ = sum;
   update();
 }
 
 QCoro::Task<> HomeShellController::loadGroupInbox() {
-  QPointer<HomeShellController> self(this);
-  auto source = remote();
-  std::optional<QList<InboxEntry>> list;
-  try {
-    QCoro::Task<QList<InboxEntry>> request = source->groups();
-    list = co_await request;
-  } catch (...) {
+  if (!deps_.container) co_return;
+  if (!groupInbox_) {
+    groupInbox_ = deps_.container->read(groupDmInboxProvider);
+    connect(groupInbox_.get(), &GroupDmInbox::changed, this, &HomeShellController::countGroupUnread);
   }
-  if (!self || !list) co_return;
+  std::shared_ptr<GroupDmInbox> inbox = groupInbox_;
+  QCoro::Task<> request = inbox->reload();
+  co_await request;
+}
+
+void HomeShellController::countGroupUnread() {
+  if (!groupInbox_ || !groupInbox_->groups()) return;
   int sum = 0;
-  for (const InboxEntry& e : *list) {
-    if (!AppSettings::isGroupMuted(e.key)) sum += e.unread;
+  for (const GroupDm& g : *groupInbox_->groups()) {
+    if (!AppSettings::isGroupMuted(g.id)) sum += g.unread;
   }
   groupUnread_ = sum;
   update();
+}
+
+void HomeShellController::onProviderInvalidated(const ProviderBase* provider) {
+  // A group read: the inbox is read again and reloaded, so its badge clears.
+  if (provider != &groupDmInboxProvider || !groupInbox_) return;
+  disconnect(groupInbox_.get(), nullptr, this, nullptr);
+  groupInbox_.reset();
+  loadGroupInbox();
 }
 
 }  // namespace tavrune

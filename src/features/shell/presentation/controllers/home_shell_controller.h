@@ -23,6 +23,8 @@
 namespace tavrune {
 
 class GatewayClient;
+class GroupDmInbox;
+class ProviderBase;
 class IdentityStore;
 class ProviderContainer;
 class Timer;
@@ -164,6 +166,8 @@ class HomeShellController : public QObject {
   void fireReload();
   void fireDmReload();
   void fireGroupReload();
+  void countGroupUnread();
+  void onProviderInvalidated(const ProviderBase* provider);
   // Is the guild the one whose members and assets are being shown?
   bool stillLoadedGuild(const QString& guildId) const;
   std::shared_ptr<ShellRemoteDataSource> remote() const;
@@ -195,6 +199,7 @@ class HomeShellController : public QObject {
   bool wasConnected_ = false;
   GwState connection_ = GwState::Offline;
   QString voiceChannelId_;
+  std::shared_ptr<GroupDmInbox> groupInbox_;
   bool started_ = false;
   MentionMatcher mentions_;
 

@@ -52,6 +52,14 @@ struct ShellPorts {
   // onboarding checklist ticks its friend step by it. Empty until the friends
   // feature provides it, which reads as no friends.
   std::function<bool()> hasFriends;
+  // Whether the page of a location is built. The frame offers no entry to a
+  // page that is still a stand-in; empty reads as built.
+  std::function<bool(const QString& location)> pageBuilt;
 };
+
+// An entry to `location` is offered (its page is built).
+inline bool routeOffered(const ShellPorts& ports, const QString& location) {
+  return !ports.pageBuilt || ports.pageBuilt(location);
+}
 
 }  // namespace tavrune

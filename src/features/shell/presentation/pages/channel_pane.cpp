@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/guilds/guilds_providers.h"
+#include "features/guilds/domain/composer_lock_reason.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/shell/shell_providers.h"
 #include "features/shell/domain/onboarding.h"
@@ -114,14 +115,17 @@ void ChannelPane::rebuild() {
           : channel->isForum() ? QStringLiteral("forum-") + channelId_
                                : QStringLiteral("text-") + channelId_;
   }
-  // The same page keeps its state across guild list reloads.
-  if (page_ && key == shownKey_) return;
+  const std::optional<QString> lock = channel ? composerLockReason(*channel, &*guild) : std::nullopt;
+  // The same page keeps its state across guild list reloads, unless the
+  // right to write changed (rules accepted, a role given or taken).
+  if (page_ && key == shownKey_ && lock == shownLock_) return;
   delete page_;
   shownKey_ = key;
+  shownLock_ = lock;
   if (channel && channel->isForum() && forumPageFactory()) {
     page_ = forumPageFactory()(ForumPageArgs{channelId_, channel->name(), username_, guild->canManage()}, this);
   } else if (channel && !channel->isVoice() && !channel->isForum() && textPageFactory()) {
-    page_ = textPageFactory()(TextPageArgs{channelId_, channel->name(), channel->topic(), username_, msg_}, this);
+    page_ = textPageFactory()(TextPageArgs{channelId_, channel->name(), channel->topic(), username_, msg_, lock}, this);
   } else {
     page_ = channel ? channelStandIn(*guild, *channel, this) : new PanePlaceholder(this);
   }

@@ -35,6 +35,7 @@ class ChannelPane : public QWidget {
   QString username_;
   QWidget* page_ = nullptr;
   QString shownKey_;
+  std::optional<QString> shownLock_;
 };
 
 // The content pane with no channel open: the first-run checklist while it
@@ -72,6 +73,9 @@ struct TextPageArgs {
   QString topic;
   QString username;
   std::optional<qint64> jumpTo;
+  // Why the user may not write here (announcements, unaccepted rules); the
+  // page shows it in place of the composer.
+  std::optional<QString> lockReason;
 };
 // The builder of text channel pages, set once by the app's page builders;
 // without one a text channel shows the stand-in.

@@ -6,11 +6,14 @@
 #include "core/realtime/identity_store.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/time/clock.h"
+#include "core/voice_session/voice_session.h"
 #include "features/shell/domain/channel_grouping.h"
 #include "features/shell/domain/guild_actions.h"
 #include "features/shell/domain/member_sections.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
+#include "features/shell/shell_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -92,7 +95,8 @@ QWidget* ChannelPanel::titleBar(bool compact, int width) {
     row->addWidget(boost);
   }
   if (guild) {
-    const QList<GuildAction> actions = guildActionsFor(*guild);
+    QList<GuildAction> actions = guildActionsFor(*guild);
+    actions.removeIf([](const GuildAction& a) { return !a.route.isEmpty() && !routeOffered(appShellPorts(), a.route); });
     const double stripWidth = width - left - 8 - (showRailButton ? 40 : 0) - 64;
     const StripFit fit = fitGuildStrip(stripWidth, static_cast<int>(actions.size()));
     auto* strip = new QWidget(bar);
@@ -150,16 +154,8 @@ QWidget* ChannelPanel::countRow() {
   auto* label = mutedLabel(text, bar);
   label->setObjectName(QStringLiteral("channel_count_row"));
   row->addWidget(label, 1);
-  if (guild) {
-    auto* live = shellIconButton(QStringLiteral("live_tv"), L10n::t(QStringLiteral("go_live")), bar, 18);
-    live->setObjectName(QStringLiteral("go_live"));
-    row->addWidget(live);
-    if (guild->ownerName() == shell_->username()) {
-      auto* add = shellIconButton(QStringLiteral("add"), L10n::t(QStringLiteral("add_channel")), bar, 18);
-      add->setObjectName(QStringLiteral("add_channel"));
-      row->addWidget(add);
-    }
-  }
+  // The go-live and add-channel buttons come with the broadcast and guild
+  // administration features; until then the row shows the counts only.
   return bar;
 }
 
@@ -196,6 +192,8 @@ QWidget* ChannelPanel::body() {
   const QString guildId = guild ? guild->id() : QString();
   KeepWhenCollapsed keep{selected ? selected->id() : QString(), shell_->voiceChannelId(), guildId};
   IdentityStore* identity = panelIdentity();
+  VoiceSession* voice = hasAppContainer() ? appContainer().read(voiceSessionProvider).get() : nullptr;
+  bool leftShown = false;
   const QList<ChannelRow> rows =
       groupChannels(guild ? guild->channels() : QList<GuildChannel>{}, AppSettings::collapsedCategories, keep);
   for (const ChannelRow& r : rows) {
@@ -214,6 +212,15 @@ QWidget* ChannelPanel::body() {
     state.selected = selected && selected->id() == r.channel.id();
     state.muted = AppSettings::isChannelMuted(r.channel.id(), guildId);
     state.participants = r.channel.participants();
+    // Just after leaving, the service may still list the user in the room.
+    if (r.channel.isVoice() && voice && voice->recentlyLeftChannel(r.channel.id()) &&
+        state.participants.removeAll(shell_->username()) > 0 && !leftShown) {
+      leftShown = true;
+      std::weak_ptr<HomeShellController> weak = shell_;
+      Clock::instance().singleShot(VoiceSession::kRecentLeaveMs, this, [weak] {
+        if (auto shell = weak.lock()) shell->notifyViews();
+      });
+    }
     auto* tile = new ChannelTile(state, identity, list);
     connect(tile, &ChannelTile::opened, this, &ChannelPanel::channelOpened);
     connect(tile, &ChannelTile::menuRequested, this, &ChannelPanel::channelMenuRequested);

@@ -144,6 +144,8 @@ QDialog* buildTextPrompt(QWidget* context, const QString& title, const QString& 
   row->addWidget(cancel);
   row->addWidget(ok);
   column->addLayout(row);
+  // Enter in the one line confirms, as the prompt's button does.
+  QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   field->setFocus();

@@ -8,7 +8,10 @@
 #include "core/network/read_list.h"
 #include "core/server/server_config.h"
 #include "features/guilds/guilds_providers.h"
+#include "features/friends/friends_providers.h"
+#include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/notifications/presentation/notification_menu/notification_menu.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
 #include "features/auth/presentation/pages/controller_email_verifier.h"
@@ -17,9 +20,11 @@
 #include "features/shell/presentation/controllers/guild_menu_actions.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_panel.h"
+#include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/member_panel.h"
 #include "features/shell/presentation/pages/quick_switcher.h"
 #include "features/shell/presentation/pages/server_rail.h"
+#include "features/shell/presentation/widgets/pane_place.h"
 #include "features/shell/shell_providers.h"
 #include "shared/dialogs/email_verify_dialog.h"
 #include "shared/theme/brand.h"
@@ -77,6 +82,11 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   if (pane_) pane_->setParent(content_);
 
   connect(shell_.get(), &HomeShellController::changed, this, &HomePage::scheduleRebuild);
+  // The member pane hides its add-friend button for friends and requests.
+  if (hasAppContainer()) {
+    friends_ = appContainer().read(friendsControllerProvider);
+    connect(friends_.get(), &FriendsController::changed, this, &HomePage::scheduleRebuild);
+  }
   connect(shell_.get(), &HomeShellController::navigateRequested, this, &HomePage::goRequested);
   connect(shell_.get(), &HomeShellController::snackRequested, this,
           [this](const QString& text, int ms) { showSnack(this, text, std::nullopt, ms); });
@@ -86,8 +96,9 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 
+  // Ctrl+K works wherever the keyboard is in the window while the frame shows.
   auto* quick = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
-  quick->setContext(Qt::WidgetWithChildrenShortcut);
+  quick->setContext(Qt::WindowShortcut);
   connect(quick, &QShortcut::activated, this, &HomePage::openQuickSwitcher);
 
   shell_->setRoute(std::move(guildId), std::move(channelId));
@@ -123,6 +134,9 @@ void HomePage::rebuild() {
   const bool guildOpen = shell_->currentGuild().has_value();
   layout_ = frameLayoutFor(width(), width(), guildOpen, shell_->currentChannel().has_value(), shell_->railVisible());
   setUpdatesEnabled(false);
+  QList<QWidget*> kept = rowParts_;
+  kept.prepend(bar_);
+  const PanePlace place = rememberPanePlace(kept);
   delete bar_;
   delete banners_;
   for (QWidget* part : rowParts_) delete part;
@@ -157,10 +171,14 @@ void HomePage::rebuild() {
   if (layout_.memberPaneInRow) {
     auto* members = new MemberPanel(shell_, true, content_);
     connect(members, &MemberPanel::profileRequested, this, &HomePage::profileRequested);
+    connect(members, &MemberPanel::addFriendRequested, this, &HomePage::addFriendFromList);
     rowParts_.append(members);
     row_->addWidget(members);
   }
   if (!layout_.memberDrawer && memberDrawer_) memberDrawer_->dismiss();
+  QList<QWidget*> built = rowParts_;
+  built.prepend(bar_);
+  restorePanePlace(built, place);
   setUpdatesEnabled(true);
 }
 
@@ -202,7 +220,14 @@ QWidget* HomePage::appBar() {
     auto* more = shellIconButton(QStringLiteral("more_vert"), L10n::t(QStringLiteral("more")), bar, 20, fg);
     more->setObjectName(QStringLiteral("more_menu"));
     auto* menu = new QMenu(more);
-    const QList<MoreMenuEntry> entries = moreMenuEntries(guild, shell_->premium());
+    QList<MoreMenuEntry> entries = moreMenuEntries(guild, shell_->premium());
+    // Entries whose page or feature is still to come are not offered.
+    entries.removeIf([](const MoreMenuEntry& e) {
+      if (e.value == QLatin1String("guestgame")) return !appShellPorts().startGuestGame;
+      if (e.value == QLatin1String("premium")) return !routeOffered(appShellPorts(), QStringLiteral("/premium"));
+      if (e.value == QLatin1String("hub")) return !hubOffersEntries(appShellPorts().startGuestGame);
+      return !e.route.isEmpty() && !routeOffered(appShellPorts(), e.route);
+    });
     for (int i = 0; i < entries.size(); ++i) {
       const MoreMenuEntry e = entries[i];
       const QColor tint = e.value == QLatin1String("premium") && shell_->premium() ? QColor(0xFFFFC107)
@@ -224,13 +249,15 @@ QWidget* HomePage::appBar() {
     row->addWidget(more);
     return bar;
   }
-  auto* premium = new QPushButton(
-      materialIcon(shell_->premium() ? QStringLiteral("star") : QStringLiteral("star_border"), QColor(0xFFFFC107), 18),
-      L10n::t(shell_->premium() ? QStringLiteral("premium") : QStringLiteral("get_premium")), bar);
-  premium->setObjectName(QStringLiteral("premium_button"));
-  premium->setFlat(true);
-  connect(premium, &QPushButton::clicked, this, &HomePage::openPremium);
-  row->addWidget(premium);
+  if (routeOffered(appShellPorts(), QStringLiteral("/premium"))) {
+    auto* premium = new QPushButton(
+        materialIcon(shell_->premium() ? QStringLiteral("star") : QStringLiteral("star_border"), QColor(0xFFFFC107), 18),
+        L10n::t(shell_->premium() ? QStringLiteral("premium") : QStringLiteral("get_premium")), bar);
+    premium->setObjectName(QStringLiteral("premium_button"));
+    premium->setFlat(true);
+    connect(premium, &QPushButton::clicked, this, &HomePage::openPremium);
+    row->addWidget(premium);
+  }
   struct Target {
     const char* glyph;
     const char* key;
@@ -243,6 +270,8 @@ QWidget* HomePage::appBar() {
       {"auto_awesome", "wrapped_title", "/wrapped"}, {"spellcheck", "daily_word_title", "/gunluk"},
   };
   for (const Target& t : targets) {
+    if (!routeOffered(appShellPorts(), QString::fromLatin1(t.route))) continue;
+    if (qstrcmp(t.route, "/hub") == 0 && !hubOffersEntries(appShellPorts().startGuestGame)) continue;
     auto* b = shellIconButton(QString::fromLatin1(t.glyph), L10n::t(QString::fromLatin1(t.key)), bar, 20, fg);
     b->setObjectName(QStringLiteral("bar_") + QString::fromLatin1(t.key));
     const QString route = QString::fromLatin1(t.route);
@@ -338,6 +367,7 @@ void HomePage::openMemberDrawer() {
   auto* members = new MemberPanel(shell_, false);
   members->setMinimumWidth(kMemberPaneWidth);
   connect(members, &MemberPanel::profileRequested, this, &HomePage::profileRequested);
+  connect(members, &MemberPanel::addFriendRequested, this, &HomePage::addFriendFromList);
   memberDrawer_ = SideDrawer::open(this, members, 260, SideDrawer::Edge::End);
 }
 
@@ -502,6 +532,7 @@ void HomePage::wireRail(QWidget* w) {
 void HomePage::wirePanel(QWidget* w) {
   auto* panel = static_cast<ChannelPanel*>(w);
   connect(panel, &ChannelPanel::channelOpened, this, &HomePage::openChannel);
+  connect(panel, &ChannelPanel::channelMenuRequested, this, &HomePage::openChannelMenu);
   connect(panel, &ChannelPanel::pushRequested, this, &HomePage::pushRequested);
   connect(panel, &ChannelPanel::guildOperationRequested, this, &HomePage::runGuildOperation);
   connect(panel, &ChannelPanel::statusPickerRequested, this, &HomePage::pickStatus);
@@ -509,5 +540,34 @@ void HomePage::wirePanel(QWidget* w) {
 }
 
 void HomePage::onShellChanged() { scheduleRebuild(); }
+
+void HomePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The frame takes the keyboard as soon as it is on screen (after sign-in
+  // the sign-in page's field had it), unless a part of it already has it.
+  if (!focusWidget() || !isAncestorOf(focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void HomePage::openChannelMenu(const GuildChannel& channel) {
+  const std::optional<Guild> guild = shell_->currentGuild();
+  QPointer<HomePage> self(this);
+  showNotificationMenu(this, [self] {
+    if (self) self->shell_->notifyViews();
+  }, channel.id(), QStringLiteral("channel"), QStringLiteral("#") + channel.name(), guild ? guild->id() : QString());
+}
+
+void HomePage::addFriendFromList(const QString& username) {
+  if (!hasAppContainer()) return;
+  QPointer<HomePage> self(this);
+  auto send = [](QPointer<HomePage> page, QString user) -> QCoro::Task<> {
+    auto friends = appContainer().read(friendsControllerProvider);
+    QCoro::Task<VoidResult> request = friends->act(FriendAction::request, user);
+    const VoidResult result = co_await request;
+    if (!page) co_return;
+    showSnack(page, result.isRight() ? L10n::t(QStringLiteral("friend_request_sent"))
+                                     : tServerError(result.failure().message));
+  };
+  send(self, username);
+}
 
 }  // namespace tavrune

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace tavrune {
 
+class FriendsController;
 class GuildMenuActions;
 class HomeShellController;
 class SideDrawer;
@@ -29,6 +30,7 @@ class HomePage : public QWidget {
   ~HomePage() override;
 
   HomeShellController& shell() const { return *shell_; }
+  std::shared_ptr<HomeShellController> shellHandle() const { return shell_; }
   QWidget* routedPane() const { return pane_; }
   const FrameLayout& frameLayout() const { return layout_; }
 
@@ -36,6 +38,10 @@ class HomePage : public QWidget {
   void openMemberDrawer();
   void openQuickSwitcher();
   void openChannel(const GuildChannel& channel);
+  // The channel's notification menu (a right click or long press on its row).
+  void openChannelMenu(const GuildChannel& channel);
+  // The member pane's one-click friend request.
+  void addFriendFromList(const QString& username);
   void pickStatus();
   void openPremium();
   // The rail's menus and the strip's server search (home_page_menus.cpp).
@@ -55,6 +61,7 @@ class HomePage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void scheduleRebuild();
@@ -70,6 +77,8 @@ class HomePage : public QWidget {
   void onShellChanged();
 
   std::shared_ptr<HomeShellController> shell_;
+  // Held while the frame shows: the member pane reads its overview.
+  std::shared_ptr<FriendsController> friends_;
   GuildMenuActions* actions_ = nullptr;
   QPointer<QWidget> pane_;
   FrameLayout layout_;

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/shell/domain/hub_sections.h"
+#include "features/shell/shell_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -160,6 +161,20 @@ void HubTile::paintEvent(QPaintEvent*) {
   }
 }
 
+bool hubItemOffered(const HubItem& item, const std::function<void(QWidget*)>& startGuestGame) {
+  if (item.action == QLatin1String("guestgame")) return static_cast<bool>(startGuestGame);
+  return routeOffered(appShellPorts(), item.route);
+}
+
+bool hubOffersEntries(const std::function<void(QWidget*)>& startGuestGame) {
+  for (const HubSection& section : hubSections()) {
+    for (const HubItem& item : section.items) {
+      if (hubItemOffered(item, startGuestGame)) return true;
+    }
+  }
+  return false;
+}
+
 HubPage::HubPage(std::function<void(QWidget*)> startGuestGame, QWidget* parent)
     : QWidget(parent), startGuestGame_(std::move(startGuestGame)) {
   setObjectName(QStringLiteral("hub_page"));
@@ -175,6 +190,12 @@ HubPage::HubPage(std::function<void(QWidget*)> startGuestGame, QWidget* parent)
   sections->setContentsMargins(16, 12, 16, 24);
   sections->setSpacing(10);
   for (const HubSection& section : hubSections()) {
+    QList<HubItem> offered;
+    for (const HubItem& item : section.items) {
+      if (hubItemOffered(item, startGuestGame_)) offered.append(item);
+    }
+    // A section whose pages are all still to come is left out with its title.
+    if (offered.isEmpty()) continue;
     auto* title = plainLabel(L10n::t(section.titleKey), list);
     title->setObjectName(QStringLiteral("hub_section_") + section.titleKey);
     QFont f = title->font();
@@ -184,7 +205,7 @@ HubPage::HubPage(std::function<void(QWidget*)> startGuestGame, QWidget* parent)
     title->setContentsMargins(0, 8, 0, 0);
     sections->addWidget(title);
     auto* grid = new HubTileGrid(list);
-    for (const HubItem& item : section.items) {
+    for (const HubItem& item : offered) {
       auto* tile = new HubTile(item, hubTileColour(item.labelKey), grid);
       const QString route = item.route;
       const QString action = item.action;

@@ -43,4 +43,9 @@ class HubPage : public QWidget {
   std::function<void(QWidget*)> startGuestGame_;
 };
 
+// A tile is offered when its page is built (or, for the guest game, when
+// a game can be started); the hub itself only while it offers a tile.
+bool hubItemOffered(const HubItem& item, const std::function<void(QWidget*)>& startGuestGame);
+bool hubOffersEntries(const std::function<void(QWidget*)>& startGuestGame);
+
 }  // namespace tavrune

@@ -6,6 +6,8 @@
 #include "core/format_helpers/labels.h"
 #include "core/json/json_read.h"
 #include "core/realtime/identity_store.h"
+#include "features/friends/friends_providers.h"
+#include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/shell/domain/frame_layout.h"
 #include "features/shell/domain/member_sections.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
@@ -76,6 +78,15 @@ MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collap
     connect(collapse, &QToolButton::clicked, this, [this] { shell_->setMembersExpanded(false); });
     column->addWidget(collapse, 0, Qt::AlignRight);
   }
+  knownNames_ = {shell_->username().toLower()};
+  // Friends, requests either way and blocked users get no add button.
+  const std::optional<FriendsOverview>& overview = appContainer().read(friendsControllerProvider)->overview();
+  if (overview) {
+    for (const Friend& f : overview->friends) knownNames_.insert(f.username.toLower());
+    for (const QStringList* names : {&overview->outgoing, &overview->incoming, &overview->blocked}) {
+      for (const QString& name : *names) knownNames_.insert(name.toLower());
+    }
+  }
   IdentityStore& identity = *appContainer().read(identityStoreProvider);
   const MemberSections sections = memberSections(members, identity);
   auto* list = new QWidget(this);
@@ -145,8 +156,7 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
     texts->addWidget(sub);
   }
   line->addLayout(texts, 1);
-  const bool known = user.toLower() == shell_->username().toLower();
-  if (!bot && !known) {
+  if (!bot && !knownNames_.contains(user.toLower())) {
     QColor grey = theme.onSurfaceVariant;
     if (dim) grey.setAlphaF(0.5);
     auto* add = shellIconButton(QStringLiteral("person_add"), L10n::t(QStringLiteral("add_friend")), tile, 18, grey);

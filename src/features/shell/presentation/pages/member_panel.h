@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -25,6 +26,7 @@ class MemberPanel : public QWidget {
   QWidget* row(const QJsonObject& member, bool dim, QWidget* parent);
 
   std::shared_ptr<HomeShellController> shell_;
+  QSet<QString> knownNames_;  // lower-cased
 };
 
 }  // namespace tavrune

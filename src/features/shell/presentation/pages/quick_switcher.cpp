@@ -5,6 +5,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -35,15 +36,33 @@ QuickSwitcher::QuickSwitcher(QList<SwitcherEntry> entries, QWidget* parent)
   list_->setIconSize(QSize(18, 18));
   column->addWidget(list_);
   connect(field_, &QLineEdit::textChanged, this, &QuickSwitcher::refill);
-  connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    const int row = list_->row(item);
-    if (row < 0 || row >= shown_.size()) return;
-    chosen_ = shown_[row];
-    accept();
-  });
+  connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
   connect(list_, &QListWidget::itemClicked, list_, &QListWidget::itemActivated);
+  field_->installEventFilter(this);
   refill();
   field_->setFocus();
+}
+
+bool QuickSwitcher::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != field_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  // Enter opens the highlighted row (the first one until the user moves);
+  // Down hands the keys to the list, whose Enter opens its current row.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    choose(list_->currentRow());
+    return true;
+  }
+  if (key == Qt::Key_Down && list_->count() > 0) {
+    list_->setFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void QuickSwitcher::choose(int row) {
+  if (row < 0 || row >= shown_.size()) return;
+  chosen_ = shown_[row];
+  accept();
 }
 
 void QuickSwitcher::refill() {
@@ -56,6 +75,7 @@ void QuickSwitcher::refill() {
                                      e.channel.name() + QLatin1Char('\n') + e.guildName);
     list_->addItem(item);
   }
+  if (list_->count() > 0) list_->setCurrentRow(0);
 }
 
 }  // namespace tavrune

@@ -20,8 +20,12 @@ class QuickSwitcher : public QDialog {
   QLineEdit* field() const { return field_; }
   QListWidget* list() const { return list_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void refill();
+  void choose(int row);
 
   QList<SwitcherEntry> entries_;
   QList<SwitcherEntry> shown_;

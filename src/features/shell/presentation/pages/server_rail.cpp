@@ -5,6 +5,7 @@
 #include "features/shell/domain/frame_layout.h"
 #include "features/shell/domain/rail_items.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/shell_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -51,12 +52,22 @@ class GuildAvatarButton : public QWidget {
   }
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) hold_.pressed();
+  }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) onTap_();
+    if (e->button() == Qt::LeftButton) {
+      if (hold_.releasedLong()) {
+        onMenu_();
+      } else {
+        onTap_();
+      }
+    }
     if (e->button() == Qt::RightButton) onMenu_();
   }
 
  private:
+  PressHold hold_;
   std::function<void()> onTap_;
   std::function<void()> onMenu_;
 };
@@ -95,16 +106,15 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   placeBadge(notifs, shell_->notifCount(), false);
   column->addWidget(notifs, 0, Qt::AlignHCenter);
 
-  auto* play = railCircleButton(QStringLiteral("sports_esports"), dark, theme.onSurfaceVariant, 40, "rail_play", this);
-  play->setToolTip(L10n::t(QStringLiteral("mm_title")));
-  play->setAccessibleName(L10n::t(QStringLiteral("mm_title")));
-  connect(play, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/play")); });
-  column->addWidget(play, 0, Qt::AlignHCenter);
-
-  auto* meet = railCircleButton(QStringLiteral("video_call"), dark, theme.onSurfaceVariant, 40, "rail_meet", this);
-  meet->setToolTip(L10n::t(QStringLiteral("meet_start")));
-  meet->setAccessibleName(L10n::t(QStringLiteral("meet_title")));
-  column->addWidget(meet, 0, Qt::AlignHCenter);
+  // Matchmaking shows once its page exists; the meetings button waits for
+  // the meetings feature.
+  if (routeOffered(appShellPorts(), QStringLiteral("/play"))) {
+    auto* play = railCircleButton(QStringLiteral("sports_esports"), dark, theme.onSurfaceVariant, 40, "rail_play", this);
+    play->setToolTip(L10n::t(QStringLiteral("mm_title")));
+    play->setAccessibleName(L10n::t(QStringLiteral("mm_title")));
+    connect(play, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/play")); });
+    column->addWidget(play, 0, Qt::AlignHCenter);
+  }
 
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);

@@ -4,6 +4,11 @@
 #include "core/overlay/game_activity.h"
 #include "core/platform/native_channel_shell.h"
 #include "core/session/session_notifier.h"
+#include "core/sound/sound_fx.h"
+#include "core/sound/soundboard_fx.h"
+#include "core/di/provider_container.h"
+#include "features/friends/friends_providers.h"
+#include "features/friends/presentation/controllers/friends_controller.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
 #include "features/shell/shell_providers.h"
@@ -21,7 +26,9 @@ void installAppShellPorts() {
   p.setTaskbarBadge = [](int count) { setTaskbarBadge(count); };
   p.showDesktopNotice = [](const QString& title, const QString& body) {
     DesktopShell::instance().desktopNotify(title, body);
+    SoundFx::instance().notify();
   };
+  p.playSoundboard = [](const QString& url) { SoundboardFx::instance().play(url); };
   p.checkForUpdate = [] { UpdateChecker::instance().check(); };
   p.detectGame = [] { return GameActivity::detect(); };
   p.windowActive = [] {
@@ -33,14 +40,21 @@ void installAppShellPorts() {
   p.openChatKey = [] { return openChatKey(); };
   p.voiceChannelId = [] { return VoiceSession::instance().channelId(); };
   p.leaveVoice = [] { VoiceSession::instance().leave(); };
+  // Calls and meetings join their rooms as meetings: no guild lists them, so
+  // a guild reload must not take the user out of them.
+  p.voiceInSpecialRoom = [] { return VoiceSession::instance().inMatch() || VoiceSession::instance().inMeeting(); };
+  p.voiceInMatch = [] { return VoiceSession::instance().inMatch(); };
   p.signOut = [] { session().signOut(); };
+  p.refreshFriends = [] {
+    if (hasAppContainer()) appContainer().read(friendsControllerProvider)->refresh();
+  };
+  p.hasFriends = [] {
+    if (!hasAppContainer()) return false;
+    const std::optional<FriendsOverview>& overview = appContainer().read(friendsControllerProvider)->overview();
+    return overview && !overview->friends.isEmpty();
+  };
   // Left empty on purpose until the features behind them exist; the frame
   // skips an empty hook, so the events they answer change nothing yet:
-  // - playSoundboard: the soundboard player belongs to the voice media.
-  // - voiceInSpecialRoom, voiceInMatch: the voice session does not tell
-  //   match, meeting and call rooms apart yet, so every room reads as a
-  //   guild room.
-  // - refreshFriends, hasFriends: the friends feature.
   // - refreshParty, partyUpdate, clearParty: the party feature.
   // - claimReferral, storeDuelEvent: the referral and duel features.
   // - startGuestGame: the game platform's game picker and host page; the hub

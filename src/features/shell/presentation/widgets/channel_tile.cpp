@@ -122,8 +122,18 @@ ChannelTile::ChannelTile(const ChannelTileState& state, const IdentityStore* ide
   }
 }
 
+void ChannelTile::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) hold_.pressed();
+}
+
 void ChannelTile::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) Q_EMIT opened(state_.channel);
+  if (e->button() == Qt::LeftButton) {
+    if (hold_.releasedLong()) {
+      Q_EMIT menuRequested(state_.channel);
+    } else {
+      Q_EMIT opened(state_.channel);
+    }
+  }
   if (e->button() == Qt::RightButton) Q_EMIT menuRequested(state_.channel);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/guilds/domain/entities/guild_channel.h"
+#include "shared/widgets/pane_parts.h"
 
 #include <QWidget>
 
@@ -45,11 +46,13 @@ class ChannelTile : public QWidget {
   void menuRequested(const tavrune::GuildChannel& channel);
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   ChannelTileState state_;
+  PressHold hold_;
   ChannelTileMarks marks_;
   QWidget* row_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/shell/domain/onboarding.h"
+#include "features/shell/shell_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -98,7 +99,9 @@ void OnboardingChecklist::rebuild() {
   content_ = nullptr;
   if (onboarding::dismissed()) return;
   const Theme& theme = currentTheme();
-  const QList<onboarding::Step> steps = onboarding::steps(hasGuilds_, hasFriends_);
+  QList<onboarding::Step> steps = onboarding::steps(hasGuilds_, hasFriends_);
+  // A step whose page is still to come is not shown (nor counted).
+  steps.removeIf([](const onboarding::Step& s) { return !s.route.isEmpty() && !routeOffered(appShellPorts(), s.route); });
   const int done = onboarding::doneCount(steps);
   const int total = static_cast<int>(steps.size());
   const bool allDone = done == total;

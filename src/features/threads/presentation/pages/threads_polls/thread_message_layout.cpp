@@ -155,7 +155,8 @@ ThreadRowLayout::Hit ThreadRowLayout::hitTest(const QPointF& local) const {
     return Hit{HitKind::Bubble, {}, -1};
   }
   for (size_t i = 0; i < parts.parts.size(); ++i) {
-    if (parts.parts[i].rect.contains(local)) return Hit{HitKind::Part, parts.parts[i].url, int(i)};
+    // The frame around a bot's parts is inert; what lies inside it answers.
+    if (parts.parts[i].enabled && parts.parts[i].rect.contains(local)) return Hit{HitKind::Part, parts.parts[i].url, int(i)};
   }
   return {};
 }

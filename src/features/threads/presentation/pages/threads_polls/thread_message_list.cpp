@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
+#include "features/chat/domain/entities/chat_message.h"
 #include "shared/theme/theme.h"
 
 #include <QAbstractListModel>
@@ -152,6 +153,25 @@ void ThreadMessageList::handleClick(const QPoint& at, Qt::MouseButton button, bo
     return;
   }
   if (button != Qt::LeftButton) return;
+  if (hit.kind == ThreadRowLayout::HitKind::Part && hit.index >= 0) {
+    const RowPart& part = layout->parts.parts.at(size_t(hit.index));
+    const bool component = part.kind == RowPart::Kind::Button || part.kind == RowPart::Kind::Select;
+    if (component && part.enabled && (part.link || !part.customId.isEmpty())) {
+      ComponentPress press;
+      press.messageId = chat::messageId(message);
+      press.select = part.kind == RowPart::Kind::Select;
+      press.link = part.link;
+      press.customId = part.customId;
+      press.url = part.url;
+      press.optionValues = part.optionValues;
+      press.optionTexts = part.optionTexts;
+      const QRect rowRect = visualRect(index);
+      press.globalRect = QRect(viewport()->mapToGlobal(part.rect.translated(rowRect.topLeft()).toRect().topLeft()),
+                               part.rect.size().toSize());
+      Q_EMIT componentPressed(press);
+      return;
+    }
+  }
   if (hit.kind == ThreadRowLayout::HitKind::Chip) {
     Q_EMIT reactRequested(message, layout->chips.at(size_t(hit.index)).emoji);
   } else if ((hit.kind == ThreadRowLayout::HitKind::Link || hit.kind == ThreadRowLayout::HitKind::Part) &&

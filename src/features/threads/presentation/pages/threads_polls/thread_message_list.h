@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/chat/presentation/views/message_list_view.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_layout.h"
 
 #include <QHash>
@@ -30,6 +31,8 @@ class ThreadMessageList : public QListView {
   void actionsRequested(const QJsonObject& message);
   void reactRequested(const QJsonObject& message, const QString& emoji);
   void linkActivated(const QString& url);
+  // A bot button or select of a message (the page fires it).
+  void componentPressed(const tavrune::ComponentPress& press);
 
  protected:
   bool viewportEvent(QEvent* event) override;

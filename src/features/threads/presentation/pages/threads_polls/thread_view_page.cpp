@@ -7,6 +7,9 @@
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
 #include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/presentation/controllers/component_interactions.h"
+#include "features/chat/presentation/views/bot_interaction_dialogs.h"
+#include "features/chat/presentation/views/component_press.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_actions.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
@@ -91,6 +94,19 @@ ThreadViewPage::ThreadViewPage(QString threadId, QString title, QString viewer, 
     react(chat::messageId(m), emoji);
   });
   connect(list_, &ThreadMessageList::linkActivated, this, [](const QString& url) { safeLaunch(url); });
+  // Bot buttons and selects go through the same interaction path as in a channel.
+  auto* components = new ComponentInteractions(this);
+  QPointer<ThreadViewPage> alive(this);
+  components->setResolver([alive](QString interactionId) -> QCoro::Task<> {
+    if (!alive) co_return;
+    BotReplyOptions options;
+    options.initialMs = ComponentInteractions::kReplyWaitMs;
+    QCoro::Task<> resolving = resolveBotInteraction(alive, interactionId, L10n::t(QStringLiteral("bot_reply")), options);
+    co_await std::move(resolving);
+  });
+  connect(components, &ComponentInteractions::failed, this, [this](const QString& text) { showSnack(this, text); });
+  connect(list_, &ThreadMessageList::componentPressed, this,
+          [this, components](const ComponentPress& press) { pressBotComponent(this, *components, press); });
   column->addWidget(areaHost, 1);
 
   // Jumps back to the newest message while the list is scrolled up.

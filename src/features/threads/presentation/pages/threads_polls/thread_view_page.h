@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace tavrune {
 
+class ComponentInteractions;
 class ThreadMessageList;
 class ThreadsController;
 struct GwEvent;

@@ -1,0 +1,95 @@
+#include "app/home_frame_wiring.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/app_kernel/prefs.h"
+#include "core/di/provider_container.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
+#include "features/profile/presentation/profile_dialog.h"
+#include "features/server/presentation/server_ping_dialog.h"
+#include "features/shell/domain/return_reload.h"
+#include "features/shell/presentation/controllers/home_shell_controller.h"
+#include "features/shell/presentation/pages/home_page.h"
+#include "shared/dialogs/confirm_action.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tavrune {
+
+namespace {
+
+QCoro::Task<> confirmAccountSwitch(QPointer<HomePage> frame, QPointer<SessionNotifier> session) {
+  QCoro::Task<bool> asked = confirmAction(frame, L10n::t(QStringLiteral("switch_account_q")));
+  const bool yes = co_await asked;
+  if (yes && session) session->signOut();
+}
+
+void reloadOnReturn(const std::weak_ptr<HomeShellController>& weak, ReturnReload what) {
+  const std::shared_ptr<HomeShellController> shell = weak.lock();
+  if (!shell) return;
+  switch (what) {
+    case ReturnReload::notificationCount:
+      shell->loadNotifs();
+      break;
+    case ReturnReload::me:
+      shell->loadMe();
+      break;
+    case ReturnReload::frame:
+      shell->load();
+      break;
+    case ReturnReload::none:
+      break;
+  }
+}
+
+}  // namespace
+
+void pushThen(Router& router, const QString& location, std::function<void()> onReturn) {
+  const qsizetype below = router.stack().size();
+  router.push(location);
+  if (!onReturn || router.stack().size() <= below) return;
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  QPointer<Router> r(&router);
+  *connection = QObject::connect(&router, &Router::changed, &router, [r, below, connection, onReturn] {
+    if (!r || r->stack().size() > below) return;
+    QObject::disconnect(*connection);
+    onReturn();
+  });
+}
+
+void wireHomeFrame(HomePage& frame, Router& router, SessionNotifier& session) {
+  QPointer<Router> r(&router);
+  QPointer<SessionNotifier> signedIn(&session);
+  HomePage* page = &frame;
+  std::weak_ptr<HomeShellController> shell = frame.shellHandle();
+  QObject::connect(page, &HomePage::goRequested, page, [r](const QString& to) {
+    if (r) r->go(to);
+  });
+  QObject::connect(page, &HomePage::pushRequested, page, [r, shell](const QString& to) {
+    if (!r) return;
+    const ReturnReload what = returnReloadFor(to);
+    if (what == ReturnReload::none) {
+      r->push(to);
+      return;
+    }
+    pushThen(*r, to, [shell, what] { reloadOnReturn(shell, what); });
+  });
+  QObject::connect(page, &HomePage::switchAccountRequested, page, [page, signedIn] {
+    confirmAccountSwitch(page, signedIn);
+  });
+  QObject::connect(page, &HomePage::profileRequested, page, [page](const QString& username) {
+    if (!hasAppContainer()) return;
+    const HomeShellController& state = page->shell();
+    showUserProfile(page, appContainer(), username, state.username(), state.routeChannelId());
+  });
+  // The flag is stored once the dialog is up, so an install that lost it
+  // sees the dialog once more.
+  QObject::connect(&frame.shell(), &HomeShellController::serverPingIntroRequested, page, [page] {
+    showServerPingDialog(page);
+    Prefs::setBool(QStringLiteral("seen_ping_intro"), true);
+  });
+}
+
+}  // namespace tavrune

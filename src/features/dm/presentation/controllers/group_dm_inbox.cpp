@@ -1,0 +1,20 @@
+#include "features/dm/presentation/controllers/group_dm_inbox.h"
+
+#include "features/dm/dm_providers.h"
+
+namespace tavrune {
+
+GroupDmInbox::GroupDmInbox(ProviderContainer& container) : container_(&container) {}
+
+QCoro::Task<> GroupDmInbox::reload() {
+  if (!container_) co_return;
+  QPointer<GroupDmInbox> self(this);
+  auto groups = container_->read(groupDmControllerProvider);
+  QCoro::Task<Result<QList<GroupDm>>> request = groups->getGroups();
+  const Result<QList<GroupDm>> result = co_await request;
+  if (!self || result.isLeft()) co_return;
+  groups_ = result.value();
+  Q_EMIT changed();
+}
+
+}  // namespace tavrune
