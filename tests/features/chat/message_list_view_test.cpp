@@ -204,3 +204,136 @@ TEST_F(MessageListViewTest, Shots) {
                 {}};
   expectShots(saveShots(spec), 2);
 }
+
+// A reload hands in new records without a patch: what they show now must be
+// what the rows paint, not the layout cached for their old content.
+TEST_F(MessageListViewTest, RowsPaintWhatAReloadBrought) {
+  MessageListModel model(*page);
+  MessageDelegate delegate("amy", RowStyle::fromTheme(true));
+  const auto before = delegate.layoutFor(model.index(0), 600);
+  EXPECT_TRUE(before->chips.empty());
+  EXPECT_TRUE(before->editedRect.isNull());
+  EXPECT_TRUE(before->pinRect.isNull());
+  QJsonArray items = sampleConversation();
+  QJsonObject first = items[0].toObject();
+  first.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}}});
+  first.insert("edited", true);
+  first.insert("pinned", true);
+  first.insert("text", "first message, edited elsewhere");
+  items[0] = first;
+  serveNewest(items, 2);
+  loadNow(*page);
+  const auto after = delegate.layoutFor(model.index(0), 600);
+  ASSERT_EQ(after->chips.size(), 1u);
+  EXPECT_EQ(after->chips[0].emoji, QString::fromUtf8("👍"));
+  EXPECT_FALSE(after->editedRect.isNull());
+  EXPECT_FALSE(after->pinRect.isNull());
+  EXPECT_EQ(after->body->plainText(), "first message, edited elsewhere");
+  // A record that came back unchanged keeps its layout.
+  EXPECT_EQ(delegate.layoutFor(model.index(1), 600), delegate.layoutFor(model.index(1), 600));
+}
+
+// Views ask the model at "about to" time for the rows as they were, and at
+// the end for the rows as they are; each change must come in that order.
+TEST_F(MessageListViewTest, TheListModelAnnouncesChangesBeforeTheRecordsChange) {
+  MessageListModel model(*page);
+  QList<int> countsAtBegin;
+  for (auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved}) {
+    QObject::connect(&model, signal, [&] { countsAtBegin << model.rowCount(); });
+  }
+  QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { countsAtBegin << model.rowCount(); });
+  QList<int> countsAtEnd;
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    QObject::connect(&model, signal, [&] { countsAtEnd << model.rowCount(); });
+  }
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { countsAtEnd << model.rowCount(); });
+
+  page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", "sending"}, {"pending", true}});
+  page->handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 7}}));
+  page->removePending();
+  EXPECT_EQ(countsAtBegin, (QList<int>{7, 8, 7}));
+  EXPECT_EQ(countsAtEnd, (QList<int>{8, 7, 6}));
+  // A reload that adds a record: the reset begins over the old rows.
+  QJsonArray items = sampleConversation();
+  items.append(chatMsg(8, "bob", "new"));
+  serveNewest(items, 2);
+  loadNow(*page);
+  EXPECT_EQ(countsAtBegin.last(), 6);
+  EXPECT_EQ(countsAtEnd.last(), 8);
+  // An older page put in above.
+  service.on("GET", "/messages", [](const RecordedRequest& r) {
+    return FakeReply::json(QJsonObject{{"messages", r.query.hasQueryItem("before") ? chatRange(1, 2) : chatRange(3, 5)}});
+  });
+  auto paged = makeModel();
+  loadNow(*paged);
+  MessageListModel pagedModel(*paged);
+  int atBegin = -1, atEnd = -1;
+  QObject::connect(&pagedModel, &QAbstractItemModel::rowsAboutToBeInserted, [&] { atBegin = pagedModel.rowCount(); });
+  QObject::connect(&pagedModel, &QAbstractItemModel::rowsInserted, [&] { atEnd = pagedModel.rowCount(); });
+  await(paged->loadOlder());
+  EXPECT_EQ(atBegin, 3);
+  EXPECT_EQ(atEnd, 5);
+}
+
+// Live changes to rows at the end of a long list: afterwards every row in
+// view is as tall as what it paints and starts where the one above ends, and
+// a list that was at its end still is.
+TEST_F(LongListTest, RowsStayApartAfterLiveChanges) {
+  const QString longText = QStringLiteral("grown by an edit\nline two\nline three\nline four, long enough to wrap over "
+                                          "the width of this list at least once or twice");
+  QJsonArray withNew;
+  for (qint64 id = 1; id <= 601; ++id) withNew.append(chatMsg(id, "cem", id == 601 ? longText : QStringLiteral("message %1").arg(id)));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"an edit of the newest row", [&] { page->handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 600}, {"text", longText}})); }},
+      {"an edit of a row above", [&] { page->handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 597}, {"text", longText}})); }},
+      {"a send", [&] { page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", longText}, {"pending", true}}); }},
+      {"a live message", [&] {
+         serveNewest(withNew);
+         page->handleEvent(event("MESSAGE_CREATE", "c1", {{"id", 601}}));
+         clock->advance(ChatPageModel::kReloadDebounceMs);
+         spinUntil([&] { return view->listModel()->rowCount() == 601; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    c.change();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    expectVisibleRowsSizedByLayout();
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  }
+}
+
+// One's own message is brought into view, also from far up the list.
+TEST_F(LongListTest, ASendScrollsToTheEnd) {
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", "mine"}, {"pending", true}});
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view->viewport()->repaint();
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  EXPECT_TRUE(view->atBottom());
+}
+
+// Opening at a message: the settle that follows the first page's growth
+// must not pull the list back to its end after the jump.
+TEST_F(LongListTest, AJumpEndsTheSettlingScroll) {
+  view->scrollToEnd(true);
+  QCoreApplication::processEvents();
+  clock->advance(MessageListView::kFrameMs);
+  Q_EMIT page->jumpTargetReady(150);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < MessageListView::kSettleSteps; ++i) clock->advance(MessageListView::kFrameMs);
+  QCoreApplication::processEvents();
+  const QRect target = view->visualRect(view->listModel()->index(150));
+  EXPECT_TRUE(target.intersects(view->viewport()->rect()));
+  EXPECT_LT(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() / 2);
+}

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tavrune {
 
 ChatPageModel::ChatPageModel(Params params, QObject* parent) : QObject(parent), params_(std::move(params)) {
@@ -67,6 +69,7 @@ QCoro::Task<> ChatPageModel::load() {
       const bool wasEmpty = messages_.isEmpty();
       QList<QJsonObject> merged = mergePage(messages_, page->messages);
       if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
+      emit messagesAboutToReset();
       messages_ = std::move(merged);
       if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
         lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
@@ -105,6 +108,7 @@ QCoro::Task<> ChatPageModel::loadOlder() {
     if (!self) co_return;
     if (!older.isEmpty()) {
       const int count = static_cast<int>(older.size());
+      emit olderAboutToPrepend(count);
       older.append(messages_);
       messages_ = std::move(older);
       loadingOlder_ = false;
@@ -152,6 +156,7 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
   }
   if (row < 0) return;
   if (deletes) {
+    emit messageAboutToBeRemoved(row);
     messages_.removeAt(row);
     emit messageRemoved(row);
     return;
@@ -258,14 +263,19 @@ void ChatPageModel::setHighlight(qint64 id) {
 }
 
 void ChatPageModel::appendPending(const QJsonObject& entry) {
+  emit pendingAboutToAppend();
   messages_.append(entry);
   emit pendingAppended();
+  // One's own message is always brought into view.
+  emit scrollToBottomRequested(false);
 }
 
 void ChatPageModel::removePending() {
-  const qsizetype before = messages_.size();
-  messages_.removeIf([](const QJsonObject& m) { return chat::isPending(m); });
-  if (messages_.size() != before) emit messagesReset();
+  const auto pending = [](const QJsonObject& m) { return chat::isPending(m); };
+  if (std::none_of(messages_.cbegin(), messages_.cend(), pending)) return;
+  emit messagesAboutToReset();
+  messages_.removeIf(pending);
+  emit messagesReset();
 }
 
 QCoro::Task<> ChatPageModel::loadAssistant() {

@@ -91,10 +91,16 @@ class ChatPageModel : public QObject {
   void removePending();
 
  Q_SIGNALS:
+  // Each change of the rows comes as a pair: the first before the records
+  // change, the second after, so list models keep Qt's model contract.
+  void messagesAboutToReset();
   void messagesReset();
+  void olderAboutToPrepend(int count);
   void olderPrepended(int count);
+  void pendingAboutToAppend();
   void pendingAppended();
   void messagePatched(int row);
+  void messageAboutToBeRemoved(int row);
   void messageRemoved(int row);
   void typingChanged();
   void loadedChanged();

@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace tavrune {
 
 MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent)
@@ -126,18 +128,16 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const RowKey key = keyFor(index, option.rect.width());
   const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
-  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
-    const bool wrong = *guess != static_cast<int>(std::ceil(layout->height));
-    guesses_.erase(guess);
-    // After the paint, not inside it: the list lays itself out again.
-    if (wrong) {
-      QMetaObject::invokeMethod(
-          const_cast<MessageDelegate*>(this),
-          [self = const_cast<MessageDelegate*>(this), at = QPersistentModelIndex(index)] {
-            if (at.isValid()) Q_EMIT self->sizeHintChanged(at);
-          },
-          Qt::QueuedConnection);
-    }
+  guesses_.remove(key);
+  // The row was placed by a guess, or by the height of what it showed before:
+  // after the paint, not inside it, the list lays itself out again.
+  if (option.rect.height() != static_cast<int>(std::ceil(layout->height))) {
+    QMetaObject::invokeMethod(
+        const_cast<MessageDelegate*>(this),
+        [self = const_cast<MessageDelegate*>(this), at = QPersistentModelIndex(index)] {
+          if (at.isValid()) Q_EMIT self->sizeHintChanged(at);
+        },
+        Qt::QueuedConnection);
   }
 }
 

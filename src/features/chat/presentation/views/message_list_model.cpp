@@ -7,38 +7,62 @@
 namespace tavrune {
 
 MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbstractListModel(parent), page_(&page) {
-  // Stale facts go first, before the views hear of the change and ask.
-  for (auto signal : {&ChatPageModel::messagesReset, &ChatPageModel::pendingAppended, &ChatPageModel::highlightChanged,
-                      &ChatPageModel::readMarkerChanged}) {
-    connect(&page, signal, this, &MessageListModel::forgetFacts);
-  }
-  connect(&page, &ChatPageModel::olderPrepended, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messagePatched, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messageRemoved, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messagesReset, this, [this] {
+  // Qt's contract: begin before the records change, end after. Stale facts
+  // go at the end, before the views hear of the change and ask.
+  connect(&page, &ChatPageModel::messagesAboutToReset, this, [this] {
+    beforeReset_ = page_->messages();
     beginResetModel();
+  });
+  connect(&page, &ChatPageModel::messagesReset, this, [this] {
+    raiseChangedRevisions(beforeReset_, page_->messages());
+    beforeReset_.clear();
+    forgetFacts();
     endResetModel();
   });
-  connect(&page, &ChatPageModel::olderPrepended, this, [this](int count) {
-    beginInsertRows({}, 0, count - 1);
+  connect(&page, &ChatPageModel::olderAboutToPrepend, this, [this](int count) { beginInsertRows({}, 0, count - 1); });
+  connect(&page, &ChatPageModel::olderPrepended, this, [this] {
+    forgetFacts();
     endInsertRows();
   });
+  connect(&page, &ChatPageModel::pendingAboutToAppend, this, [this] {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+  });
   connect(&page, &ChatPageModel::pendingAppended, this, [this] {
-    const int last = rowCount() - 1;
-    beginInsertRows({}, last, last);
+    forgetFacts();
     endInsertRows();
   });
   connect(&page, &ChatPageModel::messagePatched, this, [this](int row) {
+    forgetFacts();
     if (page_ && row >= 0 && row < rowCount()) ++revisions_[chat::messageId(page_->messages()[row])];
     emit dataChanged(index(row), index(row));
   });
-  connect(&page, &ChatPageModel::messageRemoved, this, [this](int row) {
-    beginRemoveRows({}, row, row);
+  connect(&page, &ChatPageModel::messageAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+  connect(&page, &ChatPageModel::messageRemoved, this, [this] {
+    forgetFacts();
     endRemoveRows();
   });
+  for (auto signal : {&ChatPageModel::highlightChanged, &ChatPageModel::readMarkerChanged}) {
+    connect(&page, signal, this, &MessageListModel::forgetFacts);
+  }
   connect(&page, &ChatPageModel::highlightChanged, this, [this] {
     if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {HighlightedRole});
   });
+}
+
+// Both lists run oldest first, so one walk pairs each record with its earlier
+// self. A reload hands in new records without saying which changed; a record
+// that differs from before (reactions, an edit, a pin) gets a new revision,
+// so no cached layout of its old content is painted again. Records that came
+// through unchanged share their data with the old ones and compare at once.
+void MessageListModel::raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after) {
+  qsizetype old = 0;
+  for (const QJsonObject& record : after) {
+    if (!chat::hasNumericId(record)) continue;
+    const qint64 id = chat::messageId(record);
+    while (old < before.size() && (!chat::hasNumericId(before[old]) || chat::messageId(before[old]) < id)) ++old;
+    if (old < before.size() && chat::messageId(before[old]) == id && before[old] != record) ++revisions_[id];
+  }
 }
 
 void MessageListModel::touch(qint64 messageId) {

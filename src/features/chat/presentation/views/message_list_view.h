@@ -52,6 +52,10 @@ class MessageListView : public QListView {
   static constexpr int kLoadOlderWithinPx = 30;
   static constexpr int kAtBottomWithinPx = 120;
   static constexpr int kNearBottomPx = 40;
+  static constexpr int kSettleSteps = 30;
+  static constexpr qint64 kFrameMs = 16;
+  static constexpr qint64 kLateMoveMs = 150;
+  static constexpr int kLateMoveWithinPx = 200;
 
   MessageListView(ChatPageModel& page, QString viewer, QWidget* parent = nullptr);
 
@@ -94,7 +98,7 @@ class MessageListView : public QListView {
   void setHovered(int row);
   void placeHoverBar();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
-  void settleStep(int step, int stillSteps, int lastExtent);
+  void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
   void measureVisibleRows();
   void touchRows(const QSet<qint64>& ids);
   bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
@@ -109,6 +113,8 @@ class MessageListView : public QListView {
   qint64 hoveredId_ = 0;
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
+  // Counts the moves to the end and the jumps; a step of an older one stops.
+  quint64 scrollRun_ = 0;
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;
