@@ -1,5 +1,7 @@
 #include "chat_page_test_env.h"
 
+#include "features/chat/domain/markup/message_body_plan.h"
+#include "features/chat/presentation/views/message_body_layout.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -120,7 +122,7 @@ class LongListTest : public ChatPageEnv {
   }
   // Each row in view has the height of its own layout and starts where the
   // one above it ends (the list places rows by the sizes it was last given).
-  void expectVisibleRowsSizedByLayout() {
+  void expectVisibleRowsSizedByLayout(int atLeast = 4) {
     const int width = view->viewport()->width();
     int seen = 0;
     std::optional<QRect> above;
@@ -134,7 +136,7 @@ class LongListTest : public ChatPageEnv {
       if (above) EXPECT_EQ(r.top(), above->bottom() + 1) << "row " << row;
       above = r;
     }
-    EXPECT_GT(seen, 3);
+    EXPECT_GE(seen, atLeast);
   }
   std::unique_ptr<ChatPageModel> page;
   std::unique_ptr<MessageListView> view;
@@ -336,4 +338,80 @@ TEST_F(LongListTest, AJumpEndsTheSettlingScroll) {
   const QRect target = view->visualRect(view->listModel()->index(150));
   EXPECT_TRUE(target.intersects(view->viewport()->rect()));
   EXPECT_LT(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() / 2);
+}
+
+namespace {
+
+// The box of everything painted on a transparent image.
+QRect paintedBox(const BodyLayout& body) {
+  QImage image(static_cast<int>(body.width()), static_cast<int>(std::ceil(body.height())) + 2, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    body.paint(p, QPointF(0, 0));
+  }
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+BodyLayout bodyOf(const QString& text, qreal width = 600) {
+  return BodyLayout(markup::planMessageBody(text, "amy", {}), {}, width, BodyStyle::fromTheme(true), {});
+}
+
+}  // namespace
+
+TEST(MessageBodyPaintTest, CodeBlocksKeepTheirLines) {
+  const BodyLayout one = bodyOf("```\nint a;\n```");
+  const BodyLayout two = bodyOf("```\nint a;\nint b;\n```");
+  const BodyLayout three = bodyOf("```js\nx\ny\n```");
+  const qreal line = QFontMetricsF(BodyStyle::fromTheme(true).code).height();
+  EXPECT_GE(two.height() - one.height(), line - 1);
+  EXPECT_GE(three.height() - one.height(), 2 * line - 1);
+  EXPECT_GE(paintedBox(two).height() - paintedBox(one).height(), line - 1);
+}
+
+// A body takes the direction of its text: Arabic hugs the column's right
+// edge of its column.
+TEST(MessageBodyPaintTest, ArabicTextStartsAtTheRightEdge) {
+  const QRect arabic = paintedBox(bodyOf(QString::fromUtf8("مرحبا بالجميع")));
+  ASSERT_FALSE(arabic.isNull());
+  EXPECT_GT(arabic.right(), 590);
+  EXPECT_GT(arabic.left(), 300);
+  const QRect latin = paintedBox(bodyOf("hello everyone"));
+  EXPECT_LT(latin.left(), 10);
+  EXPECT_LT(latin.right(), 300);
+}
+
+// A huge message arriving live: the list still shows rows, the newest one cut
+// to its first 8000 characters.
+TEST_F(LongListTest, AHugeLiveMessageIsShownCut) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QJsonArray items;
+  for (qint64 id = 1; id <= 600; ++id) items.append(chatMsg(id, "cem", QStringLiteral("message %1").arg(id)));
+  items.append(chatMsg(601, "bob", QStringLiteral("word ").repeated(400'000)));
+  serveNewest(items);
+  page->handleEvent(event("MESSAGE_CREATE", "c1", {{"id", 601}}));
+  clock->advance(ChatPageModel::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return view->listModel()->rowCount() == 601; }));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  const QRgb background = shot.pixel(shot.width() - 2, 2);
+  int ink = 0;
+  for (int y = 0; y < shot.height(); y += 2) {
+    for (int x = 0; x < shot.width(); x += 2) ink += shot.pixel(x, y) != background ? 1 : 0;
+  }
+  EXPECT_GT(ink, 200);
+  const auto newest = view->messageDelegate()->layoutFor(view->listModel()->index(600), view->viewport()->width());
+  ASSERT_TRUE(newest->body);
+  EXPECT_LE(newest->body->plainText().size(), 8001);
+  EXPECT_TRUE(newest->body->plainText().endsWith(QChar(0x2026)));
+  expectVisibleRowsSizedByLayout(1);
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  EXPECT_EQ(view->visualRect(view->listModel()->index(600)).bottom() + 1, view->viewport()->height());
 }

@@ -64,20 +64,50 @@ QCoro::Task<> ChatPageModel::load() {
     std::optional<ChatPage> page = co_await source->load();
     if (!self) co_return;
     if (page && ticket > newestMerged_) {
-      newestMerged_ = ticket;
-      const bool atBottom = nearBottom_ ? nearBottom_() : true;
-      const bool wasEmpty = messages_.isEmpty();
-      QList<QJsonObject> merged = mergePage(messages_, page->messages);
-      if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
-      emit messagesAboutToReset();
-      messages_ = std::move(merged);
-      if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
-        lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
+      // More new messages than one page (a reconnect after a while): page
+      // back until the answer meets what is loaded, so no hole stays between
+      // the two. Past the bound the loaded list gives way to the pages read.
+      QList<QJsonObject> fresh = page->messages;
+      bool joined = true;
+      if (const std::optional<qint64> newest = newestLoadedId(); newest && !fresh.isEmpty()) {
+        joined = false;
+        for (int pages = 0; pages <= kGapOlderPages; ++pages) {
+          const std::optional<qint64> oldest = chat::hasNumericId(fresh.first())
+                                                   ? std::optional<qint64>(chat::messageId(fresh.first()))
+                                                   : std::nullopt;
+          if (!oldest || *oldest <= *newest) {
+            joined = true;
+            break;
+          }
+          if (pages == kGapOlderPages) break;
+          QList<QJsonObject> older = co_await source->loadOlder(*oldest);
+          if (!self) co_return;
+          older.removeIf([&oldest](const QJsonObject& m) { return !chat::hasNumericId(m) || chat::messageId(m) >= *oldest; });
+          if (older.isEmpty()) {
+            joined = true;  // the history begins here
+            break;
+          }
+          older.append(fresh);
+          fresh = std::move(older);
+        }
       }
-      emit messagesReset();
-      emit readMarkerChanged();
-      if (atBottom) emit scrollToBottomRequested(wasEmpty);
-      source->markRead();
+      // A later reload may have been merged while the older pages came.
+      if (ticket > newestMerged_) {
+        newestMerged_ = ticket;
+        const bool atBottom = nearBottom_ ? nearBottom_() : true;
+        const bool wasEmpty = messages_.isEmpty();
+        QList<QJsonObject> merged = mergePage(joined ? messages_ : QList<QJsonObject>{}, fresh);
+        if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
+        emit messagesAboutToReset();
+        messages_ = std::move(merged);
+        if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
+          lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
+        }
+        emit messagesReset();
+        emit readMarkerChanged();
+        if (atBottom) emit scrollToBottomRequested(wasEmpty);
+        source->markRead();
+      }
     }
     QStringList names = co_await source->typingList();
     if (!self) co_return;
@@ -117,6 +147,13 @@ QCoro::Task<> ChatPageModel::loadOlder() {
   } catch (...) {
   }
   if (self) loadingOlder_ = false;
+}
+
+std::optional<qint64> ChatPageModel::newestLoadedId() const {
+  for (qsizetype i = messages_.size() - 1; i >= 0; --i) {
+    if (chat::hasNumericId(messages_[i]) && chat::messageId(messages_[i]) != 0) return chat::messageId(messages_[i]);
+  }
+  return std::nullopt;
 }
 
 void ChatPageModel::handleEvent(const GwEvent& event) {

@@ -35,6 +35,8 @@ class ChatPageModel : public QObject {
   static constexpr qint64 kTypingClearMs = 5'000;
   static constexpr qint64 kHighlightMs = 2'000;
   static constexpr int kJumpOlderPages = 15;
+  // Older pages read to join a newest page to the loaded list.
+  static constexpr int kGapOlderPages = 10;
 
   struct Params {
     QString channelId;  // "" for direct and group conversations
@@ -113,6 +115,7 @@ class ChatPageModel : public QObject {
 
  private:
   void patchFromEvent(const GwEvent& event);
+  std::optional<qint64> newestLoadedId() const;
   void addTypingNames(const QStringList& names);
   bool isOwnName(const QString& name) const;
   QCoro::Task<> loadAssistant();

@@ -325,7 +325,11 @@ void MessageListView::measureVisibleRows() {
       misplaced = top != nextTop;
       nextTop = top + height;
     }
-    if (!misplaced && last + 1 < model_->rowCount()) misplaced = visualRect(model_->index(last + 1)).top() != nextTop;
+    if (!misplaced) {
+      // The newest row ends where the list's contents end.
+      misplaced = last + 1 < model_->rowCount() ? visualRect(model_->index(last + 1)).top() != nextTop
+                                                : contentsSize().height() - verticalOffset() != nextTop;
+    }
     if (!misplaced) return;
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
