@@ -415,3 +415,26 @@ TEST_F(LongListTest, AHugeLiveMessageIsShownCut) {
   EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
   EXPECT_EQ(view->visualRect(view->listModel()->index(600)).bottom() + 1, view->viewport()->height());
 }
+
+// A header shows the clock alone for a message of today; once the day is
+// over the same row shows its date, also when its layout was cached before.
+using HeaderTimeTest = ChatPageEnv;
+
+TEST_F(HeaderTimeTest, HeaderTimesFollowTheDay) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonObject m = chatMsg(1, "bob", "hi");
+  m.insert("at", Clock::instance().now().toString(Qt::ISODateWithMs));
+  serveNewest(QJsonArray{m});
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  view.resize(600, 400);
+  view.show();
+  QCoreApplication::processEvents();
+  const auto today = view.messageDelegate()->layoutFor(view.listModel()->index(0), 600);
+  EXPECT_FALSE(today->time.contains('/')) << today->time.toStdString();
+  clock->advance(24LL * 3600 * 1000);
+  const auto tomorrow = view.messageDelegate()->layoutFor(view.listModel()->index(0), 600);
+  EXPECT_TRUE(tomorrow->time.contains('/')) << tomorrow->time.toStdString();
+}

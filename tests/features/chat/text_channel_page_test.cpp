@@ -136,6 +136,12 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   EXPECT_TRUE(fab->isVisible());
   EXPECT_TRUE(latest->isVisible());
   EXPECT_TRUE(latest->accessibleName().endsWith(QStringLiteral(" · 4")));
+  // Both stand at the same corner; the jump-to-latest control lies on top,
+  // however often the list scrolls afterwards.
+  for (int step = 1; step <= 3; ++step) list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2 - step * 10);
+  QWidget* area = fab->parentWidget();
+  QWidget* top = area->childAt(fab->geometry().center());
+  EXPECT_TRUE(top == latest || latest->isAncestorOf(top)) << (top ? top->objectName().toStdString() : "none");
 }
 
 TEST_F(TextChannelPageTest, Shots) {

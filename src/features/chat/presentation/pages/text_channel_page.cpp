@@ -296,8 +296,9 @@ QWidget* TextChannelPage::buildMessageArea() {
   emptyLabel_->setObjectName(QStringLiteral("noMessages"));
   emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
   emptyLabel_->setAlignment(Qt::AlignCenter);
+  // The layers stack in the order they are made, bottom to top: the list, the
+  // jump button, the drop overlay, the jump-to-latest control.
   fab_ = new JumpToBottomFab(list_->verticalScrollBar(), messageArea_);
-  latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
   dropOverlay_ = new QLabel(QStringLiteral("⇪\n") + L10n::t(QStringLiteral("drop_to_upload")), messageArea_);
   dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
   dropOverlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -307,6 +308,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   dropOverlay_->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); font-weight: bold; font-size: 16px;")
                                   .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()));
   dropOverlay_->hide();
+  latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
   messageArea_->installEventFilter(this);
 
   connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
@@ -382,7 +384,6 @@ void TextChannelPage::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasUrls()) return;
   event->acceptProposedAction();
   dropOverlay_->show();
-  dropOverlay_->raise();
 }
 
 void TextChannelPage::dragLeaveEvent(QDragLeaveEvent*) { dropOverlay_->hide(); }

@@ -4,11 +4,13 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
 #include "core/server/server_config.h"
+#include "core/time/clock.h"
 #include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "shared/pictures/picture_cache.h"
 
+#include <QDateTime>
 #include <QPainter>
 
 #include <cmath>
@@ -24,7 +26,7 @@ MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent
 MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width) const {
   if (const auto* list = qobject_cast<const MessageListModel*>(index.model())) {
     const MessageListModel::RowFacts& f = list->facts(index.row());
-    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), QString()};
+    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), today(), QString()};
     if (f.id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
     return key;
   }
@@ -33,9 +35,20 @@ MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int wi
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
   const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
   RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
-             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), QString()};
+             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), today(), QString()};
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   return key;
+}
+
+qint64 MessageDelegate::today() const {
+  const qint64 now = Clock::instance().nowMs();
+  if (now < dayStartsMs_ || now >= dayEndsMs_) {
+    const QDate date = QDateTime::fromMSecsSinceEpoch(now).date();
+    day_ = date.toJulianDay();
+    dayStartsMs_ = date.startOfDay().toMSecsSinceEpoch();
+    dayEndsMs_ = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+  }
+  return day_;
 }
 
 void MessageDelegate::setPictureCache(PictureCache* cache) {
@@ -144,7 +157,7 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 void MessageDelegate::remember(int row, const RowKey& key, int height) const {
   if (row < 0 || key.id == 0 || key.width != memoWidth_) return;
   if (sizes_.size() <= row) sizes_.resize(row + 1);
-  sizes_[row] = SizeMemo{key.id, key.revision, key.flags, key.width, height};
+  sizes_[row] = SizeMemo{key.id, key.day, key.revision, key.flags, key.width, height};
 }
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -158,7 +171,8 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
   }
   if (row >= 0 && row < sizes_.size()) {
     const SizeMemo& m = sizes_[row];
-    if (key.id != 0 && m.id == key.id && m.revision == key.revision && m.flags == key.flags && m.width == width) {
+    if (key.id != 0 && m.id == key.id && m.day == key.day && m.revision == key.revision && m.flags == key.flags &&
+        m.width == width) {
       return QSize(width, m.height);
     }
   }

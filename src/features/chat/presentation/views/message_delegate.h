@@ -68,12 +68,16 @@ class MessageDelegate : public QStyledItemDelegate {
     int revision = 0;
     int width = 0;
     int flags = 0;  // header, divider, highlight
+    // The local day the layout was made on: a header shows "HH:mm" for a
+    // message of today and the date with it once today is over.
+    qint64 day = 0;
     QString pendingText;
     bool operator==(const RowKey&) const = default;
   };
   friend size_t qHash(const RowKey& k, size_t seed) {
-    return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.pendingText);
+    return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.day, k.pendingText);
   }
+  qint64 today() const;
   RowKey keyFor(const QModelIndex& index, int width) const;
   std::shared_ptr<const RowLayout> layoutFor(const RowKey& key, const QModelIndex& index) const;
 
@@ -96,6 +100,7 @@ class MessageDelegate : public QStyledItemDelegate {
   // whose message, revision, flags or width differ misses and asks again.
   struct SizeMemo {
     qint64 id = 0;
+    qint64 day = -1;
     int revision = -1;
     int flags = -1;
     int width = -1;
@@ -105,6 +110,10 @@ class MessageDelegate : public QStyledItemDelegate {
   mutable int memoWidth_ = 0;
   void remember(int row, const RowKey& key, int height) const;
   mutable int guessWidth_ = 0;
+  // The local day and when it ends, so keys read the clock and not the zone.
+  mutable qint64 day_ = 0;
+  mutable qint64 dayStartsMs_ = 0;
+  mutable qint64 dayEndsMs_ = -1;
 };
 
 }  // namespace tavrune

@@ -14,6 +14,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <cmath>
 #include <QMenu>
@@ -45,6 +46,7 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
                     .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
   verticalScrollBar()->setSingleStep(24);
   connect(delegate_, &MessageDelegate::rowsChanged, this, &MessageListView::touchRows);
+  repaintAtNewDay();
   if (hasAppContainer()) setPictureCache(appContainer().read(pictureCacheProvider));
 
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
@@ -87,6 +89,16 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     delegate_->layOutRows(*model_, row - around, row + around, width);
     doItemsLayout();
     scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
+  });
+}
+
+void MessageListView::repaintAtNewDay() {
+  const QDateTime now = Clock::instance().now().toLocalTime();
+  const qint64 untilMidnight = now.msecsTo(now.date().addDays(1).startOfDay());
+  // Headers of today's messages gain their date once the day is over.
+  Clock::instance().singleShot(std::max<qint64>(untilMidnight, 0) + 1, this, [this] {
+    viewport()->update();
+    repaintAtNewDay();
   });
 }
 

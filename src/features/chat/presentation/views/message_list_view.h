@@ -95,6 +95,7 @@ class MessageListView : public QListView {
 
  private:
   void onScrolled();
+  void repaintAtNewDay();
   void setHovered(int row);
   void placeHoverBar();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
