@@ -11,6 +11,9 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
+
+#include <map>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -437,4 +440,70 @@ TEST_F(HeaderTimeTest, HeaderTimesFollowTheDay) {
   clock->advance(24LL * 3600 * 1000);
   const auto tomorrow = view.messageDelegate()->layoutFor(view.listModel()->index(0), 600);
   EXPECT_TRUE(tomorrow->time.contains('/')) << tomorrow->time.toStdString();
+}
+
+namespace {
+
+// Pixels of the spoiler cover's colour in the list's picture of a row.
+int coveredPixels(MessageListView& view, int row) {
+  view.viewport()->repaint();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QRect rect = view.visualRect(view.listModel()->index(row)).intersected(shot.rect());
+  const QRgb cover = BodyStyle::fromTheme(true).spoilerCover.rgb();
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == (cover & 0xFFFFFF) ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+using SpoilerTest = ChatPageEnv;
+
+// A click uncovers a spoiler in the body, in an embed's description and in a
+// field value, each on its own; a second click covers it again.
+TEST_F(SpoilerTest, AClickUncoversASpoilerWhereverItStands) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonObject m = chatMsg(1, "bot", "the answer is ||forty two|| today");
+  m.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Quiz"}, {"description", "hint: ||a number||"},
+                                                {"fields", QJsonArray{QJsonObject{{"name", "Score"}, {"value", "||ten points||"}}}}}});
+  serveNewest(QJsonArray{m});
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  view.resize(700, 500);
+  view.show();
+  QCoreApplication::processEvents();
+  const QModelIndex index = view.listModel()->index(0);
+  const QRect rect = view.visualRect(index);
+  // The middle of each body's spoiler, found through the row's own hit test.
+  std::map<int, QRect> spoilerBox;
+  const auto layout = view.messageDelegate()->layoutFor(index, rect.width());
+  for (int y = 0; y < rect.height(); y += 2) {
+    for (int x = 0; x < rect.width(); x += 2) {
+      const RowLayout::Hit hit = layout->hitTest(QPointF(x, y));
+      if (hit.kind == RowLayout::Hit::Kind::Spoiler) spoilerBox[hit.part] |= QRect(x, y, 1, 1);
+    }
+  }
+  std::map<int, QPoint> spoilerAt;
+  for (const auto& [body, box] : spoilerBox) spoilerAt[body] = rect.topLeft() + box.center();
+  ASSERT_EQ(spoilerAt.size(), 3u);
+  const int before = coveredPixels(view, 0);
+  int covered = before;
+  EXPECT_GT(before, 300);
+  for (const auto& [body, at] : spoilerAt) {
+    SCOPED_TRACE(body);
+    QTest::mouseMove(view.viewport(), at);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    const int now = coveredPixels(view, 0);
+    EXPECT_LT(now, covered);
+    covered = now;
+  }
+  EXPECT_LT(covered, before / 5);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, spoilerAt.begin()->second);
+  QCoreApplication::processEvents();
+  EXPECT_GT(coveredPixels(view, 0), covered + before / 5);
 }

@@ -61,6 +61,11 @@ void MessageDelegate::setPictureCache(PictureCache* cache) {
   });
 }
 
+void MessageDelegate::toggleSpoiler(qint64 messageId, int body, int spoiler) {
+  QSet<int>& open = spoilers_[messageId][body];
+  if (!open.remove(spoiler)) open.insert(spoiler);
+}
+
 void MessageDelegate::setAudioPlayback(AudioPlayback* playback) { audio_ = playback; }
 
 std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
@@ -101,6 +106,7 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
   input.filesBase = ServerConfig::filesBase();
   input.apiBase = ServerConfig::apiBase();
   input.revealedPictures = revealed_;
+  input.revealedSpoilers = spoilers_.value(key.id);
   if (PictureCache* cache = pictures_.data()) {
     const qint64 id = key.id;
     input.picture = [this, cache, id](const QString& url, PictureSource source) {

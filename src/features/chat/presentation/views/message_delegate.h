@@ -53,6 +53,8 @@ class MessageDelegate : public QStyledItemDelegate {
   void setAudioPlayback(AudioPlayback* playback);
   // Uncovers a sensitive picture for the rest of the list's life.
   void revealPicture(const QString& url) { revealed_.insert(url); }
+  // Uncovers a covered spoiler of a message's body, or covers it again.
+  void toggleSpoiler(qint64 messageId, int body, int spoiler);
   // The messages whose rows show this audio address.
   QSet<qint64> rowsShowingAudio(const QString& url) const { return audioRows_.value(url); }
 
@@ -89,6 +91,7 @@ class MessageDelegate : public QStyledItemDelegate {
   QPointer<PictureCache> pictures_;
   QPointer<AudioPlayback> audio_;
   QSet<QString> revealed_;
+  QHash<qint64, QHash<int, QSet<int>>> spoilers_;
   // Pictures still coming, with the messages whose rows wait for them.
   mutable QHash<QString, QSet<qint64>> waiting_;
   mutable QHash<QString, QSet<qint64>> audioRows_;

@@ -403,6 +403,10 @@ bool MessageListView::viewportEvent(QEvent* event) {
       if (e->button() != Qt::LeftButton) break;
       switch (hit.kind) {
         case RowLayout::Hit::Kind::Link: emit linkActivated(hit.url); return true;
+        case RowLayout::Hit::Kind::Spoiler:
+          delegate_->toggleSpoiler(id, hit.part, hit.spoiler);
+          model_->touch(id);
+          return true;
         case RowLayout::Hit::Kind::Reaction: emit reactionClicked(id, hit.url); return true;
         case RowLayout::Hit::Kind::Reply:
           emit replyClicked(chat::jsonNumberId(record.value(QLatin1StringView("replyToId"))).value_or(0));

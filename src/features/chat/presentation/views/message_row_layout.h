@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QRectF>
@@ -61,7 +62,9 @@ struct RowInput {
   bool showHeader = true;  // first of a run by one author
   bool unreadDivider = false;
   bool highlighted = false;
-  QSet<int> revealedSpoilers;
+  // Uncovered spoilers by body: 0 is the message's own, then the bodies of
+  // its embeds (descriptions, field values) in the order they are laid out.
+  QHash<int, QSet<int>> revealedSpoilers;
   BodyLayout::EmojiImage emoji;
   // A picture already loaded (null while not), for embeds and attachments.
   std::function<RowPicture(const QString& url, PictureSource source)> picture;
@@ -235,7 +238,7 @@ struct RowLayout {
     Kind kind = Kind::None;
     QString url;  // a link, the chip's emoji, or the poll option's text
     int spoiler = -1;
-    int part = -1;  // the part, or the reaction chip
+    int part = -1;  // the part, the reaction chip, or a spoiler's body
     qint64 option = 0;  // the poll option
   };
   Hit hitTest(const QPointF& local) const;
