@@ -160,3 +160,36 @@ TEST_F(TextChannelPageTest, Shots) {
                 [] { spinUntil([] { return false; }, 400); }};
   expectShots(saveShots(spec), 2);
 }
+
+// Opened, the page is ready for typing; the keyboard scrolls the list while
+// the composer keeps the focus.
+TEST_F(TextChannelPageTest, TheComposerHasTheFocusAndTheKeysScrollTheList) {
+  serveNewest(pageConversation(120), 36);
+  auto page = makePage();
+  auto* field = page->findChild<QPlainTextEdit*>("composerField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(page->focusWidget(), field);
+  QScrollBar* bar = page->list()->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 2 * bar->pageStep(); }));
+  bar->setValue(bar->maximum());
+  field->setPlainText("draft");
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool(int before)> moved;
+  };
+  const std::vector<Case> cases{
+      {"page up", Qt::Key_PageUp, Qt::NoModifier, [&](int before) { return bar->value() == before - bar->pageStep(); }},
+      {"page down", Qt::Key_PageDown, Qt::NoModifier, [&](int before) { return bar->value() == before + bar->pageStep(); }},
+      {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, [&](int) { return bar->value() <= MessageListView::kLoadOlderWithinPx; }},
+      {"ctrl+end", Qt::Key_End, Qt::ControlModifier, [&](int) { return bar->value() == bar->maximum(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = bar->value();
+    QTest::keyClick(field, static_cast<Qt::Key>(c.key), c.modifiers);
+    EXPECT_TRUE(c.moved(before)) << before << " -> " << bar->value();
+    EXPECT_EQ(field->toPlainText(), "draft");
+  }
+}

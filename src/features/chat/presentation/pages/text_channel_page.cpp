@@ -371,10 +371,19 @@ void TextChannelPage::resizeEvent(QResizeEvent* event) {
   placeOverlays();
 }
 
+void TextChannelPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // An opened conversation is ready for typing, wherever it was opened from.
+  if (!shownOnce_ && composerRow_) composerRow_->field()->setFocus(Qt::OtherFocusReason);
+  shownOnce_ = true;
+}
+
 bool TextChannelPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == messageArea_ && event->type() == QEvent::Resize) placeOverlays();
   if (composerRow_ && watched == composerRow_->field() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The list scrolls from the keyboard while the composer has the focus.
+    if (list_->scrollByKey(key->key(), key->modifiers())) return true;
     if (!key->isAutoRepeat() && handleComposerKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -195,6 +195,25 @@ void MessageListView::onScrolled() {
   placeHoverBar();
 }
 
+bool MessageListView::scrollByKey(int key, Qt::KeyboardModifiers modifiers) {
+  QScrollBar* bar = verticalScrollBar();
+  const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier && key == Qt::Key_PageUp) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  } else if (mods == Qt::NoModifier && key == Qt::Key_PageDown) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_Home) {
+    ++scrollRun_;
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_End) {
+    ++scrollRun_;
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void MessageListView::scrollToEnd(bool settle) {
   // A newer move or a jump ends the steps of this one.
   const quint64 run = ++scrollRun_;

@@ -70,6 +70,9 @@ class MessageListView : public QListView {
   // it stops growing; plain: two moves and one more after 150 ms.
   void scrollToEnd(bool settle);
   qint64 hoveredId() const { return hoveredId_; }
+  // Page Up and Page Down move by a screen, Ctrl+Home and Ctrl+End to either
+  // end; false for any other key.
+  bool scrollByKey(int key, Qt::KeyboardModifiers modifiers);
   // The rows' pictures; by default the process's cache when there is an app
   // container, else none (rows keep their placeholders).
   void setPictureCache(std::shared_ptr<PictureCache> cache);
