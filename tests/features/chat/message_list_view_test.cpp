@@ -507,3 +507,53 @@ TEST_F(SpoilerTest, AClickUncoversASpoilerWhereverItStands) {
   QCoreApplication::processEvents();
   EXPECT_GT(coveredPixels(view, 0), covered + before / 5);
 }
+
+using PollThenAudioTest = ChatPageEnv;
+
+// The demo channel's end: a poll card whose poll arrives after the rows were
+// placed, an audio row under it, and then the message area shrinking (the
+// "connection lost" banner). The audio row must start below the card, then
+// and while scrolling.
+TEST_F(PollThenAudioTest, ARowBelowAPollThatArrivedLateStartsBelowIt) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonArray items;
+  for (qint64 id = 1; id <= 20; ++id) items.append(chatMsg(id, id % 2 ? "bob" : "cem", QStringLiteral("message %1").arg(id)));
+  items.append(chatMsg(21, "amy", QString::fromUtf8("📊 What do we play? [poll:42]")));
+  QJsonObject audio = chatMsg(22, "amy", "");
+  audio.insert("attachment", "uploads/voice.m4a");
+  items.append(audio);
+  items.append(chatMsg(23, "cem", "last"));
+  serveNewest(items);
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  std::optional<QJsonObject> poll;
+  view.messageDelegate()->setPollLookup([&poll](qint64) { return poll; });
+  view.resize(700, 500);
+  view.show();
+  view.scrollToBottom();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  const auto placedApart = [&view] {
+    const QRect card = view.visualRect(view.listModel()->index(20));
+    const QRect below = view.visualRect(view.listModel()->index(21));
+    const auto cardLayout = view.messageDelegate()->layoutFor(view.listModel()->index(20), view.viewport()->width());
+    return below.top() == card.top() + static_cast<int>(std::ceil(cardLayout->height));
+  };
+  EXPECT_TRUE(placedApart());
+  poll = QJsonObject{{"by", "amy"},
+                     {"options", QJsonArray{QJsonObject{{"id", 1}, {"text", "Chess"}, {"votes", 2}, {"mine", true}},
+                                            QJsonObject{{"id", 2}, {"text", "Poker"}, {"votes", 1}},
+                                            QJsonObject{{"id", 3}, {"text", "Caravan"}, {"votes", 0}}}}};
+  view.listModel()->touchPoll(42);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(placedApart()) << "after the poll arrived";
+  view.resize(700, 476);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  EXPECT_TRUE(placedApart()) << "after the area shrank";
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 40);
+  view.viewport()->repaint();
+  EXPECT_TRUE(placedApart()) << "while scrolling";
+}
