@@ -164,11 +164,15 @@ BENCHMARK(BM_ChatReplaceRows)->Unit(benchmark::kMillisecond);
 void BM_ChatPrependPage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    BenchListFixture f(10'000);
+    auto f = std::make_unique<BenchListFixture>(10'000);
     state.ResumeTiming();
-    f.model->loadOlder();
+    f->model->loadOlder();
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(f.model->messages().size());
+    benchmark::DoNotOptimize(f->model->messages().size());
+    // Taking the list down is no part of the prepend.
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_ChatPrependPage)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <map>
 
@@ -556,4 +557,60 @@ TEST_F(PollThenAudioTest, ARowBelowAPollThatArrivedLateStartsBelowIt) {
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 40);
   view.viewport()->repaint();
   EXPECT_TRUE(placedApart()) << "while scrolling";
+}
+
+// History of 1000 messages served in pages of 50 back from the newest.
+class PagingListTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/messages", [](const RecordedRequest& r) {
+      const qint64 before = r.query.hasQueryItem("before") ? r.query.queryItemValue("before").toLongLong() : 1001;
+      QJsonArray items;
+      for (qint64 id = std::max<qint64>(1, before - 50); id < before; ++id) {
+        items.append(chatMsg(id, id % 3 ? "bob" : "cem", QStringLiteral("message %1%2").arg(id).arg(id % 4 ? "" : "\nwith a second line")));
+      }
+      return FakeReply::json(QJsonObject{{"messages", items}});
+    });
+    page = makeModel();
+    loadNow(*page);
+    view = std::make_unique<MessageListView>(*page, QStringLiteral("amy"));
+    view->resize(700, 500);
+    view->show();
+    view->scrollToBottom();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  std::unique_ptr<ChatPageModel> page;
+  std::unique_ptr<MessageListView> view;
+};
+
+// Older pages come in from every way of reaching the top: the scroll bar's
+// trough, the keyboard and the wheel.
+TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {
+  struct Case {
+    const char* name;
+    std::function<void()> up;
+  };
+  const std::vector<Case> cases{
+      {"trough", [&] { view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+      {"keyboard", [&] { view->scrollByKey(Qt::Key_PageUp, Qt::NoModifier); }},
+      {"wheel", [&] {
+         QWheelEvent wheel(QPointF(100, 100), view->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120 * 5),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QCoreApplication::sendEvent(view->viewport(), &wheel);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype before = page->messages().size();
+    // Up and up, as a user holding the button would; each step lets the
+    // page that was asked for arrive.
+    for (int step = 0; step < 400 && page->messages().size() < before + 300; ++step) {
+      c.up();
+      spinUntil([&] { return !page->loadingOlder(); }, 200);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_GE(page->messages().size(), before + 300);
+  }
 }

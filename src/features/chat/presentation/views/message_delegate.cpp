@@ -160,6 +160,16 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   }
 }
 
+void MessageDelegate::rowsInserted(int first, int count) {
+  if (first < 0 || count <= 0 || first > sizes_.size()) return;
+  sizes_.insert(first, count, SizeMemo{});
+}
+
+void MessageDelegate::rowsRemoved(int first, int count) {
+  if (first < 0 || count <= 0 || first >= sizes_.size()) return;
+  sizes_.remove(first, std::min<qsizetype>(count, sizes_.size() - first));
+}
+
 void MessageDelegate::remember(int row, const RowKey& key, int height) const {
   if (row < 0 || key.id == 0 || key.width != memoWidth_) return;
   if (sizes_.size() <= row) sizes_.resize(row + 1);

@@ -47,6 +47,10 @@ class MessageDelegate : public QStyledItemDelegate {
   void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
   void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
+  // Rows came or went: the sizes kept by row move with them, so the list's
+  // relayout after an older page finds every old row's size at once.
+  void rowsInserted(int first, int count);
+  void rowsRemoved(int first, int count);
   // Pictures and custom emoji come from the cache; a row that met a picture
   // still loading is named by rowsChanged once the picture has settled.
   void setPictureCache(PictureCache* cache);

@@ -20,8 +20,10 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
     endResetModel();
   });
   connect(&page, &ChatPageModel::olderAboutToPrepend, this, [this](int count) { beginInsertRows({}, 0, count - 1); });
-  connect(&page, &ChatPageModel::olderPrepended, this, [this] {
-    forgetFacts();
+  connect(&page, &ChatPageModel::olderPrepended, this, [this](int count) {
+    // The rows below keep their facts; only the new ones and the first old
+    // one (it has a row above it now) are worked out.
+    factsInserted(0, count);
     endInsertRows();
   });
   connect(&page, &ChatPageModel::pendingAboutToAppend, this, [this] {
@@ -29,7 +31,7 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
     beginInsertRows({}, row, row);
   });
   connect(&page, &ChatPageModel::pendingAppended, this, [this] {
-    forgetFacts();
+    factsInserted(rowCount() - 1, 1);
     endInsertRows();
   });
   connect(&page, &ChatPageModel::messagePatched, this, [this](int row) {
@@ -38,8 +40,8 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
     emit dataChanged(index(row), index(row));
   });
   connect(&page, &ChatPageModel::messageAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-  connect(&page, &ChatPageModel::messageRemoved, this, [this] {
-    forgetFacts();
+  connect(&page, &ChatPageModel::messageRemoved, this, [this](int row) {
+    factsRemoved(row);
     endRemoveRows();
   });
   for (auto signal : {&ChatPageModel::highlightChanged, &ChatPageModel::readMarkerChanged}) {
@@ -88,6 +90,32 @@ void MessageListModel::touchPoll(qint64 pollId) {
   }
 }
 
+MessageListModel::RowFacts MessageListModel::factsOf(int row) const {
+  const qint64 id = chat::messageId(page_->messages()[row]);
+  const std::optional<qint64> highlight = page_->highlightId();
+  return RowFacts{id, revisions_.value(id), showHeader(row), page_->unreadDividerAbove(row), highlight && *highlight == id};
+}
+
+void MessageListModel::factsInserted(int first, int count) {
+  // Stale facts stay stale: the next read builds them all.
+  if (facts_.isEmpty() || facts_.size() + count != rowCount()) {
+    facts_.clear();
+    return;
+  }
+  facts_.insert(first, count, RowFacts{});
+  for (int row = first; row <= std::min(first + count, rowCount() - 1); ++row) facts_[row] = factsOf(row);
+}
+
+void MessageListModel::factsRemoved(int row) {
+  if (facts_.isEmpty() || facts_.size() - 1 != rowCount() || row < 0 || row >= facts_.size()) {
+    facts_.clear();
+    return;
+  }
+  facts_.remove(row);
+  // The row that moved up has a new row above it.
+  if (row < rowCount()) facts_[row] = factsOf(row);
+}
+
 int MessageListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !page_) return 0;
   return static_cast<int>(page_->messages().size());
@@ -102,12 +130,7 @@ const MessageListModel::RowFacts& MessageListModel::facts(int row) const {
   if (facts_.size() != count) {
     facts_.clear();
     facts_.reserve(count);
-    const std::optional<qint64> highlight = page_->highlightId();
-    for (int i = 0; i < count; ++i) {
-      const qint64 id = chat::messageId(page_->messages()[i]);
-      facts_.append(RowFacts{id, revisions_.value(id), showHeader(i), page_->unreadDividerAbove(i),
-                             highlight && *highlight == id});
-    }
+    for (int i = 0; i < count; ++i) facts_.append(factsOf(i));
   }
   return facts_[row];
 }

@@ -43,6 +43,9 @@ class MessageListModel : public QAbstractListModel {
  private:
   bool showHeader(int row) const;
   void forgetFacts() { facts_.clear(); }
+  RowFacts factsOf(int row) const;
+  void factsInserted(int first, int count);
+  void factsRemoved(int row);
   void raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after);
 
   // Raised for an id each time its record changes, by a patch or by a reload,

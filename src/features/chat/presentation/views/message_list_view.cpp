@@ -63,6 +63,10 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
   });
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { delegate_->rowsInserted(first, last - first + 1); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex&, int first, int last) { delegate_->rowsRemoved(first, last - first + 1); });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { setHovered(-1); });
   // A row whose content changed may change its height, and the list asks for
   // sizes only when it lays itself out.
@@ -79,6 +83,11 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     return verticalScrollBar()->maximum() - verticalScrollBar()->value() <= kNearBottomPx;
   });
   connect(&page, &ChatPageModel::scrollToBottomRequested, this, &MessageListView::scrollToEnd);
+  // Loads start whenever the top is near and none runs: also when one ends
+  // with the list still there (the rows put in above were short).
+  connect(&page, &ChatPageModel::olderPrepended, this, [this] {
+    QTimer::singleShot(0, this, [this] { onScrolled(); });
+  });
   connect(&page, &ChatPageModel::jumpTargetReady, this, [this](int row) {
     // The jump wins over a settle still following the first page's growth.
     ++scrollRun_;

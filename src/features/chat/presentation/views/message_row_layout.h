@@ -4,6 +4,7 @@
 #include "features/chat/domain/markup/embed_plan.h"
 #include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/presentation/views/message_body_layout.h"
+#include "features/chat/presentation/views/shaped_text.h"
 #include "shared/pictures/picture_source.h"
 
 #include <QColor>
@@ -89,6 +90,7 @@ struct RowText {
   Font font = Font::Base;
   QColor color;
   bool underline = false;
+  ShapedText shaped;
 };
 
 // The font a row text is drawn in; layout and painting must agree on it.
@@ -221,6 +223,7 @@ struct RowLayout {
     QString emoji;
     QString label;  // emoji, a blank and the count
     bool mine = false;
+    ShapedText shaped;
   };
   std::vector<Chip> chips;
   // The poll card in place of the body, for a message with a poll marker.
@@ -232,6 +235,9 @@ struct RowLayout {
   std::shared_ptr<BodyLayout> body;
   QString systemText;
   std::vector<RowPart> parts;
+  // The short texts above, shaped at their first paint.
+  ShapedText initialShaped, nameShaped, timeShaped, replyShaped, forwardedShaped, editedShaped, dividerShaped,
+      systemShaped;
 
   struct Hit {
     enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author, PollVote, PollVoters, PollClose };
