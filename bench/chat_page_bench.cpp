@@ -208,3 +208,24 @@ void BM_ChatListMemory(benchmark::State& state) {
 BENCHMARK(BM_ChatListMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+namespace {
+
+// Opening a channel: the newest page of 50 loaded, laid out and painted.
+// Run it in a process of its own to see a first opening (fonts and their
+// fallbacks not looked up yet): --benchmark_filter=BM_ChatOpenNewestPage.
+void BM_ChatOpenNewestPage(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchListFixture f(50);
+    f.view->viewport()->repaint();
+    benchmark::DoNotOptimize(f.view->messageDelegate()->cachedLayouts());
+    state.PauseTiming();
+    {
+      auto gone = std::move(f.view);
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChatOpenNewestPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -614,3 +614,24 @@ TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {
     EXPECT_GE(page->messages().size(), before + 300);
   }
 }
+
+// Scrolled from the end to the top, the list keeps layouts only for rows near
+// the view; the rows it comes back to are still sized by what they paint.
+TEST_F(LongListTest, LayoutsAreKeptOnlyNearTheView) {
+  QScrollBar* bar = view->verticalScrollBar();
+  view->scrollToBottom();
+  int most = 0;
+  for (int step = 0; step < 2000 && bar->value() > 0; ++step) {
+    bar->setValue(std::max(0, bar->value() - view->viewport()->height()));
+    view->viewport()->repaint();
+    most = std::max(most, view->messageDelegate()->cachedLayouts());
+  }
+  ASSERT_EQ(bar->value(), 0);
+  EXPECT_LE(most, MessageDelegate::kMaxLayouts + 40);
+  expectVisibleRowsSizedByLayout();
+  view->scrollToBottom();
+  view->viewport()->repaint();
+  QCoreApplication::processEvents();
+  expectVisibleRowsSizedByLayout();
+  EXPECT_EQ(bar->value(), bar->maximum());
+}

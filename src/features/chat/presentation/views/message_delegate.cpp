@@ -160,6 +160,16 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   }
 }
 
+void MessageDelegate::keepNear(const QAbstractItemModel& model, int first, int last, int width) const {
+  if (cache_.size() <= kMaxLayouts) return;
+  QSet<RowKey> keep;
+  const int from = std::max(0, first - kKeepRows);
+  const int to = std::min(model.rowCount() - 1, last + kKeepRows);
+  for (int row = from; row <= to; ++row) keep.insert(keyFor(model.index(row, 0), width));
+  // Also the layouts of other widths, revisions and days: nothing asks for them again.
+  cache_.removeIf([&keep](const decltype(cache_)::iterator& it) { return !keep.contains(it.key()); });
+}
+
 void MessageDelegate::rowsInserted(int first, int count) {
   if (first < 0 || count <= 0 || first > sizes_.size()) return;
   sizes_.insert(first, count, SizeMemo{});

@@ -352,6 +352,7 @@ void MessageListView::measureVisibleRows() {
     const int first = std::max(0, (top.isValid() ? top.row() : 0) - kOverscanRows);
     const int last = std::min(model_->rowCount() - 1, (bottom.isValid() ? bottom.row() : model_->rowCount() - 1) + kOverscanRows);
     delegate_->layOutRows(*model_, first, last, area.width());
+    delegate_->keepNear(*model_, first, last, area.width());
     // The list places rows by the sizes it was last given: a guess, or the
     // height of content that has changed since (an edit, a poll, a picture).
     // A row's place is where the last layout put it, its height what the
