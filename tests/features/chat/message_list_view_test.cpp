@@ -194,18 +194,7 @@ TEST_F(MessageListViewTest, LivePatchesReachTheListModel) {
 TEST_F(MessageListViewTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   ShotSpec spec{"chat_message_list",
-                [this](QWidget* host) {
-                  auto* view = new QListView(host);
-                  view->setObjectName("messageList");
-                  auto* model = new MessageListModel(*page, view);
-                  view->setModel(model);
-                  view->setItemDelegate(new MessageDelegate("amy", RowStyle::fromTheme(currentTheme().dark), view));
-                  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-                  view->setResizeMode(QListView::Adjust);
-                  view->setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
-                                          .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
-                  return view;
-                },
+                [this](QWidget* host) { return new MessageListView(*page, "amy", host); },
                 {QSize(820, 560), QSize(1280, 720)},
                 {}};
   expectShots(saveShots(spec), 2);
