@@ -5,6 +5,8 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/theme/theme.h"
 #include "../../shared/view_shots.h"
@@ -14,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -192,4 +196,45 @@ TEST_F(TextChannelPageTest, TheComposerHasTheFocusAndTheKeysScrollTheList) {
     EXPECT_TRUE(c.moved(before)) << before << " -> " << bar->value();
     EXPECT_EQ(field->toPlainText(), "draft");
   }
+}
+
+// A burst of live events at the end of the list: an edit that grows a row,
+// a delete, typing lines coming and going, then the reload they bring. The
+// list stays at its end with its rows apart.
+TEST_F(TextChannelPageTest, ABurstOfLiveEventsKeepsTheListAtItsEnd) {
+  serveNewest(pageConversation(120), 120);
+  auto page = makePage();
+  MessageListView* list = page->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 0; }));
+  for (int i = 0; i < MessageListView::kSettleSteps; ++i) clock->advance(MessageListView::kFrameMs);
+  list->scrollToBottom();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(bar->value(), bar->maximum());
+  QJsonArray after = pageConversation(120);
+  after.removeAt(117);  // message 118 deleted
+  QJsonObject edited = after[116].toObject();
+  edited.insert("text", "an edit that runs over\nseveral lines\nof text\nnow");
+  edited.insert("edited", true);
+  after[116] = edited;
+  serveNewest(after, 120);
+  ChatPageModel& model = page->model();
+  model.handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 117}, {"text", edited.value("text")}, {"edited", true}}));
+  model.handleEvent(event("TYPING", "c1", {{"user", "bob"}}));
+  model.handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 118}}));
+  model.handleEvent(event("TYPING", "c1", {{"user", "cem"}}));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  clock->advance(ChatPageModel::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/messages") >= 2; }));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  clock->advance(ChatPageModel::kTypingClearMs);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  list->viewport()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  const int last = list->listModel()->rowCount() - 1;
+  EXPECT_EQ(list->visualRect(list->listModel()->index(last)).bottom() + 1, list->viewport()->height());
+  const QRect a = list->visualRect(list->listModel()->index(last - 1));
+  const auto layout = list->messageDelegate()->layoutFor(list->listModel()->index(last - 1), list->viewport()->width());
+  EXPECT_EQ(list->visualRect(list->listModel()->index(last)).top(), a.top() + static_cast<int>(std::ceil(layout->height)));
 }
