@@ -16,12 +16,13 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <cmath>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace tavrune {
 
