@@ -164,11 +164,15 @@ BENCHMARK(BM_ChatReplaceRows)->Unit(benchmark::kMillisecond);
 void BM_ChatPrependPage(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    BenchListFixture f(10'000);
+    auto f = std::make_unique<BenchListFixture>(10'000);
     state.ResumeTiming();
-    f.model->loadOlder();
+    f->model->loadOlder();
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(f.model->messages().size());
+    benchmark::DoNotOptimize(f->model->messages().size());
+    // Taking the list down is no part of the prepend.
+    state.PauseTiming();
+    f.reset();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_ChatPrependPage)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -202,5 +206,26 @@ void BM_ChatListMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChatListMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// Opening a channel: the newest page of 50 loaded, laid out and painted.
+// Run it in a process of its own to see a first opening (fonts and their
+// fallbacks not looked up yet): --benchmark_filter=BM_ChatOpenNewestPage.
+void BM_ChatOpenNewestPage(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchListFixture f(50);
+    f.view->viewport()->repaint();
+    benchmark::DoNotOptimize(f.view->messageDelegate()->cachedLayouts());
+    state.PauseTiming();
+    {
+      auto gone = std::move(f.view);
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChatOpenNewestPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -68,16 +68,27 @@ QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJson
     byId.erase(it);
   }
 
+  // The page's new entries go in by id among the kept ones, not after them:
+  // a page that reaches further back than the loaded list (the newest
+  // message was deleted) brings an entry older than some kept ones. Entries
+  // without an id follow the page entry before them.
+  QList<QJsonObject> out;
+  out.reserve(merged.size() + byId.size() + (withoutId ? 1 : 0));
+  qsizetype kept = 0;
   for (qsizetype i = 0; i < page.size(); ++i) {
     const std::optional<qint64>& key = pageKeys[i];
     if (key) {
-      const auto it = byId.constFind(*key);
-      if (it != byId.constEnd()) merged.append(page[i]);
-    } else if (withoutId) {
-      merged.append(page[i]);
+      if (!byId.contains(*key)) continue;
+      for (; kept < merged.size(); ++kept) {
+        const std::optional<qint64> keptKey = keyOf(merged[kept]);
+        if (keptKey && *keptKey > *key) break;
+        out.append(merged[kept]);
+      }
     }
+    out.append(page[i]);
   }
-  return merged;
+  for (; kept < merged.size(); ++kept) out.append(merged[kept]);
+  return out;
 }
 
 }  // namespace tavrune

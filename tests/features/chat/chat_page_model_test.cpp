@@ -370,3 +370,64 @@ TEST_F(ChatPageModelTest, AssistantStateComesFromStatusAndEvents) {
   model->handleEvent(event("AI_ASSISTANT", "c1", {{"active", "true"}}));
   EXPECT_FALSE(model->assistant().active);
 }
+
+// The service keeps ids 1..last, minus the deleted ones, and answers pages of
+// 50 back from the newest or from "before".
+class PagedHistoryTest : public ChatPageModelTest {
+ protected:
+  void SetUp() override {
+    ChatPageModelTest::SetUp();
+    service.on("GET", "/messages", [this](const RecordedRequest& r) {
+      const qint64 before = r.query.hasQueryItem("before") ? r.query.queryItemValue("before").toLongLong() : last + 1;
+      QJsonArray items;
+      for (qint64 id = before - 1; id >= 1 && items.size() < 50; --id) {
+        if (!deleted.contains(id)) items.prepend(chatMsg(id));
+      }
+      return FakeReply::json(QJsonObject{{"messages", items}});
+    });
+  }
+  static bool contiguous(const QList<qint64>& list) {
+    for (qsizetype i = 1; i < list.size(); ++i) {
+      if (list[i] != list[i - 1] + 1) return false;
+    }
+    return true;
+  }
+  qint64 last = 60;
+  QSet<qint64> deleted;
+};
+
+TEST_F(PagedHistoryTest, DeletingTheNewestKeepsTheListInIdOrder) {
+  auto model = makeModel();
+  loadNow(*model);
+  ASSERT_EQ(ids(*model).first(), 11);
+  deleted.insert(60);
+  model->handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 60}}));
+  clock->advance(ChatPageModel::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return ids(*model).first() == 10; }));
+  EXPECT_EQ(ids(*model).last(), 59);
+  EXPECT_TRUE(contiguous(ids(*model)));
+}
+
+TEST_F(PagedHistoryTest, AReconnectAfterManyMessagesLeavesNoHole) {
+  struct Case {
+    const char* name;
+    qint64 newMessages;
+    qint64 first;  // the oldest record afterwards
+    int olderRequests;
+  };
+  for (const Case& c : {Case{"one page and a bit", 70, 11, 1}, Case{"three pages", 160, 11, 3},
+                        Case{"past the bound: the pages read", 2000, 2060 - 50 * 11 + 1, ChatPageModel::kGapOlderPages}}) {
+    SCOPED_TRACE(c.name);
+    last = 60;
+    auto model = makeModel();
+    loadNow(*model);
+    const int olderBefore = static_cast<int>(service.count("GET", "/messages"));
+    last = 60 + c.newMessages;
+    model->handleEvent(event("__ready", "", {}));
+    clock->advance(ChatPageModel::kReloadDebounceMs);
+    ASSERT_TRUE(spinUntil([&] { return ids(*model).last() == last; }));
+    EXPECT_EQ(ids(*model).first(), c.first);
+    EXPECT_TRUE(contiguous(ids(*model)));
+    EXPECT_EQ(static_cast<int>(service.count("GET", "/messages")) - olderBefore - 1, c.olderRequests);
+  }
+}

@@ -1,5 +1,7 @@
 #include "chat_page_test_env.h"
 
+#include "features/chat/domain/markup/message_body_plan.h"
+#include "features/chat/presentation/views/message_body_layout.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
@@ -9,6 +11,10 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <map>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -120,7 +126,7 @@ class LongListTest : public ChatPageEnv {
   }
   // Each row in view has the height of its own layout and starts where the
   // one above it ends (the list places rows by the sizes it was last given).
-  void expectVisibleRowsSizedByLayout() {
+  void expectVisibleRowsSizedByLayout(int atLeast = 4) {
     const int width = view->viewport()->width();
     int seen = 0;
     std::optional<QRect> above;
@@ -134,7 +140,7 @@ class LongListTest : public ChatPageEnv {
       if (above) EXPECT_EQ(r.top(), above->bottom() + 1) << "row " << row;
       above = r;
     }
-    EXPECT_GT(seen, 3);
+    EXPECT_GE(seen, atLeast);
   }
   std::unique_ptr<ChatPageModel> page;
   std::unique_ptr<MessageListView> view;
@@ -188,19 +194,433 @@ TEST_F(MessageListViewTest, LivePatchesReachTheListModel) {
 TEST_F(MessageListViewTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   ShotSpec spec{"chat_message_list",
-                [this](QWidget* host) {
-                  auto* view = new QListView(host);
-                  view->setObjectName("messageList");
-                  auto* model = new MessageListModel(*page, view);
-                  view->setModel(model);
-                  view->setItemDelegate(new MessageDelegate("amy", RowStyle::fromTheme(currentTheme().dark), view));
-                  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-                  view->setResizeMode(QListView::Adjust);
-                  view->setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
-                                          .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
-                  return view;
-                },
+                [this](QWidget* host) { return new MessageListView(*page, "amy", host); },
                 {QSize(820, 560), QSize(1280, 720)},
                 {}};
   expectShots(saveShots(spec), 2);
+}
+
+// A reload hands in new records without a patch: what they show now must be
+// what the rows paint, not the layout cached for their old content.
+TEST_F(MessageListViewTest, RowsPaintWhatAReloadBrought) {
+  MessageListModel model(*page);
+  MessageDelegate delegate("amy", RowStyle::fromTheme(true));
+  const auto before = delegate.layoutFor(model.index(0), 600);
+  EXPECT_TRUE(before->chips.empty());
+  EXPECT_TRUE(before->editedRect.isNull());
+  EXPECT_TRUE(before->pinRect.isNull());
+  QJsonArray items = sampleConversation();
+  QJsonObject first = items[0].toObject();
+  first.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}}});
+  first.insert("edited", true);
+  first.insert("pinned", true);
+  first.insert("text", "first message, edited elsewhere");
+  items[0] = first;
+  serveNewest(items, 2);
+  loadNow(*page);
+  const auto after = delegate.layoutFor(model.index(0), 600);
+  ASSERT_EQ(after->chips.size(), 1u);
+  EXPECT_EQ(after->chips[0].emoji, QString::fromUtf8("👍"));
+  EXPECT_FALSE(after->editedRect.isNull());
+  EXPECT_FALSE(after->pinRect.isNull());
+  EXPECT_EQ(after->body->plainText(), "first message, edited elsewhere");
+  // A record that came back unchanged keeps its layout.
+  EXPECT_EQ(delegate.layoutFor(model.index(1), 600), delegate.layoutFor(model.index(1), 600));
+}
+
+// Views ask the model at "about to" time for the rows as they were, and at
+// the end for the rows as they are; each change must come in that order.
+TEST_F(MessageListViewTest, TheListModelAnnouncesChangesBeforeTheRecordsChange) {
+  MessageListModel model(*page);
+  QList<int> countsAtBegin;
+  for (auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved}) {
+    QObject::connect(&model, signal, [&] { countsAtBegin << model.rowCount(); });
+  }
+  QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { countsAtBegin << model.rowCount(); });
+  QList<int> countsAtEnd;
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    QObject::connect(&model, signal, [&] { countsAtEnd << model.rowCount(); });
+  }
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { countsAtEnd << model.rowCount(); });
+
+  page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", "sending"}, {"pending", true}});
+  page->handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 7}}));
+  page->removePending();
+  EXPECT_EQ(countsAtBegin, (QList<int>{7, 8, 7}));
+  EXPECT_EQ(countsAtEnd, (QList<int>{8, 7, 6}));
+  // A reload that adds a record: the reset begins over the old rows.
+  QJsonArray items = sampleConversation();
+  items.append(chatMsg(8, "bob", "new"));
+  serveNewest(items, 2);
+  loadNow(*page);
+  EXPECT_EQ(countsAtBegin.last(), 6);
+  EXPECT_EQ(countsAtEnd.last(), 8);
+  // An older page put in above.
+  service.on("GET", "/messages", [](const RecordedRequest& r) {
+    return FakeReply::json(QJsonObject{{"messages", r.query.hasQueryItem("before") ? chatRange(1, 2) : chatRange(3, 5)}});
+  });
+  auto paged = makeModel();
+  loadNow(*paged);
+  MessageListModel pagedModel(*paged);
+  int atBegin = -1, atEnd = -1;
+  QObject::connect(&pagedModel, &QAbstractItemModel::rowsAboutToBeInserted, [&] { atBegin = pagedModel.rowCount(); });
+  QObject::connect(&pagedModel, &QAbstractItemModel::rowsInserted, [&] { atEnd = pagedModel.rowCount(); });
+  await(paged->loadOlder());
+  EXPECT_EQ(atBegin, 3);
+  EXPECT_EQ(atEnd, 5);
+}
+
+// Live changes to rows at the end of a long list: afterwards every row in
+// view is as tall as what it paints and starts where the one above ends, and
+// a list that was at its end still is.
+TEST_F(LongListTest, RowsStayApartAfterLiveChanges) {
+  const QString longText = QStringLiteral("grown by an edit\nline two\nline three\nline four, long enough to wrap over "
+                                          "the width of this list at least once or twice");
+  QJsonArray withNew;
+  for (qint64 id = 1; id <= 601; ++id) withNew.append(chatMsg(id, "cem", id == 601 ? longText : QStringLiteral("message %1").arg(id)));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"an edit of the newest row", [&] { page->handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 600}, {"text", longText}})); }},
+      {"an edit of a row above", [&] { page->handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 597}, {"text", longText}})); }},
+      {"a send", [&] { page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", longText}, {"pending", true}}); }},
+      {"a live message", [&] {
+         serveNewest(withNew);
+         page->handleEvent(event("MESSAGE_CREATE", "c1", {{"id", 601}}));
+         clock->advance(ChatPageModel::kReloadDebounceMs);
+         spinUntil([&] { return view->listModel()->rowCount() == 601; });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    c.change();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    QCoreApplication::processEvents();
+    expectVisibleRowsSizedByLayout();
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  }
+}
+
+// One's own message is brought into view, also from far up the list.
+TEST_F(LongListTest, ASendScrollsToTheEnd) {
+  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+  QCoreApplication::processEvents();
+  page->appendPending(QJsonObject{{"id", 0}, {"username", "amy"}, {"text", "mine"}, {"pending", true}});
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view->viewport()->repaint();
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  EXPECT_TRUE(view->atBottom());
+}
+
+// Opening at a message: the settle that follows the first page's growth
+// must not pull the list back to its end after the jump.
+TEST_F(LongListTest, AJumpEndsTheSettlingScroll) {
+  view->scrollToEnd(true);
+  QCoreApplication::processEvents();
+  clock->advance(MessageListView::kFrameMs);
+  Q_EMIT page->jumpTargetReady(150);
+  QCoreApplication::processEvents();
+  for (int i = 0; i < MessageListView::kSettleSteps; ++i) clock->advance(MessageListView::kFrameMs);
+  QCoreApplication::processEvents();
+  const QRect target = view->visualRect(view->listModel()->index(150));
+  EXPECT_TRUE(target.intersects(view->viewport()->rect()));
+  EXPECT_LT(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() / 2);
+}
+
+namespace {
+
+// The box of everything painted on a transparent image.
+QRect paintedBox(const BodyLayout& body) {
+  QImage image(static_cast<int>(body.width()), static_cast<int>(std::ceil(body.height())) + 2, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    body.paint(p, QPointF(0, 0));
+  }
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+BodyLayout bodyOf(const QString& text, qreal width = 600) {
+  return BodyLayout(markup::planMessageBody(text, "amy", {}), {}, width, BodyStyle::fromTheme(true), {});
+}
+
+}  // namespace
+
+TEST(MessageBodyPaintTest, CodeBlocksKeepTheirLines) {
+  const BodyLayout one = bodyOf("```\nint a;\n```");
+  const BodyLayout two = bodyOf("```\nint a;\nint b;\n```");
+  const BodyLayout three = bodyOf("```js\nx\ny\n```");
+  const qreal line = QFontMetricsF(BodyStyle::fromTheme(true).code).height();
+  EXPECT_GE(two.height() - one.height(), line - 1);
+  EXPECT_GE(three.height() - one.height(), 2 * line - 1);
+  EXPECT_GE(paintedBox(two).height() - paintedBox(one).height(), line - 1);
+}
+
+// A body takes the direction of its text: Arabic hugs the column's right
+// edge of its column.
+TEST(MessageBodyPaintTest, ArabicTextStartsAtTheRightEdge) {
+  const QRect arabic = paintedBox(bodyOf(QString::fromUtf8("مرحبا بالجميع")));
+  ASSERT_FALSE(arabic.isNull());
+  EXPECT_GT(arabic.right(), 590);
+  EXPECT_GT(arabic.left(), 300);
+  const QRect latin = paintedBox(bodyOf("hello everyone"));
+  EXPECT_LT(latin.left(), 10);
+  EXPECT_LT(latin.right(), 300);
+}
+
+// A huge message arriving live: the list still shows rows, the newest one cut
+// to its first 8000 characters.
+TEST_F(LongListTest, AHugeLiveMessageIsShownCut) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QJsonArray items;
+  for (qint64 id = 1; id <= 600; ++id) items.append(chatMsg(id, "cem", QStringLiteral("message %1").arg(id)));
+  items.append(chatMsg(601, "bob", QStringLiteral("word ").repeated(400'000)));
+  serveNewest(items);
+  page->handleEvent(event("MESSAGE_CREATE", "c1", {{"id", 601}}));
+  clock->advance(ChatPageModel::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return view->listModel()->rowCount() == 601; }));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  const QRgb background = shot.pixel(shot.width() - 2, 2);
+  int ink = 0;
+  for (int y = 0; y < shot.height(); y += 2) {
+    for (int x = 0; x < shot.width(); x += 2) ink += shot.pixel(x, y) != background ? 1 : 0;
+  }
+  EXPECT_GT(ink, 200);
+  const auto newest = view->messageDelegate()->layoutFor(view->listModel()->index(600), view->viewport()->width());
+  ASSERT_TRUE(newest->body);
+  EXPECT_LE(newest->body->plainText().size(), 8001);
+  EXPECT_TRUE(newest->body->plainText().endsWith(QChar(0x2026)));
+  expectVisibleRowsSizedByLayout(1);
+  EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  EXPECT_EQ(view->visualRect(view->listModel()->index(600)).bottom() + 1, view->viewport()->height());
+}
+
+// A header shows the clock alone for a message of today; once the day is
+// over the same row shows its date, also when its layout was cached before.
+using HeaderTimeTest = ChatPageEnv;
+
+TEST_F(HeaderTimeTest, HeaderTimesFollowTheDay) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonObject m = chatMsg(1, "bob", "hi");
+  m.insert("at", Clock::instance().now().toString(Qt::ISODateWithMs));
+  serveNewest(QJsonArray{m});
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  view.resize(600, 400);
+  view.show();
+  QCoreApplication::processEvents();
+  const auto today = view.messageDelegate()->layoutFor(view.listModel()->index(0), 600);
+  EXPECT_FALSE(today->time.contains('/')) << today->time.toStdString();
+  clock->advance(24LL * 3600 * 1000);
+  const auto tomorrow = view.messageDelegate()->layoutFor(view.listModel()->index(0), 600);
+  EXPECT_TRUE(tomorrow->time.contains('/')) << tomorrow->time.toStdString();
+}
+
+namespace {
+
+// Pixels of the spoiler cover's colour in the list's picture of a row.
+int coveredPixels(MessageListView& view, int row) {
+  view.viewport()->repaint();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QRect rect = view.visualRect(view.listModel()->index(row)).intersected(shot.rect());
+  const QRgb cover = BodyStyle::fromTheme(true).spoilerCover.rgb();
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == (cover & 0xFFFFFF) ? 1 : 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+using SpoilerTest = ChatPageEnv;
+
+// A click uncovers a spoiler in the body, in an embed's description and in a
+// field value, each on its own; a second click covers it again.
+TEST_F(SpoilerTest, AClickUncoversASpoilerWhereverItStands) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonObject m = chatMsg(1, "bot", "the answer is ||forty two|| today");
+  m.insert("richEmbeds", QJsonArray{QJsonObject{{"title", "Quiz"}, {"description", "hint: ||a number||"},
+                                                {"fields", QJsonArray{QJsonObject{{"name", "Score"}, {"value", "||ten points||"}}}}}});
+  serveNewest(QJsonArray{m});
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  view.resize(700, 500);
+  view.show();
+  QCoreApplication::processEvents();
+  const QModelIndex index = view.listModel()->index(0);
+  const QRect rect = view.visualRect(index);
+  // The middle of each body's spoiler, found through the row's own hit test.
+  std::map<int, QRect> spoilerBox;
+  const auto layout = view.messageDelegate()->layoutFor(index, rect.width());
+  for (int y = 0; y < rect.height(); y += 2) {
+    for (int x = 0; x < rect.width(); x += 2) {
+      const RowLayout::Hit hit = layout->hitTest(QPointF(x, y));
+      if (hit.kind == RowLayout::Hit::Kind::Spoiler) spoilerBox[hit.part] |= QRect(x, y, 1, 1);
+    }
+  }
+  std::map<int, QPoint> spoilerAt;
+  for (const auto& [body, box] : spoilerBox) spoilerAt[body] = rect.topLeft() + box.center();
+  ASSERT_EQ(spoilerAt.size(), 3u);
+  const int before = coveredPixels(view, 0);
+  int covered = before;
+  EXPECT_GT(before, 300);
+  for (const auto& [body, at] : spoilerAt) {
+    SCOPED_TRACE(body);
+    QTest::mouseMove(view.viewport(), at);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    const int now = coveredPixels(view, 0);
+    EXPECT_LT(now, covered);
+    covered = now;
+  }
+  EXPECT_LT(covered, before / 5);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, spoilerAt.begin()->second);
+  QCoreApplication::processEvents();
+  EXPECT_GT(coveredPixels(view, 0), covered + before / 5);
+}
+
+using PollThenAudioTest = ChatPageEnv;
+
+// The demo channel's end: a poll card whose poll arrives after the rows were
+// placed, an audio row under it, and then the message area shrinking (the
+// "connection lost" banner). The audio row must start below the card, then
+// and while scrolling.
+TEST_F(PollThenAudioTest, ARowBelowAPollThatArrivedLateStartsBelowIt) {
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+  QJsonArray items;
+  for (qint64 id = 1; id <= 20; ++id) items.append(chatMsg(id, id % 2 ? "bob" : "cem", QStringLiteral("message %1").arg(id)));
+  items.append(chatMsg(21, "amy", QString::fromUtf8("📊 What do we play? [poll:42]")));
+  QJsonObject audio = chatMsg(22, "amy", "");
+  audio.insert("attachment", "uploads/voice.m4a");
+  items.append(audio);
+  items.append(chatMsg(23, "cem", "last"));
+  serveNewest(items);
+  auto page = makeModel();
+  loadNow(*page);
+  MessageListView view(*page, "amy");
+  std::optional<QJsonObject> poll;
+  view.messageDelegate()->setPollLookup([&poll](qint64) { return poll; });
+  view.resize(700, 500);
+  view.show();
+  view.scrollToBottom();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  const auto placedApart = [&view] {
+    const QRect card = view.visualRect(view.listModel()->index(20));
+    const QRect below = view.visualRect(view.listModel()->index(21));
+    const auto cardLayout = view.messageDelegate()->layoutFor(view.listModel()->index(20), view.viewport()->width());
+    return below.top() == card.top() + static_cast<int>(std::ceil(cardLayout->height));
+  };
+  EXPECT_TRUE(placedApart());
+  poll = QJsonObject{{"by", "amy"},
+                     {"options", QJsonArray{QJsonObject{{"id", 1}, {"text", "Chess"}, {"votes", 2}, {"mine", true}},
+                                            QJsonObject{{"id", 2}, {"text", "Poker"}, {"votes", 1}},
+                                            QJsonObject{{"id", 3}, {"text", "Caravan"}, {"votes", 0}}}}};
+  view.listModel()->touchPoll(42);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(placedApart()) << "after the poll arrived";
+  view.resize(700, 476);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  EXPECT_TRUE(placedApart()) << "after the area shrank";
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 40);
+  view.viewport()->repaint();
+  EXPECT_TRUE(placedApart()) << "while scrolling";
+}
+
+// History of 1000 messages served in pages of 50 back from the newest.
+class PagingListTest : public ChatPageEnv {
+ protected:
+  void SetUp() override {
+    service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+    service.on("POST", "/channels/read", FakeReply::json(QJsonObject{}));
+    service.on("GET", "/messages", [](const RecordedRequest& r) {
+      const qint64 before = r.query.hasQueryItem("before") ? r.query.queryItemValue("before").toLongLong() : 1001;
+      QJsonArray items;
+      for (qint64 id = std::max<qint64>(1, before - 50); id < before; ++id) {
+        items.append(chatMsg(id, id % 3 ? "bob" : "cem", QStringLiteral("message %1%2").arg(id).arg(id % 4 ? "" : "\nwith a second line")));
+      }
+      return FakeReply::json(QJsonObject{{"messages", items}});
+    });
+    page = makeModel();
+    loadNow(*page);
+    view = std::make_unique<MessageListView>(*page, QStringLiteral("amy"));
+    view->resize(700, 500);
+    view->show();
+    view->scrollToBottom();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  std::unique_ptr<ChatPageModel> page;
+  std::unique_ptr<MessageListView> view;
+};
+
+// Older pages come in from every way of reaching the top: the scroll bar's
+// trough, the keyboard and the wheel.
+TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {
+  struct Case {
+    const char* name;
+    std::function<void()> up;
+  };
+  const std::vector<Case> cases{
+      {"trough", [&] { view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+      {"keyboard", [&] { view->scrollByKey(Qt::Key_PageUp, Qt::NoModifier); }},
+      {"wheel", [&] {
+         QWheelEvent wheel(QPointF(100, 100), view->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120 * 5),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+         QCoreApplication::sendEvent(view->viewport(), &wheel);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype before = page->messages().size();
+    // Up and up, as a user holding the button would; each step lets the
+    // page that was asked for arrive.
+    for (int step = 0; step < 400 && page->messages().size() < before + 300; ++step) {
+      c.up();
+      spinUntil([&] { return !page->loadingOlder(); }, 200);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_GE(page->messages().size(), before + 300);
+  }
+}
+
+// Scrolled from the end to the top, the list keeps layouts only for rows near
+// the view; the rows it comes back to are still sized by what they paint.
+TEST_F(LongListTest, LayoutsAreKeptOnlyNearTheView) {
+  QScrollBar* bar = view->verticalScrollBar();
+  view->scrollToBottom();
+  int most = 0;
+  for (int step = 0; step < 2000 && bar->value() > 0; ++step) {
+    bar->setValue(std::max(0, bar->value() - view->viewport()->height()));
+    view->viewport()->repaint();
+    most = std::max(most, view->messageDelegate()->cachedLayouts());
+  }
+  ASSERT_EQ(bar->value(), 0);
+  EXPECT_LE(most, MessageDelegate::kMaxLayouts + 40);
+  expectVisibleRowsSizedByLayout();
+  view->scrollToBottom();
+  view->viewport()->repaint();
+  QCoreApplication::processEvents();
+  expectVisibleRowsSizedByLayout();
+  EXPECT_EQ(bar->value(), bar->maximum());
 }

@@ -5,6 +5,8 @@
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/presentation/views/message_delegate.h"
+#include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "shared/theme/theme.h"
 #include "../../shared/view_shots.h"
@@ -14,6 +16,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -136,6 +140,12 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   EXPECT_TRUE(fab->isVisible());
   EXPECT_TRUE(latest->isVisible());
   EXPECT_TRUE(latest->accessibleName().endsWith(QStringLiteral(" · 4")));
+  // Both stand at the same corner; the jump-to-latest control lies on top,
+  // however often the list scrolls afterwards.
+  for (int step = 1; step <= 3; ++step) list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2 - step * 10);
+  QWidget* area = fab->parentWidget();
+  QWidget* top = area->childAt(fab->geometry().center());
+  EXPECT_TRUE(top == latest || latest->isAncestorOf(top)) << (top ? top->objectName().toStdString() : "none");
 }
 
 TEST_F(TextChannelPageTest, Shots) {
@@ -153,4 +163,78 @@ TEST_F(TextChannelPageTest, Shots) {
                 {QSize(820, 560), QSize(1400, 900)},
                 [] { spinUntil([] { return false; }, 400); }};
   expectShots(saveShots(spec), 2);
+}
+
+// Opened, the page is ready for typing; the keyboard scrolls the list while
+// the composer keeps the focus.
+TEST_F(TextChannelPageTest, TheComposerHasTheFocusAndTheKeysScrollTheList) {
+  serveNewest(pageConversation(120), 36);
+  auto page = makePage();
+  auto* field = page->findChild<QPlainTextEdit*>("composerField");
+  ASSERT_TRUE(field);
+  EXPECT_EQ(page->focusWidget(), field);
+  QScrollBar* bar = page->list()->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 2 * bar->pageStep(); }));
+  bar->setValue(bar->maximum());
+  field->setPlainText("draft");
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool(int before)> moved;
+  };
+  const std::vector<Case> cases{
+      {"page up", Qt::Key_PageUp, Qt::NoModifier, [&](int before) { return bar->value() == before - bar->pageStep(); }},
+      {"page down", Qt::Key_PageDown, Qt::NoModifier, [&](int before) { return bar->value() == before + bar->pageStep(); }},
+      {"ctrl+home", Qt::Key_Home, Qt::ControlModifier, [&](int) { return bar->value() <= MessageListView::kLoadOlderWithinPx; }},
+      {"ctrl+end", Qt::Key_End, Qt::ControlModifier, [&](int) { return bar->value() == bar->maximum(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = bar->value();
+    QTest::keyClick(field, static_cast<Qt::Key>(c.key), c.modifiers);
+    EXPECT_TRUE(c.moved(before)) << before << " -> " << bar->value();
+    EXPECT_EQ(field->toPlainText(), "draft");
+  }
+}
+
+// A burst of live events at the end of the list: an edit that grows a row,
+// a delete, typing lines coming and going, then the reload they bring. The
+// list stays at its end with its rows apart.
+TEST_F(TextChannelPageTest, ABurstOfLiveEventsKeepsTheListAtItsEnd) {
+  serveNewest(pageConversation(120), 120);
+  auto page = makePage();
+  MessageListView* list = page->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 0; }));
+  for (int i = 0; i < MessageListView::kSettleSteps; ++i) clock->advance(MessageListView::kFrameMs);
+  list->scrollToBottom();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(bar->value(), bar->maximum());
+  QJsonArray after = pageConversation(120);
+  after.removeAt(117);  // message 118 deleted
+  QJsonObject edited = after[116].toObject();
+  edited.insert("text", "an edit that runs over\nseveral lines\nof text\nnow");
+  edited.insert("edited", true);
+  after[116] = edited;
+  serveNewest(after, 120);
+  ChatPageModel& model = page->model();
+  model.handleEvent(event("MESSAGE_UPDATE", "c1", {{"id", 117}, {"text", edited.value("text")}, {"edited", true}}));
+  model.handleEvent(event("TYPING", "c1", {{"user", "bob"}}));
+  model.handleEvent(event("MESSAGE_DELETE", "c1", {{"id", 118}}));
+  model.handleEvent(event("TYPING", "c1", {{"user", "cem"}}));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  clock->advance(ChatPageModel::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/messages") >= 2; }));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  clock->advance(ChatPageModel::kTypingClearMs);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  list->viewport()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  const int last = list->listModel()->rowCount() - 1;
+  EXPECT_EQ(list->visualRect(list->listModel()->index(last)).bottom() + 1, list->viewport()->height());
+  const QRect a = list->visualRect(list->listModel()->index(last - 1));
+  const auto layout = list->messageDelegate()->layoutFor(list->listModel()->index(last - 1), list->viewport()->width());
+  EXPECT_EQ(list->visualRect(list->listModel()->index(last)).top(), a.top() + static_cast<int>(std::ceil(layout->height)));
 }

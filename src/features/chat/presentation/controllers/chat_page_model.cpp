@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tavrune {
 
 ChatPageModel::ChatPageModel(Params params, QObject* parent) : QObject(parent), params_(std::move(params)) {
@@ -62,19 +64,50 @@ QCoro::Task<> ChatPageModel::load() {
     std::optional<ChatPage> page = co_await source->load();
     if (!self) co_return;
     if (page && ticket > newestMerged_) {
-      newestMerged_ = ticket;
-      const bool atBottom = nearBottom_ ? nearBottom_() : true;
-      const bool wasEmpty = messages_.isEmpty();
-      QList<QJsonObject> merged = mergePage(messages_, page->messages);
-      if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
-      messages_ = std::move(merged);
-      if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
-        lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
+      // More new messages than one page (a reconnect after a while): page
+      // back until the answer meets what is loaded, so no hole stays between
+      // the two. Past the bound the loaded list gives way to the pages read.
+      QList<QJsonObject> fresh = page->messages;
+      bool joined = true;
+      if (const std::optional<qint64> newest = newestLoadedId(); newest && !fresh.isEmpty()) {
+        joined = false;
+        for (int pages = 0; pages <= kGapOlderPages; ++pages) {
+          const std::optional<qint64> oldest = chat::hasNumericId(fresh.first())
+                                                   ? std::optional<qint64>(chat::messageId(fresh.first()))
+                                                   : std::nullopt;
+          if (!oldest || *oldest <= *newest) {
+            joined = true;
+            break;
+          }
+          if (pages == kGapOlderPages) break;
+          QList<QJsonObject> older = co_await source->loadOlder(*oldest);
+          if (!self) co_return;
+          older.removeIf([&oldest](const QJsonObject& m) { return !chat::hasNumericId(m) || chat::messageId(m) >= *oldest; });
+          if (older.isEmpty()) {
+            joined = true;  // the history begins here
+            break;
+          }
+          older.append(fresh);
+          fresh = std::move(older);
+        }
       }
-      emit messagesReset();
-      emit readMarkerChanged();
-      if (atBottom) emit scrollToBottomRequested(wasEmpty);
-      source->markRead();
+      // A later reload may have been merged while the older pages came.
+      if (ticket > newestMerged_) {
+        newestMerged_ = ticket;
+        const bool atBottom = nearBottom_ ? nearBottom_() : true;
+        const bool wasEmpty = messages_.isEmpty();
+        QList<QJsonObject> merged = mergePage(joined ? messages_ : QList<QJsonObject>{}, fresh);
+        if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
+        emit messagesAboutToReset();
+        messages_ = std::move(merged);
+        if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
+          lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
+        }
+        emit messagesReset();
+        emit readMarkerChanged();
+        if (atBottom) emit scrollToBottomRequested(wasEmpty);
+        source->markRead();
+      }
     }
     QStringList names = co_await source->typingList();
     if (!self) co_return;
@@ -105,6 +138,7 @@ QCoro::Task<> ChatPageModel::loadOlder() {
     if (!self) co_return;
     if (!older.isEmpty()) {
       const int count = static_cast<int>(older.size());
+      emit olderAboutToPrepend(count);
       older.append(messages_);
       messages_ = std::move(older);
       loadingOlder_ = false;
@@ -113,6 +147,13 @@ QCoro::Task<> ChatPageModel::loadOlder() {
   } catch (...) {
   }
   if (self) loadingOlder_ = false;
+}
+
+std::optional<qint64> ChatPageModel::newestLoadedId() const {
+  for (qsizetype i = messages_.size() - 1; i >= 0; --i) {
+    if (chat::hasNumericId(messages_[i]) && chat::messageId(messages_[i]) != 0) return chat::messageId(messages_[i]);
+  }
+  return std::nullopt;
 }
 
 void ChatPageModel::handleEvent(const GwEvent& event) {
@@ -152,6 +193,7 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
   }
   if (row < 0) return;
   if (deletes) {
+    emit messageAboutToBeRemoved(row);
     messages_.removeAt(row);
     emit messageRemoved(row);
     return;
@@ -258,14 +300,19 @@ void ChatPageModel::setHighlight(qint64 id) {
 }
 
 void ChatPageModel::appendPending(const QJsonObject& entry) {
+  emit pendingAboutToAppend();
   messages_.append(entry);
   emit pendingAppended();
+  // One's own message is always brought into view.
+  emit scrollToBottomRequested(false);
 }
 
 void ChatPageModel::removePending() {
-  const qsizetype before = messages_.size();
-  messages_.removeIf([](const QJsonObject& m) { return chat::isPending(m); });
-  if (messages_.size() != before) emit messagesReset();
+  const auto pending = [](const QJsonObject& m) { return chat::isPending(m); };
+  if (std::none_of(messages_.cbegin(), messages_.cend(), pending)) return;
+  emit messagesAboutToReset();
+  messages_.removeIf(pending);
+  emit messagesReset();
 }
 
 QCoro::Task<> ChatPageModel::loadAssistant() {

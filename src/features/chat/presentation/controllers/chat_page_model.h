@@ -35,6 +35,8 @@ class ChatPageModel : public QObject {
   static constexpr qint64 kTypingClearMs = 5'000;
   static constexpr qint64 kHighlightMs = 2'000;
   static constexpr int kJumpOlderPages = 15;
+  // Older pages read to join a newest page to the loaded list.
+  static constexpr int kGapOlderPages = 10;
 
   struct Params {
     QString channelId;  // "" for direct and group conversations
@@ -91,10 +93,16 @@ class ChatPageModel : public QObject {
   void removePending();
 
  Q_SIGNALS:
+  // Each change of the rows comes as a pair: the first before the records
+  // change, the second after, so list models keep Qt's model contract.
+  void messagesAboutToReset();
   void messagesReset();
+  void olderAboutToPrepend(int count);
   void olderPrepended(int count);
+  void pendingAboutToAppend();
   void pendingAppended();
   void messagePatched(int row);
+  void messageAboutToBeRemoved(int row);
   void messageRemoved(int row);
   void typingChanged();
   void loadedChanged();
@@ -107,6 +115,7 @@ class ChatPageModel : public QObject {
 
  private:
   void patchFromEvent(const GwEvent& event);
+  std::optional<qint64> newestLoadedId() const;
   void addTypingNames(const QStringList& names);
   bool isOwnName(const QString& name) const;
   QCoro::Task<> loadAssistant();

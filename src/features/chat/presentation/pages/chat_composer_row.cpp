@@ -94,7 +94,9 @@ void ChatComposerRow::relayout() {
   qDeleteAll(toolButtons_);
   toolButtons_.clear();
   // The lasting controls move between the rows: take them out before the old
-  // rows (their parents) go.
+  // rows (their parents) go. A new parent takes the focus away; the field
+  // gets it back.
+  const bool hadFocus = window()->focusWidget() == field_;
   for (QWidget* w : {static_cast<QWidget*>(emoji_), static_cast<QWidget*>(more_), static_cast<QWidget*>(field_),
                      static_cast<QWidget*>(send_)}) {
     w->setParent(this);
@@ -132,6 +134,7 @@ void ChatComposerRow::relayout() {
     w->show();
   }
   if (narrow) more_->show();
+  if (hadFocus) field_->setFocus(Qt::OtherFocusReason);
 }
 
 void ChatComposerRow::fitFieldHeight() {

@@ -303,8 +303,9 @@ QWidget* TextChannelPage::buildMessageArea() {
   emptyLabel_->setObjectName(QStringLiteral("noMessages"));
   emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
   emptyLabel_->setAlignment(Qt::AlignCenter);
+  // The layers stack in the order they are made, bottom to top: the list, the
+  // jump button, the drop overlay, the jump-to-latest control.
   fab_ = new JumpToBottomFab(list_->verticalScrollBar(), messageArea_);
-  latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
   dropOverlay_ = new QLabel(QStringLiteral("⇪\n") + L10n::t(QStringLiteral("drop_to_upload")), messageArea_);
   dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
   dropOverlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -315,6 +316,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   dropOverlay_->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); font-weight: bold; font-size: 16px;")
                                   .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()));
   dropOverlay_->hide();
+  latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
   messageArea_->installEventFilter(this);
 
   connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
@@ -381,10 +383,19 @@ void TextChannelPage::resizeEvent(QResizeEvent* event) {
   placeOverlays();
 }
 
+void TextChannelPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // An opened conversation is ready for typing, wherever it was opened from.
+  if (!shownOnce_ && composerRow_) composerRow_->field()->setFocus(Qt::OtherFocusReason);
+  shownOnce_ = true;
+}
+
 bool TextChannelPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == messageArea_ && event->type() == QEvent::Resize) placeOverlays();
   if (composerRow_ && watched == composerRow_->field() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The list scrolls from the keyboard while the composer has the focus.
+    if (list_->scrollByKey(key->key(), key->modifiers())) return true;
     if (!key->isAutoRepeat() && handleComposerKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -394,7 +405,6 @@ void TextChannelPage::dragEnterEvent(QDragEnterEvent* event) {
   if (!event->mimeData()->hasUrls()) return;
   event->acceptProposedAction();
   dropOverlay_->show();
-  dropOverlay_->raise();
 }
 
 void TextChannelPage::dragLeaveEvent(QDragLeaveEvent*) { dropOverlay_->hide(); }

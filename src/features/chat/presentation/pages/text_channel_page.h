@@ -85,6 +85,7 @@ class TextChannelPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -154,6 +155,7 @@ class TextChannelPage : public QWidget {
   QWidget* replyBar_ = nullptr;
   QLabel* replyLabel_ = nullptr;
   ChatComposerRow* composerRow_ = nullptr;
+  bool shownOnce_ = false;
   VoiceRecordingBar* recordingBar_ = nullptr;
 };
 

@@ -38,7 +38,6 @@ void JumpToBottomFab::refresh() {
   if (!controller_) return;
   const bool show = controller_->value() < controller_->maximum() - kShowBelowEndPx;
   if (show != isVisible()) setVisible(show);
-  if (show) raise();
 }
 
 }  // namespace tavrune

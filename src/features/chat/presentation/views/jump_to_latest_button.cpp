@@ -38,7 +38,6 @@ void JumpToLatestButton::setCount(int count) {
 
 void JumpToLatestButton::setAtBottom(bool atBottom) {
   setVisible(!atBottom);
-  if (!atBottom) raise();
 }
 
 void JumpToLatestButton::paintEvent(QPaintEvent*) {

@@ -122,7 +122,9 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
   block.layout = std::make_unique<QTextLayout>(text, font);
   QTextOption option;
   option.setTextDirection(direction_);
-  option.setAlignment(Qt::AlignLeft);
+  // A text layout takes its alignment literally: the start edge of a right
+  // to left body is its right edge.
+  option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   block.layout->setTextOption(option);
   block.layout->setFormats(formats);
@@ -138,7 +140,10 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
 void BodyLayout::addCode(const QString& code) {
   Block block;
   block.code = true;
-  block.layout = std::make_unique<QTextLayout>(code, style_.code);
+  // A text layout breaks lines only at a line separator, never at a line feed.
+  QString text = code;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  block.layout = std::make_unique<QTextLayout>(text, style_.code);
   QTextOption option;
   // Code reads left to right whatever the message's direction.
   option.setTextDirection(Qt::LeftToRight);
@@ -146,7 +151,7 @@ void BodyLayout::addCode(const QString& code) {
   block.layout->setTextOption(option);
   QTextCharFormat f;
   f.setForeground(QColor(0xDB, 0xDE, 0xE1));
-  block.layout->setFormats({{0, static_cast<int>(code.size()), f}});
+  block.layout->setFormats({{0, static_cast<int>(text.size()), f}});
   const qreal inner = std::max(layOut(*block.layout, width_ - 2 * kCodePadding), QFontMetricsF(style_.code).height());
   const qreal y = blocks_.empty() ? 0 : height_ + kBlockGap;
   block.rect = QRectF(0, y, width_, inner + 2 * kCodePadding);
@@ -199,7 +204,7 @@ BodyLayout::Hit BodyLayout::hitTest(const QPointF& local) const {
 
 QString BodyLayout::plainText() const {
   QStringList lines;
-  for (const Block& block : blocks_) lines << block.layout->text();
+  for (const Block& block : blocks_) lines << QString(block.layout->text()).replace(QChar::LineSeparator, QLatin1Char('\n'));
   return lines.join(QLatin1Char('\n'));
 }
 

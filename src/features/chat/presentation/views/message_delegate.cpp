@@ -4,12 +4,16 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
 #include "core/server/server_config.h"
+#include "core/time/clock.h"
 #include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "shared/pictures/picture_cache.h"
 
+#include <QDateTime>
 #include <QPainter>
+
+#include <cmath>
 
 namespace tavrune {
 
@@ -22,7 +26,7 @@ MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent
 MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width) const {
   if (const auto* list = qobject_cast<const MessageListModel*>(index.model())) {
     const MessageListModel::RowFacts& f = list->facts(index.row());
-    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), QString()};
+    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), today(), QString()};
     if (f.id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
     return key;
   }
@@ -31,9 +35,20 @@ MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int wi
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
   const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
   RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
-             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), QString()};
+             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), today(), QString()};
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   return key;
+}
+
+qint64 MessageDelegate::today() const {
+  const qint64 now = Clock::instance().nowMs();
+  if (now < dayStartsMs_ || now >= dayEndsMs_) {
+    const QDate date = QDateTime::fromMSecsSinceEpoch(now).date();
+    day_ = date.toJulianDay();
+    dayStartsMs_ = date.startOfDay().toMSecsSinceEpoch();
+    dayEndsMs_ = date.addDays(1).startOfDay().toMSecsSinceEpoch();
+  }
+  return day_;
 }
 
 void MessageDelegate::setPictureCache(PictureCache* cache) {
@@ -44,6 +59,11 @@ void MessageDelegate::setPictureCache(PictureCache* cache) {
     const QSet<qint64> ids = waiting_.take(url);
     if (!ids.isEmpty()) emit rowsChanged(ids);
   });
+}
+
+void MessageDelegate::toggleSpoiler(qint64 messageId, int body, int spoiler) {
+  QSet<int>& open = spoilers_[messageId][body];
+  if (!open.remove(spoiler)) open.insert(spoiler);
 }
 
 void MessageDelegate::setAudioPlayback(AudioPlayback* playback) { audio_ = playback; }
@@ -86,6 +106,7 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
   input.filesBase = ServerConfig::filesBase();
   input.apiBase = ServerConfig::apiBase();
   input.revealedPictures = revealed_;
+  input.revealedSpoilers = spoilers_.value(key.id);
   if (PictureCache* cache = pictures_.data()) {
     const qint64 id = key.id;
     input.picture = [this, cache, id](const QString& url, PictureSource source) {
@@ -126,25 +147,43 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const RowKey key = keyFor(index, option.rect.width());
   const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
-  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
-    const bool wrong = *guess != static_cast<int>(std::ceil(layout->height));
-    guesses_.erase(guess);
-    // After the paint, not inside it: the list lays itself out again.
-    if (wrong) {
-      QMetaObject::invokeMethod(
-          const_cast<MessageDelegate*>(this),
-          [self = const_cast<MessageDelegate*>(this), at = QPersistentModelIndex(index)] {
-            if (at.isValid()) Q_EMIT self->sizeHintChanged(at);
-          },
-          Qt::QueuedConnection);
-    }
+  guesses_.remove(key);
+  // The row was placed by a guess, or by the height of what it showed before:
+  // after the paint, not inside it, the list lays itself out again.
+  if (option.rect.height() != static_cast<int>(std::ceil(layout->height))) {
+    QMetaObject::invokeMethod(
+        const_cast<MessageDelegate*>(this),
+        [self = const_cast<MessageDelegate*>(this), at = QPersistentModelIndex(index)] {
+          if (at.isValid()) Q_EMIT self->sizeHintChanged(at);
+        },
+        Qt::QueuedConnection);
   }
+}
+
+void MessageDelegate::keepNear(const QAbstractItemModel& model, int first, int last, int width) const {
+  if (cache_.size() <= kMaxLayouts) return;
+  QSet<RowKey> keep;
+  const int from = std::max(0, first - kKeepRows);
+  const int to = std::min(model.rowCount() - 1, last + kKeepRows);
+  for (int row = from; row <= to; ++row) keep.insert(keyFor(model.index(row, 0), width));
+  // Also the layouts of other widths, revisions and days: nothing asks for them again.
+  cache_.removeIf([&keep](const decltype(cache_)::iterator& it) { return !keep.contains(it.key()); });
+}
+
+void MessageDelegate::rowsInserted(int first, int count) {
+  if (first < 0 || count <= 0 || first > sizes_.size()) return;
+  sizes_.insert(first, count, SizeMemo{});
+}
+
+void MessageDelegate::rowsRemoved(int first, int count) {
+  if (first < 0 || count <= 0 || first >= sizes_.size()) return;
+  sizes_.remove(first, std::min<qsizetype>(count, sizes_.size() - first));
 }
 
 void MessageDelegate::remember(int row, const RowKey& key, int height) const {
   if (row < 0 || key.id == 0 || key.width != memoWidth_) return;
   if (sizes_.size() <= row) sizes_.resize(row + 1);
-  sizes_[row] = SizeMemo{key.id, key.revision, key.flags, key.width, height};
+  sizes_[row] = SizeMemo{key.id, key.day, key.revision, key.flags, key.width, height};
 }
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -158,7 +197,8 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
   }
   if (row >= 0 && row < sizes_.size()) {
     const SizeMemo& m = sizes_[row];
-    if (key.id != 0 && m.id == key.id && m.revision == key.revision && m.flags == key.flags && m.width == width) {
+    if (key.id != 0 && m.id == key.id && m.day == key.day && m.revision == key.revision && m.flags == key.flags &&
+        m.width == width) {
       return QSize(width, m.height);
     }
   }

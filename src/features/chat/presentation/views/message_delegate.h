@@ -47,12 +47,23 @@ class MessageDelegate : public QStyledItemDelegate {
   void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
   void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
+  // Layouts are kept for the rows near the view only: past kMaxLayouts, those
+  // more than kKeepRows from [first, last] go (their sizes stay known).
+  static constexpr int kMaxLayouts = 300;
+  static constexpr int kKeepRows = 100;
+  void keepNear(const QAbstractItemModel& model, int first, int last, int width) const;
+  // Rows came or went: the sizes kept by row move with them, so the list's
+  // relayout after an older page finds every old row's size at once.
+  void rowsInserted(int first, int count);
+  void rowsRemoved(int first, int count);
   // Pictures and custom emoji come from the cache; a row that met a picture
   // still loading is named by rowsChanged once the picture has settled.
   void setPictureCache(PictureCache* cache);
   void setAudioPlayback(AudioPlayback* playback);
   // Uncovers a sensitive picture for the rest of the list's life.
   void revealPicture(const QString& url) { revealed_.insert(url); }
+  // Uncovers a covered spoiler of a message's body, or covers it again.
+  void toggleSpoiler(qint64 messageId, int body, int spoiler);
   // The messages whose rows show this audio address.
   QSet<qint64> rowsShowingAudio(const QString& url) const { return audioRows_.value(url); }
 
@@ -68,12 +79,16 @@ class MessageDelegate : public QStyledItemDelegate {
     int revision = 0;
     int width = 0;
     int flags = 0;  // header, divider, highlight
+    // The local day the layout was made on: a header shows "HH:mm" for a
+    // message of today and the date with it once today is over.
+    qint64 day = 0;
     QString pendingText;
     bool operator==(const RowKey&) const = default;
   };
   friend size_t qHash(const RowKey& k, size_t seed) {
-    return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.pendingText);
+    return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.day, k.pendingText);
   }
+  qint64 today() const;
   RowKey keyFor(const QModelIndex& index, int width) const;
   std::shared_ptr<const RowLayout> layoutFor(const RowKey& key, const QModelIndex& index) const;
 
@@ -85,6 +100,7 @@ class MessageDelegate : public QStyledItemDelegate {
   QPointer<PictureCache> pictures_;
   QPointer<AudioPlayback> audio_;
   QSet<QString> revealed_;
+  QHash<qint64, QHash<int, QSet<int>>> spoilers_;
   // Pictures still coming, with the messages whose rows wait for them.
   mutable QHash<QString, QSet<qint64>> waiting_;
   mutable QHash<QString, QSet<qint64>> audioRows_;
@@ -96,6 +112,7 @@ class MessageDelegate : public QStyledItemDelegate {
   // whose message, revision, flags or width differ misses and asks again.
   struct SizeMemo {
     qint64 id = 0;
+    qint64 day = -1;
     int revision = -1;
     int flags = -1;
     int width = -1;
@@ -105,6 +122,10 @@ class MessageDelegate : public QStyledItemDelegate {
   mutable int memoWidth_ = 0;
   void remember(int row, const RowKey& key, int height) const;
   mutable int guessWidth_ = 0;
+  // The local day and when it ends, so keys read the clock and not the zone.
+  mutable qint64 day_ = 0;
+  mutable qint64 dayStartsMs_ = 0;
+  mutable qint64 dayEndsMs_ = -1;
 };
 
 }  // namespace tavrune

@@ -7,38 +7,64 @@
 namespace tavrune {
 
 MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbstractListModel(parent), page_(&page) {
-  // Stale facts go first, before the views hear of the change and ask.
-  for (auto signal : {&ChatPageModel::messagesReset, &ChatPageModel::pendingAppended, &ChatPageModel::highlightChanged,
-                      &ChatPageModel::readMarkerChanged}) {
-    connect(&page, signal, this, &MessageListModel::forgetFacts);
-  }
-  connect(&page, &ChatPageModel::olderPrepended, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messagePatched, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messageRemoved, this, &MessageListModel::forgetFacts);
-  connect(&page, &ChatPageModel::messagesReset, this, [this] {
+  // Qt's contract: begin before the records change, end after. Stale facts
+  // go at the end, before the views hear of the change and ask.
+  connect(&page, &ChatPageModel::messagesAboutToReset, this, [this] {
+    beforeReset_ = page_->messages();
     beginResetModel();
+  });
+  connect(&page, &ChatPageModel::messagesReset, this, [this] {
+    raiseChangedRevisions(beforeReset_, page_->messages());
+    beforeReset_.clear();
+    forgetFacts();
     endResetModel();
   });
+  connect(&page, &ChatPageModel::olderAboutToPrepend, this, [this](int count) { beginInsertRows({}, 0, count - 1); });
   connect(&page, &ChatPageModel::olderPrepended, this, [this](int count) {
-    beginInsertRows({}, 0, count - 1);
+    // The rows below keep their facts; only the new ones and the first old
+    // one (it has a row above it now) are worked out.
+    factsInserted(0, count);
     endInsertRows();
   });
+  connect(&page, &ChatPageModel::pendingAboutToAppend, this, [this] {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+  });
   connect(&page, &ChatPageModel::pendingAppended, this, [this] {
-    const int last = rowCount() - 1;
-    beginInsertRows({}, last, last);
+    factsInserted(rowCount() - 1, 1);
     endInsertRows();
   });
   connect(&page, &ChatPageModel::messagePatched, this, [this](int row) {
+    forgetFacts();
     if (page_ && row >= 0 && row < rowCount()) ++revisions_[chat::messageId(page_->messages()[row])];
     emit dataChanged(index(row), index(row));
   });
+  connect(&page, &ChatPageModel::messageAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
   connect(&page, &ChatPageModel::messageRemoved, this, [this](int row) {
-    beginRemoveRows({}, row, row);
+    factsRemoved(row);
     endRemoveRows();
   });
+  for (auto signal : {&ChatPageModel::highlightChanged, &ChatPageModel::readMarkerChanged}) {
+    connect(&page, signal, this, &MessageListModel::forgetFacts);
+  }
   connect(&page, &ChatPageModel::highlightChanged, this, [this] {
     if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {HighlightedRole});
   });
+}
+
+// Both lists run oldest first, so one walk pairs each record with its earlier
+// self. A reload hands in new records without saying which changed; a record
+// that differs from before (reactions, an edit, a pin) gets a new revision,
+// so no cached layout of its old content is painted again. Records that came
+// through unchanged share their data with the old ones and compare at once.
+void MessageListModel::raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after) {
+  qsizetype old = 0;
+  for (const QJsonObject& record : after) {
+    if (!chat::hasNumericId(record)) continue;
+    const qint64 id = chat::messageId(record);
+    while (old < before.size() && (!chat::hasNumericId(before[old]) || chat::messageId(before[old]) < id)) ++old;
+    if (old < before.size() && chat::messageId(before[old]) == id && before[old] != record) ++revisions_[id];
+  }
 }
 
 void MessageListModel::touch(qint64 messageId) {
@@ -64,6 +90,32 @@ void MessageListModel::touchPoll(qint64 pollId) {
   }
 }
 
+MessageListModel::RowFacts MessageListModel::factsOf(int row) const {
+  const qint64 id = chat::messageId(page_->messages()[row]);
+  const std::optional<qint64> highlight = page_->highlightId();
+  return RowFacts{id, revisions_.value(id), showHeader(row), page_->unreadDividerAbove(row), highlight && *highlight == id};
+}
+
+void MessageListModel::factsInserted(int first, int count) {
+  // Stale facts stay stale: the next read builds them all.
+  if (facts_.isEmpty() || facts_.size() + count != rowCount()) {
+    facts_.clear();
+    return;
+  }
+  facts_.insert(first, count, RowFacts{});
+  for (int row = first; row <= std::min(first + count, rowCount() - 1); ++row) facts_[row] = factsOf(row);
+}
+
+void MessageListModel::factsRemoved(int row) {
+  if (facts_.isEmpty() || facts_.size() - 1 != rowCount() || row < 0 || row >= facts_.size()) {
+    facts_.clear();
+    return;
+  }
+  facts_.remove(row);
+  // The row that moved up has a new row above it.
+  if (row < rowCount()) facts_[row] = factsOf(row);
+}
+
 int MessageListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || !page_) return 0;
   return static_cast<int>(page_->messages().size());
@@ -78,12 +130,7 @@ const MessageListModel::RowFacts& MessageListModel::facts(int row) const {
   if (facts_.size() != count) {
     facts_.clear();
     facts_.reserve(count);
-    const std::optional<qint64> highlight = page_->highlightId();
-    for (int i = 0; i < count; ++i) {
-      const qint64 id = chat::messageId(page_->messages()[i]);
-      facts_.append(RowFacts{id, revisions_.value(id), showHeader(i), page_->unreadDividerAbove(i),
-                             highlight && *highlight == id});
-    }
+    for (int i = 0; i < count; ++i) facts_.append(factsOf(i));
   }
   return facts_[row];
 }

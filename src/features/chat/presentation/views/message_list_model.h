@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QVector>
 
@@ -41,13 +43,19 @@ class MessageListModel : public QAbstractListModel {
  private:
   bool showHeader(int row) const;
   void forgetFacts() { facts_.clear(); }
+  RowFacts factsOf(int row) const;
+  void factsInserted(int first, int count);
+  void factsRemoved(int row);
+  void raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after);
 
-  // Raised for an id each time its record is patched, so row layouts cached
-  // by (id, revision) never need the record itself hashed.
+  // Raised for an id each time its record changes, by a patch or by a reload,
+  // so row layouts cached by (id, revision) never need the record hashed.
   QHash<qint64, int> revisions_;
   // Built on first use after each change of the records, the read marker or
   // the highlight; empty while stale.
   mutable QVector<RowFacts> facts_;
+  // The records as they were when a reset began, until it ends.
+  QList<QJsonObject> beforeReset_;
 
   QPointer<ChatPageModel> page_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
+#include "core/time/clock.h"
 #include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
@@ -14,12 +15,15 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace tavrune {
 
@@ -44,6 +48,7 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
                     .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
   verticalScrollBar()->setSingleStep(24);
   connect(delegate_, &MessageDelegate::rowsChanged, this, &MessageListView::touchRows);
+  repaintAtNewDay();
   if (hasAppContainer()) setPictureCache(appContainer().read(pictureCacheProvider));
 
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
@@ -60,12 +65,34 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
   });
+  connect(model_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { delegate_->rowsInserted(first, last - first + 1); });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex&, int first, int last) { delegate_->rowsRemoved(first, last - first + 1); });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { setHovered(-1); });
+  // A row whose content changed may change its height, and the list asks for
+  // sizes only when it lays itself out.
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum() - 2;
+    // A few rows changed (an edit, a poll, a picture): their real sizes now,
+    // so the relayout places them by what they will paint.
+    if (to.row() - from.row() < 8) delegate_->layOutRows(*model_, from.row(), to.row(), viewport()->width());
+    doItemsLayout();
+    if (atEnd) bar->setValue(bar->maximum());
+  });
   page.setNearBottomProbe([this] {
     return verticalScrollBar()->maximum() - verticalScrollBar()->value() <= kNearBottomPx;
   });
   connect(&page, &ChatPageModel::scrollToBottomRequested, this, &MessageListView::scrollToEnd);
+  // Loads start whenever the top is near and none runs: also when one ends
+  // with the list still there (the rows put in above were short).
+  connect(&page, &ChatPageModel::olderPrepended, this, [this] {
+    QTimer::singleShot(0, this, [this] { onScrolled(); });
+  });
   connect(&page, &ChatPageModel::jumpTargetReady, this, [this](int row) {
+    // The jump wins over a settle still following the first page's growth.
+    ++scrollRun_;
     // Rows off screen are sized by guesses: lay out the target and a screen's
     // worth around it, so the place scrolled to is the row's real place.
     const int width = viewport()->width();
@@ -73,6 +100,16 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     delegate_->layOutRows(*model_, row - around, row + around, width);
     doItemsLayout();
     scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
+  });
+}
+
+void MessageListView::repaintAtNewDay() {
+  const QDateTime now = Clock::instance().now().toLocalTime();
+  const qint64 untilMidnight = now.msecsTo(now.date().addDays(1).startOfDay());
+  // Headers of today's messages gain their date once the day is over.
+  Clock::instance().singleShot(std::max<qint64>(untilMidnight, 0) + 1, this, [this] {
+    viewport()->update();
+    repaintAtNewDay();
   });
 }
 
@@ -169,28 +206,54 @@ void MessageListView::onScrolled() {
   placeHoverBar();
 }
 
+bool MessageListView::scrollByKey(int key, Qt::KeyboardModifiers modifiers) {
+  QScrollBar* bar = verticalScrollBar();
+  const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier && key == Qt::Key_PageUp) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  } else if (mods == Qt::NoModifier && key == Qt::Key_PageDown) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_Home) {
+    ++scrollRun_;
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  } else if (mods == Qt::ControlModifier && key == Qt::Key_End) {
+    ++scrollRun_;
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void MessageListView::scrollToEnd(bool settle) {
-  QPointer<MessageListView> self(this);
+  // A newer move or a jump ends the steps of this one.
+  const quint64 run = ++scrollRun_;
   if (!settle) {
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, run] {
+      if (run != scrollRun_) return;
       scrollToBottom();
-      QTimer::singleShot(0, this, [this] { scrollToBottom(); });
+      QTimer::singleShot(0, this, [this, run] {
+        if (run == scrollRun_) scrollToBottom();
+      });
     });
-    QTimer::singleShot(150, this, [this] {
+    Clock::instance().singleShot(kLateMoveMs, this, [this, run] {
       QScrollBar* bar = verticalScrollBar();
-      if (bar->maximum() - bar->value() <= 200) scrollToBottom();
+      if (run == scrollRun_ && bar->maximum() - bar->value() <= kLateMoveWithinPx) scrollToBottom();
     });
     return;
   }
-  QTimer::singleShot(0, this, [this] { settleStep(0, 0, -1); });
+  QTimer::singleShot(0, this, [this, run] { settleStep(run, 0, 0, -1); });
 }
 
-void MessageListView::settleStep(int step, int stillSteps, int lastExtent) {
+void MessageListView::settleStep(quint64 run, int step, int stillSteps, int lastExtent) {
+  if (run != scrollRun_) return;
   const int extent = verticalScrollBar()->maximum();
   scrollToBottom();
   stillSteps = extent > lastExtent ? 0 : stillSteps + 1;
-  if (stillSteps >= 2 || step + 1 >= 30) return;
-  QTimer::singleShot(16, this, [this, step, stillSteps, extent] { settleStep(step + 1, stillSteps, extent); });
+  if (stillSteps >= 2 || step + 1 >= kSettleSteps) return;
+  Clock::instance().singleShot(kFrameMs, this, [this, run, step, stillSteps, extent] {
+    settleStep(run, step + 1, stillSteps, extent);
+  });
 }
 
 void MessageListView::setHovered(int row) {
@@ -288,9 +351,29 @@ void MessageListView::measureVisibleRows() {
     // A few rows past each edge as well: the relayout that real heights bring
     // moves rows, and rows already laid out spare it a second pass.
     constexpr int kOverscanRows = 4;
-    const int first = (top.isValid() ? top.row() : 0) - kOverscanRows;
-    const int last = (bottom.isValid() ? bottom.row() : model_->rowCount() - 1) + kOverscanRows;
-    if (!delegate_->layOutRows(*model_, first, last, area.width())) return;
+    const int first = std::max(0, (top.isValid() ? top.row() : 0) - kOverscanRows);
+    const int last = std::min(model_->rowCount() - 1, (bottom.isValid() ? bottom.row() : model_->rowCount() - 1) + kOverscanRows);
+    delegate_->layOutRows(*model_, first, last, area.width());
+    delegate_->keepNear(*model_, first, last, area.width());
+    // The list places rows by the sizes it was last given: a guess, or the
+    // height of content that has changed since (an edit, a poll, a picture).
+    // A row's place is where the last layout put it, its height what the
+    // delegate answers now: the gap to the next row shows what was placed.
+    bool misplaced = false;
+    int nextTop = visualRect(model_->index(first)).top();
+    for (int row = first; row <= last && !misplaced; ++row) {
+      const QModelIndex index = model_->index(row);
+      const int top = visualRect(index).top();
+      const int height = static_cast<int>(std::ceil(delegate_->layoutFor(index, area.width())->height));
+      misplaced = top != nextTop;
+      nextTop = top + height;
+    }
+    if (!misplaced) {
+      // The newest row ends where the list's contents end.
+      misplaced = last + 1 < model_->rowCount() ? visualRect(model_->index(last + 1)).top() != nextTop
+                                                : contentsSize().height() - verticalOffset() != nextTop;
+    }
+    if (!misplaced) return;
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
     doItemsLayout();
@@ -351,6 +434,10 @@ bool MessageListView::viewportEvent(QEvent* event) {
       if (e->button() != Qt::LeftButton) break;
       switch (hit.kind) {
         case RowLayout::Hit::Kind::Link: emit linkActivated(hit.url); return true;
+        case RowLayout::Hit::Kind::Spoiler:
+          delegate_->toggleSpoiler(id, hit.part, hit.spoiler);
+          model_->touch(id);
+          return true;
         case RowLayout::Hit::Kind::Reaction: emit reactionClicked(id, hit.url); return true;
         case RowLayout::Hit::Kind::Reply:
           emit replyClicked(chat::jsonNumberId(record.value(QLatin1StringView("replyToId"))).value_or(0));

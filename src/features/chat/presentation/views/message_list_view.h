@@ -52,6 +52,10 @@ class MessageListView : public QListView {
   static constexpr int kLoadOlderWithinPx = 30;
   static constexpr int kAtBottomWithinPx = 120;
   static constexpr int kNearBottomPx = 40;
+  static constexpr int kSettleSteps = 30;
+  static constexpr qint64 kFrameMs = 16;
+  static constexpr qint64 kLateMoveMs = 150;
+  static constexpr int kLateMoveWithinPx = 200;
 
   MessageListView(ChatPageModel& page, QString viewer, QWidget* parent = nullptr);
 
@@ -66,6 +70,9 @@ class MessageListView : public QListView {
   // it stops growing; plain: two moves and one more after 150 ms.
   void scrollToEnd(bool settle);
   qint64 hoveredId() const { return hoveredId_; }
+  // Page Up and Page Down move by a screen, Ctrl+Home and Ctrl+End to either
+  // end; false for any other key.
+  bool scrollByKey(int key, Qt::KeyboardModifiers modifiers);
   // The rows' pictures; by default the process's cache when there is an app
   // container, else none (rows keep their placeholders).
   void setPictureCache(std::shared_ptr<PictureCache> cache);
@@ -91,10 +98,11 @@ class MessageListView : public QListView {
 
  private:
   void onScrolled();
+  void repaintAtNewDay();
   void setHovered(int row);
   void placeHoverBar();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
-  void settleStep(int step, int stillSteps, int lastExtent);
+  void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
   void measureVisibleRows();
   void touchRows(const QSet<qint64>& ids);
   bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
@@ -109,6 +117,8 @@ class MessageListView : public QListView {
   qint64 hoveredId_ = 0;
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
+  // Counts the moves to the end and the jumps; a step of an older one stops.
+  quint64 scrollRun_ = 0;
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;

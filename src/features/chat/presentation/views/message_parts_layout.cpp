@@ -61,11 +61,20 @@ void placeFitted(RowPart& part, const RowPicture& picture, QPointF at, QSizeF bo
   part.rect = part.imageRect = QRectF(at, picture.failed ? broken : fitInside(picture.image, box));
 }
 
-std::shared_ptr<BodyLayout> bodyFor(const RowInput& row, const QString& text, qreal width, const RowStyle& style) {
+// The body's number among the row's bodies: the message's own is 0, the
+// embeds' follow in the order they are laid out (spoilers are kept by it).
+int nextBodyIndex(const std::vector<RowPart>& parts, const RowPart& current) {
+  int index = 1 + static_cast<int>(current.bodies.size());
+  for (const RowPart& part : parts) index += static_cast<int>(part.bodies.size());
+  return index;
+}
+
+std::shared_ptr<BodyLayout> bodyFor(const RowInput& row, int bodyIndex, const QString& text, qreal width,
+                                    const RowStyle& style) {
   const markup::BodyPlan plan = markup::planMessageBody(text, row.viewer, [](const QString& name) -> std::optional<QString> {
     return AppSettings::customEmoji.value(name);
   });
-  return std::make_shared<BodyLayout>(plan, QSet<int>{}, width, style.body, row.emoji);
+  return std::make_shared<BodyLayout>(plan, row.revealedSpoilers.value(bodyIndex), width, style.body, row.emoji);
 }
 
 qreal linkCards(const RowInput& row, qreal left, qreal y, qreal width, const RowStyle& style, std::vector<RowPart>& parts) {
@@ -134,7 +143,7 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
                   style);
     if (cy > titleTop) part.taps.emplace_back(QRectF(x, titleTop, inner, cy - titleTop), c.url);
     if (!c.description.isEmpty()) {
-      auto body = bodyFor(row, c.description, inner, style);
+      auto body = bodyFor(row, nextBodyIndex(parts, part), c.description, inner, style);
       part.bodies.emplace_back(QPointF(x, cy), body);
       cy += body->height() + 4;
     }
@@ -145,7 +154,7 @@ qreal richCards(const RowInput& row, qreal left, qreal y, qreal width, const Row
         const qreal fx = x + i * colW;
         qreal fy = addLines(part, line.fields[i].name, RowText::Font::SmallBold, style.body.text, fx, cy, colW - 6, 100, style);
         if (!line.fields[i].value.isEmpty()) {
-          auto body = bodyFor(row, line.fields[i].value, colW - 6, style);
+          auto body = bodyFor(row, nextBodyIndex(parts, part), line.fields[i].value, colW - 6, style);
           part.bodies.emplace_back(QPointF(fx, fy), body);
           fy += body->height();
         }

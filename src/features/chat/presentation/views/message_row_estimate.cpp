@@ -1,6 +1,7 @@
 #include "features/chat/presentation/views/message_row_estimate.h"
 
 #include "features/chat/domain/entities/chat_message.h"
+#include "features/chat/domain/markup/message_body_plan.h"
 #include "features/chat/domain/markup/message_tile_rules.h"
 
 #include <QFontMetricsF>
@@ -42,7 +43,9 @@ int estimateRowHeight(const QJsonObject& record, bool showHeader, bool unreadDiv
   if (record.contains(QLatin1StringView("forwardedFrom"))) y += metrics.small + 2;
   const qreal avatarBottom = showHeader ? y + 4 + metrics.avatar : 0;
   y += showHeader ? 4 + metrics.name + 2 : 1;
-  const QString text = chat::textOf(record, QLatin1StringView("text"));
+  // Only the first 8000 clusters of a body are ever shown; a text of two
+  // million must not be guessed at two million characters' height.
+  const QString text = chat::textOf(record, QLatin1StringView("text")).left(2 * markup::kBodyMaxGraphemes + 1);
   if (chat::pollMarker(text)) {
     y += 100;
   } else if (!text.isEmpty()) {

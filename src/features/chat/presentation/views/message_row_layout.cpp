@@ -181,7 +181,7 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     const markup::BodyPlan plan = markup::planMessageBody(text, row.viewer, [](const QString& name) {
       return AppSettings::customEmoji.value(name);
     });
-    l.body = std::make_shared<BodyLayout>(plan, row.revealedSpoilers, textWidth, style.body, row.emoji);
+    l.body = std::make_shared<BodyLayout>(plan, row.revealedSpoilers.value(0), textWidth, style.body, row.emoji);
     l.bodyRect = QRectF(left, y, textWidth, l.body->height());
     y = l.bodyRect.bottom() + 4;
   }
@@ -201,7 +201,17 @@ RowLayout::Hit RowLayout::hitTest(const QPointF& local) const {
   if (body && bodyRect.contains(local)) {
     const BodyLayout::Hit h = body->hitTest(local - bodyRect.topLeft());
     if (h.kind == BodyLayout::Hit::Kind::Link) return Hit{Hit::Kind::Link, h.url, -1, -1};
-    if (h.kind == BodyLayout::Hit::Kind::Spoiler) return Hit{Hit::Kind::Spoiler, {}, h.spoiler, -1};
+    if (h.kind == BodyLayout::Hit::Kind::Spoiler) return Hit{Hit::Kind::Spoiler, {}, h.spoiler, 0};
+  }
+  // Spoilers in the embeds' bodies, numbered after the message's own.
+  int bodyIndex = 0;
+  for (const RowPart& part : parts) {
+    for (const auto& [at, partBody] : part.bodies) {
+      ++bodyIndex;
+      if (!QRectF(at, QSizeF(partBody->width(), partBody->height())).contains(local)) continue;
+      const BodyLayout::Hit h = partBody->hitTest(local - at);
+      if (h.kind == BodyLayout::Hit::Kind::Spoiler) return Hit{Hit::Kind::Spoiler, {}, h.spoiler, bodyIndex};
+    }
   }
   if (replyTappable && replyRect.contains(local)) return Hit{Hit::Kind::Reply, {}, -1, -1};
   if (!poll.isNull() && poll.rect.contains(local)) {

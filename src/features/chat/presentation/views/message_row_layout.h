@@ -4,10 +4,12 @@
 #include "features/chat/domain/markup/embed_plan.h"
 #include "features/chat/presentation/controllers/audio_playback.h"
 #include "features/chat/presentation/views/message_body_layout.h"
+#include "features/chat/presentation/views/shaped_text.h"
 #include "shared/pictures/picture_source.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QJsonObject>
 #include <QRectF>
@@ -61,7 +63,9 @@ struct RowInput {
   bool showHeader = true;  // first of a run by one author
   bool unreadDivider = false;
   bool highlighted = false;
-  QSet<int> revealedSpoilers;
+  // Uncovered spoilers by body: 0 is the message's own, then the bodies of
+  // its embeds (descriptions, field values) in the order they are laid out.
+  QHash<int, QSet<int>> revealedSpoilers;
   BodyLayout::EmojiImage emoji;
   // A picture already loaded (null while not), for embeds and attachments.
   std::function<RowPicture(const QString& url, PictureSource source)> picture;
@@ -86,6 +90,7 @@ struct RowText {
   Font font = Font::Base;
   QColor color;
   bool underline = false;
+  ShapedText shaped;
 };
 
 // The font a row text is drawn in; layout and painting must agree on it.
@@ -218,6 +223,7 @@ struct RowLayout {
     QString emoji;
     QString label;  // emoji, a blank and the count
     bool mine = false;
+    ShapedText shaped;
   };
   std::vector<Chip> chips;
   // The poll card in place of the body, for a message with a poll marker.
@@ -229,13 +235,16 @@ struct RowLayout {
   std::shared_ptr<BodyLayout> body;
   QString systemText;
   std::vector<RowPart> parts;
+  // The short texts above, shaped at their first paint.
+  ShapedText initialShaped, nameShaped, timeShaped, replyShaped, forwardedShaped, editedShaped, dividerShaped,
+      systemShaped;
 
   struct Hit {
     enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author, PollVote, PollVoters, PollClose };
     Kind kind = Kind::None;
     QString url;  // a link, the chip's emoji, or the poll option's text
     int spoiler = -1;
-    int part = -1;  // the part, or the reaction chip
+    int part = -1;  // the part, the reaction chip, or a spoiler's body
     qint64 option = 0;  // the poll option
   };
   Hit hitTest(const QPointF& local) const;

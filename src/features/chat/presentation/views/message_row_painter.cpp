@@ -17,11 +17,18 @@ namespace {
 // A line of outside text (a name, a card's title, a quoted reply) keeps its
 // own direction, so a Latin sentence in a right-to-left window keeps its full
 // stop at the end; it still sits at the window's reading edge.
-void drawOwnDirection(QPainter& p, const QRectF& rect, const QString& text, bool rightToLeftWindow) {
-  const Qt::LayoutDirection was = p.layoutDirection();
-  p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-  p.drawText(rect, Qt::AlignAbsolute | Qt::AlignVCenter | (rightToLeftWindow ? Qt::AlignRight : Qt::AlignLeft), text);
-  p.setLayoutDirection(was);
+void drawOwnDirection(QPainter& p, const QRectF& rect, const QString& text, bool rightToLeftWindow, const ShapedText& shaped) {
+  shaped.draw(p, rect, Qt::AlignVCenter | (rightToLeftWindow ? Qt::AlignRight : Qt::AlignLeft), text,
+              text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// A row's own short text in the painter's direction, as drawText would place
+// it: a leading alignment follows the direction.
+void drawRowText(QPainter& p, const QRectF& rect, Qt::Alignment align, const QString& text, const ShapedText& shaped) {
+  if (p.layoutDirection() == Qt::RightToLeft && !(align & Qt::AlignHCenter)) {
+    align = (align & ~Qt::AlignHorizontal_Mask) | ((align & Qt::AlignRight) ? Qt::AlignLeft : Qt::AlignRight);
+  }
+  shaped.draw(p, rect, align, text, p.layoutDirection());
 }
 
 
@@ -206,7 +213,7 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
     f.setUnderline(t.underline);
     p.setFont(f);
     p.setPen(t.color);
-    drawOwnDirection(p, t.rect, t.text, style.rightToLeft);
+    drawOwnDirection(p, t.rect, t.text, style.rightToLeft, t.shaped);
   }
   for (const auto& [at, body] : part.bodies) body->paint(p, at);
   p.restore();
@@ -227,12 +234,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     const QRectF label = style.rightToLeft ? QRectF(style.padding, l.divider.top(), labelW, l.divider.height())
                                            : QRectF(l.width - style.padding - labelW, l.divider.top(), labelW, l.divider.height());
     painter.fillRect(label, style.background);
-    painter.drawText(label, Qt::AlignCenter, l.dividerLabel);
+    drawRowText(painter, label, Qt::AlignCenter, l.dividerLabel, l.dividerShaped);
   }
   if (l.system) {
     painter.setPen(style.muted);
     painter.setFont(style.small);
-    painter.drawText(l.bodyRect, Qt::AlignCenter, l.systemText);
+    drawRowText(painter, l.bodyRect, Qt::AlignCenter, l.systemText, l.systemShaped);
     painter.restore();
     return;
   }
@@ -245,22 +252,22 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     QFont f = style.name;
     f.setPixelSize(16);
     painter.setFont(f);
-    painter.drawText(l.avatar, Qt::AlignCenter, l.initial);
+    drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
     painter.setFont(style.name);
     painter.setPen(l.nameColor);
-    painter.drawText(l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name);
+    drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);
     painter.setFont(style.small);
     painter.setPen(style.muted);
-    painter.drawText(l.timeRect, Qt::AlignLeft | Qt::AlignVCenter, l.time);
+    drawRowText(painter, l.timeRect, Qt::AlignLeft | Qt::AlignVCenter, l.time, l.timeShaped);
   }
   painter.setFont(style.small);
   painter.setPen(style.muted);
-  if (!l.replyRect.isNull()) drawOwnDirection(painter, l.replyRect, l.reply, style.rightToLeft);
+  if (!l.replyRect.isNull()) drawOwnDirection(painter, l.replyRect, l.reply, style.rightToLeft, l.replyShaped);
   if (!l.forwardedRect.isNull()) {
     QFont italic = style.small;
     italic.setItalic(true);
     painter.setFont(italic);
-    drawOwnDirection(painter, l.forwardedRect, l.forwarded, style.rightToLeft);
+    drawOwnDirection(painter, l.forwardedRect, l.forwarded, style.rightToLeft, l.forwardedShaped);
     painter.setFont(style.small);
   }
   if (!l.pinRect.isNull()) {
@@ -273,7 +280,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   if (!l.editedRect.isNull()) {
     painter.setFont(style.small);
     painter.setPen(style.muted);
-    painter.drawText(l.editedRect, Qt::AlignLeft | Qt::AlignVCenter, l.edited);
+    drawRowText(painter, l.editedRect, Qt::AlignLeft | Qt::AlignVCenter, l.edited, l.editedShaped);
   }
   for (const RowLayout::Chip& chip : l.chips) {
     QColor fill = chip.mine ? style.accent : style.card;
@@ -283,7 +290,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.setFont(style.body.base);
     painter.setPen(style.body.text);
-    painter.drawText(chip.rect, Qt::AlignCenter, chip.label);
+    drawRowText(painter, chip.rect, Qt::AlignCenter, chip.label, chip.shaped);
   }
   painter.restore();
 }

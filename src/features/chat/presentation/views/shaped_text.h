@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+namespace tavrune {
+
+// A short line of a painted row (a name, a time, a chip's label) shaped at
+// its first paint and after that only drawn: a screen of laid-out rows
+// repaints without shaping any text. Kept inside the row's layout, which is
+// immutable once made; the shaping is a cache of it.
+class ShapedText {
+ public:
+  // Draws `text` in the painter's font and pen within `rect`; the alignment
+  // is visual (left is left), the direction is the text's own.
+  void draw(QPainter& painter, const QRectF& rect, Qt::Alignment align, const QString& text,
+            Qt::LayoutDirection direction) const;
+
+ private:
+  mutable QStaticText shaped_;
+  mutable Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
+  mutable QFont font_;
+};
+
+}  // namespace tavrune
