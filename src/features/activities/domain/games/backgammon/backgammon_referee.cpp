@@ -1,0 +1,71 @@
+#include "features/activities/domain/games/backgammon/backgammon_referee.h"
+
+namespace tavrune {
+
+BgState bgStartPosition() {
+  BgState s;
+  s.board = QList<int>(kBgPoints, 0);
+  const struct {
+    int point;
+    int count;
+  } whiteStart[] = {{23, 2}, {12, 5}, {7, 3}, {5, 5}};
+  for (const auto& w : whiteStart) {
+    s.board[w.point] = w.count;
+    s.board[kBgPoints - 1 - w.point] = -w.count;
+  }
+  s.turn = QStringLiteral("w");
+  return s;
+}
+
+QList<int> bgDiceOfRoll(int first, int second) {
+  if (first == second) return QList<int>(4, first);
+  return {first, second};
+}
+
+QString bgOtherSide(const QString& side) {
+  return side == QLatin1String("w") ? QStringLiteral("b") : QStringLiteral("w");
+}
+
+BgState bgBeginTurn(const BgState& state, const QString& side, int first, int second) {
+  BgState s = state;
+  s.turn = side;
+  s.dice = bgDiceOfRoll(first, second);
+  return s;
+}
+
+std::optional<BgState> bgApplyMove(const BgState& state, const BgMove& move) {
+  if (!bgLegalMoves(state).contains(move)) return std::nullopt;
+  BgState s = state;
+  s.board.resize(kBgPoints, 0);
+  const bool white = s.turn == QLatin1String("w");
+  const int sign = white ? 1 : -1;
+  int& ownBar = white ? s.barW : s.barB;
+  int& oppBar = white ? s.barB : s.barW;
+  int& ownOff = white ? s.offW : s.offB;
+  if (move.from < 0)
+    --ownBar;
+  else
+    s.board[move.from] -= sign;
+  if (move.to >= 0 && move.to < kBgPoints) {
+    if (sign * s.board[move.to] == -1) {
+      s.board[move.to] = 0;
+      ++oppBar;
+    }
+    s.board[move.to] += sign;
+  } else {
+    ++ownOff;
+  }
+  s.dice.removeOne(move.die);
+
+  bool anyLeft = ownBar > 0;
+  for (int v : s.board) anyLeft = anyLeft || sign * v > 0;
+  if (!anyLeft) {
+    s.result = white ? QStringLiteral("w") : QStringLiteral("b");
+    s.dice.clear();
+  }
+  return s;
+}
+
+bool bgTurnOver(const BgState& state) { return state.result.isEmpty() && bgLegalMoves(state).isEmpty(); }
+
+}  // namespace tavrune
