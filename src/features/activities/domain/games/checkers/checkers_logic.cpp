@@ -34,7 +34,6 @@ bool checkersWhite(char c) { return c == 'w' || c == 'W'; }
 bool checkersBlack(char c) { return c == 'b' || c == 'B'; }
 bool checkersSameSide(char a, char b) { return (checkersWhite(a) && checkersWhite(b)) || (checkersBlack(a) && checkersBlack(b)); }
 bool checkersInBounds(int r, int c) { return r >= 0 && r < 8 && c >= 0 && c < 8; }
-int checkersFwd(const QString& side) { return side == QLatin1String("w") ? 1 : -1; }
 
 struct CheckersDir {
   int dr;
