@@ -140,6 +140,17 @@ QJsonObject BgState::toJson() const {
                      {"seats", seats}, {"result", result}, {"deadlineMs", deadlineMs}};
 }
 
+BgState bgStepUnchecked(const BgState& state, const BgMove& move) {
+  const BgSidePosition after = bgAfterStep(bgSidePositionOf(state), move);
+  BgState s = state;
+  s.board = QList<int>(after.board.begin(), after.board.end());
+  const bool white = after.sign > 0;
+  (white ? s.barW : s.barB) = after.ownBar;
+  (white ? s.barB : s.barW) = after.oppBar;
+  (white ? s.offW : s.offB) = after.ownOff;
+  return s;
+}
+
 QList<BgMove> bgMovesForDie(const BgState& state, int die) {
   QList<BgMove> out;
   bgStepsForDie(bgSidePositionOf(state), die, [&](const BgMove& m) { out.append(m); });

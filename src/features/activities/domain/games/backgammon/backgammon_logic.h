@@ -45,6 +45,11 @@ inline constexpr int kBgMaxDice = 4;
 // only one die can be used, only steps of the larger playable die.
 QList<BgMove> bgLegalMoves(const BgState& state);
 
+// The position after `move`, checked against nothing: a blot on the target
+// goes to the bar, a step past the end is borne off. The dice are left as
+// they are. The referee applies listed steps with it.
+BgState bgStepUnchecked(const BgState& state, const BgMove& move);
+
 // The steps one die allows on its own, before the rule about how many dice a
 // turn must use. A die outside 1..6 allows nothing.
 QList<BgMove> bgMovesForDie(const BgState& state, int die);

@@ -35,29 +35,12 @@ BgState bgBeginTurn(const BgState& state, const QString& side, int first, int se
 
 std::optional<BgState> bgApplyMove(const BgState& state, const BgMove& move) {
   if (!bgLegalMoves(state).contains(move)) return std::nullopt;
-  BgState s = state;
-  s.board.resize(kBgPoints, 0);
-  const bool white = s.turn == QLatin1String("w");
-  const int sign = white ? 1 : -1;
-  int& ownBar = white ? s.barW : s.barB;
-  int& oppBar = white ? s.barB : s.barW;
-  int& ownOff = white ? s.offW : s.offB;
-  if (move.from < 0)
-    --ownBar;
-  else
-    s.board[move.from] -= sign;
-  if (move.to >= 0 && move.to < kBgPoints) {
-    if (sign * s.board[move.to] == -1) {
-      s.board[move.to] = 0;
-      ++oppBar;
-    }
-    s.board[move.to] += sign;
-  } else {
-    ++ownOff;
-  }
+  BgState s = bgStepUnchecked(state, move);
   s.dice.removeOne(move.die);
 
-  bool anyLeft = ownBar > 0;
+  const bool white = s.turn == QLatin1String("w");
+  const int sign = white ? 1 : -1;
+  bool anyLeft = s.bar(s.turn) > 0;
   for (int v : s.board) anyLeft = anyLeft || sign * v > 0;
   if (!anyLeft) {
     s.result = white ? QStringLiteral("w") : QStringLiteral("b");

@@ -16,7 +16,7 @@ int bgCheckersOf(const BgState& s, bool white) {
 
 // A step moved by hand, with no rule checked: the reference below builds
 // whole plays from bgMovesForDie with it.
-BgState bgStepUnchecked(BgState s, const BgMove& m) {
+BgState bgReferenceStep(BgState s, const BgMove& m) {
   const bool white = s.turn == QLatin1String("w");
   const int sign = white ? 1 : -1;
   if (m.from < 0)
@@ -46,7 +46,7 @@ int bgLongestPlay(const BgState& s) {
   for (int d : s.dice) {
     if (tried.contains(d)) continue;
     tried.append(d);
-    for (const BgMove& m : bgMovesForDie(s, d)) best = std::max(best, 1 + bgLongestPlay(bgStepUnchecked(s, m)));
+    for (const BgMove& m : bgMovesForDie(s, d)) best = std::max(best, 1 + bgLongestPlay(bgReferenceStep(s, m)));
   }
   return best;
 }
@@ -62,7 +62,7 @@ QList<BgMove> bgReferenceFirstSteps(const BgState& s) {
     tried.append(d);
     for (const BgMove& m : bgMovesForDie(s, d)) {
       all.append(m);
-      lengths.append(1 + bgLongestPlay(bgStepUnchecked(s, m)));
+      lengths.append(1 + bgLongestPlay(bgReferenceStep(s, m)));
     }
   }
   const int best = lengths.isEmpty() ? 0 : *std::max_element(lengths.begin(), lengths.end());
