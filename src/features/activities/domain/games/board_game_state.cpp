@@ -1,0 +1,111 @@
+#include "features/activities/domain/games/board_game_state.h"
+
+#include "core/json/json_read.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavrune {
+
+namespace {
+
+// Both sides lower-cased, then compared.
+bool boardGameSameUser(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+
+bool boardGameListHolds(const QStringList& names, const QString& name) {
+  for (const QString& n : names) {
+    if (boardGameSameUser(n, name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool BoardGameState::seated(const QString& name) const { return boardGameListHolds(players, name); }
+
+bool BoardGameState::outgoingChallenge(const QString& name) const {
+  return phase == QLatin1String("lobby") && !chFrom.isEmpty() && boardGameSameUser(chFrom, name);
+}
+
+bool BoardGameState::incomingChallenge(const QString& name) const {
+  return phase == QLatin1String("lobby") && !chTo.isEmpty() && boardGameSameUser(chTo, name);
+}
+
+bool BoardGameState::challengePending() const { return !chFrom.isEmpty() || !chTo.isEmpty(); }
+
+bool BoardGameState::isMyTurn(const QString& name) const {
+  return phase == QLatin1String("play") && result.isEmpty() && !turn.isEmpty() && boardGameSameUser(turn, name);
+}
+
+QString BoardGameState::sideOf(const QString& name) const {
+  if (!players.isEmpty() && boardGameSameUser(players.at(0), name)) return QStringLiteral("w");
+  if (players.size() > 1 && boardGameSameUser(players.at(1), name)) return QStringLiteral("b");
+  return QString();
+}
+
+qint64 BoardGameState::secondsLeft(qint64 nowMs) const {
+  if (!timedPlay()) return 0;
+  const qint64 remaining = deadlineMs - nowMs;
+  if (remaining <= 0) return 0;
+  return remaining / 1000 + (remaining % 1000 != 0 ? 1 : 0);
+}
+
+bool BoardGameState::timedPlay() const { return phase == QLatin1String("play") && deadlineMs > 0; }
+
+BoardGameState BoardGameFrame::common() {
+  BoardGameState state;
+  state.phase = text("phase", QStringLiteral("lobby"));
+  state.joined = texts("joined");
+  state.players = texts("players");
+  state.you = text("you");
+  state.turn = text("turn");
+  state.deadlineMs = integer("deadlineMs", 0);
+  state.winner = text("winner");
+  state.result = text("result");
+  state.chFrom = text("chFrom");
+  state.chTo = text("chTo");
+  state.rematchBy = texts("rematchBy");
+  checkNumber("yourSeat");
+  return state;
+}
+
+QString BoardGameFrame::text(const char* key, const QString& missing) const {
+  const QJsonValue v = frame_.value(QLatin1String(key));
+  return json::present(v) ? json::text(v) : missing;
+}
+
+QStringList BoardGameFrame::texts(const char* key) const {
+  QStringList out;
+  const QJsonArray items = json::array(frame_.value(QLatin1String(key)));
+  out.reserve(items.size());
+  for (const QJsonValue& item : items) out.append(json::text(item));
+  return out;
+}
+
+QStringList BoardGameFrame::cells(const char* key, int cells) const {
+  QStringList out = texts(key);
+  if (out.size() > cells) out.resize(cells);
+  while (out.size() < cells) out.append(QString());
+  return out;
+}
+
+qint64 BoardGameFrame::integer(const char* key, qint64 missing) {
+  const QJsonValue v = frame_.value(QLatin1String(key));
+  if (!json::present(v)) return missing;
+  if (!v.isDouble()) {
+    readable_ = false;
+    return missing;
+  }
+  return json::numberInt(v);
+}
+
+int BoardGameFrame::index(const char* key, int missing) {
+  const qint64 n = integer(key, missing);
+  return static_cast<int>(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool BoardGameFrame::isTrue(const char* key) const { return json::isTrue(frame_.value(QLatin1String(key))); }
+
+void BoardGameFrame::checkNumber(const char* key) { integer(key, 0); }
+
+}  // namespace tavrune
