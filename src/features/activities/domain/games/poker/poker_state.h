@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Hold'em as the service sends it: one whole table per state frame. The
+// client only shows it and offers the actions it allows.
+namespace tavrune {
+
+// Rank 2..14 (11 jack .. 14 ace), suit 0 spades, 1 hearts, 2 diamonds, 3 clubs;
+// taken as sent (the faces decide how an odd value shows).
+struct PkCard {
+  int r = 0;
+  int s = 0;
+  bool operator==(const PkCard&) const = default;
+};
+
+struct PkSeat {
+  QString id;
+  qint64 stack = 0;
+  qint64 bet = 0;  // put in during the current betting round
+  bool folded = false;
+  bool allIn = false;
+  bool out = false;
+  bool turn = false;
+  QList<PkCard> cards;
+};
+
+struct PkWin {
+  QString id;
+  qint64 amount = 0;
+  QString desc;
+  QList<PkCard> cards;
+};
+
+struct PkState {
+  QString phase = QStringLiteral("lobby");
+  QString street;
+  QList<PkCard> board;
+  qint64 pot = 0;
+  qint64 currentBet = 0;
+  qint64 minRaise = 0;
+  qint64 callAmt = 0;
+  qint64 sb = 10;
+  qint64 bb = 20;
+  QString toAct;
+  qint64 deadlineMs = 0;
+  qint64 startInMs = 0;
+  QList<PkSeat> seats;
+  QStringList joined;
+  bool reveal = false;
+  bool handOver = false;
+  QStringList winners;
+  QString winDesc;
+  QList<PkWin> wins;
+  QString splitNote;
+
+  // Strict: an integer field holding anything but a number, or "seats",
+  // "joined", "winners" or "wins" holding anything but an array, makes the
+  // whole frame unreadable (nothing). Entries that are no object are skipped.
+  static std::optional<PkState> fromJson(const QJsonObject& frame);
+
+  // The first seat of `me`, letter case ignored; null when none.
+  const PkSeat* mySeat(const QString& me) const;
+  // "toAct" is me, letter case ignored, seated or not.
+  bool isMyTurn(const QString& me) const;
+  // My stack plus my bet; 0 without a seat.
+  qint64 maxRaiseTo(const QString& me) const;
+  // The lobby has two joined, whoever they are.
+  bool canStart() const;
+};
+
+}  // namespace tavrune
