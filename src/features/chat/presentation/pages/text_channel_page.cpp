@@ -26,6 +26,7 @@
 #include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/chat/presentation/views/slash_command_bar.h"
 #include "features/chat/presentation/views/slash_picker_panel.h"
+#include "features/chat/presentation/views/suggestion_panel.h"
 #include "features/message_ops/message_ops_providers.h"
 #include "features/saved/saved_providers.h"
 #include "shared/desktop/desktop_shell.h"
@@ -119,6 +120,8 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   column->addWidget(typingLabel_);
   buildBotParts();
   column->addWidget(slashPicker_);
+  suggestionPanel_ = new SuggestionPanel(*composer_, this);
+  column->addWidget(suggestionPanel_);
   column->addWidget(slashBar_);
 
   replyBar_ = new QWidget(this);
