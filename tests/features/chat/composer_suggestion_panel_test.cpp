@@ -6,6 +6,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "../../shared/view_shots.h"
 
@@ -168,4 +169,22 @@ TEST_F(ComposerSuggestionPanelTest, Shots) {
                   spinUntil([] { return false; }, 100);
                 }};
   expectShots(saveShots(spec));
+}
+
+TEST_F(ComposerSuggestionPanelTest, APasteIntoAFullComposerKeepsWhatFollowsIt) {
+  open();
+  auto* row = page->findChild<ChatComposerRow*>();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->maxLength(), 2000);
+  const QString typed = QString(1990, QChar('a')) + "the end";
+  field->setPlainText(typed);
+  QTextCursor c = field->textCursor();
+  c.setPosition(5);
+  field->setTextCursor(c);
+  field->insertPlainText(QString(20, QChar('P')));
+  EXPECT_EQ(field->toPlainText().size(), 2000);
+  EXPECT_TRUE(field->toPlainText().endsWith("the end"));
+  EXPECT_EQ(field->toPlainText().mid(5, 4), "PPPa") << "three of the pasted units fitted";
+  EXPECT_EQ(field->textCursor().position(), 8);
+  EXPECT_EQ(page->composer().text(), field->toPlainText());
 }
