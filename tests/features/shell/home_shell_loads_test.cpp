@@ -230,6 +230,18 @@ TEST_F(HomeShellLoadsTest, FoldersFromTheServerWinAndLocalOnesSeedAnEmptyAccount
   EXPECT_EQ(prefsStore->getStringList("serverFolders"), QStringList({"g9=Srv"}));
 }
 
+TEST_F(HomeShellLoadsTest, TheGuildSearchSendsItsQueryAsWritten) {
+  const QString odd = QStringLiteral("a+b %2e&q=x");
+  service.on("GET", "/messages/search", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+  ShellRemoteDataSource source(container->read(dioProvider));
+  await(source.searchMessages("g+1", odd));
+  const auto req = service.last("GET", "/messages/search");
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->query.queryItemValue("q", QUrl::FullyDecoded), odd);
+  EXPECT_EQ(req->query.queryItemValue("guild", QUrl::FullyDecoded), "g+1");
+  EXPECT_FALSE(req->query.query(QUrl::FullyEncoded).contains('+')) << "a bare plus reads as a space";
+}
+
 TEST_F(HomeShellLoadsTest, FolderBodyLeavesBlankNamesOut) {
   OrderedMap<QString> map;
   map.insert("g1", "A=B");

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 
 using namespace tavrune;
@@ -107,6 +108,26 @@ TEST_F(ForumChannelPageTest, ALateReplyToAnOldFilterNeverReplacesTheNewOne) {
   ASSERT_EQ(page->posts().size(), 1);
   EXPECT_EQ(page->posts().first().value("id").toString(), "i1");
   EXPECT_TRUE(page->findChild<QPushButton*>("forum_filter_idea")->isChecked());
+}
+
+TEST_F(ForumChannelPageTest, TheRefreshButtonAndF5ReloadWhileThePostsStay) {
+  auto page = open();
+  QToolButton* refresh = page->findChild<QToolButton*>("forum_refresh");
+  ASSERT_TRUE(refresh);
+  EXPECT_EQ(refresh->toolTip(), L10n::t("refresh"));
+  service.on("GET", "/forum/posts", FakeReply::held());
+  const int before = gets("/forum/posts");
+  click(refresh);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_EQ(page->posts().size(), 2) << "the list stays while it refreshes";
+  EXPECT_FALSE(page->loading());
+  service.releaseHeld(FakeReply::json(forumReply(QJsonArray{posts[0]}, tags)));
+  ASSERT_TRUE(spinUntil([&] { return page->posts().size() == 1; }));
+  service.on("GET", "/forum/posts", FakeReply::json(forumReply(posts, tags)));
+  page->setFocus();
+  QTest::keyClick(page.get(), Qt::Key_F5);
+  ASSERT_TRUE(spinUntil([&] { return page->posts().size() == 2; }));
+  EXPECT_EQ(gets("/forum/posts"), before + 2);
 }
 
 TEST_F(ForumChannelPageTest, AFailedReloadKeepsThePostsSilently) {
@@ -279,4 +300,27 @@ TEST_F(ForumChannelPageTest, TagManagerAddsAndDeletesAndRedraws) {
   EXPECT_TRUE(dialog->findChild<QWidget*>("tag_row_bug"));
   EXPECT_TRUE(snackText(page.get()).isEmpty());
   EXPECT_TRUE(dialog->isVisible());  // stays open until "close"
+}
+
+TEST_F(ForumChannelPageTest, ATagReplyAfterTheManagerClosedIsDropped) {
+  auto page = open("zed", true);
+  for (const char* path : {"/channels/forum/tags/create", "/channels/forum/tags/delete"}) {
+    SCOPED_TRACE(path);
+    service.on("POST", path, FakeReply::held());
+    auto task = page->manageTags();
+    QDialog* dialog = dialogNamed("manage_tags_dialog");
+    ASSERT_TRUE(dialog);
+    if (QString::fromLatin1(path).endsWith(QStringLiteral("create"))) {
+      dialog->findChild<QLineEdit*>("tag_name_field")->setText("Docs");
+      click(dialog->findChild<QToolButton*>("tag_add"));
+    } else {
+      click(dialog->findChild<QWidget*>("tag_row_bug")->findChild<QToolButton*>("tag_delete"));
+    }
+    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    click(dialog->findChild<QPushButton*>("dialog_close"));
+    ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+    service.releaseHeld(FakeReply::json(QJsonObject{}));
+    spinUntil([] { return false; }, 150);  // the reload and the late answer come and go
+    EXPECT_EQ(page->tags().size(), 2);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/network/query_encoding.h"
 #include "core/network/read_list.h"
 
 #include <QJsonArray>
@@ -146,9 +147,7 @@ QCoro::Task<> ShellRemoteDataSource::ping(QString status, std::optional<QString>
 }
 
 QCoro::Task<QList<QJsonObject>> ShellRemoteDataSource::searchMessages(QString guildId, QString query) {
-  QUrlQuery params;
-  params.addQueryItem(QStringLiteral("guild"), guildId);
-  params.addQueryItem(QStringLiteral("q"), query);
+  const QUrlQuery params = encodedQuery({{QStringLiteral("guild"), guildId}, {QStringLiteral("q"), query}});
   QCoro::Task<QList<QJsonObject>> request =
       dioGetList(*client_, QStringLiteral("/messages/search"), QStringLiteral("messages"), params);
   QList<QJsonObject> hits = co_await request;
