@@ -239,13 +239,23 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   if (l.pending) painter.setOpacity(0.6);
   if (!l.avatar.isNull()) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(l.nameColor);
+    painter.setBrush(l.avatarColor.isValid() ? l.avatarColor : l.nameColor);
     painter.drawEllipse(l.avatar);
-    painter.setPen(Qt::white);
-    QFont f = style.name;
-    f.setPixelSize(16);
-    painter.setFont(f);
-    painter.drawText(l.avatar, Qt::AlignCenter, l.initial);
+    if (!l.avatarImage.isNull()) {
+      painter.save();
+      QPainterPath circle;
+      circle.addEllipse(l.avatar);
+      painter.setClipPath(circle, Qt::IntersectClip);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(l.avatar, l.avatarImage);
+      painter.restore();
+    } else {
+      painter.setPen(Qt::white);
+      QFont f = style.name;
+      f.setPixelSize(16);
+      painter.setFont(f);
+      painter.drawText(l.avatar, Qt::AlignCenter, l.initial);
+    }
     painter.setFont(style.name);
     painter.setPen(l.nameColor);
     painter.drawText(l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name);
