@@ -163,7 +163,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
       else composer_->send();
     });
     connect(composerRow_->emojiButton(), &QToolButton::clicked, this, [this] {
-      EmojiSheet::popUp(this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
+      EmojiSheet::popUp(EmojiSheet::Kind::Composer, this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
                         [this](const QString& e) { composer_->insertEmoji(e); });
     });
     connect(composerRow_->field(), &QPlainTextEdit::textChanged, this, [this] {

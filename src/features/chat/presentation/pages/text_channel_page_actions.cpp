@@ -184,7 +184,7 @@ void TextChannelPage::loadSavedIds() {
 
 void TextChannelPage::pickReaction(qint64 messageId) {
   if (messageId == 0) return;
-  EmojiSheet::popUp(this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
+  EmojiSheet::popUp(EmojiSheet::Kind::Reaction, this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
 }
 
 void TextChannelPage::react(qint64 messageId, QString emoji) {
