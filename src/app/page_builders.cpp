@@ -180,7 +180,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = args.username;
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = args.jumpTo;
-    params.embedded = true;
+    // A channel opened from the pane has the full app bar: topic and purge included.
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
