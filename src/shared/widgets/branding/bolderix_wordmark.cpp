@@ -198,7 +198,9 @@ void BolderixWordmark::cycleCompleted() {
   Clock::instance().singleShot(pauseMs, pause, [this, pause] {
     pause->deleteLater();
     pause_ = nullptr;
-    strike();
+    // The reduce-motion setting turned on meanwhile stops the mark here.
+    if (motionAllowed()) strike();
+    else followWindow();
   });
 }
 

@@ -128,16 +128,15 @@ TEST_F(BrandMarksTest, TheAppsReduceMotionSettingKeepsTheWordmarkStill) {
   EXPECT_FALSE(mark.running());
   EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
   EXPECT_EQ(clock().activeTimers(), 0);
-  // Turned off, the mark starts the next time it is shown; turned on, it stops.
+  // Turned off, the mark starts the next time it is shown.
   AppSettings::reduceMotion = false;
   mark.hide();
   mark.show();
   QApplication::processEvents();
   EXPECT_TRUE(mark.running());
+  // Turned on while it runs, the mark stops at the end of its cycle.
   AppSettings::reduceMotion = true;
-  mark.hide();
-  mark.show();
-  QApplication::processEvents();
+  advance(5000);
   EXPECT_FALSE(mark.running());
   EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
   EXPECT_EQ(clock().activeTimers(), 0);
