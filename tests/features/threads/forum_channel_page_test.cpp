@@ -2,6 +2,7 @@
 
 #include "threads_pages_env.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -306,21 +307,39 @@ TEST_F(ForumChannelPageTest, ATagReplyAfterTheManagerClosedIsDropped) {
   auto page = open("zed", true);
   for (const char* path : {"/channels/forum/tags/create", "/channels/forum/tags/delete"}) {
     SCOPED_TRACE(path);
+    const bool creating = QString::fromLatin1(path).endsWith(QStringLiteral("create"));
     service.on("POST", path, FakeReply::held());
     auto task = page->manageTags();
     QDialog* dialog = dialogNamed("manage_tags_dialog");
     ASSERT_TRUE(dialog);
-    if (QString::fromLatin1(path).endsWith(QStringLiteral("create"))) {
-      dialog->findChild<QLineEdit*>("tag_name_field")->setText("Docs");
+    QLineEdit* name = dialog->findChild<QLineEdit*>("tag_name_field");
+    if (creating) {
+      name->setText("Docs");
       click(dialog->findChild<QToolButton*>("tag_add"));
     } else {
       click(dialog->findChild<QWidget*>("tag_row_bug")->findChild<QToolButton*>("tag_delete"));
     }
     ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    // The answer lands while the closed manager still exists: after it has
+    // closed, before its deletion comes round (held off here).
+    struct HoldDeletion : QObject {
+      bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::DeferredDelete; }
+    } holdDeletion;
+    dialog->installEventFilter(&holdDeletion);
+    bool answered = false;
+    QString nameAfter;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&] {
+      service.releaseHeld(FakeReply::json(QJsonObject{}));
+      answered = spinUntil([&] { return gets("/forum/posts") >= 2 + (creating ? 0 : 1); });
+      spinUntil([] { return false; }, 100);
+      nameAfter = name->text();
+    });
     click(dialog->findChild<QPushButton*>("dialog_close"));
     ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
-    service.releaseHeld(FakeReply::json(QJsonObject{}));
-    spinUntil([] { return false; }, 150);  // the reload and the late answer come and go
+    dialog->removeEventFilter(&holdDeletion);
+    delete dialog;
+    EXPECT_TRUE(answered);
+    if (creating) EXPECT_EQ(nameAfter, "Docs") << "a closed manager is left as it was";
     EXPECT_EQ(page->tags().size(), 2);
   }
 }
