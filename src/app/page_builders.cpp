@@ -209,7 +209,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
     params.jumpTo = args.jumpTo;
     params.lockReason = args.lockReason;
-    params.embedded = true;
+    // A channel opened from the pane has the full app bar: topic and purge included.
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));

@@ -523,6 +523,88 @@ TEST_F(ChannelToolsPageTest, ARefusedReactionSaysNothingAndTheListReloads) {
   }
 }
 
+TEST_F(ChannelToolsPageTest, ARefusedSaveOrUnsaveLeavesTheMessageAsItWas) {
+  struct Case {
+    const char* name;
+    qint64 id;          // 2 is saved when the page opens, 3 is not
+    const char* path;   // what the action asks, before and after the refusal
+  };
+  for (const Case& c : {Case{"save refused", 3, "/saved"}, Case{"unsave refused", 2, "/saved/remove"}}) {
+    SCOPED_TRACE(c.name);
+    open();
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/saved") >= 1; }));
+    spinUntil([] { return false; }, 30);
+    service.clearLog();
+    service.on("POST", c.path, FakeReply::error("no", 500));
+    page->runMessageAction("save", chatMsg(c.id));
+    ASSERT_TRUE(snackSays("error_short"));
+    // The menus still offer what they offered: the same request goes out again.
+    service.on("POST", c.path, FakeReply::json(QJsonObject{}));
+    page->runMessageAction("save", chatMsg(c.id));
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", c.path) == 2; }));
+    EXPECT_EQ(service.count("POST", "/saved") + service.count("POST", "/saved/remove"), 2);
+  }
+}
+
+TEST_F(ChannelToolsPageTest, ScheduledRowsGoOnlyThroughTheirDeleteIconAfterAsking) {
+  service.on("GET", "/messages/scheduled",
+             FakeReply::json(QJsonObject{{"scheduled", QJsonArray{QJsonObject{{"id", 7}, {"text", "first"},
+                                                                              {"sendAt", "2026-06-01T10:00:00.000Z"}},
+                                                                  QJsonObject{{"id", 8}, {"text", "second"},
+                                                                              {"sendAt", "2026-06-02T10:00:00.000Z"}}}}}));
+  service.on("POST", "/messages/schedule/cancel", FakeReply::error("no", 500));
+  open();
+  tap("tool_scheduled_h");
+  QDialog* sheet = dialog("scheduledSheet");
+  ASSERT_TRUE(sheet);
+  auto rows = [&] { return sheet->findChildren<QWidget*>("scheduledRow").size(); };
+  auto deleteIcon = [&](int row) {
+    QList<QToolButton*> icons = sheet->findChildren<QToolButton*>("scheduledDelete");
+    return icons.value(row);
+  };
+  EXPECT_EQ(labelsIn(sheet, "scheduledText"), (QStringList{"first", "second"}));
+  ASSERT_EQ(rows(), 2);
+
+  // A click on a row opens nothing and withdraws nothing.
+  QTest::mouseClick(sheet->findChildren<QLabel*>("scheduledText").first(), Qt::LeftButton);
+  spinUntil([] { return false; }, 50);
+  EXPECT_TRUE(noDialog("confirmActionDialog"));
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_EQ(service.count("POST", "/messages/schedule/cancel"), 0);
+
+  // Not confirmed: nothing is asked.
+  deleteIcon(0)->click();
+  QDialog* confirm = dialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  confirm->findChild<QPushButton*>("confirmCancel")->click();
+  spinUntil([] { return false; }, 50);
+  EXPECT_EQ(service.count("POST", "/messages/schedule/cancel"), 0);
+
+  // Refused: the page says so and the row stays.
+  deleteIcon(0)->click();
+  confirm = dialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  confirm->findChild<QPushButton*>("confirmOk")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/messages/schedule/cancel") == 1; }));
+  EXPECT_EQ(service.last("POST", "/messages/schedule/cancel")->jsonObject(), (QJsonObject{{"id", 7}}));
+  EXPECT_TRUE(snackSays("error_short"));
+  EXPECT_EQ(rows(), 2);
+
+  // Withdrawn: the row leaves; the last one leaves "no_scheduled".
+  service.on("POST", "/messages/schedule/cancel", FakeReply::json(QJsonObject{}));
+  for (const qint64 id : {8, 7}) {
+    deleteIcon(id == 8 ? 1 : 0)->click();
+    confirm = dialog("confirmActionDialog");
+    ASSERT_TRUE(confirm);
+    confirm->findChild<QPushButton*>("confirmOk")->click();
+    ASSERT_TRUE(spinUntil([&] { return service.last("POST", "/messages/schedule/cancel")->jsonObject() ==
+                                        QJsonObject{{"id", id}}; }));
+    ASSERT_TRUE(spinUntil([&] { return rows() == (id == 8 ? 1 : 0); }));
+  }
+  EXPECT_EQ(labelsIn(sheet, "noScheduled"), QStringList{L10n::t("no_scheduled")});
+  EXPECT_TRUE(sheet->isVisible());
+}
+
 TEST_F(ChannelToolsPageTest, ACopiedLinkOpensInTheWebApp) {
   const ServiceAddresses before = ServerConfig::addresses();
   ServiceAddresses a = before;

@@ -24,6 +24,7 @@ struct FakeRecorderScript {
   bool starts = true;
   QString stoppedPath = QStringLiteral("/rec/1.m4a");
   bool stopThrows = false;
+  qint64 stopDelayMs = 0;  // the encoder takes this long to finish the file
   QStringList calls;
   int made = 0;
 };
@@ -49,7 +50,12 @@ class FakeVoiceNoteRecorder : public VoiceNoteRecorder {
   QCoro::Task<QString> stop() override {
     script_.calls << QStringLiteral("stop");
     if (script_.stopThrows) throw std::runtime_error("encoder broke");
-    co_return script_.stoppedPath;
+    const QString path = script_.stoppedPath;
+    if (script_.stopDelayMs > 0) {
+      QCoro::Task<> finishing = Clock::instance().sleep(script_.stopDelayMs);
+      co_await std::move(finishing);
+    }
+    co_return path;
   }
   QString fileExtension() const override { return QStringLiteral("m4a"); }
   void breakOff() { emit failed(); }
@@ -276,4 +282,24 @@ TEST_F(VoiceNoteControllerTest, ARecordingLeavesNothingOnDiskOnceSentFailedOrCan
   startRecording();
   await(voice->cancel());
   EXPECT_FALSE(QFile::exists(cancelledFile));
+}
+
+TEST_F(VoiceNoteControllerTest, AStopThatDoesNotFinishTheFileInTimeIsGivenUp) {
+  startRecording();
+  script.stopDelayMs = 60'000;
+  QCoro::Task<> stopping = voice->toggle();
+  clock->advance(VoiceNoteController::kStopLimitMs - 1);
+  EXPECT_TRUE(voice->recording());
+  clock->advance(1);
+  EXPECT_FALSE(voice->recording()) << "the bar gives way to the composer again";
+  EXPECT_EQ(notices, QStringList{"mic_unavailable"});
+  // The next note starts at once; the late file of the first is never sent.
+  script.stopDelayMs = 0;
+  startRecording();
+  clock->advance(60'000);
+  EXPECT_TRUE(voice->recording());
+  EXPECT_TRUE(sent.isEmpty());
+  EXPECT_TRUE(reads.isEmpty());
+  await(voice->toggle());
+  EXPECT_EQ(sent.size(), 1);
 }

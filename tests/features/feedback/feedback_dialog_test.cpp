@@ -4,6 +4,7 @@
 #include "features/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 using namespace tavrune;
@@ -33,6 +34,25 @@ TEST_F(FeedbackDialogTest, SendIsEnabledOnlyForMoreThanBlanks) {
   EXPECT_TRUE(sendButton(d.get())->isEnabled());
   text(d.get())->setPlainText(QString(4100, QChar('x')));
   EXPECT_EQ(text(d.get())->toPlainText().size(), FeedbackDialog::kFieldLimit);
+}
+
+TEST_F(FeedbackDialogTest, AFullFieldRefusesMoreInputAndNeverSplitsAPair) {
+  auto d = open();
+  QPlainTextEdit* field = text(d.get());
+  field->setPlainText(QString(FeedbackDialog::kFieldLimit - 5, QChar('a')) + "tail");
+  QTextCursor c = field->textCursor();
+  c.setPosition(10);
+  field->setTextCursor(c);
+  field->insertPlainText("XYZ");  // one unit is left: only "X" goes in
+  EXPECT_EQ(field->toPlainText().size(), FeedbackDialog::kFieldLimit);
+  EXPECT_TRUE(field->toPlainText().endsWith("tail")) << "the end of the text stays";
+  EXPECT_EQ(field->toPlainText().mid(10, 2), "Xa");
+  field->setPlainText(QString(FeedbackDialog::kFieldLimit - 1, QChar('a')));
+  field->moveCursor(QTextCursor::End);
+  field->insertPlainText(QString::fromUtf8("😀"));
+  EXPECT_EQ(field->toPlainText(), QString(FeedbackDialog::kFieldLimit - 1, QChar('a'))) << "no half of a pair";
+  EXPECT_EQ(d->findChild<QLabel*>("feedback_counter")->text(),
+            QStringLiteral("%1/%2").arg(FeedbackDialog::kFieldLimit - 1).arg(FeedbackDialog::kFieldLimit));
 }
 
 TEST_F(FeedbackDialogTest, WhileSendingEverythingIsDisabledAndAFailureKeepsTheText) {

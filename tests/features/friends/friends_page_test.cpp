@@ -6,6 +6,8 @@
 #include "social_page_env.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -179,4 +181,22 @@ TEST_F(FriendsPageTest, Shots) {
                 },
                 {QSize(820, 560), QSize(1280, 800)}, [] { QCoreApplication::processEvents(); }};
   expectShots(saveShots(spec), 2);
+}
+
+TEST_F(FriendsPageTest, ALongListBuildsItsRowsAsTheyComeIntoView) {
+  QJsonArray friends;
+  for (int i = 0; i < 250; ++i) friends.append(QJsonObject{{"username", QStringLiteral("friend%1").arg(i, 3, 10, QChar('0'))}});
+  service.on("GET", "/friends", FakeReply::json(QJsonObject{{"friends", friends}, {"blocked", QJsonArray{"troll"}}}));
+  auto page = open();
+  auto rows = [&] { return page->findChildren<QWidget*>("friend_row").size(); };
+  EXPECT_GT(rows(), 0);
+  EXPECT_LT(rows(), 100) << "only the rows near the view are built";
+  EXPECT_FALSE(rowOf(page.get(), "troll"));
+  QScrollBar* bar = page->findChild<QScrollArea*>("friends_scroll")->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] {
+    bar->setValue(bar->maximum());
+    return rowOf(page.get(), "troll") != nullptr;
+  }));
+  EXPECT_EQ(rows(), 251);
+  EXPECT_EQ(headings(page.get()), (QStringList{heading("friends_hdr", 250), heading("blocked", 1)}));
 }

@@ -7,6 +7,8 @@
 #include "shared/view_shots.h"
 #include "features/friends/social_page_env.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QToolButton>
 
@@ -149,4 +151,25 @@ TEST_F(NotificationsPageTest, Shots) {
                 [this](QWidget* host) { return new NotificationsPage(*container, {}, host); },
                 {QSize(820, 560), QSize(1280, 800)}, [this] { settle(); }};
   expectShots(saveShots(spec), 2);
+}
+
+TEST_F(NotificationsPageTest, ALongInboxBuildsItsRowsAsTheyComeIntoView) {
+  QJsonArray many;
+  for (int i = 1; i <= 300; ++i) many.append(notification(i, "warning", "note", true));
+  serve(many);
+  auto page = open();
+  auto rows = [&] { return page->findChildren<QWidget*>("notification_row").size(); };
+  const qsizetype first = rows();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 100) << "only the rows near the view are built";
+  auto* scroll = page->findChild<QScrollArea*>();
+  ASSERT_TRUE(scroll);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  // Scrolling to the end, again and again, reaches every row.
+  ASSERT_TRUE(spinUntil([&] {
+    bar->setValue(bar->maximum());
+    return rows() == 300;
+  }));
+  EXPECT_TRUE(row(page.get(), 300));
+  EXPECT_TRUE(row(page.get(), 1));
 }

@@ -39,6 +39,16 @@ TEST(ProfileReaderTest, FlagsCountOnlyForTrueAndTextsMustBeTexts) {
   EXPECT_EQ(ProfileModel::toMap(p).value("connections").toArray().first().toObject().value("type"), "github");
 }
 
+TEST_F(ProfileDataLayerTest, TheUserNameTravelsAsWritten) {
+  const QString odd = QStringLiteral("a+b %2e&x");
+  service.on("GET", "/users/profile", FakeReply::json(QJsonObject{}));
+  await(source()->getProfile(odd));
+  const auto req = service.last("GET", "/users/profile");
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->query.queryItemValue("username", QUrl::FullyDecoded), odd);
+  EXPECT_FALSE(req->query.query(QUrl::FullyEncoded).contains('+')) << "a bare plus reads as a space";
+}
+
 TEST_F(ProfileDataLayerTest, ANotFoundProfileFailsWithItsText) {
   service.on("GET", "/users/profile", FakeReply::error("user not found", 404));
   auto ghost = read(profileProvider("ghost"));

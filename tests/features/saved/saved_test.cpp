@@ -1,3 +1,4 @@
+#include "core/network/read_list.h"
 #include "core/json/json_read.h"
 #include "features/saved/saved_providers.h"
 
@@ -27,13 +28,20 @@ TEST(SavedMessageReaderTest, ReadsEachFieldWithItsDefault) {
        {9'007'199'254'740'993, "c1", "ann", "hi", true}},
       {R"({})", {0, "", "", "", false}},
       {R"({"messageId":12.9,"channelId":44,"username":7,"text":null})", {12, "44", "7", "", false}},
-      {R"({"messageId":"12","available":"true"})", {0, "", "", "", false}},
+      {R"({"messageId":null,"available":"true"})", {0, "", "", "", false}},
       {R"({"available":1})", {0, "", "", "", false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
     EXPECT_EQ(SavedMessage::fromJson(json::parseObject(QByteArray(c.json)).value()), c.expected);
   }
+}
+
+TEST_F(SavedTest, AMessageIdWrittenAsTextMakesTheReadFail) {
+  EXPECT_THROW(SavedMessage::fromJson(QJsonObject{{"messageId", "12"}}), JsonTypeError);
+  service.on("GET", "/saved",
+             FakeReply::json(QJsonObject{{"saved", QJsonArray{QJsonObject{{"messageId", 2}}, QJsonObject{{"messageId", "12"}}}}}));
+  EXPECT_FALSE(await(controller()->getSaved()).has_value()) << "absent, not a list with a message 0";
 }
 
 TEST_F(SavedTest, EveryOperationSendsItsRequest) {

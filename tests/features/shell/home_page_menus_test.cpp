@@ -146,6 +146,8 @@ TEST_F(HomePageMenusTest, JoinWithACodeTypedWithBlanks) {
   spinUntil([this] { return service.count("POST", "/guilds/join") > 0; });
   ASSERT_EQ(service.count("POST", "/guilds/join"), 1);
   EXPECT_EQ(service.last("POST", "/guilds/join")->jsonObject().value("inviteCode").toString(), "Xy12");
+  // The answer and the reload it starts land here, not in the next test's frame.
+  settle();
 }
 
 TEST_F(HomePageMenusTest, ABlankSearchRunsNoSearch) {

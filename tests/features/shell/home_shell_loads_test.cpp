@@ -1,4 +1,5 @@
 #include "core/app_kernel/key_value_list.h"
+#include "features/message_ops/data/datasources/message_ops_remote_data_source.h"
 #include "features/shell/home_shell_env.h"
 
 #include "core/app_kernel/app_settings.h"
@@ -280,6 +281,19 @@ TEST_F(HomeShellLoadsTest, FoldersFromTheServerWinAndLocalOnesSeedAnEmptyAccount
   EXPECT_EQ(service.count("POST", "/guilds/folders"), 0);
   EXPECT_EQ(AppSettings::serverFolder.keys(), QStringList({"g9"}));
   EXPECT_EQ(prefsStore->getStringList("serverFolders"), QStringList({"g9=Srv"}));
+}
+
+TEST_F(HomeShellLoadsTest, TheGuildSearchSendsItsQueryAsWritten) {
+  const QString odd = QStringLiteral("a+b %2e&q=x");
+  service.on("GET", "/messages/search", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+  // The frame's guild search runs through the message operations' source.
+  MessageOpsRemoteDataSourceImpl source(container->read(dioProvider));
+  await(source.search("g+1", odd));
+  const auto req = service.last("GET", "/messages/search");
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->query.queryItemValue("q", QUrl::FullyDecoded), odd);
+  EXPECT_EQ(req->query.queryItemValue("guild", QUrl::FullyDecoded), "g+1");
+  EXPECT_FALSE(req->query.query(QUrl::FullyEncoded).contains('+')) << "a bare plus reads as a space";
 }
 
 TEST_F(HomeShellLoadsTest, FolderBodyLeavesBlankNamesOut) {

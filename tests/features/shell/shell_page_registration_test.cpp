@@ -2,6 +2,8 @@
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/shell/home_shell_env.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/discover_servers_page.h"
@@ -10,6 +12,9 @@
 #include "features/shell/shell_providers.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,31 @@ TEST_F(ShellPageRegistrationTest, TheChannelPaneTakesTheSessionsUser) {
   auto* pane = qobject_cast<ChannelPane*>(build("/channels/g1/c1"));
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->username(), "ann");
+}
+
+TEST_F(ShellPageRegistrationTest, AChannelFromThePaneHasTheAppBarWithTopicAndPurge) {
+  QJsonObject guild = guildJson("g1", {{"c1", "text"}}, "owner");
+  QJsonArray channels = guild.value("channels").toArray();
+  QJsonObject c1 = channels[0].toObject();
+  c1.insert("topic", "Plans for the weekend");
+  channels[0] = c1;
+  guild.insert("channels", channels);
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{guild}));
+  service.on("GET", "/messages", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{}}}));
+  auto* pane = qobject_cast<ChannelPane*>(build("/channels/g1/c1"));
+  ASSERT_NE(pane, nullptr);
+  await(appContainer().read(guildsControllerProvider)->load());
+  QWidget* chat = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    chat = pane->findChild<QWidget*>("text-c1");
+    return chat != nullptr;
+  }));
+  EXPECT_TRUE(chat->findChild<QWidget*>("chatAppBar"));
+  EXPECT_FALSE(chat->findChild<QWidget*>("chatHeaderStrip"));
+  ASSERT_TRUE(chat->findChild<QLabel*>("chatTopic"));
+  EXPECT_EQ(chat->findChild<QLabel*>("chatTopic")->text(), "Plans for the weekend");
+  EXPECT_TRUE(chat->findChild<QToolButton*>("act_purge"));
 }
 
 TEST_F(ShellPageRegistrationTest, HubAndDiscoverAreTheShellsOwnPages) {

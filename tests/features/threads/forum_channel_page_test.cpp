@@ -2,11 +2,13 @@
 
 #include "threads_pages_env.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 
 using namespace tavrune;
@@ -107,6 +109,26 @@ TEST_F(ForumChannelPageTest, ALateReplyToAnOldFilterNeverReplacesTheNewOne) {
   ASSERT_EQ(page->posts().size(), 1);
   EXPECT_EQ(page->posts().first().value("id").toString(), "i1");
   EXPECT_TRUE(page->findChild<QPushButton*>("forum_filter_idea")->isChecked());
+}
+
+TEST_F(ForumChannelPageTest, TheRefreshButtonAndF5ReloadWhileThePostsStay) {
+  auto page = open();
+  QToolButton* refresh = page->findChild<QToolButton*>("forum_refresh");
+  ASSERT_TRUE(refresh);
+  EXPECT_EQ(refresh->toolTip(), L10n::t("refresh"));
+  service.on("GET", "/forum/posts", FakeReply::held());
+  const int before = gets("/forum/posts");
+  click(refresh);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_EQ(page->posts().size(), 2) << "the list stays while it refreshes";
+  EXPECT_FALSE(page->loading());
+  service.releaseHeld(FakeReply::json(forumReply(QJsonArray{posts[0]}, tags)));
+  ASSERT_TRUE(spinUntil([&] { return page->posts().size() == 1; }));
+  service.on("GET", "/forum/posts", FakeReply::json(forumReply(posts, tags)));
+  page->setFocus();
+  QTest::keyClick(page.get(), Qt::Key_F5);
+  ASSERT_TRUE(spinUntil([&] { return page->posts().size() == 2; }));
+  EXPECT_EQ(gets("/forum/posts"), before + 2);
 }
 
 TEST_F(ForumChannelPageTest, AFailedReloadKeepsThePostsSilently) {
@@ -279,4 +301,45 @@ TEST_F(ForumChannelPageTest, TagManagerAddsAndDeletesAndRedraws) {
   EXPECT_TRUE(dialog->findChild<QWidget*>("tag_row_bug"));
   EXPECT_TRUE(snackText(page.get()).isEmpty());
   EXPECT_TRUE(dialog->isVisible());  // stays open until "close"
+}
+
+TEST_F(ForumChannelPageTest, ATagReplyAfterTheManagerClosedIsDropped) {
+  auto page = open("zed", true);
+  for (const char* path : {"/channels/forum/tags/create", "/channels/forum/tags/delete"}) {
+    SCOPED_TRACE(path);
+    const bool creating = QString::fromLatin1(path).endsWith(QStringLiteral("create"));
+    service.on("POST", path, FakeReply::held());
+    auto task = page->manageTags();
+    QDialog* dialog = dialogNamed("manage_tags_dialog");
+    ASSERT_TRUE(dialog);
+    QLineEdit* name = dialog->findChild<QLineEdit*>("tag_name_field");
+    if (creating) {
+      name->setText("Docs");
+      click(dialog->findChild<QToolButton*>("tag_add"));
+    } else {
+      click(dialog->findChild<QWidget*>("tag_row_bug")->findChild<QToolButton*>("tag_delete"));
+    }
+    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    // The answer lands while the closed manager still exists: after it has
+    // closed, before its deletion comes round (held off here).
+    struct HoldDeletion : QObject {
+      bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::DeferredDelete; }
+    } holdDeletion;
+    dialog->installEventFilter(&holdDeletion);
+    bool answered = false;
+    QString nameAfter;
+    QObject::connect(dialog, &QDialog::finished, dialog, [&] {
+      service.releaseHeld(FakeReply::json(QJsonObject{}));
+      answered = spinUntil([&] { return gets("/forum/posts") >= 2 + (creating ? 0 : 1); });
+      spinUntil([] { return false; }, 100);
+      nameAfter = name->text();
+    });
+    click(dialog->findChild<QPushButton*>("dialog_close"));
+    ASSERT_TRUE(spinUntil([&] { return task.isReady(); }));
+    dialog->removeEventFilter(&holdDeletion);
+    delete dialog;
+    EXPECT_TRUE(answered);
+    if (creating) EXPECT_EQ(nameAfter, "Docs") << "a closed manager is left as it was";
+    EXPECT_EQ(page->tags().size(), 2);
+  }
 }

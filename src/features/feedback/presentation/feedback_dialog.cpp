@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/feedback/feedback_providers.h"
+#include "shared/widgets/text_length_cap.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
@@ -78,17 +79,11 @@ FeedbackDialog::FeedbackDialog(std::shared_ptr<FeedbackController> controller, Q
   counter->setAlignment(Qt::AlignTrailing);
   counter->setPalette(pal);
   column->addWidget(counter);
+  // The field counts UTF-16 units, as the service's field limit does, and
+  // refuses what does not fit; the code-point limit is checked when sending.
+  new TextLengthCap(text_, kFieldLimit);
   connect(text_, &QPlainTextEdit::textChanged, this, [this, counter] {
-    // The field counts UTF-16 units, as the service's field limit does; the
-    // code-point limit is checked when sending.
-    QString text = text_->toPlainText();
-    if (text.size() > kFieldLimit) {
-      text.truncate(kFieldLimit);
-      QSignalBlocker block(text_);
-      text_->setPlainText(text);
-      text_->moveCursor(QTextCursor::End);
-    }
-    counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kFieldLimit));
+    counter->setText(QStringLiteral("%1/%2").arg(text_->toPlainText().size()).arg(kFieldLimit));
     onTextChanged();
   });
 

@@ -1,5 +1,6 @@
 #include "shared/widgets/branding/bolderix_wordmark.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/time/clock.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
@@ -7,6 +8,7 @@
 #include "shared/typography/brand_fonts.h"
 #include "shared/widgets/branding/soft_blur.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -16,7 +18,6 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kWordmarkFrameMs = 16;
 const QString kHead = QStringLiteral("bold");
 const QString kTail = QStringLiteral("rix");
 
@@ -63,39 +64,133 @@ qreal BolderixWordmark::runeAlpha() const { return runeAlphaAt(t_, running_, m_)
 
 qreal BolderixWordmark::boltIntensity() const { return cycling_ ? boltIntensityAt(t_, m_) : 0; }
 
+bool BolderixWordmark::motionAllowed() const { return !platformDisablesAnimations() && !AppSettings::reduceMotion; }
+
+bool BolderixWordmark::mayAnimate() const {
+  if (!isVisible()) return false;
+  const QWidget* top = window();
+  return top && !top->isMinimized() && top->isActiveWindow();
+}
+
+void BolderixWordmark::watchWindow() {
+  QWidget* top = window();
+  if (top == watchedWindow_) return;
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = top;
+  if (top && top != this) top->installEventFilter(this);
+}
+
+bool BolderixWordmark::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_) {
+    switch (event->type()) {
+      case QEvent::WindowStateChange:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+      case QEvent::ActivationChange:
+      case QEvent::Show:
+      case QEvent::Hide:
+        // After the change has been applied to the window.
+        QMetaObject::invokeMethod(this, &BolderixWordmark::followWindow, Qt::QueuedConnection);
+        break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void BolderixWordmark::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (loopRequested_) return;
-  loopRequested_ = true;
-  // After the first frame, as the loop always has.
-  QMetaObject::invokeMethod(this, &BolderixWordmark::startLoop, Qt::QueuedConnection);
+  watchWindow();
+  if (!loopRequested_) {
+    loopRequested_ = true;
+    // After the first frame, as the loop always has.
+    QMetaObject::invokeMethod(this, &BolderixWordmark::startLoop, Qt::QueuedConnection);
+    return;
+  }
+  QMetaObject::invokeMethod(this, &BolderixWordmark::followWindow, Qt::QueuedConnection);
+}
+
+void BolderixWordmark::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  followWindow();
 }
 
 void BolderixWordmark::startLoop() {
-  if (platformDisablesAnimations()) return;  // the app's reduce-motion setting does not stop the mark
+  if (!motionAllowed()) return;
   running_ = true;
+  if (!mayAnimate()) {
+    paused_ = true;
+    return;
+  }
   strike();
+}
+
+void BolderixWordmark::followWindow() {
+  if (!loopRequested_) return;
+  if (!motionAllowed()) {
+    // Still and fully lit, as a mark that never started.
+    frames_->stop();
+    delete pause_;
+    cycling_ = false;
+    running_ = false;
+    paused_ = false;
+    t_ = 0;
+    update();
+    return;
+  }
+  if (!running_) {
+    startLoop();
+    return;
+  }
+  const bool may = mayAnimate();
+  if (!may && !paused_) {
+    // Rest as at the end of a cycle, with no timer left.
+    frames_->stop();
+    delete pause_;
+    cycling_ = false;
+    t_ = 1;
+    paused_ = true;
+    update();
+  } else if (may && paused_) {
+    paused_ = false;
+    strike();
+  }
 }
 
 void BolderixWordmark::strike() {
   bolt_ = growBolt(random_);
+  glow_ = boltGlow(size(), bolt_, m_.strokeScale(), devicePixelRatioF());
   t_ = 0;
   cycling_ = true;
   cycleStartMs_ = Clock::instance().nowMs();
-  frames_->start(kWordmarkFrameMs);
   update();
+  scheduleFrame();
+}
+
+void BolderixWordmark::scheduleFrame() {
+  // Frames only while something moves: the strike, then the fade; the rune
+  // holds still in between.
+  const qint64 elapsed = Clock::instance().nowMs() - cycleStartMs_;
+  const qint64 holdFrom = m_.strikeInMs;
+  const qint64 fadeFrom = m_.strikeInMs + m_.holdMs;
+  qint64 next = std::min<qint64>(kFadeFrameMs, m_.visibleMs() - elapsed);
+  if (elapsed < holdFrom) next = std::min<qint64>(kStrikeFrameMs, holdFrom - elapsed);
+  else if (elapsed < fadeFrom) next = fadeFrom - elapsed;
+  frames_->stop();
+  frames_->start(std::max<qint64>(1, next));
 }
 
 void BolderixWordmark::tick() {
   t_ = std::clamp(qreal(Clock::instance().nowMs() - cycleStartMs_) / m_.visibleMs(), 0.0, 1.0);
   update();
   if (t_ >= 1) cycleCompleted();
+  else scheduleFrame();
 }
 
 void BolderixWordmark::cycleCompleted() {
   frames_->stop();
   cycling_ = false;
-  if (!running_) return;
+  if (!running_ || paused_) return;
   delete pause_;
   auto* pause = new QObject(this);  // the pending pause; deleting it cancels the strike
   pause_ = pause;
@@ -103,66 +198,96 @@ void BolderixWordmark::cycleCompleted() {
   Clock::instance().singleShot(pauseMs, pause, [this, pause] {
     pause->deleteLater();
     pause_ = nullptr;
-    strike();
+    // The reduce-motion setting turned on meanwhile stops the mark here.
+    if (motionAllowed()) strike();
+    else followWindow();
   });
 }
 
-void BolderixWordmark::paintRuneShadow(QPainter& painter, QPointF runeAt, qreal alpha) const {
-  const qreal sigma = sigmaForBlurRadius(m_.shadowBlur);
+void BolderixWordmark::ensureLayers() {
+  // The still parts are drawn once per size, scale and accent; a frame only
+  // composes them at the rune's opacity (text shaping and blurring are the
+  // costly parts of a paint).
   const qreal dpr = devicePixelRatioF();
-  const int margin = qCeil(3 * sigma);
-  QImage shadow((QSizeF(size().width() + 2 * margin, size().height() + 2 * margin) * dpr).toSize(),
-                QImage::Format_ARGB32_Premultiplied);
-  shadow.setDevicePixelRatio(dpr);
-  shadow.fill(Qt::transparent);
-  {
-    QPainter s(&shadow);
-    s.setRenderHint(QPainter::TextAntialiasing);
-    s.setFont(runeFont());
-    s.setPen(withAlpha(kBrand(), 0.5 * alpha));
-    s.drawText(runeAt + QPointF(margin, margin), runeText());
+  const QRgb colour = kBrand().rgba();
+  if (!layers_.letters.isNull() && layers_.size == size() && qFuzzyCompare(layers_.dpr, dpr) &&
+      layers_.accent == colour) {
+    return;
   }
-  painter.drawImage(QPointF(-margin, -margin), softBlur(shadow, sigma * dpr));
-}
-
-void BolderixWordmark::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
   const QFont letters = letterFont();
   const QFont rune = runeFont();
   const QFontMetricsF lm(letters);
   const QFontMetricsF rm(rune);
   const qreal baseline = std::max(lm.ascent(), rm.ascent());
+  auto blank = [dpr](QSizeF logical) {
+    QImage image((logical * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+  };
   // A Latin name: it reads left to right in every layout direction.
   qreal x = 1;
-
-  const QColor letterColour = withAlpha(Qt::white, 0.38);
-  painter.setFont(letters);
-  painter.setPen(letterColour);
-  painter.drawText(QPointF(x, baseline), kHead);
+  layers_.letters = blank(size());
+  const QPointF tailAt(x + lm.horizontalAdvance(kHead) + rm.horizontalAdvance(runeText()), baseline);
+  {
+    QPainter p(&layers_.letters);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(letters);
+    p.setPen(withAlpha(Qt::white, 0.38));
+    p.drawText(QPointF(x, baseline), kHead);
+    p.drawText(tailAt, kTail);
+  }
   x += lm.horizontalAdvance(kHead);
-
-  const qreal alpha = runeAlpha();
   const QPointF runeAt(x + m_.opticalKern, baseline);
-  painter.setFont(rune);
-  if (alpha > 0.03) paintRuneShadow(painter, runeAt, alpha);
-  // Two stacked copies give the thin historic glyph the weight of the letters.
-  painter.setPen(withAlpha(QColor::fromRgba(brand::kGold), alpha));
-  painter.drawText(runeAt, runeText());
-  painter.drawText(runeAt, runeText());
-  const qreal runeCentre = runeAt.x() + rm.horizontalAdvance(runeText()) / 2;
-  x += rm.horizontalAdvance(runeText());
+  layers_.runeCentre = runeAt.x() + rm.horizontalAdvance(runeText()) / 2;
+  layers_.rune = blank(size());
+  {
+    QPainter p(&layers_.rune);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(rune);
+    p.setPen(QColor::fromRgba(brand::kGold));
+    p.drawText(runeAt, runeText());
+  }
+  const qreal sigma = sigmaForBlurRadius(m_.shadowBlur);
+  layers_.shadowMargin = qCeil(3 * sigma);
+  const int margin = layers_.shadowMargin;
+  QImage shadow = blank(QSizeF(size().width() + 2 * margin, size().height() + 2 * margin));
+  {
+    QPainter p(&shadow);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(rune);
+    p.setPen(withAlpha(kBrand(), 0.5));
+    p.drawText(runeAt + QPointF(margin, margin), runeText());
+  }
+  layers_.shadow = softBlur(shadow, sigma * dpr);
+  layers_.size = size();
+  layers_.dpr = dpr;
+  layers_.accent = colour;
+  ++shadowRenders_;
+}
 
-  painter.setFont(letters);
-  painter.setPen(letterColour);
-  painter.drawText(QPointF(x, baseline), kTail);
+void BolderixWordmark::paintEvent(QPaintEvent*) {
+  ensureLayers();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.drawImage(QPointF(0, 0), layers_.letters);
+  const qreal alpha = runeAlpha();
+  if (alpha > 0.03) {
+    painter.setOpacity(alpha);
+    painter.drawImage(QPointF(-layers_.shadowMargin, -layers_.shadowMargin), layers_.shadow);
+  }
+  // Two stacked copies give the thin historic glyph the weight of the letters.
+  painter.setOpacity(alpha);
+  painter.drawImage(QPointF(0, 0), layers_.rune);
+  painter.drawImage(QPointF(0, 0), layers_.rune);
+  painter.setOpacity(1);
 
   const qreal intensity = boltIntensity();
   if (intensity > 0.02) {
     // The bolt's centre line is laid on the rune, wherever the faces put it.
-    painter.translate(runeCentre - kBoltX * width(), 0);
-    paintBolt(painter, size(), bolt_, intensity, m_.strokeScale());
+    painter.translate(layers_.runeCentre - kBoltX * width(), 0);
+    const bool glowFits = !glow_.image.isNull() && qFuzzyCompare(glow_.image.devicePixelRatio(), devicePixelRatioF());
+    paintBolt(painter, size(), bolt_, intensity, m_.strokeScale(), glowFits ? &glow_ : nullptr);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "shared/widgets/branding/bolt.h"
 #include "shared/widgets/branding/wordmark_timing.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QWidget>
@@ -14,20 +15,35 @@ class Timer;
 // The maker's animated wordmark: "bold", a gold Old Turkic rune in place of
 // the fifth letter, "rix". Once per cycle a fresh lightning bolt strikes the
 // rune, which then fades to 0.32 and rests through a short dark pause. With
-// the platform's no-animation wish the mark stays still and fully lit.
+// the platform's no-animation wish or the app's reduce-motion setting the
+// mark stays still and fully lit.
+//
+// What it costs while idle is kept small: frames run only while something
+// moves (the strike at 30 frames a second, the fade at 20, nothing while the rune
+// holds or rests), each repaints only the mark's own rectangle, the blurred
+// shadow and glow are made once per size and bolt, and the loop pauses with
+// no timer left while its window is hidden, minimised or not the active one.
 class BolderixWordmark : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kStrikeFrameMs = 33;
+  static constexpr int kFadeFrameMs = 50;
+
   explicit BolderixWordmark(bool large, QWidget* parent = nullptr);
 
   bool large() const { return large_; }
   bool running() const { return running_; }
+  // Running, but resting until its window is shown and active again.
+  bool paused() const { return paused_; }
   // The cycle's value (0..1) and what it makes of the rune and the bolt.
   qreal cycleValue() const { return t_; }
   qreal runeAlpha() const;
   qreal boltIntensity() const;
   const BoltShape& bolt() const { return bolt_; }
   bool darkPausePending() const { return pause_ != nullptr; }
+  // How often the still layers and the blurred rune shadow were made (they
+  // are kept per size, scale and accent).
+  int shadowRenders() const { return shadowRenders_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,14 +52,23 @@ class BolderixWordmark : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void startLoop();
   void strike();
   void tick();
+  void scheduleFrame();
   void cycleCompleted();
-  void paintRuneShadow(QPainter& painter, QPointF runeAt, qreal alpha) const;
+  // Whether the mark may move now: motion allowed and its window seen and active.
+  bool mayAnimate() const;
+  bool motionAllowed() const;
+  // Pauses or resumes the loop after a change of the window or the settings.
+  void followWindow();
+  void watchWindow();
+  void ensureLayers();
   QFont letterFont() const;
   QFont runeFont() const;
 
@@ -52,12 +77,27 @@ class BolderixWordmark : public QWidget {
   QRandomGenerator random_;
   Timer* frames_ = nullptr;
   QPointer<QObject> pause_;
+  QPointer<QWidget> watchedWindow_;
   bool running_ = false;
+  bool paused_ = false;
   bool loopRequested_ = false;
   bool cycling_ = false;
   qint64 cycleStartMs_ = 0;
   qreal t_ = 0;
   BoltShape bolt_;
+  BoltGlow glow_;
+  struct Layers {
+    QImage letters;  // "bold" and "rix"
+    QImage rune;     // one copy of the rune, gold, fully opaque
+    QImage shadow;   // the rune's blurred accent shadow at full strength
+    int shadowMargin = 0;
+    qreal runeCentre = 0;
+    QSize size;
+    qreal dpr = 0;
+    QRgb accent = 0;
+  };
+  Layers layers_;
+  int shadowRenders_ = 0;
 };
 
 }  // namespace tavrune

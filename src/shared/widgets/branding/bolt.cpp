@@ -60,29 +60,45 @@ QList<QPointF> drawnPart(const QList<QPointF>& points, qreal q) {
   return out;
 }
 
-void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qreal intensity, qreal scale) {
-  if (intensity <= 0.01 || bolt.main.size() < 2) return;
-  const qreal b = std::clamp(intensity, 0.0, 1.0);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QPolygonF main = scaledToBox(bolt.main, size);
-
-  // Glow: the line drawn into its own image and blurred there.
+BoltGlow boltGlow(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal dpr) {
+  BoltGlow out;
+  if (bolt.main.size() < 2) return out;
+  // The line drawn into its own image and blurred there.
   const qreal sigma = 2.8 * scale;
-  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const int margin = qCeil(3 * sigma + 3.6 * scale);
-  QImage glow((QSizeF(size.width() + 2 * margin, size.height() + 2 * margin) * dpr).toSize(),
+  out.margin = qCeil(3 * sigma + 3.6 * scale);
+  QImage glow((QSizeF(size.width() + 2 * out.margin, size.height() + 2 * out.margin) * dpr).toSize(),
               QImage::Format_ARGB32_Premultiplied);
   glow.setDevicePixelRatio(dpr);
   glow.fill(Qt::transparent);
   {
     QPainter g(&glow);
     g.setRenderHint(QPainter::Antialiasing);
-    g.translate(margin, margin);
-    g.setPen(QPen(withAlpha(kBrand(), 0.55 * b), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.drawPolyline(main);
+    g.translate(out.margin, out.margin);
+    g.setPen(QPen(withAlpha(kBrand(), 0.55), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.drawPolyline(scaledToBox(bolt.main, size));
   }
-  painter.drawImage(QPointF(-margin, -margin), softBlur(glow, sigma * dpr));
+  out.image = softBlur(glow, sigma * dpr);
+  return out;
+}
+
+void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qreal intensity, qreal scale,
+               const BoltGlow* glow) {
+  if (intensity <= 0.01 || bolt.main.size() < 2) return;
+  const qreal b = std::clamp(intensity, 0.0, 1.0);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF main = scaledToBox(bolt.main, size);
+
+  BoltGlow own;
+  if (!glow) {
+    own = boltGlow(size, bolt, scale, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    glow = &own;
+  }
+  // The glow's alpha scales with the brightness, like the colour it was drawn in.
+  const qreal opacity = painter.opacity();
+  painter.setOpacity(opacity * b);
+  painter.drawImage(QPointF(-glow->margin, -glow->margin), glow->image);
+  painter.setOpacity(opacity);
 
   const int p = int(main.size());
   const QColor core = QColor::fromRgba(brand::kBoltCore);

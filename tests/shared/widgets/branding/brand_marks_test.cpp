@@ -9,6 +9,8 @@
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
 
+#include <functional>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 
@@ -17,7 +19,30 @@ using tavrune::testing::UiTest;
 
 namespace {
 
-class BrandMarksTest : public UiTest {};
+class BrandMarksTest : public UiTest {
+ protected:
+  // The mark moves only in the active window.
+  void activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+  }
+  void SetUp() override {
+    UiTest::SetUp();
+    activate(window());
+  }
+};
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 // Pure colours only: antialiased edges are left out of the checks.
 QRgb at(const QImage& image, qreal fx, qreal fy) {
@@ -94,12 +119,89 @@ TEST_F(BrandMarksTest, WordmarkStaysStillWhenThePlatformAsksForNoAnimation) {
   EXPECT_TRUE(mark.bolt().main.isEmpty());
 }
 
-TEST_F(BrandMarksTest, TheAppsReduceMotionSettingDoesNotStopTheWordmark) {
+TEST_F(BrandMarksTest, TheAppsReduceMotionSettingKeepsTheWordmarkStill) {
   AppSettings::reduceMotion = true;
   BolderixWordmark mark(false, window());
   mark.show();
   QApplication::processEvents();
+  advance(5000);
+  EXPECT_FALSE(mark.running());
+  EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
+  EXPECT_EQ(clock().activeTimers(), 0);
+  // Turned off, the mark starts the next time it is shown.
+  AppSettings::reduceMotion = false;
+  mark.hide();
+  mark.show();
+  QApplication::processEvents();
   EXPECT_TRUE(mark.running());
+  // Turned on while it runs, the mark stops at the end of its cycle.
+  AppSettings::reduceMotion = true;
+  advance(5000);
+  EXPECT_FALSE(mark.running());
+  EXPECT_DOUBLE_EQ(mark.runeAlpha(), 1);
+  EXPECT_EQ(clock().activeTimers(), 0);
+}
+
+TEST_F(BrandMarksTest, WordmarkFramesRunOnlyWhileSomethingMoves) {
+  auto* sibling = new QWidget(window());
+  sibling->setGeometry(300, 300, 100, 100);
+  sibling->show();
+  BolderixWordmark mark(true, window());
+  mark.move(10, 10);
+  mark.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(mark.running());
+  PaintCounter siblingPaints;
+  sibling->installEventFilter(&siblingPaints);
+  QApplication::processEvents();
+  siblingPaints.paints = 0;
+  const qint64 start = clock().nowMs();
+  const WordmarkMetrics m = WordmarkMetrics::forSize(true);
+  advance(m.strikeInMs + 20);
+  EXPECT_DOUBLE_EQ(mark.boltIntensity(), 0);
+  // While the rune holds nothing is due before the fade begins.
+  EXPECT_EQ(clock().nextDueMs(), start + m.strikeInMs + m.holdMs);
+  advance(m.holdMs + m.fadeOutMs);
+  EXPECT_TRUE(mark.darkPausePending());
+  EXPECT_EQ(siblingPaints.paints, 0) << "a frame repaints the mark's rectangle only";
+  // The blurred shadow was made once, however many frames were painted.
+  mark.grab();
+  EXPECT_EQ(mark.shadowRenders(), 1);
+}
+
+TEST_F(BrandMarksTest, WordmarkRestsWithNoTimerWhileItsWindowIsHiddenMinimisedOrInactive) {
+  BolderixWordmark mark(false, window());
+  mark.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(mark.running());
+  advance(100);
+  QWidget other;
+  struct Step {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const QList<Step> steps{
+      {"hidden", [&] { window()->hide(); }},
+      {"minimised", [&] { window()->showMinimized(); }},
+      {"another window active", [&] { activate(&other); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.leave();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(mark.paused());
+    EXPECT_EQ(clock().activeTimers(), 0);
+    advance(10'000);
+    EXPECT_EQ(clock().activeTimers(), 0);
+    other.hide();
+    window()->showNormal();
+    activate(window());
+    QApplication::processEvents();
+    EXPECT_FALSE(mark.paused());
+    EXPECT_GT(clock().activeTimers(), 0) << "a strike runs again";
+    EXPECT_LT(mark.cycleValue(), 1);
+  }
 }
 
 TEST_F(BrandMarksTest, WordmarkStopsItsTimersWithTheView) {

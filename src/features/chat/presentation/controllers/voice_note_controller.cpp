@@ -15,10 +15,14 @@ VoiceNoteController::VoiceNoteController(RecorderFactory makeRecorder, ReadFile 
     ++elapsed_;
     emit changed();
   });
+  stopLimit_ = Clock::instance().createTimer(this);
+  stopLimit_->setSingleShot(true);
+  connect(stopLimit_, &Timer::timeout, this, &VoiceNoteController::stopTookTooLong);
 }
 
 VoiceNoteController::~VoiceNoteController() {
   ticker_->stop();
+  stopLimit_->stop();
   // Releasing the recorder ends its recording; the file is never sent.
   recorder_.reset();
 }
@@ -87,6 +91,8 @@ QCoro::Task<> VoiceNoteController::stopAndSend() {
   if (!recorder_ || !recording_ || busy_) co_return;
   QPointer<VoiceNoteController> self(this);
   busy_ = true;
+  const int generation = stopGeneration_;
+  stopLimit_->start(kStopLimitMs);
   QString path;
   try {
     QCoro::Task<QString> stopping = recorder_->stop();
@@ -95,6 +101,12 @@ QCoro::Task<> VoiceNoteController::stopAndSend() {
     path.clear();
   }
   if (!self) co_return;
+  if (generation != stopGeneration_) {
+    // Given up already: a file that turns up this late is not sent.
+    if (!path.isEmpty()) QFile::remove(path);
+    co_return;
+  }
+  stopLimit_->stop();
   busy_ = false;
   setRecording(false);
   if (path.isEmpty()) co_return;
@@ -135,6 +147,14 @@ QCoro::Task<> VoiceNoteController::cancel() {
     }
   }
   if (self) setRecording(false);
+}
+
+void VoiceNoteController::stopTookTooLong() {
+  if (!busy_ || !recording_) return;
+  ++stopGeneration_;
+  busy_ = false;
+  emit notice(QStringLiteral("mic_unavailable"));
+  setRecording(false);
 }
 
 void VoiceNoteController::recorderFailed() {

@@ -17,7 +17,8 @@ class VoiceNoteRecorder;
 // Recording a voice note on the chat page: idle → recording → (stop) sent
 // as an attachment, or (cancel, page closed) dropped. The recorder is made on
 // first use and kept; the elapsed time is counted by a 1 s ticker on the
-// process clock, with no upper limit.
+// process clock, with no upper limit. A stop that does not finish the file
+// within kStopLimitMs gives the note up.
 class VoiceNoteController : public QObject {
   Q_OBJECT
  public:
@@ -26,6 +27,8 @@ class VoiceNoteController : public QObject {
   using ReadFile = std::function<QByteArray(const QString& path)>;
   // Uploads and posts; reports its own refusals to the user.
   using Send = std::function<QCoro::Task<bool>(QByteArray bytes, QString fileName)>;
+  // How long a stop may take to finish the file before the note is given up.
+  static constexpr qint64 kStopLimitMs = 5'000;
 
   VoiceNoteController(RecorderFactory makeRecorder, ReadFile readFile, Send send, QObject* parent = nullptr);
   // A recording still running is stopped and nothing is sent.
@@ -48,6 +51,7 @@ class VoiceNoteController : public QObject {
  private:
   void setRecording(bool on);
   void recorderFailed();
+  void stopTookTooLong();
 
   RecorderFactory makeRecorder_;
   ReadFile readFile_;
@@ -59,6 +63,9 @@ class VoiceNoteController : public QObject {
   // start a second recording nor stop one twice.
   bool busy_ = false;
   int elapsed_ = 0;
+  Timer* stopLimit_ = nullptr;
+  // Raised when a stop is given up: its late outcome is then dropped.
+  int stopGeneration_ = 0;
 };
 
 }  // namespace tavrune

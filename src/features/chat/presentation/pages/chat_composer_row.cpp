@@ -5,6 +5,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
+#include "shared/widgets/text_length_cap.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -48,15 +49,8 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }")
                             .arg(currentTheme().inputFill.name(), currentTheme().inputBorder.name()));
-  connect(field_, &QPlainTextEdit::textChanged, this, [this] {
-    if (field_->toPlainText().size() > maxLength_) {
-      QTextCursor c = field_->textCursor();
-      field_->setPlainText(field_->toPlainText().left(maxLength_));
-      c.movePosition(QTextCursor::End);
-      field_->setTextCursor(c);
-    }
-    fitFieldHeight();
-  });
+  cap_ = new TextLengthCap(field_, 2000);
+  connect(field_, &QPlainTextEdit::textChanged, this, [this] { fitFieldHeight(); });
   connect(more_, &QToolButton::clicked, this, [this] {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("moreToolsMenu"));
@@ -70,6 +64,10 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   });
   fitFieldHeight();
 }
+
+void ChatComposerRow::setMaxLength(int maxLength) { cap_->setMaxUnits(maxLength); }
+
+int ChatComposerRow::maxLength() const { return cap_->maxUnits(); }
 
 void ChatComposerRow::setHint(const QString& hint) { field_->setPlaceholderText(hint); }
 

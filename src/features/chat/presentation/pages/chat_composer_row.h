@@ -13,6 +13,8 @@ class QVBoxLayout;
 
 namespace tavrune {
 
+class TextLengthCap;
+
 // The composer row: emoji button, tools (or a "more" menu when narrow), the
 // growing text field and the send button. Decides narrow or wide again on
 // every resize; the page supplies the tools and what each does.
@@ -27,7 +29,8 @@ class ChatComposerRow : public QWidget {
   QToolButton* emojiButton() const { return emoji_; }
   bool narrow() const { return narrow_; }
   void setHint(const QString& hint);
-  void setMaxLength(int maxLength) { maxLength_ = maxLength; }
+  void setMaxLength(int maxLength);
+  int maxLength() const;
 
  Q_SIGNALS:
   void toolTriggered(ComposerTool::Id tool);
@@ -50,7 +53,7 @@ class ChatComposerRow : public QWidget {
   QToolButton* more_ = nullptr;
   bool narrow_ = false;
   bool laidOut_ = false;
-  int maxLength_ = 2000;
+  TextLengthCap* cap_ = nullptr;
 };
 
 }  // namespace tavrune

@@ -8,6 +8,8 @@
 #include "core/chat_source/dm_chat_source.h"
 #include "core/chat_source/group_chat_source.h"
 #include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/realtime/identity_store.h"
 #include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_actions.h"
@@ -23,10 +25,12 @@
 #include "features/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/presentation/views/media_voice_note_recorder.h"
+#include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/chat/presentation/views/slash_command_bar.h"
 #include "features/chat/presentation/views/slash_picker_panel.h"
+#include "features/chat/presentation/views/suggestion_panel.h"
 #include "features/message_ops/message_ops_providers.h"
 #include "features/saved/saved_providers.h"
 #include "shared/desktop/desktop_shell.h"
@@ -121,6 +125,8 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   column->addWidget(typingLabel_);
   buildBotParts();
   column->addWidget(slashPicker_);
+  suggestionPanel_ = new SuggestionPanel(*composer_, this);
+  column->addWidget(suggestionPanel_);
   column->addWidget(slashBar_);
 
   replyBar_ = new QWidget(this);
@@ -159,7 +165,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
       else composer_->send();
     });
     connect(composerRow_->emojiButton(), &QToolButton::clicked, this, [this] {
-      EmojiSheet::popUp(this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
+      EmojiSheet::popUp(EmojiSheet::Kind::Composer, this, composerRow_->emojiButton()->mapToGlobal(QPoint(0, 0)),
                         [this](const QString& e) { composer_->insertEmoji(e); });
     });
     connect(composerRow_->field(), &QPlainTextEdit::textChanged, this, [this] {
@@ -291,6 +297,15 @@ QWidget* TextChannelPage::buildMessageArea() {
   messageArea_ = new QWidget(this);
   messageArea_->setObjectName(QStringLiteral("messageArea"));
   list_ = new MessageListView(*model_, params_.username, messageArea_);
+  // Names' colours and avatars come from the identity cache and follow it.
+  if (hasAppContainer()) {
+    IdentityStore* identity = appContainer().read(identityStoreProvider).get();
+    list_->messageDelegate()->setIdentity(identity);
+    connect(identity, &IdentityStore::changed, list_, [list = list_] {
+      list->messageDelegate()->invalidate();
+      list->viewport()->update();
+    });
+  }
   list_->setActionInput([this](const QJsonObject& record) {
     MessageActionInput in;
     in.kind = kind_;

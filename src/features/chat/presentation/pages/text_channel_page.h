@@ -30,6 +30,7 @@ class PollCards;
 class SlashCommandBar;
 class SlashController;
 class SlashPickerPanel;
+class SuggestionPanel;
 struct ComponentPress;
 struct PollTap;
 class JumpToBottomFab;
@@ -142,6 +143,7 @@ class TextChannelPage : public QWidget {
   ComponentInteractions* components_ = nullptr;
   PollCards* polls_ = nullptr;
   SlashPickerPanel* slashPicker_ = nullptr;
+  SuggestionPanel* suggestionPanel_ = nullptr;
   SlashCommandBar* slashBar_ = nullptr;
   QSet<qint64> savedIds_;
   QWidget* messageArea_ = nullptr;

@@ -22,10 +22,12 @@
 #include "features/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/presentation/pages/poll_create_dialog.h"
+#include "features/chat/presentation/pages/scheduled_sheet.h"
 #include "features/chat/presentation/views/emoji_sheet.h"
 #include "features/chat/presentation/views/gif_picker.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/chat/presentation/views/sticker_sheet.h"
+#include "features/chat/presentation/views/suggestion_panel.h"
 #include "features/chat/presentation/views/voice_recording_bar.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/guilds/guilds_providers.h"
@@ -61,11 +63,12 @@ QCoro::Task<bool> sourceWrite(QCoro::Task<bool> task) {
 }
 
 QCoro::Task<> reportOutcome(QPointer<QWidget> page, QCoro::Task<bool> task, QString okKey, QString failKey,
-                            std::function<void()> after = {}) {
+                            std::function<void()> after = {}, std::function<void()> onSuccess = {}) {
   const bool ok = co_await std::move(task);
   if (!page) co_return;
   if (ok && !okKey.isEmpty()) showSnack(page, L10n::t(okKey));
   if (!ok && !failKey.isEmpty()) showSnack(page, L10n::t(failKey));
+  if (ok && onSuccess) onSuccess();
   if (after) after();
 }
 
@@ -131,7 +134,8 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
     QPointer<TextChannelPage> page(this);
     reportOutcome(self, wasSaved ? saved->remove(id) : saved->save(id),
                   wasSaved ? QStringLiteral("message_unsaved") : QStringLiteral("message_saved"),
-                  QStringLiteral("error_short"), [page, id, wasSaved] {
+                  QStringLiteral("error_short"), {}, [page, id, wasSaved] {
+                    // A refusal leaves the message as it was, and the menus with it.
                     if (!page) return;
                     if (wasSaved) page->savedIds_.remove(id);
                     else page->savedIds_.insert(id);
@@ -180,7 +184,7 @@ void TextChannelPage::loadSavedIds() {
 
 void TextChannelPage::pickReaction(qint64 messageId) {
   if (messageId == 0) return;
-  EmojiSheet::popUp(this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
+  EmojiSheet::popUp(EmojiSheet::Kind::Reaction, this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
 }
 
 void TextChannelPage::react(qint64 messageId, QString emoji) {
@@ -315,16 +319,7 @@ void TextChannelPage::viewScheduled() {
     QCoro::Task<std::optional<QList<QJsonObject>>> loading = ops->getScheduled(channelId);
     const std::optional<QList<QJsonObject>> list = co_await std::move(loading);
     if (!page || !list) co_return;
-    QList<QPair<QString, QString>> rows;
-    for (const QJsonObject& m : *list) {
-      rows.append({chat::textOf(m, QLatin1StringView("text")), chat::textOf(m, QLatin1StringView("sendAt"))});
-    }
-    showRowsSheet(page, L10n::t(QStringLiteral("scheduled_h")), rows, QStringLiteral("no_scheduled"),
-                  [page, ops, list](int row) {
-                    if (!page) return;
-                    const qint64 id = chat::jsonNumberId(list->at(row).value(QLatin1StringView("id"))).value_or(0);
-                    reportOutcome(page.data(), ops->cancelSchedule(id), {}, QStringLiteral("error_short"));
-                  });
+    showScheduledSheet(page, ops, *list);
   }(self, ops_, params_.channelId);
 }
 
@@ -357,7 +352,8 @@ bool TextChannelPage::handleComposerKey(int key, Qt::KeyboardModifiers modifiers
   ComposerKeyState state;
   state.slashRows = static_cast<int>(slash_->items().size());
   state.slashActive = slash_->active();
-  state.suggestions = static_cast<int>(composer_->suggestions().size());
+  // Suggestions nobody can see take no keys.
+  state.suggestions = suggestionPanel_->shownCount();
   state.composerEmpty = composer_->text().isEmpty();
   state.replying = composer_->replyTo().has_value();
   switch (composerKeyAction(key, modifiers, state)) {

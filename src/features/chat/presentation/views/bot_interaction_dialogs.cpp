@@ -9,6 +9,7 @@
 #include "features/chat/data/chat_side_requests.h"
 #include "features/chat/domain/slash/bot_modal_form.h"
 #include "features/chat/presentation/controllers/bot_interaction_wait.h"
+#include "shared/widgets/text_length_cap.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/snack_bar.h"
@@ -150,11 +151,7 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
       edit->setObjectName(QStringLiteral("botField_") + f.customId);
       edit->setPlaceholderText(f.placeholder);
       edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
-      if (f.maxLength > 0) {
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, max = f.maxLength] {
-          if (edit->toPlainText().size() > max) edit->setPlainText(edit->toPlainText().left(max));
-        });
-      }
+      if (f.maxLength > 0) new TextLengthCap(edit, f.maxLength);
       rows->addWidget(edit);
       editors->paragraphs.append(edit);
     } else {

@@ -1,5 +1,8 @@
 #include "features/chat/presentation/views/message_delegate.h"
 
+#include "core/realtime/identity_store.h"
+#include "features/chat/presentation/views/author_look.h"
+
 #include "core/app_kernel/app_settings.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
@@ -131,17 +134,18 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
       return audio->stateOf(url);
     };
   }
-  const QString colour = json::text(record.value(QLatin1StringView("color")));
-  const bool mine = json::text(record.value(QLatin1StringView("username"))) == viewer_;
-  // No colour known: light blue for one's own name, orange for others'.
-  input.nameColor = colour.isEmpty() ? (mine ? QColor(0x8E, 0xC8, 0xFF) : QColor(0xF5, 0x9E, 0x42))
-                                     : QColor::fromRgba(hexColor(colour));
+  const AuthorLook look = authorLook(record, viewer_, identity_.data());
+  input.nameColor = look.nameColour;
+  input.avatarColor = look.avatarColour;
+  if (!look.avatarUrl.isEmpty() && input.picture) input.avatar = input.picture(look.avatarUrl, PictureSource::Service);
   auto layout = std::make_shared<const RowLayout>(layoutRow(input, key.width, style_));
   cache_.insert(key, layout);
   // From now on the row's size is its real one, not the guess remembered.
   remember(index.row(), key, static_cast<int>(std::ceil(layout->height)));
   return layout;
 }
+
+void MessageDelegate::setIdentity(const IdentityStore* identity) { identity_ = identity; }
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const RowKey key = keyFor(index, option.rect.width());

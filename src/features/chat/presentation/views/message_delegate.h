@@ -15,6 +15,8 @@
 
 namespace tavrune {
 
+class IdentityStore;
+
 class AudioPlayback;
 class PictureCache;
 
@@ -59,6 +61,9 @@ class MessageDelegate : public QStyledItemDelegate {
   // Pictures and custom emoji come from the cache; a row that met a picture
   // still loading is named by rowsChanged once the picture has settled.
   void setPictureCache(PictureCache* cache);
+  // Names' colours and avatars follow the identity cache; the caller lays the
+  // rows out again when it changes.
+  void setIdentity(const IdentityStore* identity);
   void setAudioPlayback(AudioPlayback* playback);
   // Uncovers a sensitive picture for the rest of the list's life.
   void revealPicture(const QString& url) { revealed_.insert(url); }
@@ -98,6 +103,7 @@ class MessageDelegate : public QStyledItemDelegate {
   std::function<std::optional<QJsonObject>(qint64)> pollLookup_;
   std::function<QSet<QString>(qint64)> busyLookup_;
   QPointer<PictureCache> pictures_;
+  QPointer<const IdentityStore> identity_;
   QPointer<AudioPlayback> audio_;
   QSet<QString> revealed_;
   QHash<qint64, QHash<int, QSet<int>>> spoilers_;

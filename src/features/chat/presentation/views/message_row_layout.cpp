@@ -104,6 +104,7 @@ RowStyle RowStyle::fromTheme(bool dark) {
   s.card = dark ? QColor(0x2B, 0x2D, 0x31) : QColor(0xF2, 0xF3, 0xF5);
   s.accent = kBrand();
   s.rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+  s.compact = AppSettings::compact;
   return s;
 }
 
@@ -131,7 +132,8 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
   const qreal left = style.padding + style.avatar + style.gutter;
   const qreal textWidth = std::max<qreal>(40, width - left - style.padding);
   const QFontMetricsF smallFm(style.small);
-  y += row.showHeader ? kHeaderTopGap - 4 : 1;
+  // Compact rows keep 1 px above and below, as continuations do.
+  y += row.showHeader && !style.compact ? kHeaderTopGap - 4 : 1;
   if (m.contains(QLatin1StringView("replyUser"))) {
     const QString line = QStringLiteral("↱ ") + chat::textOf(m, QLatin1StringView("replyUser")) + QStringLiteral(": ") +
                          chat::textOf(m, QLatin1StringView("replyText")).simplified();
@@ -155,6 +157,8 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     l.initial = avatarInitial(l.name);
     if (!row.viewer.isEmpty() && author == row.viewer) l.name += L10n::t(QStringLiteral("you_suffix"));
     l.nameColor = row.nameColor.isValid() ? row.nameColor : style.body.text;
+    l.avatarColor = row.avatarColor.isValid() ? row.avatarColor : l.nameColor;
+    l.avatarImage = row.avatar.image;
     const QFontMetricsF nameFm(style.name);
     const qreal nameW = std::min(nameFm.horizontalAdvance(l.name), textWidth * 0.7);
     l.nameRect = QRectF(left, y, nameW, nameFm.height());
@@ -192,7 +196,7 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     y = l.editedRect.bottom() + 2;
   }
   y = layoutReactionChips(m, left, y, textWidth, style, l.chips);
-  l.height = std::max(y, l.avatar.isNull() ? y : l.avatar.bottom()) + 4;
+  l.height = std::max(y, l.avatar.isNull() ? y : l.avatar.bottom()) + (style.compact ? 1 : 4);
   if (style.rightToLeft) mirrorRow(l);
   return l;
 }

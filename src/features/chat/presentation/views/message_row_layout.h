@@ -43,6 +43,7 @@ struct RowStyle {
   int padding = 16;
   int gutter = 16;  // between avatar and text
   bool dark = true;
+  bool compact = false;  // the compact-layout setting: tighter rows
   bool rightToLeft = false;  // the window's direction: avatar and parts on the right
 
   static RowStyle fromTheme(bool dark);
@@ -60,6 +61,9 @@ struct RowInput {
   QString viewer;
   QString displayName;
   QColor nameColor;
+  // The avatar's circle and, once loaded, its picture (else the initial).
+  QColor avatarColor;
+  RowPicture avatar;
   bool showHeader = true;  // first of a run by one author
   bool unreadDivider = false;
   bool highlighted = false;
@@ -203,6 +207,8 @@ struct RowLayout {
   QRectF divider;
   QRectF avatar;
   QString initial;
+  QColor avatarColor;
+  QImage avatarImage;
   QColor nameColor;
   QRectF nameRect;
   QString name;

@@ -246,13 +246,23 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   if (l.pending) painter.setOpacity(0.6);
   if (!l.avatar.isNull()) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(l.nameColor);
+    painter.setBrush(l.avatarColor.isValid() ? l.avatarColor : l.nameColor);
     painter.drawEllipse(l.avatar);
-    painter.setPen(Qt::white);
-    QFont f = style.name;
-    f.setPixelSize(16);
-    painter.setFont(f);
-    drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
+    if (!l.avatarImage.isNull()) {
+      painter.save();
+      QPainterPath circle;
+      circle.addEllipse(l.avatar);
+      painter.setClipPath(circle, Qt::IntersectClip);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(l.avatar, l.avatarImage);
+      painter.restore();
+    } else {
+      painter.setPen(Qt::white);
+      QFont f = style.name;
+      f.setPixelSize(16);
+      painter.setFont(f);
+      drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
+    }
     painter.setFont(style.name);
     painter.setPen(l.nameColor);
     drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);

@@ -1,5 +1,8 @@
 #include "features/friends/presentation/pages/friends_page.h"
 
+#include "features/friends/presentation/views/lazy_row_list.h"
+#include "features/friends/presentation/views/social_list_page.h"
+
 #include "shared/widgets/app_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
@@ -95,41 +98,44 @@ void FriendsPage::rebuild() {
   } else {
     body = buildList();
   }
-  // A row's own click may have started this rebuild: the old rows go once
-  // the event is over.
-  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
-  scroll_->setWidget(body);
+  replaceScrollBody(scroll_, body);
 }
 
 QWidget* FriendsPage::buildList() {
   const FriendsOverview& o = *controller_->overview();
-  auto* list = new QWidget;
-  list->setObjectName(QStringLiteral("friends_list"));
-  auto* rows = new QVBoxLayout(list);
-  rows->setContentsMargins(0, 0, 0, 12);
-  rows->setSpacing(0);
+  // Headers and rows in order; each is built only once the view comes near it.
+  using Item = std::function<QWidget*(QWidget* list)>;
+  QList<Item> items;
+  auto header = [&items](const QString& text) {
+    items.append([text](QWidget* list) { return socialSectionHeader(text, list); });
+  };
   if (!o.incoming.isEmpty()) {
-    rows->addWidget(socialSectionHeader(friendsHeading("incoming_hdr", o.incoming.size()), list));
-    for (const QString& name : o.incoming) rows->addWidget(requestRow(name, true, list));
+    header(friendsHeading("incoming_hdr", o.incoming.size()));
+    for (const QString& name : o.incoming) items.append([this, name](QWidget* list) { return requestRow(name, true, list); });
   }
   if (!o.outgoing.isEmpty()) {
-    rows->addWidget(socialSectionHeader(friendsHeading("outgoing_hdr", o.outgoing.size()), list));
-    for (const QString& name : o.outgoing) rows->addWidget(requestRow(name, false, list));
+    header(friendsHeading("outgoing_hdr", o.outgoing.size()));
+    for (const QString& name : o.outgoing) items.append([this, name](QWidget* list) { return requestRow(name, false, list); });
   }
-  rows->addWidget(socialSectionHeader(friendsHeading("friends_hdr", o.friends.size()), list));
+  header(friendsHeading("friends_hdr", o.friends.size()));
   if (o.friends.isEmpty()) {
-    auto* none = socialCentredNote(t(QStringLiteral("no_friends")), list);
-    none->setObjectName(QStringLiteral("no_friends"));
-    alignWithLayout(none);
-    none->setContentsMargins(16, 4, 16, 4);
-    rows->addWidget(none);
+    items.append([](QWidget* list) -> QWidget* {
+      auto* none = socialCentredNote(t(QStringLiteral("no_friends")), list);
+      none->setObjectName(QStringLiteral("no_friends"));
+      alignWithLayout(none);
+      none->setContentsMargins(16, 4, 16, 4);
+      return none;
+    });
   }
-  for (const Friend& f : o.friends) rows->addWidget(friendRow(f, list));
+  for (const Friend& f : o.friends) items.append([this, f](QWidget* list) { return friendRow(f, list); });
   if (!o.blocked.isEmpty()) {
-    rows->addWidget(socialSectionHeader(friendsHeading("blocked", o.blocked.size()), list));
-    for (const QString& name : o.blocked) rows->addWidget(blockedRow(name, list));
+    header(friendsHeading("blocked", o.blocked.size()));
+    for (const QString& name : o.blocked) items.append([this, name](QWidget* list) { return blockedRow(name, list); });
   }
-  rows->addStretch(1);
+  auto* list = new LazyRowList(static_cast<int>(items.size()),
+                               [items](int i, QWidget* parent) { return items.at(i)(parent); }, false,
+                               QMargins(0, 0, 0, 12));
+  list->setObjectName(QStringLiteral("friends_list"));
   return list;
 }
 

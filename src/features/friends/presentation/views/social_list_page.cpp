@@ -1,6 +1,7 @@
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/friends/presentation/views/lazy_row_list.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
@@ -40,28 +41,15 @@ QWidget* socialListBody(const SocialListBody& spec) {
     note->setObjectName(spec.emptyKey);
     return note;
   }
-  auto* list = new QWidget;
+  auto* list = new LazyRowList(spec.count, spec.row, spec.dividers, spec.margins);
   list->setObjectName(spec.listName);
-  auto* rows = new QVBoxLayout(list);
-  rows->setContentsMargins(spec.margins);
-  rows->setSpacing(0);
-  for (int i = 0; i < spec.count; ++i) {
-    if (spec.dividers && i > 0) {
-      auto* line = new QFrame(list);
-      line->setFrameShape(QFrame::HLine);
-      line->setFixedHeight(1);
-      line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
-      rows->addWidget(line);
-    }
-    rows->addWidget(spec.row(i, list));
-  }
-  rows->addStretch(1);
   return list;
 }
 
 void replaceScrollBody(QScrollArea* scroll, QWidget* body) {
   if (QWidget* old = scroll->takeWidget()) old->deleteLater();
   scroll->setWidget(body);
+  if (auto* lazy = qobject_cast<LazyRowList*>(body)) lazy->attach(scroll);
 }
 
 }  // namespace tavrune

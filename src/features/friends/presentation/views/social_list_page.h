@@ -17,7 +17,8 @@ QScrollArea* socialListFrame(QWidget* page, const QString& title, const QString&
                              std::function<void()> onBack);
 
 // What such a page shows in its scroll area: a spinner while loading, the
-// centred `emptyKey` text (its object name too) with no rows, else the rows.
+// centred `emptyKey` text (its object name too) with no rows, else the rows,
+// each built only once the view comes near it (replaceScrollBody wires that).
 struct SocialListBody {
   bool loading = false;
   int count = 0;

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/network/query_encoding.h"
 #include "core/network/read_list.h"
 #include "features/profile/data/models/profile_model.h"
 
@@ -10,19 +11,9 @@
 
 namespace tavrune {
 
-namespace {
-
-QUrlQuery profileUserQuery(const QString& username) {
-  QUrlQuery query;
-  query.addQueryItem(QStringLiteral("username"), username);
-  return query;
-}
-
-}  // namespace
-
 QCoro::Task<Profile> ProfileRemoteDataSourceImpl::getProfile(QString username) {
   auto client = client_;
-  const QUrlQuery query = profileUserQuery(username);
+  const QUrlQuery query = encodedQuery({{QStringLiteral("username"), username}});
   QCoro::Task<QJsonObject> request = dioGetMap(*client, QStringLiteral("/users/profile"), query);
   const QJsonObject body = co_await request;
   co_return ProfileModel::fromJson(username, body);
@@ -30,7 +21,7 @@ QCoro::Task<Profile> ProfileRemoteDataSourceImpl::getProfile(QString username) {
 
 QCoro::Task<QStringList> ProfileRemoteDataSourceImpl::getMutual(QString username) {
   auto client = client_;
-  const QUrlQuery query = profileUserQuery(username);
+  const QUrlQuery query = encodedQuery({{QStringLiteral("username"), username}});
   QCoro::Task<QStringList> request = dioGetStringList(*client, QStringLiteral("/users/mutual"), QStringLiteral("guilds"), query);
   co_return co_await request;
 }

@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/network/query_encoding.h"
 #include "core/network/read_list.h"
 
 #include <QJsonArray>

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -78,6 +79,11 @@ ForumChannelPage::ForumChannelPage(QString channelId, QString channelName, QStri
   }
   connect(bar->addAction(QStringLiteral("forum_new_post"), QStringLiteral("add"), L10n::t("new_post")),
           &QToolButton::clicked, this, [this] { newPost(); });
+  // A pointer cannot pull the list down: the refresh is a button and F5.
+  connect(bar->addAction(QStringLiteral("forum_refresh"), QStringLiteral("refresh"), L10n::t("refresh")),
+          &QToolButton::clicked, this, [this] { load(); });
+  auto* refreshKey = new QShortcut(QKeySequence::Refresh, this, [this] { load(); });
+  refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
   column->addWidget(bar);
 
   filterBar_ = new QScrollArea(this);

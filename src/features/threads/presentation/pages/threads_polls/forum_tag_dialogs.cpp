@@ -146,7 +146,8 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
         if (!owner) return;
         QPointer<QWidget> host(listHost);
         QCoro::connect(owner->removeTag(id), listHost, [host, redraw](bool changed) {
-          if (host && changed) (*redraw)();
+          // A reply after the manager has closed finds the redraw emptied.
+          if (host && changed && *redraw) (*redraw)();
         });
       });
       cells->addWidget(remove);
@@ -157,7 +158,7 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
   QObject::connect(add, &QToolButton::clicked, dialog, [owner, name, emoji, redraw, dialog] {
     if (!owner || name->text().trimmed().isEmpty()) return;
     QCoro::connect(owner->addTag(name->text(), emoji->text()), dialog, [name, emoji, redraw](bool changed) {
-      if (!changed) return;
+      if (!changed || !*redraw) return;
       name->clear();
       emoji->clear();
       (*redraw)();

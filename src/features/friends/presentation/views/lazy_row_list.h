@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tavrune {
+
+// A column of rows that are built only as the view comes near them: a first
+// batch at once, then another whenever the view is scrolled within a screen
+// of the last built row. Rows never reached are never built.
+class LazyRowList : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kBatch = 20;
+  using RowBuilder = std::function<QWidget*(int index, QWidget* list)>;
+
+  LazyRowList(int count, RowBuilder row, bool dividers, QMargins margins);
+
+  // Follows the scroll area the list is shown in.
+  void attach(QScrollArea* scroll);
+  int count() const { return count_; }
+  int built() const { return built_; }
+
+ private:
+  void buildBatch();
+  void fillView();
+
+  int count_;
+  RowBuilder row_;
+  bool dividers_;
+  QVBoxLayout* rows_ = nullptr;
+  QPointer<QScrollArea> scroll_;
+  int built_ = 0;
+};
+
+}  // namespace tavrune
