@@ -39,6 +39,7 @@ class GameController : public QObject {
   bool hasError() const { return !socket_->error().isEmpty(); }
   bool disposed() const { return disposed_; }
   const GameSocket& socket() const { return *socket_; }
+  GameSocket& socket() { return *socket_; }
 
  Q_SIGNALS:
   void changed();

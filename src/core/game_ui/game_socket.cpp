@@ -53,7 +53,7 @@ void GameSocket::open() {
   auto* channel = new WsChannel(this);
   socket_ = channel;
   connect(channel, &WsChannel::textReceived, this, [this, channel](const QString& text) {
-    if (channel == socket_) onText(text);
+    if (channel == socket_) handleFrame(text);
   });
   connect(channel, &WsChannel::closed, this, [this, channel](int code, const QString&) {
     if (channel == socket_) onClosed(code);
@@ -98,7 +98,7 @@ void GameSocket::dispose() {
   dropSocket();
 }
 
-void GameSocket::onText(const QString& text) {
+void GameSocket::handleFrame(const QString& text) {
   const std::optional<QJsonObject> frame = json::parseObject(text.toUtf8());
   if (!frame) return;
   Q_EMIT frameReceived(*frame);

@@ -49,6 +49,10 @@ class GameSocket : public QObject {
   // Sends leave, closes, and never connects again.
   void dispose();
 
+  // The text frame handler. Public so the benchmark can feed frames without
+  // a socket; the socket feeds it the same way.
+  void handleFrame(const QString& text);
+
   const QString& gameKey() const { return gameKey_; }
   const QString& channel() const { return channel_; }
   const QString& error() const { return error_; }
@@ -63,7 +67,6 @@ class GameSocket : public QObject {
   void errorChanged();
 
  private:
-  void onText(const QString& text);
   void onClosed(int code);
   void scheduleReconnect();
   void dropSocket();
