@@ -9,7 +9,7 @@ namespace tavrune {
 
 GameController::GameController(const QString& gameKey, const QString& channel, GameSocket::TokenSource tokens,
                                QObject* parent)
-    : QObject(parent), socket_(new GameSocket(gameKey, channel, std::move(tokens), this)) {
+    : NotifierBase(parent), socket_(new GameSocket(gameKey, channel, std::move(tokens), this)) {
   socket_->setJoinExtras([this] { return joinExtras(); });
   connect(socket_, &GameSocket::frameReceived, this, &GameController::onFrame);
   connect(socket_, &GameSocket::errorChanged, this, &GameController::notify);

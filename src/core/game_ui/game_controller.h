@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/di/provider_container.h"
 #include "core/game_ui/game_socket.h"
 
 #include <QJsonObject>
@@ -17,7 +18,7 @@ class Timer;
 // the error text, runs the 500 ms page ticker, and reads "state" frames into
 // the game's snapshot. The client never applies an action itself: actions go
 // out through send() and change nothing until the service's next state.
-class GameController : public QObject {
+class GameController : public NotifierBase {
   Q_OBJECT
  public:
   static constexpr qint64 kTickMs = 500;
@@ -40,9 +41,6 @@ class GameController : public QObject {
   bool disposed() const { return disposed_; }
   const GameSocket& socket() const { return *socket_; }
   GameSocket& socket() { return *socket_; }
-
- Q_SIGNALS:
-  void changed();
 
  protected:
   void send(const QJsonObject& action) { socket_->send(action); }
