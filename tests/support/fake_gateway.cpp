@@ -24,6 +24,7 @@ FakeGateway::~FakeGateway() = default;
 void FakeGateway::accept(QWebSocket* socket) {
   const int connection = ++connectionCount_;
   sockets_.append(socket);
+  tokens_.append(QString());
   connect(socket, &QWebSocket::textMessageReceived, this,
           [this, connection](const QString& text) { onText(connection, text); });
   connect(socket, &QWebSocket::disconnected, this, [this, socket] { closeCodes_.append(socket->closeCode()); });
@@ -36,6 +37,7 @@ void FakeGateway::onText(int connection, const QString& text) {
   const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
   if (doc.isObject()) frame.json = doc.object();
   frames_.append(frame);
+  if (frame.op() == QLatin1String("identify")) tokens_[connection - 1] = frame.json.value(QStringLiteral("token")).toString();
 
   QWebSocket* socket = connection <= sockets_.size() ? sockets_.at(connection - 1).data() : nullptr;
   if (socket) {
@@ -84,6 +86,24 @@ bool FakeGateway::sendEvent(const QString& t, const QString& g, const QString& c
 
 bool FakeGateway::sendJson(const QJsonObject& frame) {
   return sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+bool FakeGateway::sendEventTo(const QString& token, const QString& t, const QString& g, const QString& c,
+                              const QJsonObject& d) {
+  return sendJsonTo(token, QJsonObject{{QStringLiteral("t"), t}, {QStringLiteral("g"), g}, {QStringLiteral("c"), c},
+                                       {QStringLiteral("d"), d}});
+}
+
+bool FakeGateway::sendJsonTo(const QString& token, const QJsonObject& frame) {
+  const QString text = QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+  bool sent = false;
+  for (int i = 0; i < sockets_.size(); ++i) {
+    QWebSocket* socket = sockets_.at(i).data();
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || tokens_.at(i) != token) continue;
+    socket->sendTextMessage(text);
+    sent = true;
+  }
+  return sent;
 }
 
 bool FakeGateway::sendText(const QString& text) {
