@@ -114,6 +114,16 @@ bool FakeGateway::sendJson(const QJsonObject& frame) {
   return sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
 }
 
+bool FakeGateway::sendEventTo(const QString& token, const QString& t, const QString& g, const QString& c,
+                              const QJsonObject& d) {
+  return sendJsonTo(token, QJsonObject{{QStringLiteral("t"), t}, {QStringLiteral("g"), g}, {QStringLiteral("c"), c},
+                                       {QStringLiteral("d"), d}});
+}
+
+bool FakeGateway::sendJsonTo(const QString& token, const QJsonObject& frame) {
+  return sendJsonTo(frame, [&token](const QString& t) { return t == token; }) > 0;
+}
+
 bool FakeGateway::sendText(const QString& text) {
   QWebSocket* socket = latest();
   if (!socket) return false;

@@ -56,6 +56,11 @@ class FakeGateway : public QObject {
   bool sendBinary(const QByteArray& data);
   bool sendReady();
   bool sendHeartbeatAck();
+  // Frames to every open connection that identified with `token` (one user
+  // may have several clients open); false when there is none.
+  bool sendEventTo(const QString& token, const QString& t, const QString& g = {}, const QString& c = {},
+                   const QJsonObject& d = {});
+  bool sendJsonTo(const QString& token, const QJsonObject& frame);
   // Closes the latest open connection with a close code and reason.
   bool closeWith(int code, const QString& reason = {});
 

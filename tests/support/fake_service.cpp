@@ -1,10 +1,13 @@
 #include "support/fake_service.h"
 
 #include <QHttpServerResponder>
+#include <QJsonObject>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <algorithm>
 
 namespace tavrune::testing {
 
@@ -120,6 +123,20 @@ void FakeService::onWebSocket(const QString& path, SocketHandler handler) {
   socketRoutes_.insert(path, std::move(handler));
 }
 
+void FakeService::refuseUpgrades(const QString& path, int status) {
+  if (status == 0) {
+    refusedUpgradePaths_.remove(path);
+  } else {
+    refusedUpgradePaths_.insert(path, status);
+  }
+}
+
+int FakeService::refusedLinksOpen() const {
+  return static_cast<int>(std::count_if(refusedLinks_.begin(), refusedLinks_.end(), [](const QPointer<QTcpSocket>& s) {
+    return s && s->state() == QAbstractSocket::ConnectedState;
+  }));
+}
+
 QList<RecordedRequest> FakeService::requestsTo(const QString& method, const QString& path) const {
   QList<RecordedRequest> out;
   for (const auto& r : requests_) {
@@ -169,7 +186,14 @@ void FakeService::write(QHttpServerResponder& responder, const FakeReply& reply)
 
 bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   const QString path = request.url().path();
-  if (socketRoutes_.contains(path) && request.value("upgrade").toLower() == "websocket") {
+  const bool upgrade = request.value("upgrade").toLower() == "websocket";
+  if (upgrade && refusedUpgradePaths_.contains(path)) {
+    // Not handled: the server upgrades every handled request; the refusal
+    // is written by missingHandler.
+    refusedLinks_.append(QPointer<QTcpSocket>(socket));
+    return false;
+  }
+  if (socketRoutes_.contains(path) && upgrade) {
     // Answer nothing: the server then upgrades the connection and reports it
     // through newWebSocketConnection.
     return true;
@@ -218,6 +242,11 @@ bool FakeService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
 
 void FakeService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
   auto responder = makeResponder(request, socket);
+  const auto refused = refusedUpgradePaths_.constFind(request.url().path());
+  if (refused != refusedUpgradePaths_.cend() && request.value("upgrade").toLower() == "websocket") {
+    write(responder, FakeReply::error(QStringLiteral("refused"), *refused));
+    return;
+  }
   write(responder, FakeReply::error(QStringLiteral("not found"), 404));
 }
 

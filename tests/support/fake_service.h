@@ -92,6 +92,12 @@ class FakeService : public QAbstractHttpServer {
   // WebSocket endpoint: `handler` gets each new connection on `path`. The
   // socket belongs to the service and is deleted when it disconnects.
   void onWebSocket(const QString& path, SocketHandler handler);
+  // Answers upgrade requests on `path` with `status` and no upgrade, keeping
+  // the TCP link as a real server may; status 0 accepts them again.
+  void refuseUpgrades(const QString& path, int status = 403);
+  // Links of refused upgrades that the client has not let go of yet.
+  int refusedLinksOpen() const;
+  int refusedUpgrades() const { return static_cast<int>(refusedLinks_.size()); }
 
   // Every request received, in order.
   const QList<RecordedRequest>& requests() const { return requests_; }
@@ -122,6 +128,8 @@ class FakeService : public QAbstractHttpServer {
   QString routeOwner_;
   QStringList routeClashes_;
   QMap<QString, SocketHandler> socketRoutes_;
+  QMap<QString, int> refusedUpgradePaths_;
+  QList<QPointer<QTcpSocket>> refusedLinks_;
   QList<RecordedRequest> requests_;
   std::vector<std::pair<QPointer<QTcpSocket>, std::shared_ptr<QHttpServerResponder>>> held_;
 };

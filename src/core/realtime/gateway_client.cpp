@@ -2,6 +2,7 @@
 
 #include "core/json/json_read.h"
 #include "core/logging/app_logger.h"
+#include "core/realtime/socket_url.h"
 #include "core/realtime/ws_channel.h"
 #include "core/service_status/service_status.h"
 #include "core/time/clock.h"
@@ -45,10 +46,7 @@ GatewayClient& GatewayClient::instance() {
 }
 
 QUrl GatewayClient::gatewayUrlFor(const QString& apiBaseUrl) {
-  QString url = apiBaseUrl;
-  const qsizetype at = url.indexOf(QLatin1String("http"));
-  if (at >= 0) url.replace(at, 4, QStringLiteral("ws"));
-  return QUrl(url + QStringLiteral("/gateway"));
+  return serviceSocketUrl(apiBaseUrl, QStringLiteral("/gateway"));
 }
 
 QUrl GatewayClient::gatewayUrl() const { return gatewayUrlFor(apiBaseUrl_); }

@@ -2,6 +2,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
+#include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/voice_activity_area.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/domain/composer_lock_reason.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
@@ -50,6 +52,8 @@ QWidget* channelStandIn(const Guild& guild, const GuildChannel& channel, QWidget
     topic->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
     column->addWidget(topic);
   }
+  // Until the voice channel page exists, its games live here.
+  if (channel.isVoice()) column->addWidget(new VoiceActivityArea(channel.id(), VoiceSession::instance(), page), 1);
   column->addStretch(1);
   auto* hint = plainLabel(guild.name(), page);
   hint->setAlignment(Qt::AlignCenter);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "core/game_ui/game_socket.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace tavrune {
+
+class Timer;
+
+// The one base of every game page's controller: owns the game socket, keeps
+// the error text, runs the 500 ms page ticker, and reads "state" frames into
+// the game's snapshot. The client never applies an action itself: actions go
+// out through send() and change nothing until the service's next state.
+class GameController : public NotifierBase {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kTickMs = 500;
+
+  // An empty token source reads the session token (GameSocket).
+  GameController(const QString& gameKey, const QString& channel, GameSocket::TokenSource tokens = {},
+                 QObject* parent = nullptr);
+  ~GameController() override;
+
+  // Connects and starts the ticker; once.
+  void start();
+  void retry();
+  // Leave, close, stop the ticker; the controller stays silent afterwards.
+  void dispose();
+
+  const QString& channel() const { return socket_->channel(); }
+  const QString& gameKey() const { return socket_->gameKey(); }
+  const QString& error() const { return socket_->error(); }
+  bool hasError() const { return !socket_->error().isEmpty(); }
+  bool disposed() const { return disposed_; }
+  const GameSocket& socket() const { return *socket_; }
+  GameSocket& socket() { return *socket_; }
+
+ protected:
+  void send(const QJsonObject& action) { socket_->send(action); }
+  void notify();
+
+  // Extra keys of every join frame.
+  virtual QJsonObject joinExtras() const { return {}; }
+  // Reads a whole "state" frame into the snapshot. Returns false, or throws,
+  // for a frame it cannot read; the snapshot must be unchanged then.
+  virtual bool applyState(const QJsonObject& frame) = 0;
+  // Frames whose "t" is not "state"; the board games have none.
+  virtual void otherFrame(const QJsonObject& frame) { Q_UNUSED(frame) }
+  // Each 500 ms tick; notify() here while a countdown is shown.
+  virtual void tick() {}
+
+ private:
+  void onFrame(const QJsonObject& frame);
+
+  GameSocket* socket_;
+  QPointer<Timer> ticker_;
+  bool started_ = false;
+  bool disposed_ = false;
+};
+
+// A controller whose snapshot is replaced whole by each readable state frame.
+template <typename Snapshot>
+class SnapshotGameController : public GameController {
+ public:
+  using GameController::GameController;
+  const Snapshot& state() const { return state_; }
+
+ protected:
+  // The snapshot of a whole state frame; nothing (or a throw) drops it.
+  virtual std::optional<Snapshot> readState(const QJsonObject& frame) const = 0;
+
+ private:
+  bool applyState(const QJsonObject& frame) final {
+    std::optional<Snapshot> next = readState(frame);
+    if (!next) return false;
+    state_ = std::move(*next);
+    return true;
+  }
+
+  Snapshot state_{};
+};
+
+}  // namespace tavrune

@@ -1,0 +1,53 @@
+#include "core/game_ui/game_room_people.h"
+
+#include <algorithm>
+
+namespace tavrune {
+
+bool sameGameUser(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+
+bool gameUsersHold(const QStringList& names, const QString& name) {
+  return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameGameUser(n, name); });
+}
+
+QStringList spectatorsOf(const QStringList& members, const QStringList& players) {
+  QStringList out;
+  for (const QString& m : members) {
+    if (!gameUsersHold(players, m)) out.append(m);
+  }
+  return out;
+}
+
+RematchPlan rematchPlanFor(const QStringList& players, const QString& me, const QStringList& rematchBy,
+                           const QStringList& joined) {
+  RematchPlan plan;
+  if (players.size() != 2 || !gameUsersHold(players, me)) return plan;
+  plan.shown = true;
+  const QString opponent = sameGameUser(players.at(0), me) ? players.at(1) : players.at(0);
+  plan.mine = gameUsersHold(rematchBy, me);
+  plan.theirs = gameUsersHold(rematchBy, opponent);
+  const bool gone = !joined.isEmpty() && !gameUsersHold(joined, opponent);
+  plan.labelKey = gone         ? QStringLiteral("g_rematch_gone")
+                  : plan.mine  ? QStringLiteral("g_rematch_waiting")
+                  : plan.theirs ? QStringLiteral("g_rematch_accept")
+                               : QStringLiteral("g_rematch");
+  plan.enabled = !plan.mine && !gone;
+  return plan;
+}
+
+ChallengeLobbyPlan challengeLobbyPlanFor(const QStringList& joined, const QString& me, const QString& chFrom,
+                                         const QString& chTo) {
+  ChallengeLobbyPlan plan;
+  if (!chTo.isEmpty() && sameGameUser(chTo, me)) {
+    plan.card = ChallengeLobbyPlan::Card::Incoming;
+  } else if (!chFrom.isEmpty() && sameGameUser(chFrom, me)) {
+    plan.card = ChallengeLobbyPlan::Card::Outgoing;
+  }
+  for (const QString& name : joined) {
+    if (!sameGameUser(name, me)) plan.others.append(name);
+  }
+  plan.canChallenge = chFrom.isEmpty() && chTo.isEmpty();
+  return plan;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace tavrune {
+
+class Timer;
+class WsChannel;
+
+// The connection of one game page to its room on the game service, at
+// "/<game key>/ws" on the API host. Every connection opens with identify
+// (token and room, never in the URL) then join. 4001 and 4003 end it with an
+// error until retry(); any other end reconnects after attempt x 400 ms. The
+// service is authoritative: incoming JSON objects are handed on as they are.
+class GameSocket : public QObject {
+  Q_OBJECT
+ public:
+  // The session token to identify with, read at every connect.
+  using TokenSource = std::function<std::optional<QString>()>;
+  using JoinExtras = std::function<QJsonObject()>;
+
+  static constexpr qint64 kRetryStepMs = 400;
+  static constexpr int kMaxAttempt = 6;
+  static constexpr int kCloseUnauthorized = 4001;
+  static constexpr int kCloseForbidden = 4003;
+
+  // An empty token source reads SecureTokenStore::currentToken().
+  GameSocket(QString gameKey, QString channel, TokenSource tokens = {}, QObject* parent = nullptr);
+  ~GameSocket() override;
+
+  static QUrl urlFor(const QString& apiBaseUrl, const QString& gameKey);
+
+  // Keys added to every join frame (the drawing game's language).
+  void setJoinExtras(JoinExtras extras) { joinExtras_ = std::move(extras); }
+
+  // Opens one connection; nothing while disposed or already connected.
+  void open();
+  // Clears the error, starts the attempt count again and connects at once.
+  void retry();
+  // Writes one frame; dropped while there is no connection.
+  void send(const QJsonObject& frame);
+  // Sends leave, closes, and never connects again.
+  void dispose();
+
+  // The text frame handler. Public so the benchmark can feed frames without
+  // a socket; the socket feeds it the same way.
+  void handleFrame(const QString& text);
+
+  const QString& gameKey() const { return gameKey_; }
+  const QString& channel() const { return channel_; }
+  const QString& error() const { return error_; }
+  bool hasSocket() const { return !socket_.isNull(); }
+  bool reconnectPending() const;
+  bool disposed() const { return disposed_; }
+  int attempt() const { return attempt_; }
+
+ Q_SIGNALS:
+  void frameReceived(const QJsonObject& frame);
+  // The error text was set or cleared.
+  void errorChanged();
+
+ private:
+  void onClosed(int code);
+  void scheduleReconnect();
+  void dropSocket();
+  void setError(const QString& text);
+
+  QString gameKey_;
+  QString channel_;
+  TokenSource tokens_;
+  JoinExtras joinExtras_;
+  QPointer<WsChannel> socket_;
+  QPointer<Timer> reconnectTimer_;
+  QString error_;
+  int attempt_ = 0;
+  bool disposed_ = false;
+};
+
+}  // namespace tavrune

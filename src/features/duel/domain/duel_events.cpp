@@ -1,0 +1,10 @@
+#include "features/duel/domain/duel_events.h"
+
+namespace tavrune {
+
+DuelEvents& lastDuelEvent() {
+  static auto* events = new DuelEvents();
+  return *events;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,10 @@
+#include "features/duel/duel_providers.h"
+
+#include "core/di/provider_factories.h"
+#include "core/di/providers.h"
+
+namespace tavrune {
+
+const Provider<DuelRepository> duelRepositoryProvider = providerOf<DuelRepository>("duelRepositoryProvider", dioProvider);
+
+}  // namespace tavrune

@@ -1,0 +1,77 @@
+#include "core/game_ui/game_room_people.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tavrune::ChallengeLobbyPlan;
+
+QStringList names(std::initializer_list<const char*> list) {
+  QStringList out;
+  for (const char* n : list) out.append(QString::fromUtf8(n));
+  return out;
+}
+
+TEST(GameRoomPeopleTest, SpectatorsAreTheMembersWithoutASeatInMemberOrder) {
+  EXPECT_EQ(tavrune::spectatorsOf(names({"Ann", "bob", "Cid"}), names({"BOB"})), names({"Ann", "Cid"}));
+  EXPECT_EQ(tavrune::spectatorsOf(names({"ann", "ann", "x"}), names({"X"})), names({"ann", "ann"}));
+  EXPECT_TRUE(tavrune::spectatorsOf({}, names({"a"})).isEmpty());
+}
+
+TEST(GameRoomPeopleTest, RematchButtonByWhoAskedAndWhoIsStillThere) {
+  struct Case {
+    QStringList players, rematchBy, joined;
+    bool shown;
+    const char* label;
+    bool enabled, mine, theirs;
+  };
+  const QString me = QStringLiteral("Me");
+  const Case cases[] = {
+      {names({"me", "op"}), {}, names({"me", "op"}), true, "g_rematch", true, false, false},
+      {names({"op", "ME"}), names({"op"}), names({"me", "op"}), true, "g_rematch_accept", true, false, true},
+      {names({"me", "op"}), names({"me"}), names({"me", "op"}), true, "g_rematch_waiting", false, true, false},
+      {names({"me", "op"}), names({"op", "me"}), names({"me", "op"}), true, "g_rematch_waiting", false, true, true},
+      // The opponent left: gone wins even over their own request.
+      {names({"me", "op"}), names({"op"}), names({"me"}), true, "g_rematch_gone", false, false, true},
+      // An empty room list counts the opponent as present.
+      {names({"me", "op"}), {}, {}, true, "g_rematch", true, false, false},
+      {names({"me"}), {}, {}, false, "", false, false, false},
+      {names({"me", "op", "x"}), {}, {}, false, "", false, false, false},
+      {names({"a", "b"}), {}, {}, false, "", false, false, false},
+  };
+  for (const auto& c : cases) {
+    const tavrune::RematchPlan plan = tavrune::rematchPlanFor(c.players, me, c.rematchBy, c.joined);
+    const std::string where = c.players.join(",").toStdString() + " / " + c.rematchBy.join(",").toStdString();
+    EXPECT_EQ(plan.shown, c.shown) << where;
+    EXPECT_EQ(plan.labelKey, QString::fromLatin1(c.label)) << where;
+    EXPECT_EQ(plan.enabled, c.enabled) << where;
+    EXPECT_EQ(plan.mine, c.mine) << where;
+    EXPECT_EQ(plan.theirs, c.theirs) << where;
+  }
+}
+
+TEST(GameRoomPeopleTest, ChallengeLobbyCardsAndButtons) {
+  struct Case {
+    QString chFrom, chTo;
+    ChallengeLobbyPlan::Card card;
+    bool canChallenge;
+  };
+  const Case cases[] = {
+      {{}, {}, ChallengeLobbyPlan::Card::None, true},
+      {"ann", "ME", ChallengeLobbyPlan::Card::Incoming, false},
+      {"me", "ann", ChallengeLobbyPlan::Card::Outgoing, false},
+      // Between two others: no card, and nobody can challenge.
+      {"ann", "bob", ChallengeLobbyPlan::Card::None, false},
+      // Listed on both sides: the incoming card wins.
+      {"me", "me", ChallengeLobbyPlan::Card::Incoming, false},
+  };
+  for (const auto& c : cases) {
+    const auto plan = tavrune::challengeLobbyPlanFor(names({"ann", "Me", "bob"}), QStringLiteral("me"), c.chFrom, c.chTo);
+    EXPECT_EQ(plan.card, c.card) << c.chFrom.toStdString() << "->" << c.chTo.toStdString();
+    EXPECT_EQ(plan.canChallenge, c.canChallenge) << c.chFrom.toStdString() << "->" << c.chTo.toStdString();
+    EXPECT_EQ(plan.others, names({"ann", "bob"}));
+  }
+  EXPECT_TRUE(tavrune::challengeLobbyPlanFor(names({"me"}), QStringLiteral("ME"), {}, {}).others.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "features/activities/presentation/voice_activity_area.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_slot/channel_game_slot.h"
+#include "core/realtime/gw_event.h"
+#include "core/voice_session/voice_test_env.h"
+#include "features/activities/presentation/game_picker.h"
+#include "shared/game_ui/game_activity_gate.h"
+#include "shared/view_shots.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavrune;
+using tavrune::testing::FakeReply;
+using tavrune::testing::spinUntil;
+
+namespace {
+
+class VoiceActivityAreaTest : public tavrune::testing::VoiceEnv {
+ protected:
+  void SetUp() override {
+    VoiceEnv::SetUp();
+    window = std::make_unique<QWidget>();
+    window->resize(820, 560);
+    window->show();
+  }
+  void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    VoiceEnv::TearDown();
+  }
+  VoiceActivityArea* area(const QString& channel = QStringLiteral("vc1")) {
+    auto* a = new VoiceActivityArea(channel, *voice, window.get());
+    a->resize(600, 400);
+    return a;
+  }
+  void activity(const QJsonObject& d) {
+    voice->onGatewayEvent(GwEvent{QStringLiteral("ACTIVITY"), QString(), QStringLiteral("vc1"), d});
+    settle();
+  }
+  void gameRuns(const QString& host) {
+    activity(QJsonObject{{"action", "start"}, {"type", "game"}, {"gameKey", "chess#1"}, {"host", host}});
+  }
+  QString snackText() const {
+    const auto bars = window->findChildren<QWidget*>("snackBar", Qt::FindDirectChildrenOnly);
+    return bars.isEmpty() ? QString() : bars.last()->findChild<QLabel*>("snackText")->text();
+  }
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(VoiceActivityAreaTest, ShowsNothingOutsideItsChannel) {
+  VoiceActivityArea* a = area();
+  EXPECT_TRUE(a->isHidden());
+  joinVc1();
+  settle();
+  EXPECT_FALSE(a->isHidden());
+  VoiceActivityArea* other = area(QStringLiteral("vc9"));
+  EXPECT_TRUE(other->isHidden());
+}
+
+TEST_F(VoiceActivityAreaTest, ThePickedGameIsStartedWithItsTimedKey) {
+  service.on("POST", "/voice/activity/start", FakeReply::json(QJsonObject{{"ok", true}}));
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  auto* button = a->findChild<QPushButton*>("voiceActivitiesButton");
+  ASSERT_TRUE(button && button->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->findChild<QLabel*>("gamePickerTitle")->text(), t("act_pick_game"));
+  EXPECT_EQ(picker->findChildren<QWidget*>(QRegularExpression("^gameTile_")).size(), 21);
+  const qint64 pickedAt = clock->nowMs();
+  QTest::mouseClick(picker->findChild<QWidget*>("gameTile_chess"), Qt::LeftButton);
+  advance(1000);  // the sheet slides away
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/voice/activity/start") == 1; }));
+  const QJsonObject body = service.last("POST", "/voice/activity/start")->jsonObject();
+  EXPECT_EQ(body.value("gameKey").toString(), QStringLiteral("chess#%1").arg(pickedAt));
+  EXPECT_EQ(body.value("channel").toString(), QStringLiteral("vc1"));
+  EXPECT_EQ(body.value("type").toString(), QStringLiteral("game"));
+
+  // Every member sees the card once the service reports the activity.
+  gameRuns(QStringLiteral("alice"));
+  EXPECT_TRUE(button->isHidden());
+  auto* host = a->findChild<QLabel*>("activityGameHost");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->text(), t("watch_host") + QStringLiteral(": alice"));
+  EXPECT_EQ(host->textFormat(), Qt::PlainText);
+  EXPECT_EQ(a->findChild<QLabel*>("activityGameUnsupported")->text(), t("act_unsupported"));
+  EXPECT_TRUE(a->findChild<QToolButton*>("gameStopButton")->isHidden());
+}
+
+TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReason) {
+  service.on("POST", "/voice/activity/start", FakeReply::error(QStringLiteral("An activity is running"), 409));
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  QTest::mouseClick(a->findChild<QPushButton*>("voiceActivitiesButton"), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QWidget*>("gameTile_okey"), Qt::LeftButton);
+  advance(1000);
+  ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("An activity is running"); }));
+}
+
+TEST_F(VoiceActivityAreaTest, OnlyTheHostStopsAndARefusedStopSaysSo) {
+  service.on("POST", "/voice/activity/stop", FakeReply::error(QStringLiteral("no"), 403));
+  joinVc1();
+  VoiceActivityArea* a = area();
+  gameRuns(QStringLiteral("BOB"));  // the user, in other letters
+  auto* stop = a->findChild<QToolButton*>("gameStopButton");
+  ASSERT_TRUE(stop && stop->isVisible());
+  EXPECT_EQ(stop->toolTip(), t("game_stop"));
+  QTest::mouseClick(stop, Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return snackText() == t("error_short"); }));
+  EXPECT_EQ(service.last("POST", "/voice/activity/stop")->jsonObject().value("channel").toString(), QStringLiteral("vc1"));
+}
+
+TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownHereAndOutlivesThePage) {
+  joinVc1();
+  settle();
+  QPointer<VoiceActivityArea> a = area();
+  QPointer<GameActivityGate> gate = new GameActivityGate(*voice, QStringLiteral("vc1"), new QLabel("board"));
+  openChannelGame(QStringLiteral("vc1"), gate);
+  EXPECT_EQ(gate->parentWidget(), a.data());
+  EXPECT_TRUE(gate->isVisible());
+  delete a;
+  ASSERT_FALSE(gate.isNull());
+  EXPECT_EQ(gate->parentWidget(), nullptr);
+  EXPECT_TRUE(channelGameHolds(QStringLiteral("vc1")));
+
+  // A page of another channel does not take it.
+  VoiceActivityArea* other = area(QStringLiteral("vc2"));
+  EXPECT_NE(gate->parentWidget(), other);
+  // The host's stop closes it through its gate.
+  VoiceActivityArea* again = area();
+  EXPECT_EQ(gate->parentWidget(), again);
+  activity(QJsonObject{{"action", "stop"}, {"type", "game"}});
+  EXPECT_FALSE(channelGame().value().has_value());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gate.isNull());
+}
+
+TEST_F(VoiceActivityAreaTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::resetForTesting();
+  joinVc1();
+  gameRuns(QStringLiteral("bob"));
+  expectShots(saveShots({"activity_game_panel",
+                         [this](QWidget* host) { return new VoiceActivityArea(QStringLiteral("vc1"), *voice, host); },
+                         {QSize(820, 560), QSize(1400, 900)}, {}}),
+              2);
+  expectShots(saveShots({"game_picker", [](QWidget* host) { return buildGamePicker([](const QString&) {}, host); },
+                         {QSize(640, 560), QSize(1400, 900)}, {}}),
+              2);
+}
+
+}  // namespace

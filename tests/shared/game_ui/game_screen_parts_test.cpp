@@ -1,0 +1,155 @@
+#include "core/app_kernel/l10n.h"
+#include "core/game_slot/channel_game_slot.h"
+#include "shared/game_ui/game_challenge_lobby.h"
+#include "shared/game_ui/game_confirm_reset.h"
+#include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_watch_chips.h"
+#include "shared/game_ui/rematch_button.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/ui_test_fixture.h"
+#include "support/test_async.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavrune;
+using tavrune::testing::UiTest;
+
+namespace {
+
+class GameScreenPartsTest : public UiTest {
+ protected:
+  void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UiTest::TearDown();
+  }
+  static GameChallengeLobbyArgs lobbyArgs(QStringList joined, QString chFrom = {}, QString chTo = {}) {
+    return GameChallengeLobbyArgs{"Headball", "Two goals, one ball", QColor(0xFF2E86FF), std::move(joined),
+                                  "me", std::move(chFrom), std::move(chTo), {}, {}, {}};
+  }
+};
+
+TEST_F(GameScreenPartsTest, TheErrorViewsCloseTakesASlotGameOffTheScreen) {
+  int retries = 0;
+  auto* page = new GameErrorView(QStringLiteral("Could not connect"), QStringLiteral("vc1"), [&retries] { ++retries; });
+  QPointer<QWidget> holder = new QWidget(window());
+  page->setParent(holder);
+  openChannelGame(QStringLiteral("vc1"), holder);
+  holder->show();
+  EXPECT_EQ(find<QLabel>("gameErrorMessage")->textFormat(), Qt::PlainText);
+  QTest::mouseClick(find<QPushButton>("gameErrorRetry"), Qt::LeftButton);
+  EXPECT_EQ(retries, 1);
+  QTest::mouseClick(find<QPushButton>("gameErrorClose"), Qt::LeftButton);
+  EXPECT_FALSE(channelGame().value().has_value());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(holder.isNull());
+}
+
+TEST_F(GameScreenPartsTest, WatchChipsShowOnePillPerNonEmptyListAndMarkTheUser) {
+  GameWatchChips none({}, {}, "me", false, window());
+  EXPECT_TRUE(none.isHidden());
+
+  auto* chips = new GameWatchChips({}, {"ann", "Me"}, "me", false, window());
+  EXPECT_EQ(chips->findChild<QToolButton*>("gameChipPlaying"), nullptr);
+  auto* watching = chips->findChild<QToolButton*>("gameChipWatching");
+  ASSERT_NE(watching, nullptr);
+  EXPECT_EQ(watching->text(), QStringLiteral("2 ") + t("g_watching"));
+  EXPECT_EQ(watching->toolTip(), t("g_watching") + QStringLiteral(" (2)"));
+  const QList<QAction*> lines = chips->findChild<QMenu*>("gameChipWatchingMenu")->actions();
+  ASSERT_EQ(lines.size(), 4);  // header, divider, two names
+  EXPECT_FALSE(lines.at(0)->isEnabled());
+  EXPECT_EQ(lines.at(3)->text(), QStringLiteral("Me (") + t("g_you") + QStringLiteral(")"));
+  EXPECT_EQ(lines.at(2)->text(), QStringLiteral("ann"));
+
+  GameWatchChips compact({"a", "b"}, {}, "", true, window());
+  EXPECT_EQ(compact.findChild<QToolButton*>("gameChipPlaying")->text(), QStringLiteral("2"));
+}
+
+TEST_F(GameScreenPartsTest, RematchRunsOnlyWhileItCanBeAsked) {
+  int asked = 0;
+  RematchButton open({"me", "op"}, "me", {"op"}, {"me", "op"}, [&asked] { ++asked; }, window());
+  EXPECT_EQ(open.text(), t("g_rematch_accept"));
+  open.show();
+  QTest::mouseClick(&open, Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  RematchButton waiting({"me", "op"}, "me", {"me"}, {"me", "op"}, [&asked] { ++asked; }, window());
+  waiting.show();
+  QTest::mouseClick(&waiting, Qt::LeftButton);
+  EXPECT_EQ(asked, 1);
+  RematchButton watcher({"a", "b"}, "me", {}, {}, [&asked] { ++asked; }, window());
+  EXPECT_TRUE(watcher.isHidden());
+  EXPECT_EQ(watcher.size(), QSize(0, 0));
+}
+
+TEST_F(GameScreenPartsTest, TheLobbyOffersChallengesOnlyWhileNoneIsPending) {
+  QString challenged;
+  GameChallengeLobbyArgs args = lobbyArgs({"ann", "me", "bob"});
+  args.onChallenge = [&challenged](const QString& who) { challenged = who; };
+  auto* lobby = new GameChallengeLobby(args, window());
+  lobby->resize(460, 400);
+  lobby->show();
+  EXPECT_EQ(lobby->findChild<QLabel*>("gameRoomHeader")->text(), t("bs_in_room") + QStringLiteral(" (3)"));
+  EXPECT_EQ(lobby->findChild<QWidget*>("gameChallengeCard"), nullptr);
+  QTest::mouseClick(lobby->findChild<QPushButton*>("gameChallenge_bob"), Qt::LeftButton);
+  EXPECT_EQ(challenged, QStringLiteral("bob"));
+
+  int accepted = 0;
+  GameChallengeLobbyArgs incoming = lobbyArgs({"ann", "me"}, "ann", "ME");
+  incoming.onAccept = [&accepted] { ++accepted; };
+  GameChallengeLobby pending(incoming, window());
+  pending.show();
+  EXPECT_FALSE(pending.findChild<QPushButton*>("gameChallenge_ann")->isEnabled());
+  QTest::mouseClick(pending.findChild<QPushButton*>("gameChallengeAccept"), Qt::LeftButton);
+  EXPECT_EQ(accepted, 1);
+
+  GameChallengeLobby alone(lobbyArgs({"me"}), window());
+  EXPECT_EQ(alone.findChild<QLabel*>("gameRoomHeader")->text(), t("bs_in_room") + QStringLiteral(" (1)"));
+  EXPECT_NE(alone.findChild<QLabel*>("gameRoomWaiting"), nullptr);
+}
+
+TEST_F(GameScreenPartsTest, TheResetRunsOnlyAfterNewGame) {
+  for (const bool confirm : {false, true}) {
+    int resets = 0;
+    QCoro::Task<> task = gameConfirmReset(window(), [&resets] { ++resets; });
+    auto* dialog = window()->findChild<QDialog*>("gameResetDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(confirm ? "gameResetConfirm" : "gameResetCancel"), Qt::LeftButton);
+    tavrune::testing::await(std::move(task));
+    EXPECT_EQ(resets, confirm ? 1 : 0);
+  }
+}
+
+TEST_F(GameScreenPartsTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  expectShots(saveShots({"game_error_view",
+                         [](QWidget* host) { return new GameErrorView(t("error_occurred"), "vc1", [] {}, host); },
+                         sizes, {}}),
+              2);
+  expectShots(saveShots({"game_challenge_lobby",
+                         [](QWidget* host) {
+                           return new GameChallengeLobby(lobbyArgs({"ann", "me", "Bob"}, "ann", "me"), host);
+                         },
+                         sizes, {}}),
+              2);
+  expectShots(saveShots({"game_parts_row",
+                         [](QWidget* host) {
+                           auto* row = new QWidget(host);
+                           auto* box = new QHBoxLayout(row);
+                           box->addWidget(new GameWatchChips({"ann", "me"}, {"cid", "dan", "eve"}, "me", false, row));
+                           box->addWidget(new GameWatchChips({"ann", "me"}, {"cid"}, "me", true, row));
+                           box->addWidget(new RematchButton({"me", "ann"}, "me", {"ann"}, {}, [] {}, row));
+                           box->addWidget(new RematchButton({"me", "ann"}, "me", {"me"}, {}, [] {}, row));
+                           box->addStretch(1);
+                           return row;
+                         },
+                         {QSize(820, 80)}, {}}));
+}
+
+}  // namespace

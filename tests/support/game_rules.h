@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavrune::testing {
+
+// What a room's rules get from the stand-in game server.
+struct GameRoomEnv {
+  QString channel;
+  // Seeded by the server, so a test fixes every deal and draw.
+  std::shared_ptr<QRandomGenerator> random;
+};
+
+// One game's rules on the stand-in game server. The server owns connections,
+// rooms, fan-out and time; the rules own the state and decide every action.
+class GameRules {
+ public:
+  struct Verdict {
+    bool accepted = true;
+    QString reason;  // why a refused action was refused, for the log
+    static Verdict ok() { return {}; }
+    static Verdict refuse(QString why) { return Verdict{false, std::move(why)}; }
+  };
+
+  virtual ~GameRules() = default;
+
+  // Every frame after identify ("join", "leave" and the game's actions). A
+  // refused action must leave the state as it was.
+  virtual Verdict apply(const QString& user, const QJsonObject& frame) = 0;
+  // The state as `viewer` may see it (hidden cards stay hidden); the server
+  // adds "t":"state".
+  virtual QJsonObject view(const QString& viewer) const = 0;
+  // The absolute end of the running clock in epoch ms, 0 when none runs.
+  virtual qint64 deadlineMs() const { return 0; }
+  // The clock of deadlineMs() ran out.
+  virtual void deadlinePassed() {}
+  // What the stand-in player `bot` does now, if anything.
+  virtual std::optional<QJsonObject> botAction(const QString& bot) const {
+    Q_UNUSED(bot)
+    return std::nullopt;
+  }
+};
+
+}  // namespace tavrune::testing
