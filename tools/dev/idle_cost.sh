@@ -90,11 +90,19 @@ xdotool type --delay 20 "demo"
 xdotool key Tab
 xdotool type --delay 20 "demo-pass-2026"
 xdotool key Return
+# A fresh profile meets the first-run latency dialog over the frame: close it.
+sleep "$settle"
+focus
+xdotool key Escape
 measure "home frame"
 
-# Open the demo guild's "general" channel from the channel pane (where the
-# frame puts it at its start size).
-xdotool mousemove --window "$(window)" 140 197 click 1
+# Open the demo guild's "general" channel through the quick switcher.
+focus
+xdotool key ctrl+k
+sleep 1
+xdotool type --delay 20 "general"
+sleep 1
+xdotool key Return
 measure "open channel"
 
 if $markdown; then
