@@ -33,18 +33,23 @@ std::optional<ReadOnlyChannel> announcementChannelOfAPlainMember() {
   return std::nullopt;
 }
 
-class AnnouncementJourney : public SignedInJourney {};
+// The second demo account is a plain member of the demo guild, which has an
+// announcement channel.
+class AnnouncementJourney : public SignedInJourney {
+ protected:
+  devservice::DemoAccount signedInAs() const override { return devservice::secondDemoAccount(client.account()); }
+};
 
 }  // namespace
 
-// Waits for the lock reason to reach the text page and a demo guild where the demo user is a plain member.
-TEST_F(AnnouncementJourney, DISABLED_APlainMemberSeesTheLockNoticeInsteadOfAComposer) {
+TEST_F(AnnouncementJourney, APlainMemberSeesTheLockNoticeInsteadOfAComposer) {
   ASSERT_TRUE(JourneyClient::settle(
       [] { return !appContainer().read(guildsControllerProvider)->currentGuilds().isEmpty(); }));
   const std::optional<ReadOnlyChannel> target = announcementChannelOfAPlainMember();
-  ASSERT_TRUE(target) << "the demo user manages every guild with an announcement channel";
+  ASSERT_TRUE(target) << "the user manages every guild with an announcement channel";
   openChannel(target->guildId, target->channelId);
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("textChannelPage")), nullptr) << "the channel did not open";
+  // The channel pane names its page by the conversation it shows.
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("text-") + target->channelId), nullptr) << "the channel did not open";
   ASSERT_TRUE(client.settleReceived("GET", "/messages"));
   EXPECT_EQ(client.service().last("GET", "/messages")->query.queryItemValue("channel"), target->channelId);
 

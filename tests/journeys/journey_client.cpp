@@ -102,13 +102,13 @@ void JourneyClient::stop() {
   QCoreApplication::processEvents();
 }
 
-void JourneyClient::signIn() {
+void JourneyClient::signIn(const devservice::DemoAccount& as) {
   auto* name = waitFor<QLineEdit>(QStringLiteral("usernameField"));
   ASSERT_NE(name, nullptr) << "no login page";
   auto* password = find<QLineEdit>(QStringLiteral("passwordField"));
   ASSERT_NE(password, nullptr);
-  type(name, account_.username);
-  type(password, account_.password);
+  type(name, as.username);
+  type(password, as.password);
   QTest::keyClick(password, Qt::Key_Return);
   ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
   ASSERT_NE(waitFor(QStringLiteral("home_frame")), nullptr) << "sign-in did not reach the home frame";

@@ -55,9 +55,10 @@ class JourneyClient {
   int rerunInNewProcess(bool sameHome) const;
   // This process is the second start of rerunInNewProcess(true).
   bool restarted() const { return restarted_; }
-  // From the login page with the demo account's name and password, up to the
-  // home frame.
-  void signIn();
+  // From the login page with `as`'s name and password (the demo account's
+  // by default), up to the home frame.
+  void signIn(const devservice::DemoAccount& as);
+  void signIn() { signIn(account_); }
 
   // Processes events until `done` holds; false after `timeoutMs`.
   static bool settle(const std::function<bool()>& done, int timeoutMs = 5000);

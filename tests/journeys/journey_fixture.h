@@ -29,14 +29,16 @@ class Journey : public ::testing::Test {
   bool ranElsewhere_ = false;
 };
 
-// A journey that begins signed in to the demo account on the home frame.
+// A journey that begins signed in on the home frame, to the demo account
+// unless it names another.
 class SignedInJourney : public Journey {
  protected:
   void SetUp() override {
     Journey::SetUp();
     if (stopped()) return;
-    client.signIn();
+    client.signIn(signedInAs());
   }
+  virtual devservice::DemoAccount signedInAs() const { return client.account(); }
 
   // Opens `channelId` of `guildId` from the rail and the channel pane.
   void openChannel(const QString& guildId, const QString& channelId) {

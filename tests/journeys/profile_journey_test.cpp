@@ -52,31 +52,35 @@ TEST_F(MemberProfileJourney, AMembersNameOpensTheirProfileCard) {
   EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("remove_friend")), nullptr);
 }
 
-// Waits for the pane's add-friend button and known names, and a demo guild member who is no friend yet.
-TEST_F(MemberProfileJourney, DISABLED_AddFriendFromTheMemberPaneSendsARequest) {
+TEST_F(MemberProfileJourney, AddFriendFromTheMemberPaneSendsARequest) {
   // The demo user's friends (ayse, mehmet), pending requests (zeynep, can)
   // and blocked user (troll) are known: their rows offer no request.
   const QStringList known{"ayse", "mehmet", "zeynep", "can", "troll"};
-  QWidget* pane = JourneyClient::waitFor(QStringLiteral("member_panel"));
-  ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([pane] { return pane->findChild<QWidget*>(QStringLiteral("member_row_ayse")); }));
+  // The frame builds its panes anew on each change, so the pane and its rows
+  // are looked up afresh each time. Once a row offers a request, every page
+  // of the member list has come (the demo's stranger is on the last).
+  QString stranger;
+  QWidget* add = nullptr;
+  JourneyClient::settle([&] {
+    QWidget* pane = JourneyClient::find(QStringLiteral("member_panel"));
+    if (!pane) return false;
+    for (QWidget* row : pane->findChildren<QWidget*>()) {
+      if (!row->objectName().startsWith(QLatin1String("member_row_"))) continue;
+      if ((add = row->findChild<QWidget*>(QStringLiteral("add_friend")))) {
+        stranger = row->objectName().mid(int(qstrlen("member_row_")));
+        return true;
+      }
+    }
+    return false;
+  });
+  ASSERT_NE(add, nullptr) << "the demo guild has no member who is not a friend";
+  QWidget* pane = JourneyClient::find(QStringLiteral("member_panel"));
+  ASSERT_NE(pane->findChild<QWidget*>(QStringLiteral("member_row_ayse")), nullptr);
   for (QWidget* row : pane->findChildren<QWidget*>()) {
     const QString user = row->objectName().mid(int(qstrlen("member_row_")));
     if (!row->objectName().startsWith(QLatin1String("member_row_")) || !known.contains(user)) continue;
     EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("add_friend")), nullptr) << user.toStdString() << " is known";
   }
-  // A member nobody knows yet.
-  QWidget* strangerRow = nullptr;
-  QWidget* add = nullptr;
-  for (QWidget* row : pane->findChildren<QWidget*>()) {
-    if (!row->objectName().startsWith(QLatin1String("member_row_"))) continue;
-    if ((add = row->findChild<QWidget*>(QStringLiteral("add_friend")))) {
-      strangerRow = row;
-      break;
-    }
-  }
-  ASSERT_NE(strangerRow, nullptr) << "the demo guild has no member who is not a friend";
-  const QString stranger = strangerRow->objectName().mid(int(qstrlen("member_row_")));
   JourneyClient::click(add);
   ASSERT_TRUE(client.settleReceived("POST", "/friends/request"));
   EXPECT_EQ(client.service().last("POST", "/friends/request")->jsonObject().value("username").toString(), stranger);
@@ -87,10 +91,10 @@ TEST_F(MemberProfileJourney, DISABLED_AddFriendFromTheMemberPaneSendsARequest) {
   }));
 }
 
-// Waits for the message list's author click to reach the card.
-TEST_F(AuthorProfileJourney, DISABLED_AMessagesAuthorNameOpensTheSameCard) {
+TEST_F(AuthorProfileJourney, AMessagesAuthorNameOpensTheSameCard) {
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
-  MessageListView* list = shownMessageList();
+  // The list shows once the channel's first page has come.
+  auto* list = JourneyClient::waitFor<MessageListView>(QStringLiteral("messageList"));
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(JourneyClient::settle([&] { return list->listModel()->rowCount() > 0; }));
   const QString me = client.account().username;

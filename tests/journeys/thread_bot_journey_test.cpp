@@ -51,8 +51,7 @@ class ThreadBotJourney : public SignedInJourney {
 
 }  // namespace
 
-// Waits for thread bot buttons to fire interactions, a demo thread with a bot message, and the thread-open crash fix.
-TEST_F(ThreadBotJourney, DISABLED_ABotButtonInAThreadReachesTheService) {
+TEST_F(ThreadBotJourney, ABotButtonInAThreadReachesTheService) {
   std::optional<ThreadButton> button;
   ThreadMessageList* list = nullptr;
   // The first thread with a bot button in it.

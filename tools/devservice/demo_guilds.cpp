@@ -95,6 +95,8 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
       {"ayse", "admin", "Moderator", "#3ba55d", "idle", "Ayşe", 0},
       {"mehmet", "member", "", "", "dnd", "", 0},
       {second, "member", "", "", "online", "", 0},
+      // Nobody's friend yet: the member pane offers a request.
+      {"deniz", "member", "", "", "", "", 0},
   };
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
@@ -255,7 +257,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     return FakeReply::json(QJsonObject{{"guilds", out}});
   });
 
-  // Two members a page, so the demo's three members show the cursor at work.
+  // Two members a page, so the demo guild's members show the cursor at work.
   service.on("GET", "/guilds/members", guarded([w](const RecordedRequest& r, DemoGuild& g, DemoMember&) {
                const int start = r.query.queryItemValue("after").toInt();
                QJsonArray page;

@@ -62,9 +62,17 @@ void seedThreadsDemo(ThreadsDemoState& s, const DemoAccount& account) {
   QJsonObject reacted = demoThreadMessage(s, "ayse", "Who is in for Saturday? **8 pm**");
   reacted.insert("reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}},
                                         QJsonObject{{"emoji", "🔥"}, {"count", 1}, {"mine", false}}});
-  addThreadMessages(s, "t1", "c-general",
-                    {reacted, demoThreadMessage(s, account.username, "Count me in!"),
-                     demoThreadMessage(s, "mehmet", "Same here, see https://tavrune.app")});
+  // Ids follow the order of the thread, so each message is made in turn.
+  const QJsonObject countMeIn = demoThreadMessage(s, account.username, "Count me in!");
+  const QJsonObject sameHere = demoThreadMessage(s, "mehmet", "Same here, see https://tavrune.app");
+  // A bot's sign-up buttons, answered by the interactions demo.
+  QJsonObject signUp = demoThreadMessage(s, "dicebot", "Sign up for Saturday's table:");
+  signUp.insert("components",
+                QJsonArray{QJsonObject{{"components", QJsonArray{QJsonObject{{"type", "button"}, {"style", "primary"},
+                                                                             {"label", "Sign up"}, {"custom_id", "thread-join"}},
+                                                                 QJsonObject{{"type", "button"}, {"style", "link"},
+                                                                             {"label", "Rules"}, {"url", "https://example.org/rules"}}}}}});
+  addThreadMessages(s, "t1", "c-general", {reacted, countMeIn, sameHere, signUp});
   addThreadMessages(s, "t2", "c-general", {demoThreadMessage(s, account.username, "Version 0.1 is out.")});
   s.tags = QJsonArray{QJsonObject{{"id", "tg1"}, {"name", "Bug"}, {"emoji", "🐞"}},
                       QJsonObject{{"id", "tg2"}, {"name", "Idea"}, {"emoji", "💡"}}};

@@ -359,6 +359,31 @@ TEST_F(HomeShellLoadsTest, ALateReplyForThePreviousGuildIsDropped) {
   EXPECT_EQ(AppSettings::customEmoji.keys(), QStringList({"two"}));
 }
 
+// The member pane lists the whole guild: every page the service cuts the
+// list into, each asked for with the cursor of the one before.
+TEST_F(HomeShellLoadsTest, TheMembersOfEveryPageAreLoaded) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  service.on("GET", "/guilds/members", [](const RecordedRequest& r) {
+    const QString after = r.query.queryItemValue("after");
+    if (after.isEmpty()) {
+      return FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "a"}}, QJsonObject{{"username", "b"}}}},
+                                         {"nextCursor", "2"}});
+    }
+    if (after == "2") {
+      return FakeReply::json(QJsonObject{{"members", QJsonArray{}}, {"nextCursor", "4"}});
+    }
+    // A service that hands back a cursor it gave before ends the paging.
+    return FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "c"}}}}, {"nextCursor", "2"}});
+  });
+  auto& s = open(QString("g1"));
+  settle();
+  QStringList names;
+  for (const QJsonObject& m : s.members()) names.append(m.value("username").toString());
+  EXPECT_EQ(names, QStringList({"a", "b", "c"}));
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 3);
+  EXPECT_EQ(service.last("GET", "/guilds/members")->query.queryItemValue("after"), QString("4"));
+}
+
 TEST_F(HomeShellLoadsTest, GoingHomeKeepsTheCachesAndReturningReloads) {
   service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
   service.on("GET", "/guilds/members",

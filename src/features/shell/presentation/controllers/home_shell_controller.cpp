@@ -21,6 +21,8 @@
 #include "features/presence/presentation/controllers/presence_controller.h"
 #include "features/shell/shell_providers.h"
 
+#include <QJsonArray>
+#include <QSet>
 #include <QTimer>
 
 namespace tavrune {
@@ -484,16 +486,30 @@ QCoro::Task<std::optional<QString>> HomeShellController::openJtcHub(QString guil
 QCoro::Task<> HomeShellController::loadMembers(QString guildId) {
   QPointer<HomeShellController> self(this);
   auto controller = deps_.container->read(guildsControllerProvider);
+  // The pane lists the whole guild, so it reads every page the service
+  // cuts the list into; a cursor seen twice ends a service that loops.
   QList<QJsonObject> list;
-  try {
-    QCoro::Task<QList<QJsonObject>> request = controller->getMembers(guildId);
-    list = co_await request;
-  } catch (...) {
-    co_return;
-  }
-  // A reply for a guild the user has left behind must not replace the
-  // members of the one now open.
-  if (!self || !self->stillLoadedGuild(guildId)) co_return;
+  std::optional<QString> cursor;
+  QSet<QString> seenCursors;
+  do {
+    QJsonObject page;
+    try {
+      QCoro::Task<QJsonObject> request = controller->getMembersPage(guildId, cursor);
+      page = co_await request;
+    } catch (...) {
+      co_return;
+    }
+    // A reply for a guild the user has left behind must not replace the
+    // members of the one now open.
+    if (!self || !self->stillLoadedGuild(guildId)) co_return;
+    for (const QJsonValue& m : page.value(QStringLiteral("members")).toArray()) {
+      if (m.isObject()) list.append(m.toObject());
+    }
+    const QJsonValue next = page.value(QStringLiteral("nextCursor"));
+    cursor = next.isString() && !seenCursors.contains(next.toString()) ? std::optional<QString>(next.toString())
+                                                                       : std::nullopt;
+    if (cursor) seenCursors.insert(*cursor);
+  } while (cursor);
   if (deps_.identity) {
     for (const QJsonObject& m : list) seedIdentityFromMember(*deps_.identity, m);
   }

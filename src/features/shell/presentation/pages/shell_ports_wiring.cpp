@@ -7,6 +7,7 @@
 #include "core/sound/sound_fx.h"
 #include "core/sound/soundboard_fx.h"
 #include "core/di/provider_container.h"
+#include "features/duel/domain/duel_events.h"
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/controllers/friends_controller.h"
 #include "core/update/update_checker.h"
@@ -53,10 +54,12 @@ void installAppShellPorts() {
     const std::optional<FriendsOverview>& overview = appContainer().read(friendsControllerProvider)->overview();
     return overview && !overview->friends.isEmpty();
   };
+  // Each duel event once, to the duel bar that follows the stream.
+  p.storeDuelEvent = [](const QJsonObject& d) { lastDuelEvent().publish(d); };
   // Left empty on purpose until the features behind them exist; the frame
   // skips an empty hook, so the events they answer change nothing yet:
   // - refreshParty, partyUpdate, clearParty: the party feature.
-  // - claimReferral, storeDuelEvent: the referral and duel features.
+  // - claimReferral: the referral feature.
   // - startGuestGame: the game platform's game picker and host page; the hub
   //   and the "more" menu show the entry and it does nothing until then.
   QObject::connect(&session(), &SessionNotifier::changed, [] {

@@ -1,0 +1,109 @@
+// Demo routes of direct and group calls: the service keeps each call, rings
+// the other side over the gateway and hands both sides the credentials of
+// the call's in-process media room "call:<id>".
+#include "demo_world.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace tavrune::devservice {
+
+namespace {
+
+using testing::FakeReply;
+using testing::RecordedRequest;
+
+struct DemoCall {
+  QString id;
+  QString from;
+  QString kind;  // "direct" or "group"
+  QStringList people;  // everyone the call rings, the caller included
+};
+
+struct DemoCallState {
+  QMap<QString, DemoCall> calls;
+  int next = 1;
+};
+
+QJsonObject demoCallJson(const DemoCall& call) {
+  return QJsonObject{{"id", call.id}, {"from", call.from}, {"kind", call.kind}, {"room", "call:" + call.id}};
+}
+
+// The reply of a start or an accept: the call and the way into its room.
+QJsonObject demoCallEntry(const DemoCall& call, const QString& me) {
+  const QString room = QStringLiteral("call:") + call.id;
+  return QJsonObject{{"call", demoCallJson(call)},
+                     {"url", QStringLiteral("loopback://media/") + room},
+                     {"token", me + QLatin1Char(':') + room}};
+}
+
+QStringList demoCallOthers(const DemoCall& call, const QString& me) {
+  QStringList others = call.people;
+  others.removeIf([&me](const QString& p) { return p.compare(me, Qt::CaseInsensitive) == 0; });
+  return others;
+}
+
+void installCallDemo(testing::FakeService& service, const DemoAccount&) {
+  DemoWorld& world = DemoWorld::of(service);
+  DemoWorld* w = &world;
+  auto state = std::make_shared<DemoCallState>();
+  const auto callOf = [state](const RecordedRequest& r, const QString& me) -> DemoCall* {
+    auto it = state->calls.find(bodyText(r.jsonObject(), "id"));
+    if (it == state->calls.end()) return nullptr;
+    const bool mine = it->people.contains(me, Qt::CaseInsensitive);
+    return mine ? &*it : nullptr;
+  };
+
+  world.onSignedIn("POST", "/dm/call/start", [state, w](const RecordedRequest& r, const QString& me) {
+    const QString peer = bodyText(r.jsonObject(), "peer").trimmed();
+    const QString group = bodyText(r.jsonObject(), "group").trimmed();
+    DemoCall call;
+    call.from = me;
+    if (!group.isEmpty()) {
+      const QJsonObject g = w->groups().value(group).toObject();
+      if (g.isEmpty()) return FakeReply::error(QStringLiteral("group not found"), 404);
+      call.kind = QStringLiteral("group");
+      for (const QJsonValue& m : g.value("members").toArray()) call.people.append(m.toString());
+      if (!call.people.contains(me, Qt::CaseInsensitive)) return FakeReply::error(QStringLiteral("not a member"), 403);
+    } else {
+      if (peer.isEmpty()) return FakeReply::error(QStringLiteral("peer required"), 400);
+      if (peer.compare(me, Qt::CaseInsensitive) == 0) return FakeReply::error(QStringLiteral("cannot call yourself"), 400);
+      call.kind = QStringLiteral("direct");
+      call.people = QStringList{me, peer};
+    }
+    call.id = QString::number(state->next++);
+    state->calls.insert(call.id, call);
+    w->push(demoCallOthers(call, me), QStringLiteral("CALL_RING"), {},
+            QJsonObject{{"id", call.id}, {"from", me}, {"kind", call.kind}});
+    return FakeReply::json(demoCallEntry(call, me));
+  });
+  world.onSignedIn("POST", "/dm/call/accept", [callOf, w](const RecordedRequest& r, const QString& me) {
+    DemoCall* call = callOf(r, me);
+    if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
+    w->push({call->from}, QStringLiteral("CALL_ACCEPTED"), {}, QJsonObject{{"id", call->id}, {"by", me}});
+    return FakeReply::json(demoCallEntry(*call, me));
+  });
+  world.onSignedIn("POST", "/dm/call/decline", [callOf, state, w](const RecordedRequest& r, const QString& me) {
+    DemoCall* call = callOf(r, me);
+    if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
+    w->push({call->from}, QStringLiteral("CALL_DECLINED"), {}, QJsonObject{{"id", call->id}});
+    if (call->kind == QLatin1String("direct")) state->calls.remove(call->id);
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  world.onSignedIn("POST", "/dm/call/end", [callOf, state, w](const RecordedRequest& r, const QString& me) {
+    DemoCall* call = callOf(r, me);
+    if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
+    const DemoCall ended = *call;
+    state->calls.remove(ended.id);
+    w->push(demoCallOthers(ended, me), QStringLiteral("CALL_ENDED"), {}, QJsonObject{{"id", ended.id}});
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+}
+
+const DemoRegistration kCallDemoRegistration("calls", &installCallDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
