@@ -213,7 +213,6 @@ bool GstWebRtcPeer::start(QString* why) {
                          self->setInput(self->settings_.input);
                          Q_EMIT self->inputChanged();
                        }
-                       Q_EMIT self->iceStateChanged(up);
                      });
                    }),
                    this);
@@ -611,7 +610,7 @@ void GstWebRtcPeer::onOfferOrAnswerCreated(void* promisePointer, bool offer) {
   if (reply) gst_structure_get(reply, offer ? "offer" : "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &description, nullptr);
   gst_promise_unref(promise);
   if (!description) {
-    post([this] { Q_EMIT failed(QStringLiteral("no session description")); });
+    post([this] { Q_EMIT connectionLost(QStringLiteral("no session description")); });
     return;
   }
   g_signal_emit_by_name(native_->webrtc, "set-local-description", description, nullptr);
@@ -634,7 +633,7 @@ void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp
   GstSDPMessage* sdp = nullptr;
   gst_sdp_message_new_from_text(sdpText.toUtf8().constData(), &sdp);
   if (!sdp) {
-    Q_EMIT failed(QStringLiteral("unreadable session description"));
+    Q_EMIT connectionLost(QStringLiteral("unreadable session description"));
     return;
   }
   const bool isOffer = type == QLatin1String("offer");

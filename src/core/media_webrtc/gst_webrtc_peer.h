@@ -109,8 +109,8 @@ class GstWebRtcPeer : public QObject {
   void localDescription(const QString& type, const QString& sdp);
   void localCandidate(int mlineIndex, const QString& candidate);
   void dataReceived(const QString& text);
-  void iceStateChanged(bool connected);
-  // The connection cannot carry media any more (every ICE pair failed).
+  // The connection cannot carry media any more (every ICE pair failed, or no
+  // session could be negotiated).
   void connectionLost(const QString& why);
   // The microphone element failed while running; silence is sent instead.
   void inputFailed(const QString& why);
@@ -120,7 +120,6 @@ class GstWebRtcPeer : public QObject {
   void frameReady();
   // The first video stream arrived (subscriber).
   void videoStarted();
-  void failed(const QString& why);
 
  private:
   struct Native;

@@ -32,13 +32,11 @@ void SlashSheetModel::pick(const SlashCommand& command) {
     if (!json::isTrue(option.value(QLatin1StringView("autocomplete")))) f.choices = slash::optionRows(option, QString(), sources);
     fields_.append(f);
   }
-  emit changed();
 }
 
 void SlashSheetModel::back() {
   picked_.reset();
   fields_.clear();
-  emit changed();
 }
 
 SlashSheetModel::Collected SlashSheetModel::collect(const QList<Input>& inputs) const {

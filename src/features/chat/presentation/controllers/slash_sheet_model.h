@@ -57,8 +57,6 @@ class SlashSheetModel : public QObject {
   // Collects and runs; false (nothing sent) when a value is missing or invalid.
   bool submit(const QList<Input>& inputs);
 
- Q_SIGNALS:
-  void changed();
 
  private:
   SlashController& slash_;

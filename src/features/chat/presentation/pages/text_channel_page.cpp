@@ -350,7 +350,6 @@ QWidget* TextChannelPage::buildMessageArea() {
   connect(list_, &MessageListView::replyClicked, this, [this](qint64 id) {
     if (id != 0) model_->jumpToMessage(id);
   });
-  connect(list_, &MessageListView::partClicked, this, [](const QJsonObject&, int) {});
   connect(list_, &MessageListView::componentPressed, this, &TextChannelPage::pressComponent);
   connect(list_, &MessageListView::pollTapped, this, [this](const PollTap& tap) { tapPoll(tap); });
   return messageArea_;

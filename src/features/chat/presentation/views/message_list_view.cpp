@@ -462,7 +462,7 @@ bool MessageListView::viewportEvent(QEvent* event) {
             return true;
           }
           const QPointF local = e->position() - QPointF(rect.topLeft());
-          if (!pressPart(record, part, local)) emit partClicked(record, hit.part);
+          pressPart(record, part, local);
           return true;
         }
         case RowLayout::Hit::Kind::PollVote:

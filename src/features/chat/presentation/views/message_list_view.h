@@ -88,7 +88,6 @@ class MessageListView : public QListView {
   void reactorsRequested(qint64 messageId, const QString& emoji);
   void replyClicked(qint64 replyToId);
   void authorClicked(const QString& username);
-  void partClicked(const QJsonObject& record, int part);
   void componentPressed(const tavrune::ComponentPress& press);
   void pollTapped(const tavrune::PollTap& tap);
 

@@ -162,7 +162,6 @@ QCoro::Task<> ForumChannelPage::load() {
   loading_ = false;
   rebuildFilters();
   rebuildPosts();
-  Q_EMIT loaded();
 }
 
 void ForumChannelPage::setSort(const QString& sort) {

@@ -56,10 +56,6 @@ class ForumChannelPage : public QWidget {
   QCoro::Task<bool> addTag(QString name, QString emoji);
   QCoro::Task<bool> removeTag(QString tagId);
 
- Q_SIGNALS:
-  // Every finished load, successful or not (tests and the tag manager).
-  void loaded();
-
  private:
   void onEvent(const GwEvent& event);
   void rebuildFilters();

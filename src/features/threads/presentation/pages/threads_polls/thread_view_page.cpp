@@ -253,7 +253,6 @@ QCoro::Task<> ThreadViewPage::load() {
       if (list) list->scrollToEnd();
     });
   }
-  Q_EMIT loadFinished();
 }
 
 QCoro::Task<> ThreadViewPage::send() {

@@ -53,8 +53,6 @@ class ThreadViewPage : public QWidget {
 
  Q_SIGNALS:
   void backRequested();
-  // Every finished load, successful or not.
-  void loadFinished();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
