@@ -32,9 +32,10 @@ QRect BottomSheet::panelGeometry(const QRect& area, qreal shown) const {
   return QRect(area.left() + (area.width() - width) / 2, top, width, height);
 }
 
-QCoro::Task<> showBottomSheet(QWidget* context, QWidget* content) {
+QCoro::Task<> showBottomSheet(QWidget* context, QWidget* content, QPointer<BottomSheet>* opened) {
   BottomSheet* sheet = BottomSheet::open(context, content);
   if (!sheet) co_return;
+  if (opened) *opened = sheet;
   co_await CompletionRelay::waitFor(sheet, &OverlayPanel::closed, 0);
 }
 

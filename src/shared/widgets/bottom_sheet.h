@@ -22,7 +22,8 @@ class BottomSheet : public OverlayPanel {
   BottomSheet(QWidget* window, QWidget* content);
 };
 
-// Opens a sheet and completes when it has closed, by any means.
-QCoro::Task<> showBottomSheet(QWidget* context, QWidget* content);
+// Opens a sheet and completes when it has closed, by any means. `opened`, when
+// given, holds the sheet while it is up, so a choice inside can dismiss it.
+QCoro::Task<> showBottomSheet(QWidget* context, QWidget* content, QPointer<BottomSheet>* opened = nullptr);
 
 }  // namespace tavrune

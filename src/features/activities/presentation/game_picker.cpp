@@ -5,7 +5,6 @@
 #include "features/activities/domain/game_keys.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/bottom_sheet.h"
-#include "shared/widgets/completion_relay.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
 
@@ -134,13 +133,8 @@ QCoro::Task<std::optional<QString>> showGamePicker(QWidget* context) {
     *chosen = pickedGameKey(game, Clock::instance().nowMs());
     if (*sheetRef) (*sheetRef)->dismiss();
   });
-  BottomSheet* sheet = BottomSheet::open(context, content);
-  if (!sheet) {
-    delete content;
-    co_return std::nullopt;
-  }
-  *sheetRef = sheet;
-  co_await CompletionRelay::waitFor(sheet, &OverlayPanel::closed, 0);
+  QCoro::Task<> shown = showBottomSheet(context, content, sheetRef.get());
+  co_await shown;
   co_return *chosen;
 }
 

@@ -7,7 +7,6 @@
 #include "features/duel/duel_providers.h"
 #include "features/duel/presentation/controllers/duel_bar_controller.h"
 #include "shared/widgets/bottom_sheet.h"
-#include "shared/widgets/completion_relay.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/tap_row.h"
@@ -165,13 +164,8 @@ QCoro::Task<std::optional<int>> pickDuelStake(QWidget* context) {
     line->addWidget(stakeText, 1);
     column->addWidget(row);
   }
-  BottomSheet* sheet = BottomSheet::open(context, content);
-  if (!sheet) {
-    delete content;
-    co_return std::nullopt;
-  }
-  *sheetRef = sheet;
-  co_await CompletionRelay::waitFor(sheet, &OverlayPanel::closed, 0);
+  QCoro::Task<> shown = showBottomSheet(context, content, sheetRef.get());
+  co_await shown;
   co_return *chosen;
 }
 
