@@ -1,4 +1,4 @@
-#include "features/chat/domain/markup/message_body_plan.h"
+#include "features/messages/domain/markup/message_body_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "features/chat/presentation/controllers/poll_cards.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/controllers/slash_sheet_model.h"
-#include "features/chat/presentation/views/message_row_layout.h"
+#include "features/messages/presentation/views/message_row_layout.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
 #include "features/threads/threads_providers.h"
 

@@ -1,17 +1,17 @@
 #include "chat_page_test_env.h"
 
+#include "../../shared/view_shots.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
-#include "features/chat/presentation/views/bot_interaction_dialogs.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/chat/presentation/views/slash_sheet.h"
+#include "features/messages/presentation/views/bot_interaction_dialogs.h"
 #include "shared/theme/theme.h"
-#include "../../shared/view_shots.h"
 
 #include <QApplication>
 #include <QComboBox>

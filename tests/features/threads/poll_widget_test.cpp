@@ -1,4 +1,5 @@
-#include "features/threads/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/views/poll_voters_dialog.h"
 #include "features/threads/presentation/pages/threads_polls/poll_option_bar.h"
 #include "features/threads/presentation/pages/threads_polls/poll_widget.h"
 

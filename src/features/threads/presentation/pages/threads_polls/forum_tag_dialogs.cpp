@@ -6,6 +6,7 @@
 #include "features/threads/presentation/pages/threads_polls/threads_chip.h"
 #include "features/threads/presentation/pages/threads_polls/threads_form_dialog.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
@@ -84,7 +85,7 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
   dialog->setObjectName(QStringLiteral("manage_tags_dialog"));
   dialog->setMinimumWidth(380);
   auto* column = new QVBoxLayout(dialog);
-  addThreadsDialogTitle(dialog, column, L10n::t(QStringLiteral("manage_tags")));
+  addDialogTitle(dialog, column, L10n::t(QStringLiteral("manage_tags")));
   auto* listHost = new QWidget(dialog);
   auto* list = new QVBoxLayout(listHost);
   list->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/threads/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/controllers/poll_tally.h"
 
 #include <QWidget>
 

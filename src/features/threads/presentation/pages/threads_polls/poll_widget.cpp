@@ -3,7 +3,8 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"
-#include "features/threads/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/views/poll_voters_dialog.h"
 #include "features/threads/presentation/pages/threads_polls/poll_option_bar.h"
 #include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
 #include "features/threads/threads_providers.h"
@@ -39,13 +40,6 @@ QLabel* pollSmallLabel(const QString& text, const QColor& colour, QWidget* paren
 }
 
 }  // namespace
-
-QString voterInitial(const QString& name) {
-  if (name.isEmpty()) return QStringLiteral("?");
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-  const qsizetype end = graphemes.toNextBoundary();
-  return name.left(end > 0 ? end : 1).toUpper();
-}
 
 PollWidget::PollWidget(qint64 pollId, QString caption, QString viewer, QWidget* parent)
     : QFrame(parent), pollId_(pollId), caption_(std::move(caption)), viewer_(std::move(viewer)) {
@@ -196,51 +190,6 @@ QCoro::Task<> PollWidget::showVoters(qint64 optionId, QString optionText) {
   }
   if (!self) co_return;
   openPollVotersDialog(this, optionText, voters);
-}
-
-void openPollVotersDialog(QWidget* context, const QString& optionText, const QStringList& voters) {
-  const Theme& theme = currentTheme();
-  auto* dialog = new QDialog(context ? context->window() : nullptr);
-  dialog->setObjectName(QStringLiteral("poll_voters_dialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setMinimumWidth(320);
-  auto* column = new QVBoxLayout(dialog);
-  auto* title = threadsPlainLabel(optionText, dialog);
-  title->setObjectName(QStringLiteral("poll_voters_title"));
-  title->setWordWrap(true);
-  title->setFont(theme.text.titleMedium);
-  // At most two lines of the option text.
-  title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-  column->addWidget(title);
-  if (voters.isEmpty()) {
-    auto* none = threadsHintLabel(L10n::t(QStringLiteral("no_votes_yet")), dialog);
-    none->setObjectName(QStringLiteral("poll_voters_none"));
-    column->addWidget(none);
-  } else {
-    auto* scroll = new QScrollArea(dialog);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget(scroll);
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    for (const QString& name : voters) {
-      auto* row = new QHBoxLayout();
-      row->addWidget(new CircleAvatar(14, kBrand(), QString(), voterInitial(name), 12, list));
-      auto* label = threadsPlainLabel(name, list);
-      label->setObjectName(QStringLiteral("poll_voter"));
-      row->addWidget(label, 1);
-      rows->addLayout(row);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
-  }
-  auto* buttons = new QDialogButtonBox(dialog);
-  auto* close = buttons->addButton(L10n::t(QStringLiteral("close")), QDialogButtonBox::RejectRole);
-  close->setObjectName(QStringLiteral("poll_voters_close"));
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  column->addWidget(buttons);
-  dialog->open();
 }
 
 }  // namespace tavrune

@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/report_context.h"
 #include "core/json/json_read.h"
-#include "features/chat/domain/entities/chat_message.h"
+#include "features/messages/domain/entities/chat_message.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
 #include "features/threads/presentation/pages/threads_polls/threads_form_dialog.h"
@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -57,14 +56,6 @@ const QStringList& threadQuickReactions() {
   static const QStringList reactions{QStringLiteral("👍"), QStringLiteral("❤️"), QStringLiteral("😂"),
                                      QStringLiteral("😮"), QStringLiteral("😢"), QStringLiteral("🔥")};
   return reactions;
-}
-
-const QStringList& threadReportCategories() {
-  static const QStringList categories{QStringLiteral("harassment"), QStringLiteral("abuse"),
-                                      QStringLiteral("threat"),     QStringLiteral("csam"),
-                                      QStringLiteral("selfharm"),   QStringLiteral("spam"),
-                                      QStringLiteral("copyright"),  QStringLiteral("other")};
-  return categories;
 }
 
 QString threadReportContext(const QList<QJsonObject>& messages, const QJsonObject& reported) {
@@ -153,45 +144,5 @@ QCoro::Task<std::optional<QString>> askEditedText(QWidget* context, QString text
   co_return texts->value(0);
 }
 
-QCoro::Task<std::optional<QString>> askReportCategory(QWidget* context, QString user, QString evidence) {
-  auto* dialog = new QDialog(context ? context->window() : nullptr);
-  dialog->setObjectName(QStringLiteral("thread_report_dialog"));
-  dialog->setMinimumWidth(380);
-  auto* column = new QVBoxLayout(dialog);
-  addThreadsDialogTitle(dialog, column, L10n::t(QStringLiteral("report")) + QStringLiteral(": ") + user);
-  auto* shown = threadsPlainLabel(evidence, dialog);
-  shown->setObjectName(QStringLiteral("thread_report_context"));
-  shown->setWordWrap(true);
-  QFont f = shown->font();
-  f.setPixelSize(12);
-  shown->setFont(f);
-  shown->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
-  shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 5 + 2);
-  column->addWidget(shown);
-  auto* categories = new QComboBox(dialog);
-  categories->setObjectName(QStringLiteral("thread_report_category"));
-  const QStringList labels{QStringLiteral("cat_harassment"), QStringLiteral("cat_abuse"),  QStringLiteral("cat_threat"),
-                           QStringLiteral("cat_csam"),       QStringLiteral("cat_selfharm"), QStringLiteral("cat_spam"),
-                           QStringLiteral("cat_copyright"),  QStringLiteral("cat_other")};
-  for (qsizetype i = 0; i < threadReportCategories().size(); ++i) {
-    categories->addItem(L10n::t(labels.value(i)), threadReportCategories().at(i));
-  }
-  categories->setCurrentIndex(int(threadReportCategories().indexOf(QStringLiteral("spam"))));
-  column->addWidget(categories);
-  auto* buttons = new QDialogButtonBox(dialog);
-  auto* cancel = buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("dialog_cancel"));
-  auto* ok = buttons->addButton(L10n::t(QStringLiteral("report")), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("dialog_ok"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  column->addWidget(buttons);
-  auto chosen = std::make_shared<std::optional<QString>>();
-  QObject::connect(dialog, &QDialog::accepted, dialog,
-                   [chosen, categories] { *chosen = categories->currentData().toString(); });
-  auto wait = awaitDialog(dialog);
-  co_await std::move(wait);
-  co_return *chosen;
-}
 
 }  // namespace tavrune

@@ -18,19 +18,12 @@ class ThreadViewPage;
 // The six quick reactions of the action sheet, in order.
 const QStringList& threadQuickReactions();
 
-// The report categories in order; their labels are "cat_" + category.
-const QStringList& threadReportCategories();
-
 // The action sheet of one message: quick reactions, then edit and delete
 // for one's own message, reply, copy, and report for another's.
 void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bool own);
 
 // "edit": the text in a field; the typed text when saved, none otherwise.
 QCoro::Task<std::optional<QString>> askEditedText(QWidget* context, QString text);
-
-// "report: <user>" with the evidence and a category list starting at
-// "spam"; the chosen category, none when cancelled.
-QCoro::Task<std::optional<QString>> askReportCategory(QWidget* context, QString user, QString evidence);
 
 // The message and up to three before it, one line each.
 QString threadReportContext(const QList<QJsonObject>& messages, const QJsonObject& reported);

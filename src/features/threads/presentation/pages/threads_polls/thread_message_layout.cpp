@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/json/json_read.h"
-#include "features/chat/presentation/views/message_body_layout.h"
+#include "features/messages/presentation/views/message_body_layout.h"
 #include "shared/theme/brand.h"
 
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
-#include "features/chat/domain/entities/chat_message.h"
+#include "features/messages/domain/entities/chat_message.h"
 #include "shared/theme/theme.h"
 
 #include <QAbstractListModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/presentation/views/message_list_view.h"
+#include "features/messages/presentation/views/component_press.h"
 #include "features/threads/presentation/pages/threads_polls/thread_message_layout.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
 
 #include <QDialog>
@@ -17,14 +18,6 @@
 
 namespace tavrune {
 
-void addThreadsDialogTitle(QDialog* dialog, QVBoxLayout* column, const QString& title) {
-  dialog->setWindowTitle(title);
-  auto* heading = threadsPlainLabel(title, dialog);
-  heading->setObjectName(QStringLiteral("dialog_title"));
-  heading->setFont(currentTheme().text.titleLarge);
-  column->addWidget(heading);
-}
-
 QCoro::Task<std::optional<QStringList>> askThreadsForm(QWidget* context, QString objectName, QString titleKey,
                                                        QList<ThreadsFormField> fields, QString okKey,
                                                        std::function<void(QDialog*, QVBoxLayout*)> extra) {
@@ -33,7 +26,7 @@ QCoro::Task<std::optional<QStringList>> askThreadsForm(QWidget* context, QString
   dialog->setMinimumWidth(380);
   auto* column = new QVBoxLayout(dialog);
   column->setSpacing(8);
-  addThreadsDialogTitle(dialog, column, L10n::t(titleKey));
+  addDialogTitle(dialog, column, L10n::t(titleKey));
   // Readers of each field, taken while the dialog still exists.
   QList<std::function<QString()>> readers;
   QWidget* focus = nullptr;

@@ -30,7 +30,4 @@ QCoro::Task<std::optional<QStringList>> askThreadsForm(QWidget* context, QString
                                                        QList<ThreadsFormField> fields, QString okKey,
                                                        std::function<void(QDialog*, QVBoxLayout*)> extra = {});
 
-// A dialog's heading: the title in the theme's title font.
-void addThreadsDialogTitle(QDialog* dialog, QVBoxLayout* column, const QString& title);
-
 }  // namespace tavrune
