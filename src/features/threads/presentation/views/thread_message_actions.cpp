@@ -1,12 +1,11 @@
-#include "features/threads/presentation/pages/threads_polls/thread_message_actions.h"
+#include "features/threads/presentation/views/thread_message_actions.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/report_context.h"
 #include "core/json/json_read.h"
 #include "features/messages/domain/entities/chat_message.h"
-#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
-#include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
-#include "features/threads/presentation/pages/threads_polls/threads_form_dialog.h"
+#include "features/threads/presentation/views/threads_form_dialog.h"
+#include "features/threads/presentation/widgets/threads_app_bar.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/theme.h"
@@ -39,14 +38,15 @@ QPushButton* threadSheetEntry(const QString& objectName, const QString& glyph, c
   return button;
 }
 
-QCoro::Task<> confirmThenDelete(QPointer<ThreadViewPage> page, QPointer<BottomSheet> sheet, qint64 id) {
-  if (!page) co_return;
+QCoro::Task<> confirmThenDelete(QPointer<QWidget> context, QPointer<BottomSheet> sheet, qint64 id,
+                                std::function<QCoro::Task<>(qint64)> remove) {
+  if (!context) co_return;
   // The sheet stays open while the question is asked.
-  auto asked = confirmAction(page, L10n::t(QStringLiteral("delete")) + QLatin1Char('?'));
+  auto asked = confirmAction(context, L10n::t(QStringLiteral("delete")) + QLatin1Char('?'));
   const bool yes = co_await std::move(asked);
-  if (!yes || !page) co_return;
+  if (!yes || !context) co_return;
   if (sheet) sheet->dismiss();
-  auto removal = page->deleteMessage(id);
+  auto removal = remove(id);
   co_await std::move(removal);
 }
 
@@ -62,12 +62,12 @@ QString threadReportContext(const QList<QJsonObject>& messages, const QJsonObjec
   return buildReportContext(messages, reported);
 }
 
-void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bool own) {
-  if (!page) return;
+void openThreadMessageSheet(QWidget* context, const QJsonObject& message, bool own, ThreadMessageSheetActions actions) {
+  if (!context) return;
   const Theme& theme = currentTheme();
   const qint64 id = chat::messageId(message);
   const QString text = json::text(message.value(QLatin1StringView("text")));
-  QPointer<ThreadViewPage> owner(page);
+  QPointer<QWidget> owner(context);
   auto* content = new QWidget();
   content->setObjectName(QStringLiteral("thread_message_sheet"));
   auto* column = new QVBoxLayout(content);
@@ -83,8 +83,8 @@ void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bo
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton{font-size:22px;padding:6px;}"));
     quick->addWidget(button);
-    entries.append({button, [owner, id, emoji] {
-                      if (owner) owner->react(id, emoji);
+    entries.append({button, [owner, react = actions.react, id, emoji] {
+                      if (owner) react(id, emoji);
                     }});
   }
   quick->addStretch(1);
@@ -97,8 +97,8 @@ void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bo
     auto* editButton = threadSheetEntry(QStringLiteral("thread_msg_edit"), QStringLiteral("edit"), theme.onSurface,
                                         L10n::t(QStringLiteral("edit")), content);
     column->addWidget(editButton);
-    entries.append({editButton, [owner, id, text] {
-                      if (owner) owner->edit(id, text);
+    entries.append({editButton, [owner, edit = actions.edit, id, text] {
+                      if (owner) edit(id, text);
                     }});
     deleteButton = threadSheetEntry(QStringLiteral("thread_msg_delete"), QStringLiteral("delete"), theme.error,
                                     L10n::t(QStringLiteral("delete")), content);
@@ -107,8 +107,8 @@ void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bo
   auto* replyButton = threadSheetEntry(QStringLiteral("thread_msg_reply"), QStringLiteral("reply"), theme.onSurface,
                                        L10n::t(QStringLiteral("reply")), content);
   column->addWidget(replyButton);
-  entries.append({replyButton, [owner, message] {
-                    if (owner) owner->setReplyTarget(message);
+  entries.append({replyButton, [owner, reply = actions.reply, message] {
+                    if (owner) reply(message);
                   }});
   auto* copyButton = threadSheetEntry(QStringLiteral("thread_msg_copy"), QStringLiteral("content_copy"),
                                       theme.onSurface, L10n::t(QStringLiteral("copy_l")), content);
@@ -118,11 +118,11 @@ void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bo
     auto* reportButton = threadSheetEntry(QStringLiteral("thread_msg_report"), QStringLiteral("flag"),
                                           QColor(0xFF, 0x98, 0x00), L10n::t(QStringLiteral("report")), content);
     column->addWidget(reportButton);
-    entries.append({reportButton, [owner, message] {
-                      if (owner) owner->reportThreadMsg(message);
+    entries.append({reportButton, [owner, report = actions.report, message] {
+                      if (owner) report(message);
                     }});
   }
-  QPointer<BottomSheet> sheet = BottomSheet::open(page, content);
+  QPointer<BottomSheet> sheet = BottomSheet::open(context, content);
   for (auto& [button, action] : entries) {
     QObject::connect(button, &QPushButton::clicked, content, [sheet, action] {
       if (sheet) sheet->dismiss();
@@ -131,7 +131,7 @@ void openThreadMessageSheet(ThreadViewPage* page, const QJsonObject& message, bo
   }
   if (deleteButton) {
     QObject::connect(deleteButton, &QPushButton::clicked, content,
-                     [owner, sheet, id] { confirmThenDelete(owner, sheet, id); });
+                     [owner, sheet, id, remove = actions.remove] { confirmThenDelete(owner, sheet, id, remove); });
   }
 }
 

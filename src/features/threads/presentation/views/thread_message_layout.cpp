@@ -1,4 +1,4 @@
-#include "features/threads/presentation/pages/threads_polls/thread_message_layout.h"
+#include "features/threads/presentation/views/thread_message_layout.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/json/json_read.h"

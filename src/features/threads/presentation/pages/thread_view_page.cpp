@@ -1,4 +1,4 @@
-#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
+#include "features/threads/presentation/pages/thread_view_page.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -12,9 +12,9 @@
 #include "features/messages/presentation/views/component_press.h"
 #include "features/messages/presentation/views/report_category_dialog.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
-#include "features/threads/presentation/pages/threads_polls/thread_message_actions.h"
-#include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
-#include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
+#include "features/threads/presentation/views/thread_message_actions.h"
+#include "features/threads/presentation/views/thread_message_list.h"
+#include "features/threads/presentation/widgets/threads_app_bar.h"
 #include "features/threads/threads_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
@@ -323,7 +323,14 @@ QCoro::Task<> ThreadViewPage::react(qint64 messageId, QString emoji) {
 void ThreadViewPage::actions(const QJsonObject& message) {
   const qint64 id = chat::messageId(message);
   if (id == 0) return;
-  openThreadMessageSheet(this, message, isOwnThreadMessage(message, viewer_));
+  // The sheet calls these only while this page lives.
+  ThreadMessageSheetActions sheet;
+  sheet.react = [this](qint64 messageId, const QString& emoji) { react(messageId, emoji); };
+  sheet.edit = [this](qint64 messageId, const QString& text) { edit(messageId, text); };
+  sheet.remove = [this](qint64 messageId) { return deleteMessage(messageId); };
+  sheet.reply = [this](const QJsonObject& target) { setReplyTarget(target); };
+  sheet.report = [this](const QJsonObject& target) { reportThreadMsg(target); };
+  openThreadMessageSheet(this, message, isOwnThreadMessage(message, viewer_), std::move(sheet));
 }
 
 QCoro::Task<> ThreadViewPage::deleteMessage(qint64 messageId) {

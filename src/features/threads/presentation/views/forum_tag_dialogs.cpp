@@ -1,10 +1,9 @@
-#include "features/threads/presentation/pages/threads_polls/forum_tag_dialogs.h"
+#include "features/threads/presentation/views/forum_tag_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
-#include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
-#include "features/threads/presentation/pages/threads_polls/threads_chip.h"
-#include "features/threads/presentation/pages/threads_polls/threads_form_dialog.h"
+#include "features/threads/presentation/views/threads_form_dialog.h"
+#include "features/threads/presentation/widgets/threads_app_bar.h"
+#include "features/threads/presentation/widgets/threads_chip.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
@@ -78,10 +77,10 @@ QCoro::Task<std::optional<NewForumPost>> askNewPost(QWidget* context, QList<Foru
   co_return NewForumPost{texts->value(0), texts->value(1), *chosen};
 }
 
-QCoro::Task<> runTagManager(ForumChannelPage* page) {
-  if (!page) co_return;
-  QPointer<ForumChannelPage> owner(page);
-  auto* dialog = new QDialog(page->window());
+QCoro::Task<> runTagManager(QWidget* context, ForumTagManagerOps ops) {
+  if (!context) co_return;
+  QPointer<QWidget> owner(context);
+  auto* dialog = new QDialog(context->window());
   dialog->setObjectName(QStringLiteral("manage_tags_dialog"));
   dialog->setMinimumWidth(380);
   auto* column = new QVBoxLayout(dialog);
@@ -117,20 +116,21 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
   column->addWidget(buttons);
 
   auto redraw = std::make_shared<std::function<void()>>();
-  *redraw = [owner, list, listHost, redraw] {
+  *redraw = [owner, ops, list, listHost, redraw] {
     while (QLayoutItem* item = list->takeAt(0)) {
       delete item->widget();
       delete item->layout();
       delete item;
     }
     if (!owner) return;
-    if (owner->tags().isEmpty()) {
+    const QList<ForumTagView> tags = ops.tags();
+    if (tags.isEmpty()) {
       auto* none = threadsHintLabel(L10n::t(QStringLiteral("no_results")), listHost);
       none->setObjectName(QStringLiteral("tags_none"));
       list->addWidget(none);
       return;
     }
-    for (const ForumTagView& tag : owner->tags()) {
+    for (const ForumTagView& tag : tags) {
       auto* row = new QWidget(listHost);
       row->setObjectName(QStringLiteral("tag_row_") + tag.id);
       auto* cells = new QHBoxLayout(row);
@@ -143,10 +143,10 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
       remove->setToolTip(L10n::t(QStringLiteral("delete")));
       remove->setAutoRaise(true);
       const QString id = tag.id;
-      QObject::connect(remove, &QToolButton::clicked, listHost, [owner, id, redraw, listHost] {
+      QObject::connect(remove, &QToolButton::clicked, listHost, [owner, removeTag = ops.remove, id, redraw, listHost] {
         if (!owner) return;
         QPointer<QWidget> host(listHost);
-        QCoro::connect(owner->removeTag(id), listHost, [host, redraw](bool changed) {
+        QCoro::connect(removeTag(id), listHost, [host, redraw](bool changed) {
           // A reply after the manager has closed finds the redraw emptied.
           if (host && changed && *redraw) (*redraw)();
         });
@@ -156,9 +156,9 @@ QCoro::Task<> runTagManager(ForumChannelPage* page) {
     }
   };
   (*redraw)();
-  QObject::connect(add, &QToolButton::clicked, dialog, [owner, name, emoji, redraw, dialog] {
+  QObject::connect(add, &QToolButton::clicked, dialog, [owner, addTag = ops.add, name, emoji, redraw, dialog] {
     if (!owner || name->text().trimmed().isEmpty()) return;
-    QCoro::connect(owner->addTag(name->text(), emoji->text()), dialog, [name, emoji, redraw](bool changed) {
+    QCoro::connect(addTag(name->text(), emoji->text()), dialog, [name, emoji, redraw](bool changed) {
       if (!changed || !*redraw) return;
       name->clear();
       emoji->clear();

@@ -1,4 +1,4 @@
-#include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
+#include "features/threads/presentation/views/thread_message_list.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/messages/presentation/views/component_press.h"
-#include "features/threads/presentation/pages/threads_polls/thread_message_layout.h"
+#include "features/threads/presentation/views/thread_message_layout.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,14 +1,14 @@
-#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
+#include "features/threads/presentation/pages/forum_channel_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
-#include "features/threads/presentation/pages/threads_polls/forum_post_card.h"
-#include "features/threads/presentation/pages/threads_polls/forum_tag_dialogs.h"
-#include "features/threads/presentation/pages/threads_polls/threads_app_bar.h"
-#include "features/threads/presentation/pages/threads_polls/threads_chip.h"
+#include "features/threads/presentation/views/forum_post_card.h"
+#include "features/threads/presentation/views/forum_tag_dialogs.h"
+#include "features/threads/presentation/widgets/threads_app_bar.h"
+#include "features/threads/presentation/widgets/threads_chip.h"
 #include "features/threads/threads_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/views/show_api_error.h"
@@ -347,7 +347,12 @@ QCoro::Task<bool> ForumChannelPage::removeTag(QString tagId) {
 }
 
 QCoro::Task<> ForumChannelPage::manageTags() {
-  auto dialog = runTagManager(this);
+  // The manager calls these only while this page lives.
+  ForumTagManagerOps ops;
+  ops.tags = [this] { return tags_; };
+  ops.add = [this](QString name, QString emoji) { return addTag(std::move(name), std::move(emoji)); };
+  ops.remove = [this](QString tagId) { return removeTag(std::move(tagId)); };
+  auto dialog = runTagManager(this, std::move(ops));
   co_await std::move(dialog);
 }
 
