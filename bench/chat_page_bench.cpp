@@ -5,7 +5,7 @@
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
-#include "features/chat/presentation/views/message_row_layout.h"
+#include "features/messages/presentation/views/message_row_layout.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "journey_client.h"
 #include "journey_fixture.h"
 
-#include "features/threads/presentation/pages/threads_polls/thread_message_layout.h"
-#include "features/threads/presentation/pages/threads_polls/thread_message_list.h"
+#include "features/threads/presentation/views/thread_message_layout.h"
+#include "features/threads/presentation/views/thread_message_list.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // sees (snack text, list change), failures included.
 #include "chat_page_test_env.h"
 
-#include "core/app_kernel/l10n.h"
+#include "../../shared/view_shots.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "core/server/server_config.h"
-#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/pages/channel_tool_sheets.h"
 #include "features/chat/presentation/pages/chat_composer_row.h"
@@ -15,8 +15,8 @@
 #include "features/chat/presentation/pages/poll_create_dialog.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/presentation/views/message_list_view.h"
+#include "features/messages/data/chat_side_requests.h"
 #include "shared/widgets/bottom_sheet.h"
-#include "../../shared/view_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/presentation/controllers/audio_playback.h"
+#include "features/messages/presentation/controllers/audio_playback.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "features/chat/presentation/controllers/poll_cards.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/controllers/slash_sheet_model.h"
-#include "features/chat/presentation/views/message_row_layout.h"
+#include "features/messages/presentation/views/message_row_layout.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
 #include "features/threads/threads_providers.h"
 
@@ -209,6 +209,17 @@ TEST_F(PollCardsTest, VoteAndCloseReplaceThePollOnlyWhenAccepted) {
   EXPECT_TRUE(await(cards->voters(42, 2)).isEmpty());
 }
 
+TEST_F(PollCardsTest, AWideIdReachesTheServiceWhole) {
+  const qint64 wide = 123456789012345678;
+  cards->poll(wide);
+  ASSERT_TRUE(spinUntil([&] { return cards->poll(wide).has_value(); }));
+  EXPECT_EQ(service.last("GET", "/polls/get")->query.queryItemValue("poll"), "123456789012345678");
+  service.on("POST", "/polls/vote", FakeReply::json(served));
+  EXPECT_EQ(await(cards->vote(wide, 2)), 200);
+  EXPECT_EQ(service.last("POST", "/polls/vote")->jsonObject(),
+            (QJsonObject{{"poll", QJsonValue(wide)}, {"option", 2}}));
+}
+
 TEST(PollCardLayoutTest, BarsLabelsAndTheCloseControl) {
   L10n::setLang("en");
   const RowStyle style = RowStyle::fromTheme(true);
@@ -225,7 +236,11 @@ TEST(PollCardLayoutTest, BarsLabelsAndTheCloseControl) {
       {"creator of an open poll", pollWith(kPollOptions), "amy", PollCardLayout::End::Close,
        {"👥 33% (1)", "👥 67% (2)", "0% (0)"}, votes},
       {"someone else", pollWith(kPollOptions), "bob", PollCardLayout::End::None, {"👥 33% (1)", "👥 67% (2)", "0% (0)"}, votes},
+      {"the creator's name in another case", pollWith(kPollOptions), "Amy", PollCardLayout::End::None,
+       {"👥 33% (1)", "👥 67% (2)", "0% (0)"}, votes},
       {"closed", pollWith(kPollOptions, "amy", false, true), "amy", PollCardLayout::End::Closed,
+       {"👥 33% (1)", "👥 67% (2)", "0% (0)"}, votes},
+      {"closed, for someone else", pollWith(kPollOptions, "amy", false, true), "bob", PollCardLayout::End::Closed,
        {"👥 33% (1)", "👥 67% (2)", "0% (0)"}, votes},
       {"anonymous", pollWith(kPollOptions, "amy", true), "bob", PollCardLayout::End::None, {"33% (1)", "67% (2)", "0% (0)"},
        votes + " · " + L10n::t("anon_poll")},

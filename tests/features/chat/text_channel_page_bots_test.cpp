@@ -1,17 +1,18 @@
 #include "chat_page_test_env.h"
 
+#include "../../shared/view_shots.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
-#include "features/chat/presentation/views/bot_interaction_dialogs.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/chat/presentation/views/slash_sheet.h"
+#include "features/messages/presentation/views/bot_interaction_dialogs.h"
+#include "features/messages/presentation/views/poll_voters_dialog.h"
 #include "shared/theme/theme.h"
-#include "../../shared/view_shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,6 +120,27 @@ class TextChannelPageBotsTest : public ChatPageEnv {
     QTest::mouseClick(page.list()->viewport(), Qt::LeftButton, {}, at.toPoint());
   }
   static QJsonObject record(TextChannelPage& page, int row) { return page.model().messages()[row]; }
+  // The visible dialog with that object name, waiting up to `waitMs` for it.
+  static QDialog* shownDialog(const QString& name, int waitMs = 2000) {
+    QDialog* found = nullptr;
+    spinUntil(
+        [&] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible()) found = qobject_cast<QDialog*>(w);
+          }
+          return found != nullptr;
+        },
+        waitMs);
+    return found;
+  }
+  // The text of the snack bar shown now, empty when none (a replaced one
+  // lingers hidden until its deferred delete).
+  static QString visibleSnack(TextChannelPage& page) {
+    for (auto* label : page.window()->findChildren<QLabel*>(QStringLiteral("snackText"))) {
+      if (label->isVisible()) return label->text();
+    }
+    return QString();
+  }
 };
 
 }  // namespace
@@ -171,6 +193,70 @@ TEST_F(TextChannelPageBotsTest, PollCardInTheRowVotes) {
   const QJsonObject body = service.last("POST", "/polls/vote")->jsonObject();
   EXPECT_EQ(body.value("poll").toInteger(), 42);
   EXPECT_EQ(body.value("option").toInteger(), 2);
+}
+
+TEST_F(TextChannelPageBotsTest, PollVoteRefusedKeepsTheCardAndSaysWhy) {
+  service.on("POST", "/polls/vote", FakeReply::error("closed", 403));
+  auto page = makePage();
+  ASSERT_TRUE(spinUntil([&] { return rowOf(*page, 1).second->poll.bars.size() == 3; }));
+  auto [rect, layout] = rowOf(*page, 1);
+  clickAt(*page, layout->poll.bars[1].rect.topLeft() + QPointF(6, 6) + rect.topLeft());
+  ASSERT_TRUE(spinUntil([&] { return visibleSnack(*page) == L10n::t("no_perm"); }));
+  const auto after = rowOf(*page, 1).second;
+  ASSERT_EQ(after->poll.bars.size(), 3u);
+  EXPECT_TRUE(after->poll.bars[0].mine) << "the refused vote changes nothing";
+  EXPECT_FALSE(after->poll.bars[1].mine);
+}
+
+TEST_F(TextChannelPageBotsTest, PollLabelListsVotersAndAnEmptyOrFailedListSaysNoVotes) {
+  service.on("GET", "/polls/voters", FakeReply::json(QJsonObject{{"voters", QJsonArray{"zoë", 7}}}));
+  auto page = makePage();
+  ASSERT_TRUE(spinUntil([&] { return rowOf(*page, 1).second->poll.bars.size() == 3; }));
+  auto [rect, layout] = rowOf(*page, 1);
+  clickAt(*page, layout->poll.bars[0].labelRect.center() + rect.topLeft());
+  QDialog* dialog = shownDialog("poll_voters_dialog");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->findChild<QLabel*>("poll_voters_title")->text(), "Chess");
+  QStringList names;
+  for (auto* l : dialog->findChildren<QLabel*>("poll_voter")) names << l->text();
+  EXPECT_EQ(names, (QStringList{"zoë", "7"}));
+  EXPECT_EQ(service.last("GET", "/polls/voters")->query.queryItemValue("option"), "1");
+  EXPECT_FALSE(dialog->findChild<QLabel*>("poll_voters_none"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>("poll_voters_close"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return shownDialog("poll_voters_dialog", 0) == nullptr; }));
+
+  service.on("GET", "/polls/voters", FakeReply::error("down", 500));
+  clickAt(*page, layout->poll.bars[1].labelRect.center() + rect.topLeft());
+  QDialog* none = shownDialog("poll_voters_dialog");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->findChild<QLabel*>("poll_voters_title")->text(), "Poker");
+  EXPECT_TRUE(none->findChild<QLabel*>("poll_voters_none"));
+  EXPECT_TRUE(none->findChildren<QLabel*>("poll_voter").isEmpty());
+  EXPECT_EQ(voterInitial("ölçü"), "Ö");
+  EXPECT_EQ(voterInitial(""), "?");
+  EXPECT_EQ(voterInitial("👍🏽x"), "👍🏽");
+}
+
+TEST_F(TextChannelPageBotsTest, PollCloseAsksFirstAndTakesTheReply) {
+  QJsonObject closed = kPoll;
+  closed.insert("closed", true);
+  service.on("POST", "/polls/close", FakeReply::json(closed));
+  auto page = makePage();
+  ASSERT_TRUE(spinUntil([&] { return rowOf(*page, 1).second->poll.end == PollCardLayout::End::Close; }));
+  auto [rect, layout] = rowOf(*page, 1);
+  clickAt(*page, layout->poll.endRect.center() + rect.topLeft());
+  QDialog* confirm = shownDialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  QTest::mouseClick(confirm->findChild<QPushButton*>("confirmCancel"), Qt::LeftButton);
+  spinUntil([] { return false; }, 100);
+  EXPECT_EQ(service.count("POST", "/polls/close"), 0);
+
+  clickAt(*page, layout->poll.endRect.center() + rect.topLeft());
+  confirm = shownDialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  QTest::mouseClick(confirm->findChild<QPushButton*>("confirmOk"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return rowOf(*page, 1).second->poll.end == PollCardLayout::End::Closed; }));
+  EXPECT_EQ(service.last("POST", "/polls/close")->jsonObject().value("poll").toInteger(), 42);
 }
 
 TEST_F(TextChannelPageBotsTest, MessageAppsAndReportFromTheMenus) {

@@ -1,4 +1,4 @@
-#include "features/threads/presentation/pages/threads_polls/threads_page.h"
+#include "features/threads/presentation/pages/threads_page.h"
 
 #include "threads_pages_env.h"
 

@@ -1,9 +1,8 @@
-// Renders the threads, thread view, forum and poll views to PNG files for a
+// Renders the threads, thread view and forum views to PNG files for a
 // look by eye. Runs only when TAVRUNE_SHOTS_DIR names a folder.
-#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
-#include "features/threads/presentation/pages/threads_polls/poll_widget.h"
-#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
-#include "features/threads/presentation/pages/threads_polls/threads_page.h"
+#include "features/threads/presentation/pages/forum_channel_page.h"
+#include "features/threads/presentation/pages/thread_view_page.h"
+#include "features/threads/presentation/pages/threads_page.h"
 
 #include "app/tavrune_app.h"
 
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
-#include <QVBoxLayout>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -58,11 +56,6 @@ class ThreadsShots : public ThreadsPagesEnv {
                                         QJsonObject{{"id", "p3"}, {"title", "Old launcher"}, {"by", "mehmet"},
                                                     {"archived", true}}}},
                    {"tags", tags}}));
-    service.on("GET", "/polls/get",
-               FakeReply::json(QJsonObject{{"by", "demo"},
-                                           {"options", QJsonArray{QJsonObject{{"id", 1}, {"text", "Pizza"}, {"votes", 2}, {"mine", true}},
-                                                                  QJsonObject{{"id", 2}, {"text", "Sushi"}, {"votes", 1}},
-                                                                  QJsonObject{{"id", 3}, {"text", "Salad"}, {"votes", 0}}}}}));
   }
   void TearDown() override {
     AppSettings::resetForTesting();
@@ -120,15 +113,5 @@ TEST_F(ThreadsShots, AllPages) {
         save(page, QStringLiteral("forum_") + suffix);
       }
     }
-    QWidget host;
-    host.setAutoFillBackground(true);
-    auto* box = new QVBoxLayout(&host);
-    auto* card = new PollWidget(42, "Lunch?", "demo", &host);
-    box->addWidget(card);
-    box->addStretch(1);
-    host.resize(520, 260);
-    host.show();
-    ASSERT_TRUE(spinUntil([&] { return card->poll().has_value(); }));
-    save(host, QStringLiteral("poll_%1").arg(QLatin1String(look.name)));
   }
 }

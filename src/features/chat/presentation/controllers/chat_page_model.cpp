@@ -9,8 +9,8 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
-#include "features/chat/domain/entities/chat_message.h"
-#include "features/chat/data/chat_side_requests.h"
+#include "features/messages/data/chat_side_requests.h"
+#include "features/messages/domain/entities/chat_message.h"
 
 #include <QPointer>
 

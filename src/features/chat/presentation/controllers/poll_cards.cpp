@@ -2,7 +2,7 @@
 
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
-#include "features/threads/presentation/controllers/poll_tally.h"
+#include "features/messages/presentation/controllers/poll_tally.h"
 #include "features/threads/presentation/controllers/threads_controller.h"
 
 namespace tavrune {

@@ -5,10 +5,10 @@
 #include "core/app_kernel/server_error_text.h"
 #include "core/json/json_read.h"
 #include "core/time/clock.h"
-#include "features/chat/data/chat_side_requests.h"
-#include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/messages/data/chat_side_requests.h"
+#include "features/messages/domain/entities/chat_message.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
-#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/forward_and_remind.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "features/messages/data/chat_side_requests.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"

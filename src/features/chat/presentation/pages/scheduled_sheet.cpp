@@ -2,8 +2,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
-#include "features/chat/domain/entities/chat_message.h"
 #include "features/message_ops/presentation/controllers/message_ops_controller.h"
+#include "features/messages/domain/entities/chat_message.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/theme.h"

@@ -4,10 +4,10 @@
 #include "features/chat/presentation/pages/text_channel_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/chat/data/chat_side_requests.h"
 #include "features/chat/presentation/controllers/channel_tools.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/presentation/pages/channel_tool_sheets.h"
+#include "features/messages/data/chat_side_requests.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/presentation/controllers/audio_attachment_player.h"
+#include "features/messages/presentation/controllers/audio_attachment_player.h"
 
 class QAudioOutput;
 class QMediaPlayer;

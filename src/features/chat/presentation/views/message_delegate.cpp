@@ -8,9 +8,9 @@
 #include "core/json/json_read.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
-#include "features/chat/presentation/controllers/audio_playback.h"
-#include "features/chat/domain/markup/message_tile_rules.h"
 #include "features/chat/presentation/views/message_list_model.h"
+#include "features/messages/domain/markup/message_tile_rules.h"
+#include "features/messages/presentation/controllers/audio_playback.h"
 #include "shared/pictures/picture_cache.h"
 
 #include <QDateTime>

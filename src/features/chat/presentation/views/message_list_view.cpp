@@ -3,17 +3,17 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/time/clock.h"
-#include "features/chat/presentation/controllers/audio_playback.h"
-#include "features/chat/domain/entities/chat_message.h"
 #include "features/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/presentation/views/media_audio_attachment_player.h"
 #include "features/chat/presentation/views/message_delegate.h"
 #include "features/chat/presentation/views/message_list_model.h"
-#include "features/chat/presentation/views/media_audio_attachment_player.h"
+#include "features/messages/domain/entities/chat_message.h"
+#include "features/messages/presentation/controllers/audio_playback.h"
 #include "shared/pictures/picture_cache_provider.h"
-#include "shared/widgets/plain_tooltip.h"
-#include "shared/widgets/snack_bar.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
+#include "shared/widgets/snack_bar.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

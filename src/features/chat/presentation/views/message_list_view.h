@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/chat/presentation/controllers/message_actions.h"
+#include "features/messages/presentation/views/component_press.h"
 
 #include <QJsonObject>
 #include <QListView>
@@ -12,19 +13,6 @@
 #include <memory>
 
 namespace tavrune {
-
-// A press on a bot component of a row: a button or a select, with what the
-// page needs to run it and where to open a select's choices.
-struct ComponentPress {
-  qint64 messageId = 0;
-  bool link = false;
-  bool select = false;
-  QString customId;
-  QString url;
-  QStringList optionValues;
-  QStringList optionTexts;
-  QRect globalRect;
-};
 
 // A tap on a poll card of a row.
 struct PollTap {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/presentation/views/message_row_layout.h"
+#include "features/messages/presentation/views/message_row_layout.h"
 
 #include <QJsonObject>
 

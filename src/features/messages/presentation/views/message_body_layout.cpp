@@ -1,0 +1,211 @@
+#include "features/messages/presentation/views/message_body_layout.h"
+
+#include "shared/theme/brand.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr qreal kCodePadding = 8;
+constexpr qreal kQuoteIndent = 12;
+constexpr qreal kQuoteBarWidth = 3;
+constexpr qreal kBlockGap = 4;
+// Stands in for a custom emoji picture in the text: one em wide in a font of
+// the picture's size, so the line keeps its room.
+const QChar kEmojiSlot(0x2003);
+
+}  // namespace
+
+BodyStyle BodyStyle::fromTheme(bool dark) {
+  BodyStyle s;
+  s.base.setPixelSize(15);
+  s.code = QFont(QStringLiteral("monospace"));
+  s.code.setStyleHint(QFont::Monospace);
+  s.code.setPixelSize(13);
+  s.heading = s.base;
+  s.heading.setPixelSize(20);
+  s.heading.setWeight(QFont::Bold);
+  s.text = dark ? QColor(Qt::white) : QColor(0x1E, 0x1F, 0x22);
+  s.dim = dark ? QColor(0xB5, 0xBA, 0xC1) : QColor(0x5C, 0x5E, 0x66);
+  s.quoteBar = QColor(0x80, 0x84, 0x8E);
+  s.accent = kBrand();
+  return s;
+}
+
+BodyLayout::BodyLayout(const markup::BodyPlan& plan, const QSet<int>& revealed, qreal width, const BodyStyle& style,
+                       const EmojiImage& emoji)
+    : style_(style), width_(width), direction_(plan.direction) {
+  for (const markup::BodyBlock& block : plan.blocks) {
+    if (block.code) addCode(block.codeText);
+    else addLine(block.line, revealed, emoji);
+  }
+}
+
+BodyLayout::~BodyLayout() = default;
+
+qreal BodyLayout::layOut(QTextLayout& layout, qreal width) const {
+  layout.beginLayout();
+  qreal y = 0;
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(std::max<qreal>(1, width));
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  layout.endLayout();
+  return y;
+}
+
+void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed, const EmojiImage& emoji) {
+  using Kind = markup::InlinePiece::Kind;
+  Block block;
+  block.quote = line.kind == markup::BodyLine::Kind::Quote;
+  const QFont font = line.kind == markup::BodyLine::Kind::Heading ? style_.heading : style_.base;
+  const QColor color = block.quote ? style_.dim : style_.text;
+  QString text;
+  QList<QTextLayout::FormatRange> formats;
+  for (const markup::InlinePiece& piece : line.pieces) {
+    QTextCharFormat f;
+    f.setFont(font);
+    f.setForeground(color);
+    Span span;
+    span.from = static_cast<int>(text.size());
+    QString shown = piece.text;
+    switch (piece.kind) {
+      case Kind::Plain: break;
+      case Kind::Bold: f.setFontWeight(700); break;
+      case Kind::Strike: f.setFontStrikeOut(true); break;
+      case Kind::Italic: f.setFontItalic(true); break;
+      case Kind::Code:
+        f.setFont(style_.code);
+        f.setBackground(style_.codeBackground);
+        f.setForeground(Qt::white);
+        break;
+      case Kind::Spoiler: {
+        const bool open = revealed.contains(piece.spoiler);
+        f.setBackground(open ? style_.codeBackground : style_.spoilerCover);
+        f.setForeground(open ? QColor(Qt::white) : style_.spoilerCover);
+        span.hit = Hit{Hit::Kind::Spoiler, {}, piece.spoiler};
+        break;
+      }
+      case Kind::Link:
+        f.setForeground(style_.link);
+        f.setFontUnderline(true);
+        span.hit = Hit{Hit::Kind::Link, piece.text, -1};
+        break;
+      case Kind::Mention:
+        f.setForeground(style_.accent);
+        f.setFontWeight(piece.marked ? 700 : 400);
+        if (piece.marked) f.setBackground(style_.markedMention);
+        break;
+      case Kind::Emoji: {
+        const QImage picture = emoji ? emoji(piece.emojiPath) : QImage();
+        if (picture.isNull()) break;
+        QFont slot = font;
+        slot.setPixelSize(style_.emojiPx);
+        f.setFont(slot);
+        shown = kEmojiSlot;
+        span.emoji = picture;
+        break;
+      }
+    }
+    text += shown;
+    span.length = static_cast<int>(shown.size());
+    formats.append({span.from, span.length, f});
+    if (span.hit.kind != Hit::Kind::None || !span.emoji.isNull()) block.spans.append(span);
+  }
+  const qreal indent = block.quote ? kQuoteIndent : 0;
+  block.layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setTextDirection(direction_);
+  // A text layout takes its alignment literally: the start edge of a right
+  // to left body is its right edge.
+  option.setAlignment(direction_ == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  block.layout->setTextOption(option);
+  block.layout->setFormats(formats);
+  const qreal h = std::max<qreal>(layOut(*block.layout, width_ - indent), QFontMetricsF(font).height());
+  const qreal y = blocks_.empty() ? 0 : height_ + 1;
+  block.rect = QRectF(0, y, width_, h);
+  const qreal textX = direction_ == Qt::RightToLeft ? 0 : indent;
+  block.textRect = QRectF(textX, y, width_ - indent, h);
+  height_ = block.rect.bottom();
+  blocks_.push_back(std::move(block));
+}
+
+void BodyLayout::addCode(const QString& code) {
+  Block block;
+  block.code = true;
+  // A text layout breaks lines only at a line separator, never at a line feed.
+  QString text = code;
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  block.layout = std::make_unique<QTextLayout>(text, style_.code);
+  QTextOption option;
+  // Code reads left to right whatever the message's direction.
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  block.layout->setTextOption(option);
+  QTextCharFormat f;
+  f.setForeground(QColor(0xDB, 0xDE, 0xE1));
+  block.layout->setFormats({{0, static_cast<int>(text.size()), f}});
+  const qreal inner = std::max(layOut(*block.layout, width_ - 2 * kCodePadding), QFontMetricsF(style_.code).height());
+  const qreal y = blocks_.empty() ? 0 : height_ + kBlockGap;
+  block.rect = QRectF(0, y, width_, inner + 2 * kCodePadding);
+  block.textRect = block.rect.adjusted(kCodePadding, kCodePadding, -kCodePadding, -kCodePadding);
+  height_ = block.rect.bottom() + kBlockGap;
+  blocks_.push_back(std::move(block));
+}
+
+void BodyLayout::paint(QPainter& painter, const QPointF& origin) const {
+  for (const Block& block : blocks_) {
+    if (block.code) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(style_.codeBackground);
+      painter.drawRoundedRect(block.rect.translated(origin), 4, 4);
+    } else if (block.quote) {
+      const qreal barX = direction_ == Qt::RightToLeft ? block.rect.right() - kQuoteBarWidth : block.rect.left();
+      painter.fillRect(QRectF(barX, block.rect.top(), kQuoteBarWidth, block.rect.height()).translated(origin), style_.quoteBar);
+    }
+    const QPointF at = origin + block.textRect.topLeft();
+    block.layout->draw(&painter, at);
+    for (const Span& span : block.spans) {
+      if (span.emoji.isNull()) continue;
+      const QTextLine line = block.layout->lineForTextPosition(span.from);
+      if (!line.isValid()) continue;
+      const qreal x1 = line.cursorToX(span.from);
+      const qreal x2 = line.cursorToX(span.from + span.length);
+      const qreal left = std::min(x1, x2);
+      const QRectF target(at.x() + left, at.y() + line.y() + (line.height() - style_.emojiPx) / 2, style_.emojiPx,
+                          style_.emojiPx);
+      painter.drawImage(target, span.emoji);
+    }
+  }
+}
+
+BodyLayout::Hit BodyLayout::hitTest(const QPointF& local) const {
+  for (const Block& block : blocks_) {
+    if (block.code || !block.textRect.contains(local)) continue;
+    const QPointF in = local - block.textRect.topLeft();
+    for (int i = 0; i < block.layout->lineCount(); ++i) {
+      const QTextLine line = block.layout->lineAt(i);
+      if (in.y() < line.y() || in.y() >= line.y() + line.height()) continue;
+      const int pos = line.xToCursor(in.x(), QTextLine::CursorOnCharacter);
+      for (const Span& span : block.spans) {
+        if (span.hit.kind != Hit::Kind::None && pos >= span.from && pos < span.from + span.length) return span.hit;
+      }
+    }
+  }
+  return {};
+}
+
+QString BodyLayout::plainText() const {
+  QStringList lines;
+  for (const Block& block : blocks_) lines << QString(block.layout->text()).replace(QChar::LineSeparator, QLatin1Char('\n'));
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace tavrune

@@ -1,0 +1,183 @@
+#include "features/threads/presentation/views/thread_message_list.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/time/clock.h"
+#include "features/messages/domain/entities/chat_message.h"
+#include "shared/theme/theme.h"
+
+#include <QAbstractListModel>
+#include <QJsonDocument>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+constexpr qint64 kThreadLongPressMs = 500;
+
+}  // namespace
+
+class ThreadMessageList::Model : public QAbstractListModel {
+ public:
+  explicit Model(ThreadMessageList& list) : QAbstractListModel(&list), list_(list) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(list_.messages_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= list_.messages_.size()) return {};
+    if (role == Qt::UserRole) return list_.messages_.at(index.row());
+    if (role == Qt::AccessibleTextRole || role == Qt::DisplayRole) {
+      const QJsonObject& m = list_.messages_.at(index.row());
+      return m.value(QLatin1StringView("username")).toString() + QStringLiteral(": ") +
+             m.value(QLatin1StringView("text")).toString();
+    }
+    return {};
+  }
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+ private:
+  ThreadMessageList& list_;
+};
+
+class ThreadMessageList::Delegate : public QStyledItemDelegate {
+ public:
+  Delegate(QString viewer, QObject* parent)
+      : QStyledItemDelegate(parent), viewer_(std::move(viewer)), style_(ThreadRowStyle::fromTheme(currentTheme().dark)) {}
+
+  std::shared_ptr<const ThreadRowLayout> layoutFor(const QJsonObject& message, int width) const {
+    const QString key = QStringLiteral("%1/%2").arg(width).arg(
+        qHash(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    if (const auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
+    auto layout = std::make_shared<const ThreadRowLayout>(
+        layoutThreadRow(message, viewer_, width, style_, L10n::t(QStringLiteral("edited_mark"))));
+    if (cache_.size() > 2000) cache_.clear();
+    cache_.insert(key, layout);
+    return layout;
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto layout = layoutFor(index.data(Qt::UserRole).toJsonObject(), option.rect.width());
+    paintThreadRow(*painter, *layout, option.rect.topLeft(), style_);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int width = option.rect.width() > 0 ? option.rect.width() : 600;
+    const auto layout = layoutFor(index.data(Qt::UserRole).toJsonObject(), width);
+    return QSize(width, int(std::ceil(layout->height)));
+  }
+
+ private:
+  QString viewer_;
+  ThreadRowStyle style_;
+  mutable QHash<QString, std::shared_ptr<const ThreadRowLayout>> cache_;
+};
+
+ThreadMessageList::ThreadMessageList(QString viewer, QWidget* parent) : QListView(parent), viewer_(std::move(viewer)) {
+  setObjectName(QStringLiteral("thread_messages"));
+  model_ = new Model(*this);
+  delegate_ = new Delegate(viewer_, this);
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setResizeMode(QListView::Adjust);
+  setUniformItemSizes(false);
+  setFrameShape(QFrame::NoFrame);
+  setMouseTracking(true);
+}
+
+void ThreadMessageList::setMessages(QList<QJsonObject> messages) {
+  messages_ = std::move(messages);
+  model_->reset();
+}
+
+std::shared_ptr<const ThreadRowLayout> ThreadMessageList::rowLayout(int row) const {
+  if (row < 0 || row >= messages_.size()) return nullptr;
+  return delegate_->layoutFor(messages_.at(row), viewport()->width());
+}
+
+QRect ThreadMessageList::rowRect(int row) const { return visualRect(model_->index(row, 0)); }
+
+void ThreadMessageList::scrollToEnd() {
+  doItemsLayout();
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+bool ThreadMessageList::atEnd() const { return verticalScrollBar()->value() >= verticalScrollBar()->maximum() - 4; }
+
+void ThreadMessageList::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  // Row heights depend on the width.
+  scheduleDelayedItemsLayout();
+}
+
+bool ThreadMessageList::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::LeftButton) pressedAt_ = Clock::instance().nowMs();
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const bool longPress = e->button() == Qt::LeftButton && pressedAt_ >= 0 &&
+                             Clock::instance().nowMs() - pressedAt_ >= kThreadLongPressMs;
+      pressedAt_ = -1;
+      handleClick(e->position().toPoint(), e->button(), longPress);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QListView::viewportEvent(event);
+}
+
+void ThreadMessageList::handleClick(const QPoint& at, Qt::MouseButton button, bool longPress) {
+  const QModelIndex index = indexAt(at);
+  if (!index.isValid()) return;
+  const QJsonObject message = messages_.at(index.row());
+  const auto layout = rowLayout(index.row());
+  if (!layout) return;
+  const ThreadRowLayout::Hit hit = layout->hitTest(QPointF(at - visualRect(index).topLeft()));
+  if (button == Qt::RightButton || longPress) {
+    if (hit.kind == ThreadRowLayout::HitKind::Bubble || hit.kind == ThreadRowLayout::HitKind::Link) {
+      Q_EMIT actionsRequested(message);
+    }
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  if (hit.kind == ThreadRowLayout::HitKind::Part && hit.index >= 0) {
+    const RowPart& part = layout->parts.parts.at(size_t(hit.index));
+    const bool component = part.kind == RowPart::Kind::Button || part.kind == RowPart::Kind::Select;
+    if (component && part.enabled && (part.link || !part.customId.isEmpty())) {
+      ComponentPress press;
+      press.messageId = chat::messageId(message);
+      press.select = part.kind == RowPart::Kind::Select;
+      press.link = part.link;
+      press.customId = part.customId;
+      press.url = part.url;
+      press.optionValues = part.optionValues;
+      press.optionTexts = part.optionTexts;
+      const QRect rowRect = visualRect(index);
+      press.globalRect = QRect(viewport()->mapToGlobal(part.rect.translated(rowRect.topLeft()).toRect().topLeft()),
+                               part.rect.size().toSize());
+      Q_EMIT componentPressed(press);
+      return;
+    }
+  }
+  if (hit.kind == ThreadRowLayout::HitKind::Chip) {
+    Q_EMIT reactRequested(message, layout->chips.at(size_t(hit.index)).emoji);
+  } else if ((hit.kind == ThreadRowLayout::HitKind::Link || hit.kind == ThreadRowLayout::HitKind::Part) &&
+             !hit.url.isEmpty()) {
+    Q_EMIT linkActivated(hit.url);
+  }
+}
+
+}  // namespace tavrune

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/messages/presentation/views/component_press.h"
+#include "features/threads/presentation/views/thread_message_layout.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QListView>
+
+#include <memory>
+
+namespace tavrune {
+
+// The thread's messages as one painted list: one row layout per (message,
+// width), reused by painting, sizing and clicks.
+class ThreadMessageList : public QListView {
+  Q_OBJECT
+ public:
+  ThreadMessageList(QString viewer, QWidget* parent = nullptr);
+
+  void setMessages(QList<QJsonObject> messages);
+  const QList<QJsonObject>& messages() const { return messages_; }
+  // The layout of a row at the current width (tests click into it).
+  std::shared_ptr<const ThreadRowLayout> rowLayout(int row) const;
+  QRect rowRect(int row) const;
+  void scrollToEnd();
+  bool atEnd() const;
+
+ Q_SIGNALS:
+  void actionsRequested(const QJsonObject& message);
+  void reactRequested(const QJsonObject& message, const QString& emoji);
+  void linkActivated(const QString& url);
+  // A bot button or select of a message (the page fires it).
+  void componentPressed(const tavrune::ComponentPress& press);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  class Model;
+  class Delegate;
+  void handleClick(const QPoint& at, Qt::MouseButton button, bool longPress);
+
+  QString viewer_;
+  QList<QJsonObject> messages_;
+  Model* model_ = nullptr;
+  Delegate* delegate_ = nullptr;
+  qint64 pressedAt_ = -1;
+};
+
+}  // namespace tavrune
