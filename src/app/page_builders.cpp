@@ -1,5 +1,6 @@
 #include "app/page_builders.h"
 
+#include "app/feature_pages_list.h"
 #include "app/home_frame_wiring.h"
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
@@ -7,6 +8,7 @@
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/router/feature_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_args.h"
 #include "core/router/route_table.h"
@@ -22,7 +24,6 @@
 #include "features/profile/presentation/profile_dialog.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/pages/invite_accept_page.h"
-#include "features/legal/presentation/legal_page.h"
 #include "features/mentions/presentation/pages/mentions_page.h"
 #include "features/reminders/presentation/pages/reminders_page.h"
 #include "features/saved/presentation/pages/saved_messages_page.h"
@@ -114,28 +115,6 @@ const QHash<int, QString>& titleKeys() {
   return keys;
 }
 
-// Pops when there is a page below, else goes home (a location opened
-// directly has nothing under it).
-std::function<void()> backOn(Router& router) {
-  QPointer<Router> r(&router);
-  return [r] {
-    if (!r) return;
-    if (r->canPop()) {
-      r->pop();
-    } else {
-      r->go(QStringLiteral("/"));
-    }
-  };
-}
-
-// A page's request to push a route, while the router lives.
-std::function<void(const QString&)> pushOn(Router& router) {
-  QPointer<Router> r(&router);
-  return [r](const QString& to) {
-    if (r) r->push(to);
-  };
-}
-
 // A chat page's pushes go to the router, and the authors it names open their
 // profile card (the card lives above the chat feature, which cannot open it).
 void connectTextPage(TextChannelPage* page, const std::function<void(const QString&)>& push, const QString& me) {
@@ -168,6 +147,15 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   auto add = [&registry](RouteId id, PageRegistry::PageFactory factory) {
     if (!registry.has(id)) registry.registerPage(id, std::move(factory));
   };
+  // A page whose services are missing (a frame started without the app
+  // container) stands in as the route's titled placeholder.
+  const auto standIn = [back = backOn(router)](RouteId id) -> QWidget* {
+    auto* page = new PlaceholderPage(titleKeys().value(int(id)), true);
+    page->setObjectName(QStringLiteral("placeholder_page"));
+    QObject::connect(page, &PlaceholderPage::backRequested, page, back);
+    return page;
+  };
+  registerFeaturePages(FeaturePages(registry, router, session, standIn));
   add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
   add(RouteId::Login, [](const RouteMatch&) -> QWidget* { return new LoginPage(); });
   add(RouteId::InviteAccept, [r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
@@ -295,13 +283,6 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     });
     return page;
   });
-  for (RouteId id : {RouteId::Legal, RouteId::Privacy, RouteId::Terms}) {
-    add(id, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
-      auto* page = new LegalPage(legalKindArg(match));
-      QObject::connect(page, &LegalPage::backRequested, page, back);
-      return page;
-    });
-  }
   // The social pages read the app container; without one (a frame started
   // bare) they stand in as placeholders.
   const auto socialPlaceholder = [back = backOn(router)](RouteId id) -> QWidget* {
