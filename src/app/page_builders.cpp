@@ -14,7 +14,6 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
-#include "features/auth/presentation/pages/login_page.h"
 #include "features/dm/presentation/views/conversation_view.h"
 #include "features/dm/presentation/pages/dm_inbox_page.h"
 #include "features/dm/presentation/pages/dm_page.h"
@@ -22,17 +21,12 @@
 #include "features/notifications/presentation/pages/notifications_page.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/profile/presentation/profile_dialog.h"
-#include "features/guilds/guilds_providers.h"
-#include "features/guilds/presentation/pages/invite_accept_page.h"
 #include "features/mentions/presentation/pages/mentions_page.h"
 #include "features/reminders/presentation/pages/reminders_page.h"
 #include "features/saved/presentation/pages/saved_messages_page.h"
-#include "features/settings/presentation/pages/settings_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
-#include "features/shell/presentation/pages/discover_servers_page.h"
 #include "features/shell/presentation/pages/home_page.h"
-#include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/shell_providers.h"
 #include "features/threads/presentation/controllers/thread_message_ops.h"
@@ -157,23 +151,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   };
   registerFeaturePages(FeaturePages(registry, router, session, standIn));
   add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
-  add(RouteId::Login, [](const RouteMatch&) -> QWidget* { return new LoginPage(); });
-  add(RouteId::InviteAccept, [r = QPointer<Router>(&router)](const RouteMatch& match) -> QWidget* {
-    auto* page =
-        new InviteAcceptPage(match.param(QStringLiteral("code")), appContainer().read(guildsControllerProvider));
-    QObject::connect(page, &InviteAcceptPage::navigateRequested, page, [r](const QString& location) {
-      if (r) r->go(location);
-    });
-    return page;
-  });
   QPointer<SessionNotifier> signedIn(&session);
-  add(RouteId::ChannelPane, [signedIn](const RouteMatch& match) -> QWidget* {
-    // The pages of a channel get the signed-in user's name from the session
-    // the frame belongs to, never from a stored preference.
-    const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
-    return new ChannelPane(match.param(QStringLiteral("guildId")), match.param(QStringLiteral("channelId")),
-                           jumpTargetFromQuery(match.queryText(QStringLiteral("msg"))), user);
-  });
   add(RouteId::Threads, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
     auto* page = new ThreadsPage(match.param(QStringLiteral("channelId")), match.queryText(QStringLiteral("name")));
     QObject::connect(page, &ThreadsPage::backRequested, page, back);
@@ -235,52 +213,6 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     connectTextPage(page, push, me);
-    return page;
-  });
-  for (RouteId id : {RouteId::Home, RouteId::GuildHome}) {
-    add(id, [r = QPointer<Router>(&router)](const RouteMatch&) -> QWidget* {
-      auto* placeholder = new PanePlaceholder();
-      QObject::connect(placeholder, &PanePlaceholder::goRequested, placeholder, [r](const QString& to) {
-        if (r) r->go(to);
-      });
-      return placeholder;
-    });
-  }
-  add(RouteId::Hub, [push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
-    auto* page = new HubPage(appShellPorts().startGuestGame);
-    QObject::connect(page, &HubPage::backRequested, page, back);
-    QObject::connect(page, &HubPage::pushRequested, page, push);
-    return page;
-  });
-  add(RouteId::Discover, [signedIn, back = backOn(router)](const RouteMatch&) -> QWidget* {
-    auto* page = new DiscoverServersPage(hasAppContainer() ? &appContainer() : nullptr);
-    QObject::connect(page, &DiscoverServersPage::backRequested, page, back);
-    // A join closes the page and the frame below reloads its guild list.
-    QObject::connect(page, &DiscoverServersPage::joined, page, [signedIn, back] {
-      back();
-      if (!signedIn) return;
-      const QString user = signedIn->username().value_or(QString());
-      const QString token = signedIn->token().value_or(QString());
-      homeShellFor(user, token)->load();
-    });
-    return page;
-  });
-  add(RouteId::Settings, [signedIn, r = QPointer<Router>(&router), back = backOn(router)](const RouteMatch&) -> QWidget* {
-    // The page reads its sections' services from the provider container;
-    // a frame started without one (as in some tests) keeps the plain page.
-    if (!hasAppContainer()) {
-      auto* plain = new PlaceholderPage(QStringLiteral("settings"), true);
-      plain->setObjectName(QStringLiteral("placeholder_page"));
-      QObject::connect(plain, &PlaceholderPage::backRequested, plain, back);
-      return plain;
-    }
-    // The session's token, and the user name as the preferences hold it.
-    const std::optional<QString> token = signedIn ? signedIn->token() : std::nullopt;
-    auto* page = new SettingsPage(token, Prefs::currentUser(), appContainer());
-    QObject::connect(page, &SettingsPage::backRequested, page, back);
-    QObject::connect(page, &SettingsPage::pushRequested, page, [r](const QString& location) {
-      if (r) r->push(location);
-    });
     return page;
   });
   // The social pages read the app container; without one (a frame started
