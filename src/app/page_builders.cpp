@@ -5,7 +5,6 @@
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
 #include "app/voice_call_wiring.h"
-#include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
@@ -29,10 +28,6 @@
 #include "features/shell/presentation/pages/home_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/shell_providers.h"
-#include "features/threads/presentation/controllers/thread_message_ops.h"
-#include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
-#include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
-#include "features/threads/presentation/pages/threads_polls/threads_page.h"
 #include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
@@ -152,20 +147,6 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   registerFeaturePages(FeaturePages(registry, router, session, standIn));
   add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
   QPointer<SessionNotifier> signedIn(&session);
-  add(RouteId::Threads, [back = backOn(router)](const RouteMatch& match) -> QWidget* {
-    auto* page = new ThreadsPage(match.param(QStringLiteral("channelId")), match.queryText(QStringLiteral("name")));
-    QObject::connect(page, &ThreadsPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::ThreadView, [signedIn, back = backOn(router)](const RouteMatch& match) -> QWidget* {
-    const QString sessionUser = signedIn ? signedIn->username().value_or(QString()) : QString();
-    const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
-    auto* page = new ThreadViewPage(match.param(QStringLiteral("id")), match.queryText(QStringLiteral("title")),
-                                    Prefs::currentUser().value_or(sessionUser), token,
-                                    restThreadMessageOps());
-    QObject::connect(page, &ThreadViewPage::backRequested, page, back);
-    return page;
-  });
   setTextPageFactory([signedIn, push = pushOn(router)](const TextPageArgs& args, QWidget* parent) -> QWidget* {
     TextChannelPage::Params params;
     params.channelId = args.channelId;
@@ -197,10 +178,6 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     page->setParent(parent);
     connectTextPage(page, push, me);
     return page;
-  });
-  setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
-    return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
-                                parent);
   });
   add(RouteId::TextChannel, [signedIn, push = pushOn(router)](const RouteMatch& match) -> QWidget* {
     TextChannelPage::Params params;
