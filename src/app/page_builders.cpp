@@ -14,21 +14,13 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/dm/presentation/views/conversation_view.h"
-#include "features/dm/presentation/pages/dm_inbox_page.h"
-#include "features/dm/presentation/pages/dm_page.h"
-#include "features/friends/presentation/pages/friends_page.h"
-#include "features/notifications/presentation/pages/notifications_page.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/profile/presentation/profile_dialog.h"
-#include "features/mentions/presentation/pages/mentions_page.h"
-#include "features/reminders/presentation/pages/reminders_page.h"
-#include "features/saved/presentation/pages/saved_messages_page.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/home_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/shell/shell_providers.h"
-#include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
 #include <QSet>
@@ -190,75 +182,6 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     connectTextPage(page, push, me);
-    return page;
-  });
-  // The social pages read the app container; without one (a frame started
-  // bare) they stand in as placeholders.
-  const auto socialPlaceholder = [back = backOn(router)](RouteId id) -> QWidget* {
-    auto* page = new PlaceholderPage(titleKeys().value(int(id)), true);
-    page->setObjectName(QStringLiteral("placeholder_page"));
-    QObject::connect(page, &PlaceholderPage::backRequested, page, back);
-    return page;
-  };
-  add(RouteId::Friends, [socialPlaceholder, push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::Friends);
-    auto* page = new FriendsPage(appContainer());
-    QObject::connect(page, &FriendsPage::pushRequested, page, push);
-    QObject::connect(page, &FriendsPage::backRequested, page, back);
-    return page;
-  });
-  const auto sessionValues = [signedIn] {
-    const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
-    const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
-    return std::pair{token, user};
-  };
-  add(RouteId::DmInbox, [socialPlaceholder, sessionValues, push = pushOn(router),
-                         back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::DmInbox);
-    const auto [token, user] = sessionValues();
-    auto* page = new DMInboxPage(appContainer(), token, user);
-    QObject::connect(page, &DMInboxPage::pushRequested, page, push);
-    QObject::connect(page, &DMInboxPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::Dm, [sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
-    const auto [token, user] = sessionValues();
-    auto* page = new DMPage(token, user, match.param(QStringLiteral("peer")));
-    QObject::connect(page, &DMPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::GroupDm, [socialPlaceholder, sessionValues, back = backOn(router)](const RouteMatch& match) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::GroupDm);
-    const auto [token, user] = sessionValues();
-    auto* page = new GroupDMPage(appContainer(), token, user, match.param(QStringLiteral("id")),
-                                 match.queryText(QStringLiteral("title")));
-    QObject::connect(page, &GroupDMPage::backRequested, page, back);
-    QObject::connect(page, &GroupDMPage::closeRequested, page, back);
-    return page;
-  });
-  add(RouteId::Notifications, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::Notifications);
-    auto* page = new NotificationsPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
-    QObject::connect(page, &NotificationsPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::Mentions, [socialPlaceholder, push = pushOn(router), back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::Mentions);
-    auto* page = new MentionsPage(appContainer());
-    QObject::connect(page, &MentionsPage::pushRequested, page, push);
-    QObject::connect(page, &MentionsPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::SavedMessages, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::SavedMessages);
-    auto* page = new SavedMessagesPage(appContainer(), [](const QString& link) { return openChannelDeepLink(link); });
-    QObject::connect(page, &SavedMessagesPage::backRequested, page, back);
-    return page;
-  });
-  add(RouteId::Reminders, [socialPlaceholder, back = backOn(router)](const RouteMatch&) -> QWidget* {
-    if (!hasAppContainer()) return socialPlaceholder(RouteId::Reminders);
-    auto* page = new RemindersPage(appContainer());
-    QObject::connect(page, &RemindersPage::backRequested, page, back);
     return page;
   });
   for (const RouteDef& def : routeTable()) {
