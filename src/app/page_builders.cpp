@@ -9,14 +9,12 @@
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
 #include "core/router/page_registry.h"
-#include "core/router/route_args.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/dm/presentation/views/conversation_view.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/profile/presentation/profile_dialog.h"
-#include "features/shell/presentation/controllers/home_shell_controller.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/home_page.h"
 #include "features/shell/presentation/pages/shell_ports_wiring.h"
@@ -125,9 +123,6 @@ bool locationPageBuilt(const QString& location) {
 QString placeholderTitleKey(int routeId) { return titleKeys().value(routeId); }
 
 void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& session) {
-  auto add = [&registry](RouteId id, PageRegistry::PageFactory factory) {
-    if (!registry.has(id)) registry.registerPage(id, std::move(factory));
-  };
   // A page whose services are missing (a frame started without the app
   // container) stands in as the route's titled placeholder.
   const auto standIn = [back = backOn(router)](RouteId id) -> QWidget* {
@@ -136,16 +131,21 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &PlaceholderPage::backRequested, page, back);
     return page;
   };
-  registerFeaturePages(FeaturePages(registry, router, session, standIn));
-  add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
-  QPointer<SessionNotifier> signedIn(&session);
-  setTextPageFactory([signedIn, push = pushOn(router)](const TextPageArgs& args, QWidget* parent) -> QWidget* {
+  const FeaturePages pages(registry, router, session, standIn);
+
+  // Every feature's own pages (features/<f>/<f>_pages.cpp).
+  registerFeaturePages(pages);
+
+  // The chat pages, wherever they open: their authors open the profile card,
+  // which no single feature may own (profile includes chat).
+  setTextPageFactory([signedIn = pages.session(), push = pages.push()](const TextPageArgs& args,
+                                                                      QWidget* parent) -> QWidget* {
     TextChannelPage::Params params;
     params.channelId = args.channelId;
     params.name = args.channelName;
     params.topic = args.topic;
     params.username = args.username;
-    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.token = signedIn.token();
     params.jumpTo = args.jumpTo;
     params.lockReason = args.lockReason;
     // A channel opened from the pane has the full app bar: topic and purge included.
@@ -156,12 +156,12 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     connectTextPage(page, push, me);
     return page;
   });
-  setConversationViewFactory([signedIn, push = pushOn(router)](std::shared_ptr<ChatSource> source, const QString& name,
-                                        QWidget* parent) -> QWidget* {
+  setConversationViewFactory([signedIn = pages.session(), push = pages.push()](
+                                 std::shared_ptr<ChatSource> source, const QString& name, QWidget* parent) -> QWidget* {
     TextChannelPage::Params params;
     params.name = name;
-    params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
-    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.username = signedIn.username();
+    params.token = signedIn.token();
     params.source = std::move(source);
     params.embedded = true;
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
@@ -171,12 +171,12 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     connectTextPage(page, push, me);
     return page;
   });
-  add(RouteId::TextChannel, [signedIn, push = pushOn(router)](const RouteMatch& match) -> QWidget* {
+  pages.add(RouteId::TextChannel, [signedIn = pages.session(), push = pages.push()](const RouteMatch& match) -> QWidget* {
     TextChannelPage::Params params;
     params.channelId = match.param(QStringLiteral("channelId"));
     params.name = match.queryText(QStringLiteral("name"));
-    params.username = signedIn ? signedIn->username().value_or(QString()) : QString();
-    params.token = signedIn ? signedIn->token().value_or(QString()) : QString();
+    params.username = signedIn.username();
+    params.token = signedIn.token();
     params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
     if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
     const QString me = params.username;
@@ -184,13 +184,17 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     connectTextPage(page, push, me);
     return page;
   });
+
+  // The app-wide frame: the splash screen, the titled stand-ins for the
+  // routes no feature builds yet, and the signed-in frame around the panes.
+  pages.add(RouteId::Splash, [](const RouteMatch&) -> QWidget* { return new SplashScreen(); });
   for (const RouteDef& def : routeTable()) {
     const QString key = titleKeys().value(int(def.id));
     if (key.isEmpty() || registry.has(def.id)) continue;
     standInRoutes().insert(int(def.id));
     // The login page and the shell's panes are roots: nothing to go back to.
     const bool root = def.id == RouteId::Login || def.inShell;
-    add(def.id, [key, root, back = backOn(router)](const RouteMatch&) -> QWidget* {
+    pages.add(def.id, [key, root, back = pages.back()](const RouteMatch&) -> QWidget* {
       auto* page = new PlaceholderPage(key, !root);
       page->setObjectName(root && key == QLatin1String("page_home") ? QStringLiteral("pane_placeholder")
                                                                     : QStringLiteral("placeholder_page"));
@@ -202,7 +206,8 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     installAppShellPorts();
     appShellPorts().pageBuilt = &locationPageBuilt;
     installVoiceAndCallWiring();
-    registry.registerShell([signedIn, r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
+    registry.registerShell([signedIn = QPointer<SessionNotifier>(&session),
+                            r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
       const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
       const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
       const auto routeValue = [&match](const char* name) -> std::optional<QString> {
