@@ -1,0 +1,10 @@
+#include "core/router/feature_pages.h"
+#include "features/auth/presentation/pages/login_page.h"
+
+namespace tavrune {
+
+void registerAuthPages(const FeaturePages& pages) {
+  pages.add(RouteId::Login, [](const RouteMatch&) -> QWidget* { return new LoginPage(); });
+}
+
+}  // namespace tavrune
