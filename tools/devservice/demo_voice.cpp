@@ -50,7 +50,6 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
   service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{{"ok", true}}));
   service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{}}, {"deafened", QJsonArray{}}}));
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{user}}}));
-  service.on("GET", "/voice/activity", FakeReply::json(QJsonObject{}));
   service.on("POST", "/voice/leave", [user, tokens, world, voiceRooms](const RecordedRequest& r) {
     voiceRooms->leave(r.jsonObject().value(QLatin1String("channel")).toString(), world->caller(r));
     tokens->revoke(user, r.jsonObject().value(QLatin1String("channel")).toString());
