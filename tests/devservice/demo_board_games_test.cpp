@@ -249,6 +249,18 @@ TEST_F(DemoChessRoomTest, TheClockLosesResetResignsAndLeavingKeepsTheSeat) {
   EXPECT_EQ(watcher().state().winner, first.username);
 }
 
+TEST_F(DemoChessRoomTest, APawnReachingTheLastRowBecomesAQueen) {
+  seat(testing::kChessGameKey);
+  const int line[][2] = {{sq('e', 2), sq('e', 4)}, {sq('d', 7), sq('d', 5)}, {sq('e', 4), sq('d', 5)},
+                         {sq('c', 7), sq('c', 6)}, {sq('d', 5), sq('c', 6)}, {sq('g', 8), sq('f', 6)},
+                         {sq('c', 6), sq('b', 7)}, {sq('b', 8), sq('d', 7)}};
+  for (const auto& m : line) play(mover(), chessMove(m[0], m[1]));
+  play(a(), chessMove(sq('b', 7), sq('a', 8)));
+  EXPECT_EQ(watcher().state().board.value(sq('a', 8)), "Q");
+  EXPECT_EQ(watcher().state().board.value(sq('b', 7)), "");
+  EXPECT_EQ(watcher().state().turnSide, "b");
+}
+
 QJsonObject c4Drop(int col) { return QJsonObject{{"op", "drop"}, {"col", col}}; }
 
 TEST_F(DemoConnect4RoomTest, TwoPlayersDropToFourAndAFullColumnTakesNoMore) {
