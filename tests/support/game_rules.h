@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,8 @@ class GameRules {
   virtual qint64 deadlineMs() const { return 0; }
   // The clock of deadlineMs() ran out.
   virtual void deadlinePassed() {}
+  // The user names on the seats, seat 0 first; empty for a game without seats.
+  virtual QStringList players() const { return {}; }
   // What the stand-in player `bot` does now, if anything.
   virtual std::optional<QJsonObject> botAction(const QString& bot) const {
     Q_UNUSED(bot)

@@ -79,7 +79,7 @@ int GameServer::statesSentTo(int connection) const {
 }
 
 void GameServer::accept(QWebSocket* socket) {
-  links_.append(Link{socket, {}, {}, false, 0});
+  links_.append(Link{socket, {}, {}, false, false, 0});
   const int connection = static_cast<int>(links_.size());
   connect(socket, &QWebSocket::textMessageReceived, this,
           [this, connection](const QString& text) { onText(connection, text); });
@@ -87,6 +87,7 @@ void GameServer::accept(QWebSocket* socket) {
 
 void GameServer::onText(int connection, const QString& text) {
   Link& link = links_[connection - 1];
+  if (link.ended) return;
   Frame frame{connection, link.user, link.channel, text, {}};
   const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
   if (doc.isObject()) frame.json = doc.object();
@@ -101,11 +102,13 @@ void GameServer::onText(int connection, const QString& text) {
 void GameServer::identify(int connection, const QJsonObject& frame) {
   Link& link = links_[connection - 1];
   const QString token = frame.value(QLatin1String("token")).toString();
-  if (frame.value(QLatin1String("op")) != QLatin1String("identify") || !users_.contains(token)) {
+  const QString user = frame.value(QLatin1String("op")) != QLatin1String("identify") ? QString()
+                       : userLookup_                                              ? userLookup_(token)
+                                                                                  : users_.value(token);
+  if (user.isEmpty()) {
     closeWith(kGameCloseUnknownUser, connection);
     return;
   }
-  const QString user = users_.value(token);
   const QString channel = frame.value(QLatin1String("channel")).toString();
   if (channel.isEmpty() || (roomCheck_ && !roomCheck_(channel, user))) {
     closeWith(kGameCloseNoEntry, connection);
@@ -175,6 +178,23 @@ void GameServer::armDeadline(const QString& channel) {
     });
   }
   room.deadline->start(std::max<qint64>(0, due - Clock::instance().nowMs()));
+}
+
+void GameServer::endRoom(const QString& channel) {
+  for (int i = 1; i <= links_.size(); ++i) {
+    Link& l = links_[i - 1];
+    if (!l.identified || l.channel != channel) continue;
+    l.identified = false;
+    l.ended = true;
+    closeWith(kGameCloseNoEntry, i);
+  }
+  const auto it = rooms_.find(channel);
+  if (it == rooms_.end()) return;
+  if (it->second.deadline) {
+    it->second.deadline->stop();
+    it->second.deadline->deleteLater();
+  }
+  rooms_.erase(it);
 }
 
 void GameServer::broadcast(const QString& channel) {

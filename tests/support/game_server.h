@@ -35,6 +35,8 @@ class GameServer : public QObject {
  public:
   using RulesFactory = std::function<std::unique_ptr<GameRules>(const GameRoomEnv& env)>;
   using RoomCheck = std::function<bool(const QString& channel, const QString& user)>;
+  // The user a token names, "" for none.
+  using UserLookup = std::function<QString(const QString& token)>;
 
   struct Frame {
     int connection = 0;  // 1-based
@@ -57,6 +59,8 @@ class GameServer : public QObject {
   const QString& path() const { return path_; }
 
   void addUser(const QString& token, const QString& username);
+  // Resolves identify tokens in place of the users added here.
+  void setUserLookup(UserLookup lookup) { userLookup_ = std::move(lookup); }
   // Who may enter which room; unset admits everyone everywhere.
   void setRoomCheck(RoomCheck check) { roomCheck_ = std::move(check); }
   // Seeds the random source of rooms created from now on.
@@ -86,6 +90,9 @@ class GameServer : public QObject {
   bool dropLink(int connection = 0);
   bool sendText(const QString& text, int connection = 0);
   bool sendBinary(const QByteArray& data, int connection = 0);
+  // The room's game is over for good: its connections are closed with 4003
+  // and the next one to enter starts a fresh room.
+  void endRoom(const QString& channel);
   // Pushes every connection of the room its view again (after a test changed the rules' state).
   void broadcast(const QString& channel);
 
@@ -95,6 +102,7 @@ class GameServer : public QObject {
     QString user;
     QString channel;
     bool identified = false;
+    bool ended = false;  // closed by the server; later frames go nowhere
     int statesSent = 0;
   };
   struct Room {
@@ -119,6 +127,7 @@ class GameServer : public QObject {
   QString path_;
   RulesFactory rulesFactory_;
   RoomCheck roomCheck_;
+  UserLookup userLookup_;
   QHash<QString, QString> users_;  // token -> name
   std::map<QString, Room> rooms_;
   QList<Link> links_;

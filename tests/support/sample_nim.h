@@ -39,6 +39,7 @@ class SampleNimRules final : public GameRules {
   QJsonObject view(const QString& viewer) const override;
   qint64 deadlineMs() const override { return state_.deadlineMs; }
   void deadlinePassed() override;
+  QStringList players() const override { return state_.players; }
   std::optional<QJsonObject> botAction(const QString& bot) const override;
 
   const NimState& state() const { return state_; }

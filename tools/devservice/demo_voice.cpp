@@ -1,4 +1,6 @@
 #include "demo_data.h"
+#include "demo_voice_rooms.h"
+#include "demo_world.h"
 
 #include "support/media_room_tokens.h"
 
@@ -31,9 +33,12 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
   const QString user = account.username;
   auto tokens = std::make_shared<MediaRoomTokens>(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")),
                                                   qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET"));
-  service.on("GET", "/livekit/token", [janus, room, user, tokens](const RecordedRequest& r) {
+  DemoWorld* world = &DemoWorld::of(service);
+  DemoVoiceRooms* voiceRooms = &DemoVoiceRooms::of(service);
+  service.on("GET", "/livekit/token", [janus, room, user, tokens, world, voiceRooms](const RecordedRequest& r) {
     const QString channel = r.query.queryItemValue(QStringLiteral("channel"));
     if (channel.isEmpty()) return FakeReply::error(QStringLiteral("channel required"), 400);
+    voiceRooms->enter(channel, world->caller(r));
     if (janus.isEmpty()) {
       return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel},
                                          {"token", user + QLatin1Char(':') + channel}});
@@ -45,8 +50,8 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
   service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{{"ok", true}}));
   service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{}}, {"deafened", QJsonArray{}}}));
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{user}}}));
-  service.on("GET", "/voice/activity", FakeReply::json(QJsonObject{}));
-  service.on("POST", "/voice/leave", [user, tokens](const RecordedRequest& r) {
+  service.on("POST", "/voice/leave", [user, tokens, world, voiceRooms](const RecordedRequest& r) {
+    voiceRooms->leave(r.jsonObject().value(QLatin1String("channel")).toString(), world->caller(r));
     tokens->revoke(user, r.jsonObject().value(QLatin1String("channel")).toString());
     return FakeReply::json(QJsonObject{{"ok", true}});
   });

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "support/fake_service.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrune::devservice {
+
+// The game activity that runs in a voice channel.
+struct DemoGameActivity {
+  QString gameKey;
+  QString host;
+};
+
+// Who is in which voice channel (they asked for its media token and have not
+// left) and the game activity each channel runs. One per stand-in service.
+class DemoVoiceRooms : public QObject {
+  Q_OBJECT
+ public:
+  static DemoVoiceRooms& of(testing::FakeService& service);
+
+  void enter(const QString& channel, const QString& user);
+  void leave(const QString& channel, const QString& user);
+  QStringList members(const QString& channel) const { return members_.value(channel); }
+
+  std::optional<DemoGameActivity> activity(const QString& channel) const;
+  void setActivity(const QString& channel, const DemoGameActivity& activity) { activities_.insert(channel, activity); }
+  void clearActivity(const QString& channel);
+
+  // Whether `room` may host the game `game`: a voice channel whose activity
+  // is that game ("chess" or "chess#<ms>"), or a match room that a channel's
+  // global activity names ("global:chess:mm:...").
+  bool roomRuns(const QString& room, const QString& game) const;
+
+ Q_SIGNALS:
+  void activityStopped(const QString& channel, const QString& gameKey);
+
+ private:
+  explicit DemoVoiceRooms(testing::FakeService& service);
+
+  QHash<QString, QStringList> members_;
+  QHash<QString, DemoGameActivity> activities_;
+};
+
+// The key names the game: the bare name or the name, "#" and digits.
+bool demoKeyIsGame(const QString& key, const QString& game);
+
+}  // namespace tavrune::devservice
