@@ -11,12 +11,12 @@
 #include "shared/theme/theme.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/tap_row.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -28,13 +28,12 @@ namespace tavrune {
 namespace {
 
 // One thread of the list; a click anywhere but its button opens it.
-class ThreadListRow : public QWidget {
+class ThreadListRow : public TapRow {
  public:
   ThreadListRow(const ThreadSummary& thread, std::function<void()> onOpen, std::function<void()> onArchive,
                 QWidget* parent)
-      : QWidget(parent), onOpen_(std::move(onOpen)) {
+      : TapRow(std::move(onOpen), parent) {
     const Theme& theme = currentTheme();
-    setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(14);
@@ -68,14 +67,6 @@ class ThreadListRow : public QWidget {
     QObject::connect(button, &QToolButton::clicked, this, std::move(onArchive));
     row->addWidget(button);
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onOpen_();
-  }
-
- private:
-  std::function<void()> onOpen_;
 };
 
 }  // namespace
