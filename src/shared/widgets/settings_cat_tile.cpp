@@ -91,7 +91,7 @@ void SettingsCatTile::paintEvent(QPaintEvent*) {
   painter.setPen(selected_ ? QColor(Qt::white) : whiteAlpha(0.70));
   const QRect textRect = rtl ? inner.adjusted(0, 0, -(18 + 12), 0) : inner.adjusted(18 + 12, 0, 0, 0);
   const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
-  painter.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
 }
 
 }  // namespace tavrune

@@ -78,14 +78,14 @@ void TextMenuRow::paintEvent(QPaintEvent*) {
     painter.setFont(hintFont());
     painter.setPen(dark_ ? tone(true, 0.54) : tone(false, 0.45));
     hintWidth = painter.fontMetrics().horizontalAdvance(*hint_);
-    painter.drawText(inner, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), *hint_);
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight), *hint_);
   }
   painter.setFont(labelFont());
   painter.setPen(dark_ ? tone(true, 0.92) : tone(false, 0.87));
   QRect labelRect = inner;
   if (hint_) (rtl ? labelRect.setLeft(inner.left() + hintWidth + kHintGap) : labelRect.setRight(inner.right() - hintWidth - kHintGap));
   const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelRect.width());
-  painter.drawText(labelRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
 }
 
 }  // namespace tavrune

@@ -609,8 +609,6 @@ TEST_F(HomeFrameWiringTest, Shots) {
   QStringList written;
   for (const Variant& v : {Variant{"dark", true, "en"}, Variant{"light", false, "en"}, Variant{"ar", true, "ar"}}) {
     applyTheme(brandTheme(v.dark));
-    L10n::setLang(QString::fromLatin1(v.lang));
-    QApplication::setLayoutDirection(QString::fromLatin1(v.lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
     const auto save = [&](QWidget* w, const char* name) {
       ASSERT_NE(w, nullptr) << name;
       QApplication::processEvents();
@@ -619,6 +617,9 @@ TEST_F(HomeFrameWiringTest, Shots) {
     };
     releaseHomeShell();
     usePrefs({});
+    // After the fresh preferences: the language is one of them.
+    L10n::setLang(QString::fromLatin1(v.lang));
+    QApplication::setLayoutDirection(QString::fromLatin1(v.lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
     frameAt("/channels/g1/top");
     QWidget* latency = nullptr;
     spinUntil([&] {

@@ -6,6 +6,7 @@
 #include "features/notifications/notifications_env.h"
 #include "shared/view_shots.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -188,4 +189,54 @@ TEST_F(NotificationMenuTest, Shots) {
   expectShots(saveViewShots(
       "notification_menu_dm", [this] { return new NotificationMenuContent(&window, {}, "bob", "dm", "bob"); },
       QSize(420, 360)));
+}
+
+namespace {
+
+// The columns that hold light pixels of a rendered tile (its title is drawn
+// near white on the dark sheet).
+std::pair<int, int> lightColumns(const QImage& image) {
+  int first = image.width();
+  int last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) > 170) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return {first, last};
+}
+
+}  // namespace
+
+// The title stands beside the icon on the start side in either direction: the
+// painter takes the widget's direction, so the side is given as an absolute one.
+TEST(MenuTileText, TheTitleStandsBesideTheIconInBothDirections) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    // As an Arabic interface sets it, for the whole application.
+    QApplication::setLayoutDirection(direction);
+    // Drawn inside a window, as the sheet draws it.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(30, 30, 30));
+    window.setPalette(palette);
+    auto* tile = new MenuTile(Glyph::check, QString::fromUtf8("الإشارات فقط"), &window);
+    tile->setIconColor(QColor(60, 60, 60));
+    window.resize(400, 52);
+    tile->resize(400, 52);
+    const QImage image = window.grab().toImage();
+    const auto [first, last] = lightColumns(image);
+    ASSERT_LE(first, last) << "no title drawn";
+    if (direction == Qt::LeftToRight) {
+      EXPECT_LT(first, 80) << "the title starts after the icon";
+      EXPECT_LT(last, 250);
+    } else {
+      EXPECT_GT(last, 400 - 80) << "the title ends before the icon on the right";
+      EXPECT_GT(first, 150);
+    }
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }

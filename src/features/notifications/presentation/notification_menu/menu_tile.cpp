@@ -74,7 +74,7 @@ void MenuTile::paintEvent(QPaintEvent*) {
   const QRectF textRect(rtl ? w - textStart - textWidth : textStart, 0, textWidth, height());
   p.setPen(QColor::fromRgbF(1, 1, 1, isEnabled() ? 0.90 : 0.38));
   p.setFont(font());
-  p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+  p.drawText(textRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              fontMetrics().elidedText(text(), rtl ? Qt::ElideLeft : Qt::ElideRight, int(textWidth)));
 
   if (trailing_ == Trailing::check) {
