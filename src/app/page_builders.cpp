@@ -38,6 +38,7 @@
 #include "features/threads/presentation/pages/threads_polls/forum_channel_page.h"
 #include "features/threads/presentation/pages/threads_polls/thread_view_page.h"
 #include "features/threads/presentation/pages/threads_polls/threads_page.h"
+#include "features/voice/presentation/voice_pages.h"
 #include "features/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include <QHash>
@@ -232,6 +233,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     connectTextPage(page, push, me);
     return page;
   });
+  installVoicePages(router, session);
   setForumPageFactory([](const ForumPageArgs& args, QWidget* parent) -> QWidget* {
     return new ForumChannelPage(args.channelId, args.channelName, args.username, args.canManage, appRoutePusher(),
                                 parent);

@@ -1,0 +1,122 @@
+#include "features/voice/presentation/pages/voice_pages/voice_channel_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/error/ignore_errors.h"
+#include "core/realtime/gateway_client.h"
+#include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/voice_activity_area.h"
+#include "features/voice/domain/page/voice_captions.h"
+#include "features/voice/presentation/pages/voice_pages/voice_caption_strip.h"
+#include "features/voice/presentation/pages/voice_pages/voice_member_bar.h"
+#include "features/voice/presentation/pages/voice_pages/voice_video_area.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, GatewayClient* gateway, QWidget* parent)
+    : QWidget(parent), params_(std::move(params)), session_(&session) {
+  setObjectName(QStringLiteral("voiceChannelPage"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  memberBar_ = new VoiceMemberBar(this);
+  connect(memberBar_, &VoiceMemberBar::profileRequested, this,
+          [this](const QString& name) { Q_EMIT profileRequested(name, params_.channelId); });
+  column->addWidget(memberBar_);
+
+  captions_ = new VoiceCaptions(params_.channelId, this);
+  captionStrip_ = new VoiceCaptionStrip(this);
+  connect(captions_, &VoiceCaptions::changed, this, [this] { captionStrip_->setLines(captions_->lines()); });
+  if (gateway) connect(gateway, &GatewayClient::event, captions_, &VoiceCaptions::onEvent);
+  column->addWidget(captionStrip_);
+
+  // Not in this channel's room (never joined, refused, lost, or the session
+  // went elsewhere): joining again is one click away.
+  auto* rejoinRow = new QHBoxLayout();
+  rejoinRow->setContentsMargins(12, 4, 12, 4);
+  rejoin_ = new QPushButton(t("rejoin"), this);
+  rejoin_->setObjectName(QStringLiteral("voiceRejoin"));
+  rejoin_->setProperty("variant", QStringLiteral("filled"));
+  connect(rejoin_, &QPushButton::clicked, this, &VoiceChannelPage::joinChannel);
+  rejoinRow->addStretch(1);
+  rejoinRow->addWidget(rejoin_);
+  rejoinRow->addStretch(1);
+  column->addLayout(rejoinRow);
+
+  video_ = new VoiceVideoArea(session, this);
+  column->addWidget(video_, 1);
+
+  // The channel's games: the activity's card and the open game of the slot.
+  column->addWidget(new VoiceActivityArea(params_.channelId, session, this));
+
+  connect(&session, &VoiceSession::changed, this, &VoiceChannelPage::onSession);
+  joinChannel();
+  refresh();
+  // Claimed after the first frame, as the pages over it are built first.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!session_) return;
+        viewClaimed_ = true;
+        session_->setViewOpen(true);
+      },
+      Qt::QueuedConnection);
+}
+
+VoiceChannelPage::~VoiceChannelPage() {
+  if (session_ && viewClaimed_) session_->setViewOpen(false);
+}
+
+VoicePageRoom VoiceChannelPage::room() const {
+  return session_ ? voicePageRoom(params_.channelId, *session_) : VoicePageRoom{};
+}
+
+void VoiceChannelPage::joinChannel() {
+  if (!session_) return;
+  ignoreErrors(session_->join(params_.channelId, params_.channelName, params_.guildName, params_.token,
+                              params_.username, params_.isStage, params_.afkChannelId, params_.afkTimeoutMin));
+}
+
+void VoiceChannelPage::onSession() {
+  const VoicePageRoom r = room();
+  if (r.ours && r.hasRoom) wasInChannel_ = true;
+  if (wasInChannel_ && !r.ours && params_.embedded) {
+    wasInChannel_ = false;
+    leaveEmbedded();
+    return;
+  }
+  refresh();
+}
+
+void VoiceChannelPage::leaveEmbedded() {
+  if (leaveQueued_) return;
+  leaveQueued_ = true;
+  QPointer<VoiceChannelPage> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        if (self && self->params_.onLeave) self->params_.onLeave();
+      },
+      Qt::QueuedConnection);
+}
+
+void VoiceChannelPage::refresh() {
+  if (!session_) return;
+  const VoicePageRoom r = room();
+  QList<VoiceChipLook> looks;
+  if (r.ours) {
+    for (const VoiceMember& m : session_->members()) {
+      looks.append(VoiceChipLook{m, session_->serverDeafened().contains(m.name.toLower()),
+                                 !m.me && session_->isLocallyMuted(m.name)});
+    }
+  }
+  memberBar_->setMembers(looks, r.ours ? session_->status() : t("disconnected"));
+  rejoin_->setVisible(!r.live);
+  video_->setTiles(r.ours ? session_->videoTiles() : QList<VoiceTile>());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tavrune {
+
+class Router;
+class SessionNotifier;
+
+// Registers the voice feature's pages with the app: the voice channel page
+// of the channel pane, with its way back to the guild and the profile card.
+void installVoicePages(Router& router, SessionNotifier& session);
+
+}  // namespace tavrune
