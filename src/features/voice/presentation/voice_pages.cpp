@@ -34,6 +34,9 @@ void installVoicePages(Router& router, SessionNotifier& session) {
     };
     GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
     auto* page = new VoiceChannelPage(std::move(params), VoiceSession::instance(), gateway, parent);
+    QObject::connect(page, &VoiceChannelPage::pushRequested, page, [r](const QString& location) {
+      if (r) r->push(location);
+    });
     const QString me = args.username;
     QObject::connect(page, &VoiceChannelPage::profileRequested, page,
                      [page, me](const QString& name, const QString& channelId) {

@@ -7,6 +7,7 @@
 #include "features/activities/presentation/voice_activity_area.h"
 #include "features/voice/domain/page/voice_captions.h"
 #include "features/voice/presentation/pages/voice_pages/voice_caption_strip.h"
+#include "features/voice/presentation/pages/voice_pages/voice_controls_bar.h"
 #include "features/voice/presentation/pages/voice_pages/voice_member_bar.h"
 #include "features/voice/presentation/pages/voice_pages/voice_video_area.h"
 
@@ -52,6 +53,14 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
 
   // The channel's games: the activity's card and the open game of the slot.
   column->addWidget(new VoiceActivityArea(params_.channelId, session, this));
+
+  controls_ = new VoiceControlsBar(session, this);
+  connect(controls_, &VoiceControlsBar::settingsRequested, this,
+          [this] { Q_EMIT pushRequested(QStringLiteral("/settings")); });
+  connect(controls_, &VoiceControlsBar::left, this, [this] {
+    if (params_.embedded) leaveEmbedded();
+  });
+  column->addWidget(controls_);
 
   connect(&session, &VoiceSession::changed, this, &VoiceChannelPage::onSession);
   joinChannel();
@@ -116,6 +125,8 @@ void VoiceChannelPage::refresh() {
   }
   memberBar_->setMembers(looks, r.ours ? session_->status() : t("disconnected"));
   rejoin_->setVisible(!r.live);
+  // The controls act on the session's room, so they show only for this one.
+  controls_->setVisible(r.live);
   video_->setTiles(r.ours ? session_->videoTiles() : QList<VoiceTile>());
 }
 

@@ -55,6 +55,7 @@ class VoiceChannelPage : public QWidget {
 
  Q_SIGNALS:
   void profileRequested(const QString& name, const QString& channelId);
+  void pushRequested(const QString& location);
 
  private:
   void joinChannel();
