@@ -4,12 +4,12 @@
 
 #include <QLabel>
 
-using namespace tavrune;
-using namespace tavrune::journeys;
-
 namespace {
 
-class VoiceChannelJourney : public SignedInJourney {};
+using tavrune::VoiceSession;
+using tavrune::journeys::JourneyClient;
+
+class VoiceChannelJourney : public tavrune::journeys::SignedInJourney {};
 
 }  // namespace
 

@@ -124,6 +124,8 @@ class VoiceSession : public QObject {
 
   // --- Microphone, deafen, volumes ---
   bool amSpeaker() const;
+  // Reads the stage's speakers again (after a promotion or demotion).
+  QCoro::Task<> syncStage();
   // None, or the text that says why the microphone stays closed.
   QCoro::Task<std::optional<QString>> toggleMic();
   QCoro::Task<> toggleDeafen();
@@ -243,7 +245,6 @@ class VoiceSession : public QObject {
   QCoro::Task<> heartbeatStatus(QString channel, quint64 serial);
   QCoro::Task<> enforceModeration();
   void checkAfk();
-  QCoro::Task<> syncStage();
   void scheduleReconnect();
   QCoro::Task<> reconnectAttempt(quint64 serial);
   QCoro::Task<> moveTo(QString channelId);

@@ -9,6 +9,7 @@
 #include "features/voice/presentation/pages/voice_pages/voice_caption_strip.h"
 #include "features/voice/presentation/pages/voice_pages/voice_controls_bar.h"
 #include "features/voice/presentation/pages/voice_pages/voice_member_bar.h"
+#include "features/voice/presentation/pages/voice_pages/voice_member_menu.h"
 #include "features/voice/presentation/pages/voice_pages/voice_video_area.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,12 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   connect(memberBar_, &VoiceMemberBar::profileRequested, this,
           [this](const QString& name) { Q_EMIT profileRequested(name, params_.channelId); });
   column->addWidget(memberBar_);
+  memberMenu_ = new VoiceMemberMenu(this, session, params_.channelId, params_.isStage);
+  memberBar_->setMenuAvailable(true);
+  connect(memberBar_, &VoiceMemberBar::menuRequested, memberMenu_, &VoiceMemberMenu::open);
+  connect(memberMenu_, &VoiceMemberMenu::profileRequested, this,
+          [this](const QString& name) { Q_EMIT profileRequested(name, params_.channelId); });
+  connect(memberMenu_, &VoiceMemberMenu::pushRequested, this, &VoiceChannelPage::pushRequested);
 
   captions_ = new VoiceCaptions(params_.channelId, this);
   captionStrip_ = new VoiceCaptionStrip(this);

@@ -17,6 +17,7 @@ class VoiceCaptionStrip;
 class VoiceCaptions;
 class VoiceControlsBar;
 class VoiceMemberBar;
+class VoiceMemberMenu;
 class VoiceSession;
 class VoiceVideoArea;
 
@@ -67,6 +68,7 @@ class VoiceChannelPage : public QWidget {
   QPointer<VoiceSession> session_;
   VoiceCaptions* captions_;
   VoiceMemberBar* memberBar_;
+  VoiceMemberMenu* memberMenu_;
   VoiceCaptionStrip* captionStrip_;
   QPushButton* rejoin_;
   VoiceVideoArea* video_;

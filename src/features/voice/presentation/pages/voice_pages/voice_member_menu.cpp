@@ -1,0 +1,108 @@
+#include "features/voice/presentation/pages/voice_pages/voice_member_menu.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/error/ignore_errors.h"
+#include "core/voice_session/voice_session.h"
+#include "features/voice/domain/page/voice_member_menu.h"
+#include "features/voice/voice_providers.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QMenu>
+#include <QUrl>
+#include <QWidget>
+
+namespace tavrune {
+
+namespace {
+
+std::shared_ptr<VoiceControlController> voiceControls() {
+  return hasAppContainer() ? appContainer().read(voiceControlControllerProvider) : nullptr;
+}
+
+}  // namespace
+
+VoiceMemberMenu::VoiceMemberMenu(QWidget* host, VoiceSession& session, QString channelId, bool isStage)
+    : QObject(host), host_(host), session_(&session), channelId_(std::move(channelId)), isStage_(isStage) {}
+
+QMenu* VoiceMemberMenu::open(const QString& name, const QPoint& globalPos) {
+  if (!host_ || !session_) return nullptr;
+  VoiceMenuSubject subject{name, isStage_, session_->stageSpeakers().contains(name.toLower()),
+                           session_->isLocallyMuted(name)};
+  auto* menu = new QMenu(host_);
+  menu->setObjectName(QStringLiteral("voiceMemberMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (const VoiceMenuEntry& entry : voiceMemberMenuEntries(subject)) {
+    if (entry.dividerBefore) menu->addSeparator();
+    QAction* action = menu->addAction(entry.label);
+    action->setObjectName(QStringLiteral("voiceMenu_") + entry.value);
+    const QString value = entry.value;
+    connect(action, &QAction::triggered, this, [this, value, name] { choose(value, name); });
+  }
+  menu->popup(globalPos);
+  return menu;
+}
+
+void VoiceMemberMenu::choose(const QString& value, const QString& name) {
+  if (value == QLatin1String("profile")) {
+    Q_EMIT profileRequested(name);
+  } else if (value == QLatin1String("dm")) {
+    Q_EMIT pushRequested(QStringLiteral("/dm/") + QString::fromUtf8(QUrl::toPercentEncoding(name)));
+  } else if (value == QLatin1String("lmute")) {
+    if (session_) session_->setLocalMute(name, !session_->isLocallyMuted(name));
+  } else if (value == QLatin1String("srvmute")) {
+    ignoreErrors(voiceMod(name, QStringLiteral("mute")));
+  } else if (value == QLatin1String("srvdeafen")) {
+    ignoreErrors(voiceMod(name, QStringLiteral("deafen")));
+  } else if (value == QLatin1String("srvunmute")) {
+    ignoreErrors(voiceMod(name, QStringLiteral("unmute")));
+  } else if (value == QLatin1String("vkick")) {
+    ignoreErrors(voiceSignal(name));
+  } else if (value == QLatin1String("promote") || value == QLatin1String("demote")) {
+    ignoreErrors(stageMod(name, value));
+  }
+}
+
+QCoro::Task<> VoiceMemberMenu::voiceMod(QString name, QString action) {
+  QPointer<VoiceMemberMenu> self(this);
+  if (action != QLatin1String("unmute")) {
+    // The action word as sent, so the user sees exactly what goes out.
+    QCoro::Task<bool> asking = confirmAction(host_, name + QStringLiteral(": ") + action + QStringLiteral("?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed) co_return;
+  }
+  std::shared_ptr<VoiceControlController> controls = voiceControls();
+  if (!controls) co_return;
+  QCoro::Task<int> sending = controls->modMember(action, channelId_, name);
+  const int status = co_await std::move(sending);
+  if (!self || !host_) co_return;
+  showSnack(host_, voiceModOutcomeText(status, name + QStringLiteral(": '") + action + QStringLiteral("' ") + t("applied_w")));
+}
+
+QCoro::Task<> VoiceMemberMenu::voiceSignal(QString name) {
+  QPointer<VoiceMemberMenu> self(this);
+  QCoro::Task<bool> asking = confirmAction(host_, t("kick_from_voice") + QStringLiteral(" (") + name + QStringLiteral(")?"));
+  const bool confirmed = co_await std::move(asking);
+  if (!self || !confirmed) co_return;
+  std::shared_ptr<VoiceControlController> controls = voiceControls();
+  if (!controls) co_return;
+  QCoro::Task<int> sending = controls->signal(QStringLiteral("disconnect"), channelId_, name);
+  const int status = co_await std::move(sending);
+  if (!self || !host_) co_return;
+  showSnack(host_, voiceModOutcomeText(status, name + QStringLiteral(" ") + t("action_sent")));
+}
+
+QCoro::Task<> VoiceMemberMenu::stageMod(QString name, QString action) {
+  QPointer<VoiceMemberMenu> self(this);
+  std::shared_ptr<VoiceControlController> controls = voiceControls();
+  if (!controls) co_return;
+  QCoro::Task<> sending = controls->stageAction(action, channelId_, name);
+  co_await std::move(sending);
+  // The speaker set and the menu's label follow the service.
+  if (!self || !session_) co_return;
+  QCoro::Task<> reading = session_->syncStage();
+  co_await std::move(reading);
+}
+
+}  // namespace tavrune
