@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace tavrune;
+using tavrune::testing::await;
 using tavrune::testing::FakeReply;
 using tavrune::testing::spinUntil;
 

@@ -7,8 +7,10 @@
 #include "core/session/session_notifier.h"
 #include "core/voice_session/voice_session.h"
 #include "features/profile/presentation/profile_dialog.h"
+#include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/voice/presentation/pages/voice_pages/voice_channel_page.h"
+#include "features/voice/presentation/views/voice_bar.h"
 
 #include <QPointer>
 
@@ -44,6 +46,10 @@ void installVoicePages(Router& router, SessionNotifier& session) {
                        ignoreErrors(showUserProfile(page, appContainer(), name, me, channelId));
                      });
     return page;
+  });
+  setVoiceBarFactory([](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
+    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    return new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
   });
 }
 
