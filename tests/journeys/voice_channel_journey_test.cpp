@@ -26,4 +26,14 @@ TEST_F(VoiceChannelJourney, OpeningAVoiceChannelJoinsItsRoom) {
   auto* header = qobject_cast<QLabel*>(JourneyClient::find(QStringLiteral("voiceMemberHeader")));
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->text().endsWith(VoiceSession::instance().status()));
+
+  // The channel panel's voice bar shows the room; its disconnect ends it,
+  // and the pane leaves the voice page for the guild.
+  QWidget* bar = JourneyClient::waitFor(QStringLiteral("voiceBar"));
+  ASSERT_NE(bar, nullptr) << "no voice bar in the channel panel";
+  ASSERT_TRUE(JourneyClient::settle([bar] { return bar->isVisible(); }));
+  JourneyClient::click(bar->findChild<QWidget*>(QStringLiteral("voiceBarDisconnect")));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voice-c-lounge")) == nullptr; }))
+      << "the voice page stayed after the room ended";
 }
