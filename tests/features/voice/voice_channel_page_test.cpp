@@ -153,7 +153,7 @@ TEST_F(VoiceChannelPageTest, AnEmbeddedPageLeavesOnceAfterTheRoomEnds) {
   EXPECT_LE(leaves, 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(leaves, 1);
-  voice->setViewOpen(true);  // more notifications change nothing
+  voice->setFullscreenTrack(QStringLiteral("x"));  // more notifications change nothing
   settle();
   QCoreApplication::processEvents();
   EXPECT_EQ(leaves, 1);
@@ -181,6 +181,25 @@ TEST_F(VoiceChannelPageTest, ClosingThePageKeepsTheRoomAndReleasesTheView) {
   EXPECT_FALSE(voice->viewOpen());
   EXPECT_EQ(voice->channelId(), "vc1");
   EXPECT_EQ(service.count("POST", "/voice/leave"), 0);
+}
+
+// Each visible page claims the room's video once: one closing leaves the
+// other's claim, and a hidden (covered) page claims nothing.
+TEST_F(VoiceChannelPageTest, EachVisiblePageClaimsTheViewOnce) {
+  VoiceChannelPage* first = openAndJoin();
+  VoiceChannelPage* second = open(params());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(voice->viewOpen());
+  delete first;
+  EXPECT_TRUE(voice->viewOpen()) << "the other page still shows the video";
+  second->hide();
+  EXPECT_FALSE(voice->viewOpen()) << "a covered page claims nothing";
+  second->show();
+  EXPECT_FALSE(voice->viewOpen()) << "claimed after the frame that shows it";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(voice->viewOpen());
+  delete second;
+  EXPECT_FALSE(voice->viewOpen());
 }
 
 TEST_F(VoiceChannelPageTest, TappingATileFocusesItAndTappingAgainReturnsToTheGrid) {

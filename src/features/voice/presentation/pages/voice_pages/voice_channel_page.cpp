@@ -72,19 +72,35 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   connect(&session, &VoiceSession::changed, this, &VoiceChannelPage::onSession);
   joinChannel();
   refresh();
-  // Claimed after the first frame, as the pages over it are built first.
+}
+
+VoiceChannelPage::~VoiceChannelPage() { releaseView(); }
+
+// The room's video is on screen only while the page is: a page covered by
+// another route, or hidden with its pane, lets the floating window show it.
+void VoiceChannelPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // After the frame that shows it, as the views it covers are hidden first.
+  QPointer<VoiceChannelPage> self(this);
   QMetaObject::invokeMethod(
       this,
-      [this] {
-        if (!session_) return;
-        viewClaimed_ = true;
-        session_->setViewOpen(true);
+      [self] {
+        if (!self || !self->isVisible() || self->viewClaimed_ || !self->session_) return;
+        self->viewClaimed_ = true;
+        self->session_->claimView();
       },
       Qt::QueuedConnection);
 }
 
-VoiceChannelPage::~VoiceChannelPage() {
-  if (session_ && viewClaimed_) session_->setViewOpen(false);
+void VoiceChannelPage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  releaseView();
+}
+
+void VoiceChannelPage::releaseView() {
+  if (!viewClaimed_) return;
+  viewClaimed_ = false;
+  if (session_) session_->releaseView();
 }
 
 VoicePageRoom VoiceChannelPage::room() const {

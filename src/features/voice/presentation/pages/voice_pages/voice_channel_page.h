@@ -58,11 +58,16 @@ class VoiceChannelPage : public QWidget {
   void profileRequested(const QString& name, const QString& channelId);
   void pushRequested(const QString& location);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void joinChannel();
   void onSession();
   void refresh();
   void leaveEmbedded();
+  void releaseView();
 
   Params params_;
   QPointer<VoiceSession> session_;
