@@ -4,6 +4,10 @@
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/domain/page/voice_member_menu.h"
 #include "features/voice/presentation/pages/voice_pages/voice_member_menu.h"
+#include "features/voice/presentation/pages/voice_pages/voice_volume_sheet.h"
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/preferences_store.h"
+#include "core/app_kernel/prefs.h"
 #include "shared/view_shots.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,7 +99,49 @@ TEST_F(VoiceMemberMenuTest, OtherMembersHaveTheMenuAndTheUserHasNone) {
   EXPECT_EQ(dots->accessibleName(), t("member_menu"));
   QMenu* menu = openMenu(page, "alice");
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(values(menu), (QStringList{"profile", "dm", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick"}));
+  EXPECT_EQ(values(menu),
+            (QStringList{"profile", "dm", "volume", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick"}));
+}
+
+TEST(VoiceMemberMenuEntries, VolumePercentagesRoundHalvesAwayFromZero) {
+  struct Case {
+    double factor;
+    int percent;
+  };
+  for (const Case& c : {Case{1.0, 100}, Case{1.35, 135}, Case{0.005, 1}, Case{0.004, 0}, Case{2.0, 200}}) {
+    EXPECT_EQ(voiceVolumePercent(c.factor), c.percent) << c.factor;
+  }
+  VoiceMenuSubject sharing{"alice"};
+  sharing.volume = 1.35;
+  sharing.screenAudioVolume = 0.5;
+  const QList<VoiceMenuEntry> entries = voiceMemberMenuEntries(sharing);
+  EXPECT_EQ(entries[2].label, QStringLiteral("🔊 ") + t("volume") + " (135%)");
+  EXPECT_EQ(entries[3].value, "screenvolume");
+  EXPECT_EQ(entries[3].label, QStringLiteral("🖥️ ") + t("screen_audio") + " (50%)");
+}
+
+// The volume sheet applies each step at once and saves when it closes, as
+// keys and the wheel never release the slider.
+TEST_F(VoiceMemberMenuTest, TheVolumeSheetAppliesAtOnceAndSavesOnClose) {
+  AppSettings::userVolume.clear();
+  VoiceChannelPage* page = openJoined();
+  choose(openMenu(page, "alice"), "volume");
+  auto* sheet = window->findChild<VoiceVolumeSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->findChild<QLabel*>("voiceVolumeHeader")->text(), "alice — 100%");
+  EXPECT_FALSE(sheet->findChild<QPushButton*>("voiceVolumeReset")->isVisibleTo(sheet));
+  auto* slider = sheet->findChild<QSlider*>("voiceVolumeSlider");
+  slider->setFocus();
+  for (int i = 0; i < 7; ++i) QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_EQ(sheet->findChild<QLabel*>("voiceVolumeHeader")->text(), "alice — 135%");
+  EXPECT_DOUBLE_EQ(AppSettings::userVolume.value("alice", 1.0), 1.35);
+  ASSERT_TRUE(room()->trackVolume("a-mic").has_value());
+  EXPECT_DOUBLE_EQ(*room()->trackVolume("a-mic"), 1.35);
+  EXPECT_TRUE(sheet->findChild<QPushButton*>("voiceVolumeReset")->isVisibleTo(sheet));
+  EXPECT_FALSE(Prefs::store()->getStringList("userVolume").value_or(QStringList()).join(",").contains("alice"));
+  delete sheet;  // the sheet closed
+  EXPECT_TRUE(Prefs::store()->getStringList("userVolume").value_or(QStringList()).join(",").contains("alice"));
+  AppSettings::userVolume.clear();
 }
 
 TEST_F(VoiceMemberMenuTest, AStageAddsTheSpeakerEntryByTheSpeakerList) {
@@ -214,6 +261,11 @@ TEST_F(VoiceMemberMenuTest, Shots) {
                            return shown;
                          },
                          {}, {}}));
+  expectShots(saveShots({"voice_volume_sheet",
+                         [this](QWidget* host) {
+                           return new VoiceVolumeSheet(VoiceVolumeSheet::Kind::Voice, QStringLiteral("alice"), *voice, host);
+                         },
+                         {QSize(640, 180)}, {}}));
 }
 
 }  // namespace

@@ -2,12 +2,21 @@
 
 #include "core/app_kernel/l10n.h"
 
+#include <cmath>
+
 namespace tavrune {
 
 QList<VoiceMenuEntry> voiceMemberMenuEntries(const VoiceMenuSubject& s) {
   QList<VoiceMenuEntry> entries = {
       {QStringLiteral("profile"), t("profile_view")},
       {QStringLiteral("dm"), t("send_message")},
+      {QStringLiteral("volume"), QStringLiteral("🔊 ") + t("volume") + QStringLiteral(" (%1%)").arg(voiceVolumePercent(s.volume))},
+  };
+  if (s.screenAudioVolume) {
+    entries.append({QStringLiteral("screenvolume"), QStringLiteral("🖥️ ") + t("screen_audio") +
+                                                        QStringLiteral(" (%1%)").arg(voiceVolumePercent(*s.screenAudioVolume))});
+  }
+  entries += QList<VoiceMenuEntry>{
       {QStringLiteral("lmute"),
        s.locallyMuted ? QStringLiteral("🔊 ") + t("local_unmute") : QStringLiteral("🔇 ") + t("local_mute")},
       {QStringLiteral("srvmute"), QStringLiteral("🔇 ") + t("mute_server"), true},
@@ -21,6 +30,8 @@ QList<VoiceMenuEntry> voiceMemberMenuEntries(const VoiceMenuSubject& s) {
   }
   return entries;
 }
+
+int voiceVolumePercent(double factor) { return int(std::lround(factor * 100)); }
 
 QString voiceModOutcomeText(int status, const QString& done) {
   if (status == 200) return done;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace tavrune {
 
 // One entry of the menu on another member's chip: `value` names the action,
@@ -19,7 +21,12 @@ struct VoiceMenuSubject {
   bool isStage = false;
   bool isSpeaker = false;  // the name is among the stage's speakers
   bool locallyMuted = false;
+  double volume = 1.0;                      // the member's playback factor
+  std::optional<double> screenAudioVolume;  // set when they send screen audio
 };
+
+// A volume factor as the user reads it: times 100, halves away from zero.
+int voiceVolumePercent(double factor);
 
 // The entries for a member, in order. The moderation entries show to
 // everyone: the service refuses what the user may not do.

@@ -1,12 +1,15 @@
 #include "features/voice/presentation/pages/voice_pages/voice_member_menu.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/error/ignore_errors.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/domain/page/voice_member_menu.h"
+#include "features/voice/presentation/pages/voice_pages/voice_volume_sheet.h"
 #include "features/voice/voice_providers.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QMenu>
@@ -29,7 +32,8 @@ VoiceMemberMenu::VoiceMemberMenu(QWidget* host, VoiceSession& session, QString c
 QMenu* VoiceMemberMenu::open(const QString& name, const QPoint& globalPos) {
   if (!host_ || !session_) return nullptr;
   VoiceMenuSubject subject{name, isStage_, session_->stageSpeakers().contains(name.toLower()),
-                           session_->isLocallyMuted(name)};
+                           session_->isLocallyMuted(name), AppSettings::userVolume.value(name, 1.0)};
+  if (session_->hasScreenAudio(name)) subject.screenAudioVolume = AppSettings::screenAudioVolume.value(name, 1.0);
   auto* menu = new QMenu(host_);
   menu->setObjectName(QStringLiteral("voiceMemberMenu"));
   menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -49,6 +53,10 @@ void VoiceMemberMenu::choose(const QString& value, const QString& name) {
     Q_EMIT profileRequested(name);
   } else if (value == QLatin1String("dm")) {
     Q_EMIT pushRequested(QStringLiteral("/dm/") + QString::fromUtf8(QUrl::toPercentEncoding(name)));
+  } else if (value == QLatin1String("volume") || value == QLatin1String("screenvolume")) {
+    if (!host_ || !session_) return;
+    const auto kind = value == QLatin1String("volume") ? VoiceVolumeSheet::Kind::Voice : VoiceVolumeSheet::Kind::ScreenAudio;
+    BottomSheet::open(host_, new VoiceVolumeSheet(kind, name, *session_));
   } else if (value == QLatin1String("lmute")) {
     if (session_) session_->setLocalMute(name, !session_->isLocallyMuted(name));
   } else if (value == QLatin1String("srvmute")) {
