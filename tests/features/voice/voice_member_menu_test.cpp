@@ -11,6 +11,7 @@
 #include "shared/view_shots.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -100,7 +101,7 @@ TEST_F(VoiceMemberMenuTest, OtherMembersHaveTheMenuAndTheUserHasNone) {
   QMenu* menu = openMenu(page, "alice");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(values(menu),
-            (QStringList{"profile", "dm", "volume", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick"}));
+            (QStringList{"profile", "dm", "volume", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick", "vmove"}));
 }
 
 TEST(VoiceMemberMenuEntries, VolumePercentagesRoundHalvesAwayFromZero) {
@@ -222,6 +223,41 @@ TEST_F(VoiceMemberMenuTest, ModerationAsksSendsAndSaysWhatCameOfIt) {
     EXPECT_TRUE(spinUntil([&] { return snackText() == c.shown; })) << snackText().toStdString();
     sent = service.count("POST", "/voice/mod");
   }
+}
+
+// A member can be moved to any voice or stage channel of the user's guilds
+// but the one they are in.
+TEST_F(VoiceMemberMenuTest, MovingOffersTheVoiceChannelsOfEveryGuild) {
+  auto channel = [](const char* id, const char* name, const char* kind) {
+    return QJsonObject{{"id", id}, {"name", name}, {"kind", kind}};
+  };
+  service.on("GET", "/guilds",
+             FakeReply::json(QJsonArray{
+                 QJsonObject{{"id", "g1"}, {"name", "One"},
+                             {"channels", QJsonArray{channel("vc1", "Here", "voice"), channel("t1", "chat", "text"),
+                                                     channel("vc2", "Lobby", "voice")}}},
+                 QJsonObject{{"id", "g2"}, {"name", "Two"}, {"channels", QJsonArray{channel("st", "Talks", "stage")}}}}));
+  service.on("POST", "/voice/signal", FakeReply::json(QJsonObject{}));
+  VoiceChannelPage* page = openJoined();
+  choose(openMenu(page, "alice"), "vmove");
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "voiceMoveDialog" && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
+    }
+    return dialog != nullptr;
+  }));
+  EXPECT_EQ(dialog->findChild<QLabel*>("voiceMoveTitle")->text(), "alice " + t("move_where"));
+  QStringList options;
+  for (auto* b : dialog->findChildren<QPushButton*>()) options << b->objectName() + "=" + b->text();
+  EXPECT_EQ(options, (QStringList{QStringLiteral("voiceMove_vc2=One › 🔊 Lobby"), QStringLiteral("voiceMove_st=Two › 🔊 Talks")}));
+  QTest::mouseClick(dialog->findChild<QPushButton*>("voiceMove_st"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/voice/signal") == 1; }));
+  const QJsonObject body = service.last("POST", "/voice/signal")->jsonObject();
+  EXPECT_EQ(body.value("action").toString(), "move");
+  EXPECT_EQ(body.value("target").toString(), "st");
+  EXPECT_EQ(body.value("username").toString(), "alice");
+  EXPECT_TRUE(spinUntil([&] { return snackText() == "alice " + t("moving_w"); }));
 }
 
 TEST_F(VoiceMemberMenuTest, ACancelledDisconnectSendsNothing) {

@@ -23,6 +23,7 @@ QList<VoiceMenuEntry> voiceMemberMenuEntries(const VoiceMenuSubject& s) {
       {QStringLiteral("srvdeafen"), QStringLiteral("🔕 ") + t("deafen_server")},
       {QStringLiteral("srvunmute"), QStringLiteral("✅ ") + t("remove")},
       {QStringLiteral("vkick"), t("kick_from_voice")},
+      {QStringLiteral("vmove"), t("move_other")},
   };
   if (s.isStage) {
     entries.append(s.isSpeaker ? VoiceMenuEntry{QStringLiteral("demote"), t("make_listener")}

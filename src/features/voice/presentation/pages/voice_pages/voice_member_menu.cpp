@@ -6,6 +6,10 @@
 #include "core/error/ignore_errors.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/domain/page/voice_member_menu.h"
+#include "features/guilds/guilds_providers.h"
+#include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/voice/domain/page/voice_move_targets.h"
+#include "features/voice/presentation/pages/voice_pages/voice_move_dialog.h"
 #include "features/voice/presentation/pages/voice_pages/voice_volume_sheet.h"
 #include "features/voice/voice_providers.h"
 #include "shared/dialogs/confirm_action.h"
@@ -67,6 +71,8 @@ void VoiceMemberMenu::choose(const QString& value, const QString& name) {
     ignoreErrors(voiceMod(name, QStringLiteral("unmute")));
   } else if (value == QLatin1String("vkick")) {
     ignoreErrors(voiceSignal(name));
+  } else if (value == QLatin1String("vmove")) {
+    ignoreErrors(voiceMove(name));
   } else if (value == QLatin1String("promote") || value == QLatin1String("demote")) {
     ignoreErrors(stageMod(name, value));
   }
@@ -99,6 +105,30 @@ QCoro::Task<> VoiceMemberMenu::voiceSignal(QString name) {
   const int status = co_await std::move(sending);
   if (!self || !host_) co_return;
   showSnack(host_, voiceModOutcomeText(status, name + QStringLiteral(" ") + t("action_sent")));
+}
+
+QCoro::Task<> VoiceMemberMenu::voiceMove(QString name) {
+  if (!hasAppContainer()) co_return;
+  QPointer<VoiceMemberMenu> self(this);
+  std::shared_ptr<GuildsController> guilds = appContainer().read(guildsControllerProvider);
+  QList<Guild> list;
+  try {
+    QCoro::Task<QList<Guild>> loading = guilds->fetchFresh();
+    list = co_await std::move(loading);
+  } catch (...) {
+    co_return;  // no list, no move; nothing to say
+  }
+  if (!self || !host_) co_return;
+  QCoro::Task<std::optional<QString>> picking =
+      pickVoiceMoveTarget(host_, name + QStringLiteral(" ") + t("move_where"), voiceMoveTargets(list, channelId_));
+  const std::optional<QString> target = co_await std::move(picking);
+  if (!self || !target) co_return;
+  std::shared_ptr<VoiceControlController> controls = voiceControls();
+  if (!controls) co_return;
+  QCoro::Task<int> sending = controls->signal(QStringLiteral("move"), channelId_, name, *target);
+  const int status = co_await std::move(sending);
+  if (!self || !host_) co_return;
+  showSnack(host_, voiceModOutcomeText(status, name + QStringLiteral(" ") + t("moving_w")));
 }
 
 QCoro::Task<> VoiceMemberMenu::stageMod(QString name, QString action) {

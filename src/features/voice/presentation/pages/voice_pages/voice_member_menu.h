@@ -33,6 +33,7 @@ class VoiceMemberMenu : public QObject {
  private:
   QCoro::Task<> voiceMod(QString name, QString action);
   QCoro::Task<> voiceSignal(QString name);
+  QCoro::Task<> voiceMove(QString name);
   QCoro::Task<> stageMod(QString name, QString action);
 
   QPointer<QWidget> host_;
