@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -101,7 +103,7 @@ TEST_F(VoiceMemberMenuTest, OtherMembersHaveTheMenuAndTheUserHasNone) {
   QMenu* menu = openMenu(page, "alice");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(values(menu),
-            (QStringList{"profile", "dm", "volume", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick", "vmove"}));
+            (QStringList{"profile", "dm", "volume", "lmute", "-", "srvmute", "srvdeafen", "srvunmute", "vkick", "vmove", "-", "report"}));
 }
 
 TEST(VoiceMemberMenuEntries, VolumePercentagesRoundHalvesAwayFromZero) {
@@ -152,7 +154,7 @@ TEST_F(VoiceMemberMenuTest, AStageAddsTheSpeakerEntryByTheSpeakerList) {
   ASSERT_TRUE(voice->stageSpeakers().contains("alice"));
   QMenu* menu = openMenu(page, "alice");
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(values(menu).last(), "demote");
+  EXPECT_EQ(values(menu).mid(values(menu).size() - 3), (QStringList{"demote", "-", "report"}));
   service.on("POST", "/voice/stage", FakeReply::json(QJsonObject{}));
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{}}}));
   choose(menu, "demote");
@@ -160,7 +162,7 @@ TEST_F(VoiceMemberMenuTest, AStageAddsTheSpeakerEntryByTheSpeakerList) {
   const QJsonObject body = service.last("POST", "/voice/stage")->jsonObject();
   EXPECT_EQ(body.value("action").toString(), "demote");
   EXPECT_EQ(body.value("username").toString(), "alice");
-  EXPECT_EQ(values(openMenu(page, "alice")).last(), "promote");
+  EXPECT_EQ(values(openMenu(page, "alice")).mid(9, 2), (QStringList{"vmove", "promote"}));
 }
 
 TEST_F(VoiceMemberMenuTest, LocalMuteFlipsAndTheChipShowsIt) {
@@ -258,6 +260,39 @@ TEST_F(VoiceMemberMenuTest, MovingOffersTheVoiceChannelsOfEveryGuild) {
   EXPECT_EQ(body.value("target").toString(), "st");
   EXPECT_EQ(body.value("username").toString(), "alice");
   EXPECT_TRUE(spinUntil([&] { return snackText() == "alice " + t("moving_w"); }));
+}
+
+TEST_F(VoiceMemberMenuTest, AReportIsSentOnlyFromItsButtonWithTheTrimmedDescription) {
+  service.on("POST", "/reports", FakeReply::json(QJsonObject{{"ok", true}}));
+  VoiceChannelPage* page = openJoined();
+  auto reportDialog = [] {
+    QDialog* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "voiceReportDialog" && w->isVisible()) found = qobject_cast<QDialog*>(w);
+    }
+    return found;
+  };
+  choose(openMenu(page, "alice"), "report");
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = reportDialog()) != nullptr; }));
+  EXPECT_EQ(dialog->findChild<QLabel*>("voiceReportTitle")->text(), "alice " + t("report_word"));
+  EXPECT_EQ(dialog->findChild<QComboBox*>("voiceReportCategory")->currentData().toString(), "harassment");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("voiceReportCancel"), Qt::LeftButton);
+  drain();
+  EXPECT_EQ(service.count("POST", "/reports"), 0);
+
+  choose(openMenu(page, "alice"), "report");
+  ASSERT_TRUE(spinUntil([&] { return (dialog = reportDialog()) != nullptr; }));
+  dialog->findChild<QComboBox*>("voiceReportCategory")->setCurrentIndex(5);
+  dialog->findChild<QLineEdit*>("voiceReportDescription")->setText("  shouting  ");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("voiceReportSend"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/reports") == 1; }));
+  const QJsonObject body = service.last("POST", "/reports")->jsonObject();
+  EXPECT_EQ(body.value("reportedUsername").toString(), "alice");
+  EXPECT_EQ(body.value("category").toString(), "spam");
+  EXPECT_EQ(body.value("description").toString(), "shouting");
+  EXPECT_EQ(body.value("channelId").toString(), "vc1");
+  EXPECT_TRUE(spinUntil([&] { return snackText() == t("report_sent2"); }));
 }
 
 TEST_F(VoiceMemberMenuTest, ACancelledDisconnectSendsNothing) {

@@ -29,6 +29,7 @@ QList<VoiceMenuEntry> voiceMemberMenuEntries(const VoiceMenuSubject& s) {
     entries.append(s.isSpeaker ? VoiceMenuEntry{QStringLiteral("demote"), t("make_listener")}
                                : VoiceMenuEntry{QStringLiteral("promote"), t("make_speaker")});
   }
+  entries.append(VoiceMenuEntry{QStringLiteral("report"), t("report"), true});
   return entries;
 }
 

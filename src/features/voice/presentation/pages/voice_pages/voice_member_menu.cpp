@@ -8,8 +8,11 @@
 #include "features/voice/domain/page/voice_member_menu.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/moderation/moderation_providers.h"
+#include "features/moderation/presentation/controllers/moderation_controller.h"
 #include "features/voice/domain/page/voice_move_targets.h"
 #include "features/voice/presentation/pages/voice_pages/voice_move_dialog.h"
+#include "features/voice/presentation/pages/voice_pages/voice_report_dialog.h"
 #include "features/voice/presentation/pages/voice_pages/voice_volume_sheet.h"
 #include "features/voice/voice_providers.h"
 #include "shared/dialogs/confirm_action.h"
@@ -73,6 +76,8 @@ void VoiceMemberMenu::choose(const QString& value, const QString& name) {
     ignoreErrors(voiceSignal(name));
   } else if (value == QLatin1String("vmove")) {
     ignoreErrors(voiceMove(name));
+  } else if (value == QLatin1String("report")) {
+    ignoreErrors(report(name));
   } else if (value == QLatin1String("promote") || value == QLatin1String("demote")) {
     ignoreErrors(stageMod(name, value));
   }
@@ -129,6 +134,18 @@ QCoro::Task<> VoiceMemberMenu::voiceMove(QString name) {
   const int status = co_await std::move(sending);
   if (!self || !host_) co_return;
   showSnack(host_, voiceModOutcomeText(status, name + QStringLiteral(" ") + t("moving_w")));
+}
+
+QCoro::Task<> VoiceMemberMenu::report(QString name) {
+  QPointer<VoiceMemberMenu> self(this);
+  QCoro::Task<std::optional<VoiceReportChoice>> asking = askVoiceReport(host_, name);
+  const std::optional<VoiceReportChoice> choice = co_await std::move(asking);
+  if (!self || !choice || !hasAppContainer()) co_return;
+  std::shared_ptr<ModerationController> moderation = appContainer().read(moderationControllerProvider);
+  QCoro::Task<bool> sending = moderation->report(name, choice->category, choice->description, channelId_);
+  const bool sent = co_await std::move(sending);
+  if (!self || !host_) co_return;
+  showSnack(host_, sent ? t("report_sent2") : t("error_short"));
 }
 
 QCoro::Task<> VoiceMemberMenu::stageMod(QString name, QString action) {

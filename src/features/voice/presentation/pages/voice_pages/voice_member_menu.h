@@ -34,6 +34,7 @@ class VoiceMemberMenu : public QObject {
   QCoro::Task<> voiceMod(QString name, QString action);
   QCoro::Task<> voiceSignal(QString name);
   QCoro::Task<> voiceMove(QString name);
+  QCoro::Task<> report(QString name);
   QCoro::Task<> stageMod(QString name, QString action);
 
   QPointer<QWidget> host_;
