@@ -17,6 +17,9 @@ QCoro::Task<> LoopbackMediaRoom::connectTo(QString url, QString token) {
   if (!connectError_.isEmpty()) throw std::runtime_error(std::exchange(connectError_, QString()).toStdString());
   url_ = std::move(url);
   token_ = std::move(token);
+  // The stand-in service's tokens read "<identity>:<room>", as a media
+  // server's token names its holder; a room given no identity takes it.
+  if (local_.identity.isEmpty() && token_.contains(QLatin1Char(':'))) local_.identity = token_.section(QLatin1Char(':'), 0, 0);
   connected_ = true;
   left_ = false;
   Q_EMIT connected();

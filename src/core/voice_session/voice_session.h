@@ -124,6 +124,8 @@ class VoiceSession : public QObject {
 
   // --- Microphone, deafen, volumes ---
   bool amSpeaker() const;
+  // Reads the stage's speakers again (after a promotion or demotion).
+  QCoro::Task<> syncStage();
   // None, or the text that says why the microphone stays closed.
   QCoro::Task<std::optional<QString>> toggleMic();
   QCoro::Task<> toggleDeafen();
@@ -157,8 +159,12 @@ class VoiceSession : public QObject {
   std::optional<QString> focusedTrack;
   const std::optional<QString>& fullscreenTrack() const { return fullscreenTrack_; }
   void setFullscreenTrack(std::optional<QString> track);
-  bool viewOpen() const { return viewOpen_; }
-  void setViewOpen(bool open);
+  // Whether a view on screen shows the room's video (the page, the game
+  // overlay): each view claims while it is visible and releases once, so
+  // one view closing leaves the others' claims standing.
+  bool viewOpen() const { return viewClaims_ > 0; }
+  void claimView();
+  void releaseView();
 
   // --- Activities, data, chat ---
   QCoro::Task<std::optional<QString>> startGame(QString gameKey);
@@ -243,7 +249,6 @@ class VoiceSession : public QObject {
   QCoro::Task<> heartbeatStatus(QString channel, quint64 serial);
   QCoro::Task<> enforceModeration();
   void checkAfk();
-  QCoro::Task<> syncStage();
   void scheduleReconnect();
   QCoro::Task<> reconnectAttempt(quint64 serial);
   QCoro::Task<> moveTo(QString channelId);
@@ -333,7 +338,7 @@ class VoiceSession : public QObject {
   std::optional<QString> sourceId_;
   bool sourceIsWindow_ = false;
   std::optional<QString> fullscreenTrack_;
-  bool viewOpen_ = false;
+  int viewClaims_ = 0;
   QString micUnavailableReason_;
 
   QSet<QString> stageSpeakers_;

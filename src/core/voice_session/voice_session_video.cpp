@@ -188,10 +188,13 @@ void VoiceSession::setFullscreenTrack(std::optional<QString> track) {
   notify();
 }
 
-void VoiceSession::setViewOpen(bool open) {
-  if (open == viewOpen_) return;
-  viewOpen_ = open;
-  notify();
+void VoiceSession::claimView() {
+  if (++viewClaims_ == 1) notify();
+}
+
+void VoiceSession::releaseView() {
+  if (viewClaims_ == 0) return;
+  if (--viewClaims_ == 0) notify();
 }
 
 }  // namespace tavrune

@@ -382,3 +382,20 @@ TEST_F(VoiceMatch, VotesAndModesCountOnlyInAMatchRoom) {
 }
 
 }  // namespace
+
+// The in-process room knows its holder from the stand-in's "<user>:<room>"
+// token, so the user's own member row carries their name.
+TEST(LoopbackRoomIdentity, AnUnnamedRoomTakesTheNameFromTheStandInsToken) {
+  struct Case {
+    QString preset;
+    QString token;
+    QString identity;
+  };
+  for (const Case& c : {Case{"", "demo:c-lounge", "demo"}, Case{"bob", "demo:c-lounge", "bob"}, Case{"", "opaque", ""}}) {
+    LoopbackMediaRoom room(RoomOptions{});
+    if (!c.preset.isEmpty()) room.setLocalIdentity(c.preset);
+    tavrune::testing::await(room.connectTo(QStringLiteral("loopback://media/c-lounge"), c.token));
+    ASSERT_TRUE(room.localParticipant().has_value());
+    EXPECT_EQ(room.localParticipant()->identity, c.identity) << c.token.toStdString();
+  }
+}

@@ -2,6 +2,7 @@
 
 #include "features/shell/home_shell_env.h"
 #include "features/shell/presentation/pages/channel_pane.h"
+#include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/quick_switcher.h"
 #include "features/shell/presentation/widgets/channel_tile.h"
 #include "shared/view_shots.h"
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -210,4 +214,34 @@ TEST_F(HomePageTest, Shots) {
                   [] { QApplication::processEvents(); }};
     expectShots(saveShots(spec));
   }
+}
+
+// The voice bar sits between the channel list and the user bar, and its way
+// back to the room goes to that channel's route in its guild.
+TEST_F(HomePageTest, TheVoiceBarReturnsToItsRoomsRoute) {
+  QString opened;
+  setVoiceBarFactory([&opened](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
+    auto* bar = new QPushButton(parent);
+    bar->setObjectName(QStringLiteral("voiceBar"));
+    QObject::connect(bar, &QPushButton::clicked, bar, [openRoom, &opened] {
+      opened = openRoom(QStringLiteral("v1")) ? QStringLiteral("yes") : QStringLiteral("no");
+      if (!openRoom(QStringLiteral("nowhere"))) opened += QStringLiteral(", nowhere: no");
+    });
+    return bar;
+  });
+  HomePage& page = frameAt(1200);
+  QSignalSpy goes(&page, &HomePage::goRequested);
+  auto* bar = child<QPushButton>("voiceBar");
+  ASSERT_NE(bar, nullptr);
+  QWidget* panel = bar->parentWidget();
+  auto* column = qobject_cast<QVBoxLayout*>(panel->layout());
+  ASSERT_NE(column, nullptr);
+  const int at = column->indexOf(bar);
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(column->itemAt(at + 1)->widget()->objectName(), "user_bar");
+  QTest::mouseClick(bar, Qt::LeftButton);
+  setVoiceBarFactory({});
+  EXPECT_EQ(opened, "yes, nowhere: no");
+  ASSERT_EQ(goes.size(), 1);
+  EXPECT_EQ(goes[0][0].toString(), "/channels/g1/v1");
 }

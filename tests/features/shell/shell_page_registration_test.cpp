@@ -10,6 +10,8 @@
 #include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/controllers/discover_controller.h"
 #include "features/shell/shell_providers.h"
+#include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/pages/voice_channel_page.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -115,4 +117,37 @@ TEST_F(ShellPageRegistrationTest, AJoinClosesTheDirectoryAndReloadsTheFrame) {
   settle();
   EXPECT_FALSE(router->canPop());
   EXPECT_TRUE(frameState->guildById("g5").has_value());
+}
+
+// A voice or stage channel opens the voice page with the guild's idle rules,
+// and leaving it returns to the guild.
+TEST_F(ShellPageRegistrationTest, AVoiceChannelOpensTheVoicePageWithTheGuildsAfkRules) {
+  QJsonObject guild = guildJson("g1", {{"c1", "text"}, {"v1", "stage"}});
+  guild.insert("afkChannel", "v9");
+  guild.insert("afkTimeout", 15);
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{guild}));
+  auto* pane = qobject_cast<ChannelPane*>(build("/channels/g1/v1"));
+  ASSERT_NE(pane, nullptr);
+  await(appContainer().read(guildsControllerProvider)->load());
+  VoiceChannelPage* voice = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    voice = qobject_cast<VoiceChannelPage*>(pane->page());
+    return voice != nullptr;
+  }));
+  EXPECT_EQ(voice->objectName(), "voice-v1");
+  const VoiceChannelPage::Params& p = voice->params();
+  EXPECT_EQ(p.channelId, "v1");
+  EXPECT_EQ(p.channelName, "ch-v1");
+  EXPECT_EQ(p.guildName, "Guild g1");
+  EXPECT_EQ(p.username, "ann");
+  EXPECT_EQ(p.token, "tok");
+  EXPECT_EQ(p.afkChannelId, "v9");
+  EXPECT_EQ(p.afkTimeoutMin, 15);
+  EXPECT_TRUE(p.isStage);
+  EXPECT_TRUE(p.embedded);
+  ASSERT_TRUE(p.onLeave);
+  p.onLeave();
+  QApplication::processEvents();
+  EXPECT_EQ(router->current().location, "/channels/g1");
+  await(VoiceSession::instance().leave());
 }

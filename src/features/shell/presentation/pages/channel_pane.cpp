@@ -2,8 +2,6 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
-#include "core/voice_session/voice_session.h"
-#include "features/activities/presentation/voice_activity_area.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/domain/composer_lock_reason.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
@@ -52,8 +50,6 @@ QWidget* channelStandIn(const Guild& guild, const GuildChannel& channel, QWidget
     topic->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
     column->addWidget(topic);
   }
-  // Until the voice channel page exists, its games live here.
-  if (channel.isVoice()) column->addWidget(new VoiceActivityArea(channel.id(), VoiceSession::instance(), page), 1);
   column->addStretch(1);
   auto* hint = plainLabel(guild.name(), page);
   hint->setAlignment(Qt::AlignCenter);
@@ -68,6 +64,11 @@ ForumPageFactory& forumPageFactory() {
   return factory;
 }
 
+VoicePageFactory& voicePageFactory() {
+  static VoicePageFactory factory;
+  return factory;
+}
+
 TextPageFactory& textPageFactory() {
   static TextPageFactory factory;
   return factory;
@@ -78,6 +79,8 @@ TextPageFactory& textPageFactory() {
 void setTextPageFactory(TextPageFactory factory) { textPageFactory() = std::move(factory); }
 
 void setForumPageFactory(ForumPageFactory factory) { forumPageFactory() = std::move(factory); }
+
+void setVoicePageFactory(VoicePageFactory factory) { voicePageFactory() = std::move(factory); }
 
 std::optional<qint64> jumpTargetFromQuery(const QString& value) {
   bool ok = false;
@@ -128,6 +131,10 @@ void ChannelPane::rebuild() {
   shownLock_ = lock;
   if (channel && channel->isForum() && forumPageFactory()) {
     page_ = forumPageFactory()(ForumPageArgs{channelId_, channel->name(), username_, guild->canManage()}, this);
+  } else if (channel && channel->isVoice() && voicePageFactory()) {
+    page_ = voicePageFactory()(VoicePageArgs{guildId_, channelId_, channel->name(), guild->name(), username_,
+                                             guild->afkChannel(), guild->afkTimeout(), channel->isStage()},
+                               this);
   } else if (channel && !channel->isVoice() && !channel->isForum() && textPageFactory()) {
     page_ = textPageFactory()(TextPageArgs{channelId_, channel->name(), channel->topic(), username_, msg_, lock}, this);
   } else {

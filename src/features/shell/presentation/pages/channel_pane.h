@@ -11,9 +11,10 @@ namespace tavrune {
 class GuildChannel;
 
 // The content pane of a channel route. It picks the page by the channel's
-// kind (voice and stage, forum, or chat); until those pages exist each kind
-// shows a stand-in titled with the channel, keyed "voice-", "forum-" or
-// "text-" and the channel id so the page restarts when the channel changes.
+// kind (voice and stage, forum, or chat) from the factory each feature
+// installs, keyed "voice-", "forum-" or "text-" and the channel id so the
+// page restarts when the channel changes; without a factory a kind shows a
+// stand-in titled with the channel.
 // The user name is the signed-in user's, handed in by the frame's builder.
 class ChannelPane : public QWidget {
   Q_OBJECT
@@ -81,6 +82,22 @@ struct TextPageArgs {
 // without one a text channel shows the stand-in.
 using TextPageFactory = std::function<QWidget*(const TextPageArgs& args, QWidget* parent)>;
 void setTextPageFactory(TextPageFactory factory);
+
+// What the page of a voice or stage channel is built from.
+struct VoicePageArgs {
+  QString guildId;
+  QString channelId;
+  QString channelName;
+  QString guildName;
+  QString username;
+  QString afkChannelId;  // the guild's, "" when none
+  int afkTimeoutMin = 5;
+  bool isStage = false;
+};
+// The builder of voice channel pages, set once by the voice feature; without
+// one a voice channel shows the stand-in.
+using VoicePageFactory = std::function<QWidget*(const VoicePageArgs& args, QWidget* parent)>;
+void setVoicePageFactory(VoicePageFactory factory);
 
 // The "msg" query value as a message id; none when absent or not a number.
 std::optional<qint64> jumpTargetFromQuery(const QString& value);

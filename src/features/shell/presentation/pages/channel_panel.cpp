@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -44,7 +45,14 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, int px = 12) {
   return label;
 }
 
+VoiceBarFactory& voiceBarFactory() {
+  static VoiceBarFactory factory;
+  return factory;
+}
+
 }  // namespace
+
+void setVoiceBarFactory(VoiceBarFactory factory) { voiceBarFactory() = std::move(factory); }
 
 ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool compact, int width, QWidget* parent)
     : QWidget(parent), shell_(std::move(shell)) {
@@ -59,6 +67,15 @@ ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool comp
   column->addWidget(titleBar(compact, width));
   column->addWidget(countRow());
   column->addWidget(body(), 1);
+  if (voiceBarFactory()) {
+    QPointer<ChannelPanel> self(this);
+    column->addWidget(voiceBarFactory()(this, [self](const QString& channelId) {
+      if (!self) return false;
+      const std::optional<QString> route = self->shell_->voiceRouteFor(channelId);
+      if (route) Q_EMIT self->goRequested(*route);
+      return route.has_value();
+    }));
+  }
   column->addWidget(userBar());
 }
 

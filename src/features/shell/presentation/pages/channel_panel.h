@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tavrune {
@@ -22,6 +23,8 @@ class ChannelPanel : public QWidget {
   void channelOpened(const tavrune::GuildChannel& channel);
   void channelMenuRequested(const tavrune::GuildChannel& channel);
   void pushRequested(const QString& location);
+  // Replace the current location (the voice bar's way back to its room).
+  void goRequested(const QString& location);
   void guildOperationRequested(const QString& operation);
   void statusPickerRequested();
   void switchAccountRequested();
@@ -34,5 +37,12 @@ class ChannelPanel : public QWidget {
 
   std::shared_ptr<HomeShellController> shell_;
 };
+
+// The connected-voice strip between the channel list and the user bar, set
+// once by the voice feature. `openRoom` takes the room's channel id and
+// answers whether it could go there (a channel of a loaded guild).
+using VoiceBarFactory =
+    std::function<QWidget*(QWidget* parent, std::function<bool(const QString& channelId)> openRoom)>;
+void setVoiceBarFactory(VoiceBarFactory factory);
 
 }  // namespace tavrune

@@ -534,6 +534,10 @@ void HomePage::wirePanel(QWidget* w) {
   connect(panel, &ChannelPanel::channelOpened, this, &HomePage::openChannel);
   connect(panel, &ChannelPanel::channelMenuRequested, this, &HomePage::openChannelMenu);
   connect(panel, &ChannelPanel::pushRequested, this, &HomePage::pushRequested);
+  connect(panel, &ChannelPanel::goRequested, this, [this](const QString& to) {
+    if (drawer_) drawer_->dismiss();
+    Q_EMIT goRequested(to);
+  });
   connect(panel, &ChannelPanel::guildOperationRequested, this, &HomePage::runGuildOperation);
   connect(panel, &ChannelPanel::statusPickerRequested, this, &HomePage::pickStatus);
   connect(panel, &ChannelPanel::switchAccountRequested, this, &HomePage::switchAccountRequested);

@@ -1,0 +1,134 @@
+#include "features/voice/presentation/views/voice_controls_bar.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/app_kernel/prefs.h"
+#include "core/error/ignore_errors.h"
+#include "core/logging/app_logger.h"
+#include "core/overlay/desktop_pointer_service.h"
+#include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/widgets/voice_control_button.h"
+#include "features/voice/presentation/widgets/voice_ptt_button.h"
+#include "shared/screen_share_picker/screen_share_picker.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+
+#include <exception>
+
+namespace tavrune {
+
+VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWidget(parent), session_(&session) {
+  setObjectName(QStringLiteral("voiceControls"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 8, 12, 12);
+  row->setSpacing(12);
+  row->addStretch(1);
+  using B = VoiceControlButton;
+  mic_ = new B(QStringLiteral("voiceMic"), t("microphone"), B::Tone::Normal, this);
+  ptt_ = new VoicePttButton(session, this);
+  deafen_ = new B(QStringLiteral("voiceDeafen"), t("deafen"), B::Tone::Normal, this);
+  camera_ = new B(QStringLiteral("voiceCamera"), t("camera"), B::Tone::Normal, this);
+  screen_ = new B(QStringLiteral("voiceScreen"), t("screen_share"), B::Tone::Normal, this);
+  pointer_ = new B(QStringLiteral("voicePointer"), t("desktop_pointer"), B::Tone::Normal, this);
+  noise_ = new B(QStringLiteral("voiceNoise"), t("noise_supp"), B::Tone::Normal, this);
+  auto* settings = new B(QStringLiteral("voiceSettings"), t("settings"), B::Tone::Normal, this);
+  auto* leave = new B(QStringLiteral("voiceLeave"), t("leave"), B::Tone::Red, this);
+  settings->setLook(QStringLiteral("settings"), false);
+  leave->setLook(QStringLiteral("call_end"), false);
+  for (QWidget* w : std::initializer_list<QWidget*>{mic_, ptt_, deafen_, camera_, screen_, pointer_, noise_, settings, leave}) {
+    row->addWidget(w);
+  }
+  row->addStretch(1);
+
+  connect(mic_, &B::clicked, this, [this] { ignoreErrors(toggleMic()); });
+  connect(deafen_, &B::clicked, this, [this] {
+    if (session_) ignoreErrors(session_->toggleDeafen());
+  });
+  connect(camera_, &B::clicked, this, [this] {
+    if (session_) ignoreErrors(session_->toggleCam());
+  });
+  connect(screen_, &B::clicked, this, [this] { ignoreErrors(toggleScreen()); });
+  connect(pointer_, &B::clicked, this, &VoiceControlsBar::togglePointer);
+  connect(noise_, &B::clicked, this, &VoiceControlsBar::toggleNoise);
+  connect(settings, &B::clicked, this, &VoiceControlsBar::settingsRequested);
+  connect(leave, &B::clicked, this, [this] { ignoreErrors(this->leave()); });
+  connect(&session, &VoiceSession::changed, this, &VoiceControlsBar::refresh);
+  refresh();
+}
+
+void VoiceControlsBar::refresh() {
+  if (!session_) return;
+  const VoiceSession& s = *session_;
+  mic_->setVisible(!AppSettings::ptt);
+  ptt_->setVisible(AppSettings::ptt);
+  mic_->setLook(s.micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), s.micOn());
+  deafen_->setLook(s.deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"), !s.deafened());
+  camera_->setLook(s.camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), s.camOn());
+  screen_->setLook(s.screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"), s.screenOn());
+  pointer_->setVisible(s.screenOn());
+  pointer_->setLook(QStringLiteral("ads_click"), AppSettings::desktopPointer);
+  noise_->setLook(QStringLiteral("noise_aware"), AppSettings::noise);
+}
+
+QCoro::Task<> VoiceControlsBar::toggleMic() {
+  if (!session_) co_return;
+  QPointer<VoiceControlsBar> self(this);
+  QCoro::Task<std::optional<QString>> toggling = session_->toggleMic();
+  const std::optional<QString> refusal = co_await std::move(toggling);
+  if (self && refusal) showSnack(this, *refusal);
+}
+
+QCoro::Task<> VoiceControlsBar::toggleScreen() {
+  if (!session_) co_return;
+  QPointer<VoiceControlsBar> self(this);
+  QPointer<VoiceSession> session(session_);
+  try {
+    if (!session_->screenOn()) {
+      QCoro::Task<std::optional<ScreenShareChoice>> picking = pickScreenShare(this);
+      const std::optional<ScreenShareChoice> choice = co_await std::move(picking);
+      if (!self || !session || !choice) co_return;
+      if (choice->isWindow) showSnack(this, t("screen_window_game_hint"), std::nullopt, 6000);
+      const std::optional<QString> source = choice->sourceId;
+      co_await session->setScreenShare(true, source, choice->isWindow);
+    } else {
+      co_await session->setScreenShare(false);
+    }
+  } catch (...) {
+    QString why = QStringLiteral("unknown failure");
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      why = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    AppLogger::instance().d(QStringLiteral("screen share error: ") + why);
+    if (self) showSnack(this, t("error_short"));
+  }
+}
+
+void VoiceControlsBar::toggleNoise() {
+  AppSettings::noise = !AppSettings::noise;
+  Prefs::setBool(QStringLiteral("noise"), AppSettings::noise);
+  refresh();
+  if (session_) ignoreErrors(session_->reapplyMic());
+}
+
+void VoiceControlsBar::togglePointer() {
+  AppSettings::desktopPointer = !AppSettings::desktopPointer;
+  Prefs::setBool(QStringLiteral("desktopPointer"), AppSettings::desktopPointer);
+  refresh();
+  DesktopPointerService::instance().applySetting();
+}
+
+QCoro::Task<> VoiceControlsBar::leave() {
+  if (!session_ || leaving_) co_return;
+  leaving_ = true;
+  QPointer<VoiceControlsBar> self(this);
+  co_await session_->leave();
+  if (!self) co_return;
+  leaving_ = false;
+  Q_EMIT left();
+}
+
+}  // namespace tavrune

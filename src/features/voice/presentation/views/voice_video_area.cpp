@@ -1,0 +1,138 @@
+#include "features/voice/presentation/views/voice_video_area.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/voice_session/voice_session.h"
+#include "features/voice/domain/page/voice_tile_grid.h"
+#include "features/voice/presentation/views/video_tile_view.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+VoiceVideoArea::VoiceVideoArea(VoiceSession& session, QWidget* parent) : QWidget(parent), session_(&session) {
+  setObjectName(QStringLiteral("voiceVideoArea"));
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(8, 8, 8, 8);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(false);
+  scroll_->setStyleSheet(QStringLiteral("background:transparent;"));
+  canvas_ = new QWidget();
+  canvas_->setObjectName(QStringLiteral("voiceVideoCanvas"));
+  scroll_->setWidget(canvas_);
+  box->addWidget(scroll_);
+  empty_ = new QLabel(this);
+  empty_->setObjectName(QStringLiteral("voiceNoVideo"));
+  empty_->setTextFormat(Qt::PlainText);
+  empty_->setAlignment(Qt::AlignCenter);
+  empty_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,138);"));
+  box->addWidget(empty_);
+  setTiles({});
+}
+
+VideoTileView* VoiceVideoArea::tileFor(const QString& track) const { return views_.value(track); }
+
+std::optional<QString> VoiceVideoArea::shownFocus() const {
+  if (!session_ || !session_->focusedTrack) return std::nullopt;
+  for (const VoiceTile& tile : tiles_) {
+    if (tile.track == *session_->focusedTrack) return tile.track;
+  }
+  return std::nullopt;
+}
+
+void VoiceVideoArea::setTiles(const QList<VoiceTile>& tiles) {
+  tiles_ = tiles;
+  QSet<QString> wanted;
+  for (const VoiceTile& tile : tiles_) {
+    wanted.insert(tile.track);
+    if (VideoTileView* view = views_.value(tile.track)) {
+      view->setTile(tile);
+      continue;
+    }
+    auto* view = new VideoTileView(tile, session_ ? session_->room() : nullptr, canvas_);
+    view->setObjectName(QStringLiteral("voiceTile_") + tile.track);
+    view->installEventFilter(this);
+    view->setCursor(Qt::PointingHandCursor);
+    auto* mark = materialIconLabel(QStringLiteral("open_in_full"), 14, Qt::white, view);
+    mark->setObjectName(QStringLiteral("voiceTileMark"));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    views_.insert(tile.track, view);
+    marks_.insert(tile.track, mark);
+    view->show();
+  }
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (wanted.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    marks_.remove(it.key());
+    it.value()->deleteLater();
+    it = views_.erase(it);
+  }
+  empty_->setText(t("no_video"));
+  empty_->setVisible(tiles_.isEmpty());
+  scroll_->setVisible(!tiles_.isEmpty());
+  relayout();
+}
+
+void VoiceVideoArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void VoiceVideoArea::relayout() {
+  if (tiles_.isEmpty()) return;
+  const QSize area = scroll_->viewport()->size();
+  const std::optional<QString> focus = shownFocus();
+  QList<VoiceTile> order = tiles_;
+  if (focus) {
+    std::stable_partition(order.begin(), order.end(), [&focus](const VoiceTile& t) { return t.track == *focus; });
+  }
+  const VoiceTileGeometry g = focus ? voiceFocusGeometry(area, int(order.size()))
+                                    : voiceGridGeometry(area.width(), int(order.size()));
+  canvas_->resize(area.width(), std::max(g.contentHeight, 1));
+  for (int i = 0; i < order.size() && i < g.rects.size(); ++i) {
+    VideoTileView* view = views_.value(order[i].track);
+    if (!view) continue;
+    view->setGeometry(QStyle::visualRect(layoutDirection(), canvas_->rect(), g.rects[i]));
+    const bool focused = focus && i == 0;
+    const int markSize = focused ? 18 : 14;
+    QLabel* mark = marks_.value(order[i].track);
+    mark->setPixmap(materialPixmap(focused ? QStringLiteral("close_fullscreen") : QStringLiteral("open_in_full"),
+                                   markSize, Qt::white));
+    mark->setFixedSize(markSize, markSize);
+    const QRect corner(view->width() - markSize - 8, 8, markSize, markSize);
+    mark->move(QStyle::visualRect(layoutDirection(), view->rect(), corner).topLeft());
+  }
+}
+
+bool VoiceVideoArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    auto* view = qobject_cast<VideoTileView*>(watched);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (view && mouse->button() == Qt::LeftButton && view->rect().contains(mouse->position().toPoint())) {
+      toggleFocus(view->tile().track);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void VoiceVideoArea::toggleFocus(const QString& track) {
+  if (!session_) return;
+  // The focus is written without a session notification: only this view redraws.
+  if (shownFocus() == track) {
+    session_->focusedTrack.reset();
+  } else {
+    session_->focusedTrack = track;
+  }
+  relayout();
+}
+
+}  // namespace tavrune

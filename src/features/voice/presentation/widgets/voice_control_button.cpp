@@ -1,0 +1,47 @@
+#include "features/voice/presentation/widgets/voice_control_button.h"
+
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
+
+#include <QPainter>
+
+namespace tavrune {
+
+VoiceControlButton::VoiceControlButton(const QString& objectName, const QString& label, Tone tone, QWidget* parent)
+    : QAbstractButton(parent), tone_(tone) {
+  setObjectName(objectName);
+  setFixedSize(kSize, kSize);
+  setCursor(Qt::PointingHandCursor);
+  setPlainToolTip(this, label);
+  setAccessibleName(label);
+  setCheckable(tone == Tone::Normal);
+}
+
+void VoiceControlButton::setLook(const QString& icon, bool active) {
+  icon_ = icon;
+  active_ = active;
+  // Checked only for assistive technology; clicks never flip it on their own.
+  const bool blocked = blockSignals(true);
+  setChecked(active && isCheckable());
+  blockSignals(blocked);
+  update();
+}
+
+void VoiceControlButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor fill = tone_ == Tone::Red ? QColor(0xDA, 0x37, 0x3C) : active_ ? QColor(0x23, 0xA5, 0x5A) : QColor(0x4E, 0x50, 0x58);
+  if (isDown()) fill = fill.darker(120);
+  else if (underMouse()) fill = fill.lighter(112);
+  const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 60));
+  p.drawEllipse(circle.translated(0, 1.5));
+  p.setBrush(fill);
+  p.drawEllipse(circle);
+  const QPixmap glyph = materialPixmap(icon_, 22, Qt::white, devicePixelRatioF());
+  const QSizeF g = QSizeF(glyph.size()) / glyph.devicePixelRatio();
+  p.drawPixmap(QPointF((width() - g.width()) / 2, (height() - g.height()) / 2), glyph);
+}
+
+}  // namespace tavrune

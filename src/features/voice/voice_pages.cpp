@@ -1,0 +1,48 @@
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/error/ignore_errors.h"
+#include "core/router/feature_pages.h"
+#include "core/voice_session/voice_session.h"
+#include "features/profile/presentation/profile_dialog.h"
+#include "features/shell/presentation/pages/channel_panel.h"
+#include "features/shell/presentation/pages/channel_pane.h"
+#include "features/voice/presentation/pages/voice_channel_page.h"
+#include "features/voice/presentation/views/voice_bar.h"
+
+namespace tavrune {
+
+// The voice channel page of the channel pane, with its way back to the guild
+// and the profile card, and the voice bar of the channel panel.
+void registerVoicePages(const FeaturePages& pages) {
+  setVoicePageFactory([go = pages.go(), push = pages.push(), signedIn = pages.session()](const VoicePageArgs& args,
+                                                                                          QWidget* parent) -> QWidget* {
+    VoiceChannelPage::Params params;
+    params.channelId = args.channelId;
+    params.channelName = args.channelName;
+    params.guildName = args.guildName;
+    params.username = args.username;
+    params.token = signedIn.token();
+    params.afkChannelId = args.afkChannelId;
+    params.afkTimeoutMin = args.afkTimeoutMin;
+    params.isStage = args.isStage;
+    params.embedded = true;
+    const QString guildRoute = QStringLiteral("/channels/") + args.guildId;
+    params.onLeave = [go, guildRoute] { go(guildRoute); };
+    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    auto* page = new VoiceChannelPage(std::move(params), VoiceSession::instance(), gateway, parent);
+    QObject::connect(page, &VoiceChannelPage::pushRequested, page, push);
+    const QString me = args.username;
+    QObject::connect(page, &VoiceChannelPage::profileRequested, page,
+                     [page, me](const QString& name, const QString& channelId) {
+                       if (!hasAppContainer()) return;
+                       ignoreErrors(showUserProfile(page, appContainer(), name, me, channelId));
+                     });
+    return page;
+  });
+  setVoiceBarFactory([](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
+    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    return new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
+  });
+}
+
+}  // namespace tavrune
