@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/guilds/domain/entities/guild.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tavrune {
+
+class CategorizedSettings;
+class GatewayClient;
+class ProviderContainer;
+struct GwEvent;
+
+// The settings screen of one guild: a category list and the selected
+// category's body. What a viewer sees follows their role in the guild; the
+// service decides every write and its refusals show as "error_short".
+class ServerSettingsPage : public QWidget {
+  Q_OBJECT
+ public:
+  ServerSettingsPage(Guild guild, QString token, ProviderContainer& container, QWidget* parent = nullptr);
+  ~ServerSettingsPage() override;
+
+  // The page's copy of its guild; writes the service accepted are in it.
+  const Guild& guild() const { return guild_; }
+  QStringList categoryKeys() const { return categoryKeys_; }
+  CategorizedSettings* categories() const { return categories_; }
+  const QList<QJsonObject>& loadedMembers() const { return members_; }
+
+ Q_SIGNALS:
+  void backRequested();
+
+ private:
+  void onGatewayEvent(const GwEvent& event);
+  void rebuild();
+  QList<QWidget*> flatViews();
+  QWidget* channelsBody();
+  QWidget* membersBody();
+  void fillMemberRows();
+  QWidget* memberRow(const QJsonObject& member, QWidget* parent);
+  void loadMembers(bool more);
+
+  Guild guild_;
+  QString token_;
+  ProviderContainer& container_;
+  std::shared_ptr<GatewayClient> gateway_;
+  QList<GuildChannel> channels_;
+  QStringList categoryKeys_;
+  CategorizedSettings* categories_ = nullptr;
+
+  QList<QJsonObject> members_;
+  bool membersLoading_ = true;
+  QString memberSearch_;
+  std::optional<QString> nextCursor_;
+  QPointer<QVBoxLayout> memberRows_;
+  QPointer<QWidget> memberHeading_;
+};
+
+}  // namespace tavrune
