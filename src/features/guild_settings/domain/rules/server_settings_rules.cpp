@@ -6,8 +6,11 @@
 namespace tavrune {
 
 QStringList serverSettingsCategories(const Guild& guild) {
-  Q_UNUSED(guild);
-  return {QStringLiteral("channels"), QStringLiteral("members")};
+  QStringList keys;
+  if (guild.isOwner()) keys << QStringLiteral("srv_overview");
+  if (guild.canManage()) keys << QStringLiteral("rules_screening");
+  keys << QStringLiteral("nickname") << QStringLiteral("channels") << QStringLiteral("members");
+  return keys;
 }
 
 QList<MemberMenuEntry> memberMenuEntries(const Guild& viewerGuild, const QString& rowRole) {

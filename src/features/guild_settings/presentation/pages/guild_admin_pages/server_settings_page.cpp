@@ -9,20 +9,32 @@
 #include "core/realtime/identity_store.h"
 #include "core/server/server_config.h"
 #include "features/guild_settings/domain/rules/server_settings_rules.h"
+#include "features/guild_settings/guild_settings_providers.h"
+#include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/members/domain/entities/member_map.h"
+#include "features/members/members_providers.h"
+#include "features/members/presentation/controllers/members_controller.h"
+#include "features/shell/presentation/pages/guild_menu_dialogs.h"
+#include "shared/dialogs/confirm_action.h"
+#include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/settings_sidebar.h"
+#include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -60,6 +72,26 @@ QWidget* serverSettingsColumn(QVBoxLayout** column) {
   (*column)->setContentsMargins(16, 12, 16, 16);
   (*column)->setSpacing(8);
   return body;
+}
+
+// A tappable row of a category: a title over a dim line.
+TapRow* serverSettingsTile(const QString& name, const QString& title, const QString& line, std::function<void()> onTap,
+                           QWidget* parent) {
+  auto* tile = new TapRow(std::move(onTap), parent);
+  tile->setObjectName(name);
+  auto* column = new QVBoxLayout(tile);
+  column->setContentsMargins(0, 6, 0, 6);
+  column->setSpacing(2);
+  auto* heading = plainLabel(title, tile);
+  QFont f = heading->font();
+  f.setPixelSize(14);
+  heading->setFont(f);
+  column->addWidget(heading);
+  auto* second = plainLabel(line, tile);
+  second->setWordWrap(true);
+  tintLabel(second, currentTheme().onSurfaceVariant);
+  column->addWidget(second);
+  return tile;
 }
 
 QColor memberRoleColour(const QString& role) {
@@ -116,10 +148,53 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
   };
   for (const QString& key : categoryKeys_) {
     views << new SettingsCat(materialIcon(icons.value(key)), t(key));
+    if (key == QLatin1String("srv_overview")) views << overviewBody();
+    if (key == QLatin1String("rules_screening")) views << rulesBody();
+    if (key == QLatin1String("nickname")) views << nicknameBody();
     if (key == QLatin1String("channels")) views << channelsBody();
     if (key == QLatin1String("members")) views << membersBody();
   }
   return views;
+}
+
+QWidget* ServerSettingsPage::overviewBody() {
+  QVBoxLayout* column = nullptr;
+  QWidget* body = serverSettingsColumn(&column);
+  body->setObjectName(QStringLiteral("srv_overview_body"));
+  column->addWidget(serverSettingsHeading(t(QStringLiteral("server_name_h")), body));
+  auto* row = new QHBoxLayout;
+  nameField_ = new QLineEdit(guild_.name(), body);
+  nameField_->setObjectName(QStringLiteral("srv_name_field"));
+  row->addWidget(nameField_, 1);
+  nameSave_ = new QPushButton(t(QStringLiteral("save")), body);
+  nameSave_->setObjectName(QStringLiteral("srv_name_save"));
+  setButtonVariant(nameSave_, ButtonVariant::filled);
+  connect(nameSave_, &QPushButton::clicked, this, &ServerSettingsPage::rename);
+  row->addWidget(nameSave_);
+  column->addLayout(row);
+  column->addStretch(1);
+  return body;
+}
+
+QWidget* ServerSettingsPage::rulesBody() {
+  QVBoxLayout* column = nullptr;
+  QWidget* body = serverSettingsColumn(&column);
+  body->setObjectName(QStringLiteral("srv_rules_body"));
+  column->addWidget(serverSettingsHeading(t(QStringLiteral("rules_screening")), body));
+  column->addWidget(serverSettingsTile(QStringLiteral("srv_safety_tile"), t(QStringLiteral("safety_section")),
+                                       t(QStringLiteral("safety_hint")), [this] { editSafety(); }, body));
+  column->addStretch(1);
+  return body;
+}
+
+QWidget* ServerSettingsPage::nicknameBody() {
+  QVBoxLayout* column = nullptr;
+  QWidget* body = serverSettingsColumn(&column);
+  body->setObjectName(QStringLiteral("srv_nickname_body"));
+  column->addWidget(serverSettingsTile(QStringLiteral("srv_nickname_tile"), t(QStringLiteral("nickname")),
+                                       t(QStringLiteral("your_nick_here")), [this] { setMyNickname(); }, body));
+  column->addStretch(1);
+  return body;
 }
 
 QWidget* ServerSettingsPage::channelsBody() {
@@ -164,11 +239,27 @@ QWidget* ServerSettingsPage::membersBody() {
   heading->setObjectName(QStringLiteral("srv_members_heading"));
   memberHeading_ = heading;
   column->addWidget(heading);
+  memberSearchField_ = new QLineEdit(body);
+  memberSearchField_->setObjectName(QStringLiteral("srv_member_search"));
+  memberSearchField_->setPlaceholderText(t(QStringLiteral("search")));
+  connect(memberSearchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    memberSearch_ = text.toLower();
+    fillMemberRows();
+  });
+  column->addWidget(memberSearchField_);
   auto* rows = new QWidget(body);
   memberRows_ = new QVBoxLayout(rows);
   memberRows_->setContentsMargins(0, 0, 0, 0);
   memberRows_->setSpacing(2);
   column->addWidget(rows);
+  noResults_ = plainLabel(t(QStringLiteral("no_results")), body);
+  noResults_->setObjectName(QStringLiteral("srv_members_no_results"));
+  column->addWidget(noResults_);
+  loadMore_ = new QPushButton(t(QStringLiteral("load_more")), body);
+  loadMore_->setObjectName(QStringLiteral("srv_members_load_more"));
+  setButtonVariant(loadMore_, ButtonVariant::text);
+  connect(loadMore_, &QPushButton::clicked, this, [this] { loadMembers(true); });
+  column->addWidget(loadMore_, 0, Qt::AlignHCenter);
   column->addStretch(1);
   fillMemberRows();
   return body;
@@ -180,18 +271,24 @@ void ServerSettingsPage::fillMemberRows() {
     heading->setText(t(QStringLiteral("members")) + QStringLiteral(" (") + QString::number(members_.size()) +
                      QLatin1Char(')'));
   }
+  // Rows go at once (no row starts this synchronously), so the list never
+  // holds the old rows beside the new.
   while (QLayoutItem* item = memberRows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item->widget();
     delete item;
   }
   QWidget* host = memberRows_->parentWidget();
+  const QList<QJsonObject> shown = filterMembers(members_, memberSearch_);
+  if (memberSearchField_) memberSearchField_->setVisible(members_.size() > 5);
+  if (noResults_) noResults_->setVisible(!membersLoading_ && !memberSearch_.isEmpty() && shown.isEmpty());
+  if (loadMore_) loadMore_->setVisible(nextCursor_.has_value() && memberSearch_.isEmpty());
   if (membersLoading_) {
     auto* spinner = new Spinner(28, host);
     spinner->setObjectName(QStringLiteral("srv_members_spinner"));
     memberRows_->addWidget(spinner, 0, Qt::AlignHCenter);
     return;
   }
-  for (const QJsonObject& member : filterMembers(members_, memberSearch_)) memberRows_->addWidget(memberRow(member, host));
+  for (const QJsonObject& member : shown) memberRows_->addWidget(memberRow(member, host));
 }
 
 QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* parent) {
@@ -231,14 +328,37 @@ QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* paren
     shield->setObjectName(QStringLiteral("srv_member_shield"));
     shield->setPixmap(materialIcon(QStringLiteral("shield"), QColor(0xF5, 0xA6, 0x23)).pixmap(18, 18));
     line->addWidget(shield);
+    return row;
   }
+  const QList<MemberMenuEntry> entries = memberMenuEntries(guild_, role);
+  if (entries.isEmpty()) return row;
+  auto* more = shellIconButton(QStringLiteral("more_vert"), QString(), row, 18);
+  more->setObjectName(QStringLiteral("srv_member_menu"));
+  auto* menu = new QMenu(more);
+  static const QHash<QString, QString> glyphs{{QStringLiteral("timeout"), QString::fromUtf8("⏳ ")},
+                                              {QStringLiteral("kick"), QString::fromUtf8("👢 ")},
+                                              {QStringLiteral("ban"), QString::fromUtf8("🔨 ")}};
+  for (const MemberMenuEntry& entry : entries) {
+    QAction* action = menu->addAction(glyphs.value(entry.value) + t(entry.text));
+    action->setData(entry.value);
+    connect(action, &QAction::triggered, this, [this, value = entry.value, member] { runMemberAction(value, member); });
+  }
+  more->setMenu(menu);
+  more->setPopupMode(QToolButton::InstantPopup);
+  line->addWidget(more);
   return row;
 }
 
 void ServerSettingsPage::loadMembers(bool more) {
-  const std::optional<QString> cursor = more ? nextCursor_ : std::nullopt;
+  if (more && (loadingMore_ || !nextCursor_)) return;
+  if (more) {
+    loadingMore_ = true;
+  } else {
+    ++memberLoadGeneration_;
+    loadingMore_ = false;
+  }
   auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<GuildsController> controller, QString guildId,
-                std::optional<QString> after, bool append) -> QCoro::Task<> {
+                std::optional<QString> after, bool append, int generation) -> QCoro::Task<> {
     std::optional<MembersPage> reply;
     try {
       QCoro::Task<QJsonObject> request = controller->getMembersPage(guildId, after);
@@ -247,7 +367,8 @@ void ServerSettingsPage::loadMembers(bool more) {
     } catch (...) {
       // A failed load keeps the rows there are; the next reload tries again.
     }
-    if (!page) co_return;
+    if (!page || generation != page->memberLoadGeneration_) co_return;
+    if (append) page->loadingMore_ = false;
     if (reply) {
       IdentityStore& identity = IdentityStore::instance();
       for (const QJsonObject& m : reply->members) {
@@ -264,7 +385,131 @@ void ServerSettingsPage::loadMembers(bool more) {
     page->membersLoading_ = false;
     page->fillMemberRows();
   };
-  run(QPointer<ServerSettingsPage>(this), container_.read(guildsControllerProvider), guild_.id(), cursor, more);
+  run(QPointer<ServerSettingsPage>(this), container_.read(guildsControllerProvider), guild_.id(),
+      more ? nextCursor_ : std::nullopt, more, memberLoadGeneration_);
+}
+
+void ServerSettingsPage::snack(const QString& key) { snackText(t(key)); }
+
+void ServerSettingsPage::snackText(const QString& text) {
+  if (isVisible()) showSnack(this, text);
+}
+
+void ServerSettingsPage::rename() {
+  if (renaming_ || !nameField_) return;
+  renaming_ = true;
+  nameSave_->setEnabled(false);
+  auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<GuildSettingsController> controller, QString guildId,
+                QString name) -> QCoro::Task<> {
+    QCoro::Task<bool> request = controller->rename(guildId, name);
+    const bool ok = co_await request;
+    if (!page) co_return;
+    // The copy follows what the service accepted, so what reads it next
+    // starts from the saved name.
+    if (ok) page->guild_ = withName(page->guild_, name);
+    page->snack(ok ? QStringLiteral("saved") : QStringLiteral("error_short"));
+    page->renaming_ = false;
+    if (page->nameSave_) page->nameSave_->setEnabled(true);
+  };
+  run(QPointer<ServerSettingsPage>(this), container_.read(guildSettingsControllerProvider), guild_.id(),
+      nameField_->text().trimmed());
+}
+
+void ServerSettingsPage::setMyNickname() {
+  auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<MembersController> controller,
+                QString guildId) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QString>> asking =
+        promptText(page, t(QStringLiteral("nickname")), t(QStringLiteral("nickname")), QString(), QStringLiteral("save"));
+    const std::optional<QString> nickname = co_await asking;
+    if (!page || !nickname) co_return;
+    QCoro::Task<bool> request = controller->setNickname(guildId, *nickname);
+    const bool ok = co_await request;
+    if (!page) co_return;
+    page->loadMembers(false);
+    if (!ok) page->snack(QStringLiteral("error_short"));
+  };
+  run(QPointer<ServerSettingsPage>(this), container_.read(membersControllerProvider), guild_.id());
+}
+
+void ServerSettingsPage::editSafety() {
+  auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<GuildSettingsController> controller) -> QCoro::Task<> {
+    const Guild shown = page->guild_;
+    QCoro::Task<std::optional<SafetyAnswer>> asking =
+        askSafety(page, shown.verificationLevel(), shown.minAccountAgeHours());
+    const std::optional<SafetyAnswer> answer = co_await asking;
+    if (!page || !answer) co_return;
+    // Hours that are not a whole, non-negative number send nothing: a zero
+    // in their place would lift the rule the guild has.
+    const std::optional<int> hours = parseAccountAgeHours(answer->hoursText);
+    if (!hours) {
+      page->snack(QStringLiteral("invalid_value"));
+      co_return;
+    }
+    QCoro::Task<bool> request = controller->setSafety(shown.id(), answer->verificationLevel, *hours);
+    const bool ok = co_await request;
+    if (!page) co_return;
+    if (!ok) {
+      page->snack(QStringLiteral("error_short"));
+      co_return;
+    }
+    // The dialog opens next from what was saved, so saving it again does not
+    // put the old values back.
+    page->guild_ = withSafety(page->guild_, answer->verificationLevel, *hours);
+  };
+  run(QPointer<ServerSettingsPage>(this), container_.read(guildSettingsControllerProvider));
+}
+
+void ServerSettingsPage::runMemberAction(const QString& value, const QJsonObject& member) {
+  const QString username = memberUsername(member);
+  const QString role = memberRole(member);
+  auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<MembersController> controller, QString guildId,
+                QString value, QString username, QString role) -> QCoro::Task<> {
+    bool ok = false;
+    bool reload = true;
+    if (value == QLatin1String("role")) {
+      const QString next = role == QLatin1String("admin") ? QStringLiteral("member") : QStringLiteral("admin");
+      QCoro::Task<bool> request = controller->setRole(guildId, next, username);
+      ok = co_await request;
+    } else if (value == QLatin1String("timeout")) {
+      QCoro::Task<std::optional<int>> asking = askTimeoutMinutes(page, username);
+      const std::optional<int> minutes = co_await asking;
+      if (!page || !minutes) co_return;
+      QCoro::Task<bool> request = controller->timeout(guildId, *minutes, username);
+      ok = co_await request;
+      reload = false;
+      if (page && ok) {
+        page->snackText(*minutes > 0 ? username + QLatin1Char(' ') + QString::number(*minutes) + QLatin1Char(' ') +
+                                           t(QStringLiteral("min_short")) + QLatin1Char(' ') +
+                                           t(QStringLiteral("muted_suffix"))
+                                     : t(QStringLiteral("timeout_cleared")));
+      }
+    } else if (value == QLatin1String("kick")) {
+      QCoro::Task<bool> asking = confirmAction(page, t(QStringLiteral("kick")) + QLatin1Char(' ') + username + QLatin1Char('?'));
+      const bool confirmed = co_await asking;
+      if (!page || !confirmed) co_return;
+      QCoro::Task<bool> request = controller->kick(guildId, username);
+      ok = co_await request;
+    } else if (value == QLatin1String("ban")) {
+      QCoro::Task<std::optional<QString>> asking = askBanReason(page, username);
+      const std::optional<QString> reason = co_await asking;
+      if (!page || !reason) co_return;
+      QCoro::Task<bool> request = controller->ban(guildId, *reason, username);
+      ok = co_await request;
+    } else if (value == QLatin1String("transfer")) {
+      QCoro::Task<bool> asking = confirmTransfer(page, username);
+      const bool confirmed = co_await asking;
+      if (!page || !confirmed) co_return;
+      QCoro::Task<bool> request = controller->transferOwnership(guildId, username);
+      ok = co_await request;
+    } else {
+      co_return;
+    }
+    if (!page) co_return;
+    if (!ok) page->snack(QStringLiteral("error_short"));
+    // The rows show the service's state after the action, refused or not.
+    if (reload) page->loadMembers(false);
+  };
+  run(QPointer<ServerSettingsPage>(this), container_.read(membersControllerProvider), guild_.id(), value, username, role);
 }
 
 }  // namespace tavrune

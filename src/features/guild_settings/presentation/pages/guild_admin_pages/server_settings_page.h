@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -37,6 +39,13 @@ class ServerSettingsPage : public QWidget {
   CategorizedSettings* categories() const { return categories_; }
   const QList<QJsonObject>& loadedMembers() const { return members_; }
 
+  // The page's operations, as its controls start them.
+  void rename();
+  void setMyNickname();
+  void editSafety();
+  void loadMembers(bool more);
+  void runMemberAction(const QString& value, const QJsonObject& member);
+
  Q_SIGNALS:
   void backRequested();
 
@@ -48,7 +57,11 @@ class ServerSettingsPage : public QWidget {
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
-  void loadMembers(bool more);
+  QWidget* overviewBody();
+  QWidget* rulesBody();
+  QWidget* nicknameBody();
+  void snack(const QString& key);
+  void snackText(const QString& text);
 
   Guild guild_;
   QString token_;
@@ -64,6 +77,16 @@ class ServerSettingsPage : public QWidget {
   std::optional<QString> nextCursor_;
   QPointer<QVBoxLayout> memberRows_;
   QPointer<QWidget> memberHeading_;
+  QPointer<QLineEdit> memberSearchField_;
+  QPointer<QPushButton> loadMore_;
+  QPointer<QLabel> noResults_;
+  // A first-page load drops the replies of every load started before it.
+  int memberLoadGeneration_ = 0;
+  bool loadingMore_ = false;
+
+  QPointer<QLineEdit> nameField_;
+  QPointer<QPushButton> nameSave_;
+  bool renaming_ = false;
 };
 
 }  // namespace tavrune
