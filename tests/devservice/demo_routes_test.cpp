@@ -507,3 +507,19 @@ TEST_F(DemoRoutesTest, GuildNameAndSafetyAreStoredForEveryMemberAndOnlyManagersW
 }
 
 }  // namespace tavrune::devservice
+
+namespace tavrune::devservice {
+
+TEST_F(DemoRoutesTest, TheGuildWarBoardAnswersEachScopeForSignedInCallersOnly) {
+  DemoHttp me(service, first.token);
+  const QJsonObject all = me.get("/guildwar", QUrlQuery{{"scope", "all"}}).object();
+  const QJsonObject week = me.get("/guildwar", QUrlQuery{{"scope", "week"}}).object();
+  EXPECT_EQ(all.value("myGuild"), QJsonValue("g-demo"));
+  EXPECT_EQ(all.value("rows").toArray().size(), 3);
+  EXPECT_EQ(week.value("rows").toArray().size(), 2);
+  EXPECT_TRUE(anyWhere(all.value("rows").toArray(), [](const QJsonObject& r) { return r.value("mine").toBool(); }));
+  DemoHttp anonymous(service, QString());
+  EXPECT_EQ(anonymous.get("/guildwar").status, 401);
+}
+
+}  // namespace tavrune::devservice
