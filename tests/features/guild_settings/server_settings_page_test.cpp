@@ -226,6 +226,31 @@ TEST_F(ServerSettingsPageTest, MembersLoadForThisGuildAndReloadOnlyOnItsOwnUpdat
   }
 }
 
+// This guild's update takes the service's channel list; a failed read keeps
+// the rows there are.
+TEST_F(ServerSettingsPageTest, AnUpdateOfThisGuildRedrawsTheChannelsInTheServicesOrder) {
+  guildAs("owner");
+  ServerSettingsPage* settings = open();
+  ASSERT_NE(settings, nullptr);
+  const auto names = [&] {
+    QStringList out;
+    for (auto* l : settings->findChildren<QLabel*>("srv_channel_name")) out << l->text();
+    return out;
+  };
+  ASSERT_EQ(names(), QStringList({"CH-CAT", "ch-c1", "ch-v1"}));
+  service.on("GET", "/guilds",
+             FakeReply::json(QJsonArray{guildJson("g1", {{"v1", "voice"}, {"c2", "text"}, {"c1", "text"}}, "owner")}));
+  std::shared_ptr<GatewayClient> gateway = container->read(gatewayClientProvider);
+  Q_EMIT gateway->event(GwEvent{"GUILD_UPDATE", "g1", "", {}});
+  ASSERT_TRUE(spinUntil([&] { return names() == QStringList({"ch-v1", "ch-c2", "ch-c1"}); }));
+  service.on("GET", "/guilds", FakeReply::error("down", 503));
+  const int reads = service.count("GET", "/guilds");
+  Q_EMIT gateway->event(GwEvent{"__ready", "", "", {}});
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds") > reads; }));
+  QApplication::processEvents();
+  EXPECT_EQ(names(), QStringList({"ch-v1", "ch-c2", "ch-c1"}));
+}
+
 TEST_F(ServerSettingsPageTest, MemberMenusFollowTheViewersRoleAndTheOwnersRowHasOnlyAShield) {
   const QJsonArray members{settingsMember("ann", "owner"), settingsMember("bob", "admin"),
                            QJsonObject{{"username", "cem"}}};

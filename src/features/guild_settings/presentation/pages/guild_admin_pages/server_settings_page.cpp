@@ -134,6 +134,7 @@ void ServerSettingsPage::onGatewayEvent(const GwEvent& event) {
   const bool mine = event.t == QLatin1String("GUILD_UPDATE") && event.g == guild_.id();
   if (!mine && event.t != QLatin1String("__ready")) return;
   loadMembers(false);
+  refreshChannels();
 }
 
 QList<QWidget*> ServerSettingsPage::flatViews() {
@@ -202,9 +203,26 @@ QWidget* ServerSettingsPage::channelsBody() {
   QWidget* body = serverSettingsColumn(&column);
   body->setObjectName(QStringLiteral("srv_channels_body"));
   column->addWidget(serverSettingsHeading(t(QStringLiteral("channels")), body));
+  auto* rows = new QWidget(body);
+  channelRows_ = new QVBoxLayout(rows);
+  channelRows_->setContentsMargins(0, 0, 0, 0);
+  channelRows_->setSpacing(0);
+  column->addWidget(rows);
+  column->addStretch(1);
+  fillChannelRows();
+  return body;
+}
+
+void ServerSettingsPage::fillChannelRows() {
+  if (!channelRows_) return;
+  while (QLayoutItem* item = channelRows_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  QWidget* host = channelRows_->parentWidget();
   const QColor amber(0xF5, 0xA6, 0x23);
   for (const GuildChannel& channel : channels_) {
-    auto* row = new QWidget(body);
+    auto* row = new QWidget(host);
     row->setObjectName(QStringLiteral("srv_channel_row"));
     row->setProperty("channelId", channel.id());
     auto* line = new QHBoxLayout(row);
@@ -225,10 +243,28 @@ QWidget* ServerSettingsPage::channelsBody() {
       line->addWidget(lock);
     }
     line->addStretch(1);
-    column->addWidget(row);
+    channelRows_->addWidget(row);
   }
-  column->addStretch(1);
-  return body;
+}
+
+void ServerSettingsPage::refreshChannels() {
+  auto run = [](QPointer<ServerSettingsPage> page, std::shared_ptr<GuildsController> controller,
+                QString guildId) -> QCoro::Task<> {
+    std::optional<QList<GuildChannel>> channels;
+    try {
+      QCoro::Task<QList<Guild>> request = controller->fetchFresh();
+      const QList<Guild> guilds = co_await request;
+      for (const Guild& g : guilds) {
+        if (g.id() == guildId) channels = g.channels();
+      }
+    } catch (...) {
+      // A failed read keeps the rows; the next update or reconnect tries again.
+    }
+    if (!page || !channels) co_return;
+    page->channels_ = *channels;
+    page->fillChannelRows();
+  };
+  run(QPointer<ServerSettingsPage>(this), container_.read(guildsControllerProvider), guild_.id());
 }
 
 QWidget* ServerSettingsPage::membersBody() {

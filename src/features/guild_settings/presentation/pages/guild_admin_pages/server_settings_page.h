@@ -44,6 +44,8 @@ class ServerSettingsPage : public QWidget {
   void setMyNickname();
   void editSafety();
   void loadMembers(bool more);
+  // Takes the service's channel list of this guild, in its order.
+  void refreshChannels();
   void runMemberAction(const QString& value, const QJsonObject& member);
 
  Q_SIGNALS:
@@ -54,6 +56,7 @@ class ServerSettingsPage : public QWidget {
   void rebuild();
   QList<QWidget*> flatViews();
   QWidget* channelsBody();
+  void fillChannelRows();
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
@@ -75,6 +78,7 @@ class ServerSettingsPage : public QWidget {
   bool membersLoading_ = true;
   QString memberSearch_;
   std::optional<QString> nextCursor_;
+  QPointer<QVBoxLayout> channelRows_;
   QPointer<QVBoxLayout> memberRows_;
   QPointer<QWidget> memberHeading_;
   QPointer<QLineEdit> memberSearchField_;
