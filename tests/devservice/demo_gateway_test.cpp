@@ -158,3 +158,29 @@ TEST_F(DemoGatewayTest, PresenceFollowsConnectionsAndThePing) {
 }  // namespace
 
 }  // namespace tavrune::devservice
+
+namespace tavrune::devservice {
+
+namespace {
+
+class DemoGuildSettingsGatewayTest : public DemoGatewayTest {};
+
+}  // namespace
+
+TEST_F(DemoGuildSettingsGatewayTest, ARenameAndASafetyChangeTellEveryMemberButNoOutsider) {
+  const auto aboutDemoGuild = [](const QJsonObject& e) { return e.value("g").toString() == "g-demo"; };
+  ASSERT_EQ(firstHttp.post("/guilds/rename", QJsonObject{{"guildId", "g-demo"}, {"name", "Kervan"}}).status, 204);
+  EXPECT_TRUE(secondGateway->waitFor("GUILD_UPDATE", aboutDemoGuild));
+  EXPECT_TRUE(firstGateway->waitFor("GUILD_UPDATE", aboutDemoGuild));
+  const auto before = secondGateway->eventsOfType("GUILD_UPDATE").size();
+  ASSERT_EQ(firstHttp.post("/guilds/safety", QJsonObject{{"guild", "g-demo"}, {"verificationLevel", 1},
+                                                         {"minAccountAgeHours", 2}})
+                .status,
+            204);
+  EXPECT_TRUE(secondGateway->waitFor("GUILD_UPDATE", [&](const QJsonObject&) {
+    return secondGateway->eventsOfType("GUILD_UPDATE").size() > before;
+  }));
+  EXPECT_TRUE(outsiderGateway->eventsOfType("GUILD_UPDATE").isEmpty());
+}
+
+}  // namespace tavrune::devservice

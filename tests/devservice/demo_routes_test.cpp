@@ -464,3 +464,62 @@ TEST_F(DemoRoutesTest, TheLargeChannelHoldsTenThousandMessagesPagedBackwards) {
 }  // namespace
 
 }  // namespace tavrune::devservice
+
+namespace tavrune::devservice {
+
+namespace {
+
+QJsonObject demoGuildAsSeenBy(DemoHttp& http) {
+  for (const QJsonValue& v : http.get("/guilds").json.toArray()) {
+    if (v.toObject().value("id") == QJsonValue("g-demo")) return v.toObject();
+  }
+  return {};
+}
+
+}  // namespace
+
+// The owner's rename and safety rules show in every member's guild list; a
+// member who does not manage the guild is refused and changes nothing.
+TEST_F(DemoRoutesTest, GuildNameAndSafetyAreStoredForEveryMemberAndOnlyManagersWriteThem) {
+  DemoHttp owner(service, first.token);
+  DemoHttp member(service, second.token);
+  EXPECT_EQ(member.post("/guilds/rename", QJsonObject{{"guildId", "g-demo"}, {"name", "Benim"}}).status, 403);
+  EXPECT_EQ(member.post("/guilds/safety", QJsonObject{{"guild", "g-demo"}, {"verificationLevel", 3},
+                                                      {"minAccountAgeHours", 1}})
+                .status,
+            403);
+  EXPECT_EQ(owner.post("/guilds/rename", QJsonObject{{"guildId", "g-demo"}, {"name", "  "}}).status, 400);
+  EXPECT_EQ(owner.post("/guilds/safety", QJsonObject{{"guild", "g-demo"}, {"verificationLevel", 2},
+                                                     {"minAccountAgeHours", -1}})
+                .status,
+            400);
+  EXPECT_EQ(owner.post("/guilds/rename", QJsonObject{{"guildId", "g-demo"}, {"name", " Kervan "}}).status, 204);
+  EXPECT_EQ(owner.post("/guilds/safety", QJsonObject{{"guild", "g-demo"}, {"verificationLevel", 2},
+                                                     {"minAccountAgeHours", 48}})
+                .status,
+            204);
+  for (DemoHttp* reader : {&owner, &member}) {
+    const QJsonObject g = demoGuildAsSeenBy(*reader);
+    EXPECT_EQ(g.value("name"), QJsonValue("Kervan"));
+    EXPECT_EQ(g.value("verificationLevel"), QJsonValue(2));
+    EXPECT_EQ(g.value("minAccountAgeHours"), QJsonValue(48));
+  }
+}
+
+}  // namespace tavrune::devservice
+
+namespace tavrune::devservice {
+
+TEST_F(DemoRoutesTest, TheGuildWarBoardAnswersEachScopeForSignedInCallersOnly) {
+  DemoHttp me(service, first.token);
+  const QJsonObject all = me.get("/guildwar", QUrlQuery{{"scope", "all"}}).object();
+  const QJsonObject week = me.get("/guildwar", QUrlQuery{{"scope", "week"}}).object();
+  EXPECT_EQ(all.value("myGuild"), QJsonValue("g-demo"));
+  EXPECT_EQ(all.value("rows").toArray().size(), 3);
+  EXPECT_EQ(week.value("rows").toArray().size(), 2);
+  EXPECT_TRUE(anyWhere(all.value("rows").toArray(), [](const QJsonObject& r) { return r.value("mine").toBool(); }));
+  DemoHttp anonymous(service, QString());
+  EXPECT_EQ(anonymous.get("/guildwar").status, 401);
+}
+
+}  // namespace tavrune::devservice

@@ -2,7 +2,8 @@
 // overwrites and follows, roles, webhooks, settings, emoji, stickers,
 // soundboard sounds, automod words, the audit log, reports, ban appeals and
 // events. Lists change as the client writes to them; settings are accepted
-// and read back through the guild list, which this file does not own.
+// and read back through the guild list, which this file does not own (the
+// name and the safety rules are stored with that list).
 
 #include "demo_world.h"
 
@@ -234,11 +235,11 @@ void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
 
 void installSettings(Routes& routes) {
   // Guild ids travel as "guildId" or "guild" depending on the setting.
-  for (const char* path : {"/guilds/rename", "/guilds/description", "/guilds/images", "/guilds/vanity",
+  for (const char* path : {"/guilds/description", "/guilds/images", "/guilds/vanity",
                            "/guilds/invites/create"}) {
     routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guildId") == kGuild ? ok() : unknownGuild(); });
   }
-  for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/safety", "/guilds/screening/accept"}) {
+  for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/screening/accept"}) {
     routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guild") == kGuild ? ok() : unknownGuild(); });
   }
   routes.post("/guilds/invites/revoke", [](const Body&) { return ok(); });

@@ -373,6 +373,35 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                me.nickname = r.jsonObject().value("nickname").toString().trimmed();
                return FakeReply::empty(204);
              }));
+  // The settings the guild list reads back. Renaming is the owner's; the
+  // safety rules any manager's.
+  // Every member's client hears of the change and reads the guild again.
+  const auto announce = [w, membersOf](const DemoGuild& g) {
+    w->push(membersOf(g), "GUILD_UPDATE", {}, QJsonObject{{"guild", g.info.value("id")}}, g.info.value("id").toString());
+  };
+  service.on("POST", "/guilds/rename", guarded([announce](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
+               if (me.role != "owner") return forbidden();
+               const QString name = r.jsonObject().value("name").toString().trimmed();
+               if (name.isEmpty()) return FakeReply::error(QStringLiteral("name required"), 400);
+               g.info.insert("name", name);
+               announce(g);
+               return FakeReply::empty(204);
+             }));
+  service.on("POST", "/guilds/safety", [state, authorized, canManage, announce](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    const QJsonObject b = r.jsonObject();
+    DemoGuild* g = state->find(b.value("guild").toString());
+    if (!g) return missing();
+    const DemoMember* me = DemoState::member(*g, state->me);
+    if (!me || !canManage(*me)) return forbidden();
+    const int level = b.value("verificationLevel").toInt(-1);
+    const int hours = b.value("minAccountAgeHours").toInt(-1);
+    if (level < 0 || level > 3 || hours < 0) return FakeReply::error(QStringLiteral("invalid value"), 400);
+    g->info.insert("verificationLevel", level);
+    g->info.insert("minAccountAgeHours", hours);
+    announce(*g);
+    return FakeReply::empty(204);
+  });
   service.on("POST", "/guilds/transfer", guarded([state](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
                if (me.role != "owner") return forbidden();
                DemoMember* target = DemoState::member(g, r.jsonObject().value("username").toString());

@@ -308,18 +308,22 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   frameAt("/channels/g1/c1");
   EXPECT_NE(child("bar_mentions_inbox"), nullptr);
   EXPECT_NE(child("bar_quick_switch"), nullptr);
-  // None of the hub's tiles has its page or game yet, so the hub is not offered either.
-  for (const char* absent : {"bar_hub_title", "bar_store_title", "bar_wheel_title", "bar_quests_title",
+  // Of the hub's tiles only the guild war board has its page, so the hub is
+  // offered with that one tile.
+  EXPECT_NE(child("bar_hub_title"), nullptr);
+  for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title",
                              "premium_button", "rail_play", "rail_meet", "go_live", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
-  EXPECT_FALSE(hubOffersEntries({}));
+  EXPECT_TRUE(hubOffersEntries({}));
   // The hub's own page lists only what opens.
   std::unique_ptr<QWidget> hub;
   router->push("/hub");
   hub.reset(registry.buildPage(router->current()));
   ASSERT_NE(hub, nullptr);
-  EXPECT_TRUE(hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_")).isEmpty());
+  QStringList tiles;
+  for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
+  EXPECT_EQ(tiles, QStringList({"hub_tile_gw_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {
