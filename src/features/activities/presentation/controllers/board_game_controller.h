@@ -3,6 +3,7 @@
 #include "core/game_ui/game_controller.h"
 #include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/controllers/board_game_room.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -14,26 +15,28 @@ namespace tavrune {
 // and the countdown. `Snapshot` is a BoardGameState with the game's own keys
 // and a static fromJson that gives nullopt for a frame it cannot read.
 template <typename Snapshot>
-class BoardGameController : public SnapshotGameController<Snapshot> {
+class BoardGameController : public SnapshotGameController<Snapshot>, public BoardGameRoom {
  public:
   BoardGameController(const QString& gameKey, VoiceSession& session, const QString& channel,
                       GameSocket::TokenSource tokens = {}, QObject* parent = nullptr)
       : SnapshotGameController<Snapshot>(gameKey, channel, std::move(tokens), parent), session_(&session) {}
 
   // The user's own name is the voice session's, never the frame's "you".
-  QString me() const { return session_ ? session_->username() : QString(); }
+  QString me() const override { return session_ ? session_->username() : QString(); }
+  GameController& controller() override { return *this; }
+  const BoardGameState& common() const override { return this->state(); }
 
   bool amPlayer() const { return this->state().seated(me()); }
   bool isMyTurn() const { return this->state().isMyTurn(me()); }
   bool outgoingChallenge() const { return this->state().outgoingChallenge(me()); }
   bool incomingChallenge() const { return this->state().incomingChallenge(me()); }
-  qint64 secondsLeft() const { return this->state().secondsLeft(Clock::instance().nowMs()); }
+  qint64 secondsLeft() const override { return this->state().secondsLeft(Clock::instance().nowMs()); }
 
-  void challenge(const QString& target) { this->send(QJsonObject{{"op", "challenge"}, {"target", target}}); }
-  void accept() { this->send(QJsonObject{{"op", "accept"}}); }
-  void decline() { this->send(QJsonObject{{"op", "decline"}}); }
-  void rematch() { this->send(QJsonObject{{"op", "rematch"}}); }
-  void restart() { this->send(QJsonObject{{"op", "reset"}}); }
+  void challenge(const QString& target) override { this->send(QJsonObject{{"op", "challenge"}, {"target", target}}); }
+  void accept() override { this->send(QJsonObject{{"op", "accept"}}); }
+  void decline() override { this->send(QJsonObject{{"op", "decline"}}); }
+  void rematch() override { this->send(QJsonObject{{"op", "rematch"}}); }
+  void restart() override { this->send(QJsonObject{{"op", "reset"}}); }
 
  protected:
   std::optional<Snapshot> readState(const QJsonObject& frame) const override { return Snapshot::fromJson(frame); }
