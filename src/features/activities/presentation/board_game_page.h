@@ -38,6 +38,7 @@ class BoardGamePage : public QWidget {
   ~BoardGamePage() override;
 
   const QString& channel() const { return channel_; }
+  const QString& gameKey() const { return look_.gameKey; }
   BoardGameRoom& room() const { return *room_; }
 
  protected:
