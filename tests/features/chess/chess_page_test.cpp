@@ -192,10 +192,14 @@ TEST_F(ChessPageTest, TheErrorViewClosesTheSlotGame) {
 
 TEST_F(ChessPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  QStringList paths = testing::saveShots({QStringLiteral("chess_lobby"),
+                                          [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
+                                          {QSize(820, 560)},
+                                          [&] { spinUntil([&] { return page->controller().state().joined.size() == 1; }); }});
+  delete page;
   seat();
   tapSquare(52);
   delete page;
-  QStringList paths;
   for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
     paths += testing::saveShots({QStringLiteral("chess_play"),
                                  [&](QWidget* host) {
@@ -208,7 +212,13 @@ TEST_F(ChessPageTest, Shots) {
                                    QApplication::processEvents();
                                  }});
   }
-  testing::expectShots(paths, 2);
+  bob->restart();
+  ASSERT_TRUE(spinUntil([&] { return bob->state().phase == QLatin1String("end"); }));
+  paths += testing::saveShots({QStringLiteral("chess_end"),
+                               [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
+                               {QSize(820, 560)},
+                               [&] { spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }); }});
+  testing::expectShots(paths, 4);
 }
 
 }  // namespace

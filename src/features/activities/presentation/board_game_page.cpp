@@ -54,6 +54,11 @@ QLabel* boardText(const QString& text, int px, QFont::Weight weight, QWidget* pa
   return label;
 }
 
+// The page is dark in both themes: a scrolling body shows it through.
+void onBoardGameSurface(QScrollArea* scroll) {
+  scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+}
+
 // A body that scrolls when the page is shorter than it.
 QScrollArea* scrollingBody(QWidget* content, QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
@@ -61,7 +66,7 @@ QScrollArea* scrollingBody(QWidget* content, QWidget* parent) {
   scroll->setWidgetResizable(true);
   content->setParent(scroll);
   scroll->setWidget(content);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+  onBoardGameSurface(scroll);
   return scroll;
 }
 
@@ -196,13 +201,15 @@ void BoardGamePage::rebuildBody() {
     } else if (phase == QLatin1String("end")) {
       body_ = scrollingBody(buildEnd(nullptr), this);
     } else {
-      body_ = buildLobby(this);
+      auto* lobby = buildLobby(this);
+      onBoardGameSurface(lobby);
+      body_ = lobby;
     }
   }
   bodyHost_->addWidget(body_);
 }
 
-QWidget* BoardGamePage::buildLobby(QWidget* parent) {
+QScrollArea* BoardGamePage::buildLobby(QWidget* parent) {
   const BoardGameState& s = room_->common();
   BoardGameRoom* room = room_;
   return new GameChallengeLobby(

@@ -64,7 +64,7 @@ class BoardGamePage : public QWidget {
   void onChanged();
   void refreshPill();
   void refreshBarParts();
-  QWidget* buildLobby(QWidget* parent);
+  QScrollArea* buildLobby(QWidget* parent);
   QWidget* buildEnd(QWidget* parent);
   void askNewGame();
 
