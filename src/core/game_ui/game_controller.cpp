@@ -66,6 +66,7 @@ void GameController::onFrame(const QJsonObject& frame) {
                                 .arg(gameKey(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return;
   }
+  ++stateRevision_;
   notify();
 }
 

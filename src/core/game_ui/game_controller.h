@@ -39,6 +39,9 @@ class GameController : public NotifierBase {
   const QString& error() const { return socket_->error(); }
   bool hasError() const { return !socket_->error().isEmpty(); }
   bool disposed() const { return disposed_; }
+  // Rises with every state frame taken: a notification without a rise is a
+  // tick or an error change, which leaves the snapshot as it was.
+  int stateRevision() const { return stateRevision_; }
   const GameSocket& socket() const { return *socket_; }
   GameSocket& socket() { return *socket_; }
 
@@ -61,6 +64,7 @@ class GameController : public NotifierBase {
 
   GameSocket* socket_;
   QPointer<Timer> ticker_;
+  int stateRevision_ = 0;
   bool started_ = false;
   bool disposed_ = false;
 };

@@ -9,6 +9,9 @@ namespace tavrune {
 bool sameGameUser(const QString& a, const QString& b);
 bool gameUsersHold(const QStringList& names, const QString& name);
 
+// A matchmaking room ("mm:..."), not a voice channel: no new game there.
+inline bool isGlobalMatchRoom(const QString& room) { return room.startsWith(QLatin1String("mm:")); }
+
 // The members that hold no seat, in the members' order and spelling.
 QStringList spectatorsOf(const QStringList& members, const QStringList& players);
 

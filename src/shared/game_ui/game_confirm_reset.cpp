@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,8 +50,13 @@ QDialog* buildGameResetDialog(QWidget* window) {
 
 QCoro::Task<> gameConfirmReset(QWidget* context, std::function<void()> onConfirm) {
   if (!context) co_return;
+  const QPointer<QWidget> page(context);
   QDialog* dialog = buildGameResetDialog(context->window());
+  // The question belongs to its page: a page closed meanwhile takes the
+  // dialog with it, and an answer that still comes acts on nothing.
+  QObject::connect(context, &QObject::destroyed, dialog, &QDialog::reject);
   const int result = co_await awaitDialog(dialog);
+  if (!page) co_return;
   if (result == QDialog::Accepted && onConfirm) onConfirm();
 }
 

@@ -124,6 +124,24 @@ TEST_F(GameScreenPartsTest, TheResetRunsOnlyAfterNewGame) {
   }
 }
 
+// The dialog hangs on the window, but the question is the page's: a page
+// closed while it is open takes the dialog along, and nothing runs.
+TEST_F(GameScreenPartsTest, TheResetQuestionClosesWithItsPage) {
+  int resets = 0;
+  auto* page = new QWidget(window());
+  page->show();
+  QCoro::Task<> task = gameConfirmReset(page, [&resets] { ++resets; });
+  QPointer<QDialog> dialog = window()->findChild<QDialog*>("gameResetDialog");
+  ASSERT_FALSE(dialog.isNull());
+  QPointer<QPushButton> confirm = dialog->findChild<QPushButton*>("gameResetConfirm");
+  delete page;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+  if (confirm && confirm->isVisible()) QTest::mouseClick(confirm, Qt::LeftButton);
+  tavrune::testing::await(std::move(task), 1000);
+  EXPECT_EQ(resets, 0);
+}
+
 TEST_F(GameScreenPartsTest, Shots) {
   using namespace tavrune::testing;
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";

@@ -1,6 +1,7 @@
 #include "features/activities/presentation/activity_game_panel.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/activities/presentation/board_game_entry_panel.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
@@ -55,8 +56,9 @@ ActivityGamePanel::ActivityGamePanel(GameActivitySession game, VoiceSession& ses
 
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent) {
-  Q_UNUSED(key)
-  Q_UNUSED(channelId)
+  if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
+    return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
+  }
   return new ActivityGamePanel(game, session, parent);
 }
 

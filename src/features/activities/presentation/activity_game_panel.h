@@ -21,9 +21,9 @@ class ActivityGamePanel : public QFrame {
   GameActivitySession game_;
 };
 
-// The card shown for a running activity of `channelId`. Global-match keys
-// and the games' own entry panels join here as they are built; until then
-// every key gets the activities panel.
+// The card shown for a running activity of `channelId`: a board game's entry
+// panel for its key; global-match keys and the other games join here as they
+// are built, until then they get the activities panel.
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent);
 

@@ -1,5 +1,6 @@
 #include "features/activities/domain/games/board_game_state.h"
 
+#include "core/game_ui/game_room_people.h"
 #include "core/json/json_read.h"
 
 #include <algorithm>
@@ -7,39 +8,25 @@
 
 namespace tavrune {
 
-namespace {
-
-// Both sides lower-cased, then compared.
-bool boardGameSameUser(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
-
-bool boardGameListHolds(const QStringList& names, const QString& name) {
-  for (const QString& n : names) {
-    if (boardGameSameUser(n, name)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool BoardGameState::seated(const QString& name) const { return boardGameListHolds(players, name); }
+bool BoardGameState::seated(const QString& name) const { return gameUsersHold(players, name); }
 
 bool BoardGameState::outgoingChallenge(const QString& name) const {
-  return phase == QLatin1String("lobby") && !chFrom.isEmpty() && boardGameSameUser(chFrom, name);
+  return phase == QLatin1String("lobby") && !chFrom.isEmpty() && sameGameUser(chFrom, name);
 }
 
 bool BoardGameState::incomingChallenge(const QString& name) const {
-  return phase == QLatin1String("lobby") && !chTo.isEmpty() && boardGameSameUser(chTo, name);
+  return phase == QLatin1String("lobby") && !chTo.isEmpty() && sameGameUser(chTo, name);
 }
 
 bool BoardGameState::challengePending() const { return !chFrom.isEmpty() || !chTo.isEmpty(); }
 
 bool BoardGameState::isMyTurn(const QString& name) const {
-  return phase == QLatin1String("play") && result.isEmpty() && !turn.isEmpty() && boardGameSameUser(turn, name);
+  return phase == QLatin1String("play") && result.isEmpty() && !turn.isEmpty() && sameGameUser(turn, name);
 }
 
 QString BoardGameState::sideOf(const QString& name) const {
-  if (!players.isEmpty() && boardGameSameUser(players.at(0), name)) return QStringLiteral("w");
-  if (players.size() > 1 && boardGameSameUser(players.at(1), name)) return QStringLiteral("b");
+  if (!players.isEmpty() && sameGameUser(players.at(0), name)) return QStringLiteral("w");
+  if (players.size() > 1 && sameGameUser(players.at(1), name)) return QStringLiteral("b");
   return QString();
 }
 

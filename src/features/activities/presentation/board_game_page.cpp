@@ -1,0 +1,285 @@
+#include "features/activities/presentation/board_game_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_ui/game_controller.h"
+#include "core/game_ui/game_room_people.h"
+#include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/controllers/board_game_room.h"
+#include "features/duel/presentation/duel_bar.h"
+#include "features/predictions/presentation/prediction_bar.h"
+#include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_challenge_lobby.h"
+#include "shared/game_ui/game_confirm_reset.h"
+#include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_watch_chips.h"
+#include "shared/game_ui/rematch_button.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/theme/button_variant.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr QRgb kBoardPageSurface = 0xFF1E1F22;
+constexpr QRgb kTurnPillMine = 0xFF2E7D32;
+constexpr QRgb kTurnPillTheirs = 0xFF33414E;
+constexpr QRgb kWinGreen = 0xFF3BD17F;
+
+QToolButton* boardBarButton(const QString& icon, const QString& tipKey, const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setIcon(materialIcon(icon, Qt::white, 22));
+  button->setIconSize(QSize(22, 22));
+  button->setToolTip(L10n::t(tipKey));
+  button->setAutoRaise(true);
+  return button;
+}
+
+QLabel* boardText(const QString& text, int px, QFont::Weight weight, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);  // user names from the service
+  label->setWordWrap(true);
+  QFont f = label->font();
+  f.setPixelSize(px);
+  f.setWeight(weight);
+  label->setFont(f);
+  return label;
+}
+
+// The page is dark in both themes: a scrolling body shows it through.
+void onBoardGameSurface(QScrollArea* scroll) {
+  scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+}
+
+// A body that scrolls when the page is shorter than it.
+QScrollArea* scrollingBody(QWidget* content, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  content->setParent(scroll);
+  scroll->setWidget(content);
+  onBoardGameSurface(scroll);
+  return scroll;
+}
+
+}  // namespace
+
+BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
+    : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
+  setObjectName(QStringLiteral("boardGamePage"));
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}")
+                    .arg(QColor(kBoardPageSurface).name()));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(8);
+
+  auto* bar = new QHBoxLayout();
+  bar->setSpacing(8);
+  auto* close = boardBarButton(QStringLiteral("close"), QStringLiteral("g_close"), "boardGameClose", this);
+  connect(close, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
+  bar->addWidget(close);
+  bar->addWidget(materialIconLabel(look_.icon, 20, look_.accent, this));
+  auto* title = boardText(L10n::t(look_.titleKey), 16, QFont::Bold, this);
+  title->setObjectName(QStringLiteral("boardGameTitle"));
+  title->setWordWrap(false);
+  bar->addWidget(title, 1);
+  pill_ = boardText(QString(), 12, QFont::DemiBold, this);
+  pill_->setObjectName(QStringLiteral("boardGameTurnPill"));
+  pill_->setWordWrap(false);
+  pill_->hide();
+  bar->addWidget(pill_);
+  barParts_ = new QHBoxLayout();
+  barParts_->setSpacing(6);
+  bar->addLayout(barParts_);
+  if (!isGlobalMatchRoom(channel_)) {
+    auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
+    connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);
+    bar->addWidget(fresh);
+  }
+  column->addLayout(bar);
+
+  bodyHost_ = new QVBoxLayout();
+  bodyHost_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(bodyHost_, 1);
+}
+
+BoardGamePage::~BoardGamePage() {
+  if (room_) {
+    disconnect(&room_->controller(), nullptr, this, nullptr);
+    room_->controller().dispose();
+  }
+}
+
+void BoardGamePage::attach(BoardGameRoom& room) {
+  room_ = &room;
+  connect(&room.controller(), &NotifierBase::changed, this, &BoardGamePage::onChanged);
+  room.controller().start();
+  rebuildBody();
+}
+
+void BoardGamePage::onChanged() {
+  GameController& c = room_->controller();
+  if (c.stateRevision() != shownRevision_ || c.error() != shownError_) {
+    if (c.stateRevision() != shownRevision_) onNewState();
+    rebuildBody();
+  } else {
+    refreshPill();
+  }
+}
+
+void BoardGamePage::refreshPill() {
+  const BoardGameState& s = room_->common();
+  const bool play = s.phase == QLatin1String("play") && !room_->controller().hasError();
+  pill_->setVisible(play);
+  if (!play) return;
+  const bool mine = s.isMyTurn(room_->me());
+  pill_->setText(mine ? L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · ") +
+                            QString::number(room_->secondsLeft()) + QStringLiteral("s")
+                      : L10n::t(QStringLiteral("game_waiting_turn")));
+  pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:10px;padding:3px 10px;}")
+                           .arg(QColor(mine ? kTurnPillMine : kTurnPillTheirs).name()));
+}
+
+void BoardGamePage::refreshBarParts() {
+  const BoardGameState& s = room_->common();
+  const QString me = room_->me();
+  if (chips_) {
+    chips_->hide();
+    chips_->deleteLater();
+  }
+  chips_ = new GameWatchChips(s.players, spectatorsOf(s.joined, s.players), me, ResponsiveContext(this).isCompact(),
+                              this);
+  barParts_->insertWidget(0, chips_);
+  const bool two = s.players.size() == 2;
+  const bool seated = s.seated(me);
+  if (!two) {
+    delete prediction_;
+    delete duel_;
+    return;
+  }
+  const PredictionPairing pairing{look_.gameKey, s.players.at(0), s.players.at(1), !seated};
+  if (prediction_) {
+    prediction_->setPairing(pairing);
+  } else {
+    prediction_ = new PredictionBar(pairing, this);
+    barParts_->addWidget(prediction_);
+  }
+  if (duel_ && duelPlaying_ != seated) delete duel_;
+  if (!duel_) {
+    duel_ = new DuelBar(look_.gameKey, channel_, me, seated, this);
+    duelPlaying_ = seated;
+    barParts_->addWidget(duel_);
+  }
+}
+
+void BoardGamePage::rebuildBody() {
+  GameController& c = room_->controller();
+  shownRevision_ = c.stateRevision();
+  shownError_ = c.error();
+  refreshPill();
+  refreshBarParts();
+  // Later, not now: the press that led here may come from the old body.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  if (c.hasError()) {
+    body_ = new GameErrorView(c.error(), channel_, [this] { room_->controller().retry(); }, this);
+  } else {
+    const QString& phase = room_->common().phase;
+    if (phase == QLatin1String("play")) {
+      body_ = scrollingBody(buildPlayBody(nullptr), this);
+    } else if (phase == QLatin1String("end")) {
+      body_ = scrollingBody(buildEnd(nullptr), this);
+    } else {
+      auto* lobby = buildLobby(this);
+      onBoardGameSurface(lobby);
+      body_ = lobby;
+    }
+  }
+  bodyHost_->addWidget(body_);
+}
+
+QScrollArea* BoardGamePage::buildLobby(QWidget* parent) {
+  const BoardGameState& s = room_->common();
+  BoardGameRoom* room = room_;
+  return new GameChallengeLobby(
+      GameChallengeLobbyArgs{L10n::t(look_.titleKey), L10n::t(QStringLiteral("bs_pick_rival")), look_.accent, s.joined,
+                             room_->me(), s.chFrom, s.chTo, [room](const QString& user) { room->challenge(user); },
+                             [room] { room->accept(); }, [room] { room->decline(); }},
+      parent);
+}
+
+QWidget* BoardGamePage::buildEnd(QWidget* parent) {
+  const BoardGameState& s = room_->common();
+  const QString me = room_->me();
+  auto* content = new QWidget(parent);
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(0);
+  column->addSpacing(10);
+  QString line;
+  bool won = false;
+  if (s.result == QLatin1String("draw")) {
+    line = L10n::t(QStringLiteral("game_draw"));
+  } else if (s.seated(me)) {
+    won = sameGameUser(s.winner, me);
+    line = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+  } else {
+    line = L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + s.winner;
+  }
+  auto* result = boardText(line, 24, QFont::ExtraBold, content);
+  result->setObjectName(QStringLiteral("boardGameResult"));
+  result->setAlignment(Qt::AlignCenter);
+  result->setStyleSheet(QStringLiteral("color:%1;").arg(won ? QColor(kWinGreen).name() : QStringLiteral("white")));
+  column->addWidget(result);
+  column->addSpacing(16);
+  column->addWidget(buildFinalBoard(content), 0, Qt::AlignHCenter);
+  column->addSpacing(20);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), content);
+  close->setObjectName(QStringLiteral("boardGameEndClose"));
+  setButtonVariant(close, ButtonVariant::outlined);
+  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel_); });
+  row->addWidget(close);
+  row->addSpacing(12);
+  BoardGameRoom* room = room_;
+  row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined, [room] { room->rematch(); }, content));
+  row->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
+  return content;
+}
+
+QLabel* BoardGamePage::statusLine(QWidget* parent) const {
+  const BoardGameState& s = room_->common();
+  const QString me = room_->me();
+  QString text;
+  if (!s.seated(me)) {
+    text = L10n::t(QStringLiteral("game_spectating")) + QStringLiteral(" · ") + s.turn;
+  } else {
+    text = L10n::t(s.isMyTurn(me) ? QStringLiteral("game_your_turn") : QStringLiteral("game_waiting_turn"));
+  }
+  auto* label = boardText(text, 16, QFont::DemiBold, parent);
+  label->setObjectName(QStringLiteral("boardGameStatus"));
+  label->setStyleSheet(QStringLiteral("color:rgba(255,255,255,179);"));
+  return label;
+}
+
+void BoardGamePage::askNewGame() {
+  BoardGameRoom* room = room_;
+  // The page owns the controller: the question closes with the page, so a
+  // late answer never reaches a controller that is gone.
+  gameConfirmReset(this, [room] { room->restart(); });
+}
+
+}  // namespace tavrune

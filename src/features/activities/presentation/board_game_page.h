@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tavrune {
+
+class BoardGameRoom;
+class DuelBar;
+class PredictionBar;
+class VoiceSession;
+
+// What tells one board game's page from another's in the shared frame.
+struct BoardGameLook {
+  QString gameKey;   // prediction and duel bars
+  QString titleKey;  // "game_chess"
+  QString icon;      // icon font glyph
+  QColor accent;     // icon and challenge buttons
+};
+
+// The frame every board-game page shares: a top bar (close, icon and title,
+// the turn pill, watch chips, prediction and duel bars for two seats, new
+// game outside match rooms) over a scrolling body chosen by phase, or the
+// error view while the controller holds an error. A state frame rebuilds the
+// body; a clock tick touches only the pill, so a press on the board that
+// spans a tick still lands.
+class BoardGamePage : public QWidget {
+  Q_OBJECT
+ public:
+  ~BoardGamePage() override;
+
+  const QString& channel() const { return channel_; }
+  const QString& gameKey() const { return look_.gameKey; }
+  BoardGameRoom& room() const { return *room_; }
+
+ protected:
+  BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent);
+
+  // Called once by the game's page, with its own controller (a child of the
+  // page), before it is shown: connects and starts it.
+  void attach(BoardGameRoom& room);
+
+  // The play body, and the board in its final position for the end body.
+  virtual QWidget* buildPlayBody(QWidget* parent) = 0;
+  virtual QWidget* buildFinalBoard(QWidget* parent) = 0;
+  // Before each rebuild that follows a state frame.
+  virtual void onNewState() {}
+  // Rebuilds the body now (the game's own taps).
+  void rebuildBody();
+
+  // The status line of the play body.
+  QLabel* statusLine(QWidget* parent) const;
+  const BoardGameLook& look() const { return look_; }
+
+ private:
+  void onChanged();
+  void refreshPill();
+  void refreshBarParts();
+  QScrollArea* buildLobby(QWidget* parent);
+  QWidget* buildEnd(QWidget* parent);
+  void askNewGame();
+
+  BoardGameLook look_;
+  QPointer<VoiceSession> session_;
+  QString channel_;
+  BoardGameRoom* room_ = nullptr;
+  QLabel* pill_ = nullptr;
+  QHBoxLayout* barParts_ = nullptr;
+  QPointer<QWidget> chips_;
+  QPointer<PredictionBar> prediction_;
+  QPointer<DuelBar> duel_;
+  bool duelPlaying_ = false;
+  QVBoxLayout* bodyHost_ = nullptr;
+  QPointer<QWidget> body_;
+  int shownRevision_ = -1;
+  QString shownError_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+namespace tavrune {
+
+// The board side for the width a page offers: 360 when it offers none, held
+// within 200 and 440.
+int chessBoardSide(std::optional<int> available);
+
+// What one build of the board shows.
+struct ChessBoardPicture {
+  QStringList board;  // 64 texts, square 0 (a8) top-left
+  int selected = -1;
+  QSet<int> targets;
+  int lastFrom = -1;
+  int lastTo = -1;
+};
+
+// The chess board, drawn the same for White, Black, watchers and in right-to-
+// left layouts. A press and release on one square is a tap.
+class ChessBoardView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChessBoardView(ChessBoardPicture picture, QWidget* parent = nullptr);
+
+  const ChessBoardPicture& picture() const { return picture_; }
+  void setPicture(ChessBoardPicture picture);
+  // The cell under a point, -1 off the board.
+  int squareAt(QPoint point) const;
+  QRect squareRect(int square) const;
+
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return chessBoardSide(width); }
+
+ Q_SIGNALS:
+  void squareTapped(int square);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QRect boardRect() const;
+
+  ChessBoardPicture picture_;
+  int pressed_ = -1;
+};
+
+}  // namespace tavrune

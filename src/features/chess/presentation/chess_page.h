@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/activities/presentation/board_game_page.h"
+#include "features/chess/presentation/chess_board_view.h"
+
+namespace tavrune {
+
+class ChessController;
+
+// Chess in the board-game frame: the status row with the check notice and
+// the board, where the user picks a piece and then one of its targets.
+class ChessPage final : public BoardGamePage {
+  Q_OBJECT
+ public:
+  ChessPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+
+  ChessController& controller() const { return *controller_; }
+  int selected() const { return selected_; }
+
+ protected:
+  QWidget* buildPlayBody(QWidget* parent) override;
+  QWidget* buildFinalBoard(QWidget* parent) override;
+  void onNewState() override;
+
+ private:
+  QWidget* buildBoard(QWidget* parent);
+  ChessBoardPicture picture() const;
+  void tap(int square);
+
+  ChessController* controller_;
+  QPointer<ChessBoardView> board_;
+  int selected_ = -1;
+};
+
+}  // namespace tavrune

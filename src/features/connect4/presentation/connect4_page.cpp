@@ -1,0 +1,46 @@
+#include "features/connect4/presentation/connect4_page.h"
+
+#include "features/connect4/domain/c4_board.h"
+#include "features/connect4/presentation/connect4_board_view.h"
+#include "features/connect4/presentation/controllers/connect4_controller.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+Connect4Page::Connect4Page(VoiceSession& session, QString channel, QWidget* parent)
+    : BoardGamePage(BoardGameLook{QStringLiteral("connect4"), QStringLiteral("game_connect4"),
+                                  QStringLiteral("calendar_view_week"), QColor(0xFFED4245)},
+                    session, channel, parent),
+      controller_(new Connect4Controller(session, channel, {}, this)) {
+  attach(*controller_);
+}
+
+QWidget* Connect4Page::buildBoard(QWidget* parent) {
+  const C4NetState& s = controller_->state();
+  Connect4BoardPicture picture{s.board, {}, {}};
+  for (int cell : s.winningLine()) picture.ring.insert(cell);
+  for (int c = 0; c < kC4Columns; ++c) {
+    if (controller_->colPlayable(c)) picture.playable.insert(c);
+  }
+  auto* board = new Connect4BoardView(std::move(picture), parent);
+  connect(board, &Connect4BoardView::columnTapped, controller_, &Connect4Controller::drop);
+  return board;
+}
+
+QWidget* Connect4Page::buildPlayBody(QWidget* parent) {
+  auto* content = new QWidget(parent);
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(0);
+  column->addSpacing(8);
+  column->addWidget(statusLine(content), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(buildBoard(content), 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return content;
+}
+
+QWidget* Connect4Page::buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
+
+}  // namespace tavrune

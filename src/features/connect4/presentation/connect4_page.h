@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/activities/presentation/board_game_page.h"
+
+namespace tavrune {
+
+class Connect4Controller;
+
+// Connect four in the board-game frame: the status line and the columns to
+// drop into.
+class Connect4Page final : public BoardGamePage {
+  Q_OBJECT
+ public:
+  Connect4Page(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+
+  Connect4Controller& controller() const { return *controller_; }
+
+ protected:
+  QWidget* buildPlayBody(QWidget* parent) override;
+  QWidget* buildFinalBoard(QWidget* parent) override;
+
+ private:
+  QWidget* buildBoard(QWidget* parent);
+
+  Connect4Controller* controller_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,46 @@
+#include "features/tictactoe/presentation/tictactoe_page.h"
+
+#include "features/tictactoe/domain/ttt_board.h"
+#include "features/tictactoe/presentation/controllers/tictactoe_controller.h"
+#include "features/tictactoe/presentation/tictactoe_board_view.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+TictactoePage::TictactoePage(VoiceSession& session, QString channel, QWidget* parent)
+    : BoardGamePage(BoardGameLook{QStringLiteral("tictactoe"), QStringLiteral("game_tictactoe"),
+                                  QStringLiteral("grid_3x3"), QColor(0xFF5865F2)},
+                    session, channel, parent),
+      controller_(new TictactoeController(session, channel, {}, this)) {
+  attach(*controller_);
+}
+
+QWidget* TictactoePage::buildBoard(QWidget* parent) {
+  const TttNetState& s = controller_->state();
+  TictactoeBoardPicture picture{s.board, {}, {}};
+  for (int cell : s.winningLine()) picture.line.insert(cell);
+  for (int cell = 0; cell < kTttCells; ++cell) {
+    if (controller_->cellPlayable(cell)) picture.playable.insert(cell);
+  }
+  auto* board = new TictactoeBoardView(std::move(picture), parent);
+  connect(board, &TictactoeBoardView::cellTapped, controller_, &TictactoeController::move);
+  return board;
+}
+
+QWidget* TictactoePage::buildPlayBody(QWidget* parent) {
+  auto* content = new QWidget(parent);
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(0);
+  column->addSpacing(8);
+  column->addWidget(statusLine(content), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(buildBoard(content), 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return content;
+}
+
+QWidget* TictactoePage::buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
+
+}  // namespace tavrune

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/activities/presentation/board_game_page.h"
+
+namespace tavrune {
+
+class TictactoeController;
+
+// Tic-tac-toe in the board-game frame: the status line and the grid.
+class TictactoePage final : public BoardGamePage {
+  Q_OBJECT
+ public:
+  TictactoePage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+
+  TictactoeController& controller() const { return *controller_; }
+
+ protected:
+  QWidget* buildPlayBody(QWidget* parent) override;
+  QWidget* buildFinalBoard(QWidget* parent) override;
+
+ private:
+  QWidget* buildBoard(QWidget* parent);
+
+  TictactoeController* controller_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,120 @@
+// The board games' cards above the voice controls: which key gets which
+// card, and what "cv_join" puts into the channel game slot.
+#include "core/game_slot/channel_game_slot.h"
+#include "core/server/server_config.h"
+#include "features/activities/presentation/activity_game_panel.h"
+#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/chess/presentation/chess_entry.h"
+#include "features/chess/presentation/chess_page.h"
+#include "features/connect4/presentation/connect4_entry.h"
+#include "features/connect4/presentation/connect4_page.h"
+#include "features/tictactoe/presentation/tictactoe_entry.h"
+#include "shared/game_ui/game_activity_gate.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/ui_test_fixture.h"
+#include "support/fake_service.h"
+#include "support/voice_session_as.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace tavrune {
+namespace {
+
+class BoardGameEntryPanelTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ServiceAddresses addresses = ServiceAddresses::defaults();
+    addresses.apiBase = service.baseUrl();
+    ServerConfig::setAddresses(addresses);
+    voice = testing::voiceSessionAs(service, QStringLiteral("alice"));
+    // What the games' pages files do at start-up.
+    registerBoardGameEntry(chessEntry());
+    registerBoardGameEntry(connect4Entry());
+    registerBoardGameEntry(tictactoeEntry());
+  }
+  void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    voice.reset();
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
+    UiTest::TearDown();
+  }
+  QWidget* card(const QString& key) {
+    return activityCardFor(key, GameActivitySession{key, QStringLiteral("bob")}, *voice, QStringLiteral("vc-1"),
+                           window());
+  }
+  static QWidget* slotPage() {
+    auto* gate = qobject_cast<GameActivityGate*>(channelGame().value()->view.data());
+    return gate ? gate->child() : nullptr;
+  }
+
+  testing::FakeService service;
+  std::unique_ptr<VoiceSession> voice;
+};
+
+TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
+  struct Case {
+    const char* key;
+    const char* game;  // nullptr: the activities panel
+  };
+  const Case cases[] = {
+      {"chess", "chess"},
+      {"chess#1780000000000", "chess"},
+      {"connect4", "connect4"},
+      {"tictactoe#5", "tictactoe"},
+      {"chessboard", nullptr},
+      {"global:chess:mm:1", nullptr},
+      {"checkers", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::unique_ptr<QWidget> shown(card(QString::fromLatin1(c.key)));
+    auto* panel = qobject_cast<BoardGameEntryPanel*>(shown.get());
+    if (c.game) {
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->entry().gameKey, QString::fromLatin1(c.game));
+      EXPECT_EQ(panel->findChild<QLabel*>("boardGameEntryTitle")->text(), L10n::t(panel->entry().titleKey));
+      EXPECT_EQ(panel->findChild<QPushButton*>("boardGameEntryJoin")->text(), L10n::t(QStringLiteral("cv_join")));
+    } else {
+      EXPECT_EQ(panel, nullptr);
+      EXPECT_NE(qobject_cast<ActivityGamePanel*>(shown.get()), nullptr);
+    }
+  }
+}
+
+// Join opens the page behind its gate; a second join of the same game keeps
+// the open page (and its connection); another game's join replaces it.
+TEST_F(BoardGameEntryPanelTest, JoinOpensOnceAndAnotherGameReplaces) {
+  QWidget* chess = card(QStringLiteral("chess#1"));
+  chess->show();
+  QTest::mouseClick(chess->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  ASSERT_TRUE(channelGame().value().has_value());
+  EXPECT_EQ(channelGame().value()->channel, QStringLiteral("vc-1"));
+  QPointer<QWidget> first = slotPage();
+  ASSERT_NE(qobject_cast<ChessPage*>(first.data()), nullptr);
+  const QPointer<QObject> gate = channelGame().value()->view;
+
+  QTest::mouseClick(chess->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(channelGame().value()->view, gate);
+  EXPECT_FALSE(first.isNull());
+  EXPECT_EQ(slotPage(), first.data());
+
+  QWidget* four = card(QStringLiteral("connect4"));
+  QTest::mouseClick(four->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(qobject_cast<Connect4Page*>(slotPage()), nullptr);
+  EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(BoardGameEntryPanelTest, Shots) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  testing::expectShots(testing::saveViewShots(
+      QStringLiteral("board_game_card"), [&] { return card(QStringLiteral("chess")); }, QSize(820, 80)));
+}
+
+}  // namespace
+}  // namespace tavrune

@@ -1,0 +1,225 @@
+// The chess page in the board-game frame, seated against the stand-in's
+// chess room over loopback: Alice on the page (the session token), Bob on a
+// controller of his own.
+#include "core/game_slot/channel_game_slot.h"
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/server/server_config.h"
+#include "features/chess/presentation/chess_board_view.h"
+#include "features/chess/presentation/chess_page.h"
+#include "features/chess/presentation/controllers/chess_controller.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/ui_test_fixture.h"
+#include "support/board_rooms.h"
+#include "support/fake_service.h"
+#include "support/game_server.h"
+#include "support/test_async.h"
+#include "support/voice_session_as.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace tavrune {
+namespace {
+
+using testing::spinUntil;
+
+const QString kChessPageRoom = QStringLiteral("vc-chess");
+
+class ChessPageTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ServiceAddresses addresses = ServiceAddresses::defaults();
+    addresses.apiBase = service.baseUrl();
+    ServerConfig::setAddresses(addresses);
+    server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
+    server.addUser(QStringLiteral("tok-b"), QStringLiteral("bob"));
+    server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));
+    server.setRoomCheck([](const QString& channel, const QString&) { return channel != QLatin1String("vc-locked"); });
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
+    aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
+    bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
+  }
+  void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete page;
+    bob.reset();
+    SecureTokenStore::clearCurrent();
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
+    UiTest::TearDown();
+  }
+
+  ChessPage* openPage(const QString& room = kChessPageRoom) {
+    page = new ChessPage(*aliceVoice, room, window());
+    page->resize(window()->size());
+    page->show();
+    return page;
+  }
+  // Alice (White, she challenged) and Bob seated and playing.
+  void seat() {
+    openPage();
+    bob = std::make_unique<ChessController>(*bobVoice, kChessPageRoom,
+                                            []() -> std::optional<QString> { return QStringLiteral("tok-b"); });
+    bob->start();
+    ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 2; }));
+    page->controller().challenge(QStringLiteral("bob"));
+    ASSERT_TRUE(spinUntil([&] { return bob->incomingChallenge(); }));
+    bob->accept();
+    ASSERT_TRUE(spinUntil([&] { return page->controller().isMyTurn(); }));
+  }
+  ChessBoardView* board() { return page->findChild<ChessBoardView*>("chessBoard"); }
+  QPoint centreOf(int square) { return board()->squareRect(square).center(); }
+  void tapSquare(int square) { QTest::mouseClick(board(), Qt::LeftButton, {}, centreOf(square)); }
+  QString pill() { return page->findChild<QLabel*>("boardGameTurnPill")->text(); }
+
+  testing::FakeService service;
+  testing::GameServer server{service, QString::fromLatin1(testing::kChessGameKey),
+                             [](const testing::GameRoomEnv& env) { return std::make_unique<testing::ChessRoomRules>(env); }};
+  std::unique_ptr<VoiceSession> aliceVoice;
+  std::unique_ptr<VoiceSession> bobVoice;
+  std::unique_ptr<ChessController> bob;
+  QPointer<ChessPage> page;
+};
+
+TEST(ChessBoardSide, TheAvailableWidthHeldWithin200And440) {
+  EXPECT_EQ(chessBoardSide(std::nullopt), 360);
+  EXPECT_EQ(chessBoardSide(120), 200);
+  EXPECT_EQ(chessBoardSide(300), 300);
+  EXPECT_EQ(chessBoardSide(900), 440);
+}
+
+// Square s is file a+s%8, rank 8-s/8: e2 = 52, d2 = 51, h1 = 63, e7 = 12.
+TEST_F(ChessPageTest, TapsSelectSwitchClearAndMove) {
+  seat();
+  struct Case {
+    const char* what;
+    int square;
+    int selectedAfter;
+  };
+  const Case cases[] = {
+      {"the opponent's piece", 12, -1},
+      {"an own piece that cannot move", 63, -1},
+      {"an own piece", 52, 52},
+      {"an empty square that is no target", 27, -1},
+      {"an own piece again", 52, 52},
+      {"another own piece switches", 51, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tapSquare(c.square);
+    EXPECT_EQ(page->selected(), c.selectedAfter);
+    EXPECT_EQ(server.count(QStringLiteral("move")), 0);
+  }
+  EXPECT_EQ(board()->picture().targets, (QSet<int>{43, 35}));
+  // A target sends one move and clears the selection at once.
+  tapSquare(35);
+  EXPECT_EQ(page->selected(), -1);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "move"}, {"from", 51}, {"to", 35}}));
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().lastTo == 35; }));
+  EXPECT_EQ(board()->picture().lastFrom, 51);
+  // Off turn nothing selects.
+  tapSquare(52);
+  EXPECT_EQ(page->selected(), -1);
+}
+
+// The tick rewrites the pill and leaves the board alone: a press before it
+// and a release after it are one tap.
+TEST_F(ChessPageTest, ATickTouchesOnlyThePillSoATapSpanningItLands) {
+  seat();
+  const QString before = pill();
+  EXPECT_TRUE(before.endsWith(QStringLiteral(" · 60s"))) << before.toStdString();
+  QPointer<ChessBoardView> shown = board();
+  QTest::mousePress(shown, Qt::LeftButton, {}, centreOf(52));
+  advance(1000);
+  ASSERT_FALSE(shown.isNull());
+  QTest::mouseRelease(shown, Qt::LeftButton, {}, centreOf(52));
+  EXPECT_EQ(page->selected(), 52);
+  EXPECT_TRUE(pill().endsWith(QStringLiteral(" · 59s"))) << pill().toStdString();
+  EXPECT_EQ(board(), shown.data());
+}
+
+// The new-game question belongs to the page: when the slot closes the page
+// meanwhile, the dialog goes too and a late answer sends nothing.
+TEST_F(ChessPageTest, TheNewGameQuestionClosesWithThePage) {
+  seat();
+  openChannelGame(kChessPageRoom, page);
+  QTest::mouseClick(page->findChild<QToolButton*>("boardGameNewGame"), Qt::LeftButton);
+  QPointer<QDialog> dialog = window()->findChild<QDialog*>("gameResetDialog");
+  ASSERT_FALSE(dialog.isNull());
+  closeChannelGame(kChessPageRoom);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(page.isNull());
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+  if (dialog) {
+    if (auto* confirm = dialog->findChild<QPushButton*>("gameResetConfirm")) confirm->click();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(server.count(QStringLiteral("reset")), 0);
+}
+
+TEST_F(ChessPageTest, TheNewGameAskedAndConfirmedResignsAndAMatchRoomHasNone) {
+  seat();
+  QTest::mouseClick(page->findChild<QToolButton*>("boardGameNewGame"), Qt::LeftButton);
+  auto* dialog = window()->findChild<QDialog*>("gameResetDialog");
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QPushButton*>("gameResetConfirm")->click();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }));
+  EXPECT_EQ(page->findChild<QLabel*>("boardGameResult")->text(), L10n::t(QStringLiteral("game_you_lose")));
+  EXPECT_NE(page->findChild<ChessBoardView*>("chessBoard"), nullptr);
+
+  delete page;
+  openPage(QStringLiteral("mm:match-1"));
+  EXPECT_EQ(page->findChild<QToolButton*>("boardGameNewGame"), nullptr);
+}
+
+// A page whose room cannot be entered shows the error view; its close takes
+// the slot's game off the screen, the page with it.
+TEST_F(ChessPageTest, TheErrorViewClosesTheSlotGame) {
+  openPage(QStringLiteral("vc-locked"));
+  openChannelGame(QStringLiteral("vc-locked"), page);
+  ASSERT_TRUE(spinUntil([&] { return page->findChild<QPushButton*>("gameErrorClose") != nullptr; }));
+  QTest::mouseClick(page->findChild<QPushButton*>("gameErrorClose"), Qt::LeftButton);
+  EXPECT_FALSE(channelGame().value().has_value());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(page.isNull());
+}
+
+TEST_F(ChessPageTest, Shots) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  QStringList paths = testing::saveShots({QStringLiteral("chess_lobby"),
+                                          [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
+                                          {QSize(820, 560)},
+                                          [&] { spinUntil([&] { return page->controller().state().joined.size() == 1; }); }});
+  delete page;
+  seat();
+  tapSquare(52);
+  delete page;
+  for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+    paths += testing::saveShots({QStringLiteral("chess_play"),
+                                 [&](QWidget* host) {
+                                   page = new ChessPage(*aliceVoice, kChessPageRoom, host);
+                                   return page.data();
+                                 },
+                                 {size},
+                                 [&] {
+                                   spinUntil([&] { return page->controller().isMyTurn(); });
+                                   QApplication::processEvents();
+                                 }});
+  }
+  bob->restart();
+  ASSERT_TRUE(spinUntil([&] { return bob->state().phase == QLatin1String("end"); }));
+  paths += testing::saveShots({QStringLiteral("chess_end"),
+                               [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
+                               {QSize(820, 560)},
+                               [&] { spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }); }});
+  testing::expectShots(paths, 4);
+}
+
+}  // namespace
+}  // namespace tavrune
