@@ -260,6 +260,18 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   return content;
 }
 
+QWidget* BoardGamePage::buildPlayBody(QWidget* parent) {
+  auto* content = new QWidget(parent);
+  auto* column = new QVBoxLayout(content);
+  column->setSpacing(0);
+  column->addSpacing(8);
+  column->addWidget(statusLine(content), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(buildBoard(content), 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return content;
+}
+
 QLabel* BoardGamePage::statusLine(QWidget* parent) const {
   const BoardGameState& s = room_->common();
   const QString me = room_->me();

@@ -48,9 +48,12 @@ class BoardGamePage : public QWidget {
   // page), before it is shown: connects and starts it.
   void attach(BoardGameRoom& room);
 
-  // The play body, and the board in its final position for the end body.
-  virtual QWidget* buildPlayBody(QWidget* parent) = 0;
-  virtual QWidget* buildFinalBoard(QWidget* parent) = 0;
+  // The board as the state has it.
+  virtual QWidget* buildBoard(QWidget* parent) = 0;
+  // The play body: the status line over the board.
+  virtual QWidget* buildPlayBody(QWidget* parent);
+  // The board in its final position, for the end body.
+  virtual QWidget* buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
   // Rebuilds the body now (the game's own taps).

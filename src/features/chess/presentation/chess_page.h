@@ -18,12 +18,12 @@ class ChessPage final : public BoardGamePage {
   int selected() const { return selected_; }
 
  protected:
+  QWidget* buildBoard(QWidget* parent) override;
   QWidget* buildPlayBody(QWidget* parent) override;
   QWidget* buildFinalBoard(QWidget* parent) override;
   void onNewState() override;
 
  private:
-  QWidget* buildBoard(QWidget* parent);
   ChessBoardPicture picture() const;
   void tap(int square);
 

@@ -4,9 +4,6 @@
 #include "features/connect4/presentation/connect4_board_view.h"
 #include "features/connect4/presentation/controllers/connect4_controller.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace tavrune {
 
 Connect4Page::Connect4Page(VoiceSession& session, QString channel, QWidget* parent)
@@ -28,19 +25,5 @@ QWidget* Connect4Page::buildBoard(QWidget* parent) {
   connect(board, &Connect4BoardView::columnTapped, controller_, &Connect4Controller::drop);
   return board;
 }
-
-QWidget* Connect4Page::buildPlayBody(QWidget* parent) {
-  auto* content = new QWidget(parent);
-  auto* column = new QVBoxLayout(content);
-  column->setSpacing(0);
-  column->addSpacing(8);
-  column->addWidget(statusLine(content), 0, Qt::AlignHCenter);
-  column->addSpacing(16);
-  column->addWidget(buildBoard(content), 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  return content;
-}
-
-QWidget* Connect4Page::buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
 
 }  // namespace tavrune

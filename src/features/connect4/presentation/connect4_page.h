@@ -16,11 +16,9 @@ class Connect4Page final : public BoardGamePage {
   Connect4Controller& controller() const { return *controller_; }
 
  protected:
-  QWidget* buildPlayBody(QWidget* parent) override;
-  QWidget* buildFinalBoard(QWidget* parent) override;
+  QWidget* buildBoard(QWidget* parent) override;
 
  private:
-  QWidget* buildBoard(QWidget* parent);
 
   Connect4Controller* controller_;
 };

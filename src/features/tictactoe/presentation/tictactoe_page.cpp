@@ -4,9 +4,6 @@
 #include "features/tictactoe/presentation/controllers/tictactoe_controller.h"
 #include "features/tictactoe/presentation/tictactoe_board_view.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 namespace tavrune {
 
 TictactoePage::TictactoePage(VoiceSession& session, QString channel, QWidget* parent)
@@ -28,19 +25,5 @@ QWidget* TictactoePage::buildBoard(QWidget* parent) {
   connect(board, &TictactoeBoardView::cellTapped, controller_, &TictactoeController::move);
   return board;
 }
-
-QWidget* TictactoePage::buildPlayBody(QWidget* parent) {
-  auto* content = new QWidget(parent);
-  auto* column = new QVBoxLayout(content);
-  column->setSpacing(0);
-  column->addSpacing(8);
-  column->addWidget(statusLine(content), 0, Qt::AlignHCenter);
-  column->addSpacing(16);
-  column->addWidget(buildBoard(content), 0, Qt::AlignHCenter);
-  column->addStretch(1);
-  return content;
-}
-
-QWidget* TictactoePage::buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
 
 }  // namespace tavrune

@@ -15,11 +15,9 @@ class TictactoePage final : public BoardGamePage {
   TictactoeController& controller() const { return *controller_; }
 
  protected:
-  QWidget* buildPlayBody(QWidget* parent) override;
-  QWidget* buildFinalBoard(QWidget* parent) override;
+  QWidget* buildBoard(QWidget* parent) override;
 
  private:
-  QWidget* buildBoard(QWidget* parent);
 
   TictactoeController* controller_;
 };
