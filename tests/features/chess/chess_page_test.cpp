@@ -121,7 +121,8 @@ TEST_F(ChessPageTest, TapsSelectSwitchClearAndMove) {
   ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
   EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "move"}, {"from", 51}, {"to", 35}}));
   ASSERT_TRUE(spinUntil([&] { return page->controller().state().lastTo == 35; }));
-  EXPECT_EQ(board()->picture().lastFrom, 51);
+  // The page redraws its board after the state has come in.
+  EXPECT_TRUE(spinUntil([&] { return board()->picture().lastFrom == 51; })) << "the board shows no last move";
   // Off turn nothing selects.
   tapSquare(52);
   EXPECT_EQ(page->selected(), -1);
