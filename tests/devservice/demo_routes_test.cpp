@@ -540,6 +540,48 @@ TEST_F(DemoRoutesTest, TheOwnerAddsChannelsAndAMemberSetsAVoiceStatusEveryoneRea
   }
 }
 
+TEST_F(DemoRoutesTest, ChannelAdministrationIsTheManagersAndEveryoneReadsItsResult) {
+  DemoHttp owner(service, first.token);
+  DemoHttp member(service, second.token);
+  const auto channelsSeenBy = [](DemoHttp& reader) {
+    QHash<QString, QJsonObject> byId;
+    QStringList order;
+    for (const QJsonValue& c : demoGuildAsSeenBy(reader).value("channels").toArray()) {
+      byId.insert(c.toObject().value("id").toString(), c.toObject());
+      order << c.toObject().value("id").toString();
+    }
+    return std::make_pair(byId, order);
+  };
+  EXPECT_EQ(member.post("/channels/rename", QJsonObject{{"channelId", "c-general"}, {"name", "x"}}).status, 403);
+  EXPECT_EQ(member.get("/channels/overwrites", QUrlQuery{{"channel", "c-news"}}).status, 403);
+  EXPECT_EQ(owner.post("/channels/rename", QJsonObject{{"channelId", "c-general"}, {"name", " lobby "}}).status, 200);
+  EXPECT_EQ(owner.post("/channels/lock", QJsonObject{{"channelId", "c-general"}, {"locked", true}}).status, 200);
+  EXPECT_EQ(owner.post("/channels/lock", QJsonObject{{"channelId", "c-lounge"}, {"locked", true}}).status, 400);
+  EXPECT_EQ(owner.post("/channels/overwrites", QJsonObject{{"channel", "c-general"}, {"targetType", "role"}, {"targetId", "2"},
+                                                          {"allow", 2}, {"deny", 512}})
+                .status,
+            200);
+  EXPECT_EQ(owner.post("/channels/private", QJsonObject{{"channelId", "c-ideas"}, {"private", true}, {"roleIds", QJsonArray{1}}})
+                .status,
+            200);
+  auto [ownerView, order] = channelsSeenBy(owner);
+  QStringList reversed = order;
+  std::reverse(reversed.begin(), reversed.end());
+  QStringList missingOne = reversed;
+  missingOne.removeLast();
+  EXPECT_EQ(owner.post("/channels/reorder", QJsonObject{{"orderedIds", QJsonArray::fromStringList(missingOne)}}).status, 400);
+  EXPECT_EQ(owner.post("/channels/reorder", QJsonObject{{"orderedIds", QJsonArray::fromStringList(reversed)}}).status, 200);
+
+  const auto [seenByOwner, ownerOrder] = channelsSeenBy(owner);
+  const auto [seenByMember, memberOrder] = channelsSeenBy(member);
+  EXPECT_EQ(ownerOrder, reversed);
+  EXPECT_EQ(seenByMember.value("c-general").value("name"), QJsonValue("lobby"));
+  EXPECT_EQ(seenByMember.value("c-general").value("locked"), QJsonValue(true));
+  EXPECT_EQ(seenByOwner.value("c-general").value("hasOverwrites"), QJsonValue(true));
+  EXPECT_TRUE(seenByOwner.contains("c-ideas"));
+  EXPECT_FALSE(seenByMember.contains("c-ideas")) << "a private channel is hidden from a plain member";
+}
+
 TEST_F(DemoRoutesTest, TheGuildWarBoardAnswersEachScopeForSignedInCallersOnly) {
   DemoHttp me(service, first.token);
   const QJsonObject all = me.get("/guildwar", QUrlQuery{{"scope", "all"}}).object();

@@ -1,5 +1,5 @@
 // Demo routes for the guild administration data of "g-demo": channel
-// overwrites and follows, roles, webhooks, settings, emoji, stickers,
+// follows, roles, webhooks, settings, emoji, stickers,
 // soundboard sounds, automod words, the audit log, reports, ban appeals and
 // events. Lists change as the client writes to them; settings are accepted
 // and read back through the guild list, which this file does not own (the
@@ -31,8 +31,6 @@ struct AdminState {
   };
   QJsonObject webhooks{{"c-general", QJsonArray{QJsonObject{
                                          {"id", "wh-1"}, {"name", "Kervan Bot"}, {"url", "/webhooks/wh-1/demo-secret"}}}}};
-  QJsonObject overwrites{{"c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""},
-                                                           {"allow", 512}, {"deny", 32}}}}};
   QJsonObject follows;
   QJsonArray emojis{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
   QJsonArray stickers{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
@@ -122,27 +120,6 @@ class Routes {
 };
 
 void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  // The channel list itself lives in GET /guilds: these writes are accepted
-  // and leave it as it is.
-  for (const char* path : {"/channels/delete", "/channels/rename", "/channels/topic",
-                           "/channels/slowmode", "/channels/limit", "/channels/lock", "/channels/private",
-                           "/channels/kind", "/channels/move", "/channels/reorder",
-                           "/guilds/channels/special"}) {
-    routes.post(QLatin1String(path), [](const Body&) { return ok(); });
-  }
-  routes.channelList("/channels/overwrites", "channel", "overwrites", [s] { return s->overwrites; });
-  routes.post("/channels/overwrites", [s](const Body& b) {
-    const QString channel = bodyText(b, "channel");
-    QJsonArray list = s->overwrites.value(channel).toArray();
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-      const QJsonObject o = list[i].toObject();
-      if (o.value("targetType") == b.value("targetType") && o.value("targetId") == b.value("targetId")) list.removeAt(i);
-    }
-    list.append(QJsonObject{{"targetType", b.value("targetType")}, {"targetId", b.value("targetId")},
-                            {"allow", b.value("allow")}, {"deny", b.value("deny")}});
-    s->overwrites.insert(channel, list);
-    return ok();
-  });
   routes.channelList("/channels/follows", "channel", "follows", [s] { return s->follows; });
   routes.post("/channels/follow", [s](const Body& b) {
     QJsonArray list = s->follows.value(bodyText(b, "source")).toArray();

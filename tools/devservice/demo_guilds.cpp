@@ -1,5 +1,6 @@
 // Demo routes of the guild list and member moderation: one stateful demo
 // guild "g-demo" the demo user owns, and one public guild to discover and join.
+#include "demo_guilds_state.h"
 #include "demo_world.h"
 
 #include <QJsonArray>
@@ -13,49 +14,6 @@ namespace {
 
 using testing::FakeReply;
 using testing::RecordedRequest;
-
-struct DemoMember {
-  QString username;
-  QString role;  // "owner", "admin", "member"
-  QString roleName;
-  QString color;
-  QString status;
-  QString nickname;
-  int timeoutMinutes = 0;
-};
-
-struct DemoGuild {
-  QJsonObject info;  // every guild key except the user-specific ones and "channels"
-  QJsonArray channels;
-  QList<DemoMember> members;
-  QJsonArray bans;
-  QString inviteCode;
-  int inviteUses = 0;
-  bool boosted = false;
-  int boostCount = 0;
-};
-
-struct DemoState {
-  QString me;  // the caller of the request being answered
-  QList<DemoGuild> guilds;
-  int created = 0;
-
-  DemoGuild* find(const QString& id) {
-    for (auto& g : guilds)
-      if (g.info.value("id").toString() == id) return &g;
-    return nullptr;
-  }
-  DemoGuild* byInvite(const QString& code) {
-    for (auto& g : guilds)
-      if (g.inviteCode == code) return &g;
-    return nullptr;
-  }
-  static DemoMember* member(DemoGuild& g, const QString& username) {
-    for (auto& m : g.members)
-      if (m.username == username) return &m;
-    return nullptr;
-  }
-};
 
 QJsonObject channel(const char* id, const char* name, const char* kind, const char* parent, int maxUsers = 20) {
   QJsonObject c{{"id", id}, {"name", name}, {"kind", kind}, {"maxUsers", maxUsers}};
@@ -98,6 +56,7 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
       // Nobody's friend yet: the member pane offers a request.
       {"deniz", "member", "", "", "", "", 0},
   };
+  g.overwrites.insert("c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""}, {"allow", 512}, {"deny", 32}}});
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
   g.boostCount = 2;
@@ -132,6 +91,8 @@ QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMemb
   QJsonArray channels;
   for (const QJsonValue& v : g.channels) {
     QJsonObject c = v.toObject();
+    if (!demoChannelVisibleTo(c, me)) continue;
+    c.insert("hasOverwrites", !g.overwrites.value(c.value("id").toString()).toArray().isEmpty());
     const auto [unread, mentions] = world.unreadIn(me.username, c.value("id").toString());
     c.insert("unread", unread);
     c.insert("mentions", mentions);
@@ -466,6 +427,8 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                announce(g);
                return FakeReply::json(QJsonObject{{"id", c.value("id")}});
              }));
+
+  installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

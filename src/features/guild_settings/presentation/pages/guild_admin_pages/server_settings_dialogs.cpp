@@ -18,8 +18,6 @@
 
 namespace tavrune {
 
-namespace {
-
 QDialog* settingsDialogFrame(QWidget* context, const QString& name, const QString& title, QVBoxLayout** column) {
   auto* dialog = new QDialog(context ? context->window() : nullptr);
   dialog->setObjectName(name);
@@ -57,6 +55,8 @@ void settingsDialogButtons(QDialog* dialog, QVBoxLayout* column, const QString& 
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
 }
+
+namespace {
 
 QString verificationLabel(int level) {
   static const char* keys[] = {"verif_none", "verif_low", "verif_medium", "verif_high"};

@@ -7,9 +7,16 @@
 #include <optional>
 
 class QDialog;
+class QVBoxLayout;
 class QWidget;
 
 namespace tavrune {
+
+// The frame every dialog of the page shares: a bold title over a column.
+QDialog* settingsDialogFrame(QWidget* context, const QString& name, const QString& title, QVBoxLayout** column);
+// The "cancel" and accept buttons under a dialog, named <prefix>_cancel and <prefix>_ok.
+void settingsDialogButtons(QDialog* dialog, QVBoxLayout* column, const QString& prefix, const QString& acceptKey,
+                           bool danger);
 
 // The dialogs of the server settings page. Each completes with the user's
 // answer, or none when it was cancelled or dismissed; none acts on it.

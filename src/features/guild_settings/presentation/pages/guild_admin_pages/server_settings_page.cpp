@@ -23,6 +23,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
@@ -173,6 +174,10 @@ QWidget* ServerSettingsPage::overviewBody() {
   connect(nameSave_, &QPushButton::clicked, this, &ServerSettingsPage::rename);
   row->addWidget(nameSave_);
   column->addLayout(row);
+  if (guild_.myRole() == QLatin1String("owner")) {
+    column->addWidget(serverSettingsTile(QStringLiteral("srv_special_channels"), t(QStringLiteral("special_ch_h")),
+                                         t(QStringLiteral("special_ch_sub")), [this] { setSpecialChannels(); }, body));
+  }
   column->addStretch(1);
   return body;
 }
@@ -202,7 +207,15 @@ QWidget* ServerSettingsPage::channelsBody() {
   QVBoxLayout* column = nullptr;
   QWidget* body = serverSettingsColumn(&column);
   body->setObjectName(QStringLiteral("srv_channels_body"));
-  column->addWidget(serverSettingsHeading(t(QStringLiteral("channels")), body));
+  auto* header = new QHBoxLayout;
+  header->addWidget(serverSettingsHeading(t(QStringLiteral("channels")), body), 1);
+  auto* newCategory = new QPushButton(materialIcon(QStringLiteral("create_new_folder"), {}, 18),
+                                      t(QStringLiteral("create_category")), body);
+  newCategory->setObjectName(QStringLiteral("srv_create_category"));
+  setButtonVariant(newCategory, ButtonVariant::text);
+  connect(newCategory, &QPushButton::clicked, this, &ServerSettingsPage::createCategory);
+  header->addWidget(newCategory);
+  column->addLayout(header);
   auto* rows = new QWidget(body);
   channelRows_ = new QVBoxLayout(rows);
   channelRows_->setContentsMargins(0, 0, 0, 0);
@@ -220,31 +233,106 @@ void ServerSettingsPage::fillChannelRows() {
     delete item;
   }
   QWidget* host = channelRows_->parentWidget();
+  for (int i = 0; i < channels_.size(); ++i) channelRows_->addWidget(channelRow(channels_.at(i), i, host));
+}
+
+QWidget* ServerSettingsPage::channelRow(const GuildChannel& channel, int index, QWidget* parent) {
   const QColor amber(0xF5, 0xA6, 0x23);
-  for (const GuildChannel& channel : channels_) {
-    auto* row = new QWidget(host);
-    row->setObjectName(QStringLiteral("srv_channel_row"));
-    row->setProperty("channelId", channel.id());
-    auto* line = new QHBoxLayout(row);
-    const bool category = channel.kind() == QLatin1String("category");
-    const int indent = category ? 0 : (channel.parentId().isEmpty() ? 16 : 36);
-    line->setContentsMargins(indent, 2, 0, 2);
-    const QString glyph = category ? QStringLiteral("folder") : (channel.isText() ? QStringLiteral("tag") : QStringLiteral("volume_up"));
-    auto* icon = new QLabel(row);
-    icon->setPixmap(materialIcon(glyph, channel.isPrivate() ? amber : currentTheme().onSurfaceVariant).pixmap(18, 18));
-    line->addWidget(icon);
-    auto* name = plainLabel(category ? channel.name().toUpper() : channel.name(), row);
-    name->setObjectName(QStringLiteral("srv_channel_name"));
-    line->addWidget(name);
-    if (!category && channel.isPrivate()) {
-      auto* lock = new QLabel(row);
-      lock->setObjectName(QStringLiteral("srv_channel_private"));
-      lock->setPixmap(materialIcon(QStringLiteral("lock"), amber).pixmap(12, 12));
-      line->addWidget(lock);
-    }
-    line->addStretch(1);
-    channelRows_->addWidget(row);
+  const QColor dim = currentTheme().onSurfaceVariant;
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("srv_channel_row"));
+  row->setProperty("channelId", channel.id());
+  auto* line = new QHBoxLayout(row);
+  line->setSpacing(0);
+  const bool category = channel.kind() == QLatin1String("category");
+  const int indent = category ? 0 : (channel.parentId().isEmpty() ? 16 : 36);
+  line->setContentsMargins(indent, 2, 0, 2);
+  const QString glyph = category ? QStringLiteral("folder") : (channel.isText() ? QStringLiteral("tag") : QStringLiteral("volume_up"));
+  auto* icon = new QLabel(row);
+  icon->setPixmap(materialIcon(glyph, channel.isPrivate() ? amber : dim).pixmap(18, 18));
+  line->addWidget(icon);
+  line->addSpacing(6);
+  auto* name = plainLabel(category ? channel.name().toUpper() : channel.name(), row);
+  name->setObjectName(QStringLiteral("srv_channel_name"));
+  alignLeading(name);
+  name->setMinimumWidth(40);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  line->addWidget(name, 1);
+  if (!category && channel.isPrivate()) {
+    auto* lock = new QLabel(row);
+    lock->setObjectName(QStringLiteral("srv_channel_private"));
+    lock->setPixmap(materialIcon(QStringLiteral("lock"), amber).pixmap(12, 12));
+    line->addWidget(lock);
   }
+
+  const auto button = [row, line](const QString& objectName, const QString& iconName, const QString& tipKey,
+                                  const QColor& colour, std::function<void()> onTap) {
+    auto* b = new QToolButton(row);
+    b->setObjectName(objectName);
+    b->setIcon(materialIcon(iconName, colour, 18));
+    b->setAutoRaise(true);
+    setPlainToolTip(b, t(tipKey));
+    QObject::connect(b, &QToolButton::clicked, row, std::move(onTap));
+    line->addWidget(b);
+    return b;
+  };
+  QPointer<ServerSettingsPage> self(this);
+  const GuildChannel c = channel;
+  if (channel.isText()) {
+    auto* menuButton = button(QStringLiteral("srv_channel_announce"), QStringLiteral("campaign"),
+                              QStringLiteral("ch_announcement"), channel.isAnnouncement() ? currentTheme().brand : dim, [] {});
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
+    auto* menu = new QMenu(menuButton);
+    if (channel.kind() == QLatin1String("text")) {
+      menu->addAction(t(QStringLiteral("mark_announcement")), this, [self, c] {
+        if (self) self->setChannelKind(c, QStringLiteral("announcement"));
+      });
+    } else {
+      menu->addAction(t(QStringLiteral("mark_text")), this, [self, c] {
+        if (self) self->setChannelKind(c, QStringLiteral("text"));
+      });
+      menu->addAction(t(QStringLiteral("follow_channel")), this, [self, c] {
+        if (self) self->followChannel(c);
+      });
+      menu->addAction(t(QStringLiteral("follows_manage")), this, [self, c] {
+        if (self) self->manageFollowers(c);
+      });
+    }
+    menuButton->setMenu(menu);
+    button(QStringLiteral("srv_channel_lock"), channel.locked() ? QStringLiteral("lock") : QStringLiteral("lock_open"),
+           QStringLiteral("readonly_lock"), channel.locked() ? QColor(0xE6, 0x7E, 0x22) : dim, [self, c] {
+             if (self) self->toggleLock(c);
+           });
+  }
+  if (!category) {
+    button(QStringLiteral("srv_channel_privacy"), channel.isPrivate() ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+           QStringLiteral("privacy_roles"), channel.isPrivate() ? amber : dim, [self, c] {
+             if (self) self->togglePrivate(c);
+           });
+    button(QStringLiteral("srv_channel_permissions"), QStringLiteral("tune"), QStringLiteral("channel_permissions"),
+           channel.hasOverwrites() ? currentTheme().brand : dim, [self, c] {
+             if (self) self->editChannelPermissions(c);
+           });
+    button(QStringLiteral("srv_channel_category"), QStringLiteral("drive_file_move"), QStringLiteral("move_to_category"), dim,
+           [self, c] {
+             if (self) self->moveChannelToCategory(c);
+           });
+  }
+  button(QStringLiteral("srv_channel_up"), QStringLiteral("arrow_upward"), QStringLiteral("move_up"), dim, [self, index] {
+    if (self) self->moveChannel(index, -1);
+  })->setEnabled(index > 0);
+  button(QStringLiteral("srv_channel_down"), QStringLiteral("arrow_downward"), QStringLiteral("move_down"), dim, [self, index] {
+    if (self) self->moveChannel(index, 1);
+  })->setEnabled(index < channels_.size() - 1);
+  button(QStringLiteral("srv_channel_edit"), QStringLiteral("edit"), QStringLiteral("edit_ch"), dim, [self, c] {
+    if (self) self->editChannel(c);
+  });
+  button(QStringLiteral("srv_channel_delete"), QStringLiteral("delete"), QStringLiteral("del_ch"), QColor(0xED, 0x42, 0x45),
+         [self, c] {
+           if (self) self->deleteChannel(c);
+         });
+  return row;
 }
 
 void ServerSettingsPage::refreshChannels() {

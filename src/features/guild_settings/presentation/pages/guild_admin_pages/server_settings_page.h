@@ -48,6 +48,21 @@ class ServerSettingsPage : public QWidget {
   void refreshChannels();
   void runMemberAction(const QString& value, const QJsonObject& member);
 
+  // The channel block's operations, as its row and header controls start them.
+  const QList<GuildChannel>& channels() const { return channels_; }
+  void createCategory();
+  void moveChannel(int index, int step);
+  void editChannel(const GuildChannel& channel);
+  void setChannelKind(const GuildChannel& channel, const QString& kind);
+  void deleteChannel(const GuildChannel& channel);
+  void moveChannelToCategory(const GuildChannel& channel);
+  void editChannelPermissions(const GuildChannel& channel);
+  void togglePrivate(const GuildChannel& channel);
+  void toggleLock(const GuildChannel& channel);
+  void setSpecialChannels();
+  void followChannel(const GuildChannel& channel);
+  void manageFollowers(const GuildChannel& channel);
+
  Q_SIGNALS:
   void backRequested();
 
@@ -57,6 +72,8 @@ class ServerSettingsPage : public QWidget {
   QList<QWidget*> flatViews();
   QWidget* channelsBody();
   void fillChannelRows();
+  QWidget* channelRow(const GuildChannel& channel, int index, QWidget* parent);
+  void replaceChannel(const GuildChannel& changed);
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
@@ -71,6 +88,7 @@ class ServerSettingsPage : public QWidget {
   ProviderContainer& container_;
   std::shared_ptr<GatewayClient> gateway_;
   QList<GuildChannel> channels_;
+  bool reorderInFlight_ = false;
   QStringList categoryKeys_;
   CategorizedSettings* categories_ = nullptr;
 

@@ -1,0 +1,73 @@
+#pragma once
+
+// The guild list the demo service keeps: shared by the guild routes and the
+// channel administration routes, which change the same channels.
+#include "demo_world.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tavrune::devservice {
+
+struct DemoMember {
+  QString username;
+  QString role;  // "owner", "admin", "member"
+  QString roleName;
+  QString color;
+  QString status;
+  QString nickname;
+  int timeoutMinutes = 0;
+};
+
+struct DemoGuild {
+  QJsonObject info;  // every guild key except the user-specific ones and "channels"
+  QJsonArray channels;
+  QList<DemoMember> members;
+  QJsonArray bans;
+  QString inviteCode;
+  int inviteUses = 0;
+  bool boosted = false;
+  int boostCount = 0;
+  QJsonObject overwrites;  // channel id -> its overwrites
+};
+
+struct DemoState {
+  QString me;  // the caller of the request being answered
+  QList<DemoGuild> guilds;
+  int created = 0;
+
+  DemoGuild* find(const QString& id) {
+    for (auto& g : guilds)
+      if (g.info.value("id").toString() == id) return &g;
+    return nullptr;
+  }
+  DemoGuild* byInvite(const QString& code) {
+    for (auto& g : guilds)
+      if (g.inviteCode == code) return &g;
+    return nullptr;
+  }
+  static DemoMember* member(DemoGuild& g, const QString& username) {
+    for (auto& m : g.members)
+      if (m.username == username) return &m;
+    return nullptr;
+  }
+};
+
+// What the channel administration routes need of the guild routes: the
+// state, who is calling, and the event every member's client reloads on.
+struct GuildChannelRoutesContext {
+  std::shared_ptr<DemoState> state;
+  std::function<bool(const testing::RecordedRequest&)> authorized;
+  std::function<void(const DemoGuild&)> announce;
+};
+void installGuildChannelRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+
+// Whether the member may see the channel: private channels are the managers'.
+bool demoChannelVisibleTo(const QJsonObject& channel, const DemoMember& member);
+
+}  // namespace tavrune::devservice
