@@ -24,8 +24,7 @@ class SoundboardSoundButton : public QPushButton {
  public:
   SoundboardSoundButton(QString label, QWidget* parent) : QPushButton(parent), label_(std::move(label)) {
     setToolTip(label_);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QSizePolicy policy = sizePolicy();
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setButtonVariant(this, ButtonVariant::outlined);
