@@ -4,6 +4,7 @@
 #include "core/game_slot/channel_game_slot.h"
 #include "core/realtime/gw_event.h"
 #include "core/voice_session/voice_test_env.h"
+#include "features/activities/presentation/channel_game_host.h"
 #include "features/activities/presentation/game_picker.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
@@ -120,13 +121,18 @@ TEST_F(VoiceActivityAreaTest, OnlyTheHostStopsAndARefusedStopSaysSo) {
   EXPECT_EQ(service.last("POST", "/voice/activity/stop")->jsonObject().value("channel").toString(), QStringLiteral("vc1"));
 }
 
-TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownHereAndOutlivesThePage) {
+TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownByItsHostAndOutlivesThePage) {
   joinVc1();
   settle();
-  QPointer<VoiceActivityArea> a = area();
+  const auto host = [this](const QString& channel = QStringLiteral("vc1")) {
+    return new ChannelGameHost(channel, *voice, window.get());
+  };
+  QPointer<ChannelGameHost> a = host();
   QPointer<GameActivityGate> gate = new GameActivityGate(*voice, QStringLiteral("vc1"), new QLabel("board"));
   openChannelGame(QStringLiteral("vc1"), gate);
   EXPECT_EQ(gate->parentWidget(), a.data());
+  EXPECT_TRUE(a->holdsGame());
+  a->show();
   EXPECT_TRUE(gate->isVisible());
   delete a;
   ASSERT_FALSE(gate.isNull());
@@ -134,13 +140,15 @@ TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownHereAndOutlivesThePage) 
   EXPECT_TRUE(channelGameHolds(QStringLiteral("vc1")));
 
   // A page of another channel does not take it.
-  VoiceActivityArea* other = area(QStringLiteral("vc2"));
+  ChannelGameHost* other = host(QStringLiteral("vc2"));
   EXPECT_NE(gate->parentWidget(), other);
+  EXPECT_FALSE(other->holdsGame());
   // The host's stop closes it through its gate.
-  VoiceActivityArea* again = area();
+  ChannelGameHost* again = host();
   EXPECT_EQ(gate->parentWidget(), again);
   activity(QJsonObject{{"action", "stop"}, {"type", "game"}});
   EXPECT_FALSE(channelGame().value().has_value());
+  EXPECT_FALSE(again->holdsGame());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gate.isNull());
 }

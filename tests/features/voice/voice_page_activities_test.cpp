@@ -2,15 +2,18 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
+#include "core/game_slot/channel_game_slot.h"
 #include "core/realtime/gw_event.h"
 #include "core/server/server_config.h"
 #include "core/sound/sound_player.h"
 #include "core/sound/soundboard_fx.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/chat/presentation/controllers/chat_composer_model.h"
+#include "features/activities/presentation/channel_game_host.h"
 #include "features/chat/presentation/pages/text_channel_page.h"
 #include "features/voice/presentation/views/voice_chat_divider.h"
 #include "features/voice/presentation/views/voice_soundboard_sheet.h"
+#include "features/voice/presentation/views/voice_video_area.h"
 #include "features/voice/presentation/views/watch_together_panel.h"
 #include "features/voice/presentation/widgets/voice_control_button.h"
 #include "shared/view_shots.h"
@@ -56,6 +59,7 @@ class VoicePageActivitiesTest : public tavrune::testing::VoiceEnv {
     window->show();
   }
   void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SoundboardFx::instance().resetForTesting();
@@ -314,6 +318,35 @@ TEST_F(VoicePageActivitiesTest, ARefusedWatchStartSaysWhy) {
   EXPECT_TRUE(spinUntil([&] { return snackText() == t("error_occurred"); })) << snackText().toStdString();
 }
 
+TEST_F(VoicePageActivitiesTest, TheOpenGameTakesTheRowAndTheVideoMovesOverTheChat) {
+  prepareRoom = [](LoopbackMediaRoom& room) {
+    room.addRemote(remote(QStringLiteral("alice"), {}, {audioTrack("a-mic"), videoTrack("a-cam")}));
+  };
+  VoiceChannelPage* page = openJoined(1000);
+  auto* video = page->findChild<VoiceVideoArea*>();
+  QWidget* pane = page->findChild<QWidget*>("voiceChatPane");
+  ASSERT_TRUE(video->isVisible());
+  EXPECT_FALSE(pane->isAncestorOf(video));
+
+  QPointer<QLabel> board = new QLabel(QStringLiteral("board"));
+  openChannelGame(QStringLiteral("vc1"), board);
+  settle();
+  ASSERT_TRUE(board->isVisible());
+  EXPECT_TRUE(page->findChild<ChannelGameHost*>()->isAncestorOf(board));
+  EXPECT_TRUE(pane->isAncestorOf(video));
+  EXPECT_EQ(video->height(), 191) << "9:16 of the pane's 340";
+  EXPECT_TRUE(pane->findChild<TextChannelPage*>()->isVisible());
+
+  resize(page, 699);
+  EXPECT_TRUE(board->isVisible());
+  EXPECT_FALSE(video->isVisible()) << "a narrow page gives the row to the game";
+
+  closeChannelGame(QStringLiteral("vc1"));
+  resize(page, 1000);
+  EXPECT_FALSE(pane->isAncestorOf(video));
+  EXPECT_TRUE(video->isVisible());
+}
+
 TEST_F(VoicePageActivitiesTest, Shots) {
   using namespace tavrune::testing;
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
@@ -333,6 +366,14 @@ TEST_F(VoicePageActivitiesTest, Shots) {
                          [this](QWidget* host) { return new VoiceChannelPage(params(), *voice, &gateway, host); },
                          {QSize(820, 560), QSize(1400, 900), QSize(640, 560)}}),
               3);
+  auto* board = new QLabel(QStringLiteral("♟ board"));
+  board->setAlignment(Qt::AlignCenter);
+  board->setStyleSheet(QStringLiteral("background:#3b2f2f;color:white;font-size:32px;"));
+  openChannelGame(QStringLiteral("vc1"), board);
+  expectShots(saveShots({"voice_page_game",
+                         [this](QWidget* host) { return new VoiceChannelPage(params(), *voice, &gateway, host); },
+                         {QSize(820, 560), QSize(1400, 900)}}),
+              2);
   expectShots(saveShots({"voice_soundboard_sheet",
                          [](QWidget* host) {
                            return new VoiceSoundboardSheet(soundboardSoundsOf(AppSettings::guildSounds), host);

@@ -2,7 +2,6 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/error/ignore_errors.h"
-#include "core/game_slot/channel_game_slot.h"
 #include "core/voice_session/voice_session.h"
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/game_picker.h"
@@ -28,11 +27,8 @@ VoiceActivityArea::VoiceActivityArea(QString channelId, VoiceSession& session, Q
   column_->addWidget(activities_, 0, Qt::AlignLeft);
   connect(activities_, &QPushButton::clicked, this, [this] { ignoreErrors(pickAndStart()); });
   connect(&session, &VoiceSession::changed, this, &VoiceActivityArea::refresh);
-  connect(&channelGame(), &NotifierBase::changed, this, &VoiceActivityArea::refresh);
   refresh();
 }
-
-VoiceActivityArea::~VoiceActivityArea() { releaseSlotGame(); }
 
 void VoiceActivityArea::refresh() {
   const bool inChannel = session_ && !channelId_.isEmpty() && session_->channelId() == channelId_;
@@ -50,30 +46,7 @@ void VoiceActivityArea::refresh() {
     column_->insertWidget(1, card_, 0, Qt::AlignTop);
     card_->show();
   }
-  showSlotGame(inChannel);
   setVisible(inChannel);
-}
-
-void VoiceActivityArea::showSlotGame(bool inChannel) {
-  const std::optional<OpenChannelGame>& held = channelGame().value();
-  QWidget* wanted = nullptr;
-  if (inChannel && held && held->channel == channelId_) wanted = qobject_cast<QWidget*>(held->view.data());
-  if (wanted == slotGame_) return;
-  releaseSlotGame();
-  if (!wanted) return;
-  slotGame_ = wanted;
-  column_->addWidget(wanted, 1);
-  wanted->show();
-}
-
-void VoiceActivityArea::releaseSlotGame() {
-  // The slot owns its game: leaving this page (or the channel) must not take
-  // it along.
-  QWidget* game = slotGame_.data();
-  slotGame_.clear();
-  if (!game || game->parentWidget() != this) return;
-  game->hide();
-  game->setParent(nullptr);
 }
 
 QCoro::Task<> VoiceActivityArea::pickAndStart() {

@@ -15,18 +15,15 @@ class VoiceSession;
 
 // The games part of a voice channel's page, for a member in that channel:
 // the activities button (the game picker, then the activity's start) while
-// no game runs, the running game's card, and the channel's open game from
-// the channel game slot.
+// no game runs, and the running game's card. The open game itself is the
+// page's main area (ChannelGameHost).
 class VoiceActivityArea : public QWidget {
   Q_OBJECT
  public:
   VoiceActivityArea(QString channelId, VoiceSession& session, QWidget* parent = nullptr);
-  ~VoiceActivityArea() override;
 
  private:
   void refresh();
-  void showSlotGame(bool inChannel);
-  void releaseSlotGame();
   QCoro::Task<> pickAndStart();
 
   QString channelId_;
@@ -36,7 +33,6 @@ class VoiceActivityArea : public QWidget {
   QPointer<QWidget> card_;
   QString cardKey_;
   QString cardHost_;
-  QPointer<QWidget> slotGame_;
   bool picking_ = false;
 };
 

@@ -13,12 +13,22 @@ double clampVoiceChatWidth(double wanted, int width) {
   return std::clamp(wanted, S::kChatMinWidth, upper);
 }
 
-VoicePageLayout voicePageLayout(int width, bool showVideo, bool showChat, double chatWidth) {
+VoicePageLayout voicePageLayout(int width, int height, const VoicePageWants& wants) {
+  using S = VoicePageLayoutSizes;
   VoicePageLayout out;
-  out.wide = width >= VoicePageLayoutSizes::kWideWidth;
-  out.chatShown = out.wide && showChat;
-  out.videoShown = showVideo || !out.chatShown;
-  out.chatWidth = out.chatShown ? int(std::lround(clampVoiceChatWidth(chatWidth, width))) : 0;
+  out.wide = width >= S::kWideWidth;
+  out.chatShown = out.wide && wants.showChat;
+  out.videoShown = wants.showVideo || !out.chatShown;
+  out.gameInRow = wants.game;
+  out.videoInRow = !wants.game && out.videoShown;
+  const bool firstPart = out.gameInRow || out.videoInRow;
+  out.divider = firstPart && out.chatShown;
+  if (out.chatShown && firstPart) out.chatWidth = int(std::lround(clampVoiceChatWidth(wants.chatWidth, width)));
+  out.videoInPane = wants.game && out.chatShown && wants.tiles;
+  if (out.videoInPane) {
+    const double tall = out.chatWidth * 9.0 / 16.0;
+    out.paneVideoHeight = int(std::lround(std::clamp(tall, 0.0, height * S::kPaneVideoShare)));
+  }
   return out;
 }
 

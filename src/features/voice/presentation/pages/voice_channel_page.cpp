@@ -7,6 +7,7 @@
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gateway_client.h"
 #include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/channel_game_host.h"
 #include "features/activities/presentation/voice_activity_area.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
 #include "features/voice/domain/page/voice_captions.h"
@@ -80,21 +81,31 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   rejoinRow->addStretch(1);
   column->addLayout(rejoinRow);
 
-  // The main row: the video beside the channel's text chat.
-  auto* mainRow = new QHBoxLayout();
-  mainRow->setContentsMargins(0, 0, 0, 0);
-  mainRow->setSpacing(0);
+  // The main row: the channel's open game or the video, beside the
+  // channel's text chat (over which the video moves while a game is open).
+  mainRow_ = new QHBoxLayout();
+  mainRow_->setContentsMargins(0, 0, 0, 0);
+  mainRow_->setSpacing(0);
+  game_ = new ChannelGameHost(params_.channelId, session, this);
+  connect(game_, &ChannelGameHost::gameChanged, this, &VoiceChannelPage::layoutPanes);
+  mainRow_->addWidget(game_, 1);
   video_ = new VoiceVideoArea(session, this);
-  mainRow->addWidget(video_, 1);
+  mainRow_->addWidget(video_, 1);
   chatDivider_ = new VoiceChatDivider(this);
   connect(chatDivider_, &VoiceChatDivider::dragged, this, &VoiceChannelPage::dragChatDivider);
-  mainRow->addWidget(chatDivider_);
+  mainRow_->addWidget(chatDivider_);
   chatPane_ = new QWidget(this);
   chatPane_->setObjectName(QStringLiteral("voiceChatPane"));
-  auto* paneColumn = new QVBoxLayout(chatPane_);
-  paneColumn->setContentsMargins(0, 0, 0, 0);
-  mainRow->addWidget(chatPane_, 1);
-  column->addLayout(mainRow, 1);
+  paneColumn_ = new QVBoxLayout(chatPane_);
+  paneColumn_->setContentsMargins(0, 0, 0, 0);
+  paneColumn_->setSpacing(0);
+  paneVideoLine_ = new QFrame(chatPane_);
+  paneVideoLine_->setFrameShape(QFrame::HLine);
+  paneVideoLine_->setFixedHeight(1);
+  paneVideoLine_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,30);"));
+  paneColumn_->addWidget(paneVideoLine_);
+  mainRow_->addWidget(chatPane_, 1);
+  column->addLayout(mainRow_, 1);
   TextChannelPage::Params chat;
   chat.channelId = params_.channelId;
   chat.name = params_.channelName;
@@ -173,11 +184,29 @@ void VoiceChannelPage::resizeEvent(QResizeEvent* event) {
 }
 
 void VoiceChannelPage::layoutPanes() {
-  const VoicePageLayout layout = voicePageLayout(width(), showVideo_, showChat_, chatWidth_);
-  video_->setVisible(layout.videoShown);
-  chatDivider_->setVisible(layout.videoShown && layout.chatShown);
+  VoicePageWants wants{showVideo_, showChat_, chatWidth_, game_->holdsGame(),
+                       session_ && room().ours && !session_->videoTiles().isEmpty()};
+  const VoicePageLayout layout = voicePageLayout(width(), height(), wants);
+  game_->setVisible(layout.gameInRow);
+  // The one video area sits in the row, or over the chat beside a game.
+  if (layout.videoInPane && video_->parentWidget() != chatPane_) {
+    video_->setParent(chatPane_);
+    paneColumn_->insertWidget(0, video_);
+  } else if (!layout.videoInPane && video_->parentWidget() != this) {
+    video_->setParent(this);
+    mainRow_->insertWidget(1, video_, 1);
+  }
+  if (layout.videoInPane) {
+    video_->setFixedHeight(layout.paneVideoHeight);
+  } else {
+    video_->setMinimumHeight(0);
+    video_->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  video_->setVisible(layout.videoInRow || layout.videoInPane);
+  paneVideoLine_->setVisible(layout.videoInPane);
+  chatDivider_->setVisible(layout.divider);
   chatPane_->setVisible(layout.chatShown);
-  if (layout.videoShown) {
+  if (layout.chatWidth > 0) {
     chatPane_->setFixedWidth(layout.chatWidth);
   } else {
     chatPane_->setMinimumWidth(0);

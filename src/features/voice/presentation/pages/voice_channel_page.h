@@ -12,10 +12,13 @@
 #include <functional>
 
 class QFrame;
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrune {
 
+class ChannelGameHost;
 class GatewayClient;
 class VoiceCaptionStrip;
 class VoiceCaptions;
@@ -94,9 +97,13 @@ class VoiceChannelPage : public QWidget {
   VoiceMemberMenu* memberMenu_;
   VoiceCaptionStrip* captionStrip_;
   QPushButton* rejoin_;
+  QHBoxLayout* mainRow_;
+  ChannelGameHost* game_;
   VoiceVideoArea* video_;
   VoiceChatDivider* chatDivider_;
   QWidget* chatPane_;
+  QVBoxLayout* paneColumn_;
+  QFrame* paneVideoLine_;
   VoiceSideChat* sideChat_;
   QFrame* activityDivider_;
   WatchTogetherPanel* watchPanel_;
