@@ -217,7 +217,7 @@ TEST_F(VoicePageActivitiesTest, ASoundPlaysHereAtOnceAndIsAskedOfTheRoom) {
   auto* sheet = window->findChild<VoiceSoundboardSheet*>();
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->height(), VoiceSoundboardSheet::kHeight);
-  EXPECT_EQ(sheet->findChild<QPushButton*>("voiceSound_0")->toolTip(), "👏 clap");
+  EXPECT_TRUE(sheet->findChild<QPushButton*>("voiceSound_0")->toolTip().contains("👏 clap"));
   for (const char* name : {"voiceSound_0", "voiceSound_1", "voiceSound_2"}) {
     sheet->findChild<QPushButton*>(name)->click();
   }

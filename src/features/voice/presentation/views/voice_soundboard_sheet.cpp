@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/button_variant.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ constexpr double kSoundAspect = 2.4;
 class SoundboardSoundButton : public QPushButton {
  public:
   SoundboardSoundButton(QString label, QWidget* parent) : QPushButton(parent), label_(std::move(label)) {
-    setToolTip(label_);
+    setPlainToolTip(this, label_);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -6,6 +6,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/views/safe_launch.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,7 +104,7 @@ void WatchTogetherPanel::setActivity(const WatchActivity& activity, double posit
   position_ = position;
   const QString shown = activity.title.isEmpty() ? activity.url : activity.title;
   title_->setText(shown);
-  title_->setToolTip(shown);
+  setPlainToolTip(title_, shown);
   host_->setText(L10n::t(QStringLiteral("watch_host")) + QStringLiteral(": ") + activity.host);
   stateIcon_->setPixmap(activity.playing ? materialPixmap(QStringLiteral("play_arrow"), 18, kWatchPlayingGreen)
                                          : materialPixmap(QStringLiteral("pause"), 18, kWatchDim));
