@@ -318,6 +318,19 @@ TEST_F(VoicePageActivitiesTest, ARefusedWatchStartSaysWhy) {
   EXPECT_TRUE(spinUntil([&] { return snackText() == t("error_occurred"); })) << snackText().toStdString();
 }
 
+TEST_F(VoicePageActivitiesTest, TheActivitiesControlOpensTheGamePickerAndShowsARunningGame) {
+  VoiceChannelPage* page = openJoined();
+  VoiceControlButton* games = control(page, "voiceActivities");
+  ASSERT_TRUE(games->isVisible());
+  EXPECT_FALSE(games->active());
+  QTest::mouseClick(games, Qt::LeftButton);
+  EXPECT_TRUE(spinUntil([&] { return window->findChild<QWidget*>("gamePicker") != nullptr; }));
+  activity({{"channel", "vc1"}, {"action", "start"}, {"type", "game"}, {"gameKey", "okey#1"}, {"host", "alice"}});
+  settle();
+  EXPECT_TRUE(games->active());
+  EXPECT_TRUE(page->findChild<QWidget*>("voiceActivityDivider")->isVisible());
+}
+
 TEST_F(VoicePageActivitiesTest, TheOpenGameTakesTheRowAndTheVideoMovesOverTheChat) {
   prepareRoom = [](LoopbackMediaRoom& room) {
     room.addRemote(remote(QStringLiteral("alice"), {}, {audioTrack("a-mic"), videoTrack("a-cam")}));

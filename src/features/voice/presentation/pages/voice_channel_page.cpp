@@ -145,6 +145,8 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   controls_ = new VoiceControlsBar(session, this);
   connect(controls_, &VoiceControlsBar::soundboardRequested, this, &VoiceChannelPage::openSoundboard);
   connect(controls_, &VoiceControlsBar::watchTogetherRequested, this, [this] { ignoreErrors(startWatchTogether()); });
+  connect(controls_, &VoiceControlsBar::activitiesRequested, activityArea_,
+          [area = activityArea_] { ignoreErrors(area->startGame()); });
   connect(controls_, &VoiceControlsBar::videoPaneToggled, this, &VoiceChannelPage::toggleVideoPane);
   connect(controls_, &VoiceControlsBar::chatPaneToggled, this, &VoiceChannelPage::toggleChatPane);
   connect(controls_, &VoiceControlsBar::chatSheetRequested, this, [this] { sideChat_->openSheet(this); });

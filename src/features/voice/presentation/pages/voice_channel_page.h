@@ -20,6 +20,7 @@ namespace tavrune {
 
 class ChannelGameHost;
 class GatewayClient;
+class VoiceActivityArea;
 class VoiceCaptionStrip;
 class VoiceCaptions;
 class VoiceControlsBar;
@@ -107,7 +108,7 @@ class VoiceChannelPage : public QWidget {
   VoiceSideChat* sideChat_;
   QFrame* activityDivider_;
   WatchTogetherPanel* watchPanel_;
-  QWidget* activityArea_;
+  VoiceActivityArea* activityArea_;
   VoiceControlsBar* controls_ = nullptr;
   bool showVideo_ = true;
   bool showChat_ = true;

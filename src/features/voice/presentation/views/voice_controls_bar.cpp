@@ -33,6 +33,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   noise_ = new B(QStringLiteral("voiceNoise"), t("noise_supp"), B::Tone::Normal, this);
   soundboard_ = new B(QStringLiteral("voiceSoundboard"), t("soundboard"), B::Tone::Normal, this);
   watch_ = new B(QStringLiteral("voiceWatchTogether"), t("watch_together"), B::Tone::Normal, this);
+  activities_ = new B(QStringLiteral("voiceActivities"), t("activities"), B::Tone::Normal, this);
   videoPane_ = new B(QStringLiteral("voiceVideoPane"), t("toggle_video_pane"), B::Tone::Normal, this);
   chatPane_ = new B(QStringLiteral("voiceChatPane"), t("toggle_chat_pane"), B::Tone::Normal, this);
   chat_ = new B(QStringLiteral("voiceChat"), t("chat_l"), B::Tone::Normal, this);
@@ -41,7 +42,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   settings->setLook(QStringLiteral("settings"), false);
   leave->setLook(QStringLiteral("call_end"), false);
   for (QWidget* w : std::initializer_list<QWidget*>{mic_, ptt_, deafen_, camera_, screen_, pointer_, noise_, soundboard_,
-                                                          watch_, videoPane_, chatPane_, chat_, settings, leave}) {
+                                                          watch_, activities_, videoPane_, chatPane_, chat_, settings, leave}) {
     row->addWidget(w);
   }
 
@@ -57,6 +58,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   connect(noise_, &B::clicked, this, &VoiceControlsBar::toggleNoise);
   connect(soundboard_, &B::clicked, this, &VoiceControlsBar::soundboardRequested);
   connect(watch_, &B::clicked, this, &VoiceControlsBar::watchTogetherRequested);
+  connect(activities_, &B::clicked, this, &VoiceControlsBar::activitiesRequested);
   connect(videoPane_, &B::clicked, this, &VoiceControlsBar::videoPaneToggled);
   connect(chatPane_, &B::clicked, this, &VoiceControlsBar::chatPaneToggled);
   connect(chat_, &B::clicked, this, &VoiceControlsBar::chatSheetRequested);
@@ -81,6 +83,7 @@ void VoiceControlsBar::refresh() {
   soundboard_->setVisible(!AppSettings::guildSounds.isEmpty());
   soundboard_->setLook(QStringLiteral("surround_sound"), false);
   watch_->setLook(QStringLiteral("smart_display"), s.watchActivity().has_value());
+  activities_->setLook(QStringLiteral("sports_esports"), s.gameActivity().has_value());
   videoPane_->setVisible(wide_);
   videoPane_->setLook(showVideo_ ? QStringLiteral("grid_view") : QStringLiteral("grid_off"), showVideo_);
   chatPane_->setVisible(wide_);
