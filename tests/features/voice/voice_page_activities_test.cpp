@@ -347,7 +347,9 @@ TEST_F(VoicePageActivitiesTest, TheOpenGameTakesTheRowAndTheVideoMovesOverTheCha
   ASSERT_TRUE(board->isVisible());
   EXPECT_TRUE(page->findChild<ChannelGameHost*>()->isAncestorOf(board));
   EXPECT_TRUE(pane->isAncestorOf(video));
-  EXPECT_EQ(video->height(), 191) << "9:16 of the pane's 340";
+  // 9:16 of the pane's 340, at most 45 % of the row.
+  EXPECT_EQ(video->height(), std::min(191, int(std::lround(pane->height() * 0.45))));
+  EXPECT_LT(video->height(), 191) << "a 560 high page leaves a row under 425";
   EXPECT_TRUE(pane->findChild<TextChannelPage*>()->isVisible());
 
   resize(page, 699);

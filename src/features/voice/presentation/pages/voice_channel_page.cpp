@@ -23,6 +23,7 @@
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "features/voice/presentation/views/watch_together_panel.h"
 #include "features/voice/voice_providers.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -102,7 +103,7 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   paneVideoLine_ = new QFrame(chatPane_);
   paneVideoLine_->setFrameShape(QFrame::HLine);
   paneVideoLine_->setFixedHeight(1);
-  paneVideoLine_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,30);"));
+  paneVideoLine_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().outlineVariant.name()));
   paneColumn_->addWidget(paneVideoLine_);
   mainRow_->addWidget(chatPane_, 1);
   column->addLayout(mainRow_, 1);
@@ -122,7 +123,7 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   activityDivider_->setObjectName(QStringLiteral("voiceActivityDivider"));
   activityDivider_->setFrameShape(QFrame::HLine);
   activityDivider_->setFixedHeight(1);
-  activityDivider_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,30);"));
+  activityDivider_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().outlineVariant.name()));
   column->addWidget(activityDivider_);
   auto* activities = new QVBoxLayout();
   activities->setContentsMargins(12, 8, 12, 0);
@@ -188,7 +189,9 @@ void VoiceChannelPage::resizeEvent(QResizeEvent* event) {
 void VoiceChannelPage::layoutPanes() {
   VoicePageWants wants{showVideo_, showChat_, chatWidth_, game_->holdsGame(),
                        session_ && room().ours && !session_->videoTiles().isEmpty()};
-  const VoicePageLayout layout = voicePageLayout(width(), height(), wants);
+  // The row's own height once laid out (the page's before the first layout).
+  const int rowHeight = mainRow_->geometry().height() > 0 ? mainRow_->geometry().height() : height();
+  const VoicePageLayout layout = voicePageLayout(width(), rowHeight, wants);
   game_->setVisible(layout.gameInRow);
   // The one video area sits in the row, or over the chat beside a game.
   if (layout.videoInPane && video_->parentWidget() != chatPane_) {
