@@ -204,6 +204,23 @@ TEST_F(VoicePageActivitiesTest, TheOneChatMovesBetweenPaneAndSheetWithItsText) {
   EXPECT_EQ(chat->composer().text(), "half a thought");
 }
 
+TEST_F(VoicePageActivitiesTest, APageGrownWideTakesItsChatBackFromTheSheet) {
+  VoiceChannelPage* page = openJoined(600);
+  QTest::mouseClick(control(page, "voiceChat"), Qt::LeftButton);
+  QPointer<BottomSheet> sheet = window->findChild<BottomSheet*>();
+  ASSERT_TRUE(sheet);
+  TextChannelPage* chat = sheet->findChild<TextChannelPage*>();
+  ASSERT_TRUE(chat);
+  resize(page, 900);
+  for (int i = 0; i < 10 && sheet && !sheet->isHidden(); ++i) advance(100);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(sheet);
+  QWidget* pane = page->findChild<QWidget*>("voiceChatPane");
+  EXPECT_TRUE(pane->isVisible());
+  EXPECT_EQ(pane->findChild<TextChannelPage*>(), chat);
+  EXPECT_TRUE(chat->isVisible());
+}
+
 TEST_F(VoicePageActivitiesTest, ASoundPlaysHereAtOnceAndIsAskedOfTheRoom) {
   AppSettings::guildSounds = {
       QJsonObject{{"id", "s1"}, {"name", "clap"}, {"url", "/files/sounds/clap.wav"}, {"emoji", "👏"}},

@@ -116,6 +116,7 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   sideChat_ = new VoiceSideChat(std::move(chat), this);
   connect(sideChat_, &VoiceSideChat::profileRequested, this, &VoiceChannelPage::profileRequested);
   connect(sideChat_, &VoiceSideChat::pushRequested, this, &VoiceChannelPage::pushRequested);
+  connect(sideChat_, &VoiceSideChat::cameHome, this, &VoiceChannelPage::layoutPanes);
 
   // The running activities under a divider: watch together, then the
   // channel's games (the activity's card and the open game of the slot).
@@ -218,6 +219,8 @@ void VoiceChannelPage::layoutPanes() {
     chatPane_->setMaximumWidth(QWIDGETSIZE_MAX);
   }
   if (layout.chatShown) {
+    // A page grown wide takes its chat back from the sheet.
+    sideChat_->closeSheet();
     sideChat_->placeIn(chatPane_);
   } else {
     sideChat_->park();

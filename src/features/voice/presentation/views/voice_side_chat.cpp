@@ -64,7 +64,12 @@ void VoiceSideChat::openSheet(QWidget* context) {
     if (!page_ || !home_) return;
     page_->hide();
     page_->setParent(home_);
+    Q_EMIT cameHome();
   });
+}
+
+void VoiceSideChat::closeSheet() {
+  if (sheet_ && !sheet_->isClosing()) sheet_->dismiss();
 }
 
 }  // namespace tavrune

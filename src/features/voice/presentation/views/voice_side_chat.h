@@ -26,6 +26,8 @@ class VoiceSideChat : public QObject {
   // Opens the chat in a sheet 80 % of the window's height over `context`.
   void openSheet(QWidget* context);
   bool inSheet() const { return !sheet_.isNull(); }
+  // Closes the sheet; the chat comes home once it has slid away.
+  void closeSheet();
   TextChannelPage* page() const { return page_; }
 
   static constexpr double kSheetHeightShare = 0.8;
@@ -33,6 +35,8 @@ class VoiceSideChat : public QObject {
  Q_SIGNALS:
   void profileRequested(const QString& username, const QString& channelId);
   void pushRequested(const QString& location);
+  // The sheet closed and the chat may be placed again.
+  void cameHome();
 
  private:
   TextChannelPage* ensurePage();
