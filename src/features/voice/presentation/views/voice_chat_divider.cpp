@@ -1,5 +1,7 @@
 #include "features/voice/presentation/views/voice_chat_divider.h"
 
+#include "shared/theme/theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,9 +17,10 @@ void VoiceChatDivider::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 255, 255, 60));
-  const QRectF grip(width() / 2.0 - 2, height() / 2.0 - 16, 4, 32);
-  p.drawRoundedRect(grip, 2, 2);
+  QColor grip = currentTheme().onSurfaceVariant;
+  grip.setAlpha(110);
+  p.setBrush(grip);
+  p.drawRoundedRect(QRectF(width() / 2.0 - 2, height() / 2.0 - 16, 4, 32), 2, 2);
 }
 
 void VoiceChatDivider::mousePressEvent(QMouseEvent* event) {
