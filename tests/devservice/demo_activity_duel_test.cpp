@@ -72,7 +72,8 @@ TEST_F(DemoActivityDuelTest, OneActivityAtATimeReachesTheChannelAndOnlyItsHostSt
   const QJsonObject shown = secondHttp.get("/voice/activity", activityQuery("channel", "c-lounge")).object();
   EXPECT_EQ(shown.value("activity").toObject().value("gameKey").toString(), "chess#17");
   EXPECT_EQ(start(secondHttp, "connect4#18").status, 409);
-  EXPECT_EQ(firstHttp.post("/voice/activity/start", QJsonObject{{"channel", "c-lounge"}, {"url", "https://v"}}).status, 400);
+  EXPECT_EQ(firstHttp.post("/voice/activity/start", QJsonObject{{"channel", "c-lounge"}, {"url", "https://v"}}).status, 409)
+      << "a video waits for the game to end";
 
   EXPECT_EQ(secondHttp.post("/voice/activity/stop", QJsonObject{{"channel", "c-lounge"}}).status, 403);
   EXPECT_EQ(firstHttp.post("/voice/activity/stop", QJsonObject{{"channel", "c-open-voice"}}).status, 404);

@@ -3,6 +3,8 @@
 #include "core/voice_session/voice_session.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -36,4 +38,48 @@ TEST_F(VoiceChannelJourney, OpeningAVoiceChannelJoinsItsRoom) {
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voice-c-lounge")) == nullptr; }))
       << "the voice page stayed after the room ended";
+}
+
+// Beside the room: the lounge's own text chat, the guild's soundboard and a
+// video watched together, each through the stand-in.
+TEST_F(VoiceChannelJourney, TheRoomsChatSoundboardAndWatchTogether) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("voice-c-lounge")), nullptr) << "no voice page in the pane";
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }));
+
+  // The chat sits in the pane of a wide page or opens from the chat control.
+  if (QWidget* chat = JourneyClient::find(QStringLiteral("voiceChat"))) JourneyClient::click(chat);
+  QWidget* field = JourneyClient::waitFor(QStringLiteral("composerField"));
+  ASSERT_NE(field, nullptr) << "no side chat";
+  const QString said = QStringLiteral("from the lounge");
+  JourneyClient::type(field, said);
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/messages"));
+  EXPECT_EQ(client.service().last("POST", "/messages")->jsonObject().value("channel").toString(), "c-lounge");
+  if (QWidget* scrim = JourneyClient::find(QStringLiteral("bottomSheet"))) QTest::keyClick(scrim, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("bottomSheet")) == nullptr; }));
+
+  QWidget* soundboard = JourneyClient::waitFor(QStringLiteral("voiceSoundboard"));
+  ASSERT_NE(soundboard, nullptr) << "the demo guild's sounds did not load";
+  JourneyClient::click(soundboard);
+  QWidget* sound = JourneyClient::waitFor(QStringLiteral("voiceSound_0"));
+  ASSERT_NE(sound, nullptr);
+  JourneyClient::click(sound);
+  ASSERT_TRUE(client.settleReceived("POST", "/voice/soundboard"));
+  EXPECT_EQ(client.service().last("POST", "/voice/soundboard")->jsonObject().value("sound").toString(), "snd-1");
+  QTest::keyClick(JourneyClient::find(QStringLiteral("bottomSheet")), Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("bottomSheet")) == nullptr; }));
+
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("voiceWatchTogether")));
+  auto* link = qobject_cast<QLineEdit*>(JourneyClient::waitFor(QStringLiteral("text_prompt_field")));
+  ASSERT_NE(link, nullptr);
+  link->setText(QStringLiteral("https://v.test/journey"));
+  JourneyClient::click(JourneyClient::find(QStringLiteral("text_prompt_ok")));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watchTogetherPanel")), nullptr) << "no watch card";
+  EXPECT_TRUE(VoiceSession::instance().amActivityHost());
+  JourneyClient::click(JourneyClient::find(QStringLiteral("watchStop")));
+  ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().watchActivity().has_value(); }));
+  JourneyClient::click(JourneyClient::find(QStringLiteral("voiceLeave")));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
 }

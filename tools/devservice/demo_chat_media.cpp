@@ -86,6 +86,8 @@ void installChatMediaDemo(FakeService& service, const DemoAccount&) {
   service.on("GET", "/files/previews/bazaar.png",
              FakeReply::raw(demoScenePng(800, 400, 0xFFFFB74D, 0xFFA1887F), 200, "image/png"));
   service.on("GET", "/files/uploads/demo-voice.wav", FakeReply::raw(demoChimeWav(2.5), 200, "audio/wav"));
+  // The demo guild's soundboard sound.
+  service.on("GET", "/files/sounds/alkis.wav", FakeReply::raw(demoChimeWav(0.6), 200, "audio/wav"));
 }
 
 const DemoRegistration kChatMediaDemoRegistration("chat media", &installChatMediaDemo);

@@ -5,6 +5,7 @@
 // and read back through the guild list, which this file does not own (the
 // name and the safety rules are stored with that list).
 
+#include "demo_voice_rooms.h"
 #include "demo_world.h"
 
 #include <QJsonArray>
@@ -34,7 +35,7 @@ struct AdminState {
   QJsonObject follows;
   QJsonArray emojis{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
   QJsonArray stickers{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
-  QJsonArray sounds{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.mp3"}, {"emoji", "👏"}}};
+  QJsonArray sounds{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
   QJsonArray rules{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   QJsonArray audit{
       QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
@@ -304,6 +305,12 @@ void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   installWebhooks(routes, state);
   installSettings(routes);
   installAssets(routes, state);
+  DemoVoiceRooms::of(service).setSoundLookup([state](const QString& id) {
+    for (const QJsonValue& v : state->sounds) {
+      if (v.toObject().value("id").toString() == id) return v.toObject().value("url").toString();
+    }
+    return QString();
+  });
   installModeration(routes, service, state);
   installEvents(routes, state);
 }

@@ -38,12 +38,15 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
   service.on("GET", "/livekit/token", [janus, room, user, tokens, world, voiceRooms](const RecordedRequest& r) {
     const QString channel = r.query.queryItemValue(QStringLiteral("channel"));
     if (channel.isEmpty()) return FakeReply::error(QStringLiteral("channel required"), 400);
-    voiceRooms->enter(channel, world->caller(r));
+    // The room knows each participant by the account the request comes from.
+    const QString caller = world->caller(r);
+    const QString who = caller.isEmpty() ? user : caller;
+    voiceRooms->enter(channel, caller);
     if (janus.isEmpty()) {
       return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel},
-                                         {"token", user + QLatin1Char(':') + channel}});
+                                         {"token", who + QLatin1Char(':') + channel}});
     }
-    const std::optional<QString> token = tokens->issue(user, channel, room.toLongLong());
+    const std::optional<QString> token = tokens->issue(who, channel, room.toLongLong());
     if (!token) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
     return FakeReply::json(QJsonObject{{"url", janus + QStringLiteral("/?room=") + room}, {"token", *token}});
   });
@@ -51,8 +54,9 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
   service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{{"state", QJsonObject{}}, {"deafened", QJsonArray{}}}));
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{user}}}));
   service.on("POST", "/voice/leave", [user, tokens, world, voiceRooms](const RecordedRequest& r) {
-    voiceRooms->leave(r.jsonObject().value(QLatin1String("channel")).toString(), world->caller(r));
-    tokens->revoke(user, r.jsonObject().value(QLatin1String("channel")).toString());
+    const QString caller = world->caller(r);
+    voiceRooms->leave(r.jsonObject().value(QLatin1String("channel")).toString(), caller);
+    tokens->revoke(caller.isEmpty() ? user : caller, r.jsonObject().value(QLatin1String("channel")).toString());
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
 }

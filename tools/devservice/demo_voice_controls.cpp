@@ -4,6 +4,7 @@
 // moderates the voice channels of the guilds it owns; in the public guild,
 // owned by someone else, moderation is refused. Each arrival is printed.
 
+#include "demo_voice_rooms.h"
 #include "demo_world.h"
 
 #include <QJsonObject>
@@ -89,12 +90,21 @@ void installVoiceControlsDemo(FakeService& service, const DemoAccount& account) 
   state->moderators.insert(QStringLiteral("c-open-voice"), {QStringLiteral("ayse")});
   VoiceControlRoutes routes(service, account, state);
 
-  routes.post("/voice/soundboard", [](const QJsonObject& body, const QString& caller) {
-    logVoiceControlArrival(QStringLiteral("soundboard from %1: sound \"%2\" in \"%3\"")
-                               .arg(caller, bodyText(body, "sound"), bodyText(body, "channel")));
-    if (bodyText(body, "channel").isEmpty() || bodyText(body, "sound").isEmpty()) {
-      return FakeReply::error(QStringLiteral("channel and sound required"), 400);
-    }
+  // The sound plays for everyone in the room; the event names who played it,
+  // whose client has played it already.
+  DemoWorld* world = &DemoWorld::of(service);
+  DemoVoiceRooms* rooms = &DemoVoiceRooms::of(service);
+  routes.post("/voice/soundboard", [world, rooms](const QJsonObject& body, const QString& caller) {
+    const QString channel = bodyText(body, "channel");
+    const QString sound = bodyText(body, "sound");
+    logVoiceControlArrival(QStringLiteral("soundboard from %1: sound \"%2\" in \"%3\"").arg(caller, sound, channel));
+    if (channel.isEmpty() || sound.isEmpty()) return FakeReply::error(QStringLiteral("channel and sound required"), 400);
+    const QString url = rooms->soundUrl(sound);
+    if (url.isEmpty()) return FakeReply::error(QStringLiteral("unknown sound"), 404);
+    QStringList room = rooms->members(channel);
+    if (!room.contains(caller, Qt::CaseInsensitive)) room.append(caller);
+    world->push(room, QStringLiteral("SOUNDBOARD"), channel,
+                QJsonObject{{"channel", channel}, {"sound", sound}, {"url", url}, {"user", caller}});
     return voiceControlOk();
   });
   routes.moderated("/voice/mod", [](const QJsonObject& body) {

@@ -45,6 +45,12 @@ void DemoVoiceRooms::clearActivity(const QString& channel) {
   Q_EMIT activityStopped(channel, key);
 }
 
+std::optional<DemoWatchActivity> DemoVoiceRooms::watch(const QString& channel) const {
+  const auto it = watches_.find(channel);
+  if (it == watches_.end()) return std::nullopt;
+  return *it;
+}
+
 bool DemoVoiceRooms::roomRuns(const QString& room, const QString& game) const {
   if (room.startsWith(QLatin1String("mm:"))) {
     const QString global = QStringLiteral("global:") + game + QLatin1Char(':') + room;

@@ -1,6 +1,7 @@
 #include "core/sound/soundboard_fx.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/server/server_config.h"
 #include "core/sound/sound_player.h"
 
 namespace tavrune {
@@ -24,6 +25,11 @@ void SoundboardFx::play(const QString& url) {
     p->play(url, kClipVolume);
   } catch (...) {
   }
+}
+
+QString SoundboardFx::clipUrl(const QString& url) {
+  if (url.isEmpty() || url.startsWith(QLatin1String("http"))) return url;
+  return ServerConfig::filesBase() + url;
 }
 
 void SoundboardFx::resetForTesting() {

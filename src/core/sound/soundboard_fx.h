@@ -22,6 +22,9 @@ class SoundboardFx {
   void setPlayerFactory(const std::function<std::unique_ptr<SoundPlayer>()>& factory);
   // The clip address is played as given.
   void play(const QString& url);
+  // Where a sound's `url` plays from: a path is on the file host, a link
+  // stays as it is; empty stays empty.
+  static QString clipUrl(const QString& url);
   int nextIndex() const { return next_; }
   SoundPlayer* player(int index) const { return players_[static_cast<size_t>(index)].get(); }
 

@@ -25,6 +25,7 @@ QSize CenteredFlowLayout::sizeHint() const {
   int width = 0;
   int height = 0;
   for (QLayoutItem* item : items_) {
+    if (item->isEmpty()) continue;
     width += item->sizeHint().width() + (width ? gap_ : 0);
     height = std::max(height, item->sizeHint().height());
   }
@@ -48,14 +49,19 @@ int CenteredFlowLayout::arrange(const QRect& rect, bool apply) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
   const bool rtl = parentWidget() && parentWidget()->isRightToLeft();
   int y = area.y();
+  // Hidden widgets take no place.
+  QList<QLayoutItem*> shown;
+  for (QLayoutItem* item : items_) {
+    if (!item->isEmpty()) shown.append(item);
+  }
   qsizetype i = 0;
-  while (i < items_.size()) {
+  while (i < shown.size()) {
     // Take as many items as fit in this row (at least one).
     qsizetype end = i;
     int rowWidth = 0;
     int rowHeight = 0;
-    while (end < items_.size()) {
-      const QSize s = items_[end]->sizeHint();
+    while (end < shown.size()) {
+      const QSize s = shown[end]->sizeHint();
       const int next = rowWidth + (end > i ? gap_ : 0) + s.width();
       if (end > i && next > area.width()) break;
       rowWidth = next;
@@ -66,15 +72,15 @@ int CenteredFlowLayout::arrange(const QRect& rect, bool apply) const {
       int x = area.x() + std::max(0, (area.width() - rowWidth) / 2);
       for (qsizetype k = i; k < end; ++k) {
         const qsizetype index = rtl ? end - 1 - (k - i) : k;
-        const QSize s = items_[index]->sizeHint();
-        items_[index]->setGeometry(QRect(QPoint(x, y + (rowHeight - s.height()) / 2), s));
+        const QSize s = shown[index]->sizeHint();
+        shown[index]->setGeometry(QRect(QPoint(x, y + (rowHeight - s.height()) / 2), s));
         x += s.width() + gap_;
       }
     }
     y += rowHeight + gap_;
     i = end;
   }
-  const int used = items_.isEmpty() ? 0 : y - gap_ - area.y();
+  const int used = shown.isEmpty() ? 0 : y - gap_ - area.y();
   const QMargins m = contentsMargins();
   return used + m.top() + m.bottom();
 }

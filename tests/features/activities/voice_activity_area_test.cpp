@@ -1,9 +1,11 @@
 #include "features/activities/presentation/voice_activity_area.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/error/ignore_errors.h"
 #include "core/game_slot/channel_game_slot.h"
 #include "core/realtime/gw_event.h"
 #include "core/voice_session/voice_test_env.h"
+#include "features/activities/presentation/channel_game_host.h"
 #include "features/activities/presentation/game_picker.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
@@ -59,6 +61,8 @@ TEST_F(VoiceActivityAreaTest, ShowsNothingOutsideItsChannel) {
   EXPECT_TRUE(a->isHidden());
   joinVc1();
   settle();
+  EXPECT_TRUE(a->isHidden()) << "no game, no card";
+  gameRuns(QStringLiteral("alice"));
   EXPECT_FALSE(a->isHidden());
   VoiceActivityArea* other = area(QStringLiteral("vc9"));
   EXPECT_TRUE(other->isHidden());
@@ -69,9 +73,7 @@ TEST_F(VoiceActivityAreaTest, ThePickedGameIsStartedWithItsTimedKey) {
   joinVc1();
   settle();
   VoiceActivityArea* a = area();
-  auto* button = a->findChild<QPushButton*>("voiceActivitiesButton");
-  ASSERT_TRUE(button && button->isVisible());
-  QTest::mouseClick(button, Qt::LeftButton);
+  ignoreErrors(a->startGame());
   QWidget* picker = window->findChild<QWidget*>("gamePicker");
   ASSERT_NE(picker, nullptr);
   EXPECT_EQ(picker->findChild<QLabel*>("gamePickerTitle")->text(), t("act_pick_game"));
@@ -87,24 +89,40 @@ TEST_F(VoiceActivityAreaTest, ThePickedGameIsStartedWithItsTimedKey) {
 
   // Every member sees the card once the service reports the activity.
   gameRuns(QStringLiteral("alice"));
-  EXPECT_TRUE(button->isHidden());
+  EXPECT_TRUE(a->isVisible());
   auto* host = a->findChild<QLabel*>("activityGameHost");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->text(), t("watch_host") + QStringLiteral(": alice"));
   EXPECT_EQ(host->textFormat(), Qt::PlainText);
   EXPECT_EQ(a->findChild<QLabel*>("activityGameUnsupported")->text(), t("act_unsupported"));
   EXPECT_TRUE(a->findChild<QToolButton*>("gameStopButton")->isHidden());
+
+  // A second start while the game runs is refused here; the service is not asked.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the first picker's sheet
+  ignoreErrors(a->startGame());
+  EXPECT_TRUE(spinUntil([&] { return snackText() == t("act_already_running"); }));
+  EXPECT_EQ(window->findChild<QWidget*>("gamePicker"), nullptr);
+  EXPECT_EQ(service.count("POST", "/voice/activity/start"), 1);
 }
 
-TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReason) {
-  service.on("POST", "/voice/activity/start", FakeReply::error(QStringLiteral("An activity is running"), 409));
+TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReasonInItsOwnWords) {
   joinVc1();
   settle();
   VoiceActivityArea* a = area();
-  QTest::mouseClick(a->findChild<QPushButton*>("voiceActivitiesButton"), Qt::LeftButton);
-  QTest::mouseClick(window->findChild<QWidget*>("gameTile_okey"), Qt::LeftButton);
-  advance(1000);
-  ASSERT_TRUE(spinUntil([&] { return snackText() == QStringLiteral("An activity is running"); }));
+  struct Case {
+    QString error;
+    QString shown;
+  } const cases[] = {{QStringLiteral("no permission"), t("no_perm")},
+                     {QStringLiteral("An activity is running"), t("error_occurred")}};
+  for (const Case& c : cases) {
+    service.on("POST", "/voice/activity/start", FakeReply::error(c.error, 409));
+    ignoreErrors(a->startGame());
+    QTest::mouseClick(window->findChild<QWidget*>("gameTile_okey"), Qt::LeftButton);
+    advance(1000);
+    ASSERT_TRUE(spinUntil([&] { return snackText() == c.shown; })) << c.error.toStdString();
+    for (QWidget* bar : window->findChildren<QWidget*>("snackBar")) delete bar;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the picker's sheet
+  }
 }
 
 TEST_F(VoiceActivityAreaTest, OnlyTheHostStopsAndARefusedStopSaysSo) {
@@ -120,13 +138,18 @@ TEST_F(VoiceActivityAreaTest, OnlyTheHostStopsAndARefusedStopSaysSo) {
   EXPECT_EQ(service.last("POST", "/voice/activity/stop")->jsonObject().value("channel").toString(), QStringLiteral("vc1"));
 }
 
-TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownHereAndOutlivesThePage) {
+TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownByItsHostAndOutlivesThePage) {
   joinVc1();
   settle();
-  QPointer<VoiceActivityArea> a = area();
+  const auto host = [this](const QString& channel = QStringLiteral("vc1")) {
+    return new ChannelGameHost(channel, *voice, window.get());
+  };
+  QPointer<ChannelGameHost> a = host();
   QPointer<GameActivityGate> gate = new GameActivityGate(*voice, QStringLiteral("vc1"), new QLabel("board"));
   openChannelGame(QStringLiteral("vc1"), gate);
   EXPECT_EQ(gate->parentWidget(), a.data());
+  EXPECT_TRUE(a->holdsGame());
+  a->show();
   EXPECT_TRUE(gate->isVisible());
   delete a;
   ASSERT_FALSE(gate.isNull());
@@ -134,13 +157,15 @@ TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownHereAndOutlivesThePage) 
   EXPECT_TRUE(channelGameHolds(QStringLiteral("vc1")));
 
   // A page of another channel does not take it.
-  VoiceActivityArea* other = area(QStringLiteral("vc2"));
+  ChannelGameHost* other = host(QStringLiteral("vc2"));
   EXPECT_NE(gate->parentWidget(), other);
+  EXPECT_FALSE(other->holdsGame());
   // The host's stop closes it through its gate.
-  VoiceActivityArea* again = area();
+  ChannelGameHost* again = host();
   EXPECT_EQ(gate->parentWidget(), again);
   activity(QJsonObject{{"action", "stop"}, {"type", "game"}});
   EXPECT_FALSE(channelGame().value().has_value());
+  EXPECT_FALSE(again->holdsGame());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gate.isNull());
 }

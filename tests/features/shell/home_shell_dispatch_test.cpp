@@ -178,6 +178,15 @@ TEST_F(HomeShellDispatchTest, SoundboardPlaysOnlyInTheCurrentVoiceChannel) {
   EXPECT_EQ(sounds, QStringList({ServerConfig::filesBase() + "/a.ogg", "https://x/b.ogg"}));
 }
 
+TEST_F(HomeShellDispatchTest, OwnSoundboardPlayIsNotPlayedAgain) {
+  // The sender already heard the clip when it asked for it.
+  voiceChannel = "v1";
+  open(std::nullopt, std::nullopt, "ann");
+  push("SOUNDBOARD", {{"channel", "v1"}, {"url", "/own.ogg"}, {"user", "Ann"}});
+  push("SOUNDBOARD", {{"channel", "v1"}, {"url", "/theirs.ogg"}, {"user", "bob"}});
+  EXPECT_EQ(sounds, QStringList({ServerConfig::filesBase() + "/theirs.ogg"}));
+}
+
 TEST_F(HomeShellDispatchTest, PromptsAndNoticesGoToTheView) {
   auto& s = open();
   QStringList log;

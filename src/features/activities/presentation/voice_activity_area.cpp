@@ -1,16 +1,12 @@
 #include "features/activities/presentation/voice_activity_area.h"
 
 #include "core/app_kernel/l10n.h"
-#include "core/error/ignore_errors.h"
-#include "core/game_slot/channel_game_slot.h"
+#include "core/app_kernel/server_error_text.h"
 #include "core/voice_session/voice_session.h"
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/game_picker.h"
-#include "shared/theme/button_variant.h"
-#include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -21,23 +17,13 @@ VoiceActivityArea::VoiceActivityArea(QString channelId, VoiceSession& session, Q
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(8);
-  activities_ = new QPushButton(materialIcon(QStringLiteral("sports_esports"), {}, 18),
-                                L10n::t(QStringLiteral("activities")), this);
-  activities_->setObjectName(QStringLiteral("voiceActivitiesButton"));
-  setButtonVariant(activities_, ButtonVariant::outlined);
-  column_->addWidget(activities_, 0, Qt::AlignLeft);
-  connect(activities_, &QPushButton::clicked, this, [this] { ignoreErrors(pickAndStart()); });
   connect(&session, &VoiceSession::changed, this, &VoiceActivityArea::refresh);
-  connect(&channelGame(), &NotifierBase::changed, this, &VoiceActivityArea::refresh);
   refresh();
 }
-
-VoiceActivityArea::~VoiceActivityArea() { releaseSlotGame(); }
 
 void VoiceActivityArea::refresh() {
   const bool inChannel = session_ && !channelId_.isEmpty() && session_->channelId() == channelId_;
   const std::optional<GameActivitySession> game = inChannel ? session_->gameActivity() : std::nullopt;
-  activities_->setVisible(inChannel && !game);
   if (!game || game->gameKey != cardKey_ || game->host != cardHost_) {
     delete card_;
     cardKey_.clear();
@@ -47,37 +33,18 @@ void VoiceActivityArea::refresh() {
     card_ = activityCardFor(game->gameKey, *game, *session_, channelId_, this);
     cardKey_ = game->gameKey;
     cardHost_ = game->host;
-    column_->insertWidget(1, card_, 0, Qt::AlignTop);
+    column_->addWidget(card_, 0, Qt::AlignTop);
     card_->show();
   }
-  showSlotGame(inChannel);
-  setVisible(inChannel);
+  setVisible(inChannel && !card_.isNull());
 }
 
-void VoiceActivityArea::showSlotGame(bool inChannel) {
-  const std::optional<OpenChannelGame>& held = channelGame().value();
-  QWidget* wanted = nullptr;
-  if (inChannel && held && held->channel == channelId_) wanted = qobject_cast<QWidget*>(held->view.data());
-  if (wanted == slotGame_) return;
-  releaseSlotGame();
-  if (!wanted) return;
-  slotGame_ = wanted;
-  column_->addWidget(wanted, 1);
-  wanted->show();
-}
-
-void VoiceActivityArea::releaseSlotGame() {
-  // The slot owns its game: leaving this page (or the channel) must not take
-  // it along.
-  QWidget* game = slotGame_.data();
-  slotGame_.clear();
-  if (!game || game->parentWidget() != this) return;
-  game->hide();
-  game->setParent(nullptr);
-}
-
-QCoro::Task<> VoiceActivityArea::pickAndStart() {
+QCoro::Task<> VoiceActivityArea::startGame() {
   if (picking_ || !session_) co_return;
+  if (session_->gameActivity()) {
+    showSnack(this, L10n::t(QStringLiteral("act_already_running")));
+    co_return;
+  }
   picking_ = true;
   QPointer<VoiceActivityArea> self(this);
   QCoro::Task<std::optional<QString>> picker = showGamePicker(this);
@@ -87,7 +54,7 @@ QCoro::Task<> VoiceActivityArea::pickAndStart() {
   if (!key || !session_) co_return;
   QCoro::Task<std::optional<QString>> start = session_->startGame(*key);
   const std::optional<QString> error = co_await std::move(start);
-  if (self && error) showSnack(self, *error);
+  if (self && error) showSnack(self, tServerError(*error));
 }
 
 }  // namespace tavrune

@@ -6,7 +6,6 @@
 
 #include <qcoro/qcorotask.h>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -14,29 +13,27 @@ namespace tavrune {
 class VoiceSession;
 
 // The games part of a voice channel's page, for a member in that channel:
-// the activities button (the game picker, then the activity's start) while
-// no game runs, the running game's card, and the channel's open game from
-// the channel game slot.
+// the running game's card, and the start of a game from the page's
+// activities control (the game picker, then the activity's start). The open
+// game itself is the page's main area (ChannelGameHost).
 class VoiceActivityArea : public QWidget {
   Q_OBJECT
  public:
   VoiceActivityArea(QString channelId, VoiceSession& session, QWidget* parent = nullptr);
-  ~VoiceActivityArea() override;
+
+  // Refused here while a game runs; otherwise the picker, then the start,
+  // whose refusal is shown.
+  QCoro::Task<> startGame();
 
  private:
   void refresh();
-  void showSlotGame(bool inChannel);
-  void releaseSlotGame();
-  QCoro::Task<> pickAndStart();
 
   QString channelId_;
   QPointer<VoiceSession> session_;
   QVBoxLayout* column_;
-  QPushButton* activities_;
   QPointer<QWidget> card_;
   QString cardKey_;
   QString cardHost_;
-  QPointer<QWidget> slotGame_;
   bool picking_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "core/realtime/identity_store.h"
-#include "core/server/server_config.h"
+#include "core/sound/soundboard_fx.h"
 #include "core/time/clock.h"
 
 #include <QSet>
@@ -42,10 +42,11 @@ void HomeShellController::handleEvent(const GwEvent& e) {
   if (t == QLatin1String("SOUNDBOARD")) {
     QString channel = dispatchText(e, "channel");
     if (!e.d.contains(QStringLiteral("channel"))) channel = e.c;
-    QString url = dispatchText(e, "url");
+    const QString url = SoundboardFx::clipUrl(dispatchText(e, "url"));
     const QString voice = deps_.ports.voiceChannelId ? deps_.ports.voiceChannelId() : QString();
     if (url.isEmpty() || channel != voice) return;
-    if (!url.startsWith(QLatin1String("http"))) url = ServerConfig::filesBase() + url;
+    // The sender played its own clip when it asked for it.
+    if (dispatchText(e, "user").compare(username_, Qt::CaseInsensitive) == 0 && !username_.isEmpty()) return;
     if (deps_.ports.playSoundboard) deps_.ports.playSoundboard(url);
     return;
   }

@@ -1,28 +1,40 @@
 #pragma once
 
+#include "features/voice/domain/page/voice_page_layout.h"
 #include "features/voice/domain/page/voice_page_room.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
+class QFrame;
+class QHBoxLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tavrune {
 
+class ChannelGameHost;
 class GatewayClient;
+class VoiceActivityArea;
 class VoiceCaptionStrip;
 class VoiceCaptions;
 class VoiceControlsBar;
 class VoiceMemberBar;
 class VoiceMemberMenu;
+class VoiceChatDivider;
 class VoiceSession;
+class VoiceSideChat;
 class VoiceVideoArea;
+class WatchTogetherPanel;
 
 // The page of a voice or stage channel: who is in the room, live captions,
-// the video tiles, the channel's games and the controls. Creating it joins
+// the video tiles beside the channel's text chat, the watch-together and
+// game activities, and the controls. Creating it joins
 // the channel (the session keeps a room it already has for it); closing it
 // keeps the room. The page shows the session only while the session is in
 // this channel, and offers to join again when it is not or the join failed.
@@ -51,8 +63,11 @@ class VoiceChannelPage : public QWidget {
   VoicePageRoom room() const;
   // Whether the page's width counts as wide (the pane toggles, not the chat sheet).
   bool wide() const { return width() >= kWideWidth; }
+  bool showVideo() const { return showVideo_; }
+  bool showChat() const { return showChat_; }
+  double chatWidth() const { return chatWidth_; }
 
-  static constexpr int kWideWidth = 700;
+  static constexpr int kWideWidth = VoicePageLayoutSizes::kWideWidth;
 
  Q_SIGNALS:
   void profileRequested(const QString& name, const QString& channelId);
@@ -61,6 +76,7 @@ class VoiceChannelPage : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void joinChannel();
@@ -68,6 +84,12 @@ class VoiceChannelPage : public QWidget {
   void refresh();
   void leaveEmbedded();
   void releaseView();
+  void layoutPanes();
+  void toggleVideoPane();
+  void toggleChatPane();
+  void dragChatDivider(int dx);
+  void openSoundboard();
+  QCoro::Task<> startWatchTogether();
 
   Params params_;
   QPointer<VoiceSession> session_;
@@ -76,8 +98,22 @@ class VoiceChannelPage : public QWidget {
   VoiceMemberMenu* memberMenu_;
   VoiceCaptionStrip* captionStrip_;
   QPushButton* rejoin_;
+  QHBoxLayout* mainRow_;
+  ChannelGameHost* game_;
   VoiceVideoArea* video_;
+  VoiceChatDivider* chatDivider_;
+  QWidget* chatPane_;
+  QVBoxLayout* paneColumn_;
+  QFrame* paneVideoLine_;
+  VoiceSideChat* sideChat_;
+  QFrame* activityDivider_;
+  WatchTogetherPanel* watchPanel_;
+  VoiceActivityArea* activityArea_;
   VoiceControlsBar* controls_ = nullptr;
+  bool showVideo_ = true;
+  bool showChat_ = true;
+  double chatWidth_ = VoicePageLayoutSizes::kChatStartWidth;
+  bool askingWatch_ = false;
   bool wasInChannel_ = false;
   bool leaveQueued_ = false;
   bool viewClaimed_ = false;

@@ -9,10 +9,10 @@
 #include "core/voice_session/voice_session.h"
 #include "features/voice/presentation/widgets/voice_control_button.h"
 #include "features/voice/presentation/widgets/voice_ptt_button.h"
+#include "shared/profile/centered_flow_layout.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/widgets/snack_bar.h"
 
-#include <QHBoxLayout>
 
 #include <exception>
 
@@ -20,10 +20,9 @@ namespace tavrune {
 
 VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWidget(parent), session_(&session) {
   setObjectName(QStringLiteral("voiceControls"));
-  auto* row = new QHBoxLayout(this);
+  // A wrapping row, centred, 12 apart both ways.
+  auto* row = new CenteredFlowLayout(12, this);
   row->setContentsMargins(12, 8, 12, 12);
-  row->setSpacing(12);
-  row->addStretch(1);
   using B = VoiceControlButton;
   mic_ = new B(QStringLiteral("voiceMic"), t("microphone"), B::Tone::Normal, this);
   ptt_ = new VoicePttButton(session, this);
@@ -32,14 +31,20 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   screen_ = new B(QStringLiteral("voiceScreen"), t("screen_share"), B::Tone::Normal, this);
   pointer_ = new B(QStringLiteral("voicePointer"), t("desktop_pointer"), B::Tone::Normal, this);
   noise_ = new B(QStringLiteral("voiceNoise"), t("noise_supp"), B::Tone::Normal, this);
+  soundboard_ = new B(QStringLiteral("voiceSoundboard"), t("soundboard"), B::Tone::Normal, this);
+  watch_ = new B(QStringLiteral("voiceWatchTogether"), t("watch_together"), B::Tone::Normal, this);
+  activities_ = new B(QStringLiteral("voiceActivities"), t("activities"), B::Tone::Normal, this);
+  videoPane_ = new B(QStringLiteral("voiceVideoPane"), t("toggle_video_pane"), B::Tone::Normal, this);
+  chatPane_ = new B(QStringLiteral("voiceChatPane"), t("toggle_chat_pane"), B::Tone::Normal, this);
+  chat_ = new B(QStringLiteral("voiceChat"), t("chat_l"), B::Tone::Normal, this);
   auto* settings = new B(QStringLiteral("voiceSettings"), t("settings"), B::Tone::Normal, this);
   auto* leave = new B(QStringLiteral("voiceLeave"), t("leave"), B::Tone::Red, this);
   settings->setLook(QStringLiteral("settings"), false);
   leave->setLook(QStringLiteral("call_end"), false);
-  for (QWidget* w : std::initializer_list<QWidget*>{mic_, ptt_, deafen_, camera_, screen_, pointer_, noise_, settings, leave}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{mic_, ptt_, deafen_, camera_, screen_, pointer_, noise_, soundboard_,
+                                                          watch_, activities_, videoPane_, chatPane_, chat_, settings, leave}) {
     row->addWidget(w);
   }
-  row->addStretch(1);
 
   connect(mic_, &B::clicked, this, [this] { ignoreErrors(toggleMic()); });
   connect(deafen_, &B::clicked, this, [this] {
@@ -51,6 +56,12 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   connect(screen_, &B::clicked, this, [this] { ignoreErrors(toggleScreen()); });
   connect(pointer_, &B::clicked, this, &VoiceControlsBar::togglePointer);
   connect(noise_, &B::clicked, this, &VoiceControlsBar::toggleNoise);
+  connect(soundboard_, &B::clicked, this, &VoiceControlsBar::soundboardRequested);
+  connect(watch_, &B::clicked, this, &VoiceControlsBar::watchTogetherRequested);
+  connect(activities_, &B::clicked, this, &VoiceControlsBar::activitiesRequested);
+  connect(videoPane_, &B::clicked, this, &VoiceControlsBar::videoPaneToggled);
+  connect(chatPane_, &B::clicked, this, &VoiceControlsBar::chatPaneToggled);
+  connect(chat_, &B::clicked, this, &VoiceControlsBar::chatSheetRequested);
   connect(settings, &B::clicked, this, &VoiceControlsBar::settingsRequested);
   connect(leave, &B::clicked, this, [this] { ignoreErrors(this->leave()); });
   connect(&session, &VoiceSession::changed, this, &VoiceControlsBar::refresh);
@@ -69,6 +80,24 @@ void VoiceControlsBar::refresh() {
   pointer_->setVisible(s.screenOn());
   pointer_->setLook(QStringLiteral("ads_click"), AppSettings::desktopPointer);
   noise_->setLook(QStringLiteral("noise_aware"), AppSettings::noise);
+  soundboard_->setVisible(!AppSettings::guildSounds.isEmpty());
+  soundboard_->setLook(QStringLiteral("surround_sound"), false);
+  watch_->setLook(QStringLiteral("smart_display"), s.watchActivity().has_value());
+  activities_->setLook(QStringLiteral("sports_esports"), s.gameActivity().has_value());
+  videoPane_->setVisible(wide_);
+  videoPane_->setLook(showVideo_ ? QStringLiteral("grid_view") : QStringLiteral("grid_off"), showVideo_);
+  chatPane_->setVisible(wide_);
+  chatPane_->setLook(showChat_ ? QStringLiteral("chat") : QStringLiteral("chat_bubble_outline"), showChat_);
+  chat_->setVisible(!wide_);
+  chat_->setLook(QStringLiteral("chat_bubble_outline"), false);
+}
+
+void VoiceControlsBar::setPanes(bool wide, bool showVideo, bool showChat) {
+  if (wide == wide_ && showVideo == showVideo_ && showChat == showChat_) return;
+  wide_ = wide;
+  showVideo_ = showVideo;
+  showChat_ = showChat;
+  refresh();
 }
 
 QCoro::Task<> VoiceControlsBar::toggleMic() {

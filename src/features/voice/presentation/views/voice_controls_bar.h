@@ -15,8 +15,10 @@ class VoiceSession;
 
 // The controls at the foot of the voice page: microphone (or push-to-talk),
 // deafen, camera, screen share with the desktop pointer while sharing,
-// noise suppression, settings and leave. They drive the session directly;
-// leaving and settings go to the page.
+// noise suppression, the soundboard (when the guild has sounds), watch
+// together, the channel's games, the pane toggles of a wide page or the chat of a narrow one,
+// settings and leave. They drive the session directly; what opens on the
+// page goes to the page.
 class VoiceControlsBar : public QWidget {
   Q_OBJECT
  public:
@@ -24,9 +26,17 @@ class VoiceControlsBar : public QWidget {
 
   // Re-reads the session and the settings (the push-to-talk mode may change).
   void refresh();
+  // The page's panes: a wide page toggles them, a narrow one opens the chat.
+  void setPanes(bool wide, bool showVideo, bool showChat);
 
  Q_SIGNALS:
   void settingsRequested();
+  void soundboardRequested();
+  void watchTogetherRequested();
+  void activitiesRequested();
+  void videoPaneToggled();
+  void chatPaneToggled();
+  void chatSheetRequested();
   // The room was left through the leave control.
   void left();
 
@@ -45,6 +55,15 @@ class VoiceControlsBar : public QWidget {
   VoiceControlButton* screen_;
   VoiceControlButton* pointer_;
   VoiceControlButton* noise_;
+  VoiceControlButton* soundboard_;
+  VoiceControlButton* watch_;
+  VoiceControlButton* activities_;
+  VoiceControlButton* videoPane_;
+  VoiceControlButton* chatPane_;
+  VoiceControlButton* chat_;
+  bool wide_ = false;
+  bool showVideo_ = true;
+  bool showChat_ = true;
   bool leaving_ = false;
 };
 
