@@ -20,6 +20,7 @@ struct DemoCall {
   QString from;
   QString kind;  // "direct" or "group"
   QStringList people;  // everyone the call rings, the caller included
+  QStringList declined;  // invitees who turned it down
 };
 
 struct DemoCallState {
@@ -81,7 +82,8 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
   });
   world.onSignedIn("POST", "/dm/call/accept", [callOf, w](const RecordedRequest& r, const QString& me) {
     DemoCall* call = callOf(r, me);
-    if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
+    // Gone: hung up or turned down before the answer came.
+    if (!call) return FakeReply::error(QStringLiteral("call not found"), 410);
     w->push({call->from}, QStringLiteral("CALL_ACCEPTED"), {}, QJsonObject{{"id", call->id}, {"by", me}});
     return FakeReply::json(demoCallEntry(*call, me));
   });
@@ -89,7 +91,17 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
     DemoCall* call = callOf(r, me);
     if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
     w->push({call->from}, QStringLiteral("CALL_DECLINED"), {}, QJsonObject{{"id", call->id}});
-    if (call->kind == QLatin1String("direct")) state->calls.remove(call->id);
+    if (!call->declined.contains(me, Qt::CaseInsensitive)) call->declined.append(me);
+    // A group call goes on while someone it rang may still answer; once
+    // every invitee who can answer (an account, not a made-up person) has
+    // said no, it is over for the caller too.
+    QStringList canAnswer = demoCallOthers(*call, call->from);
+    canAnswer.removeIf([w](const QString& p) { return w->userNamed(p) == nullptr; });
+    const bool everyoneSaidNo = call->declined.size() >= canAnswer.size();
+    if (call->kind == QLatin1String("group") && everyoneSaidNo) {
+      w->push({call->from}, QStringLiteral("CALL_ENDED"), {}, QJsonObject{{"id", call->id}});
+    }
+    if (call->kind == QLatin1String("direct") || everyoneSaidNo) state->calls.remove(call->id);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   world.onSignedIn("POST", "/dm/call/end", [callOf, state, w](const RecordedRequest& r, const QString& me) {
