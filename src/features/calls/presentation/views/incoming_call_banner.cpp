@@ -8,6 +8,7 @@
 #include "features/voice/presentation/widgets/voice_control_button.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -36,7 +37,7 @@ class CallerNameLabel : public QLabel {
  public:
   CallerNameLabel(const QString& name, QWidget* parent) : QLabel(name, parent) {
     setTextFormat(Qt::PlainText);
-    setToolTip(name);
+    setPlainToolTip(this, name);
   }
 
  protected:

@@ -67,7 +67,9 @@ class GameVoiceDragBar : public QWidget {
 
 // A round letter avatar: a green ring while talking, the letter dim while muted.
 QLabel* gameVoiceAvatar(const VoiceMember& m, int size, QWidget* parent) {
-  auto* avatar = new QLabel(gameVoiceInitial(m.name), parent);
+  auto* avatar = new QLabel(parent);
+  avatar->setTextFormat(Qt::PlainText);
+  avatar->setText(gameVoiceInitial(m.name));
   avatar->setObjectName(QStringLiteral("gameVoiceAvatar_") + m.name);
   avatar->setFixedSize(size, size);
   avatar->setAlignment(Qt::AlignCenter);
@@ -375,7 +377,9 @@ QWidget* GameVoiceOverlay::buildAvatarStrip(QWidget* parent) {
   const GameVoiceAvatars avatars = gameVoiceAvatars(session_->members());
   for (const VoiceMember& m : avatars.shown) row->addWidget(gameVoiceAvatar(m, 30, strip));
   if (avatars.more > 0) {
-    auto* more = new QLabel(QStringLiteral("+%1").arg(avatars.more), strip);
+    auto* more = new QLabel(strip);
+    more->setTextFormat(Qt::PlainText);
+    more->setText(QStringLiteral("+%1").arg(avatars.more));
     more->setObjectName(QStringLiteral("gameVoiceAvatarsMore"));
     more->setStyleSheet(QStringLiteral("color: white;"));
     row->addWidget(more);
