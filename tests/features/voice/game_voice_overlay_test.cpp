@@ -179,6 +179,30 @@ TEST_F(GameVoiceOverlayTest, MeetingAndCallRoomsHaveNoChat) {
   }
 }
 
+TEST_F(GameVoiceOverlayTest, TheDocksChatOpensInASheetAndComesBack) {
+  joinWithVideo();
+  GameVoiceOverlay* o = open(QSize(820, 560));
+  QWidget* chat = o->chatPage();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_FALSE(chat->isVisible()) << "the dock shows no chat of its own";
+  QTest::mouseClick(o->findChild<QAbstractButton*>("gameVoiceChat"), Qt::LeftButton);
+  ASSERT_NE(o->chatSheet(), nullptr);
+  EXPECT_TRUE(o->chatSheet()->isAncestorOf(chat));
+  EXPECT_EQ(o->chatSheet()->findChild<QWidget*>("gameVoiceChatSheetBody")->height(), qRound(window->height() * 0.78));
+  // The room's changes leave the sheet and its chat alone.
+  room()->setSpeaking("cam0", true);
+  settle();
+  settle();
+  ASSERT_NE(o->chatSheet(), nullptr);
+  EXPECT_TRUE(o->chatSheet()->isAncestorOf(chat));
+  // A tap beside the sheet closes it; the same chat waits in the overlay.
+  QTest::mouseClick(o->chatSheet(), Qt::LeftButton, {}, QPoint(10, 10));
+  settle();
+  EXPECT_EQ(o->chatSheet(), nullptr);
+  EXPECT_EQ(o->chatPage(), chat);
+  EXPECT_EQ(chat->parentWidget(), o);
+}
+
 TEST_F(GameVoiceOverlayTest, TheViewerClosesWhenItsVideoLeaves) {
   joinWithVideo();
   GameVoiceOverlay* o = open(QSize(1400, 900));

@@ -190,8 +190,12 @@ void GameVoiceOverlay::rebuild() {
                             width(), height(), params_.compact, expanded_);
   syncVideoClaim(layout_.videoClaim);
 
-  // Views that live on across builds go back to the overlay first.
-  if (chat_) {
+  // The chat sheet belongs to the dock; another form closes it.
+  const bool sheetStays = chatSheet_ && !layout_.gameOnly && !layout_.wide && expanded_;
+  if (chatSheet_ && !sheetStays) closeChatSheet();
+  // Views that live on across builds go back to the overlay first (the chat
+  // stays in an open sheet).
+  if (chat_ && !sheetStays) {
     chat_->setParent(this);
     chat_->hide();
   }
@@ -229,8 +233,6 @@ void GameVoiceOverlay::rebuild() {
     } else {
       dock_ = buildDock(chrome_, tiles);
     }
-  } else if (chatSheet_) {
-    chatSheet_->deleteLater();
   }
   rebuilding_ = false;
   place();
@@ -586,6 +588,15 @@ void GameVoiceOverlay::openViewer(const VoiceTile& tile) {
   new GameVideoViewer(*session_, tile, window());
 }
 
+// The chat goes back to the overlay, kept for the next opening.
+void GameVoiceOverlay::closeChatSheet() {
+  if (chat_ && chatSheet_ && chatSheet_->isAncestorOf(chat_)) {
+    chat_->setParent(this);
+    chat_->hide();
+  }
+  delete chatSheet_;
+}
+
 void GameVoiceOverlay::openChatSheet() {
   if (chatSheet_ || !chat_) return;
   QWidget* host = window();
@@ -610,16 +621,8 @@ void GameVoiceOverlay::openChatSheet() {
   chat_->setParent(sheet);
   chat_->show();
   column->addWidget(chat_, 1);
-  // A tap beside the sheet closes it; the chat goes back to the overlay.
-  backdrop->installEventFilter(new GameVoiceTapFilter(
-      [this, backdrop] {
-        if (chat_) {
-          chat_->setParent(this);
-          chat_->hide();
-        }
-        backdrop->deleteLater();
-      },
-      backdrop));
+  // A tap beside the sheet closes it.
+  backdrop->installEventFilter(new GameVoiceTapFilter([this] { closeChatSheet(); }, backdrop));
   chatSheet_ = backdrop;
   backdrop->show();
   backdrop->raise();

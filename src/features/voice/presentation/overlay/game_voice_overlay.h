@@ -40,6 +40,7 @@ class GameVoiceOverlay : public QWidget {
   std::optional<double> split() const { return split_; }
   bool videoClaimed() const { return claimHeld_; }
   QWidget* chatPage() const { return chat_; }
+  QWidget* chatSheet() const { return chatSheet_; }
 
   // The divider and the handle, as the pointer drags them.
   void dragDivider(double dx);
@@ -60,6 +61,7 @@ class GameVoiceOverlay : public QWidget {
   bool chatAvailable() const;
   void ensureChat();
   void openChatSheet();
+  void closeChatSheet();
   void openViewer(const VoiceTile& tile);
   void syncVideoClaim(bool claim);
   double panelBodyHeight() const;
