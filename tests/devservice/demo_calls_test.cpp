@@ -80,6 +80,30 @@ TEST_F(DemoCallsTest, OnlyTheCallsPeopleMayAnswerIt) {
   EXPECT_EQ(firstHttp.post("/dm/call/start", QJsonObject{{"peer", first.username}}).status, 400);
 }
 
+// With a media server named, each side gets a signed token of its own for
+// the server's room, so two clients in two processes meet there.
+TEST(DemoCallsMedia, WithAMediaServerEachSideGetsItsOwnSignedToken) {
+  qputenv("TAVRUNE_JANUS_URL", "ws://media.test:8188");
+  const DemoAccount first;
+  const DemoAccount second = secondDemoAccount(first);
+  FakeService service;
+  installDemoData(service, first);
+  qunsetenv("TAVRUNE_JANUS_URL");
+  DemoHttp firstHttp{service, first.token};
+  DemoHttp secondHttp{service, second.token};
+  const DemoReply started = firstHttp.post("/dm/call/start", QJsonObject{{"peer", second.username}});
+  ASSERT_EQ(started.status, 200);
+  const QString id = started.object().value("call").toObject().value("id").toString();
+  const DemoReply taken = secondHttp.post("/dm/call/accept", QJsonObject{{"id", id}});
+  ASSERT_EQ(taken.status, 200);
+  for (const DemoReply* reply : {&started, &taken}) {
+    EXPECT_EQ(reply->object().value("url").toString(), "ws://media.test:8188/?room=1234");
+    EXPECT_FALSE(reply->object().value("token").toString().startsWith(first.username + ":"))
+        << "a signed token, not the in-process room's";
+  }
+  EXPECT_NE(started.object().value("token"), taken.object().value("token"));
+}
+
 }  // namespace
 
 }  // namespace tavrune::devservice
