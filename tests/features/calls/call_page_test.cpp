@@ -82,6 +82,23 @@ TEST_F(CallPageTest, HangingUpHereEndsTheCallAndClosesThePage) {
   EXPECT_FALSE(calls.active().has_value());
 }
 
+// Under another page (settings opened from the controls) the page waits to
+// be on top before it goes back, or it would close the page above it.
+TEST_F(CallPageTest, ACoveredPageClosesOnlyOnceOnTopAgain) {
+  startCall();
+  CallPage page(*voice, calls);
+  page.show();
+  QSignalSpy back(&page, &CallPage::backRequested);
+  page.hide();
+  event(QStringLiteral("CALL_ENDED"), QStringLiteral("c1"));
+  drain();
+  EXPECT_EQ(back.count(), 0);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return back.count() > 0; }));
+  drain();
+  EXPECT_EQ(back.count(), 1);
+}
+
 TEST_F(CallPageTest, OpenedWithoutACallItStaysAndSaysSo) {
   CallPage page(*voice, calls);
   page.show();

@@ -64,16 +64,26 @@ void CallPage::refresh() {
   // Opened with no call, it only says so.
   if (calls_ && calls_->active()) sawCall_ = true;
   const bool over = !calls_ || (!calls_->active() && !calls_->busy());
-  if (over && sawCall_ && !closeQueued_) {
-    closeQueued_ = true;
-    QMetaObject::invokeMethod(this, &CallPage::backRequested, Qt::QueuedConnection);
+  if (over && sawCall_) closeWhenShown();
+}
+
+// Going back from a page covered by another would close that one instead:
+// a covered page waits until it is on top again.
+void CallPage::closeWhenShown() {
+  if (closeQueued_) return;
+  if (!isVisible()) {
+    closePending_ = true;
+    return;
   }
+  closeQueued_ = true;
+  QMetaObject::invokeMethod(this, &CallPage::backRequested, Qt::QueuedConnection);
 }
 
 // While the page shows the call, its video is on screen: the floating
 // window stays away.
 void CallPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (closePending_) closeWhenShown();
   QPointer<CallPage> self(this);
   QMetaObject::invokeMethod(
       this,

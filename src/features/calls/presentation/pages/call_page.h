@@ -37,6 +37,7 @@ class CallPage : public QWidget {
  private:
   void refresh();
   void releaseView();
+  void closeWhenShown();
 
   QPointer<VoiceSession> session_;
   QPointer<CallService> calls_;
@@ -46,6 +47,7 @@ class CallPage : public QWidget {
   VoiceControlsBar* controls_;
   bool sawCall_ = false;
   bool closeQueued_ = false;
+  bool closePending_ = false;
   bool viewClaimed_ = false;
 };
 
