@@ -127,6 +127,8 @@ GameVoiceOverlay::GameVoiceOverlay(VoiceSession& session, QWidget* game, Params 
 }
 
 GameVoiceOverlay::~GameVoiceOverlay() {
+  // The sheet lies over the window, not the overlay: it goes with it.
+  delete chatSheet_;
   // A claim made is released at once on closing.
   if (claimHeld_ && session_) session_->releaseView();
   claimHeld_ = false;
