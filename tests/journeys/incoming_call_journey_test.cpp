@@ -63,6 +63,35 @@ TEST_F(IncomingCallJourney, ARingIsTakenFromTheBannerAndEndsWhenTheCallerHangsUp
   EXPECT_EQ(client.received("POST", "/dm/call/end"), 1) << "the callee sends no end of its own";
 }
 
+// The other way round: the signed-in account calls the second one from their
+// conversation; the second takes the call and hangs up, and the client leaves
+// the room without an end of its own.
+TEST_F(IncomingCallJourney, ACallToTheSecondAccountEndsWhenItHangsUp) {
+  if (stopped()) return;
+  const QString peer = devservice::secondDemoAccount(client.account()).username;
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_dms")));
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("new_message_button")));
+  QWidget* prompt = JourneyClient::waitFor(QStringLiteral("new_message_dialog"));
+  ASSERT_NE(prompt, nullptr) << "the new-message dialog did not open";
+  JourneyClient::type(prompt->findChild<QWidget*>(QStringLiteral("prompt_field_0")), peer);
+  JourneyClient::click(prompt->findChild<QWidget*>(QStringLiteral("prompt_ok")));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr);
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("call_button")));
+  ASSERT_TRUE(JourneyClient::settle([] { return CallService::instance().active().has_value(); }));
+  const QString id = CallService::instance().active()->id;
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr);
+
+  EXPECT_TRUE(postAsSecond("/dm/call/accept", QJsonObject{{"id", id}}).contains("token"));
+  EXPECT_TRUE(CallService::instance().active().has_value()) << "taking the call keeps it";
+  postAsSecond("/dm/call/end", QJsonObject{{"id", id}});
+  EXPECT_TRUE(JourneyClient::settle([] { return !CallService::instance().active().has_value(); }));
+  EXPECT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }));
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr) << "back in the conversation";
+  client.settleRequests();
+  EXPECT_EQ(client.received("POST", "/dm/call/end"), 1) << "the caller sends no end of its own";
+}
+
 }  // namespace
 
 }  // namespace tavrune::journeys
