@@ -81,6 +81,7 @@ const QHash<int, QString>& titleKeys() {
       {int(RouteId::Threads), QStringLiteral("page_threads")},
       {int(RouteId::TextChannel), QStringLiteral("page_channel")},
       {int(RouteId::GroupDm), QStringLiteral("page_group_dm")},
+      {int(RouteId::Call), QStringLiteral("page_call")},
       {int(RouteId::GuildInvites), QStringLiteral("page_guild_invites")},
       {int(RouteId::GuildAutomod), QStringLiteral("page_guild_automod")},
       {int(RouteId::GuildEvents), QStringLiteral("page_guild_events")},

@@ -8,6 +8,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/revision_counter.h"
 #include "core/router/router.h"
+#include "features/calls/presentation/views/incoming_call_banner.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
@@ -96,7 +97,7 @@ void TavruneApp::rebuild() {
   routerView_->setAutoFillBackground(true);
   layers_ << routerView_;
   layers_ << new EmptyLayer(QStringLiteral("voice_pip"), this);
-  layers_ << new EmptyLayer(QStringLiteral("incoming_call_banner"), this);
+  layers_ << new IncomingCallBanner(this);
   layers_ << new EmptyLayer(QStringLiteral("meeting_return_pill"), this);
   gate_ = new UpdateGate(this);
   banner_ = new ServiceStatusBanner(this);

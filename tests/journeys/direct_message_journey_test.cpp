@@ -90,6 +90,15 @@ TEST_F(DirectMessageJourney, TheCallButtonStartsACallWithThePeer) {
   if (CallService::instance().active()) {
     EXPECT_EQ(CallService::instance().active()->from, client.account().username);
   }
+  // The call's page opens over the conversation; hanging up there ends the
+  // call at the service and returns to the conversation.
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr) << "the call's page did not open";
+  QWidget* leave = JourneyClient::waitFor(QStringLiteral("voiceLeave"));
+  ASSERT_NE(leave, nullptr) << "no way to hang up";
+  JourneyClient::click(leave);
+  ASSERT_TRUE(client.settleReceived("POST", "/dm/call/end"));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }));
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr) << "not back in the conversation";
 }
 
 }  // namespace tavrune::journeys

@@ -1,7 +1,11 @@
 // Demo routes of direct and group calls: the service keeps each call, rings
-// the other side over the gateway and hands both sides the credentials of
-// the call's in-process media room "call:<id>".
+// the other side over the gateway and hands each side its own credentials
+// for the call's media room "call:<id>": the in-process room, or with
+// TAVRUNE_JANUS_URL set a signed token for the media server's room
+// (TAVRUNE_JANUS_ROOM, as for voice channels), so two clients in two
+// processes hear each other.
 #include "demo_world.h"
+#include "support/media_room_tokens.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,6 +24,7 @@ struct DemoCall {
   QString from;
   QString kind;  // "direct" or "group"
   QStringList people;  // everyone the call rings, the caller included
+  QStringList declined;  // invitees who turned it down
 };
 
 struct DemoCallState {
@@ -31,13 +36,40 @@ QJsonObject demoCallJson(const DemoCall& call) {
   return QJsonObject{{"id", call.id}, {"from", call.from}, {"kind", call.kind}, {"room", "call:" + call.id}};
 }
 
-// The reply of a start or an accept: the call and the way into its room.
-QJsonObject demoCallEntry(const DemoCall& call, const QString& me) {
-  const QString room = QStringLiteral("call:") + call.id;
-  return QJsonObject{{"call", demoCallJson(call)},
-                     {"url", QStringLiteral("loopback://media/") + room},
-                     {"token", me + QLatin1Char(':') + room}};
-}
+// Where the media of calls goes, and the tokens handed out for it.
+struct DemoCallMedia {
+  QString janus;
+  QString janusRoom;
+  std::shared_ptr<testing::MediaRoomTokens> tokens;
+
+  static DemoCallMedia fromEnvironment() {
+    return DemoCallMedia{qEnvironmentVariable("TAVRUNE_JANUS_URL"),
+                         qEnvironmentVariable("TAVRUNE_JANUS_ROOM", QStringLiteral("1234")),
+                         std::make_shared<testing::MediaRoomTokens>(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")),
+                                                                    qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET"))};
+  }
+
+  // The reply of a start or an accept: the call and `me`'s way into its
+  // room; an error when the media server took no token.
+  FakeReply entry(const DemoCall& call, const QString& me) const {
+    const QString room = QStringLiteral("call:") + call.id;
+    if (janus.isEmpty()) {
+      return FakeReply::json(QJsonObject{{"call", demoCallJson(call)},
+                                         {"url", QStringLiteral("loopback://media/") + room},
+                                         {"token", me + QLatin1Char(':') + room}});
+    }
+    const std::optional<QString> token = tokens->issue(me, room, janusRoom.toLongLong());
+    if (!token) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
+    return FakeReply::json(QJsonObject{{"call", demoCallJson(call)},
+                                       {"url", janus + QStringLiteral("/?room=") + janusRoom},
+                                       {"token", *token}});
+  }
+
+  // Nobody gets in with a token of a call that is over.
+  void revoke(const DemoCall& call) const {
+    for (const QString& p : call.people) tokens->revoke(p, QStringLiteral("call:") + call.id);
+  }
+};
 
 QStringList demoCallOthers(const DemoCall& call, const QString& me) {
   QStringList others = call.people;
@@ -49,6 +81,7 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
   DemoWorld& world = DemoWorld::of(service);
   DemoWorld* w = &world;
   auto state = std::make_shared<DemoCallState>();
+  const DemoCallMedia media = DemoCallMedia::fromEnvironment();
   const auto callOf = [state](const RecordedRequest& r, const QString& me) -> DemoCall* {
     auto it = state->calls.find(bodyText(r.jsonObject(), "id"));
     if (it == state->calls.end()) return nullptr;
@@ -56,7 +89,7 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
     return mine ? &*it : nullptr;
   };
 
-  world.onSignedIn("POST", "/dm/call/start", [state, w](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/dm/call/start", [state, w, media](const RecordedRequest& r, const QString& me) {
     const QString peer = bodyText(r.jsonObject(), "peer").trimmed();
     const QString group = bodyText(r.jsonObject(), "group").trimmed();
     DemoCall call;
@@ -74,28 +107,47 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
       call.people = QStringList{me, peer};
     }
     call.id = QString::number(state->next++);
+    const FakeReply entry = media.entry(call, me);
+    if (entry.status != 200) return entry;
     state->calls.insert(call.id, call);
     w->push(demoCallOthers(call, me), QStringLiteral("CALL_RING"), {},
             QJsonObject{{"id", call.id}, {"from", me}, {"kind", call.kind}});
-    return FakeReply::json(demoCallEntry(call, me));
+    return entry;
   });
-  world.onSignedIn("POST", "/dm/call/accept", [callOf, w](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/dm/call/accept", [callOf, w, media](const RecordedRequest& r, const QString& me) {
     DemoCall* call = callOf(r, me);
-    if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
+    // Gone: hung up or turned down before the answer came.
+    if (!call) return FakeReply::error(QStringLiteral("call not found"), 410);
+    const FakeReply entry = media.entry(*call, me);
+    if (entry.status != 200) return entry;
     w->push({call->from}, QStringLiteral("CALL_ACCEPTED"), {}, QJsonObject{{"id", call->id}, {"by", me}});
-    return FakeReply::json(demoCallEntry(*call, me));
+    return entry;
   });
-  world.onSignedIn("POST", "/dm/call/decline", [callOf, state, w](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/dm/call/decline", [callOf, state, w, media](const RecordedRequest& r, const QString& me) {
     DemoCall* call = callOf(r, me);
     if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
     w->push({call->from}, QStringLiteral("CALL_DECLINED"), {}, QJsonObject{{"id", call->id}});
-    if (call->kind == QLatin1String("direct")) state->calls.remove(call->id);
+    if (!call->declined.contains(me, Qt::CaseInsensitive)) call->declined.append(me);
+    // A group call goes on while someone it rang may still answer; once
+    // every invitee who can answer (an account, not a made-up person) has
+    // said no, it is over for the caller too.
+    QStringList canAnswer = demoCallOthers(*call, call->from);
+    canAnswer.removeIf([w](const QString& p) { return w->userNamed(p) == nullptr; });
+    const bool everyoneSaidNo = call->declined.size() >= canAnswer.size();
+    if (call->kind == QLatin1String("group") && everyoneSaidNo) {
+      w->push({call->from}, QStringLiteral("CALL_ENDED"), {}, QJsonObject{{"id", call->id}});
+    }
+    if (call->kind == QLatin1String("direct") || everyoneSaidNo) {
+      media.revoke(*call);
+      state->calls.remove(call->id);
+    }
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  world.onSignedIn("POST", "/dm/call/end", [callOf, state, w](const RecordedRequest& r, const QString& me) {
+  world.onSignedIn("POST", "/dm/call/end", [callOf, state, w, media](const RecordedRequest& r, const QString& me) {
     DemoCall* call = callOf(r, me);
     if (!call) return FakeReply::error(QStringLiteral("call not found"), 404);
     const DemoCall ended = *call;
+    media.revoke(ended);
     state->calls.remove(ended.id);
     w->push(demoCallOthers(ended, me), QStringLiteral("CALL_ENDED"), {}, QJsonObject{{"id", ended.id}});
     return FakeReply::json(QJsonObject{{"ok", true}});

@@ -32,6 +32,8 @@ void CallService::detach() {
   voiceSubscription_ = {};
   incoming_.reset();
   active_.reset();
+  endedIds_.clear();
+  declinedIds_.clear();
   Q_EMIT changed();
 }
 
@@ -45,8 +47,12 @@ void CallService::onGatewayEvent(const GwEvent& event) {
     if (active_) Q_EMIT changed();
   } else if (event.t == QLatin1String("CALL_DECLINED") || event.t == QLatin1String("CALL_ENDED")) {
     const QString id = json::text(event.d.value(QLatin1String("id")));
+    const bool declined = event.t == QLatin1String("CALL_DECLINED");
+    (declined ? declinedIds_ : endedIds_).insert(id);
     if (incoming_ && incoming_->id == id) incoming_.reset();
-    if (active_ && active_->id == id) {
+    // One invitee turning a group call down leaves it running for the rest.
+    const bool over = active_ && active_->id == id && !(declined && active_->isGroup());
+    if (over) {
       active_.reset();
       if (voice_) voice_->leave();
     }
@@ -54,10 +60,14 @@ void CallService::onGatewayEvent(const GwEvent& event) {
   }
 }
 
+bool CallService::endedMeanwhile(const DirectCall& call) const {
+  if (endedIds_.contains(call.id)) return true;
+  return declinedIds_.contains(call.id) && !call.isGroup();
+}
+
 void CallService::onVoiceChanged() {
   if (!active_ || !voice_) return;
-  const QString room = QStringLiteral("call:") + active_->id;
-  if (voice_->room() && !voice_->channelId().isEmpty() && voice_->channelId() == room) return;
+  if (voice_->room() && !voice_->channelId().isEmpty() && voice_->channelId() == active_->room()) return;
   // The user left the call's room: hung up, moved elsewhere or lost it.
   const DirectCall ended = *active_;
   active_.reset();
@@ -71,6 +81,18 @@ QCoro::Task<std::optional<QString>> CallService::start(QString me, QString peer,
   std::shared_ptr<HttpClient> client = client_;
   busy_ = true;
   Q_EMIT changed();
+  if (active_) {
+    // A new call hangs up the one in progress; the service hears of it.
+    const DirectCall previous = *active_;
+    active_.reset();
+    Q_EMIT changed();
+    endCall(previous);
+    if (voice_) {
+      QCoro::Task<> leaving = voice_->leave();
+      co_await leaving;
+      if (!self) co_return std::nullopt;
+    }
+  }
   QJsonObject body;
   if (!peer.isEmpty()) body.insert(QStringLiteral("peer"), peer);
   if (!group.isEmpty()) body.insert(QStringLiteral("group"), group);
@@ -97,17 +119,56 @@ QCoro::Task<std::optional<QString>> CallService::start(QString me, QString peer,
   co_return QStringLiteral("error_short");
 }
 
+QCoro::Task<std::optional<QString>> CallService::accept(QString me) {
+  if (!incoming_ || busy_ || !client_) co_return std::nullopt;
+  QPointer<CallService> self(this);
+  std::shared_ptr<HttpClient> client = client_;
+  const DirectCall ringing = *incoming_;
+  busy_ = true;
+  Q_EMIT changed();
+  PostJsonResult reply;
+  try {
+    QCoro::Task<PostJsonResult> posting =
+        dioPostJson(*client, QStringLiteral("/dm/call/accept"), QJsonObject{{"id", ringing.id}});
+    reply = co_await posting;
+  } catch (...) {
+    reply = PostJsonResult{};
+  }
+  if (!self) co_return std::nullopt;
+  incoming_.reset();
+  Q_EMIT changed();
+  if (reply.status >= 200 && reply.status < 300) {
+    QCoro::Task<> entering = enterCall(reply.json, ringing.from, me);
+    co_await entering;
+    if (!self) co_return std::nullopt;
+    busy_ = false;
+    Q_EMIT changed();
+    co_return std::nullopt;
+  }
+  busy_ = false;
+  Q_EMIT changed();
+  if (reply.status == 410) co_return std::nullopt;
+  co_return QStringLiteral("error_short");
+}
+
+void CallService::decline() {
+  const std::optional<DirectCall> ringing = incoming_;
+  incoming_.reset();
+  Q_EMIT changed();
+  if (ringing && client_) postAndForget(client_, QStringLiteral("/dm/call/decline"), QJsonObject{{"id", ringing->id}});
+}
+
 QCoro::Task<> CallService::enterCall(QJsonObject reply, QString title, QString me) {
   const QJsonValue call = reply.value(QStringLiteral("call"));
   const QString token = json::text(reply.value(QStringLiteral("token")));
   const QString url = json::text(reply.value(QStringLiteral("url")));
   if (!call.isObject() || token.isEmpty() || url.isEmpty() || !voice_) co_return;
-  const QJsonObject callMap = call.toObject();
-  active_ = DirectCall::fromJson(callMap);
+  const DirectCall entered = DirectCall::fromJson(call.toObject());
+  if (entered.id.isEmpty() || endedMeanwhile(entered)) co_return;
+  active_ = entered;
   Q_EMIT changed();
   QPointer<VoiceSession> voice = voice_;
-  QCoro::Task<> joining =
-      voice->joinMeeting(token, url, false, json::text(callMap.value(QStringLiteral("room"))), title, me);
+  QCoro::Task<> joining = voice->joinMeeting(token, url, false, entered.room(), title, me);
   co_await joining;
 }
 

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <qcoro/qcorotask.h>
 
@@ -43,7 +44,13 @@ class CallService : public QObject {
   // left empty) and joins its room. Answers nothing on success (or when a
   // start is already under way), else the service's error text or
   // "error_short".
+  // A call already running is ended first.
   QCoro::Task<std::optional<QString>> start(QString me, QString peer, QString group);
+  // Takes the ringing call and joins its room. Answers nothing on success,
+  // when nothing rings or the call is gone (410), else "error_short".
+  QCoro::Task<std::optional<QString>> accept(QString me);
+  // Refuses the ringing call; the answer of the service is not waited for.
+  void decline();
 
  Q_SIGNALS:
   void changed();
@@ -53,6 +60,9 @@ class CallService : public QObject {
   void onVoiceChanged();
   void endCall(const DirectCall& call);
   QCoro::Task<> enterCall(QJsonObject reply, QString title, QString me);
+  // Whether the call was declined or ended while its start or accept was
+  // under way (the event can beat the reply).
+  bool endedMeanwhile(const DirectCall& call) const;
 
   std::shared_ptr<HttpClient> client_;
   QPointer<VoiceSession> voice_;
@@ -61,6 +71,9 @@ class CallService : public QObject {
   std::optional<DirectCall> incoming_;
   std::optional<DirectCall> active_;
   bool busy_ = false;
+  // Ids the service said were ended or declined, for replies still on their way.
+  QSet<QString> endedIds_;
+  QSet<QString> declinedIds_;
 };
 
 }  // namespace tavrune

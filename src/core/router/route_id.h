@@ -62,6 +62,8 @@ enum class RouteId {
   Threads,
   TextChannel,
   GroupDm,
+  // The direct or group call the user is in.
+  Call,
   GuildInvites,
   GuildAutomod,
   GuildEvents,

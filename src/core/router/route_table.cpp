@@ -69,6 +69,7 @@ QList<RouteDef> buildTable() {
       page(R::Threads, "/channel/:channelId/threads"),
       page(R::TextChannel, "/channel/:channelId"),
       page(R::GroupDm, "/group/:id"),
+      page(R::Call, "/call"),
       page(R::GuildInvites, "/guild/:id/invites"),
       page(R::GuildAutomod, "/guild/:id/automod"),
       page(R::GuildEvents, "/guild/:id/events"),

@@ -1,0 +1,39 @@
+#include "core/call/call_service.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/router/feature_pages.h"
+#include "core/voice_session/voice_session.h"
+#include "features/calls/presentation/pages/call_page.h"
+
+namespace tavrune {
+
+// The page of the running call, opened over whatever page the user is on
+// whenever a call is entered (started from a conversation or taken from the
+// ringing banner).
+void registerCallsPages(const FeaturePages& pages) {
+  pages.add(RouteId::Call, [push = pages.push(), back = pages.back()](const RouteMatch&) -> QWidget* {
+    CallService& calls = hasAppContainer() ? *appContainer().read(callServiceProvider) : CallService::instance();
+    VoiceSession& voice = hasAppContainer() ? *appContainer().read(voiceSessionProvider) : VoiceSession::instance();
+    auto* page = new CallPage(voice, calls, nullptr);
+    QObject::connect(page, &CallPage::backRequested, page, back);
+    QObject::connect(page, &CallPage::pushRequested, page, push);
+    return page;
+  });
+  // One follower for the frame of the latest registration.
+  static QMetaObject::Connection follower;
+  QObject::disconnect(follower);
+  auto shown = std::make_shared<QString>();
+  follower = QObject::connect(&CallService::instance(), &CallService::changed, &CallService::instance(),
+                              [push = pages.push(), shown] {
+                                const std::optional<DirectCall>& active = CallService::instance().active();
+                                if (!active) {
+                                  shown->clear();
+                                  return;
+                                }
+                                if (*shown == active->id) return;
+                                *shown = active->id;
+                                push(QStringLiteral("/call"));
+                              });
+}
+
+}  // namespace tavrune

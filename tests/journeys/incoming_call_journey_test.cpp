@@ -1,0 +1,97 @@
+// The second demo account calls the signed-in one through the stand-in: the
+// ringing banner shows over the page, taking the call opens its page in the
+// call's room, and the caller hanging up closes it.
+#include "journey_client.h"
+#include "journey_fixture.h"
+
+#include "core/call/call_service.h"
+#include "core/voice_session/voice_session.h"
+#include "demo_data.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+namespace {
+
+class IncomingCallJourney : public SignedInJourney {
+ protected:
+  // A request of the second account, straight to the stand-in.
+  QJsonObject postAsSecond(const QString& path, const QJsonObject& body) {
+    const devservice::DemoAccount second = devservice::secondDemoAccount(client.account());
+    QNetworkRequest request(QUrl(client.service().baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + second.token.toUtf8());
+    QNetworkReply* reply = net_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    JourneyClient::settle([reply] { return reply->isFinished(); });
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+  }
+
+ private:
+  QNetworkAccessManager net_;
+};
+
+TEST_F(IncomingCallJourney, ARingIsTakenFromTheBannerAndEndsWhenTheCallerHangsUp) {
+  if (stopped()) return;
+  const QJsonObject started = postAsSecond("/dm/call/start", QJsonObject{{"peer", client.account().username}});
+  const QString id = started.value("call").toObject().value("id").toString();
+  ASSERT_FALSE(id.isEmpty()) << "the stand-in started no call";
+
+  QWidget* card = JourneyClient::waitFor(QStringLiteral("call_banner_card"));
+  ASSERT_NE(card, nullptr) << "no ringing banner";
+  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("call_banner_caller"))->text(),
+            devservice::secondDemoAccount(client.account()).username);
+  JourneyClient::click(card->findChild<QWidget*>(QStringLiteral("call_banner_accept")));
+  ASSERT_TRUE(client.settleReceived("POST", "/dm/call/accept"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr) << "the call's page did not open";
+  EXPECT_TRUE(JourneyClient::settle([&id] { return VoiceSession::instance().channelId() == "call:" + id; }))
+      << "not in the call's room";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("call_banner_card")), nullptr);
+
+  postAsSecond("/dm/call/end", QJsonObject{{"id", id}});
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }))
+      << "the page stayed after the caller hung up";
+  EXPECT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  EXPECT_EQ(client.received("POST", "/dm/call/end"), 1) << "the callee sends no end of its own";
+}
+
+// The other way round: the signed-in account calls the second one from their
+// conversation; the second takes the call and hangs up, and the client leaves
+// the room without an end of its own.
+TEST_F(IncomingCallJourney, ACallToTheSecondAccountEndsWhenItHangsUp) {
+  if (stopped()) return;
+  const QString peer = devservice::secondDemoAccount(client.account()).username;
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_dms")));
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("new_message_button")));
+  QWidget* prompt = JourneyClient::waitFor(QStringLiteral("new_message_dialog"));
+  ASSERT_NE(prompt, nullptr) << "the new-message dialog did not open";
+  JourneyClient::type(prompt->findChild<QWidget*>(QStringLiteral("prompt_field_0")), peer);
+  JourneyClient::click(prompt->findChild<QWidget*>(QStringLiteral("prompt_ok")));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr);
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("call_button")));
+  ASSERT_TRUE(JourneyClient::settle([] { return CallService::instance().active().has_value(); }));
+  const QString id = CallService::instance().active()->id;
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr);
+
+  EXPECT_TRUE(postAsSecond("/dm/call/accept", QJsonObject{{"id", id}}).contains("token"));
+  EXPECT_TRUE(CallService::instance().active().has_value()) << "taking the call keeps it";
+  postAsSecond("/dm/call/end", QJsonObject{{"id", id}});
+  EXPECT_TRUE(JourneyClient::settle([] { return !CallService::instance().active().has_value(); }));
+  EXPECT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }));
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr) << "back in the conversation";
+  client.settleRequests();
+  EXPECT_EQ(client.received("POST", "/dm/call/end"), 1) << "the caller sends no end of its own";
+}
+
+}  // namespace
+
+}  // namespace tavrune::journeys
