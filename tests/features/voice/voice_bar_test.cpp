@@ -76,6 +76,22 @@ TEST_F(VoiceBarTest, ButtonsDriveTheSessionAndATapReturnsToTheRoom) {
   EXPECT_TRUE(b->isHidden());
 }
 
+// A call's room is in no guild: the frame cannot open it, so the bar opens
+// it as a page of its own instead of doing nothing.
+TEST_F(VoiceBarTest, ATapOnARoomTheFrameCannotOpenOpensItAsAPage) {
+  await(voice->join("call:42", "ann", "", "tok-b", "bob", false, {}, 20));
+  settle();
+  auto* b = new VoiceBar(*voice, &gateway, [this](const QString& id) {
+    opened << id;
+    return false;
+  }, window.get());
+  QStringList pushed;
+  QObject::connect(b, &VoiceBar::pushRequested, b, [&pushed](const QString& location) { pushed << location; });
+  QTest::mouseClick(b->findChild<QWidget*>("voiceBarOpen"), Qt::LeftButton);
+  EXPECT_EQ(opened, QStringList{"call:42"});
+  EXPECT_EQ(pushed, QStringList{"/voice/call%3A42"});
+}
+
 TEST(VoiceBarPing, ColoursByLatency) {
   EXPECT_FALSE(VoiceBar::pingColour(-1).has_value());
   struct Case {

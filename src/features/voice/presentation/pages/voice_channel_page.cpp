@@ -65,7 +65,11 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   connect(controls_, &VoiceControlsBar::settingsRequested, this,
           [this] { Q_EMIT pushRequested(QStringLiteral("/settings")); });
   connect(controls_, &VoiceControlsBar::left, this, [this] {
-    if (params_.embedded) leaveEmbedded();
+    if (params_.embedded) {
+      leaveEmbedded();
+    } else {
+      Q_EMIT closeRequested();
+    }
   });
   column->addWidget(controls_);
 

@@ -57,6 +57,8 @@ class VoiceChannelPage : public QWidget {
  Q_SIGNALS:
   void profileRequested(const QString& name, const QString& channelId);
   void pushRequested(const QString& location);
+  // The page's own leave control was used on a page of its own (not embedded).
+  void closeRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;

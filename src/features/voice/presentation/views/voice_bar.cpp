@@ -4,6 +4,7 @@
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gateway_client.h"
 #include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/pages/voice_room_page.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -142,8 +143,9 @@ void VoiceBar::refresh() {
 bool VoiceBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tapArea_ && event->type() == QEvent::MouseButtonRelease && session_ && !session_->inMeeting()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && tapArea_->rect().contains(mouse->position().toPoint()) && openRoom_) {
-      openRoom_(session_->channelId());
+    if (mouse->button() == Qt::LeftButton && tapArea_->rect().contains(mouse->position().toPoint())) {
+      const QString channelId = session_->channelId();
+      if (!openRoom_ || !openRoom_(channelId)) Q_EMIT pushRequested(voiceRoomLocation(channelId));
       return true;
     }
   }
