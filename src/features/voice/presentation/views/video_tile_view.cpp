@@ -15,6 +15,13 @@ QRect fittedPictureRect(const QSize& picture, const QRect& box) {
                fitted.width(), fitted.height());
 }
 
+QRect coveredPictureRect(const QSize& picture, const QRect& box) {
+  if (picture.isEmpty() || box.isEmpty()) return {};
+  const QSize covering = picture.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+  return QRect(box.x() + (box.width() - covering.width()) / 2, box.y() + (box.height() - covering.height()) / 2,
+               covering.width(), covering.height());
+}
+
 VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent, FrameSource frames)
     : QWidget(parent), tile_(std::move(tile)), room_(room), frames_(std::move(frames)) {
   setObjectName(QStringLiteral("videoTile"));
@@ -39,6 +46,12 @@ void VideoTileView::setTile(const VoiceTile& tile) {
   update();
 }
 
+void VideoTileView::setCover(bool cover) {
+  if (cover_ == cover) return;
+  cover_ = cover;
+  update();
+}
+
 void VideoTileView::onFrame(const QString& track) {
   if (track != tile_.track || !frames_) return;
   const std::optional<VideoFrame> frame = frames_(track);
@@ -57,8 +70,11 @@ void VideoTileView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.fillRect(rect(), QColor(0x1E, 0x1F, 0x22));
-  if (!picture_.isNull()) p.drawImage(fittedPictureRect(picture_.size(), rect()), picture_);
+  p.fillRect(rect(), cover_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  if (!picture_.isNull()) {
+    p.drawImage(cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect()),
+                picture_);
+  }
   if (tile_.speaking) {
     p.setPen(QPen(QColor(0x23, 0xA5, 0x5A), 3));
     p.setBrush(Qt::NoBrush);
