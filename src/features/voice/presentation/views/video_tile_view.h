@@ -45,6 +45,8 @@ class VideoTileView : public QWidget {
   QPointer<MediaRoomClient> room_;
   FrameSource frames_;
   QImage picture_;
+  // The picture at the size it is drawn, made again for a new picture or size.
+  QImage scaled_;
   bool cover_ = false;
 };
 
