@@ -40,7 +40,9 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
     if (channel.isEmpty()) return FakeReply::error(QStringLiteral("channel required"), 400);
     voiceRooms->enter(channel, world->caller(r));
     if (janus.isEmpty()) {
-      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel},
+      // Alone in the in-process room, a client still sees two members there.
+      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel +
+                                                     QStringLiteral("?demo=ayse,mehmet")},
                                          {"token", user + QLatin1Char(':') + channel}});
     }
     const std::optional<QString> token = tokens->issue(user, channel, room.toLongLong());

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <stdexcept>
 #include <utility>
@@ -56,8 +57,37 @@ QCoro::Task<> LoopbackMediaRoom::connectTo(QString url, QString token) {
   connected_ = true;
   left_ = false;
   Q_EMIT connected();
-  if (handles(url_)) enterShared();
+  if (handles(url_)) {
+    addDemoMembers();
+    enterShared();
+  }
   co_return;
+}
+
+// A room alone (no other client of the stand-in in it) still shows a room:
+// the address may name members ("?demo=ayse,mehmet"); the first talks, the
+// second shows a camera.
+void LoopbackMediaRoom::addDemoMembers() {
+  const QStringList names =
+      QUrlQuery(QUrl(url_)).queryItemValue(QStringLiteral("demo")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString& name = names[i];
+    bool known = name == local_.identity;
+    for (const ParticipantInfo& p : remotes_) known = known || p.identity == name;
+    if (known) continue;
+    ParticipantInfo member{name, QString(), i == 0, {}};
+    TrackPublication mic;
+    mic.sid = name + QStringLiteral("/mic");
+    member.tracks.append(mic);
+    if (i == 1) {
+      TrackPublication camera;
+      camera.sid = name + QStringLiteral("/camera");
+      camera.kind = TrackKind::Video;
+      camera.source = TrackSource::Camera;
+      member.tracks.append(camera);
+    }
+    takePeer(member);
+  }
 }
 
 QCoro::Task<> LoopbackMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) {

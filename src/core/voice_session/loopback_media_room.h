@@ -15,7 +15,8 @@ namespace tavrune {
 // "loopback://" address share it, as clients of one media-server room do:
 // each sees the others with their microphone, camera and screen tracks
 // (a camera or screen shows a test pattern), who speaks, and their data
-// messages.
+// messages. The address may name demo members ("?demo=a,b"): the first
+// talks, the second shows a camera.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
@@ -92,6 +93,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
  private:
   TrackPublication* findLocal(TrackSource source);
   void setLocalTrack(TrackSource source, TrackKind kind, bool on);
+  void addDemoMembers();
   // --- The shared room of a "loopback://" address ---
   void enterShared();
   void leaveShared();

@@ -40,9 +40,9 @@ class VoiceTwoClientsTest : public tavrune::testing::VoiceEnv {
     VoiceEnv::SetUp();
     // What the stand-in hands out without a media server: the channel's
     // in-process room, and a token naming its holder.
-    service.on("GET", "/livekit/token", [](const tavrune::testing::RecordedRequest& r) {
+    service.on("GET", "/livekit/token", [this](const tavrune::testing::RecordedRequest& r) {
       const QString channel = r.query.queryItemValue(QStringLiteral("channel"));
-      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel},
+      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel + demoQuery},
                                          {"token", QStringLiteral("who:") + channel}});
     });
   }
@@ -81,6 +81,7 @@ class VoiceTwoClientsTest : public tavrune::testing::VoiceEnv {
 
   Client a;
   Client b;
+  QString demoQuery;
 };
 
 TEST_F(VoiceTwoClientsTest, EachSeesTheOtherTalkShowACameraAndLeave) {
@@ -129,6 +130,21 @@ TEST_F(VoiceTwoClientsTest, EachSeesTheOtherTalkShowACameraAndLeave) {
   settle();
   EXPECT_EQ(b.chip("alice"), nullptr);
   EXPECT_NE(b.chip("bob"), nullptr);
+}
+
+// Alone in the room (no second client), the stand-in's address names two
+// demo members: one talks, one shows a camera.
+TEST_F(VoiceTwoClientsTest, AClientAloneSeesTheDemoMembersTheAddressNames) {
+  demoQuery = QStringLiteral("?demo=ayse,mehmet");
+  start(a, QStringLiteral("alice"));
+  ASSERT_NE(a.chip("ayse"), nullptr);
+  ASSERT_NE(a.chip("mehmet"), nullptr);
+  EXPECT_TRUE(a.chip("ayse")->look().member.talking);
+  EXPECT_FALSE(a.chip("mehmet")->look().member.talking);
+  ASSERT_EQ(a.voice->videoTiles().size(), 1);
+  EXPECT_EQ(a.voice->videoTiles().first().label, "mehmet");
+  ASSERT_NE(a.tile(a.voice->videoTiles().first().track), nullptr);
+  EXPECT_FALSE(a.tile(a.voice->videoTiles().first().track)->picture().isNull());
 }
 
 }  // namespace
