@@ -70,6 +70,22 @@ TEST_F(VoiceRoomPageTest, ARoomTheSessionIsNotInIsNotJoinedFromItsLocation) {
   EXPECT_TRUE(voice->channelId().isEmpty());
 }
 
+// A call's room lost its connection: the page offers no join, which would
+// ask for it as a channel.
+TEST_F(VoiceRoomPageTest, ACallsRoomIsNotJoinedAsAChannel) {
+  await(voice->joinMeeting("media-1", "wss://media.test", false, "call:42", "ann", "bob"));
+  settle();
+  VoiceRoomPage page("call:42", "tok-b", *voice, &gateway);
+  page.resize(820, 560);
+  page.show();
+  ASSERT_NE(page.channelPage(), nullptr);
+  EXPECT_FALSE(page.channelPage()->params().joinable);
+  room()->dropConnection();
+  settle();
+  EXPECT_FALSE(page.findChild<QWidget*>("voiceRejoin")->isVisible());
+  EXPECT_EQ(service.count("GET", "/livekit/token"), 0);
+}
+
 TEST(VoiceRoomLocation, EncodesTheRoomsId) {
   EXPECT_EQ(voiceRoomLocation("vc1"), "/voice/vc1");
   EXPECT_EQ(voiceRoomLocation("call:7/x"), "/voice/call%3A7%2Fx");

@@ -43,6 +43,7 @@ VoiceRoomPage::VoiceRoomPage(const QString& channelId, const QString& token, Voi
   params.afkTimeoutMin = session.afkTimeoutMin();
   params.isStage = session.isStage();
   params.embedded = false;
+  params.joinable = !session.inMeeting();
   page_ = new VoiceChannelPage(std::move(params), session, gateway, this);
   connect(page_, &VoiceChannelPage::closeRequested, this, &VoiceRoomPage::backRequested);
   connect(page_, &VoiceChannelPage::pushRequested, this, &VoiceRoomPage::pushRequested);

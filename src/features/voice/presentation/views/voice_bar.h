@@ -42,6 +42,7 @@ class VoiceBar : public QWidget {
 
  private:
   void refresh();
+  bool returnsToMeeting() const;
   QCoro::Task<> toggleMic();
 
   QPointer<VoiceSession> session_;
