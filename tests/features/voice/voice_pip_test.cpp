@@ -7,7 +7,10 @@
 #include "features/voice/presentation/views/video_tile_view.h"
 #include "shared/view_shots.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace tavrune;
@@ -214,6 +217,18 @@ TEST_F(VoicePipTest, ATapOpensTheRoomThroughTheFrameElseAsAPageOfItsOwn) {
 
   OpenVoiceHook::remove(window.get());
   EXPECT_FALSE(OpenVoiceHook::registered());
+}
+
+TEST_F(VoicePipTest, TheStripScrollsSidewaysUnderTheWheel) {
+  joinWithVideos({"a-cam", "b-cam", "c-cam", "d-cam", "e-cam"});
+  VoicePip* p = pip();
+  auto* strip = p->findChild<QScrollArea*>("voicePipStrip");
+  ASSERT_NE(strip, nullptr);
+  ASSERT_GT(strip->horizontalScrollBar()->maximum(), 0) << "four videos are wider than the window";
+  QWheelEvent wheel(QPointF(10, 10), strip->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(strip->viewport(), &wheel);
+  EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(VoicePipTest, Shots) {

@@ -1,7 +1,9 @@
 #include "features/voice/presentation/pages/voice_room_page.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/presentation/pages/voice_channel_page.h"
+#include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -84,6 +86,21 @@ TEST_F(VoiceRoomPageTest, ACallsRoomIsNotJoinedAsAChannel) {
   settle();
   EXPECT_FALSE(page.findChild<QWidget*>("voiceRejoin")->isVisible());
   EXPECT_EQ(service.count("GET", "/livekit/token"), 0);
+}
+
+TEST_F(VoiceRoomPageTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::resetForTesting();
+  prepareRoom = [](LoopbackMediaRoom& room) {
+    room.addRemote(remote(QStringLiteral("alice"), {}, {audioTrack("a-mic"), videoTrack("a-cam")}));
+  };
+  await(voice->join("vc9", "Lounge", "Guild", "tok-b", "bob"));
+  settle();
+  expectShots(saveShots({"voice_room_page",
+                         [this](QWidget* host) { return new VoiceRoomPage("vc9", "tok-b", *voice, &gateway, host); },
+                         {QSize(820, 560), QSize(1400, 900)}, {}}),
+              2);
 }
 
 TEST(VoiceRoomLocation, EncodesTheRoomsId) {

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tavrune {
 
@@ -165,6 +167,14 @@ void VoicePip::onRelease(QObject* target) {
 }
 
 bool VoicePip::eventFilter(QObject* watched, QEvent* event) {
+  // The strip scrolls sideways under the wheel.
+  if (strip_ && watched == strip_->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint delta = wheel->angleDelta();
+    QScrollBar* bar = strip_->horizontalScrollBar();
+    bar->setValue(bar->value() - (delta.x() != 0 ? delta.x() : delta.y()) / 2);
+    return true;
+  }
   if (watched != parentWidget()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
