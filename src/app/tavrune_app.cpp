@@ -8,7 +8,9 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/revision_counter.h"
 #include "core/router/router.h"
+#include "core/voice_session/voice_session.h"
 #include "features/calls/presentation/views/incoming_call_banner.h"
+#include "features/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
@@ -96,7 +98,11 @@ void TavruneApp::rebuild() {
   routerView_->setGeometry(rect());
   routerView_->setAutoFillBackground(true);
   layers_ << routerView_;
-  layers_ << new EmptyLayer(QStringLiteral("voice_pip"), this);
+  auto* pip = new VoicePip(VoiceSession::instance(), pipPlace_, this);
+  connect(pip, &VoicePip::pushRequested, this, [router = router_](const QString& location) {
+    if (router) router->push(location);
+  });
+  layers_ << pip;
   layers_ << new IncomingCallBanner(this);
   layers_ << new EmptyLayer(QStringLiteral("meeting_return_pill"), this);
   gate_ = new UpdateGate(this);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace tavrune {
 
@@ -41,6 +44,8 @@ class TavruneApp : public QWidget {
   ServiceStatusBanner* banner_ = nullptr;
   UpdateGate* gate_ = nullptr;
   QList<QWidget*> layers_;
+  // Where the user dragged the voice window; kept across rebuilds.
+  std::optional<QPoint> pipPlace_;
   int builds_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "core/session/session_notifier.h"
 #include "core/time/clock.h"
 #include "features/legal/presentation/legal_page.h"
+#include "features/voice/presentation/views/voice_pip.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -281,6 +282,22 @@ TEST_F(RootViewTest, ALanguageChangeRebuildsEveryTextAndKeepsThePage) {
   auto* settings = qobject_cast<PlaceholderPage*>(page());
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
+}
+
+TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  auto* pip = app->findChild<VoicePip*>(QStringLiteral("voice_pip"));
+  ASSERT_NE(pip, nullptr);
+  L10n::setLang(QStringLiteral("de"));
+  QCoreApplication::processEvents();
+  L10n::setLang(QStringLiteral("en"));
+  pip = app->findChild<VoicePip*>(QStringLiteral("voice_pip"));
+  ASSERT_NE(pip, nullptr);
+  Q_EMIT pip->pushRequested(QStringLiteral("/voice/x1"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(router->location(), QStringLiteral("/voice/x1"));
+  EXPECT_TRUE(router->canPop());
 }
 
 TEST_F(RootViewTest, TextScaleAppliesToTheApplicationFont) {

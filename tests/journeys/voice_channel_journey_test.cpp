@@ -2,6 +2,7 @@
 
 #include "core/voice_session/voice_session.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -82,4 +83,42 @@ TEST_F(VoiceChannelJourney, TheRoomsChatSoundboardAndWatchTogether) {
   ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().watchActivity().has_value(); }));
   JourneyClient::click(JourneyClient::find(QStringLiteral("voiceLeave")));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+}
+
+// A camera of the room goes full screen from its tile and back; away from
+// the room (the settings page over the frame) the floating voice window
+// shows the camera, and a tap on it opens the room as a page of its own,
+// whose leave control ends the room and closes it.
+TEST_F(VoiceChannelJourney, FullScreenAndTheVoiceWindowKeepTheRoomInReach) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().videoTiles().size() == 1; }))
+      << "the demo member's camera did not arrive";
+  const QString track = VoiceSession::instance().videoTiles().first().track;
+  QWidget* tile = JourneyClient::waitFor(QStringLiteral("voiceTile_") + track);
+  ASSERT_NE(tile, nullptr);
+  QWidget* window = tile->window();
+  const bool wasFullScreen = window->isFullScreen();
+  JourneyClient::click(tile->findChild<QWidget*>(QStringLiteral("voiceTileFullscreen")));
+  QWidget* full = JourneyClient::waitFor(QStringLiteral("voiceFullscreen"));
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(window->isFullScreen());
+  EXPECT_EQ(VoiceSession::instance().fullscreenTrack(), track);
+  QTest::keyClick(full, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceFullscreen")) == nullptr; }));
+  EXPECT_EQ(window->isFullScreen(), wasFullScreen);
+  EXPECT_FALSE(VoiceSession::instance().fullscreenTrack().has_value());
+
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("user_settings")));
+  QWidget* pip = JourneyClient::waitFor(QStringLiteral("voice_pip"));
+  ASSERT_NE(pip, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([pip] { return pip->isVisible(); })) << "no voice window over the settings";
+  JourneyClient::click(pip->findChild<QWidget*>(QStringLiteral("voicePipMain")));
+  QWidget* roomPage = JourneyClient::waitFor(QStringLiteral("voiceRoomPage"));
+  ASSERT_NE(roomPage, nullptr) << "the room's page did not open";
+  ASSERT_TRUE(JourneyClient::settle([pip] { return !pip->isVisible(); })) << "the page shows the video itself";
+  JourneyClient::click(roomPage->findChild<QWidget*>(QStringLiteral("voiceLeave")));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceRoomPage")) == nullptr; }))
+      << "the leave control did not close the page";
 }

@@ -43,7 +43,9 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
     const QString who = caller.isEmpty() ? user : caller;
     voiceRooms->enter(channel, caller);
     if (janus.isEmpty()) {
-      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel},
+      // Alone in the in-process room, a client still sees two members there.
+      return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel +
+                                                     QStringLiteral("?demo=ayse,mehmet")},
                                          {"token", who + QLatin1Char(':') + channel}});
     }
     const std::optional<QString> token = tokens->issue(who, channel, room.toLongLong());

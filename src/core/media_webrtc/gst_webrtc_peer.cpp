@@ -37,6 +37,28 @@ GstElement* makeElement(const char* factory, const char* name, QString* missing)
   return e;
 }
 
+void applyOpusSettings(GstElement* encoder, const GstAudioProcessing& audio) {
+  g_object_set(encoder, "bitrate", audio.bitrate, "dtx", audio.dtx ? TRUE : FALSE, nullptr);
+}
+
+// The voice-processing element, or null where the plugin is missing. Echo
+// cancellation stays off: it needs the played sound through an echo probe,
+// and without one the element refuses to start.
+GstElement* makeVoiceProcessing(const GstAudioProcessing& audio) {
+  GstElement* dsp = gst_element_factory_make("webrtcdsp", nullptr);
+  if (!dsp) return nullptr;
+  g_object_set(dsp, "echo-cancel", FALSE, "noise-suppression", audio.noiseSuppression ? TRUE : FALSE,
+               "gain-control", audio.gainControl ? TRUE : FALSE, "high-pass-filter",
+               audio.highPassFilter ? TRUE : FALSE, nullptr);
+  return dsp;
+}
+
+bool gstBoolProperty(GstElement* element, const char* name) {
+  gboolean value = FALSE;
+  g_object_get(element, name, &value, nullptr);
+  return value;
+}
+
 // The level element stamps digital silence (a muted microphone) with a level
 // above the 0..127 -dBov of the audio-level extension. The extension writes
 // it into seven bits next to the voice flag, so the server reads loud voice
@@ -91,6 +113,10 @@ struct GstWebRtcPeer::Native {
   QString sourcePath;
   GstElement* afterSource = nullptr;
   GstElement* micVolume = nullptr;
+  GstElement* resample = nullptr;
+  GstElement* dsp = nullptr;
+  GstElement* afterDsp = nullptr;
+  GstElement* encoder = nullptr;
   GstElement* playbackVolume = nullptr;
   GstElement* sink = nullptr;
   std::mutex outputLock;
@@ -228,6 +254,7 @@ bool GstWebRtcPeer::start(QString* why) {
   if (role_ == Role::Publisher) {
     GstElement* convert = makeElement("audioconvert", nullptr, &missing);
     GstElement* resample = makeElement("audioresample", nullptr, &missing);
+    GstElement* afterDsp = makeElement("audioconvert", nullptr, &missing);
     n.micVolume = makeElement("volume", nullptr, &missing);
     GstElement* level = makeElement("level", nullptr, &missing);
     GstElement* encoder = makeElement("opusenc", nullptr, &missing);
@@ -265,8 +292,21 @@ bool GstWebRtcPeer::start(QString* why) {
     }
     g_object_set(caps, "caps", rtpCaps, nullptr);
     gst_caps_unref(rtpCaps);
-    gst_bin_add_many(GST_BIN(n.pipeline), convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr);
-    if (!gst_element_link_many(convert, resample, n.micVolume, level, encoder, payloader, caps, nullptr) ||
+    applyOpusSettings(encoder, settings_.audio);
+    n.resample = resample;
+    n.afterDsp = afterDsp;
+    n.encoder = encoder;
+    // The voice processing sits before the volume, so a muted microphone
+    // still trains the noise model; without the element the voice goes
+    // through as it is.
+    n.dsp = makeVoiceProcessing(settings_.audio);
+    gst_bin_add_many(GST_BIN(n.pipeline), convert, resample, afterDsp, n.micVolume, level, encoder, payloader, caps,
+                     nullptr);
+    if (n.dsp) gst_bin_add(GST_BIN(n.pipeline), n.dsp);
+    const bool processed = n.dsp ? gst_element_link_many(resample, n.dsp, afterDsp, nullptr)
+                                 : gst_element_link(resample, afterDsp);
+    if (!processed || !gst_element_link(convert, resample) ||
+        !gst_element_link_many(afterDsp, n.micVolume, level, encoder, payloader, caps, nullptr) ||
         !gst_element_link(caps, n.webrtc)) {
       *why = QStringLiteral("cannot link the sending chain");
       return false;
@@ -663,6 +703,60 @@ void GstWebRtcPeer::setRemoteDescription(const QString& type, const QString& sdp
 void GstWebRtcPeer::addRemoteCandidate(int mlineIndex, const QString& candidate) {
   g_signal_emit_by_name(native_->webrtc, "add-ice-candidate", static_cast<guint>(mlineIndex),
                         candidate.toUtf8().constData());
+}
+
+void GstWebRtcPeer::setAudioProcessing(const GstAudioProcessing& audio) {
+  if (settings_.audio == audio) return;
+  settings_.audio = audio;
+  Native& n = *native_;
+  if (n.encoder) applyOpusSettings(n.encoder, audio);
+  if (!n.dsp || !n.resample || !n.afterDsp) return;
+  // The processing element reads its switches only as it starts: a new one
+  // takes the old one's place while no buffer passes.
+  struct Swap {
+    GstElement* pipeline;
+    GstElement* resample;
+    GstElement* old;
+    GstElement* fresh;
+    GstElement* after;
+  };
+  GstElement* fresh = makeVoiceProcessing(audio);
+  if (!fresh) return;
+  auto* swap = new Swap{n.pipeline, n.resample, n.dsp, fresh, n.afterDsp};
+  gst_object_ref(swap->old);
+  n.dsp = fresh;
+  GstPad* pad = gst_element_get_static_pad(n.resample, "src");
+  gst_pad_add_probe(
+      pad, GST_PAD_PROBE_TYPE_IDLE,
+      +[](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+        auto* w = static_cast<Swap*>(data);
+        gst_element_unlink_many(w->resample, w->old, w->after, nullptr);
+        gst_element_set_state(w->old, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(w->pipeline), w->old);
+        gst_bin_add(GST_BIN(w->pipeline), w->fresh);
+        gst_element_link_many(w->resample, w->fresh, w->after, nullptr);
+        gst_element_sync_state_with_parent(w->fresh);
+        return GST_PAD_PROBE_REMOVE;
+      },
+      swap,
+      +[](gpointer data) {
+        auto* w = static_cast<Swap*>(data);
+        gst_object_unref(w->old);
+        delete w;
+      });
+  gst_object_unref(pad);
+}
+
+GstAudioProcessing GstWebRtcPeer::appliedAudioProcessing() const {
+  const Native& n = *native_;
+  GstAudioProcessing applied;
+  applied.noiseSuppression = n.dsp && gstBoolProperty(n.dsp, "noise-suppression");
+  applied.gainControl = n.dsp && gstBoolProperty(n.dsp, "gain-control");
+  applied.highPassFilter = n.dsp && gstBoolProperty(n.dsp, "high-pass-filter");
+  applied.dtx = n.encoder && gstBoolProperty(n.encoder, "dtx");
+  applied.bitrate = 0;
+  if (n.encoder) g_object_get(n.encoder, "bitrate", &applied.bitrate, nullptr);
+  return applied;
 }
 
 void GstWebRtcPeer::setMuted(bool muted) {

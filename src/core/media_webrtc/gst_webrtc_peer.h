@@ -31,6 +31,19 @@ struct GstVideoSettings {
   QString window;
 };
 
+// How a publisher cleans and encodes the own voice: the voice-processing
+// element's noise suppression, gain control and high-pass filter, and the
+// Opus encoder's bitrate and discontinuous transmission (silence sends
+// next to nothing).
+struct GstAudioProcessing {
+  bool noiseSuppression = true;
+  bool gainControl = true;
+  bool highPassFilter = false;
+  int bitrate = 48'000;
+  bool dtx = true;
+  bool operator==(const GstAudioProcessing&) const = default;
+};
+
 // What a peer sends and where it plays.
 struct GstPeerSettings {
   // Sends a 440 Hz tone instead of the microphone (tests, demos).
@@ -51,6 +64,8 @@ struct GstPeerSettings {
   bool testVideo = false;
   // Video publisher: what it sends.
   GstVideoSettings video;
+  // Publisher: the voice's processing and encoding.
+  GstAudioProcessing audio;
 };
 
 // One WebRTC connection over GStreamer's webrtcbin: a publisher sends Opus
@@ -90,6 +105,13 @@ class GstWebRtcPeer : public QObject {
   const QString& inputProblem() const { return inputProblem_; }
   // Subscriber: plays through another element from now on.
   void setOutput(GstElementChoice output);
+
+  // Publisher: applies new processing to the running chain (the encoder
+  // takes its settings live; the processing element is replaced).
+  void setAudioProcessing(const GstAudioProcessing& audio);
+  // What the sending chain's elements are set to now; every processing
+  // switch reads off when the processing element is not installed.
+  GstAudioProcessing appliedAudioProcessing() const;
 
   void setMuted(bool muted);
   bool muted() const { return muted_; }

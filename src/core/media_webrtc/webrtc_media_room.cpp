@@ -70,6 +70,16 @@ QJsonObject videoPublishBody(const QString& mid, const QString& description) {
 
 }  // namespace
 
+GstAudioProcessing audioProcessingFor(const RoomOptions& room, const AudioCaptureOptions& capture) {
+  GstAudioProcessing audio;
+  audio.noiseSuppression = capture.noiseSuppression;
+  audio.gainControl = capture.autoGainControl;
+  audio.highPassFilter = capture.highPassFilter;
+  audio.bitrate = room.audioMaxBitrate;
+  audio.dtx = room.dtx;
+  return audio;
+}
+
 WebRtcMediaRoom::WebRtcMediaRoom(RoomOptions options, GstPeerSettings settings, QObject* parent)
     : MediaRoomClient(parent), options_(std::move(options)), settings_(std::move(settings)) {
   if (options_.audio.deviceId) audioInput_ = MediaDevice{*options_.audio.deviceId, QString(), MediaDeviceKind::AudioInput};
@@ -263,6 +273,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   GstPeerSettings own = settings_;
   own.dataLabel = ownIdentity();
   own.input = inputChoice(devices);
+  own.audio = audioProcessingFor(options_, options_.audio);
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
   QString why;
@@ -543,6 +554,8 @@ QCoro::Task<> WebRtcMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOp
   if (enabled && (!publisher_ || !publisher_->hasInput())) {
     throw std::runtime_error(("microphone unavailable: " + publishProblem_).toStdString());
   }
+  // The noise switch and the settings reopen the microphone with their options.
+  if (enabled && publisher_) publisher_->setAudioProcessing(audioProcessingFor(options_, options));
   if (publisher_) publisher_->setMuted(!enabled);
   micEnabled_ = enabled;
   co_return;

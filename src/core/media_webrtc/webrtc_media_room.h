@@ -16,6 +16,10 @@ namespace tavrune {
 class Clock;
 class JanusSignalling;
 
+// The own voice's processing and encoding for a room's options and the
+// microphone's capture switches.
+GstAudioProcessing audioProcessingFor(const RoomOptions& room, const AudioCaptureOptions& capture);
+
 // A media room on the media server's VideoRoom: one publisher connection for
 // the own microphone and data channel, one subscriber connection per remote
 // publisher. The room address is the server's WebSocket URL with the query

@@ -73,6 +73,9 @@ enum class RouteId {
   GuildWebhooks,
   GuildRoles,
   GuildSettings,
+  // A voice room shown as a page of its own (the room no frame holds, as a
+  // call's, or opened from above another page).
+  VoiceRoom,
 };
 
 // For logs and test output.

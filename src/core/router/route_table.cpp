@@ -79,6 +79,7 @@ QList<RouteDef> buildTable() {
       page(R::GuildWebhooks, "/guild/:id/webhooks"),
       page(R::GuildRoles, "/guild/:id/roles"),
       page(R::GuildSettings, "/guild/:id/settings"),
+      page(R::VoiceRoom, "/voice/:channelId"),
   };
 }
 

@@ -1,14 +1,48 @@
 #include "core/voice_session/loopback_media_room.h"
 
+#include <QPointer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <stdexcept>
 #include <utility>
 
 namespace tavrune {
 
+namespace {
+
+// The connected rooms of each "loopback://" address, in the order they came.
+QHash<QString, QList<QPointer<LoopbackMediaRoom>>>& loopbackSharedRooms() {
+  static QHash<QString, QList<QPointer<LoopbackMediaRoom>>> rooms;
+  return rooms;
+}
+
+// What a shared room's camera or screen shows: eight upright colour bars.
+VideoFrame loopbackTestPattern() {
+  static const unsigned char bars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
+                                          {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
+  constexpr int w = 64;
+  constexpr int h = 36;
+  VideoFrame frame{w, h, QByteArray(w * h * 4, Qt::Uninitialized)};
+  char* out = frame.rgba.data();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* c = bars[x * 8 / w];
+      *out++ = static_cast<char>(c[0]);
+      *out++ = static_cast<char>(c[1]);
+      *out++ = static_cast<char>(c[2]);
+      *out++ = static_cast<char>(0xFF);
+    }
+  }
+  return frame;
+}
+
+}  // namespace
+
 LoopbackMediaRoom::LoopbackMediaRoom(RoomOptions options, QObject* parent)
     : MediaRoomClient(parent), options_(std::move(options)) {}
+
+LoopbackMediaRoom::~LoopbackMediaRoom() { leaveShared(); }
 
 bool LoopbackMediaRoom::handles(const QString& url) { return QUrl(url).scheme() == QLatin1String("loopback"); }
 
@@ -23,7 +57,37 @@ QCoro::Task<> LoopbackMediaRoom::connectTo(QString url, QString token) {
   connected_ = true;
   left_ = false;
   Q_EMIT connected();
+  if (handles(url_)) {
+    addDemoMembers();
+    enterShared();
+  }
   co_return;
+}
+
+// A room alone (no other client of the stand-in in it) still shows a room:
+// the address may name members ("?demo=ayse,mehmet"); the first talks, the
+// second shows a camera.
+void LoopbackMediaRoom::addDemoMembers() {
+  const QStringList names =
+      QUrlQuery(QUrl(url_)).queryItemValue(QStringLiteral("demo")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString& name = names[i];
+    bool known = name == local_.identity;
+    for (const ParticipantInfo& p : remotes_) known = known || p.identity == name;
+    if (known) continue;
+    ParticipantInfo member{name, QString(), i == 0, {}};
+    TrackPublication mic;
+    mic.sid = name + QStringLiteral("/mic");
+    member.tracks.append(mic);
+    if (i == 1) {
+      TrackPublication camera;
+      camera.sid = name + QStringLiteral("/camera");
+      camera.kind = TrackKind::Video;
+      camera.source = TrackSource::Camera;
+      member.tracks.append(camera);
+    }
+    takePeer(member);
+  }
 }
 
 QCoro::Task<> LoopbackMediaRoom::setMicrophoneEnabled(bool enabled, AudioCaptureOptions options) {
@@ -65,6 +129,7 @@ void LoopbackMediaRoom::setLocalTrack(TrackSource source, TrackKind kind, bool o
   } else if (!on && existing) {
     local_.tracks.removeIf([source](const TrackPublication& t) { return t.source == source; });
   }
+  publishToPeers();
 }
 
 QCoro::Task<QList<MediaDevice>> LoopbackMediaRoom::enumerateDevices() { co_return devices_; }
@@ -100,11 +165,89 @@ std::optional<double> LoopbackMediaRoom::trackVolume(const QString& sid) const {
 }
 
 QCoro::Task<> LoopbackMediaRoom::publishData(QByteArray payload, QString topic) {
-  sent_.append(SentData{std::move(payload), std::move(topic)});
+  sent_.append(SentData{payload, topic});
+  if (!sharedUrl_.isEmpty()) {
+    const QList<QPointer<LoopbackMediaRoom>> peers = loopbackSharedRooms().value(sharedUrl_);
+    for (const QPointer<LoopbackMediaRoom>& peer : peers) {
+      if (peer && peer != this) peer->receiveData(payload, topic, local_.identity);
+    }
+  }
   co_return;
 }
 
+std::optional<VideoFrame> LoopbackMediaRoom::latestFrame(const QString& sid) const {
+  if (!peerVideo_.contains(sid)) return std::nullopt;
+  return loopbackTestPattern();
+}
+
+void LoopbackMediaRoom::enterShared() {
+  if (!sharedUrl_.isEmpty()) return;
+  sharedUrl_ = url_;
+  QList<QPointer<LoopbackMediaRoom>>& rooms = loopbackSharedRooms()[sharedUrl_];
+  rooms.removeIf([](const QPointer<LoopbackMediaRoom>& r) { return r.isNull(); });
+  const QList<QPointer<LoopbackMediaRoom>> peers = rooms;
+  rooms.append(this);
+  const ParticipantInfo me = asPeer();
+  for (const QPointer<LoopbackMediaRoom>& peer : peers) {
+    if (!peer) continue;
+    takePeer(peer->asPeer());
+    peer->takePeer(me);
+  }
+}
+
+void LoopbackMediaRoom::leaveShared() {
+  if (sharedUrl_.isEmpty()) return;
+  const QString url = std::exchange(sharedUrl_, QString());
+  auto it = loopbackSharedRooms().find(url);
+  if (it == loopbackSharedRooms().end()) return;
+  it->removeIf([this](const QPointer<LoopbackMediaRoom>& r) { return r.isNull() || r == this; });
+  const QList<QPointer<LoopbackMediaRoom>> peers = *it;
+  if (it->isEmpty()) loopbackSharedRooms().erase(it);
+  for (const QPointer<LoopbackMediaRoom>& peer : peers) {
+    if (peer) peer->removeRemote(local_.identity);
+  }
+}
+
+ParticipantInfo LoopbackMediaRoom::asPeer() const {
+  ParticipantInfo me = local_;
+  for (TrackPublication& t : me.tracks) t.sid = local_.identity + QLatin1Char('/') + t.sid;
+  return me;
+}
+
+void LoopbackMediaRoom::publishToPeers() {
+  if (sharedUrl_.isEmpty()) return;
+  const ParticipantInfo me = asPeer();
+  const QList<QPointer<LoopbackMediaRoom>> peers = loopbackSharedRooms().value(sharedUrl_);
+  for (const QPointer<LoopbackMediaRoom>& peer : peers) {
+    if (peer && peer != this) peer->takePeer(me);
+  }
+}
+
+void LoopbackMediaRoom::takePeer(const ParticipantInfo& peer) {
+  for (const TrackPublication& t : peer.tracks) {
+    if (t.kind == TrackKind::Video) peerVideo_.insert(t.sid);
+  }
+  for (ParticipantInfo& known : remotes_) {
+    if (known.identity != peer.identity) continue;
+    QSet<QString> before;
+    for (const TrackPublication& t : known.tracks) before.insert(t.sid);
+    known = peer;
+    for (const TrackPublication& t : peer.tracks) {
+      if (before.contains(t.sid)) continue;
+      Q_EMIT trackSubscribed(peer.identity, t.sid);
+      if (t.kind == TrackKind::Video) Q_EMIT videoFrameReady(t.sid);
+    }
+    Q_EMIT tracksChanged();
+    return;
+  }
+  addRemote(peer);
+  for (const TrackPublication& t : peer.tracks) {
+    if (t.kind == TrackKind::Video) Q_EMIT videoFrameReady(t.sid);
+  }
+}
+
 QCoro::Task<> LoopbackMediaRoom::leave() {
+  leaveShared();
   const bool wasConnected = connected_;
   connected_ = false;
   left_ = true;
@@ -155,7 +298,10 @@ void LoopbackMediaRoom::removeRemote(const QString& identity) {
 }
 
 void LoopbackMediaRoom::setSpeaking(const QString& identity, bool speaking) {
-  if (identity == local_.identity) local_.speaking = speaking;
+  if (identity == local_.identity) {
+    local_.speaking = speaking;
+    publishToPeers();
+  }
   for (ParticipantInfo& p : remotes_) {
     if (p.identity == identity) p.speaking = speaking;
   }
@@ -173,6 +319,7 @@ void LoopbackMediaRoom::signalReconnected() {
 
 void LoopbackMediaRoom::dropConnection() {
   if (!connected_) return;
+  leaveShared();
   connected_ = false;
   Q_EMIT disconnected();
 }

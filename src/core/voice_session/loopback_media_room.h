@@ -3,6 +3,7 @@
 #include "core/voice_session/media_room_client.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -10,11 +11,17 @@ namespace tavrune {
 
 // An in-process media room: connects at once, keeps the microphone, camera,
 // screen and device state, and lets tests script remote participants,
-// failures and connection drops.
+// failures and connection drops. Rooms of one process connected to the same
+// "loopback://" address share it, as clients of one media-server room do:
+// each sees the others with their microphone, camera and screen tracks
+// (a camera or screen shows a test pattern), who speaks, and their data
+// messages. The address may name demo members ("?demo=a,b"): the first
+// talks, the second shows a camera.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
   explicit LoopbackMediaRoom(RoomOptions options = {}, QObject* parent = nullptr);
+  ~LoopbackMediaRoom() override;
 
   // Whether `url` names an in-process room ("loopback://...", what the
   // stand-in service hands out when no media server is given).
@@ -32,6 +39,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
   bool setTrackVolume(QString sid, double volume) override;
   QCoro::Task<> publishData(QByteArray payload, QString topic) override;
+  std::optional<VideoFrame> latestFrame(const QString& sid) const override;
   QCoro::Task<> leave() override;
 
   QCoro::Task<> setAudioInput(MediaDevice device) override;
@@ -85,6 +93,16 @@ class LoopbackMediaRoom : public MediaRoomClient {
  private:
   TrackPublication* findLocal(TrackSource source);
   void setLocalTrack(TrackSource source, TrackKind kind, bool on);
+  void addDemoMembers();
+  // --- The shared room of a "loopback://" address ---
+  void enterShared();
+  void leaveShared();
+  // Tells the others in the shared room what this one now publishes.
+  void publishToPeers();
+  // The local participant as the others see it (track ids made unique).
+  ParticipantInfo asPeer() const;
+  // A peer arrived or changed what it publishes.
+  void takePeer(const ParticipantInfo& peer);
 
   RoomOptions options_;
   QString url_;
@@ -108,6 +126,8 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QList<ParticipantInfo> remotes_;
   QHash<QString, double> volumes_;
   QList<SentData> sent_;
+  QString sharedUrl_;
+  QSet<QString> peerVideo_;
 };
 
 }  // namespace tavrune

@@ -7,6 +7,7 @@
 #include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/voice/presentation/pages/voice_channel_page.h"
+#include "features/voice/presentation/pages/voice_room_page.h"
 #include "features/voice/presentation/views/voice_bar.h"
 
 namespace tavrune {
@@ -39,9 +40,27 @@ void registerVoicePages(const FeaturePages& pages) {
                      });
     return page;
   });
-  setVoiceBarFactory([](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
+  setVoiceBarFactory([push = pages.push()](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
     GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
-    return new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
+    auto* bar = new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
+    QObject::connect(bar, &VoiceBar::pushRequested, bar, push);
+    return bar;
+  });
+  // The room no frame holds (a call's), or opened from above another page.
+  pages.add(RouteId::VoiceRoom, [signedIn = pages.session(), push = pages.push(),
+                                 back = pages.back()](const RouteMatch& match) -> QWidget* {
+    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    auto* page = new VoiceRoomPage(match.param(QStringLiteral("channelId")), signedIn.token(),
+                                   VoiceSession::instance(), gateway);
+    QObject::connect(page, &VoiceRoomPage::backRequested, page, back);
+    QObject::connect(page, &VoiceRoomPage::pushRequested, page, push);
+    const QString me = signedIn.username();
+    QObject::connect(page, &VoiceRoomPage::profileRequested, page,
+                     [page, me](const QString& name, const QString& channelId) {
+                       if (!hasAppContainer()) return;
+                       ignoreErrors(showUserProfile(page, appContainer(), name, me, channelId));
+                     });
+    return page;
   });
 }
 

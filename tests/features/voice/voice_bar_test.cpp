@@ -76,6 +76,29 @@ TEST_F(VoiceBarTest, ButtonsDriveTheSessionAndATapReturnsToTheRoom) {
   EXPECT_TRUE(b->isHidden());
 }
 
+// A call's room is in no guild: the frame cannot open it, so the bar opens
+// it as a page of its own instead of doing nothing.
+TEST_F(VoiceBarTest, ATapOnARoomTheFrameCannotOpenOpensItAsAPage) {
+  await(voice->joinMeeting("media-1", "wss://media.test", false, "call:42", "ann", "bob"));
+  settle();
+  auto* b = new VoiceBar(*voice, &gateway, [this](const QString& id) {
+    opened << id;
+    return false;
+  }, window.get());
+  QStringList pushed;
+  QObject::connect(b, &VoiceBar::pushRequested, b, [&pushed](const QString& location) { pushed << location; });
+  QTest::mouseClick(b->findChild<QWidget*>("voiceBarOpen"), Qt::LeftButton);
+  EXPECT_EQ(opened, QStringList{"call:42"});
+  EXPECT_EQ(pushed, QStringList{"/voice/call%3A42"});
+
+  // A meeting with a code returns through its meeting page, not built here.
+  await(voice->joinMeeting("media-1", "wss://media.test", false, "meet:9", "Standup", "bob", "ABC-123"));
+  settle();
+  QTest::mouseClick(b->findChild<QWidget*>("voiceBarOpen"), Qt::LeftButton);
+  EXPECT_EQ(opened.size(), 1);
+  EXPECT_EQ(pushed.size(), 1);
+}
+
 TEST(VoiceBarPing, ColoursByLatency) {
   EXPECT_FALSE(VoiceBar::pingColour(-1).has_value());
   struct Case {

@@ -22,6 +22,7 @@
 #include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/pages/member_panel.h"
+#include "features/shell/presentation/pages/open_voice_hook.h"
 #include "features/shell/presentation/pages/quick_switcher.h"
 #include "features/shell/presentation/pages/server_rail.h"
 #include "features/shell/presentation/widgets/pane_place.h"
@@ -107,6 +108,7 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
 }
 
 HomePage::~HomePage() {
+  OpenVoiceHook::remove(this);
   if (drawer_) drawer_->deleteLater();
   if (memberDrawer_) memberDrawer_->deleteLater();
 }
@@ -549,9 +551,23 @@ void HomePage::onShellChanged() { scheduleRebuild(); }
 
 void HomePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // While the frame is on screen, the voice window returns to a room through
+  // the room's guild; a room no loaded guild holds is left to the window.
+  QPointer<HomePage> self(this);
+  OpenVoiceHook::install(this, [self](const QString& channelId) {
+    if (!self) return false;
+    const std::optional<QString> route = self->shell_->voiceRouteFor(channelId);
+    if (route) Q_EMIT self->goRequested(*route);
+    return route.has_value();
+  });
   // The frame takes the keyboard as soon as it is on screen (after sign-in
   // the sign-in page's field had it), unless a part of it already has it.
   if (!focusWidget() || !isAncestorOf(focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void HomePage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  OpenVoiceHook::remove(this);
 }
 
 void HomePage::addFriendFromList(const QString& username) {

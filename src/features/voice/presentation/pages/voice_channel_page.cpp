@@ -155,7 +155,11 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   connect(controls_, &VoiceControlsBar::settingsRequested, this,
           [this] { Q_EMIT pushRequested(QStringLiteral("/settings")); });
   connect(controls_, &VoiceControlsBar::left, this, [this] {
-    if (params_.embedded) leaveEmbedded();
+    if (params_.embedded) {
+      leaveEmbedded();
+    } else {
+      Q_EMIT closeRequested();
+    }
   });
   column->addWidget(controls_);
 
@@ -292,7 +296,7 @@ VoicePageRoom VoiceChannelPage::room() const {
 }
 
 void VoiceChannelPage::joinChannel() {
-  if (!session_) return;
+  if (!session_ || !params_.joinable) return;
   ignoreErrors(session_->join(params_.channelId, params_.channelName, params_.guildName, params_.token,
                               params_.username, params_.isStage, params_.afkChannelId, params_.afkTimeoutMin));
 }
@@ -331,7 +335,7 @@ void VoiceChannelPage::refresh() {
     }
   }
   memberBar_->setMembers(looks, r.ours ? session_->status() : t("disconnected"));
-  rejoin_->setVisible(!r.live);
+  rejoin_->setVisible(!r.live && params_.joinable);
   // The controls act on the session's room, so they show only for this one.
   controls_->setVisible(r.live);
   video_->setTiles(r.ours ? session_->videoTiles() : QList<VoiceTile>());

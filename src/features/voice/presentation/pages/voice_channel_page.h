@@ -51,6 +51,9 @@ class VoiceChannelPage : public QWidget {
     int afkTimeoutMin = 5;
     bool isStage = false;
     bool embedded = true;
+    // A call's or meeting's room is entered through its call or meeting,
+    // not as a channel: the page offers no join of its own for it.
+    bool joinable = true;
     // Called once, after the event in hand, when the room of this channel
     // ended while the page is embedded (whoever ended it).
     std::function<void()> onLeave;
@@ -72,6 +75,8 @@ class VoiceChannelPage : public QWidget {
  Q_SIGNALS:
   void profileRequested(const QString& name, const QString& channelId);
   void pushRequested(const QString& location);
+  // The page's own leave control was used on a page of its own (not embedded).
+  void closeRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -15,6 +15,13 @@ QRect fittedPictureRect(const QSize& picture, const QRect& box) {
                fitted.width(), fitted.height());
 }
 
+QRect coveredPictureRect(const QSize& picture, const QRect& box) {
+  if (picture.isEmpty() || box.isEmpty()) return {};
+  const QSize covering = picture.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+  return QRect(box.x() + (box.width() - covering.width()) / 2, box.y() + (box.height() - covering.height()) / 2,
+               covering.width(), covering.height());
+}
+
 VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent, FrameSource frames)
     : QWidget(parent), tile_(std::move(tile)), room_(room), frames_(std::move(frames)) {
   setObjectName(QStringLiteral("videoTile"));
@@ -34,8 +41,15 @@ void VideoTileView::setTile(const VoiceTile& tile) {
   tile_ = tile;
   if (otherTrack) {
     picture_ = QImage();
+    scaled_ = QImage();
     onFrame(tile_.track);
   }
+  update();
+}
+
+void VideoTileView::setCover(bool cover) {
+  if (cover_ == cover) return;
+  cover_ = cover;
   update();
 }
 
@@ -50,15 +64,28 @@ void VideoTileView::onFrame(const QString& track) {
   picture_ = QImage(reinterpret_cast<const uchar*>(frame->rgba.constData()), frame->width, frame->height,
                     frame->width * 4, QImage::Format_RGBA8888)
                  .copy();
+  scaled_ = QImage();
   update();
 }
 
 void VideoTileView::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  QRect target;
+  if (!picture_.isNull()) {
+    target = cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect());
+  }
+  // Only what the picture leaves free needs the background.
+  if (!target.contains(rect())) p.fillRect(rect(), cover_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  if (!target.isEmpty()) {
+    // One scaled picture per frame and size: repaints (a speaking ring, the
+    // label) only copy it.
+    if (scaled_.isNull() || scaled_.size() != target.size()) {
+      scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    p.drawImage(target.topLeft(), scaled_);
+  }
   p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.fillRect(rect(), QColor(0x1E, 0x1F, 0x22));
-  if (!picture_.isNull()) p.drawImage(fittedPictureRect(picture_.size(), rect()), picture_);
   if (tile_.speaking) {
     p.setPen(QPen(QColor(0x23, 0xA5, 0x5A), 3));
     p.setBrush(Qt::NoBrush);

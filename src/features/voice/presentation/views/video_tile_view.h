@@ -26,6 +26,9 @@ class VideoTileView : public QWidget {
   VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr, FrameSource frames = {});
 
   void setTile(const VoiceTile& tile);
+  // Fill the whole tile, cropping what does not fit (the full-screen view),
+  // instead of fitting the picture inside.
+  void setCover(bool cover);
   const VoiceTile& tile() const { return tile_; }
   // The picture last drawn (null before the first).
   const QImage& picture() const { return picture_; }
@@ -42,9 +45,15 @@ class VideoTileView : public QWidget {
   QPointer<MediaRoomClient> room_;
   FrameSource frames_;
   QImage picture_;
+  // The picture at the size it is drawn, made again for a new picture or size.
+  QImage scaled_;
+  bool cover_ = false;
 };
 
 // Where a picture of `picture` size is drawn in `box`: as large as fits, centred.
 QRect fittedPictureRect(const QSize& picture, const QRect& box);
+// Where it is drawn to cover `box`: as small as covers it, centred (the
+// parts outside are cut).
+QRect coveredPictureRect(const QSize& picture, const QRect& box);
 
 }  // namespace tavrune

@@ -4,6 +4,7 @@
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gateway_client.h"
 #include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/pages/voice_room_page.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -135,15 +136,21 @@ void VoiceBar::refresh() {
   deafen_->setIcon(
       materialIcon(s.deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"), Qt::white, 20));
   deafen_->setToolTip(t(s.deafened() ? QStringLiteral("undeafen") : QStringLiteral("deafen")));
-  // Meeting rooms return through the meeting page, which this build lacks.
-  tapArea_->setCursor(s.inMeeting() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  tapArea_->setCursor(returnsToMeeting() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+// A meeting with a code returns through the meeting page, which this build
+// lacks; a call's room (a meeting without a code) opens as a page.
+bool VoiceBar::returnsToMeeting() const {
+  return session_ && session_->inMeeting() && !session_->meetingCode().isEmpty();
 }
 
 bool VoiceBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tapArea_ && event->type() == QEvent::MouseButtonRelease && session_ && !session_->inMeeting()) {
+  if (watched == tapArea_ && event->type() == QEvent::MouseButtonRelease && session_ && !returnsToMeeting()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && tapArea_->rect().contains(mouse->position().toPoint()) && openRoom_) {
-      openRoom_(session_->channelId());
+    if (mouse->button() == Qt::LeftButton && tapArea_->rect().contains(mouse->position().toPoint())) {
+      const QString channelId = session_->channelId();
+      if (!openRoom_ || !openRoom_(channelId)) Q_EMIT pushRequested(voiceRoomLocation(channelId));
       return true;
     }
   }

@@ -31,12 +31,18 @@ class VoiceBar : public QWidget {
   // The ping's colour for a latency in ms; none while nothing was measured.
   static std::optional<QColor> pingColour(int latencyMs);
 
+ Q_SIGNALS:
+  // The room opens as a page of its own: `openRoom` could not reach it (a
+  // call's room is in no guild).
+  void pushRequested(const QString& location);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();
+  bool returnsToMeeting() const;
   QCoro::Task<> toggleMic();
 
   QPointer<VoiceSession> session_;

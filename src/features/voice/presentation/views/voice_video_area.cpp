@@ -4,12 +4,14 @@
 #include "core/voice_session/voice_session.h"
 #include "features/voice/domain/page/voice_tile_grid.h"
 #include "features/voice/presentation/views/video_tile_view.h"
+#include "features/voice/presentation/views/voice_fullscreen_view.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -62,8 +64,16 @@ void VoiceVideoArea::setTiles(const QList<VoiceTile>& tiles) {
     auto* mark = materialIconLabel(QStringLiteral("open_in_full"), 14, Qt::white, view);
     mark->setObjectName(QStringLiteral("voiceTileMark"));
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* full = new QToolButton(view);
+    full->setObjectName(QStringLiteral("voiceTileFullscreen"));
+    full->setAutoRaise(true);
+    full->setCursor(Qt::PointingHandCursor);
+    full->setToolTip(t(QStringLiteral("fullscreen")));
+    const QString track = tile.track;
+    connect(full, &QToolButton::clicked, this, [this, track] { openFullscreen(track); });
     views_.insert(tile.track, view);
     marks_.insert(tile.track, mark);
+    fullButtons_.insert(tile.track, full);
     view->show();
   }
   for (auto it = views_.begin(); it != views_.end();) {
@@ -72,6 +82,7 @@ void VoiceVideoArea::setTiles(const QList<VoiceTile>& tiles) {
       continue;
     }
     marks_.remove(it.key());
+    fullButtons_.remove(it.key());
     it.value()->deleteLater();
     it = views_.erase(it);
   }
@@ -109,10 +120,25 @@ void VoiceVideoArea::relayout() {
     mark->setFixedSize(markSize, markSize);
     const QRect corner(view->width() - markSize - 8, 8, markSize, markSize);
     mark->move(QStyle::visualRect(layoutDirection(), view->rect(), corner).topLeft());
+    const int fullSize = focused ? 22 : 18;
+    QToolButton* full = fullButtons_.value(order[i].track);
+    full->setIcon(materialIcon(QStringLiteral("fullscreen"), Qt::white, fullSize));
+    full->setIconSize(QSize(fullSize, fullSize));
+    full->setFixedSize(fullSize + 6, fullSize + 6);
+    const QRect bottom(view->width() - full->width() - 5, view->height() - full->height() - 5, full->width(),
+                       full->height());
+    full->move(QStyle::visualRect(layoutDirection(), view->rect(), bottom).topLeft());
   }
 }
 
 bool VoiceVideoArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    auto* view = qobject_cast<VideoTileView*>(watched);
+    if (view && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      openFullscreen(view->tile().track);
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     auto* view = qobject_cast<VideoTileView*>(watched);
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -133,6 +159,21 @@ void VoiceVideoArea::toggleFocus(const QString& track) {
     session_->focusedTrack = track;
   }
   relayout();
+}
+
+VoiceFullscreenView* VoiceVideoArea::openFullscreen(const QString& track) {
+  if (!session_ || fullscreen_) return fullscreen_;
+  for (const VoiceTile& tile : tiles_) {
+    if (tile.track != track) continue;
+    session_->setFullscreenTrack(track);
+    fullscreen_ = new VoiceFullscreenView(*session_, tile, window());
+    QPointer<VoiceSession> session(session_);
+    connect(fullscreen_, &VoiceFullscreenView::closed, this, [session, track] {
+      if (session && session->fullscreenTrack() == track) session->setFullscreenTrack(std::nullopt);
+    });
+    return fullscreen_;
+  }
+  return nullptr;
 }
 
 }  // namespace tavrune

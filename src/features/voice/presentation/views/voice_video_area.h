@@ -9,10 +9,12 @@
 
 class QLabel;
 class QScrollArea;
+class QToolButton;
 
 namespace tavrune {
 
 class VideoTileView;
+class VoiceFullscreenView;
 class VoiceSession;
 
 // The video tiles of the room: a grid, or the focused tile large over a
@@ -30,6 +32,10 @@ class VoiceVideoArea : public QWidget {
   VideoTileView* tileFor(const QString& track) const;
   // The focused tile's track when it is among the tiles shown.
   std::optional<QString> shownFocus() const;
+  // Shows the track's tile alone over the whole window (a tile's full-screen
+  // button, a double tap); marks it as the session's full-screen track while
+  // it shows. Null when the track has no tile or a view is open already.
+  VoiceFullscreenView* openFullscreen(const QString& track);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +52,8 @@ class VoiceVideoArea : public QWidget {
   QLabel* empty_;
   QHash<QString, VideoTileView*> views_;
   QHash<QString, QLabel*> marks_;
+  QHash<QString, QToolButton*> fullButtons_;
+  QPointer<VoiceFullscreenView> fullscreen_;
 };
 
 }  // namespace tavrune
