@@ -4,6 +4,10 @@
 
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
 namespace tavrune {
 
 FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content) : WindowLayer(window), content_(content) {
@@ -40,14 +44,20 @@ void FullScreenLayer::close() {
   if (closing_) return;
   closing_ = true;
   hide();
-  Q_EMIT closed(0);
+  Q_EMIT closed();
   deleteLater();
 }
 
 QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content) {
   FullScreenLayer* layer = FullScreenLayer::open(context, content);
   if (!layer) co_return;
-  co_await CompletionRelay::waitFor(layer, &FullScreenLayer::closed, 0);
+  // Closed, or destroyed with its window; queued so the waiting code never
+  // runs inside the layer's own calls.
+  auto relay = std::make_unique<CompletionRelay>();
+  CompletionRelay* r = relay.get();
+  QObject::connect(layer, &FullScreenLayer::closed, r, [r] { Q_EMIT r->done(0); }, Qt::QueuedConnection);
+  QObject::connect(layer, &QObject::destroyed, r, [r] { Q_EMIT r->done(0); }, Qt::QueuedConnection);
+  co_await qCoro(r, &CompletionRelay::done);
 }
 
 }  // namespace tavrune

@@ -18,11 +18,11 @@ class FullScreenLayer : public WindowLayer {
   static FullScreenLayer* holding(QWidget* inside);
 
   QWidget* content() const { return content_; }
-  // Emits closed() once, then deletes itself later.
+  // Hides now, emits closed() once and deletes itself later.
   void close();
 
  Q_SIGNALS:
-  void closed(int unused);
+  void closed();
 
  protected:
   QRect layerRect(const QRect& area) const override { return area; }

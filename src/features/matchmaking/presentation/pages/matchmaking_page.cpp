@@ -93,10 +93,14 @@ MatchmakingPage::MatchmakingPage(std::shared_ptr<MatchmakingRemoteDataSource> so
   body_->setContentsMargins(16, 18, 16, 18);
   body_->setSpacing(0);
   auto* holder = new QWidget(this);
-  holder->setStyleSheet(QStringLiteral("background:#15181F;"));
+  holder->setObjectName(QStringLiteral("mm_holder"));
+  holder->setStyleSheet(QStringLiteral("#mm_holder{background:#15181F;}"));
   auto* centre = new QHBoxLayout(holder);
   centre->setContentsMargins(0, 0, 0, 0);
-  centre->addWidget(list, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // At most 560 px wide, centred: the sides take what is left.
+  centre->addStretch(1);
+  centre->addWidget(list, 100);
+  centre->addStretch(1);
   QScrollArea* scroll = paneListScroll(QStringLiteral("mm_scroll"), holder, this);
   column->addWidget(scroll, 1);
   load();
