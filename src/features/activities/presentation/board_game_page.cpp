@@ -7,6 +7,7 @@
 #include "features/activities/presentation/controllers/board_game_room.h"
 #include "features/duel/presentation/duel_bar.h"
 #include "features/predictions/presentation/prediction_bar.h"
+#include "features/matchmaking/presentation/match_voice.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
@@ -100,6 +101,8 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   barParts_ = new QHBoxLayout();
   barParts_->setSpacing(6);
   bar->addLayout(barParts_);
+  // Own microphone and the players, while the voice is in the match room.
+  if (QWidget* matchVoice = matchVoiceButton(session, this)) bar->addWidget(matchVoice);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);
