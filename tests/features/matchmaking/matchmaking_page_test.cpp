@@ -3,14 +3,13 @@
 // through the queue into the full-screen match page and out with one leave.
 #include "features/matchmaking/presentation/pages/matchmaking_page.h"
 
-#include "app/page_builders.h"
+#include "features/matchmaking/mm_test_env.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "core/voice_session/voice_session.h"
 #include "features/activities/presentation/board_game_page.h"
-#include "features/shell/home_shell_env.h"
 #include "features/shell/presentation/controllers/shell_ports.h"
 #include "features/shell/shell_providers.h"
 #include "shared/view_shots.h"
@@ -28,55 +27,17 @@ using namespace tavrune::testing;
 
 namespace {
 
-QJsonObject mmCredentials(const char* game, const char* room = "mm:7") {
-  return QJsonObject{{"state", "matched"}, {"game", game}, {"room", room}, {"token", "mt"},
-                     {"url", QStringLiteral("loopback://media/") + room}, {"premium", false}, {"group", ""}};
-}
-
-// A visible dialog of that name, answered with `result`.
-bool answerMmDialog(const QString& name, int result) {
-  QDialog* found = nullptr;
-  const bool seen = spinUntil([&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* d = qobject_cast<QDialog*>(w);
-      if (d && d->objectName() == name && d->isVisible()) found = d;
-    }
-    return found != nullptr;
-  });
-  if (seen) found->done(result);
-  return seen;
-}
-
-class MatchmakingPageTest : public HomeShellEnv {
+class MatchmakingPageTest : public MmTestEnv {
  protected:
   MatchmakingPageTest() {
-    usePrefs({});
-    session = std::make_unique<SessionNotifier>([](QString) -> QCoro::Task<int> { co_return 200; });
-    router = std::make_unique<Router>(*session);
-    registerAppPages(registry, *router, *session);
-    session->signIn("ann", "tok");
     service.on("GET", "/matchmaking/games",
                FakeReply::json(QJsonObject{{"games", QJsonObject{{"chess", QJsonObject{{"min", 2}, {"max", 2}}},
                                                                  {"connect4", QJsonObject{{"min", 2}, {"max", 4.7}}},
                                                                  {"tictactoe", QJsonObject{}},
                                                                  {"poker", QJsonObject{{"min", 2}, {"max", 8}}},
                                                                  {"nogame", QJsonObject{{"min", 2}, {"max", 2}}}}}}));
-    service.on("GET", "/matchmaking/status", FakeReply::json(QJsonObject{{"state", "idle"}}));
-    service.on("POST", "/matchmaking/leave", FakeReply::json(QJsonObject{{"ok", true}}));
-    service.on("POST", "/matchmaking/age-confirm", FakeReply::json(QJsonObject{{"ok", true}}));
-    service.on("POST", "/voice/leave", FakeReply::json(QJsonObject{}));
-    service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{}));
-    service.on("GET", "/voice/modstate", FakeReply::json(QJsonObject{}));
-    window.resize(820, 560);
-    window.show();
-    QApplication::processEvents();
   }
-  ~MatchmakingPageTest() override {
-    if (VoiceSession::instance().inMatch()) await(VoiceSession::instance().leave());
-    delete page;
-    router.reset();
-    session.reset();
-  }
+  ~MatchmakingPageTest() override { delete page; }
 
   MatchmakingPage* open() {
     router->push("/play");
@@ -99,18 +60,6 @@ class MatchmakingPageTest : public HomeShellEnv {
     auto* tile = page->findChild<QWidget*>("mm_tile_" + game);
     return tile ? tile->findChild<QPushButton*>("mm_play") : nullptr;
   }
-  // The open match layer (a closed one lingers until its deferred delete).
-  FullScreenLayer* layer() const {
-    for (FullScreenLayer* l : window.findChildren<FullScreenLayer*>()) {
-      if (l->isVisible()) return l;
-    }
-    return nullptr;
-  }
-
-  PageRegistry registry;
-  std::unique_ptr<SessionNotifier> session;
-  std::unique_ptr<Router> router;
-  QWidget window;
   QPointer<MatchmakingPage> page;
 };
 

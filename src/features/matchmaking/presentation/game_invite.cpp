@@ -138,7 +138,7 @@ QDialog* buildGamePicker(QWidget* window, QList<MmGame> games, std::optional<MmG
     row->setObjectName(QStringLiteral("gamePick_") + game.key);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;padding:6px;border-radius:8px;}"
+    row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:transparent;border:none;padding:6px;border-radius:8px;}"
                                       "QPushButton:hover{background:rgba(255,255,255,15);}"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
