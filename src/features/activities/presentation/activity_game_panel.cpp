@@ -1,7 +1,9 @@
 #include "features/activities/presentation/activity_game_panel.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/activities/domain/game_keys.h"
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/matchmaking/presentation/global_entry_panel.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
@@ -56,6 +58,7 @@ ActivityGamePanel::ActivityGamePanel(GameActivitySession game, VoiceSession& ses
 
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent) {
+  if (isGlobalGameKey(key)) return new GlobalEntryPanel(key, session, parent);
   if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
     return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
   }

@@ -21,9 +21,10 @@ class ActivityGamePanel : public QFrame {
   GameActivitySession game_;
 };
 
-// The card shown for a running activity of `channelId`: a board game's entry
-// panel for its key; global-match keys and the other games join here as they
-// are built, until then they get the activities panel.
+// The card shown for a running activity of `channelId`: the global match
+// panel for a "global:" key, a board game's entry panel for its key; the
+// other games join here as they are built, until then they get the
+// activities panel.
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent);
 
