@@ -4,7 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/realtime/gw_event.h"
 #include "core/sound/sound_fx.h"
-#include "features/matchmaking/domain/match_voice_mode.h"
+#include "core/voice_session/match_voice_mode.h"
 
 namespace tavrune {
 

@@ -4,7 +4,7 @@
 
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gw_event.h"
-#include "features/matchmaking/domain/match_voice_mode.h"
+#include "core/voice_session/match_voice_mode.h"
 #include "features/matchmaking/mm_test_env.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"

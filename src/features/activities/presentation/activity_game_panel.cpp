@@ -1,9 +1,7 @@
 #include "features/activities/presentation/activity_game_panel.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/activities/domain/game_keys.h"
 #include "features/activities/presentation/board_game_entry_panel.h"
-#include "features/matchmaking/presentation/global_entry_panel.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
@@ -56,9 +54,31 @@ ActivityGamePanel::ActivityGamePanel(GameActivitySession game, VoiceSession& ses
   column->addWidget(body);
 }
 
+namespace {
+
+// By name: a second registration of a name replaces the first.
+QList<QPair<QString, ActivityCardMaker>>& activityCardMakers() {
+  static QList<QPair<QString, ActivityCardMaker>> makers;
+  return makers;
+}
+
+}  // namespace
+
+void registerActivityCard(const QString& name, ActivityCardMaker maker) {
+  for (auto& known : activityCardMakers()) {
+    if (known.first == name) {
+      known.second = std::move(maker);
+      return;
+    }
+  }
+  activityCardMakers().append({name, std::move(maker)});
+}
+
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent) {
-  if (isGlobalGameKey(key)) return new GlobalEntryPanel(key, session, parent);
+  for (const auto& maker : activityCardMakers()) {
+    if (QWidget* card = maker.second(key, session, channelId, parent)) return card;
+  }
   if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
     return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
   }

@@ -122,9 +122,13 @@ QCoro::Task<> reportMatchPlayer(QPointer<QWidget> context, QString identity, QSt
                                    QStringLiteral("white"), dialog));
   auto* reason = new QComboBox(dialog);
   reason->setObjectName(QStringLiteral("matchReportReason"));
-  for (const char* r : {"harassment", "abuse", "threat", "csam", "selfharm", "spam", "copyright", "other"}) {
-    reason->addItem(L10n::t(QStringLiteral("cat_") + QString::fromLatin1(r)), QString::fromLatin1(r));
-  }
+  const struct {
+    const char* reason;
+    const char* key;
+  } reasons[] = {{"harassment", "cat_harassment"}, {"abuse", "cat_abuse"},     {"threat", "cat_threat"},
+                 {"csam", "cat_csam"},             {"selfharm", "cat_selfharm"}, {"spam", "cat_spam"},
+                 {"copyright", "cat_copyright"},   {"other", "cat_other"}};
+  for (const auto& r : reasons) reason->addItem(L10n::t(QString::fromLatin1(r.key)), QString::fromLatin1(r.reason));
   column->addWidget(reason);
   auto* desc = new QLineEdit(dialog);
   desc->setObjectName(QStringLiteral("matchReportDesc"));

@@ -8,7 +8,6 @@
 #include "features/chess/presentation/chess_page.h"
 #include "features/connect4/presentation/connect4_entry.h"
 #include "features/connect4/presentation/connect4_page.h"
-#include "features/matchmaking/presentation/global_entry_panel.h"
 #include "features/tictactoe/presentation/tictactoe_entry.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
@@ -67,6 +66,7 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       {"connect4", "connect4"},
       {"tictactoe#5", "tictactoe"},
       {"chessboard", nullptr},
+      {"global:chess:mm:1", nullptr},
       {"checkers", nullptr},
   };
   for (const Case& c : cases) {
@@ -83,9 +83,6 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       EXPECT_NE(qobject_cast<ActivityGamePanel*>(shown.get()), nullptr);
     }
   }
-  // A global match of a board game is the match card, not the board game's.
-  std::unique_ptr<QWidget> global(card(QStringLiteral("global:chess:mm:1")));
-  EXPECT_NE(qobject_cast<GlobalEntryPanel*>(global.get()), nullptr);
 }
 
 // Join opens the page behind its gate; a second join of the same game keeps

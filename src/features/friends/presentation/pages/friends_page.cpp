@@ -13,8 +13,7 @@
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
-#include "features/matchmaking/presentation/game_invite.h"
-#include "core/error/ignore_errors.h"
+#include "features/friends/presentation/pages/friend_game_invite.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -201,11 +200,11 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   more->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(more);
   // A one-off match with this friend, while this client has a game to offer.
-  if (gameInvitesOffered()) {
+  const FriendGameInvite& game = friendGameInvite();
+  if (game.offered && game.invite && game.offered()) {
     QAction* invite = menu->addAction(t(QStringLiteral("invite")));
     invite->setObjectName(QStringLiteral("invite"));
-    connect(invite, &QAction::triggered, this,
-            [this, name] { ignoreErrors(inviteFriendToGame(QPointer<QWidget>(this), name)); });
+    connect(invite, &QAction::triggered, this, [this, name] { friendGameInvite().invite(this, name); });
   }
   QAction* remove = menu->addAction(t(QStringLiteral("rm_friend")));
   remove->setObjectName(QStringLiteral("remove"));

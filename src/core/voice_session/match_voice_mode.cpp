@@ -1,4 +1,4 @@
-#include "features/matchmaking/domain/match_voice_mode.h"
+#include "core/voice_session/match_voice_mode.h"
 
 namespace tavrune {
 
