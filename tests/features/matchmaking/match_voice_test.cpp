@@ -6,6 +6,7 @@
 #include "core/realtime/gw_event.h"
 #include "core/voice_session/match_voice_mode.h"
 #include "features/matchmaking/mm_test_env.h"
+#include "features/matchmaking/presentation/mm_game_catalog.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"
 
@@ -159,7 +160,16 @@ TEST_F(MatchVoiceTest, Shots) {
   };
   QStringList paths = sheetShot("match_vote_sheet", [&] { ignoreErrors(showMatchVoteSheet(QPointer<QWidget>(under.data()), voice())); });
   paths += sheetShot("match_players_sheet", [&] { ignoreErrors(showMatchVoiceSheet(QPointer<QWidget>(under.data()), voice())); });
-  expectShots(paths, 4);
+  // A match page's bar with the match voice buttons.
+  paths += saveShots({QStringLiteral("match_chess_page"),
+                      [&](QWidget* host) -> QWidget* {
+                        QWidget* page = mmGameById("chess")->build(voice(), QStringLiteral("mm:7"));
+                        page->setParent(host);
+                        return page;
+                      },
+                      {QSize(820, 560), QSize(1400, 900)},
+                      [] { QApplication::processEvents(); }});
+  expectShots(paths, 6);
 }
 
 }  // namespace

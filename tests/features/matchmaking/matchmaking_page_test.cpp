@@ -3,6 +3,9 @@
 // through the queue into the full-screen match page and out with one leave.
 #include "features/matchmaking/presentation/pages/matchmaking_page.h"
 
+#include "core/error/ignore_errors.h"
+#include "features/matchmaking/presentation/match_age_gate.h"
+
 #include "features/matchmaking/mm_test_env.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/router/page_registry.h"
@@ -128,6 +131,15 @@ TEST_F(MatchmakingPageTest, TheResumeCardNeedsAMadeMatchWithEverythingToEnterIt)
   }
 }
 
+TEST_F(MatchmakingPageTest, InAMatchThePageNeverAsksForOneToResume) {
+  service.on("GET", "/matchmaking/status", FakeReply::json(mmCredentials("chess")));
+  await(VoiceSession::instance().joinMatch("mm:5", "", "loopback://media/mm:5", "mt", false, "ann"));
+  ASSERT_NE(open(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(service.count("GET", "/matchmaking/status"), 0);
+  EXPECT_FALSE(page->hasResume());
+}
+
 TEST_F(MatchmakingPageTest, PlayAsksTheNoticeOnceQueuesEntersTheMatchAndLeavesOnce) {
   service.on("POST", "/matchmaking/queue", FakeReply::json(mmCredentials("chess")));
   ASSERT_NE(open(), nullptr);
@@ -251,7 +263,28 @@ TEST_F(MatchmakingPageTest, Shots) {
                       },
                       {QSize(820, 560)},
                       [&] { spinUntil([&] { return page && !page->loading(); }); }});
-  expectShots(paths, 3);
+  // The notice and the two refusal dialogs, each as its own window.
+  const auto dialogShot = [&](const QString& name, const char* dialog, const std::function<void(QWidget*)>& open) {
+    return saveShots({name,
+                      [&, dialog](QWidget* host) -> QWidget* {
+                        open(host);
+                        spinUntil([dialog] { return shownMmDialog(dialog) != nullptr; });
+                        return shownMmDialog(dialog);
+                      },
+                      {},
+                      {}});
+  };
+  paths += dialogShot("mm_age_dialog", "mmAgeDialog",
+                      [](QWidget* host) { ignoreErrors([](QPointer<QWidget> h) -> QCoro::Task<> {
+                          QCoro::Task<bool> gate = ensureMatchAgeGate(h, true);
+                          co_await std::move(gate);
+                        }(QPointer<QWidget>(host))); });
+  paths += dialogShot("mm_restricted_dialog", "mmRestrictedDialog", [](QWidget* host) {
+    ignoreErrors(showMmRestricted(QPointer<QWidget>(host), QVariant(1'900'000'000'000.0)));
+  });
+  paths += dialogShot("mm_email_dialog", "mmEmailDialog",
+                      [](QWidget* host) { ignoreErrors(showMmEmailUnverified(QPointer<QWidget>(host))); });
+  expectShots(paths, 6);
 }
 
 }  // namespace
