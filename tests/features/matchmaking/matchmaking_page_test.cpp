@@ -206,6 +206,9 @@ TEST_F(MatchmakingPageTest, AQueueCutOffOrLostLeavesOnceAndSaysSo) {
     EXPECT_EQ(layer(), nullptr);
     spinUntil([&] { return service.count("POST", "/matchmaking/leave") > leavesBefore; }, 300);
     EXPECT_EQ(service.count("POST", "/matchmaking/leave") - leavesBefore, c.leaves);
+    bool said = false;
+    for (QLabel* snack : window.findChildren<QLabel*>("snackText")) said |= snack->text() == L10n::t("mm_error");
+    EXPECT_TRUE(said) << "no mm_error message";
   }
 }
 
