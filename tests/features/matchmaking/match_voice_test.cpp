@@ -4,13 +4,20 @@
 
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gw_event.h"
+#include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/match_voice_mode.h"
 #include "features/matchmaking/mm_test_env.h"
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSlider>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -82,6 +89,83 @@ TEST_F(MatchVoiceTest, TheButtonsShowOnlyInAMatchRoomAndFollowTheMicrophone) {
   auto* none = sheetContent("matchPlayersSheet")->findChild<QLabel*>("matchPlayersNone");
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->text(), L10n::t("bs_waiting_players"));
+}
+
+// With two others in the room: rows sorted, volume and local mute through
+// the session, and the menu's add friend, block and report over the stand-in.
+TEST_F(MatchVoiceTest, ThePlayersSheetActsOnEachPlayer) {
+  service.on("POST", "/friends/request", FakeReply::json(QJsonObject{{"ok", true}}));
+  service.on("POST", "/friends/block", FakeReply::error("nope", 500));
+  service.on("POST", "/reports", FakeReply::json(QJsonObject{{"ok", true}}));
+  enterMatch();
+  auto* room = dynamic_cast<LoopbackMediaRoom*>(voice().room());
+  ASSERT_NE(room, nullptr);
+  room->addRemote(ParticipantInfo{"zed", {}, false, {}});
+  room->addRemote(ParticipantInfo{"bob", {}, false, {}});
+  ASSERT_TRUE(spinUntil([&] { return voice().otherParticipants().size() == 2; }));
+  ignoreErrors(showMatchVoiceSheet(QPointer<QWidget>(&window), voice()));
+  QWidget* sheet = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (sheet = sheetContent("matchPlayersSheet")) && sheet->findChild<QWidget*>("matchPlayer_zed"); }));
+  QStringList rows;
+  for (QWidget* w : sheet->findChildren<QWidget*>(QRegularExpression("^matchPlayer_"))) rows << w->objectName();
+  EXPECT_EQ(rows, QStringList({"matchPlayer_bob", "matchPlayer_zed"}));
+
+  // The row on show (a redrawn one lingers hidden until its deferred delete).
+  const auto row = [&](const char* who) -> QWidget* {
+    for (QWidget* w : sheet->findChildren<QWidget*>(QString("matchPlayer_") + who)) {
+      if (w->isVisible()) return w;
+    }
+    return nullptr;
+  };
+  QSlider* volume = row("bob")->findChild<QSlider*>("matchPlayerVolume");
+  volume->setValue(150);
+  EXPECT_DOUBLE_EQ(voice().userVolume("bob"), 1.5);
+  QPointer<QSlider> held(volume);
+  volume->setValue(80);
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(held.isNull()) << "a volume change keeps the slider being moved";
+  EXPECT_TRUE(volume->isVisible());
+  EXPECT_DOUBLE_EQ(voice().userVolume("bob"), 0.8);
+  row("bob")->findChild<QToolButton*>("matchPlayerMute")->click();
+  EXPECT_TRUE(voice().isLocallyMuted("bob"));
+  // The sheet redraws from the session: the new row's toggle unmutes.
+  ASSERT_TRUE(spinUntil([&] { return row("bob") && row("bob")->findChild<QSlider*>("matchPlayerVolume") != volume; }));
+  row("bob")->findChild<QToolButton*>("matchPlayerMute")->click();
+  EXPECT_FALSE(voice().isLocallyMuted("bob"));
+
+  const auto menuAction = [&](const char* who, const char* action) {
+    return row(who)->findChild<QToolButton*>("matchPlayerMenu")->menu()->findChild<QAction*>(action);
+  };
+  const auto said = [&](const QString& text) {
+    for (QLabel* snack : window.findChildren<QLabel*>("snackText")) {
+      if (snack->text() == text) return true;
+    }
+    return false;
+  };
+  menuAction("zed", "friend")->trigger();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/friends/request") == 1; }));
+  EXPECT_EQ(service.last("POST", "/friends/request")->jsonObject().value("username"), "zed");
+  EXPECT_TRUE(spinUntil([&] { return said(L10n::t("mm_friend_sent")); }));
+
+  menuAction("zed", "block")->trigger();
+  ASSERT_TRUE(answerMmDialog("confirmActionDialog", QDialog::Accepted));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/friends/block") == 1; }));
+  EXPECT_TRUE(spinUntil([&] { return said(L10n::t("error_occurred")); })) << "a refused block says so";
+  EXPECT_FALSE(voice().isLocallyMuted("zed")) << "blocking does not mute";
+
+  menuAction("zed", "report")->trigger();
+  QDialog* report = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (report = shownMmDialog("matchReportDialog")) != nullptr; }));
+  report->findChild<QComboBox*>("matchReportReason")->setCurrentIndex(5);
+  report->findChild<QLineEdit*>("matchReportDesc")->setText("  spams the board  ");
+  report->findChild<QPushButton*>("matchReportSend")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/reports") == 1; }));
+  const QJsonObject sent = service.last("POST", "/reports")->jsonObject();
+  EXPECT_EQ(sent.value("category"), "spam");
+  EXPECT_EQ(sent.value("description"), "spams the board");
+  EXPECT_EQ(sent.value("channelId"), "mm:7");
+  EXPECT_TRUE(spinUntil([&] { return said(L10n::t("report_sent2")); }));
 }
 
 TEST_F(MatchVoiceTest, TheVoteSheetCountsDownSendsEachTapAndClosesOnTheDecision) {

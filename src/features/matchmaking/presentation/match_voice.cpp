@@ -234,15 +234,25 @@ class MatchPlayersSheet : public QWidget {
   }
 
  private:
+  // Rows are rebuilt only when who is there or who is muted changes, so a
+  // volume slider being dragged (which makes the session notify) stays.
   void redraw() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* w = item->widget()) w->deleteLater();
-      delete item;
-    }
     if (!session_) return;
-    column_->addWidget(matchVoiceText(L10n::t(QStringLiteral("mm_voice_players")), 16, true, QStringLiteral("white"), this));
     QStringList others = session_->otherParticipants();
     std::sort(others.begin(), others.end());
+    QStringList shape;
+    for (const QString& identity : others) shape << identity + (session_->isLocallyMuted(identity) ? "+m" : "");
+    if (drawn_ && shape == shape_) return;
+    drawn_ = true;
+    shape_ = shape;
+    while (QLayoutItem* item = column_->takeAt(0)) {
+      if (QWidget* w = item->widget()) {
+        w->hide();
+        w->deleteLater();
+      }
+      delete item;
+    }
+    column_->addWidget(matchVoiceText(L10n::t(QStringLiteral("mm_voice_players")), 16, true, QStringLiteral("white"), this));
     if (others.isEmpty()) {
       auto* none = matchVoiceText(L10n::t(QStringLiteral("bs_waiting_players")), 13, false, QStringLiteral("#80848E"), this);
       none->setObjectName(QStringLiteral("matchPlayersNone"));
@@ -254,6 +264,8 @@ class MatchPlayersSheet : public QWidget {
 
   QPointer<VoiceSession> session_;
   QVBoxLayout* column_;
+  QStringList shape_;
+  bool drawn_ = false;
 };
 
 QString voteCountText(const VoiceSession& session, const char* mode) {
