@@ -164,11 +164,19 @@ TEST_F(GameInviteTest, AnInviteWithoutAMatchAfterwardsIsLeftAndARefusalIsWorded)
   EXPECT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 1; }));
   EXPECT_EQ(layer(), nullptr);
 
+  // A made match of another game is not the invite's.
+  service.on("GET", "/matchmaking/status", FakeReply::json(mmCredentials("connect4")));
+  ignoreErrors(inviteFriendToGame(QPointer<QWidget>(&window), "bob"));
+  ASSERT_TRUE(spinUntil([&] { return (picker = shownMmDialog("gamePickDialog")) != nullptr; }));
+  picker->findChild<QPushButton*>("gamePick_chess")->click();
+  EXPECT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 2; }));
+  EXPECT_EQ(layer(), nullptr);
+
   // Cancelled picker: nothing is sent.
   ignoreErrors(inviteFriendToGame(QPointer<QWidget>(&window), "bob"));
   ASSERT_TRUE(answerMmDialog("gamePickDialog", QDialog::Rejected));
   QApplication::processEvents();
-  EXPECT_EQ(service.count("POST", "/matchmaking/invite"), 1);
+  EXPECT_EQ(service.count("POST", "/matchmaking/invite"), 2);
 }
 
 TEST_F(GameInviteTest, Shots) {

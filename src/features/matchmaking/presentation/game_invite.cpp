@@ -223,7 +223,10 @@ QCoro::Task<> inviteFriendToGame(QPointer<QWidget> context, QString friendName) 
   showSnack(context, friendName + QStringLiteral(" — ") + L10n::t(QStringLiteral("gi_sent")));
   QCoro::Task<PostJsonResult> reading = source->status();
   const PostJsonResult status = co_await std::move(reading);
-  const std::optional<MatchCredentials> credentials = completeMatchCredentials(status);
+  std::optional<MatchCredentials> credentials = completeMatchCredentials(status);
+  // Only the match of the game just picked: another one the service still
+  // holds for the user is not the one the friend was invited to.
+  if (status.json.value(QStringLiteral("game")).toString() != game->key) credentials.reset();
   if (!credentials) {
     if (context) showSnack(context, L10n::t(QStringLiteral("mm_error")));
     leaveMatchQuietly(source);
