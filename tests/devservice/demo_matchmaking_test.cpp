@@ -111,6 +111,10 @@ TEST_F(DemoMatchmakingTest, TheVoiceVoteOpensForTwoAndTheMajorityDecidesAtTheDea
   confirmBoth();
   queue(firstHttp, "chess");
   queue(secondHttp, "chess");
+  // A moment later, once both are in the match.
+  testing::spinUntil([] { return false; }, 50);
+  EXPECT_TRUE(firstGateway->eventsOfType("VOICE_VOTE").isEmpty());
+  clock->advance(1000);
   for (DemoGatewayClient* gateway : {firstGateway.get(), secondGateway.get()}) {
     const auto opened = gateway->waitFor("VOICE_VOTE");
     ASSERT_TRUE(opened);

@@ -1,6 +1,7 @@
 // "/matchmaking/*": the game list, queue, join, leave, status, friend
 // invites ("GAME_INVITE", 30 s), declines, the match voice vote
-// ("VOICE_VOTE" on each vote, "VOICE_MODE" at its deadline) and the adult
+// ("VOICE_VOTE" a second after the second player came and on each
+// vote, "VOICE_MODE" at its deadline) and the adult
 // notice (an account that has not confirmed it is refused with "age_gate");
 // "/dev/mm/restrict" restricts an account until a time.
 #include "demo_matchmaking.h"
@@ -21,6 +22,7 @@ using testing::RecordedRequest;
 
 const QString kMatchesName = QStringLiteral("demo-matches");
 constexpr qint64 kInviteLifeMs = 30'000;
+constexpr qint64 kVoteDelayMs = 1'000;
 constexpr qint64 kVoteLifeMs = 20'000;
 
 struct DemoMmGame {
@@ -95,21 +97,23 @@ void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
 
   // The vote opens when a match gets its second player; at the deadline the
   // majority decides ("global" on a tie) for everyone in it.
+  // It opens a moment after the reply, once both clients are in the match.
   const auto openVote = [matches, votes, w](const DemoMatch& match) {
     if (match.players.size() != 2 || votes->contains(match.id)) return;
-    DemoMmVote& vote = (*votes)[match.id];
-    vote.deadline = Clock::instance().nowMs() + kVoteLifeMs;
-    w->push(match.players, QStringLiteral("VOICE_VOTE"), match.room(), voteEvent(vote));
     const QString id = match.id;
-    Clock::instance().singleShot(kVoteLifeMs, matches, [matches, votes, w, id] {
+    (*votes)[id].deadline = Clock::instance().nowMs() + kVoteDelayMs + kVoteLifeMs;
+    Clock::instance().singleShot(kVoteDelayMs, matches, [matches, votes, w, id] {
+      const std::optional<DemoMatch> now = matches->byId(id);
+      if (now && votes->contains(id)) w->push(now->players, QStringLiteral("VOICE_VOTE"), now->room(), voteEvent(votes->value(id)));
+    });
+    Clock::instance().singleShot(kVoteDelayMs + kVoteLifeMs, matches, [matches, votes, w, id] {
       const auto it = votes->find(id);
       if (it == votes->end()) return;
       const QJsonObject counts = voteEvent(*it).value("counts").toObject();
       const QString mode = counts.value("team").toInt() > counts.value("global").toInt() ? "team" : "global";
       votes->erase(it);
-      for (const QString& user : QStringList(w->users().keys())) {
-        const std::optional<DemoMatch> m = matches->matchOf(user);
-        if (m && m->id == id) w->push({user}, QStringLiteral("VOICE_MODE"), m->room(), QJsonObject{{"mode", mode}});
+      if (const std::optional<DemoMatch> m = matches->byId(id)) {
+        w->push(m->players, QStringLiteral("VOICE_MODE"), m->room(), QJsonObject{{"mode", mode}});
       }
     });
   };
@@ -216,8 +220,7 @@ const DemoMatch& DemoMatches::enter(const QString& user, const QString& game, in
 std::optional<DemoMatch> DemoMatches::join(const QString& user, const QString& id) {
   const std::optional<DemoMatch> current = matchOf(user);
   if (current && current->id == id) return current;
-  const auto known = std::find_if(matches_.cbegin(), matches_.cend(), [&id](const DemoMatch& m) { return m.id == id; });
-  if (known == matches_.cend()) return std::nullopt;
+  if (!byId(id)) return std::nullopt;
   leave(user);
   for (DemoMatch& match : matches_) {
     if (match.id != id) continue;
@@ -250,6 +253,13 @@ void DemoMatches::leave(const QString& user) {
     Q_EMIT matchEnded(room, game);
     return;
   }
+}
+
+std::optional<DemoMatch> DemoMatches::byId(const QString& id) const {
+  for (const DemoMatch& match : matches_) {
+    if (match.id == id) return match;
+  }
+  return std::nullopt;
 }
 
 std::optional<DemoMatch> DemoMatches::matchOf(const QString& user) const {

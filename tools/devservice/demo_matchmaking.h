@@ -34,6 +34,7 @@ class DemoMatches : public QObject {
   std::optional<DemoMatch> join(const QString& user, const QString& id);
   const DemoMatch& open(const QString& user, const QString& game, int maxPlayers);
   void leave(const QString& user);
+  std::optional<DemoMatch> byId(const QString& id) const;
   std::optional<DemoMatch> matchOf(const QString& user) const;
   // Whether `user` plays `game` in the match room `room`.
   bool admits(const QString& room, const QString& user, const QString& game) const;
