@@ -132,7 +132,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     QObject::connect(page, &PlaceholderPage::backRequested, page, back);
     return page;
   };
-  const FeaturePages pages(registry, router, session, standIn);
+  const FeaturePages pages(registry, router, session, standIn, &locationPageBuilt);
 
   // Every feature's own pages (features/<f>/<f>_pages.cpp).
   registerFeaturePages(pages);

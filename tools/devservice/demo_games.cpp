@@ -1,5 +1,6 @@
 #include "demo_games.h"
 
+#include "demo_matchmaking.h"
 #include "demo_voice_rooms.h"
 #include "demo_world.h"
 
@@ -19,6 +20,9 @@ DemoGameRooms::DemoGameRooms(testing::FakeService& service) : QObject(&service),
               if (demoKeyIsGame(gameKey, key)) server->endRoom(channel);
             }
           });
+  connect(&DemoMatches::of(service), &DemoMatches::matchEnded, this, [this](const QString& room, const QString& game) {
+    if (testing::GameServer* ended = server(game)) ended->endRoom(room);
+  });
 }
 
 DemoGameRooms& DemoGameRooms::of(testing::FakeService& service) {
@@ -35,7 +39,10 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
     return user && !user->banned ? user->username : QString();
   });
   DemoVoiceRooms* rooms = &DemoVoiceRooms::of(service_);
-  server->setRoomCheck([rooms, gameKey](const QString& channel, const QString&) { return rooms->roomRuns(channel, gameKey); });
+  DemoMatches* matches = &DemoMatches::of(service_);
+  server->setRoomCheck([rooms, matches, gameKey](const QString& channel, const QString& user) {
+    return rooms->roomRuns(channel, gameKey) || matches->admits(channel, user, gameKey);
+  });
   testing::GameServer& out = *server;
   servers_.emplace(gameKey, std::move(server));
   return out;

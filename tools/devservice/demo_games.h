@@ -11,7 +11,8 @@ namespace tavrune::devservice {
 
 // The stand-in's game servers, one per game key on "/<key>/ws". The identify
 // token names the account; a room may be entered only while its voice channel
-// runs that game (4003 otherwise), and a stopped activity ends its room.
+// runs that game, or by a player of the match whose room it is (4003
+// otherwise); a stopped activity or an ended match ends its room.
 class DemoGameRooms : public QObject {
   Q_OBJECT
  public:

@@ -41,8 +41,10 @@ std::optional<QString> SessionValues::optionalToken() const {
   return session_ ? session_->token() : std::nullopt;
 }
 
-FeaturePages::FeaturePages(PageRegistry& registry, Router& router, SessionNotifier& session, StandIn standIn)
-    : registry_(registry), router_(router), session_(session), standIn_(std::move(standIn)) {}
+FeaturePages::FeaturePages(PageRegistry& registry, Router& router, SessionNotifier& session, StandIn standIn,
+                           PageBuilt pageBuilt)
+    : registry_(registry), router_(router), session_(session), standIn_(std::move(standIn)),
+      pageBuilt_(std::move(pageBuilt)) {}
 
 void FeaturePages::add(RouteId id, PageRegistry::PageFactory factory) const {
   if (!registry_.has(id)) registry_.registerPage(id, std::move(factory));

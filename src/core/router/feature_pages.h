@@ -48,8 +48,12 @@ class FeaturePages {
  public:
   // The app's titled stand-in (with a back button) for a route's page.
   using StandIn = std::function<QWidget*(RouteId)>;
+  // Whether a location's page is built (not a stand-in), asked when a page
+  // is built; unset reads as built.
+  using PageBuilt = std::function<bool(const QString& location)>;
 
-  FeaturePages(PageRegistry& registry, Router& router, SessionNotifier& session, StandIn standIn);
+  FeaturePages(PageRegistry& registry, Router& router, SessionNotifier& session, StandIn standIn,
+               PageBuilt pageBuilt = {});
 
   // Registers the route's page unless one is there already (a test's own
   // page stays).
@@ -62,12 +66,15 @@ class FeaturePages {
   // For a page whose services are missing: a frame started without the app
   // container (as in some tests) shows the route's stand-in.
   const StandIn& standIn() const { return standIn_; }
+  // A page offers a way to another page only while that one is built.
+  PageBuilt pageBuilt() const { return pageBuilt_; }
 
  private:
   PageRegistry& registry_;
   Router& router_;
   SessionNotifier& session_;
   StandIn standIn_;
+  PageBuilt pageBuilt_;
 };
 
 }  // namespace tavrune

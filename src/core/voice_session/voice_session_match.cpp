@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "core/realtime/gw_event.h"
 #include "core/sound/sound_fx.h"
+#include "core/voice_session/match_voice_mode.h"
 
 #include <limits>
 
@@ -16,24 +17,6 @@ QString metadataText(const QString& metadata, const char* key) {
   const std::optional<QJsonObject> o = json::parseObject(metadata.toUtf8());
   if (!o || !o->contains(QLatin1String(key))) return QString();
   return json::text(o->value(QLatin1String(key)));
-}
-
-// Who a mode silences: nobody in global mode; in team mode everybody outside
-// the user's group (everybody when the user has none), unless the user's
-// group has nobody else in it.
-QSet<QString> matchVoiceMuteTargetsOf(MatchVoiceMode mode, const QString& ownGroup,
-                                      const QHash<QString, QString>& groups) {
-  QSet<QString> muted;
-  if (mode == MatchVoiceMode::Global) return muted;
-  if (!ownGroup.isEmpty()) {
-    bool shared = false;
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) shared |= it.value() == ownGroup;
-    if (!shared) return muted;
-  }
-  for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-    if (ownGroup.isEmpty() || it.value() != ownGroup) muted.insert(it.key());
-  }
-  return muted;
 }
 
 }  // namespace
@@ -89,7 +72,7 @@ void VoiceSession::applyMatchVoiceMode() {
   QHash<QString, QString> groups;
   const QList<ParticipantInfo> remotes = room_->remoteParticipants();
   for (const ParticipantInfo& p : remotes) groups.insert(p.identity, metadataText(p.metadata, "group"));
-  matchMuted_ = matchVoiceMuteTargetsOf(*matchVoiceMode_, ownGroup(), groups);
+  matchMuted_ = matchVoiceMuteTargets(*matchVoiceMode_, ownGroup(), groups);
   for (const ParticipantInfo& p : remotes) applyUserVolume(p.identity, userVolume(p.identity));
 }
 

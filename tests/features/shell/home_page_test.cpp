@@ -1,5 +1,8 @@
 #include "features/shell/presentation/pages/home_page.h"
 
+#include "core/realtime/gw_event.h"
+#include "core/voice_session/voice_session.h"
+#include "features/chess/presentation/chess_entry.h"
 #include "features/shell/home_shell_env.h"
 #include "features/shell/presentation/pages/channel_pane.h"
 #include "features/shell/presentation/pages/channel_panel.h"
@@ -8,6 +11,7 @@
 #include "shared/view_shots.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -244,4 +248,40 @@ TEST_F(HomePageTest, TheVoiceBarReturnsToItsRoomsRoute) {
   EXPECT_EQ(opened, "yes, nowhere: no");
   ASSERT_EQ(goes.size(), 1);
   EXPECT_EQ(goes[0][0].toString(), "/channels/g1/v1");
+}
+
+// The frame answers the gateway's match prompts: a friend's invite opens its
+// prompt, and a vote while in a match opens the vote sheet, which tells the
+// controller when it has closed so the next vote can open one again.
+TEST_F(HomePageTest, MatchPromptsFromTheGatewayOpenTheirSheets) {
+  registerBoardGameEntry(chessEntry());
+  frameAt(1200);
+  push("GAME_INVITE", {{"from", "bob"}, {"game", "chess"}, {"matchId", "7"}});
+  QDialog* invite = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "gameInviteDialog" && w->isVisible()) invite = qobject_cast<QDialog*>(w);
+    }
+    return invite != nullptr;
+  }));
+  invite->reject();
+
+  VoiceSession& voice = VoiceSession::instance();
+  service.on("POST", "/voice/leave", FakeReply::json(QJsonObject{}));
+  service.on("POST", "/voice/heartbeat", FakeReply::json(QJsonObject{}));
+  service.on("POST", "/matchmaking/leave", FakeReply::json(QJsonObject{}));
+  tavrune::testing::await(voice.joinMatch("mm:7", "", "loopback://media/mm:7", "mt", false, "ann"));
+  voiceSpecial = true;
+  const double deadline = double(clock->nowMs() + 10'000);
+  voice.onGatewayEvent(GwEvent{"VOICE_VOTE", QString(), "mm:7", QJsonObject{{"deadline", deadline}}});
+  push("VOICE_VOTE", {{"deadline", deadline}});
+  ASSERT_TRUE(spinUntil([&] { return frame->findChild<QWidget*>("matchVoteSheet") != nullptr; }));
+  EXPECT_TRUE(shell->voteSheetOpen());
+  voice.onGatewayEvent(GwEvent{"VOICE_MODE", QString(), "mm:7", QJsonObject{{"mode", "global"}}});
+  for (int i = 0; i < 50 && shell->voteSheetOpen(); ++i) {
+    clock->advance(20);
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(shell->voteSheetOpen());
+  tavrune::testing::await(voice.leave());
 }

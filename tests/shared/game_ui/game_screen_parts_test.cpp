@@ -1,4 +1,5 @@
 #include "core/app_kernel/l10n.h"
+#include "core/error/ignore_errors.h"
 #include "core/game_slot/channel_game_slot.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
@@ -6,6 +7,7 @@
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/game_ui/rematch_button.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/test_async.h"
 
@@ -17,6 +19,7 @@
 #include <QToolButton>
 
 using namespace tavrune;
+using tavrune::testing::spinUntil;
 using tavrune::testing::UiTest;
 
 namespace {
@@ -48,6 +51,43 @@ TEST_F(GameScreenPartsTest, TheErrorViewsCloseTakesASlotGameOffTheScreen) {
   EXPECT_FALSE(channelGame().value().has_value());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(holder.isNull());
+}
+
+// A match page shown over the whole window: its error view's close takes
+// the layer away (and leaves the slot alone); the waiting flow resumes.
+TEST_F(GameScreenPartsTest, TheErrorViewsCloseTakesAMatchLayerAway) {
+  openChannelGame(QStringLiteral("vc1"), new QWidget(window()));
+  auto* page = new GameErrorView(QStringLiteral("Could not connect"), QStringLiteral("mm:1"), [] {});
+  bool closed = false;
+  auto wait = [](QPointer<QWidget> context, QWidget* content, bool* done) -> QCoro::Task<> {
+    QCoro::Task<> shown = showFullScreenLayer(context, content);
+    co_await std::move(shown);
+    *done = true;
+  };
+  ignoreErrors(wait(QPointer<QWidget>(window()), page, &closed));
+  auto* layer = window()->findChild<FullScreenLayer*>();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->isVisible());
+  EXPECT_EQ(layer->geometry(), window()->rect());
+  EXPECT_EQ(FullScreenLayer::holding(page), layer);
+  QTest::mouseClick(find<QPushButton>("gameErrorClose"), Qt::LeftButton);
+  EXPECT_TRUE(spinUntil([&] { return closed; }));
+  EXPECT_TRUE(channelGame().value().has_value()) << "the slot's game is another surface";
+  closeChannelGame(QStringLiteral("vc1"));
+}
+
+// A layer whose page goes away by itself closes too.
+TEST_F(GameScreenPartsTest, AMatchLayerClosesWithItsPage) {
+  QPointer<QWidget> page = new QWidget;
+  bool closed = false;
+  auto wait = [](QPointer<QWidget> context, QWidget* content, bool* done) -> QCoro::Task<> {
+    QCoro::Task<> shown = showFullScreenLayer(context, content);
+    co_await std::move(shown);
+    *done = true;
+  };
+  ignoreErrors(wait(QPointer<QWidget>(window()), page, &closed));
+  delete page.data();
+  EXPECT_TRUE(spinUntil([&] { return closed; }));
 }
 
 TEST_F(GameScreenPartsTest, WatchChipsShowOnePillPerNonEmptyListAndMarkTheUser) {

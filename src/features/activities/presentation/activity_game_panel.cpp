@@ -55,8 +55,31 @@ ActivityGamePanel::ActivityGamePanel(GameActivitySession game, VoiceSession& ses
   column->addWidget(body);
 }
 
+namespace {
+
+// By name: a second registration of a name replaces the first.
+QList<QPair<QString, ActivityCardMaker>>& activityCardMakers() {
+  static QList<QPair<QString, ActivityCardMaker>> makers;
+  return makers;
+}
+
+}  // namespace
+
+void registerActivityCard(const QString& name, ActivityCardMaker maker) {
+  for (auto& known : activityCardMakers()) {
+    if (known.first == name) {
+      known.second = std::move(maker);
+      return;
+    }
+  }
+  activityCardMakers().append({name, std::move(maker)});
+}
+
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent) {
+  for (const auto& maker : activityCardMakers()) {
+    if (QWidget* card = maker.second(key, session, channelId, parent)) return card;
+  }
   if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
     return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
   }

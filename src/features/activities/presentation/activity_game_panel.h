@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 namespace tavrune {
 
 class VoiceSession;
@@ -21,9 +23,16 @@ class ActivityGamePanel : public QFrame {
   GameActivitySession game_;
 };
 
-// The card shown for a running activity of `channelId`: a board game's or a
-// game room's entry panel for its key; global-match keys and the other games join here as they
-// are built, until then they get the activities panel.
+// A card that another feature makes for the keys it knows (the global
+// match card); null for any other key. Added at start-up under a name; the
+// same name again replaces it.
+using ActivityCardMaker =
+    std::function<QWidget*(const QString& key, VoiceSession& session, const QString& channelId, QWidget* parent)>;
+void registerActivityCard(const QString& name, ActivityCardMaker maker);
+
+// The card shown for a running activity of `channelId`: a registered card
+// for its key, else a board game's or a game room's entry panel; the other
+// games join here as they are built, until then they get the activities panel.
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent);
 

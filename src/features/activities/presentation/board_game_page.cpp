@@ -28,6 +28,12 @@ namespace tavrune {
 
 namespace {
 
+// By name: a second registration of a name replaces the first.
+QList<QPair<QString, GameBarPart>>& gameBarParts() {
+  static QList<QPair<QString, GameBarPart>> parts;
+  return parts;
+}
+
 constexpr QRgb kBoardPageSurface = 0xFF1E1F22;
 constexpr QRgb kTurnPillMine = 0xFF2E7D32;
 constexpr QRgb kTurnPillTheirs = 0xFF33414E;
@@ -72,6 +78,16 @@ QScrollArea* scrollingBody(QWidget* content, QWidget* parent) {
 
 }  // namespace
 
+void registerGameBarPart(const QString& name, GameBarPart part) {
+  for (auto& known : gameBarParts()) {
+    if (known.first == name) {
+      known.second = std::move(part);
+      return;
+    }
+  }
+  gameBarParts().append({name, std::move(part)});
+}
+
 BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
@@ -100,6 +116,9 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   barParts_ = new QHBoxLayout();
   barParts_->setSpacing(6);
   bar->addLayout(barParts_);
+  for (const auto& part : gameBarParts()) {
+    if (QWidget* made = part.second(session, channel_, this)) bar->addWidget(made);
+  }
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -17,6 +19,13 @@ class BoardGameRoom;
 class DuelBar;
 class PredictionBar;
 class VoiceSession;
+
+// A part another feature adds to every board game's top bar (the match
+// voice buttons), made for the page's session and room; null when it has
+// nothing to show there. Added at start-up under a name; the same name
+// again replaces it.
+using GameBarPart = std::function<QWidget*(VoiceSession& session, const QString& room, QWidget* parent)>;
+void registerGameBarPart(const QString& name, GameBarPart part);
 
 // What tells one board game's page from another's in the shared frame.
 struct BoardGameLook {

@@ -5,12 +5,16 @@
 #include "core/app_kernel/prefs.h"
 #include "core/app_kernel/server_error_text.h"
 #include "core/di/provider_container.h"
+#include "core/error/ignore_errors.h"
 #include "core/network/read_list.h"
 #include "core/server/server_config.h"
+#include "core/voice_session/voice_session.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
+#include "features/matchmaking/presentation/game_invite.h"
+#include "features/matchmaking/presentation/match_voice.h"
 #include "features/notifications/presentation/notification_menu/notification_menu.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
@@ -94,6 +98,18 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   actions_ = new GuildMenuActions(*shell_, hasAppContainer() ? &appContainer() : nullptr, this);
   connect(actions_, &GuildMenuActions::navigateRequested, this, &HomePage::goRequested);
   connect(actions_, &GuildMenuActions::snackRequested, this, [this](const QString& text) { showSnack(this, text); });
+  // Match prompts from the gateway: a friend's game invite and the match
+  // voice vote (the controller opens one sheet at a time until told it closed).
+  connect(shell_.get(), &HomeShellController::gameInviteRequested, this,
+          [this](const QJsonObject& payload) { ignoreErrors(showGameInvitePrompt(QPointer<QWidget>(this), payload)); });
+  connect(shell_.get(), &HomeShellController::voteSheetRequested, this, [this] {
+    auto run = [](QPointer<HomePage> page, std::shared_ptr<HomeShellController> shell) -> QCoro::Task<> {
+      QCoro::Task<> sheet = showMatchVoteSheet(QPointer<QWidget>(page.data()), VoiceSession::instance());
+      co_await std::move(sheet);
+      shell->voteSheetClosed();
+    };
+    ignoreErrors(run(QPointer<HomePage>(this), shell_));
+  });
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 

@@ -1,0 +1,41 @@
+#include "core/di/provider_container.h"
+#include "core/error/ignore_errors.h"
+#include "core/router/feature_pages.h"
+#include "features/activities/domain/game_keys.h"
+#include "features/activities/presentation/activity_game_panel.h"
+#include "features/activities/presentation/board_game_page.h"
+#include "features/friends/presentation/pages/friend_game_invite.h"
+#include "features/matchmaking/matchmaking_providers.h"
+#include "features/matchmaking/presentation/game_invite.h"
+#include "features/matchmaking/presentation/global_entry_panel.h"
+#include "features/matchmaking/presentation/match_voice.h"
+#include "features/matchmaking/presentation/pages/matchmaking_page.h"
+
+namespace tavrune {
+
+void registerMatchmakingPages(const FeaturePages& pages) {
+  // Where matches meet the rest of the client: a channel's global match
+  // card, the match voice buttons in the game bars, and the friend row's
+  // invite to a game.
+  registerActivityCard(QStringLiteral("global match"),
+                       [](const QString& key, VoiceSession& session, const QString&, QWidget* parent) -> QWidget* {
+                         return isGlobalGameKey(key) ? new GlobalEntryPanel(key, session, parent) : nullptr;
+                       });
+  registerGameBarPart(QStringLiteral("match voice"), [](VoiceSession& session, const QString&, QWidget* parent) {
+    return matchVoiceButton(session, parent);
+  });
+  setFriendGameInvite({&gameInvitesOffered, [](QWidget* context, const QString& friendName) {
+                         ignoreErrors(inviteFriendToGame(QPointer<QWidget>(context), friendName));
+                       }});
+
+  pages.add(RouteId::Matchmaking, [back = pages.back(), push = pages.push(), standIn = pages.standIn(),
+                                         built = pages.pageBuilt()](const RouteMatch&) -> QWidget* {
+    if (!hasAppContainer()) return standIn(RouteId::Matchmaking);
+    auto* page = new MatchmakingPage(appContainer().read(matchmakingRemoteDataSourceProvider), built);
+    QObject::connect(page, &MatchmakingPage::backRequested, page, back);
+    QObject::connect(page, &MatchmakingPage::pushRequested, page, push);
+    return page;
+  });
+}
+
+}  // namespace tavrune

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "features/matchmaking/domain/match_credentials.h"
+
+#include <QFrame>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace tavrune {
+
+class VoiceSession;
+
+// The card of a voice channel whose activity is a global match
+// ("global:<game>:<room>"): every member may join the same match room. The
+// join button shows only for a game this client can open and a known room;
+// the activity's host also gets the stop button.
+class GlobalEntryPanel : public QFrame {
+  Q_OBJECT
+ public:
+  GlobalEntryPanel(QString activityKey, VoiceSession& session, QWidget* parent = nullptr);
+
+  const QString& activityKey() const { return activityKey_; }
+  bool busy() const { return busy_; }
+  void join();
+
+ private:
+  QString activityKey_;
+  QPointer<VoiceSession> session_;
+  bool busy_ = false;
+};
+
+// Enters the match room `room` of `gameKey` from a voice channel: the
+// notice, the voice question, the join (unless `credentials` came with the
+// queue reply), then the full-screen game page, left with one leave.
+QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QString room,
+                               std::optional<MatchCredentials> credentials = std::nullopt);
+
+}  // namespace tavrune

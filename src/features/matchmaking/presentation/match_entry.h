@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/matchmaking/domain/match_credentials.h"
+#include "features/matchmaking/presentation/mm_game_catalog.h"
+
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace tavrune {
+
+// The last step of every standalone match entry (matchmaking page,
+// invites): the voice moves into the match's room, the game page opens over
+// the whole window, and when it closes the match is left exactly once (by
+// the voice session while it is still in that room, else by a leave
+// request). A view gone before the page opens leaves the room at once.
+QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, MatchCredentials credentials);
+
+// The name the match knows the user by: the voice session's, else the
+// signed-in account's.
+QString matchUsername();
+
+// After the game page of `room` closed: one leave for the match.
+QCoro::Task<> leaveMatchAfterPage(const QString& room);
+
+}  // namespace tavrune

@@ -1,0 +1,96 @@
+// Games with a second account on the stand-in's real wire: the host's stop
+// closes the game page on this client, and two accounts queueing for the
+// same game meet in one match room that this client leaves once.
+#include "journeys/journey_fixture.h"
+
+#include "core/game_slot/channel_game_slot.h"
+#include "core/voice_session/voice_session.h"
+#include "demo_games.h"
+#include "demo_matchmaking.h"
+#include "devservice/demo_client.h"
+#include "shared/widgets/full_screen_layer.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QUrlQuery>
+
+namespace {
+
+using tavrune::VoiceSession;
+using tavrune::devservice::DemoGameRooms;
+using tavrune::devservice::DemoMatches;
+using tavrune::devservice::secondDemoAccount;
+using tavrune::devservice_tests::DemoHttp;
+using tavrune::journeys::JourneyClient;
+
+class GameJourney : public tavrune::journeys::SignedInJourney {
+ protected:
+  // The demo account's friend, signed in elsewhere.
+  DemoHttp peer() { return DemoHttp(client.service(), secondDemoAccount(client.account()).token); }
+};
+
+}  // namespace
+
+// The friend in the same voice channel starts chess; this client joins the
+// game from its card; the friend's stop takes the page off this screen.
+TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  DemoHttp host = peer();
+  QUrlQuery lounge;
+  lounge.addQueryItem(QStringLiteral("channel"), QStringLiteral("c-lounge"));
+  ASSERT_EQ(host.get(QStringLiteral("/livekit/token"), lounge).status, 200);
+  ASSERT_EQ(host.post(QStringLiteral("/voice/activity/start"),
+                      QJsonObject{{"channel", "c-lounge"}, {"type", "game"}, {"gameKey", "chess#1780000000000"}})
+                .status,
+            200);
+  QWidget* join = JourneyClient::waitFor(QStringLiteral("boardGameEntryJoin"));
+  ASSERT_NE(join, nullptr) << "no chess card on the voice page";
+  JourneyClient::click(join);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
+  tavrune::testing::GameServer* chess = DemoGameRooms::of(client.service()).server(QStringLiteral("chess"));
+  ASSERT_NE(chess, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([chess] { return chess->openConnections() == 1; })) << "the page never entered its room";
+
+  ASSERT_EQ(host.post(QStringLiteral("/voice/activity/stop"), QJsonObject{{"channel", "c-lounge"}}).status, 200);
+  ASSERT_TRUE(JourneyClient::settle([] { return !tavrune::channelGame().value().has_value(); }))
+      << "the stop left the game in the slot";
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("boardGamePage")) == nullptr; }));
+  EXPECT_TRUE(JourneyClient::settle([chess] { return chess->openConnections() == 0; }));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceActivitiesButton")) != nullptr; }))
+      << "the activities button did not come back";
+}
+
+// From the rail to "/play": the notice, the queue, and the match page over
+// the window; the friend's queue lands in the same room; closing the page
+// leaves the match once.
+TEST_F(GameJourney, TwoAccountsQueueingForChessMeetInOneMatch) {
+  if (stopped()) return;
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_play")));
+  QWidget* tile = JourneyClient::waitFor(QStringLiteral("mm_tile_chess"));
+  ASSERT_NE(tile, nullptr) << "no chess tile on the matchmaking page";
+  JourneyClient::click(tile->findChild<QPushButton*>(QStringLiteral("mm_play")));
+  auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
+  ASSERT_NE(notice, nullptr) << "the first match asks the notice";
+  JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("fullScreenLayer")), nullptr) << "no match page";
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
+  const QString room = VoiceSession::instance().channelId();
+  EXPECT_TRUE(room.startsWith(QLatin1String("mm:")));
+
+  DemoHttp friendHttp = peer();
+  ASSERT_EQ(friendHttp.post(QStringLiteral("/matchmaking/age-confirm"), {}).status, 200);
+  const QJsonObject met = friendHttp.post(QStringLiteral("/matchmaking/queue"), QJsonObject{{"game", "chess"}}).object();
+  EXPECT_EQ(met.value("room").toString(), room);
+  tavrune::testing::GameServer* chess = DemoGameRooms::of(client.service()).server(QStringLiteral("chess"));
+  ASSERT_TRUE(JourneyClient::settle([chess, room] { return chess->rules(room) != nullptr; })) << "the page never entered the match room";
+
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("boardGameClose")));
+  ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
+  EXPECT_TRUE(client.settleReceived(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"), 1));
+  client.settleRequests();
+  EXPECT_EQ(client.received(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave")), 1);
+  EXPECT_FALSE(DemoMatches::of(client.service()).matchOf(client.account().username).has_value());
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("mm_tile_chess")), nullptr) << "back on the matchmaking page";
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "support/fake_service.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrune::devservice {
+
+// A made match: its game, room ("mm:<id>") and players.
+struct DemoMatch {
+  QString id;
+  QString game;
+  int maxPlayers = 2;
+  QStringList players;
+  QString room() const { return QStringLiteral("mm:") + id; }
+};
+
+// The stand-in's matches. A queue puts the caller into the oldest match of
+// that game with a free seat, or opens a new one, and answers at once, so
+// two accounts queueing for the same game meet in one room. A user is in
+// one match at a time; the last one out ends it.
+class DemoMatches : public QObject {
+  Q_OBJECT
+ public:
+  static DemoMatches& of(testing::FakeService& service);
+
+  const DemoMatch& enter(const QString& user, const QString& game, int maxPlayers);
+  // Adds the user to the match `id`; none when it is gone.
+  std::optional<DemoMatch> join(const QString& user, const QString& id);
+  const DemoMatch& open(const QString& user, const QString& game, int maxPlayers);
+  void leave(const QString& user);
+  std::optional<DemoMatch> byId(const QString& id) const;
+  std::optional<DemoMatch> matchOf(const QString& user) const;
+  // Whether `user` plays `game` in the match room `room`.
+  bool admits(const QString& room, const QString& user, const QString& game) const;
+
+ Q_SIGNALS:
+  void matchEnded(const QString& room, const QString& game);
+
+ private:
+  explicit DemoMatches(testing::FakeService& service);
+
+  QList<DemoMatch> matches_;
+  int nextId_ = 1;
+};
+
+}  // namespace tavrune::devservice
