@@ -306,17 +306,27 @@ void OkeyFelt::setDropState(bool offered, bool over) {
 }
 
 void OkeyFelt::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-  QRadialGradient felt(QPointF(r.center().x(), r.center().y() - r.height() * 0.1), std::max(r.width(), r.height()) * 0.6);
-  felt.setColorAt(0, QColor(0xFF1A4736));
-  felt.setColorAt(1, QColor(0xFF0C2019));
-  p.setBrush(felt);
-  QPen edge(QColor(0, 0, 0, 0));
-  if (offered_) edge = QPen(QColor(224, 166, 60, over_ ? 255 : 120), over_ ? 3 : 1.5);
-  p.setPen(edge);
-  p.drawRoundedRect(r, compact_ ? 12 : 18, compact_ ? 12 : 18);
+  const qreal corner = compact_ ? 12 : 18;
+  if (cache_.size() != size()) {
+    cache_ = QPixmap(size());
+    cache_.fill(Qt::transparent);
+    QPainter fill(&cache_);
+    fill.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient felt(QPointF(r.center().x(), r.center().y() - r.height() * 0.1), std::max(r.width(), r.height()) * 0.6);
+    felt.setColorAt(0, QColor(0xFF1A4736));
+    felt.setColorAt(1, QColor(0xFF0C2019));
+    fill.setBrush(felt);
+    fill.setPen(Qt::NoPen);
+    fill.drawRoundedRect(r, corner, corner);
+  }
+  QPainter p(this);
+  p.drawPixmap(0, 0, cache_);
+  if (!offered_) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(224, 166, 60, over_ ? 255 : 120), over_ ? 3 : 1.5));
+  p.drawRoundedRect(r, corner, corner);
 }
 
 QWidget* okeyPill(const QString& text, QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include "features/okey/domain/okey_net_state.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -39,6 +40,7 @@ class OkeyFelt : public QWidget {
   bool offered_ = false;
   bool over_ = false;
   QWidget* label_ = nullptr;
+  QPixmap cache_;  // the felt for the current size
 };
 
 struct OkeyTableArgs {
