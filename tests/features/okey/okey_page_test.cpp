@@ -254,6 +254,15 @@ TEST_F(OkeyPageTest, TheRackDealsSortedAndDragsMoveTiles) {
   EXPECT_EQ(page->rack().codes[0], -1);
   EXPECT_EQ(page->rack().codes[20], 0);
   EXPECT_EQ(page->rack().codes[21], 47);  // pushed on to the nearer gap
+  // A state that arrives mid-drag ends the drag; no tile is left floating.
+  QTest::mousePress(rack, Qt::LeftButton, {}, from + QPoint(0, 0));
+  QMouseEvent again(QEvent::MouseMove, QPointF(to), rack->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(rack, &again);
+  push(okeyJson(kOkeyFourAtTheTable));
+  EXPECT_EQ(rack->dragFrom(), -1);
+  QTest::mouseRelease(rack, Qt::LeftButton, {}, to);
+  EXPECT_EQ(page->rack().codes[21], 47);
+
   // A press and release without moving is a tap: it selects.
   const int slot = slotOf(47);
   QTest::mouseClick(rack, Qt::LeftButton, {}, (QPointF(g.tileAt(slot)) + QPointF(g.tileW / 2, g.tileH / 2)).toPoint());

@@ -300,6 +300,12 @@ void OkeyRackView::mouseReleaseEvent(QMouseEvent* e) {
   }
 }
 
+void OkeyRackView::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  pressSlot_ = -1;
+  if (dragFrom_ >= 0) endDrag();
+}
+
 void OkeyRackView::endDrag() {
   dragFrom_ = -1;
   hoverSlot_ = -1;

@@ -66,6 +66,8 @@ class OkeyRackView : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // A rebuild that takes the rack off screen mid-drag ends the drag.
+  void hideEvent(QHideEvent* e) override;
 
  private:
   QPointF shownPos(int id) const;
