@@ -111,7 +111,9 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   setObjectName(QStringLiteral("gameRoomPage"));
   setAttribute(Qt::WA_StyledBackground, true);
   const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
-  setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}")
+  // Dark in both themes: labels and the bar's chips write in white.
+  setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}"
+                               "QWidget#gameRoomPage QToolButton{color:white;}")
                     .arg(page.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
