@@ -10,6 +10,7 @@
 #include "features/okey/presentation/okey_team_views.h"
 #include "features/okey/presentation/okey_tiles.h"
 #include "shared/game_ui/close_game_surface.h"
+#include "shared/profile/centered_flow_layout.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/widgets/material_icon.h"
 
@@ -223,10 +224,9 @@ QWidget* OkeyPage::actionRow(QWidget* parent) {
   const OkeyNetState& s = controller_->state();
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("okeyActions"));
-  auto* row = new QHBoxLayout(box);
+  // Centred, wrapping on a narrow window.
+  auto* row = new CenteredFlowLayout(10, box);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(10);
-  row->addStretch(1);
   const QColor dark(0xFF1A1A1A);
   const QString filled = QStringLiteral("QPushButton{background:%1;color:#1A1A1A;border:none;border-radius:8px;"
                                         "padding:7px 16px;font-weight:bold;}"
@@ -269,7 +269,6 @@ QWidget* OkeyPage::actionRow(QWidget* parent) {
     connect(out, &QPushButton::clicked, this, [this] { discardSelected(true); });
     row->addWidget(out);
   }
-  row->addStretch(1);
   return box;
 }
 
