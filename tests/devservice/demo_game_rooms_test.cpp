@@ -5,6 +5,9 @@
 #include "demo_data.h"
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
+#include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/voice_session.h"
+#include "features/okey/presentation/controllers/okey_controller.h"
 #include "support/sample_nim.h"
 #include "support/test_async.h"
 
@@ -103,6 +106,30 @@ TEST_F(DemoGameRoomsTest, AStoppedActivityEndsItsRoomAndTheNextGameStartsFresh) 
   ASSERT_TRUE(spinUntil([&] { return a->hasError(); }));
   EXPECT_EQ(server.serverCloseCodes(), QList<int>{4003});
   EXPECT_EQ(server.rules("c-lounge"), nullptr);
+}
+
+// The okey room the devservice hosts: two demo accounts and the stand-in
+// player sit down, and each account is shown only its own rack.
+TEST_F(DemoGameRoomsTest, TwoAccountsAndTheStandInPlayerSitAtTheOkeyTable) {
+  DemoVoiceRooms::of(service).setActivity("c-open-voice", DemoGameActivity{"okey#1780000000000", first.username});
+  VoiceSession voice(nullptr, [](const RoomOptions& options) { return std::make_unique<LoopbackMediaRoom>(options); });
+  OkeyController a(voice, "c-open-voice", demoRoomToken(first.token));
+  OkeyController b(voice, "c-open-voice", demoRoomToken(second.token));
+  a.start();
+  b.start();
+  ASSERT_TRUE(spinUntil([&] { return b.state().joined.size() == 3; }));
+  EXPECT_EQ(b.state().joined, (QStringList{"okey-bot", first.username, second.username}));
+  a.requestStart();
+  ASSERT_TRUE(spinUntil([&] { return a.state().phase == "play" && b.state().phase == "play"; }));
+  EXPECT_EQ(a.state().roster().size(), 3);
+  EXPECT_EQ(a.state().rack.size(), 14);
+  EXPECT_EQ(b.state().rack.size(), 14);
+  EXPECT_NE(a.state().rack, b.state().rack);
+  EXPECT_TRUE(a.state().racks.isEmpty());
+  // The stand-in player holds the first seat, starts and discards at once.
+  ASSERT_TRUE(spinUntil([&] { return a.state().discards.value("okey-bot").size() == 1; }));
+  EXPECT_EQ(a.state().handCounts.value("okey-bot"), 14);
+  EXPECT_EQ(a.state().turn, first.username);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QToolButton>
@@ -35,20 +37,28 @@ class GameRoomFeltSurface final : public QWidget {
   GameRoomFeltSurface(QList<QColor> stops, QWidget* parent) : QWidget(parent), stops_(std::move(stops)) {}
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (stops_.size() < 3) return;
+    // A radial fill of the whole page is the dearest thing on it: drawn once
+    // per size, then copied.
+    if (cache_.size() != size()) {
+      cache_ = QPixmap(size());
+      QPainter fill(&cache_);
+      const QPointF centre(width() / 2.0, height() / 2.0 - 0.3 * height() / 2.0);
+      const qreal radius = 1.3 * std::max(width(), height()) / 2.0;
+      QRadialGradient felt(centre, radius);
+      felt.setColorAt(0, stops_.at(0));
+      felt.setColorAt(0.65, stops_.at(1));
+      felt.setColorAt(1, stops_.at(2));
+      fill.fillRect(rect(), felt);
+    }
     QPainter p(this);
-    const QPointF centre(width() / 2.0, height() / 2.0 - 0.3 * height() / 2.0);
-    const qreal radius = 1.3 * std::max(width(), height()) / 2.0;
-    QRadialGradient felt(centre, radius);
-    felt.setColorAt(0, stops_.at(0));
-    felt.setColorAt(0.65, stops_.at(1));
-    felt.setColorAt(1, stops_.at(2));
-    p.fillRect(rect(), felt);
+    p.drawPixmap(e->rect(), cache_, e->rect());
   }
 
  private:
   QList<QColor> stops_;
+  QPixmap cache_;
 };
 
 QToolButton* roomBarButton(const QString& icon, const QString& tipKey, const char* name, QWidget* parent) {
@@ -101,7 +111,9 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   setObjectName(QStringLiteral("gameRoomPage"));
   setAttribute(Qt::WA_StyledBackground, true);
   const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
-  setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}")
+  // Dark in both themes: labels and the bar's chips write in white.
+  setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}"
+                               "QWidget#gameRoomPage QToolButton{color:white;}")
                     .arg(page.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

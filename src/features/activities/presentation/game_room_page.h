@@ -47,7 +47,8 @@ struct GameRoomLook {
 // an error. The lobby body is the frame's; a game supplies the bodies of its
 // other phases and a few lobby extras. A state frame rebuilds the body; a
 // clock tick touches only the pill and what the game's onTick() repaints, so
-// a press that spans a tick still lands.
+// a press that spans a tick still lands. The page's object name carries its
+// dark style in both themes: a game names its children, never the page.
 class GameRoomPage : public QWidget {
   Q_OBJECT
  public:

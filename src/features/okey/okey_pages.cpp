@@ -1,0 +1,16 @@
+#include "core/router/feature_pages.h"
+#include "features/okey/presentation/controllers/okey_controller.h"
+#include "features/okey/presentation/okey_entry_panel.h"
+
+namespace tavrune {
+
+// No routes: the game opens from its card in a voice channel.
+void registerOkeyPages(const FeaturePages& pages) {
+  Q_UNUSED(pages)
+  registerGameEntryPanel(QString::fromLatin1(kOkeyGameKey),
+                         [](VoiceSession& session, const QString& channel, QWidget* parent) -> QWidget* {
+                           return new OkeyEntryPanel(session, channel, parent);
+                         });
+}
+
+}  // namespace tavrune
