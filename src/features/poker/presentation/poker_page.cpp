@@ -136,7 +136,13 @@ void PokerPage::rebuild() {
   shownCompact_ = width() < 520 || height() < 560;
   shownShort_ = ResponsiveContext(this).isShortViewport();
   timerHosts_.clear();
-  if (content_) content_->deleteLater();
+  if (content_) {
+    // Off the page at once, gone once the event that may have come from
+    // inside it (a retry's click) is over.
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+  }
   const PkState& s = controller_->state();
   if (controller_->hasError()) {
     content_ = new GameErrorView(controller_->error(), channel_, [this] { controller_->retry(); }, this);
@@ -151,7 +157,11 @@ void PokerPage::rebuild() {
   close_->setVisible(overlays);
   if (newGame_) newGame_->setVisible(overlays);
   chipsHost_->setVisible(overlays);
-  if (chips_) chips_->deleteLater();
+  if (chips_) {
+    chips_->hide();
+    chips_->setParent(nullptr);
+    chips_->deleteLater();
+  }
   QStringList players;
   for (const PkSeat& seat : s.seats) {
     if (!seat.id.isEmpty()) players.append(seat.id);
@@ -294,8 +304,11 @@ QWidget* PokerPage::buildTable() {
   }
   col->addWidget(seats);
   col->addSpacing(compact ? 8 : 12);
-  QWidget* felt = buildFelt(scale, compact);
-  col->addWidget(felt, 0, Qt::AlignHCenter);
+  auto* feltRow = new QHBoxLayout();
+  feltRow->addStretch(1);
+  feltRow->addWidget(buildFelt(scale, compact), 100);
+  feltRow->addStretch(1);
+  col->addLayout(feltRow);
   col->addSpacing(compact ? 8 : 12);
   if (controller_->mySeat()) col->addWidget(buildMySeat(scale), 0, Qt::AlignHCenter);
 
@@ -466,8 +479,6 @@ QWidget* PokerPage::buildWinners() {
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(0, 4, 0, 0);
   col->setSpacing(4);
-  auto* pills = new QWidget(box);
-  auto* wrap = new CenteredFlowLayout(6, pills);
   for (const PkWin& e : w->entries) {
     auto* pill = new QFrame();
     pill->setObjectName(QStringLiteral("pokerWinPill"));
@@ -483,9 +494,8 @@ QWidget* PokerPage::buildWinners() {
     row->addWidget(name);
     if (!e.desc.isEmpty()) row->addWidget(pokerText(e.desc, 11, 500, QStringLiteral("rgba(21,24,31,170)"), pill));
     for (const PkCard& card : e.cards) row->addWidget(new PkCardView(card, 0.5, false, false, pill));
-    wrap->addWidget(pill);
+    col->addWidget(pill, 0, Qt::AlignHCenter);
   }
-  col->addWidget(pills);
   if (!w->noteKey.isEmpty()) {
     QString note = L10n::t(w->noteKey);
     if (w->showTotal) note += QStringLiteral("  ·  ") + L10n::t(QStringLiteral("pk_pot")) + QLatin1Char(' ') + pkFmt(w->total);
@@ -550,24 +560,34 @@ QWidget* PokerPage::buildMySeat(double scale) {
   if (toAct && s.deadlineMs > 0) {
     QWidget* timer = pokerTimerHost(s, true, panel);
     timerHosts_.append(timer);
-    row->addWidget(timer);
+    row->addWidget(timer, 0, Qt::AlignVCenter);
   }
   return panel;
 }
 
 QPushButton* PokerPage::actionButton(const QString& label, const char* from, const char* to, const QString& icon) {
-  auto* b = new QPushButton(label);
+  // Icon and label centred together in either direction.
+  auto* b = new QPushButton();
   b->setObjectName(QStringLiteral("pokerAction"));
+  b->setAccessibleName(label);
   b->setFixedHeight(48);
   b->setCursor(Qt::PointingHandCursor);
-  if (!icon.isEmpty()) {
-    b->setIcon(materialIcon(icon, Qt::white, 18));
-    b->setIconSize(QSize(18, 18));
-  }
-  b->setStyleSheet(QStringLiteral("QPushButton{color:white;border:none;border-radius:12px;font-weight:800;font-size:14px;"
+  b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:12px;"
                                   "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2);}"
-                                  "QPushButton:disabled{color:rgba(255,255,255,120);background:rgba(255,255,255,30);}")
+                                  "QPushButton:disabled{background:rgba(255,255,255,30);}"
+                                  "QLabel{color:white;font-weight:800;font-size:14px;background:transparent;}"
+                                  "QLabel:disabled{color:rgba(255,255,255,120);}")
                        .arg(QLatin1String(from), QLatin1String(to)));
+  auto* row = new QHBoxLayout(b);
+  row->setContentsMargins(8, 0, 8, 0);
+  row->setSpacing(6);
+  row->addStretch(1);
+  if (!icon.isEmpty()) row->addWidget(materialIconLabel(icon, 18, Qt::white, b));
+  auto* text = new QLabel(label, b);
+  text->setTextFormat(Qt::PlainText);
+  row->addWidget(text);
+  row->addStretch(1);
+  for (QWidget* child : b->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
   b->setEnabled(!actionsLocked_);
   return b;
 }
@@ -588,12 +608,19 @@ QWidget* PokerPage::buildControls() {
     }
     return box;
   }
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(12, 8, 12, 0);
+  auto* outer = new QHBoxLayout(box);
+  outer->setContentsMargins(12, 8, 12, 0);
+  auto* bar3 = new QWidget(box);
+  bar3->setMaximumWidth(640);
+  outer->addStretch(1);
+  outer->addWidget(bar3, 100);
+  outer->addStretch(1);
+  auto* row = new QHBoxLayout(bar3);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   PokerController* c = controller_;
   auto add = [&](QPushButton* b, std::function<void()> run) {
-    b->setParent(box);
+    b->setParent(bar3);
     row->addWidget(b, 1);
     connect(b, &QPushButton::clicked, this, [this, run = std::move(run)] {
       if (actionsLocked_) return;
