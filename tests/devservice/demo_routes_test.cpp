@@ -510,6 +510,36 @@ TEST_F(DemoRoutesTest, GuildNameAndSafetyAreStoredForEveryMemberAndOnlyManagersW
 
 namespace tavrune::devservice {
 
+TEST_F(DemoRoutesTest, TheOwnerAddsChannelsAndAMemberSetsAVoiceStatusEveryoneReads) {
+  DemoHttp owner(service, first.token);
+  DemoHttp member(service, second.token);
+  const QJsonObject create{{"guildId", "g-demo"}, {"name", " quiz "}, {"kind", "text"}, {"parentId", "c-cat-text"},
+                           {"topic", "questions"}, {"slowmode", 0}};
+  EXPECT_EQ(member.post("/channels/create", create).status, 403);
+  QJsonObject badKind = create;
+  badKind.insert("kind", "garden");
+  EXPECT_EQ(owner.post("/channels/create", badKind).status, 400);
+  QJsonObject badParent = create;
+  badParent.insert("parentId", "c-general");
+  EXPECT_EQ(owner.post("/channels/create", badParent).status, 400) << "a parent must be a category";
+  ASSERT_EQ(owner.post("/channels/create", create).status, 200);
+  EXPECT_EQ(member.post("/channels/status", QJsonObject{{"channel", "c-general"}, {"status", "x"}}).status, 400);
+  EXPECT_EQ(member.post("/channels/status", QJsonObject{{"channel", "c-lounge"}, {"status", " trivia "}}).status, 204);
+  for (DemoHttp* reader : {&owner, &member}) {
+    bool found = false;
+    for (const QJsonValue& c : demoGuildAsSeenBy(*reader).value("channels").toArray()) {
+      const QJsonObject o = c.toObject();
+      if (o.value("name") == QJsonValue("quiz")) {
+        found = true;
+        EXPECT_EQ(o.value("parentId"), QJsonValue("c-cat-text"));
+        EXPECT_EQ(o.value("topic"), QJsonValue("questions"));
+      }
+      if (o.value("id") == QJsonValue("c-lounge")) EXPECT_EQ(o.value("status"), QJsonValue("trivia"));
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(DemoRoutesTest, TheGuildWarBoardAnswersEachScopeForSignedInCallersOnly) {
   DemoHttp me(service, first.token);
   const QJsonObject all = me.get("/guildwar", QUrlQuery{{"scope", "all"}}).object();

@@ -124,9 +124,9 @@ class Routes {
 void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
   // The channel list itself lives in GET /guilds: these writes are accepted
   // and leave it as it is.
-  for (const char* path : {"/channels/create", "/channels/delete", "/channels/rename", "/channels/topic",
+  for (const char* path : {"/channels/delete", "/channels/rename", "/channels/topic",
                            "/channels/slowmode", "/channels/limit", "/channels/lock", "/channels/private",
-                           "/channels/kind", "/channels/status", "/channels/move", "/channels/reorder",
+                           "/channels/kind", "/channels/move", "/channels/reorder",
                            "/guilds/channels/special"}) {
     routes.post(QLatin1String(path), [](const Body&) { return ok(); });
   }

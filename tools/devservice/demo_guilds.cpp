@@ -436,6 +436,61 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     }
     return FakeReply::error(QStringLiteral("channel not found"), 404);
   });
+
+  // Only the owner adds channels; every member's list shows the new one.
+  service.on("POST", "/channels/create", guarded([state, announce](const RecordedRequest& r, DemoGuild& g, DemoMember& me) {
+               if (me.role != "owner") return forbidden();
+               const QJsonObject b = r.jsonObject();
+               const QString name = b.value("name").toString().trimmed();
+               const QString kind = b.value("kind").toString();
+               static const QStringList kinds{"voice", "text", "announcement", "forum", "stage", "category"};
+               if (name.isEmpty() || !kinds.contains(kind)) return FakeReply::error(QStringLiteral("invalid value"), 400);
+               const QString parent = kind == "category" ? QString() : b.value("parentId").toString();
+               if (!parent.isEmpty()) {
+                 bool isCategory = false;
+                 for (const QJsonValue& c : g.channels) {
+                   const QJsonObject o = c.toObject();
+                   isCategory = isCategory || (o.value("id").toString() == parent && o.value("kind") == "category");
+                 }
+                 if (!isCategory) return FakeReply::error(QStringLiteral("category not found"), 400);
+               }
+               if (b.value("slowmode").toDouble(0) < 0) return FakeReply::error(QStringLiteral("invalid value"), 400);
+               QJsonObject c{{"id", QStringLiteral("c-new-%1").arg(++state->created)},
+                             {"name", name},
+                             {"kind", kind},
+                             {"maxUsers", kind == "voice" || kind == "stage" ? 20 : 0}};
+               if (!parent.isEmpty()) c.insert("parentId", parent);
+               const QString topic = b.value("topic").toString().trimmed();
+               if (!topic.isEmpty()) c.insert("topic", topic);
+               g.channels.append(c);
+               announce(g);
+               return FakeReply::json(QJsonObject{{"id", c.value("id")}});
+             }));
+
+  // A voice channel's status line, set by one of its guild's members.
+  service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {
+    if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    const QJsonObject b = r.jsonObject();
+    const QString id = b.value("channel").toString();
+    const QString status = b.value("status").toString().trimmed();
+    if (status.size() > 120) return FakeReply::error(QStringLiteral("status too long"), 400);
+    for (DemoGuild& g : state->guilds) {
+      for (qsizetype i = 0; i < g.channels.size(); ++i) {
+        QJsonObject c = g.channels[i].toObject();
+        if (c.value("id").toString() != id) continue;
+        if (!DemoState::member(g, state->me)) return forbidden();
+        const QString kind = c.value("kind").toString();
+        if (kind != "voice" && kind != "stage") return FakeReply::error(QStringLiteral("not a voice channel"), 400);
+        c.insert("status", status);
+        g.channels[i] = c;
+        const QString guildId = g.info.value("id").toString();
+        // The members' clients read the guild again on this event.
+        w->push(membersOf(g), "CHANNEL_STATUS", {}, QJsonObject{{"channel", id}, {"status", status}}, guildId);
+        return FakeReply::empty(204);
+      }
+    }
+    return FakeReply::error(QStringLiteral("channel not found"), 404);
+  });
 }
 
 const DemoRegistration kGuildsDemoRegistration("guilds", &installGuildDemo);

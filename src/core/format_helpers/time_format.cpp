@@ -1,5 +1,6 @@
 #include "core/format_helpers/time_format.h"
 
+#include "core/json/json_read.h"
 #include "core/time/clock.h"
 
 namespace tavrune {
@@ -23,7 +24,7 @@ qint64 epochMsOf(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-      return static_cast<qint64>(value.toDouble());
+      return json::numberInt(QJsonValue(value.toDouble()));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -56,6 +57,7 @@ QString fmtUntilMs(const QVariant& value, qint64 nowMs) {
   const qint64 ms = epochMsOf(value);
   if (ms < 1) return QStringLiteral("—");
   const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+  if (!at.isValid()) return QStringLiteral("—");
   const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().date();
   if (at.date() == today) return at.toString(QStringLiteral("HH:mm"));
   return localStamp(at);

@@ -47,6 +47,8 @@ class GameController : public NotifierBase {
 
  protected:
   void send(const QJsonObject& action) { socket_->send(action); }
+  // An action whose keys go out in the given order.
+  void sendFields(const json::Fields& action) { socket_->sendFields(action); }
   void notify();
 
   // Extra keys of every join frame.

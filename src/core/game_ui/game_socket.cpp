@@ -59,14 +59,13 @@ void GameSocket::open() {
     if (channel == socket_) onClosed(code);
   });
   channel->open(url);
-  const QJsonObject identify{{QStringLiteral("op"), QStringLiteral("identify")},
-                             {QStringLiteral("token"), *token},
-                             {QStringLiteral("channel"), channel_}};
-  channel->send(compactJson(identify));
-  QJsonObject join = joinExtras_ ? joinExtras_() : QJsonObject{};
-  join.insert(QStringLiteral("op"), QStringLiteral("join"));
-  send(join);
-  attempt_ = 0;
+  channel->send(QString::fromUtf8(json::orderedObject({{QStringLiteral("op"), QStringLiteral("identify")},
+                                                       {QStringLiteral("token"), *token},
+                                                       {QStringLiteral("channel"), channel_}})));
+  json::Fields join{{QStringLiteral("op"), QStringLiteral("join")}};
+  const QJsonObject extras = joinExtras_ ? joinExtras_() : QJsonObject{};
+  for (auto it = extras.begin(); it != extras.end(); ++it) join.append({it.key(), it.value()});
+  sendFields(join);
 }
 
 void GameSocket::retry() {
@@ -82,6 +81,11 @@ void GameSocket::retry() {
 void GameSocket::send(const QJsonObject& frame) {
   if (!socket_) return;
   socket_->send(compactJson(frame));
+}
+
+void GameSocket::sendFields(const json::Fields& frame) {
+  if (!socket_) return;
+  socket_->send(QString::fromUtf8(json::orderedObject(frame)));
 }
 
 void GameSocket::dispose() {
@@ -101,6 +105,7 @@ void GameSocket::dispose() {
 void GameSocket::handleFrame(const QString& text) {
   const std::optional<QJsonObject> frame = json::parseObject(text.toUtf8());
   if (!frame) return;
+  if (frame->value(QLatin1String("t")) == QLatin1String("state")) attempt_ = 0;
   Q_EMIT frameReceived(*frame);
 }
 
@@ -118,6 +123,12 @@ void GameSocket::onClosed(int code) {
 void GameSocket::scheduleReconnect() {
   if (disposed_) return;
   attempt_ = std::clamp(attempt_ + 1, 1, kMaxAttempt);
+  if (attempt_ == kMaxAttempt) {
+    // Six ends in a row without one state frame: the room is not coming back
+    // by itself; the error view offers retry.
+    setError(L10n::t(QStringLiteral("error_occurred")));
+    return;
+  }
   if (!reconnectTimer_) {
     reconnectTimer_ = Clock::instance().createTimer(this);
     reconnectTimer_->setSingleShot(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json/json_write.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -17,8 +19,11 @@ class WsChannel;
 // The connection of one game page to its room on the game service, at
 // "/<game key>/ws" on the API host. Every connection opens with identify
 // (token and room, never in the URL) then join. 4001 and 4003 end it with an
-// error until retry(); any other end reconnects after attempt x 400 ms. The
-// service is authoritative: incoming JSON objects are handed on as they are.
+// error until retry(); any other end reconnects after attempt x 400 ms. Only
+// a state frame proves a connection good and starts the count again, so a
+// room that refuses or drops every link gives up with an error after six
+// failures in a row. The service is authoritative: incoming JSON objects are
+// handed on as they are.
 class GameSocket : public QObject {
   Q_OBJECT
  public:
@@ -46,6 +51,8 @@ class GameSocket : public QObject {
   void retry();
   // Writes one frame; dropped while there is no connection.
   void send(const QJsonObject& frame);
+  // The same with its keys in the given order.
+  void sendFields(const json::Fields& frame);
   // Sends leave, closes, and never connects again.
   void dispose();
 

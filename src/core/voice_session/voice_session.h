@@ -100,6 +100,7 @@ class VoiceSession : public QObject {
   bool qualityLimited() const { return qualityLimited_; }
   const std::optional<QString>& sourceId() const { return sourceId_; }
   bool sourceIsWindow() const { return sourceIsWindow_; }
+  // The stage's speakers in lower case.
   const QSet<QString>& stageSpeakers() const { return stageSpeakers_; }
   const QStringList& serverDeafened() const { return serverDeafened_; }
   // Why the microphone could not open (no input device, a failed capture);

@@ -170,7 +170,8 @@ QCoro::Task<> VoiceSession::syncStage() {
   if (!self || !isCurrentJoin(serial) || reply.status != 200 || !room_) co_return;
   stageSpeakers_.clear();
   for (const QJsonValue& v : json::array(reply.json.value(QLatin1String("speakers")))) {
-    if (v.isString()) stageSpeakers_.insert(v.toString());
+    // Kept in lower case: names are looked up case-blind, as the service matches them.
+    if (v.isString()) stageSpeakers_.insert(v.toString().toLower());
   }
   if (!amSpeaker() && micOn_) {
     micOn_ = false;

@@ -5,6 +5,8 @@
 #include "core/realtime/gw_event.h"
 #include "core/sound/sound_fx.h"
 
+#include <limits>
+
 namespace tavrune {
 
 namespace {
@@ -73,11 +75,12 @@ void VoiceSession::onVoiceVote(const GwEvent& event) {
   if (counts.isObject()) {
     const QJsonObject c = counts.toObject();
     voteCounts_.clear();
-    voteCounts_.insert(QStringLiteral("global"), static_cast<int>(c.value(QLatin1String("global")).toDouble(0)));
-    voteCounts_.insert(QStringLiteral("team"), static_cast<int>(c.value(QLatin1String("team")).toDouble(0)));
+    constexpr int kMostVotes = std::numeric_limits<int>::max();
+    voteCounts_.insert(QStringLiteral("global"), json::clampedInt(c.value(QLatin1String("global")), 0, kMostVotes));
+    voteCounts_.insert(QStringLiteral("team"), json::clampedInt(c.value(QLatin1String("team")), 0, kMostVotes));
   }
   const QJsonValue deadline = event.d.value(QLatin1String("deadline"));
-  if (deadline.isDouble()) voteDeadline_ = static_cast<qint64>(deadline.toDouble());
+  if (deadline.isDouble()) voteDeadline_ = json::numberInt(deadline);
   notify();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tavrune;
 
 namespace {
@@ -46,8 +48,12 @@ TEST(FmtUntilMs, TodayShowsTheTimeOtherDaysTheFullStamp) {
       {QVariant(-5), "—"},
       {QVariant(QStringLiteral("soon")), "—"},
       {QVariant(), "—"},
+      {QVariant(-1e300), "—"},
+      {QVariant(std::nan("")), "—"},
   };
   for (const Case& c : cases) EXPECT_EQ(fmtUntilMs(c.value, nowMs), c.expected) << c.value.toString().toStdString();
+  // A number past every 64-bit millisecond count is held at the last one, not wrapped to a past date.
+  EXPECT_TRUE(fmtUntilMs(QVariant(1e300), nowMs).startsWith(QStringLiteral("292278994-")));
 }
 
 TEST(FmtUntilMs, ReadsTodayFromTheProcessClock) {

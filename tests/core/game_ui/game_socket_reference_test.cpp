@@ -70,16 +70,18 @@ TEST_F(ReferenceServerTest, RetriesEveryOtherEndAndStopsOn4003And4001) {
   EXPECT_EQ(changed.count(), 1);
   clock->advance(GameSocket::kRetryStepMs);
 
-  // The link dropped without a close frame.
+  // The link dropped without a close frame, after no state: the wait grows.
   ASSERT_TRUE(sawLine(QStringLiteral("conn 2 ") + handshake));
   ASSERT_TRUE(spinUntil([&] { return game.socket().reconnectPending(); }, 10'000));
-  clock->advance(GameSocket::kRetryStepMs);
+  EXPECT_EQ(game.socket().attempt(), 2);
+  clock->advance(2 * GameSocket::kRetryStepMs);
 
   // The upgrade refused with 403.
   ASSERT_TRUE(sawLine(QStringLiteral("conn 3 refused")));
   ASSERT_TRUE(spinUntil([&] { return game.socket().reconnectPending(); }, 10'000));
   EXPECT_FALSE(game.hasError());
-  clock->advance(GameSocket::kRetryStepMs);
+  EXPECT_EQ(game.socket().attempt(), 3);
+  clock->advance(3 * GameSocket::kRetryStepMs);
 
   ASSERT_TRUE(sawLine(QStringLiteral("conn 4 ") + handshake));
   ASSERT_TRUE(spinUntil([&] { return game.hasError(); }, 10'000));

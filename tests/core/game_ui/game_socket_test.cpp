@@ -140,7 +140,9 @@ TEST_F(GameSocketTest, EveryConnectionIdentifiesThenJoinsAndAnyOtherEndRetriesAf
   EXPECT_EQ(room.frames().at(1).json, (QJsonObject{{"op", "join"}}));
 
   // A clean close, then a link dropped without a close frame: each retried
-  // 400 ms later, since the attempt count restarts with every connect.
+  // 400 ms later, since a state frame on the link restarts the count.
+  ASSERT_TRUE(room.sendText(R"({"t":"state","pile":1})"));
+  ASSERT_TRUE(spinUntil([&] { return controller->state().pile == 1; }));
   ASSERT_TRUE(room.closeWith(1000));
   ASSERT_TRUE(spinUntil([&] { return controller->socket().reconnectPending(); }));
   EXPECT_TRUE(reconnectDueIn(400));
@@ -150,6 +152,8 @@ TEST_F(GameSocketTest, EveryConnectionIdentifiesThenJoinsAndAnyOtherEndRetriesAf
   ASSERT_TRUE(spinUntil([&] { return room.count("join") == 2; }));
   EXPECT_EQ(opsOf(2), (QStringList{"identify", "join"}));
   EXPECT_TRUE(controller->error().isEmpty());
+  ASSERT_TRUE(room.sendText(R"({"t":"state","pile":2})"));
+  ASSERT_TRUE(spinUntil([&] { return controller->state().pile == 2; }));
 
   QWebSocket* link = nullptr;
   for (QWebSocket* s : service.findChildren<QWebSocket*>()) {
@@ -262,18 +266,35 @@ TEST_F(GameSocketTest, APendingReconnectDiesWithItsController) {
   EXPECT_EQ(room.connectionCount(), 2);
 }
 
-TEST_F(GameSocketTest, RefusedUpgradesAreRetriedWithoutKeepingTheirLinks) {
+// A refused or dropped link never proved itself with a state frame: each
+// retry waits 400 ms longer, and the sixth failure in a row is an error that
+// only retry() ends, so a dead room does not look like a live lobby forever.
+TEST_F(GameSocketTest, RefusedUpgradesBackOffAndGiveUpAfterSixWithoutKeepingTheirLinks) {
   service.refuseUpgrades(QStringLiteral("/sample/ws"), 403);
   auto controller = started();
-  for (int attempt = 1; attempt <= 4; ++attempt) {
+  for (int attempt = 1; attempt <= 5; ++attempt) {
     ASSERT_TRUE(spinUntil([&] { return service.refusedUpgrades() == attempt && controller->socket().reconnectPending(); }));
-    EXPECT_TRUE(reconnectDueIn(400)) << "attempt " << attempt;
+    EXPECT_TRUE(reconnectDueIn(attempt * 400)) << "attempt " << attempt;
     // The refused link is let go before the next one opens.
     ASSERT_TRUE(spinUntil([&] { return service.refusedLinksOpen() == 0; })) << "attempt " << attempt;
-    clock->advance(400);
+    EXPECT_FALSE(controller->hasError());
+    clock->advance(attempt * 400);
   }
-  EXPECT_FALSE(controller->hasError());
+  ASSERT_TRUE(spinUntil([&] { return service.refusedUpgrades() == 6 && controller->hasError(); }));
+  EXPECT_EQ(controller->error(), L10n::t(QStringLiteral("error_occurred")));
+  EXPECT_FALSE(controller->socket().reconnectPending());
+  clock->advance(10'000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(service.refusedUpgrades(), 6);
   EXPECT_EQ(room.connectionCount(), 0);
+
+  // Retry starts over at once; a state frame afterwards resets the count.
+  service.refuseUpgrades(QStringLiteral("/sample/ws"), 0);
+  controller->retry();
+  EXPECT_FALSE(controller->hasError());
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 1; }));
+  ASSERT_TRUE(room.sendText(R"({"t":"state","pile":3})"));
+  ASSERT_TRUE(spinUntil([&] { return controller->socket().attempt() == 0 && controller->state().pile == 3; }));
 }
 
 }  // namespace

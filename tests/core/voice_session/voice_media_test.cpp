@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
+#include <limits>
+
 using namespace tavrune;
 using tavrune::testing::FakeReply;
 using tavrune::testing::spinUntil;
@@ -375,6 +377,12 @@ TEST_F(VoiceMatch, VotesAndModesCountOnlyInAMatchRoom) {
   voice->markMyVote(MatchVoiceMode::Team);
   EXPECT_EQ(voice->myVote(), QStringLiteral("team"));
   EXPECT_EQ(voice->suggestedPartner({QStringLiteral("BLUE1"), QStringLiteral("RED1")}), QStringLiteral("RED1"));
+
+  voice->onGatewayEvent(gatewayEvent(QStringLiteral("VOICE_VOTE"),
+                                     QJsonObject{{"counts", QJsonObject{{"global", 1e20}, {"team", -5}}}, {"deadline", 1e30}}));
+  EXPECT_EQ(voice->voteCounts().value("global"), std::numeric_limits<int>::max());
+  EXPECT_EQ(voice->voteCounts().value("team", -1), 0);
+  EXPECT_EQ(voice->voteDeadline(), std::numeric_limits<qint64>::max());
 
   joinVc1();
   EXPECT_TRUE(voice->voteCounts().isEmpty());

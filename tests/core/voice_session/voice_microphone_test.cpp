@@ -164,6 +164,15 @@ TEST_F(VoiceMicRights, ASpeakerMayTalkAndBecomingAListenerClosesTheMicrophone) {
   EXPECT_FALSE(room()->microphoneEnabled());
 }
 
+TEST_F(VoiceMicRights, TheSpeakerListIsReadWithoutRegardToCase) {
+  service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{"BOB", "Alice"}}}));
+  tavrune::testing::await(joinChannel("stage1", true));
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/voice/stage/list") == 1; }));
+  spinUntil([] { return false; }, 30);
+  EXPECT_TRUE(voice->amSpeaker());
+  EXPECT_TRUE(voice->stageSpeakers().contains("alice"));
+}
+
 TEST_F(VoiceMicRights, MutingIsAlwaysAllowed) {
   joinVc1();
   ASSERT_TRUE(voice->micOn());

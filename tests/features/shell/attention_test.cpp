@@ -11,7 +11,7 @@ using namespace tavrune::testing;
 
 namespace {
 
-Guild guildWith(const QString& id, QList<std::pair<QString, int>> channelMentions) {
+Guild guildWithMentions(const QString& id, QList<std::pair<QString, int>> channelMentions) {
   GuildFields f;
   f.id = id;
   for (const auto& [cid, mentions] : channelMentions) {
@@ -136,7 +136,7 @@ TEST_F(AttentionTest, ChannelLevelComesBeforeGuildLevel) {
 }
 
 TEST_F(AttentionTest, CountSkipsMutedGuildsAndChannels) {
-  const QList<Guild> guilds{guildWith("g1", {{"c1", 2}, {"c2", 3}}), guildWith("g2", {{"c3", 4}})};
+  const QList<Guild> guilds{guildWithMentions("g1", {{"c1", 2}, {"c2", 3}}), guildWithMentions("g2", {{"c3", 4}})};
   EXPECT_EQ(attentionCount(guilds, 1, 2, 3), 15);
   AppSettings::applyNotifPref("channel", "c1", "nothing");
   EXPECT_EQ(attentionCount(guilds, 1, 2, 3), 13);

@@ -193,8 +193,8 @@ TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
   EXPECT_TRUE(c1->marks().unreadMark);
   EXPECT_TRUE(c1->marks().mentionPill);
   EXPECT_EQ(child<ChannelTile>("channel_tile_v1")->marks().countText, QString("0/20"));
-  // The add-channel and go-live buttons wait for the dialogs behind them.
-  EXPECT_FALSE(shown("add_channel"));
+  // The owner adds channels; go-live waits for the broadcast feature.
+  EXPECT_TRUE(shown("add_channel"));
   EXPECT_FALSE(shown("go_live"));
 }
 

@@ -1,6 +1,7 @@
 #include "core/app_kernel/key_value_list.h"
 #include "features/message_ops/data/datasources/message_ops_remote_data_source.h"
 #include "features/shell/home_shell_env.h"
+#include "features/shell/domain/member_sections.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
@@ -382,6 +383,22 @@ TEST_F(HomeShellLoadsTest, TheMembersOfEveryPageAreLoaded) {
   EXPECT_EQ(names, QStringList({"a", "b", "c"}));
   EXPECT_EQ(service.count("GET", "/guilds/members"), 3);
   EXPECT_EQ(service.last("GET", "/guilds/members")->query.queryItemValue("after"), QString("4"));
+}
+
+TEST_F(HomeShellLoadsTest, AnOnlineMemberWithoutAStatusCountsAsOnline) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  service.on("GET", "/guilds/members",
+             FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "on"}, {"online", true}},
+                                                                QJsonObject{{"username", "away"}, {"online", true}, {"status", "idle"}},
+                                                                QJsonObject{{"username", "off"}}}}}));
+  auto& s = open(QString("g1"));
+  settle();
+  const MemberSections sections = memberSections(s.members(), identity);
+  QStringList online;
+  for (const QJsonObject& m : sections.online) online.append(m.value("username").toString());
+  EXPECT_EQ(online, QStringList({"away", "on"}));
+  ASSERT_EQ(sections.offline.size(), 1);
+  EXPECT_EQ(identity.statusFor("away", ""), QString("idle"));
 }
 
 TEST_F(HomeShellLoadsTest, GoingHomeKeepsTheCachesAndReturningReloads) {

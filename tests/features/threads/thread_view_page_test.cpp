@@ -21,12 +21,12 @@ using namespace tavrune::testing;
 
 namespace {
 
-constexpr qint64 kBigId = 9007199254740993;  // above 2^53
+constexpr qint64 kThreadBigId = 9007199254740993;  // above 2^53
 
 QJsonArray threadMessages() {
   return QJsonArray{
       QJsonObject{{"id", 1}, {"username", "bob"}, {"text", "hello"}},
-      QJsonObject{{"id", QJsonValue(kBigId)}, {"username", "ann"}, {"text", "mine"}, {"edited", true},
+      QJsonObject{{"id", QJsonValue(kThreadBigId)}, {"username", "ann"}, {"text", "mine"}, {"edited", true},
                   {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 2}, {"mine", true}}}}},
       QJsonObject{{"username", "bob"}, {"text", "no id"}},
   };
@@ -142,7 +142,7 @@ TEST_F(ThreadViewPageTest, EnterSendsShiftEnterBreaksTheLineAndBlankSendsNothing
   const QJsonObject sent = service.last("POST", "/threads/send")->jsonObject();
   EXPECT_EQ(sent.value("thread"), "t1");
   EXPECT_EQ(sent.value("text"), "two\nlines");
-  EXPECT_EQ(sent.value("replyTo").toInteger(), kBigId);
+  EXPECT_EQ(sent.value("replyTo").toInteger(), kThreadBigId);
   EXPECT_TRUE(service.last("POST", "/threads/send")->body.contains("9007199254740993"));
   EXPECT_FALSE(page->replyTarget());
   EXPECT_TRUE(page->composer()->toPlainText().isEmpty());
@@ -265,21 +265,21 @@ TEST_F(ThreadViewPageTest, DeleteAsksAndShowsErrorShortForAnyRefusal) {
   ASSERT_TRUE(confirm);
   click(confirm->findChild<QPushButton*>("confirmOk"));
   ASSERT_TRUE(spinUntil([&] { return !opsLog.isEmpty(); }));
-  EXPECT_EQ(opsLog, QStringList{QStringLiteral("delete %1").arg(kBigId)});
+  EXPECT_EQ(opsLog, QStringList{QStringLiteral("delete %1").arg(kThreadBigId)});
   EXPECT_TRUE(spinUntil([&] { return snackText(page.get()) == L10n::t("error_short"); }));
 }
 
 TEST_F(ThreadViewPageTest, EditSendsTheTrimmedTextAndReportsTheStatus) {
   auto page = open();
   opsStatus = 403;
-  auto task = page->edit(kBigId, "mine");
+  auto task = page->edit(kThreadBigId, "mine");
   QDialog* dialog = dialogNamed("thread_edit_dialog");
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->findChild<QLineEdit*>("thread_edit_field")->text(), "mine");
   dialog->findChild<QLineEdit*>("thread_edit_field")->setText("  changed ");
   click(dialog->findChild<QPushButton*>("dialog_ok"));
   ASSERT_TRUE(spinUntil([&] { return !opsLog.isEmpty(); }));
-  EXPECT_EQ(opsLog, QStringList{QStringLiteral("edit %1 changed").arg(kBigId)});
+  EXPECT_EQ(opsLog, QStringList{QStringLiteral("edit %1 changed").arg(kThreadBigId)});
   EXPECT_TRUE(spinUntil([&] { return snackText(page.get()) == L10n::t("no_perm"); }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/game_entry_panel.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
@@ -59,6 +60,7 @@ QWidget* activityCardFor(const QString& key, const GameActivitySession& game, Vo
   if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
     return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
   }
+  if (QWidget* panel = gameEntryPanelFor(key, session, channelId, parent)) return panel;
   return new ActivityGamePanel(game, session, parent);
 }
 

@@ -21,8 +21,8 @@ class ActivityGamePanel : public QFrame {
   GameActivitySession game_;
 };
 
-// The card shown for a running activity of `channelId`: a board game's entry
-// panel for its key; global-match keys and the other games join here as they
+// The card shown for a running activity of `channelId`: a board game's or a
+// game room's entry panel for its key; global-match keys and the other games join here as they
 // are built, until then they get the activities panel.
 QWidget* activityCardFor(const QString& key, const GameActivitySession& game, VoiceSession& session,
                          const QString& channelId, QWidget* parent);

@@ -67,7 +67,9 @@ void dropLegacyMute(const QString& kind, const QString& id) {
 void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& m) {
   identity.seed(json::text(m.value(QStringLiteral("username"))), textOrNone(m.value(QStringLiteral("avatar"))),
                 nonEmptySessionText(m.value(QStringLiteral("color"))), json::text(m.value(QStringLiteral("nickname"))),
-                json::text(m.value(QStringLiteral("status"))));
+                // An absent status must not hide the member's "online" flag, which is read when
+                // the store knows no status for them.
+                nonEmptySessionText(m.value(QStringLiteral("status"))));
 }
 
 HomeShellController::HomeShellController(QString username, QString token, Deps deps, QObject* parent)

@@ -9,6 +9,7 @@
 #include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
 #include "features/shell/domain/channel_grouping.h"
+#include "features/shell/domain/create_channel_form.h"
 #include "features/shell/domain/guild_actions.h"
 #include "features/shell/domain/member_sections.h"
 #include "features/shell/presentation/controllers/home_shell_controller.h"
@@ -17,6 +18,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>
@@ -171,8 +173,16 @@ QWidget* ChannelPanel::countRow() {
   auto* label = mutedLabel(text, bar);
   label->setObjectName(QStringLiteral("channel_count_row"));
   row->addWidget(label, 1);
-  // The go-live and add-channel buttons come with the broadcast and guild
-  // administration features; until then the row shows the counts only.
+  // The go-live button comes with the broadcast feature.
+  if (guild && mayAddChannel(shell_->username(), *guild)) {
+    auto* add = new QToolButton(bar);
+    add->setObjectName(QStringLiteral("add_channel"));
+    add->setIcon(materialIcon(QStringLiteral("add"), currentTheme().onSurfaceVariant, 18));
+    setPlainToolTip(add, L10n::t(QStringLiteral("add_channel")));
+    add->setAutoRaise(true);
+    connect(add, &QToolButton::clicked, this, [this] { Q_EMIT guildOperationRequested(QStringLiteral("add_channel")); });
+    row->addWidget(add);
+  }
   return bar;
 }
 

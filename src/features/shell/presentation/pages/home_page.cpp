@@ -467,6 +467,8 @@ void HomePage::runGuildOperation(const QString& operation) {
     showInvite(*guild);
   } else if (operation == QLatin1String("search")) {
     searchServer();
+  } else if (operation == QLatin1String("add_channel")) {
+    createChannel();
   } else if (operation == QLatin1String("boost")) {
     QPointer<HomePage> self(this);
     auto toggle = [](QPointer<HomePage> page, Guild g) -> QCoro::Task<> {
@@ -550,14 +552,6 @@ void HomePage::showEvent(QShowEvent* event) {
   // The frame takes the keyboard as soon as it is on screen (after sign-in
   // the sign-in page's field had it), unless a part of it already has it.
   if (!focusWidget() || !isAncestorOf(focusWidget())) setFocus(Qt::OtherFocusReason);
-}
-
-void HomePage::openChannelMenu(const GuildChannel& channel) {
-  const std::optional<Guild> guild = shell_->currentGuild();
-  QPointer<HomePage> self(this);
-  showNotificationMenu(this, [self] {
-    if (self) self->shell_->notifyViews();
-  }, channel.id(), QStringLiteral("channel"), QStringLiteral("#") + channel.name(), guild ? guild->id() : QString());
 }
 
 void HomePage::addFriendFromList(const QString& username) {

@@ -40,6 +40,10 @@ class HomePage : public QWidget {
   void openChannel(const GuildChannel& channel);
   // The channel's notification menu (a right click or long press on its row).
   void openChannelMenu(const GuildChannel& channel);
+  // The owner's add-channel dialog for the current guild.
+  void createChannel();
+  // The status line of the voice channel the user is in.
+  void setChannelStatus(const GuildChannel& channel);
   // The member pane's one-click friend request.
   void addFriendFromList(const QString& username);
   void pickStatus();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrune {
+
+// The keys of a game room's state that the shared page frame reads, for
+// every card, drawing and word game. Each game's snapshot derives from it and
+// fills it from its own frame (the player list's key differs: okey "roster").
+struct GameRoomState {
+  QString phase = QStringLiteral("lobby");
+  QStringList joined;
+  QStringList players;
+  qint64 deadlineMs = 0;  // epoch ms; 0 or less: no clock
+  qint64 startInMs = 0;   // ms left, as of the frame, until the lobby starts
+
+  // A deadline or a start countdown is running: the page's clock moves.
+  bool countdownLive() const { return deadlineMs > 0 || startInMs > 0; }
+  // Whole seconds to the deadline, rounded up; 0 without one or once past.
+  qint64 secondsLeft(qint64 nowMs) const;
+  bool joinedBy(const QString& name) const;
+};
+
+// The lobby's names sorted without regard to case (lower-cased, then by
+// code units).
+QStringList sortedLobbyNames(const QStringList& joined);
+
+}  // namespace tavrune

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+namespace tavrune {
+
+class VoiceSession;
+
+// One card, drawing or word game's door from a voice channel: its row of
+// the panels' table and its page.
+struct GameEntryLook {
+  QString gameKey;  // the page's GameRoomController row key
+  QString titleKey;
+  QString taglineKey;
+  QString icon;       // icon font glyph in `colour`, unless `art` draws
+  QColor colour;      // accent: border, icon, join button
+  QColor background;  // the card
+  bool darkJoinText = false;
+  // Drawn in place of the icon (okey's tile art), or empty.
+  std::function<QWidget*(QWidget* parent)> art;
+  std::function<QWidget*(VoiceSession& session, const QString& channel)> page;
+};
+
+// The one-row card above the voice controls while the game runs in the
+// channel: art, title and tagline, "cv_join", and the host's stop button.
+// Join puts the page, behind its activity gate, into the channel game slot;
+// while that slot already shows this game of this channel, the open page,
+// its controller and its socket stay as they are.
+class GameEntryPanel : public QFrame {
+  Q_OBJECT
+ public:
+  GameEntryPanel(GameEntryLook look, VoiceSession& session, QString channel, QWidget* parent = nullptr);
+
+  const GameEntryLook& look() const { return look_; }
+
+ private:
+  void join();
+
+  GameEntryLook look_;
+  VoiceSession& session_;
+  QString channel_;
+};
+
+// Each game adds its panel once at start-up (from its pages file); a second
+// registration of a game key replaces the first.
+using GameEntryPanelBuilder = std::function<QWidget*(VoiceSession& session, const QString& channel, QWidget* parent)>;
+void registerGameEntryPanel(const QString& gameKey, GameEntryPanelBuilder builder);
+
+// The panel of the game an activity key names ("okey", "okey#<ms>"), or
+// null when no game registered here has it.
+QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, const QString& channel,
+                           QWidget* parent);
+
+}  // namespace tavrune

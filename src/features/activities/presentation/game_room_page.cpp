@@ -1,0 +1,258 @@
+#include "features/activities/presentation/game_room_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_ui/game_room_people.h"
+#include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/controllers/game_room_controller.h"
+#include "features/activities/presentation/game_room_lobby.h"
+#include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_confirm_reset.h"
+#include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_watch_chips.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr QRgb kRoomPageSurface = 0xFF1E1F22;
+constexpr QRgb kRoomPillMine = 0xFF2E7D32;
+constexpr QRgb kRoomPillTheirs = 0xFF33414E;
+
+// The body's ground: the card games' green felt, lit a little above the
+// middle, or the plain dark page.
+class GameRoomFeltSurface final : public QWidget {
+ public:
+  GameRoomFeltSurface(QList<QColor> stops, QWidget* parent) : QWidget(parent), stops_(std::move(stops)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (stops_.size() < 3) return;
+    QPainter p(this);
+    const QPointF centre(width() / 2.0, height() / 2.0 - 0.3 * height() / 2.0);
+    const qreal radius = 1.3 * std::max(width(), height()) / 2.0;
+    QRadialGradient felt(centre, radius);
+    felt.setColorAt(0, stops_.at(0));
+    felt.setColorAt(0.65, stops_.at(1));
+    felt.setColorAt(1, stops_.at(2));
+    p.fillRect(rect(), felt);
+  }
+
+ private:
+  QList<QColor> stops_;
+};
+
+QToolButton* roomBarButton(const QString& icon, const QString& tipKey, const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setIcon(materialIcon(icon, Qt::white, 22));
+  button->setIconSize(QSize(22, 22));
+  button->setToolTip(L10n::t(tipKey));
+  button->setAutoRaise(true);
+  return button;
+}
+
+QScrollArea* roomScrollingBody(QWidget* content, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  content->setParent(scroll);
+  scroll->setWidget(content);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+  return scroll;
+}
+
+}  // namespace
+
+QString gameRoomMinutesText(qint64 seconds) {
+  const qint64 s = std::max<qint64>(0, seconds);
+  return QString::number(s / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+GameRoomPill gameRoomPillFor(const GameRoomLook& look, const QString& phase, bool myTurn, qint64 deadlineMs,
+                             qint64 secondsLeft) {
+  GameRoomPill pill;
+  if (look.pill == GameRoomLook::Pill::Turn) {
+    if (phase != QLatin1String("play")) return pill;
+    pill.shown = true;
+    pill.mine = myTurn;
+    pill.text = myTurn ? L10n::t(look.turnKey) + QStringLiteral(" · ") + QString::number(secondsLeft) + QLatin1Char('s')
+                       : L10n::t(look.waitKey);
+    return pill;
+  }
+  if (!look.clockPhases.contains(phase) || deadlineMs <= 0) return pill;
+  pill.shown = true;
+  pill.text = QStringLiteral("⏱ ") + (look.clockMinutes ? gameRoomMinutesText(secondsLeft)
+                                                         : QString::number(secondsLeft) + QLatin1Char('s'));
+  return pill;
+}
+
+GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString channel, QWidget* parent)
+    : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
+  setObjectName(QStringLiteral("gameRoomPage"));
+  setAttribute(Qt::WA_StyledBackground, true);
+  const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
+  setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}")
+                    .arg(page.name()));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(8, 8, 8, 4);
+  bar->setSpacing(8);
+  auto* close = roomBarButton(QStringLiteral("close"), QStringLiteral("g_close"), "gameRoomClose", this);
+  connect(close, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
+  bar->addWidget(close);
+  bar->addWidget(materialIconLabel(look_.icon, 20, look_.accent, this));
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("gameRoomTitle"));
+  title_->setTextFormat(Qt::PlainText);
+  QFont tf = title_->font();
+  tf.setPixelSize(16);
+  tf.setBold(true);
+  title_->setFont(tf);
+  bar->addWidget(title_, 1);
+  pill_ = new QLabel(this);
+  pill_->setObjectName(QStringLiteral("gameRoomPill"));
+  pill_->setTextFormat(Qt::PlainText);
+  QFont pf = pill_->font();
+  pf.setPixelSize(12);
+  pf.setBold(true);
+  pill_->setFont(pf);
+  pill_->hide();
+  bar->addWidget(pill_);
+  chipsHost_ = new QHBoxLayout();
+  chipsHost_->setSpacing(6);
+  bar->addLayout(chipsHost_);
+  if (!isGlobalMatchRoom(channel_)) {
+    auto* fresh = roomBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "gameRoomNewGame", this);
+    connect(fresh, &QToolButton::clicked, this, &GameRoomPage::askNewGame);
+    bar->addWidget(fresh);
+  }
+  column->addLayout(bar);
+
+  surface_ = new GameRoomFeltSurface(look_.felt, this);
+  bodyHost_ = new QVBoxLayout(surface_);
+  bodyHost_->setContentsMargins(8, 4, 8, 8);
+  column->addWidget(surface_, 1);
+}
+
+GameRoomPage::~GameRoomPage() {
+  if (controller_) {
+    disconnect(controller_, nullptr, this, nullptr);
+    controller_->dispose();
+  }
+}
+
+VoiceSession* GameRoomPage::session() const { return session_.data(); }
+
+QString GameRoomPage::gameKey() const { return controller_ ? controller_->row().gameKey : QString(); }
+
+void GameRoomPage::attach(GameRoomController& controller) {
+  controller_ = &controller;
+  connect(controller_, &NotifierBase::changed, this, &GameRoomPage::onChanged);
+  controller_->start();
+  rebuildBody();
+}
+
+void GameRoomPage::onChanged() {
+  if (controller_->stateRevision() != shownRevision_ || controller_->error() != shownError_) {
+    if (controller_->stateRevision() != shownRevision_) onNewState();
+    rebuildBody();
+    return;
+  }
+  refreshPill();
+  onTick();
+}
+
+void GameRoomPage::refreshTitle() { title_->setText(L10n::t(titleKey())); }
+
+void GameRoomPage::refreshPill() {
+  const GameRoomState& s = controller_->room();
+  const GameRoomPill pill = controller_->hasError()
+                                ? GameRoomPill{}
+                                : gameRoomPillFor(look_, s.phase, controller_->isMyTurn(), s.deadlineMs,
+                                                  controller_->secondsLeft());
+  pill_->setVisible(pill.shown);
+  if (!pill.shown) return;
+  pill_->setText(pill.text);
+  const QColor fill = look_.pill == GameRoomLook::Pill::Clock ? QColor(0, 0, 0, 90)
+                                                              : QColor(pill.mine ? kRoomPillMine : kRoomPillTheirs);
+  const QColor edge = look_.pill == GameRoomLook::Pill::Clock ? look_.accent : fill.lighter(130);
+  pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border:1px solid %2;border-radius:11px;"
+                                      "padding:3px 10px;}")
+                           .arg(fill.name(QColor::HexArgb), edge.name()));
+}
+
+void GameRoomPage::refreshChips() {
+  const GameRoomState& s = controller_->room();
+  if (chips_) {
+    chips_->hide();
+    chips_->deleteLater();
+  }
+  chips_ = new GameWatchChips(s.players, spectatorsOf(s.joined, s.players), controller_->me(),
+                              ResponsiveContext(this).isCompact(), this);
+  chipsHost_->addWidget(chips_);
+}
+
+void GameRoomPage::rebuildBody() {
+  shownRevision_ = controller_->stateRevision();
+  shownError_ = controller_->error();
+  refreshTitle();
+  refreshPill();
+  refreshChips();
+  // Later, not now: the press that led here may come from the old body.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  if (controller_->hasError()) {
+    GameRoomController* c = controller_;
+    body_ = new GameErrorView(controller_->error(), channel_, [c] { c->retry(); }, surface_);
+  } else {
+    QWidget* phaseBody = buildPhaseBody(controller_->room().phase, nullptr);
+    body_ = roomScrollingBody(phaseBody ? phaseBody : buildLobby(nullptr), surface_);
+  }
+  bodyHost_->addWidget(body_);
+}
+
+QWidget* GameRoomPage::buildLobby(QWidget* parent) {
+  GameRoomController* c = controller_;
+  GameRoomLobbyArgs args;
+  args.title = L10n::t(titleKey());
+  args.prompt = L10n::t(lobbyPromptKey());
+  args.rangeText = look_.rangeText;
+  args.minPlayers = look_.minPlayers;
+  args.needText = L10n::t(look_.needKey);
+  args.accent = look_.accent;
+  args.darkOnAccent = look_.darkOnAccent;
+  args.joined = c->room().joined;
+  args.me = c->me();
+  args.startInMs = c->room().startInMs;
+  args.nameColour = [this](const QString& name) { return lobbyNameColour(name); };
+  args.onJoin = [c] { c->joinLobby(); };
+  args.onLeave = [c] { c->leaveLobby(); };
+  args.onStart = [c] { c->requestStart(); };
+  args.art = [this](QWidget* host) { return lobbyArt(host); };
+  args.joinedSection = [this](QWidget* host) { return lobbyJoinedSection(host); };
+  return new GameRoomLobby(std::move(args), parent);
+}
+
+void GameRoomPage::askNewGame() {
+  GameRoomController* c = controller_;
+  // The page owns the controller: the question closes with the page, so a
+  // late answer never reaches a controller that is gone.
+  gameConfirmReset(this, [c] { c->restart(); });
+}
+
+}  // namespace tavrune

@@ -1,0 +1,407 @@
+// The frame every card, drawing and word game shares: the room controller
+// against a loopback room (frames, ticker, countdown), the page's top bar,
+// lobby and bodies, and the entry panel that opens it in the channel slot.
+#include "core/game_slot/channel_game_slot.h"
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/platform/credential_store_memory.h"
+#include "core/server/server_config.h"
+#include "features/activities/presentation/activity_game_panel.h"
+#include "features/activities/presentation/controllers/game_room_controller.h"
+#include "features/activities/presentation/game_entry_panel.h"
+#include "features/activities/presentation/game_room_lobby.h"
+#include "features/activities/presentation/game_room_page.h"
+#include "features/activities/domain/games/board_game_state.h"
+#include "shared/game_ui/game_activity_gate.h"
+#include "shared/game_ui/game_error_view.h"
+#include "shared/widgets/ui_test_fixture.h"
+#include "support/fake_gateway.h"
+#include "support/fake_service.h"
+#include "support/test_async.h"
+#include "support/voice_session_as.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace tavrune {
+namespace {
+
+using testing::spinUntil;
+
+const QString kFrameRoom = QStringLiteral("vc-frame");
+const QString kFrameToken = QStringLiteral("tok-frame");
+
+// A tests-only game on "/tally/ws": the frame's keys and one "turn".
+struct TallyState : GameRoomState {
+  QString turn;
+  static std::optional<TallyState> fromJson(const QJsonObject& json) {
+    BoardGameFrame f(json);
+    TallyState s;
+    s.phase = f.text("phase", QStringLiteral("lobby"));
+    s.joined = f.texts("joined");
+    s.players = f.texts("players");
+    s.turn = f.text("turn");
+    s.deadlineMs = f.integer("deadlineMs", 0);
+    s.startInMs = f.integer("startInMs", 0);
+    if (!f.readable()) return std::nullopt;
+    return s;
+  }
+};
+
+class TallyController final : public GameRoomSnapshotController<TallyState> {
+ public:
+  TallyController(GameRoomRow row, VoiceSession& session, const QString& channel, QObject* parent = nullptr)
+      : GameRoomSnapshotController(std::move(row), session, channel, {}, parent) {}
+  bool isMyTurn() const override {
+    return state().phase == QLatin1String("play") && !state().turn.isEmpty() && state().turn.toLower() == me().toLower();
+  }
+};
+
+GameRoomRow tallyRow(GameRoomRow::Tick tick = GameRoomRow::Tick::WhileCountdown, bool lang = false) {
+  return GameRoomRow{QStringLiteral("tally"), tick, lang};
+}
+
+GameRoomLook tallyLook() {
+  GameRoomLook look;
+  look.titleKey = QStringLiteral("game_eights");
+  look.icon = QStringLiteral("style");
+  look.accent = QColor(0xFF6DA96B);
+  look.lobbyPromptKey = QStringLiteral("e8_lobby");
+  look.rangeText = QStringLiteral("2-4");
+  look.minPlayers = 2;
+  look.needKey = QStringLiteral("e8_need");
+  look.darkOnAccent = true;
+  look.turnKey = QStringLiteral("game_your_turn");
+  look.waitKey = QStringLiteral("e8_wait_turn");
+  look.felt = {QColor(0xFF123027), QColor(0xFF0C1F19), QColor(0xFF07130F)};
+  return look;
+}
+
+class TallyPage final : public GameRoomPage {
+ public:
+  TallyPage(VoiceSession& session, const QString& channel, QWidget* parent = nullptr)
+      : GameRoomPage(tallyLook(), session, channel, parent) {
+    controller_ = new TallyController(tallyRow(), session, channel, this);
+    attach(*controller_);
+  }
+  TallyController& tally() const { return *controller_; }
+
+ protected:
+  QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override {
+    if (phase != QLatin1String("play")) return nullptr;
+    auto* body = new QLabel(QStringLiteral("table"), parent);
+    body->setObjectName(QStringLiteral("tallyTable"));
+    return body;
+  }
+
+ private:
+  TallyController* controller_ = nullptr;
+};
+
+class GameRoomControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
+    SecureTokenStore::setCurrentToken(kFrameToken);
+    ServiceAddresses addresses = ServiceAddresses::defaults();
+    addresses.apiBase = service.baseUrl();
+    ServerConfig::setAddresses(addresses);
+    voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
+  }
+  void TearDown() override {
+    controller.reset();
+    voice.reset();
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
+    SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
+  }
+  void open(GameRoomRow row) {
+    controller = std::make_unique<TallyController>(std::move(row), *voice, kFrameRoom);
+    controller->start();
+    ASSERT_TRUE(spinUntil([&] { return room.count("join") == 1; }));
+  }
+  bool push(const QJsonObject& state) {
+    const int before = controller->stateRevision();
+    QJsonObject frame = state;
+    frame.insert(QStringLiteral("t"), QStringLiteral("state"));
+    return room.sendJson(frame) && spinUntil([&] { return controller->stateRevision() > before; });
+  }
+  QStringList texts() const {
+    QStringList out;
+    for (const auto& f : room.frames()) out.append(f.text);
+    return out;
+  }
+
+  ScopedVirtualClock clock;
+  testing::FakeService service;
+  testing::FakeGateway room{service, QStringLiteral("/tally/ws")};
+  std::unique_ptr<VoiceSession> voice;
+  std::unique_ptr<TallyController> controller;
+};
+
+TEST_F(GameRoomControllerTest, FramesCarryTheirKeysInOrder) {
+  L10n::restoreLang(QStringLiteral("de"));
+  for (const bool lang : {false, true}) {
+    SCOPED_TRACE(lang);
+    room.clearFrames();
+    open(tallyRow(GameRoomRow::Tick::WhileCountdown, lang));
+    controller->joinLobby();
+    controller->leaveLobby();
+    controller->requestStart();
+    controller->restart();
+    ASSERT_TRUE(spinUntil([&] { return room.count("reset") == 1; }));
+    const QString join = lang ? QStringLiteral(R"({"op":"join","lang":"de"})") : QStringLiteral(R"({"op":"join"})");
+    EXPECT_EQ(texts(), (QStringList{R"({"op":"identify","token":"tok-frame","channel":"vc-frame"})", join, join,
+                                    R"({"op":"leave"})", R"({"op":"start"})", R"({"op":"reset"})"}));
+    controller.reset();
+    ASSERT_TRUE(spinUntil([&] { return room.openConnections() == 0; }));
+  }
+  L10n::resetForTesting();
+}
+
+TEST_F(GameRoomControllerTest, SecondsLeftRoundUpAndNeverGoBelowZero) {
+  open(tallyRow());
+  const qint64 now = clock->nowMs();
+  struct Case { qint64 deadline; qint64 seconds; };
+  const Case cases[] = {{0, 0}, {-5, 0}, {now - 1, 0}, {now, 0}, {now + 1, 1}, {now + 1000, 1}, {now + 1001, 2},
+                        {now + 59'999, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deadline - now);
+    ASSERT_TRUE(push(QJsonObject{{"phase", "play"}, {"deadlineMs", c.deadline}}));
+    EXPECT_EQ(controller->secondsLeft(), c.seconds);
+  }
+}
+
+// Ticks notify only while a countdown runs, unless the game's row says
+// every tick (the page counts down itself).
+TEST_F(GameRoomControllerTest, TicksNotifyOnlyWhileACountdownIsLive) {
+  struct Case { GameRoomRow::Tick tick; qint64 deadline; qint64 startIn; bool notifies; };
+  const qint64 later = clock->nowMs() + 30'000;
+  const Case cases[] = {
+      {GameRoomRow::Tick::WhileCountdown, 0, 0, false},     {GameRoomRow::Tick::WhileCountdown, later, 0, true},
+      {GameRoomRow::Tick::WhileCountdown, 0, 3000, true},   {GameRoomRow::Tick::WhileCountdown, -1, -1, false},
+      {GameRoomRow::Tick::Always, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.deadline) + " " + ::testing::PrintToString(c.startIn));
+    room.clearFrames();
+    open(tallyRow(c.tick));
+    ASSERT_TRUE(push(QJsonObject{{"phase", "play"}, {"deadlineMs", c.deadline}, {"startInMs", c.startIn}}));
+    QSignalSpy changed(controller.get(), &NotifierBase::changed);
+    clock->advance(GameController::kTickMs * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), c.notifies ? 2 : 0);
+    controller.reset();
+    ASSERT_TRUE(spinUntil([&] { return room.openConnections() == 0; }));
+  }
+}
+
+class GameRoomPageTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
+    SecureTokenStore::setCurrentToken(kFrameToken);
+    ServiceAddresses addresses = ServiceAddresses::defaults();
+    addresses.apiBase = service.baseUrl();
+    ServerConfig::setAddresses(addresses);
+    voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
+  }
+  void TearDown() override {
+    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
+    delete page;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    voice.reset();
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
+    SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
+    UiTest::TearDown();
+  }
+  void openPage(const QString& channel = kFrameRoom) {
+    page = new TallyPage(*voice, channel, window());
+    page->resize(window()->size());
+    page->show();
+    ASSERT_TRUE(spinUntil([&] { return room.count("join") >= 1; }));
+  }
+  void push(const QJsonObject& state) {
+    const int before = page->tally().stateRevision();
+    QJsonObject frame = state;
+    frame.insert(QStringLiteral("t"), QStringLiteral("state"));
+    ASSERT_TRUE(room.sendJson(frame));
+    ASSERT_TRUE(spinUntil([&] { return page->tally().stateRevision() > before; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  template <typename T = QWidget>
+  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
+
+  testing::FakeService service;
+  testing::FakeGateway room{service, QStringLiteral("/tally/ws")};
+  std::unique_ptr<VoiceSession> voice;
+  QPointer<TallyPage> page;
+};
+
+TEST(GameRoomLobbyPlanTest, JoinedStartAndCountdownFollowTheSnapshot) {
+  struct Case {
+    QStringList joined;
+    const char* me;
+    qint64 startIn;
+    bool joined_;
+    bool canStart;
+    const char* startsIn;
+  };
+  const Case cases[] = {
+      {{"bob", "ALICE"}, "alice", 0, true, true, ""},
+      {{"bob", "carol"}, "alice", 0, false, false, ""},  // the minimum, but not the user
+      {{"alice"}, "alice", 1, true, false, "1"},
+      {{}, "alice", -20, false, false, ""},
+      {{"alice", "bob"}, "alice", 2001, true, true, "3"},
+  };
+  for (const Case& c : cases) {
+    const GameRoomLobbyPlan plan = gameRoomLobbyPlanFor(c.joined, QString::fromLatin1(c.me), 2, c.startIn);
+    EXPECT_EQ(plan.joined, c.joined_) << c.joined.join(',').toStdString();
+    EXPECT_EQ(plan.canStart, c.canStart) << c.joined.join(',').toStdString();
+    EXPECT_EQ(plan.startsIn, QString::fromLatin1(c.startsIn));
+  }
+  EXPECT_EQ(gameRoomLobbyPlanFor({"bob", "Alice", "carl", "_x"}, "alice", 2, 0).names,
+            (QStringList{"_x", "Alice", "bob", "carl"}));
+}
+
+TEST(GameRoomPillTest, TurnAndClockPillsFollowPhaseTurnAndDeadline) {
+  L10n::resetForTesting();
+  L10n::restoreLang(QStringLiteral("en"));
+  GameRoomLook turn = tallyLook();
+  GameRoomLook clock = tallyLook();
+  clock.pill = GameRoomLook::Pill::Clock;
+  clock.clockPhases = {QStringLiteral("question"), QStringLiteral("vote")};
+  GameRoomLook minutes = clock;
+  minutes.clockMinutes = true;
+  struct Case {
+    const GameRoomLook* look;
+    const char* phase;
+    bool myTurn;
+    qint64 deadline;
+    qint64 seconds;
+    bool shown;
+    QString text;
+  };
+  const QString mine = L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · 12s");
+  const QString theirs = L10n::t(QStringLiteral("e8_wait_turn"));
+  const Case cases[] = {
+      {&turn, "play", true, 99, 12, true, mine},      {&turn, "play", false, 99, 12, true, theirs},
+      {&turn, "lobby", true, 99, 12, false, {}},      {&clock, "vote", false, 99, 7, true, QStringLiteral("⏱ 7s")},
+      {&clock, "vote", false, 0, 0, false, {}},       {&clock, "vote", false, 99, 0, true, QStringLiteral("⏱ 0s")},
+      {&clock, "lobby", false, 99, 7, false, {}},     {&minutes, "question", false, 99, 125, true, QStringLiteral("⏱ 2:05")},
+  };
+  for (const Case& c : cases) {
+    const GameRoomPill pill = gameRoomPillFor(*c.look, QString::fromLatin1(c.phase), c.myTurn, c.deadline, c.seconds);
+    EXPECT_EQ(pill.shown, c.shown) << c.phase;
+    if (c.shown) EXPECT_EQ(pill.text, c.text);
+  }
+}
+
+TEST_F(GameRoomPageTest, TheLobbyShowsWhoJoinedAndWhatTheUserMayDo) {
+  openPage();
+  EXPECT_EQ(in<QLabel>("gameRoomWaiting")->text(), L10n::t(QStringLiteral("bs_waiting_players")));
+  EXPECT_TRUE(in<QLabel>("gameRoomPlayersHeader")->text().endsWith(QStringLiteral("(2-4)  ·  0")));
+  push(QJsonObject{{"joined", QJsonArray{"bob", "carol"}}});
+  EXPECT_FALSE(in<QPushButton>("gameRoomStart")->isEnabled());
+  EXPECT_NE(in<QLabel>("gameRoomNeed"), nullptr);
+  EXPECT_EQ(in<QPushButton>("gameRoomJoinLeave")->text(), L10n::t(QStringLiteral("cv_join")));
+  in<QPushButton>("gameRoomJoinLeave")->click();
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 2; }));
+
+  push(QJsonObject{{"joined", QJsonArray{"bob", "ALICE"}}, {"startInMs", 1}});
+  EXPECT_TRUE(in<QPushButton>("gameRoomStart")->isEnabled());
+  EXPECT_EQ(in<QLabel>("gameRoomNeed"), nullptr);
+  EXPECT_NE(in<QLabel>("gameRoomPlayerMe"), nullptr);
+  EXPECT_EQ(in<QLabel>("gameRoomStartsIn")->text(), L10n::t(QStringLiteral("mm_starting_in")) + QStringLiteral(": 1s"));
+  EXPECT_EQ(in<QPushButton>("gameRoomJoinLeave")->text(), L10n::t(QStringLiteral("cv_leave")));
+  in<QPushButton>("gameRoomStart")->click();
+  in<QPushButton>("gameRoomJoinLeave")->click();
+  ASSERT_TRUE(spinUntil([&] { return room.count("leave") == 1; }));
+  EXPECT_EQ(room.count("start"), 1);
+}
+
+TEST_F(GameRoomPageTest, ThePhaseChoosesTheBodyAndAnErrorHidesEveryBody) {
+  openPage();
+  const qint64 deadline = clock().nowMs() + 20'000;
+  push(QJsonObject{{"phase", "play"}, {"players", QJsonArray{"alice", "bob"}}, {"turn", "ALICE"},
+                   {"deadlineMs", deadline}});
+  ASSERT_NE(in("tallyTable"), nullptr);
+  EXPECT_EQ(in<QLabel>("gameRoomPill")->text(), L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · 20s"));
+  QWidget* table = in("tallyTable");
+  advance(1000);
+  // A tick rewrites the pill and leaves the body alone.
+  EXPECT_EQ(in<QLabel>("gameRoomPill")->text(), L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · 19s"));
+  EXPECT_EQ(in("tallyTable"), table);
+  push(QJsonObject{{"phase", "weird"}});
+  EXPECT_EQ(in("tallyTable"), nullptr);
+  EXPECT_NE(in("gameRoomLobby"), nullptr);
+  EXPECT_TRUE(in<QLabel>("gameRoomPill")->isHidden());
+
+  push(QJsonObject{{"phase", "play"}});
+  ASSERT_TRUE(room.closeWith(4003));
+  ASSERT_TRUE(spinUntil([&] { return page->tally().hasError(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(in<GameErrorView>("gameErrorView"), nullptr);
+  EXPECT_EQ(in("tallyTable"), nullptr);
+  EXPECT_EQ(in("gameRoomLobby"), nullptr);
+  EXPECT_NE(in<QToolButton>("gameRoomClose"), nullptr);
+}
+
+TEST_F(GameRoomPageTest, NewGameAsksFirstAndAMatchRoomHasNone) {
+  openPage();
+  in<QToolButton>("gameRoomNewGame")->click();
+  auto* dialog = window()->findChild<QDialog*>("gameResetDialog");
+  ASSERT_NE(dialog, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(room.count("reset"), 0);
+  dialog->findChild<QPushButton*>("gameResetConfirm")->click();
+  ASSERT_TRUE(spinUntil([&] { return room.count("reset") == 1; }));
+  delete page;
+  openPage(QStringLiteral("mm:match-2"));
+  EXPECT_EQ(in<QToolButton>("gameRoomNewGame"), nullptr);
+}
+
+// The panel's join opens the page in the slot once; joining the same game
+// of the same channel again keeps page, controller and socket.
+TEST_F(GameRoomPageTest, TheEntryPanelOpensThePageOnceInTheSlot) {
+  registerGameEntryPanel(QStringLiteral("tally"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
+    GameEntryLook look{QStringLiteral("tally"), QStringLiteral("game_eights"), QStringLiteral("e8_tagline"),
+                       QStringLiteral("style"), QColor(0xFF6DA96B), QColor(0xFF14231D), true, {},
+                       [](VoiceSession& s, const QString& c) -> QWidget* { return new TallyPage(s, c); }};
+    return new GameEntryPanel(std::move(look), session, channel, parent);
+  });
+  std::unique_ptr<QWidget> card(activityCardFor(QStringLiteral("tally#17"), GameActivitySession{"tally#17", "bob"},
+                                                *voice, kFrameRoom, window()));
+  auto* panel = qobject_cast<GameEntryPanel*>(card.get());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->findChild<QLabel*>("gameEntryTitle")->text(), L10n::t(QStringLiteral("game_eights")));
+  std::unique_ptr<QWidget> other(activityCardFor(QStringLiteral("tallyho"), GameActivitySession{"tallyho", "bob"},
+                                                 *voice, kFrameRoom, window()));
+  EXPECT_EQ(qobject_cast<GameEntryPanel*>(other.get()), nullptr);
+
+  panel->findChild<QPushButton*>("gameEntryJoin")->click();
+  ASSERT_TRUE(channelGame().value().has_value());
+  auto* gate = qobject_cast<GameActivityGate*>(channelGame().value()->view.data());
+  ASSERT_NE(gate, nullptr);
+  QPointer<QWidget> first = gate->child();
+  ASSERT_NE(dynamic_cast<TallyPage*>(first.data()), nullptr);
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 1; }));
+  panel->findChild<QPushButton*>("gameEntryJoin")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(first.isNull());
+  EXPECT_EQ(qobject_cast<GameActivityGate*>(channelGame().value()->view.data())->child(), first.data());
+  EXPECT_EQ(room.connectionCount(), 1);
+
+  // Another game in the slot replaces the page, which leaves.
+  openChannelGame(kFrameRoom, new QWidget);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+  ASSERT_TRUE(spinUntil([&] { return room.count("leave") == 1; }));
+}
+
+}  // namespace
+}  // namespace tavrune
