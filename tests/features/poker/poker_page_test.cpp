@@ -195,7 +195,7 @@ TEST_F(PokerPageTest, TheRaiseChooserClosesUnsentWhenTheTurnPasses) {
   EXPECT_TRUE(page->controller().state().seats[0].folded);
 }
 
-TEST_F(PokerPageTest, TheChooserConfirmsARaiseToOrAllInAtTheMax) {
+TEST_F(PokerPageTest, TheChooserConfirmsTheRaiseToTotal) {
   seat(3);
   actions()[2]->click();
   PkRaiseSheet* sheet = page->raiseSheet();
@@ -205,11 +205,23 @@ TEST_F(PokerPageTest, TheChooserConfirmsARaiseToOrAllInAtTheMax) {
   EXPECT_EQ(page->findChild<QLabel*>("pkRaiseValue")->text(), "80");
   page->findChild<QPushButton*>("pkRaiseConfirm")->click();
   ASSERT_TRUE(spinUntil([&] { return actionsFrom(0) == 1; }));
-  const QJsonObject sent = server.framesOf(1).last().json;
-  EXPECT_EQ(sent.value("action").toString(), "raise");
-  EXPECT_EQ(sent.value("amount").toInt(), 80);
+  // Keys in their order.
+  EXPECT_EQ(server.framesOf(pageConnection).last().text, R"({"op":"action","action":"raise","amount":80})");
   settle();
   EXPECT_EQ(rules().view(QString()).value("currentBet").toInt(), 80);
+}
+
+TEST_F(PokerPageTest, TheChooserAtItsMaxSendsAllIn) {
+  seat(3);
+  actions()[2]->click();
+  ASSERT_NE(page->raiseSheet(), nullptr);
+  for (QPushButton* b : page->raiseSheet()->findChildren<QPushButton*>()) {
+    if (b->text() == L10n::t("pk_allin")) b->click();
+  }
+  EXPECT_EQ(page->findChild<QLabel*>("pkRaiseValue")->text(), "1.000");
+  page->findChild<QPushButton*>("pkRaiseConfirm")->click();
+  ASSERT_TRUE(spinUntil([&] { return actionsFrom(0) == 1; }));
+  EXPECT_EQ(server.framesOf(pageConnection).last().text, R"({"op":"action","action":"allin"})");
 }
 
 TEST_F(PokerPageTest, RibbonsAreTheLanguagesOwnWords) {

@@ -2,8 +2,10 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
+#include "core/voice_session/voice_session.h"
 #include "features/activities/domain/games/poker/poker_bet_rules.h"
 #include "features/activities/domain/games/poker/poker_figures.h"
+#include "features/activities/presentation/game_entry_panel.h"
 #include "features/poker/presentation/controllers/poker_controller.h"
 #include "features/poker/presentation/poker_pieces.h"
 #include "features/poker/presentation/poker_raise_sheet.h"
@@ -88,6 +90,7 @@ QWidget* pokerTimerHost(const PkState& state, bool big, QWidget* parent) {
 PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("pokerPage"));
+  setProperty(kGameRoomKeyProperty, QStringLiteral("poker"));
   controller_ = new PokerController(session, channel_, {}, this);
   close_ = pokerRoundButton(QStringLiteral("close"), this);
   close_->setObjectName(QStringLiteral("pokerClose"));

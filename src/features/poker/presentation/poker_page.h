@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/poker/presentation/poker_raise_sheet.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -10,7 +12,6 @@ class QHBoxLayout;
 
 namespace tavrune {
 
-class PkRaiseSheet;
 class PokerController;
 class VoiceSession;
 

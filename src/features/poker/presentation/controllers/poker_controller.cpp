@@ -4,12 +4,17 @@ namespace tavrune {
 
 PokerController::PokerController(VoiceSession& session, const QString& channel, GameSocket::TokenSource tokens,
                                  QObject* parent)
-    : SnapshotGameController<PkState>(QStringLiteral("poker"), channel, std::move(tokens), parent), session_(&session) {}
+    : GameRoomSnapshotController<PkState>(GameRoomRow{QStringLiteral("poker"), GameRoomRow::Tick::Always}, session,
+                                          channel, std::move(tokens), parent) {}
 
-void PokerController::action(const QString& name) { send(QJsonObject{{"op", "action"}, {"action", name}}); }
+void PokerController::action(const QString& name) {
+  sendFields({{QStringLiteral("op"), QStringLiteral("action")}, {QStringLiteral("action"), name}});
+}
 
 void PokerController::raiseTo(qint64 amount) {
-  send(QJsonObject{{"op", "action"}, {"action", "raise"}, {"amount", amount}});
+  sendFields({{QStringLiteral("op"), QStringLiteral("action")},
+              {QStringLiteral("action"), QStringLiteral("raise")},
+              {QStringLiteral("amount"), amount}});
 }
 
 }  // namespace tavrune
