@@ -1,32 +1,12 @@
 #include "core/router/feature_pages.h"
-#include "features/activities/presentation/game_entry_panel.h"
-#include "features/eights/presentation/eights_page.h"
+#include "features/eights/presentation/eights_entry.h"
 
 namespace tavrune {
-
-namespace {
-
-GameEntryLook eightsEntryLook() {
-  GameEntryLook look;
-  look.gameKey = QStringLiteral("eights");
-  look.titleKey = QStringLiteral("game_eights");
-  look.taglineKey = QStringLiteral("e8_tagline");
-  look.icon = QStringLiteral("style");
-  look.colour = QColor(0xFF6DA96B);
-  look.background = QColor(0xFF14231D);
-  look.darkJoinText = true;
-  look.page = [](VoiceSession& session, const QString& channel) -> QWidget* { return new EightsPage(session, channel); };
-  return look;
-}
-
-}  // namespace
 
 // No routes: the game opens from its card in a voice channel.
 void registerEightsPages(const FeaturePages& pages) {
   Q_UNUSED(pages)
-  registerGameEntryPanel(QStringLiteral("eights"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
-    return new GameEntryPanel(eightsEntryLook(), session, channel, parent);
-  });
+  registerEightsEntryPanel();
 }
 
 }  // namespace tavrune
