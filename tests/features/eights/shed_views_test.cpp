@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tavrune {
 namespace {
@@ -261,11 +262,21 @@ TEST_F(ShedViewsTest, Shots) {
   eights.set(R"({"phase":"end","players":["ann","bob"],"winner":"ann"})");
   RecordingShedRoom soncard(soncardRules(), QStringLiteral("bob"));
   soncard.set(R"({"phase":"end","players":["ann","bob"],"winner":"ann"})");
+  // On the pages' felt, which is dark in either theme.
+  auto onFelt = [](QWidget* body) {
+    auto* felt = new QWidget();
+    felt->setObjectName(QStringLiteral("shotFelt"));
+    felt->setStyleSheet(QStringLiteral("#shotFelt{background:#0C1F19;}"));
+    felt->setAttribute(Qt::WA_StyledBackground);
+    auto* col = new QVBoxLayout(felt);
+    col->addWidget(body);
+    return felt;
+  };
   QStringList paths;
-  paths += testing::saveViewShots(QStringLiteral("eights_end_won"), [&] { return buildShedEndBody(eights, eightsLook(), "vc-1", nullptr); },
-                                  QSize(820, 560));
-  paths += testing::saveViewShots(QStringLiteral("soncard_end_lost"), [&] { return buildShedEndBody(soncard, soncardLook(), "vc-1", nullptr); },
-                                  QSize(820, 560));
+  paths += testing::saveViewShots(QStringLiteral("eights_end_won"),
+                                  [&] { return onFelt(buildShedEndBody(eights, eightsLook(), "vc-1", nullptr)); }, QSize(820, 560));
+  paths += testing::saveViewShots(QStringLiteral("soncard_end_lost"),
+                                  [&] { return onFelt(buildShedEndBody(soncard, soncardLook(), "vc-1", nullptr)); }, QSize(820, 560));
   testing::expectShots(paths, 2);
 }
 
