@@ -230,7 +230,9 @@ QFrame* pkTimerPill(const PkState& state, bool big, QWidget* parent) {
   row->setContentsMargins(big ? 8 : 6, 2, big ? 8 : 6, 2);
   row->setSpacing(3);
   row->addWidget(materialIconLabel(QStringLiteral("timer"), px, ink, pill));
-  auto* number = new QLabel(QString::number(timer.seconds), pill);
+  auto* number = new QLabel(pill);
+  number->setTextFormat(Qt::PlainText);
+  number->setText(QString::number(timer.seconds));
   number->setObjectName(QStringLiteral("pkTimerSeconds"));
   row->addWidget(number);
   return pill;

@@ -108,7 +108,9 @@ PkRaiseSheet::PkRaiseSheet(PkRaiseChooser chooser, QWidget* overlaid)
   handle->setAttribute(Qt::WA_StyledBackground);
   handle->setStyleSheet(QStringLiteral("background:rgba(255,255,255,60);border-radius:2px;"));
   col->addWidget(handle, 0, Qt::AlignHCenter);
-  auto* title = new QLabel(L10n::t(QStringLiteral("pk_raise")), panel_);
+  auto* title = new QLabel(panel_);
+  title->setTextFormat(Qt::PlainText);
+  title->setText(L10n::t(QStringLiteral("pk_raise")));
   title->setStyleSheet(QStringLiteral("font-size:16px;font-weight:800;"));
   col->addWidget(title, 0, Qt::AlignHCenter);
 
@@ -118,6 +120,7 @@ PkRaiseSheet::PkRaiseSheet(PkRaiseChooser chooser, QWidget* overlaid)
   minus->setObjectName(QStringLiteral("pkRaiseMinus"));
   valueRow->addWidget(minus);
   value_ = new QLabel(panel_);
+  value_->setTextFormat(Qt::PlainText);
   value_->setObjectName(QStringLiteral("pkRaiseValue"));
   value_->setMinimumWidth(120);
   value_->setAlignment(Qt::AlignCenter);
@@ -133,9 +136,15 @@ PkRaiseSheet::PkRaiseSheet(PkRaiseChooser chooser, QWidget* overlaid)
   slider_->setObjectName(QStringLiteral("pkRaiseSlider"));
   col->addWidget(slider_);
   auto* bounds = new QHBoxLayout();
-  auto* low = new QLabel(pkFmt(std::llround(chooser_.min())), panel_);
-  auto* high = new QLabel(pkFmt(std::llround(chooser_.max())), panel_);
-  for (QLabel* l : {low, high}) l->setStyleSheet(QStringLiteral("color:rgba(232,234,237,150);font-size:11px;"));
+  auto bound = [this](double value) {
+    auto* l = new QLabel(panel_);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(pkFmt(std::llround(value)));
+    l->setStyleSheet(QStringLiteral("color:rgba(232,234,237,150);font-size:11px;"));
+    return l;
+  };
+  QLabel* low = bound(chooser_.min());
+  QLabel* high = bound(chooser_.max());
   bounds->addWidget(low);
   bounds->addStretch(1);
   bounds->addWidget(high);
@@ -160,6 +169,7 @@ PkRaiseSheet::PkRaiseSheet(PkRaiseChooser chooser, QWidget* overlaid)
                                               "stop:0 #3FCF7A,stop:1 #23A05A);}"));
   auto* confirmRow = new QHBoxLayout(confirmButton);
   confirmLabel_ = new QLabel(confirmButton);
+  confirmLabel_->setTextFormat(Qt::PlainText);
   confirmLabel_->setStyleSheet(QStringLiteral("color:white;font-weight:800;font-size:15px;background:transparent;"));
   confirmLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
   confirmRow->addWidget(confirmLabel_, 0, Qt::AlignCenter);

@@ -40,6 +40,7 @@ QColor shedSuitInk(int suit) { return suit == 1 || suit == 2 ? QColor(0xED, 0x42
 // The suit or colour to follow, as a small square.
 QWidget* shedChoiceChip(const ShedLook& look, int choice, QWidget* parent) {
   auto* chip = new QLabel(parent);
+  chip->setTextFormat(Qt::PlainText);
   chip->setObjectName(QStringLiteral("shedChoiceChip"));
   chip->setAlignment(Qt::AlignCenter);
   if (look.deck == ShedDeck::Eights) {
