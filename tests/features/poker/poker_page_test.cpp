@@ -284,6 +284,41 @@ void PokerPageTest::splitTheBoard() {
   settle();
 }
 
+TEST_F(PokerPageTest, ArabicMirrorsTheTableButNotTheOverlayButtons) {
+  L10n::setLang(QStringLiteral("ar"));
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  window()->resize(1000, 700);
+  seat(3);
+  page->resize(window()->size());
+  QApplication::processEvents();
+  auto* close = page->findChild<QToolButton*>("pokerClose");
+  auto* fresh = page->findChild<QToolButton*>("pokerNewGame");
+  EXPECT_LT(close->x(), page->width() / 2);
+  EXPECT_GT(fresh->x(), page->width() / 2);
+  // The seats fill from the right: bob (first in seat order) right of cid.
+  const auto seats = page->findChildren<QWidget*>("pokerSeat");
+  ASSERT_EQ(seats.size(), 2);
+  EXPECT_GT(seats[0]->mapTo(page, QPoint()).x(), seats[1]->mapTo(page, QPoint()).x());
+  // The user's cards stand at the right end of the panel.
+  auto* name = page->findChild<QLabel*>("pokerMyName");
+  const auto cards = page->findChildren<PkCardView*>("pokerMyCard");
+  EXPECT_GT(cards[0]->mapTo(page, QPoint()).x(), name->mapTo(page, QPoint()).x());
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST_F(PokerPageTest, ANarrowTableUsesTheCompactScale) {
+  window()->resize(500, 700);
+  seat(3);
+  page->resize(window()->size());
+  QApplication::processEvents();
+  EXPECT_EQ(page->findChildren<QWidget*>("pokerSeat").first()->width(), 120);
+  EXPECT_EQ(page->findChildren<PkCardView*>("pokerMyCard").first()->size(), QSize(39, 56));
+  page->resize(820, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(page->findChildren<QWidget*>("pokerSeat").first()->width(), 140);
+  EXPECT_EQ(page->findChildren<PkCardView*>("pokerMyCard").first()->size(), QSize(46, 66));
+}
+
 TEST_F(PokerPageTest, InAMatchRoomThereIsNoNewGameButton) {
   openPage(QStringLiteral("mm:poker-1"));
   EXPECT_EQ(page->findChild<QToolButton*>("pokerNewGame"), nullptr);
