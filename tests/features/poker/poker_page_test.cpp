@@ -211,6 +211,25 @@ TEST_F(PokerPageTest, TheChooserConfirmsTheRaiseToTotal) {
   EXPECT_EQ(rules().view(QString()).value("currentBet").toInt(), 80);
 }
 
+TEST_F(PokerPageTest, TheChooserIsDismissedByATapAboveOrADragDown) {
+  seat(3);
+  actions()[2]->click();
+  QPointer<PkRaiseSheet> sheet = page->raiseSheet();
+  ASSERT_NE(sheet, nullptr);
+  QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(sheet->width() / 2, 5));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sheet.isNull());
+  actions()[2]->click();
+  sheet = page->raiseSheet();
+  ASSERT_NE(sheet, nullptr);
+  QWidget* panel = sheet->findChild<QWidget*>("pkRaisePanel");
+  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(20, 10));
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(20, 90));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sheet.isNull());
+  EXPECT_EQ(actionsFrom(0), 0);
+}
+
 TEST_F(PokerPageTest, TheChooserAtItsMaxSendsAllIn) {
   seat(3);
   actions()[2]->click();

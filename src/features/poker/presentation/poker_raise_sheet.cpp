@@ -21,6 +21,7 @@ namespace tavrune {
 namespace {
 
 constexpr int kRaiseSheetMaxWidth = 520;
+constexpr double kRaiseSheetDragToDismiss = 60;
 
 QPushButton* raiseChipButton(const QString& text, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
@@ -194,6 +195,7 @@ PkRaiseSheet::PkRaiseSheet(PkRaiseChooser chooser, QWidget* overlaid)
   connect(confirmButton, &QPushButton::clicked, this, &PkRaiseSheet::confirm);
 
   overlaid->installEventFilter(this);
+  panel_->installEventFilter(this);
   place();
   refresh();
   show();
@@ -228,6 +230,18 @@ void PkRaiseSheet::place() {
 
 bool PkRaiseSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  if (watched == panel_) {
+    // A drag down on the sheet (not on its buttons) dismisses it.
+    if (event->type() == QEvent::MouseButtonPress) dragFromY_ = static_cast<QMouseEvent*>(event)->globalPosition().y();
+    if (event->type() == QEvent::MouseButtonRelease && dragFromY_ >= 0) {
+      const double moved = static_cast<QMouseEvent*>(event)->globalPosition().y() - dragFromY_;
+      dragFromY_ = -1;
+      if (moved > kRaiseSheetDragToDismiss) {
+        dismiss();
+        return true;
+      }
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

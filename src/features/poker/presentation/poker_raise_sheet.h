@@ -36,7 +36,7 @@ class PkRealSlider : public QWidget {
 };
 
 // The raise-to chooser: a sheet over the bottom of the table, dismissed by a
-// tap above it. Its bounds are the chooser's, taken when it opened.
+// tap above it or a drag down. Its bounds are the chooser's, taken when it opened.
 class PkRaiseSheet : public QWidget {
   Q_OBJECT
  public:
@@ -66,6 +66,7 @@ class PkRaiseSheet : public QWidget {
   QLabel* value_ = nullptr;
   QLabel* confirmLabel_ = nullptr;
   PkRealSlider* slider_ = nullptr;
+  double dragFromY_ = -1;
 };
 
 }  // namespace tavrune
