@@ -407,3 +407,69 @@ TEST_F(DemoSoncardRoomTest, ThreeAccountsPlayToAWinnerWithAChosenColourAndACatch
 }  // namespace
 
 }  // namespace tavrune::devservice
+
+namespace tavrune::devservice {
+namespace {
+
+// The last-card effects straight on the rules, on a stacked deal.
+class SoncardRoomEffectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* p : {"a", "b", "c"}) ASSERT_TRUE(rules.apply(p, QJsonObject{{"op", "join"}}).accepted);
+    const QList<int> a = {19, 21, 23, 104, 1, 3, 5};  // red skip, reverse, draw two; wild draw four; red 1, 2, 3
+    const QList<int> b = {2, 4, 6, 8, 10, 12, 14};    // reds
+    const QList<int> c = {26, 27, 28, 29, 30, 31, 32};  // yellows
+    QList<int> deck;
+    for (int i = 0; i < 7; ++i) deck << a.at(i) << b.at(i) << c.at(i);
+    deck << 7;  // the first top: a red 4
+    rules.stackDeck(deck);
+    ASSERT_TRUE(rules.apply("a", QJsonObject{{"op", "start"}}).accepted);
+  }
+  void act(const char* who, QJsonObject frame) {
+    const auto verdict = rules.apply(QString::fromLatin1(who), frame);
+    ASSERT_TRUE(verdict.accepted) << who << " " << cardFrameText(frame).toStdString() << ": " << verdict.reason.toStdString();
+  }
+  static QJsonObject playOf(int card) { return QJsonObject{{"op", "play"}, {"card", card}}; }
+
+  ScopedVirtualClock clock;
+  testing::ShedRoomRules rules{soncardRules(), testing::GameRoomEnv{"room", std::make_shared<QRandomGenerator>(3)}};
+};
+
+TEST_F(SoncardRoomEffectsTest, SkipReverseDrawTwoDrawFourAndTheReshuffle) {
+  EXPECT_EQ(rules.turn(), "a");
+  act("a", playOf(19));  // skip: b loses the turn
+  EXPECT_EQ(rules.turn(), "c");
+  act("c", QJsonObject{{"op", "draw"}});
+  EXPECT_EQ(rules.turn(), "a");
+  act("a", playOf(21));  // reverse: back the other way
+  EXPECT_EQ(rules.dir(), -1);
+  EXPECT_EQ(rules.turn(), "c");
+  act("c", QJsonObject{{"op", "draw"}});
+  EXPECT_EQ(rules.turn(), "b");
+  act("b", playOf(2));
+  act("a", playOf(23));  // draw two: c draws two and is skipped
+  EXPECT_EQ(rules.handOf("c").size(), 7 + 2 + 2);
+  EXPECT_EQ(rules.turn(), "b");
+  act("b", playOf(4));
+  // A wild draw four needs its colour, then c draws four and is skipped.
+  EXPECT_FALSE(rules.apply("a", playOf(104)).accepted);
+  EXPECT_FALSE(rules.apply("a", QJsonObject{{"op", "play"}, {"card", 104}, {"color", 4}}).accepted);
+  act("a", QJsonObject{{"op", "play"}, {"card", 104}, {"color", 1}});
+  EXPECT_EQ(rules.choice(), 1);
+  EXPECT_EQ(rules.handOf("c").size(), 11 + 4);
+  EXPECT_EQ(rules.turn(), "b");
+  // A red card does not go on the wild once yellow is named.
+  EXPECT_FALSE(rules.apply("b", playOf(6)).accepted);
+
+  // Draw the pile dry: the discards under the top card become the pile.
+  const int discards = rules.discardSize();
+  ASSERT_EQ(discards, 7);
+  while (rules.pileSize() > 0) act(rules.turn().toLatin1().constData(), QJsonObject{{"op", "draw"}});
+  act(rules.turn().toLatin1().constData(), QJsonObject{{"op", "draw"}});
+  EXPECT_EQ(rules.discardSize(), 1);
+  EXPECT_EQ(rules.top(), 104);
+  EXPECT_EQ(rules.pileSize(), discards - 1 - 1);
+}
+
+}  // namespace
+}  // namespace tavrune::devservice

@@ -83,7 +83,8 @@ GameRules::Verdict ShedRoomRules::apply(const QString& user, const QJsonObject& 
   }
   if (seat != turn_) return Verdict::refuse(QStringLiteral("not your turn"));
   if (op == QLatin1String("draw")) {
-    if (!shedRoomSameName(pending_, user)) pending_ = QString();
+    // Any move closes the window to catch a player down to one card.
+    pending_ = QString();
     draw(seat, 1);
     passTurn(1);
     return Verdict::ok();
@@ -106,7 +107,7 @@ GameRules::Verdict ShedRoomRules::play(int seat, const QJsonObject& frame) {
     }
     next = static_cast<int>(*chosen);
   }
-  // The window to catch someone else closes when the next seat moves.
+  // Any move closes the window to catch a player down to one card.
   pending_ = QString();
   hands_[seat].removeOne(c);
   discard_.append(c);
@@ -184,6 +185,7 @@ void ShedRoomRules::passTurn(int steps) {
 
 void ShedRoomRules::deadlinePassed() {
   if (phase_ != QLatin1String("play")) return;
+  pending_ = QString();
   draw(turn_, 1);
   passTurn(1);
 }
