@@ -291,6 +291,23 @@ TEST_F(PokerRoomPotTest, TheKickerNoteAndTheUncontestedPot) {
   EXPECT_EQ(v.value("seats").toArray().at(0).toObject().value("cards").toArray().size(), 0);
 }
 
+TEST_F(PokerRoomPotTest, AShortAllInDoesNotReopenTheBettingForThoseWhoActed) {
+  // a deals; b posts 10, c 20 of its 130.
+  seat({"a", "b", "c"}, {1000, 1000, 130}, "2h 3h 2d 3d 2c 4c 9s 8s 7d 5c Kh");
+  act("a", pkRaise(100));
+  act("b", pkAction("call"));
+  act("c", pkAction("allin"));  // to 130: 30 over, short of the 80 minimum
+  EXPECT_EQ(rules.view("a").value("currentBet").toInt(), 130);
+  EXPECT_EQ(rules.view("a").value("minRaise").toInt(), 80);
+  EXPECT_EQ(rules.view("a").value("callAmt").toInt(), 30);
+  EXPECT_FALSE(rules.apply("a", pkRaise(300)).accepted);
+  EXPECT_FALSE(rules.apply("a", pkAction("allin")).accepted);
+  act("a", pkAction("call"));
+  act("b", pkAction("call"));
+  EXPECT_EQ(rules.street(), "flop");
+  EXPECT_EQ(rules.view(QString()).value("pot").toInt(), 390);
+}
+
 // --- Crazy eights and the last-card game ---
 
 template <typename Snapshot>
