@@ -72,6 +72,7 @@ QWidget* pokerRow(QWidget* parent, int spacing, std::initializer_list<QWidget*> 
     item->setParent(w);
     row->addWidget(item, 0, Qt::AlignVCenter);
   }
+  row->addStretch(1);  // packed at the start when the row is given more room
   return w;
 }
 
