@@ -38,8 +38,10 @@ bool gameRoomAlreadyOpen(const QString& channel, const QString& gameKey) {
   const std::optional<OpenChannelGame>& open = channelGame().value();
   if (!open || open->channel != channel) return false;
   auto* gate = qobject_cast<GameActivityGate*>(open->view.data());
-  auto* page = gate ? qobject_cast<GameRoomPage*>(gate->child()) : nullptr;
-  return page && page->gameKey() == gameKey;
+  QWidget* child = gate ? gate->child() : nullptr;
+  if (auto* page = qobject_cast<GameRoomPage*>(child)) return page->gameKey() == gameKey;
+  // A page with a layout of its own (poker) names its game in a property.
+  return child && child->property(kGameRoomKeyProperty).toString() == gameKey;
 }
 
 }  // namespace

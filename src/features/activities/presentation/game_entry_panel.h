@@ -45,6 +45,10 @@ class GameEntryPanel : public QFrame {
   QString channel_;
 };
 
+// The property by which a game page that is no GameRoomPage names its game
+// key, so that joining the same game again keeps it.
+inline constexpr char kGameRoomKeyProperty[] = "gameRoomKey";
+
 // Each game adds its panel once at start-up (from its pages file); a second
 // registration of a game key replaces the first.
 using GameEntryPanelBuilder = std::function<QWidget*(VoiceSession& session, const QString& channel, QWidget* parent)>;

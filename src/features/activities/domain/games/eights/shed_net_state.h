@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/activities/domain/game_room_state.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -31,13 +33,12 @@ struct ShedRules {
   ShedEffect (*effectOf)(int card) = nullptr;
 };
 
-struct ShedNetState {
+// The room's phase, "joined", "players", "deadlineMs" and "startInMs" are
+// the frame's common keys.
+struct ShedNetState : GameRoomState {
   explicit ShedNetState(const ShedRules& rules) : rules(&rules) {}
 
   const ShedRules* rules;
-  QString phase = QStringLiteral("lobby");
-  QStringList joined;
-  QStringList players;
   QString turn;
   int dir = 1;
   int top = 0;
@@ -46,8 +47,6 @@ struct ShedNetState {
   int pile = 0;
   QString pending;
   QString winner;
-  qint64 deadlineMs = 0;
-  qint64 startInMs = 0;
   QList<int> hand;
 
   // Lenient: a missing or mistyped field reads as its default; "top" and the

@@ -97,6 +97,7 @@ std::optional<PkState> PkState::fromJson(const QJsonObject& f) {
     seat.out = json::isTrue(o.value(QLatin1String("out")));
     seat.turn = json::isTrue(o.value(QLatin1String("turn")));
     seat.cards = rd.cards(o, QLatin1String("cards"));
+    if (!seat.id.isEmpty()) s.players.append(seat.id);
     s.seats.append(seat);
   }
   s.joined = rd.names(f, QLatin1String("joined"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/activities/domain/game_room_state.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -37,8 +39,9 @@ struct PkWin {
   QList<PkCard> cards;
 };
 
-struct PkState {
-  QString phase = QStringLiteral("lobby");
+// The room's phase, "joined", "deadlineMs" and "startInMs" are the frame's
+// common keys; its players are the seats' ids.
+struct PkState : GameRoomState {
   QString street;
   QList<PkCard> board;
   qint64 pot = 0;
@@ -48,10 +51,7 @@ struct PkState {
   qint64 sb = 10;
   qint64 bb = 20;
   QString toAct;
-  qint64 deadlineMs = 0;
-  qint64 startInMs = 0;
   QList<PkSeat> seats;
-  QStringList joined;
   bool reveal = false;
   bool handOver = false;
   QStringList winners;

@@ -1,0 +1,138 @@
+// One frame of the card tables at 1400x900: the hold'em table with six seats,
+// a full board and chips, and the shedding games' play view with a 20-card
+// hand. The goal is under 4 ms a frame.
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/server/server_config.h"
+#include "core/time/clock.h"
+#include "features/activities/domain/games/eights/eights_logic.h"
+#include "features/activities/domain/games/soncard/son_card_logic.h"
+#include "features/activities/presentation/shed/shed_room.h"
+#include "features/activities/presentation/shed/shed_views.h"
+#include "features/poker/presentation/controllers/poker_controller.h"
+#include "features/poker/presentation/poker_page.h"
+#include "support/fake_service.h"
+#include "support/game_server.h"
+#include "support/poker_room_rules.h"
+#include "support/voice_session_as.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool cardBenchSpinUntil(const std::function<bool()>& done, int limitMs = 10'000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+void BM_PokerTableSixSeatsFullBoard(benchmark::State& state) {
+  tavrune::testing::FakeService service;
+  tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kPokerGameKey),
+                                      [](const tavrune::testing::GameRoomEnv& env) {
+                                        return std::make_unique<tavrune::testing::PokerRoomRules>(env);
+                                      }};
+  tavrune::ServiceAddresses addresses = tavrune::ServiceAddresses::defaults();
+  addresses.apiBase = service.baseUrl();
+  tavrune::ServerConfig::setAddresses(addresses);
+  const QString room = QStringLiteral("vc-bench-poker");
+  const QStringList names = {"alice", "bob", "cid", "dora", "emre", "fay"};
+  for (const QString& n : names) server.addUser(QStringLiteral("tok-") + n, n);
+  tavrune::SecureTokenStore::setCurrentToken(QStringLiteral("tok-alice"));
+  std::vector<std::unique_ptr<tavrune::VoiceSession>> voices;
+  std::vector<std::unique_ptr<tavrune::PokerController>> players;
+  for (const QString& n : names.mid(1)) {
+    voices.push_back(tavrune::testing::voiceSessionAs(service, n));
+    const QString token = QStringLiteral("tok-") + n;
+    players.push_back(std::make_unique<tavrune::PokerController>(*voices.back(), room,
+                                                                 [token]() -> std::optional<QString> { return token; }));
+    players.back()->start();
+  }
+  voices.push_back(tavrune::testing::voiceSessionAs(service, QStringLiteral("alice")));
+  auto page = std::make_unique<tavrune::PokerPage>(*voices.back(), room);
+  page->resize(1400, 900);
+  page->show();
+  if (!cardBenchSpinUntil([&] { return page->controller().state().joined.size() == 6; })) {
+    state.SkipWithError("players did not join");
+    return;
+  }
+  page->controller().requestStart();
+  // Everyone calls or checks until the river is out.
+  std::vector<tavrune::PokerController*> all{&page->controller()};
+  for (auto& p : players) all.push_back(p.get());
+  const bool river = cardBenchSpinUntil([&] {
+    const tavrune::PkState& s = page->controller().state();
+    if (s.street == QLatin1String("river")) return true;
+    for (tavrune::PokerController* c : all) {
+      if (c->isMyTurn() && c->state().street == s.street) {
+        c->state().callAmt > 0 ? c->call() : c->check();
+        break;
+      }
+    }
+    return false;
+  });
+  if (!river) {
+    state.SkipWithError("the hand did not reach the river");
+    return;
+  }
+  QApplication::processEvents();
+  QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) page->render(&screen);
+  page.reset();
+  players.clear();
+  tavrune::SecureTokenStore::clearCurrent();
+  tavrune::ServerConfig::setAddresses(tavrune::ServiceAddresses::defaults());
+}
+BENCHMARK(BM_PokerTableSixSeatsFullBoard)->Unit(benchmark::kMillisecond);
+
+// A room whose snapshot is set once; nothing is sent.
+class BenchShedRoom final : public tavrune::ShedRoom {
+ public:
+  explicit BenchShedRoom(const tavrune::ShedNetState& s) : state_(s) {}
+  const tavrune::ShedNetState& shedState() const override { return state_; }
+  QString me() const override { return QStringLiteral("ann"); }
+  void play(const tavrune::ShedPlayFlow::Play&) override {}
+  void drawCard() override {}
+  void callLastCard() override {}
+  void catchOffender() override {}
+  void restart() override {}
+
+ private:
+  tavrune::ShedNetState state_;
+};
+
+void BM_ShedPlayViewTwentyCards(benchmark::State& state) {
+  const bool soncard = state.range(0) == 1;
+  const tavrune::ShedRules& rules = soncard ? tavrune::soncardRules() : tavrune::eightsRules();
+  QJsonArray hand;
+  for (int i = 0; i < 20; ++i) hand.append((i * 5) % rules.deckSize);
+  const QJsonObject frame{{"phase", "play"},   {"players", QJsonArray{"ann", "bob", "cid", "dora"}},
+                          {"turn", "ann"},     {"top", 14},
+                          {"counts", QJsonObject{{"bob", 7}, {"cid", 12}, {"dora", 3}}},
+                          {"pile", 40},        {"pending", "cid"},
+                          {"hand", hand}};
+  BenchShedRoom room(tavrune::ShedNetState::fromJson(frame, rules));
+  tavrune::ShedPlayFlow flow;
+  QWidget host;
+  host.resize(1400, 900);
+  QWidget* body = tavrune::buildShedPlayBody(room, soncard ? tavrune::soncardLook() : tavrune::eightsLook(), flow, [] {}, &host);
+  body->setGeometry(host.rect());
+  host.show();
+  QApplication::processEvents();
+  QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) host.render(&screen);
+}
+BENCHMARK(BM_ShedPlayViewTwentyCards)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

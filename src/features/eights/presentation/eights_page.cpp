@@ -1,0 +1,13 @@
+#include "features/eights/presentation/eights_page.h"
+
+#include "features/activities/presentation/controllers/shed_controller.h"
+
+namespace tavrune {
+
+EightsPage::EightsPage(VoiceSession& session, const QString& channel, QWidget* parent)
+    : ShedPage(eightsRoomLook(), eightsLook(), session, channel, parent) {
+  controller_ = new EightsController(session, channel, {}, this);
+  attachShed(*controller_, *controller_);
+}
+
+}  // namespace tavrune

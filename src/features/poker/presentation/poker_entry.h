@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tavrune {
+
+// The game's card in a voice channel whose activity runs it, registered once
+// at start-up; its join opens the page in the channel's game slot.
+void registerPokerEntryPanel();
+
+}  // namespace tavrune

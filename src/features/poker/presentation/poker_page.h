@@ -1,0 +1,73 @@
+#pragma once
+
+#include "features/poker/presentation/poker_raise_sheet.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+class QHBoxLayout;
+
+namespace tavrune {
+
+class PokerController;
+class VoiceSession;
+
+// The hold'em page: its own layout (no shared top bar) with the close and
+// new-game buttons and the watch chips laid over the lobby or the table. A
+// state frame rebuilds it; a tick only moves the timer pills. After the user
+// acts, the action buttons stay off until the next state frame, and the
+// raise chooser closes once a snapshot no longer matches what it opened on.
+class PokerPage : public QWidget {
+  Q_OBJECT
+ public:
+  PokerPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  ~PokerPage() override;
+
+  const QString& channel() const { return channel_; }
+  PokerController& controller() const { return *controller_; }
+  bool actionsLocked() const { return actionsLocked_; }
+  PkRaiseSheet* raiseSheet() const { return raise_.data(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void onChanged();
+  void rebuild();
+  void refreshTimers();
+  void placeOverlays();
+  void openRaise();
+  void acted();
+
+  QWidget* buildLobby();
+  QWidget* buildTable();
+  QWidget* buildSeat(int index, double scale);
+  QWidget* buildFelt(double scale, bool compact);
+  QWidget* buildMySeat(double scale);
+  QWidget* buildControls();
+  QWidget* buildWinners();
+  QPushButton* actionButton(const QString& label, const char* from, const char* to, const QString& icon);
+
+  QPointer<VoiceSession> session_;
+  QString channel_;
+  PokerController* controller_ = nullptr;
+  QPointer<QWidget> content_;
+  QToolButton* close_ = nullptr;
+  QToolButton* newGame_ = nullptr;
+  QWidget* chipsHost_ = nullptr;
+  QHBoxLayout* chipsRow_ = nullptr;
+  QPointer<QWidget> chips_;
+  QList<QPointer<QWidget>> timerHosts_;
+  QPointer<PkRaiseSheet> raise_;
+  bool actionsLocked_ = false;
+  int shownRevision_ = -1;
+  QString shownError_;
+  bool shownCompact_ = false;
+  bool shownShort_ = false;
+};
+
+}  // namespace tavrune
