@@ -12,6 +12,7 @@
 
 using namespace tavrune;
 using tavrune::testing::await;
+using tavrune::testing::FakeReply;
 using tavrune::testing::spinUntil;
 
 namespace {
