@@ -58,7 +58,7 @@ TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
       << "the stop left the game in the slot";
   EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("boardGamePage")) == nullptr; }));
   EXPECT_TRUE(JourneyClient::settle([chess] { return chess->openConnections() == 0; }));
-  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceActivitiesButton")) != nullptr; }))
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceActivities")) != nullptr; }))
       << "the activities button did not come back";
 }
 
