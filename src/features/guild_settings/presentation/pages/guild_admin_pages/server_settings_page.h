@@ -74,6 +74,9 @@ class ServerSettingsPage : public QWidget {
   void fillChannelRows();
   QWidget* channelRow(const GuildChannel& channel, int index, QWidget* parent);
   void replaceChannel(const GuildChannel& changed);
+  // After a channel write: the row shows `changed` and `doneKey` is said once
+  // the service accepted it; a refusal says "error_short" and keeps the row.
+  void showChannelWrite(bool accepted, const GuildChannel& changed, const QString& doneKey);
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
