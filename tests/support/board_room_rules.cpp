@@ -99,7 +99,7 @@ GameRules::Verdict BoardRoomRules::move(const QString& user, const QJsonObject& 
   if (played.end.over) {
     endGame(played.end.draw ? QString() : players_.at(seat), played.end.result);
   } else {
-    turn_ = players_.at(1 - seat);
+    turn_ = players_.at(played.nextSeat == 0 || played.nextSeat == 1 ? played.nextSeat : 1 - seat);
     deadlineMs_ = Clock::instance().nowMs() + kMoveMs;
   }
   return Verdict::ok();

@@ -40,6 +40,10 @@ class BoardRoomRules : public GameRules {
   struct MoveVerdict {
     Verdict verdict;
     MoveEnd end;
+    // Who moves next in a running game: -1 the other seat (the usual
+    // alternation); a game that keeps the turn (dice left, a capture chain)
+    // or skips a seat names it.
+    int nextSeat = -1;
   };
 
   // The op of the game's move ("move", "drop").

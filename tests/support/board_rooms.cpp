@@ -105,4 +105,88 @@ void TictactoeRoomRules::addBoard(QJsonObject& view, int seat) const {
   view.insert("turnMark", boardRoomMark("XO", turnSeat()));
 }
 
+BackgammonRoomRules::BackgammonRoomRules(GameRoomEnv env, QList<int> script)
+    : env_(std::move(env)), script_(std::move(script)), position_(bgStartPosition()) {}
+
+int BackgammonRoomRules::nextDie() {
+  if (!script_.isEmpty()) return script_.takeFirst();
+  return env_.random ? static_cast<int>(env_.random->bounded(1, 7)) : 1;
+}
+
+int BackgammonRoomRules::rollFor(QString side) {
+  // Two sides with no step from any roll cannot happen from a real
+  // position; the bound keeps a broken one from spinning.
+  for (int i = 0; i < 16; ++i) {
+    const int first = nextDie();
+    const int second = nextDie();
+    position_ = bgBeginTurn(position_, side, first, second);
+    if (!bgTurnOver(position_)) break;
+    side = bgOtherSide(side);
+  }
+  return position_.turn == QLatin1String("w") ? 0 : 1;
+}
+
+void BackgammonRoomRules::resetBoard() {
+  position_ = bgStartPosition();
+  // The first roll belongs to a game that starts, not to the lobby.
+  if (phase() == QLatin1String("play")) rollFor(QStringLiteral("w"));
+}
+
+BoardRoomRules::MoveVerdict BackgammonRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<qint64> from = json::strictInt(frame.value(QLatin1String("from")));
+  const std::optional<qint64> to = json::strictInt(frame.value(QLatin1String("to")));
+  const std::optional<qint64> die = json::strictInt(frame.value(QLatin1String("die")));
+  if (!from || !to || !die || std::abs(*from) > 64 || std::abs(*to) > 64 || *die < 1 || *die > 6) {
+    return {Verdict::refuse(QStringLiteral("from, to and die are small integers")), {}};
+  }
+  const std::optional<BgState> next =
+      bgApplyMove(position_, BgMove{static_cast<int>(*from), static_cast<int>(*to), static_cast<int>(*die)});
+  if (!next) return {Verdict::refuse(QStringLiteral("not a legal step")), {}};
+  position_ = *next;
+  if (!position_.result.isEmpty()) return {Verdict::ok(), MoveEnd::won(position_.result)};
+  if (!bgTurnOver(position_)) return {Verdict::ok(), MoveEnd::running(), seat};
+  return {Verdict::ok(), MoveEnd::running(), rollFor(bgOtherSide(position_.turn))};
+}
+
+void BackgammonRoomRules::addBoard(QJsonObject& view, int seat) const {
+  QJsonArray board;
+  for (int v : position_.board) board.append(v);
+  QJsonArray dice;
+  for (int d : position_.dice) dice.append(d);
+  view.insert("turnSide", turnSeat() < 0 ? QString() : position_.turn);
+  view.insert("board", board);
+  view.insert("barW", position_.barW);
+  view.insert("barB", position_.barB);
+  view.insert("offW", position_.offW);
+  view.insert("offB", position_.offB);
+  view.insert("dice", dice);
+  view.insert("yourSide", boardRoomMark("wb", seat));
+}
+
+CheckersRoomRules::CheckersRoomRules(GameRoomEnv) { resetBoard(); }
+
+void CheckersRoomRules::resetBoard() { game_ = checkersStartGame(); }
+
+BoardRoomRules::MoveVerdict CheckersRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<int> from = boardRoomIndex(frame, "from", kCheckersSquares);
+  const std::optional<int> to = boardRoomIndex(frame, "to", kCheckersSquares);
+  if (!from || !to) return {Verdict::refuse(QStringLiteral("squares are 0 to 63")), {}};
+  const QString mover = game_.state.turn;
+  const std::optional<CheckersGame> next = checkersApplyMove(game_, CheckersMove{*from, *to});
+  if (!next) return {Verdict::refuse(QStringLiteral("not a legal step")), {}};
+  game_ = *next;
+  if (game_.state.result == QLatin1String("draw")) return {Verdict::ok(), MoveEnd::drawn()};
+  if (!game_.state.result.isEmpty()) return {Verdict::ok(), MoveEnd::won(game_.state.result)};
+  return {Verdict::ok(), MoveEnd::running(), game_.state.turn == mover ? seat : 1 - seat};
+}
+
+void CheckersRoomRules::addBoard(QJsonObject& view, int seat) const {
+  view.insert("turnSide", turnSeat() < 0 ? QString() : game_.state.turn);
+  view.insert("board", QJsonArray::fromStringList(game_.state.board));
+  view.insert("mustFrom", game_.state.mustFrom);
+  view.insert("lastFrom", game_.lastFrom);
+  view.insert("lastTo", game_.lastTo);
+  view.insert("yourSide", boardRoomMark("wb", seat));
+}
+
 }  // namespace tavrune::testing
