@@ -76,7 +76,8 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}")
+  setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
+                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}")
                     .arg(QColor(kBoardPageSurface).name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);

@@ -6,6 +6,7 @@
 #include "features/backgammon/presentation/controllers/backgammon_controller.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/button_variant.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -109,8 +110,7 @@ QWidget* BackgammonPage::buildPlayBody(QWidget* parent) {
     auto* resign = new QPushButton(materialIcon(QStringLiteral("flag"), Qt::white, 18),
                                    L10n::t(QStringLiteral("game_resign")), content);
     resign->setObjectName(QStringLiteral("bgResign"));
-    resign->setFlat(true);
-    resign->setStyleSheet(QStringLiteral("QPushButton{color:white;border:none;padding:6px 12px;}"));
+    setButtonVariant(resign, ButtonVariant::text);
     BackgammonController* c = controller_;
     // Asked over this page: the question closes with it, so a late answer
     // never reaches a controller that is gone.
