@@ -189,4 +189,50 @@ void CheckersRoomRules::addBoard(QJsonObject& view, int seat) const {
   view.insert("yourSide", boardRoomMark("wb", seat));
 }
 
+BattleshipRoomRules::BattleshipRoomRules(GameRoomEnv env) : env_(std::move(env)) { resetBoard(); }
+
+void BattleshipRoomRules::resetBoard() { game_ = bsStartPlacement(*env_.random); }
+
+BoardRoomRules::MoveVerdict BattleshipRoomRules::placeMove(int seat, const QJsonObject& frame) {
+  const QString op = frame.value(QLatin1String("op")).toString();
+  std::optional<BsGame> next;
+  if (op == QLatin1String("place")) {
+    const QJsonValue list = frame.value(QLatin1String("ships"));
+    if (!list.isArray()) return {Verdict::refuse(QStringLiteral("ships is a list")), {}};
+    QList<BsShip> ships;
+    for (const QJsonValue& item : list.toArray()) {
+      const std::optional<BsShip> ship = item.isObject() ? BsShip::fromJson(item.toObject()) : std::nullopt;
+      if (!ship) return {Verdict::refuse(QStringLiteral("a ship is an object of numbers")), {}};
+      ships.append(*ship);
+    }
+    next = bsPlace(game_, seat, ships);
+  } else if (op == QLatin1String("random")) {
+    next = bsRandomize(game_, seat, *env_.random);
+  } else if (op == QLatin1String("ready")) {
+    next = bsReady(game_, seat);
+  }
+  if (!next) return {Verdict::refuse(QStringLiteral("not a placement of this seat")), {}};
+  game_ = *next;
+  return {Verdict::ok(), MoveEnd::running(), game_.phase == QLatin1String("play") ? game_.turnSeat : -1};
+}
+
+BoardRoomRules::MoveVerdict BattleshipRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<int> x = boardRoomIndex(frame, "x", kBsGrid);
+  const std::optional<int> y = boardRoomIndex(frame, "y", kBsGrid);
+  if (!x || !y) return {Verdict::refuse(QStringLiteral("cells are 0 to 9")), {}};
+  const std::optional<BsGame> next = bsFire(game_, seat, *x, *y);
+  if (!next) return {Verdict::refuse(QStringLiteral("not a fresh cell")), {}};
+  game_ = *next;
+  if (game_.phase == QLatin1String("end")) return {Verdict::ok(), MoveEnd::won(QStringLiteral("sunk"))};
+  return {Verdict::ok(), MoveEnd::running(), game_.turnSeat};
+}
+
+void BattleshipRoomRules::addBoard(QJsonObject& view, int seat) const {
+  // A game that ended by resignation or the clock shows every fleet too.
+  BsGame shown = game_;
+  if (phase() == QLatin1String("end")) shown.phase = QStringLiteral("end");
+  const QJsonObject sea = bsViewJson(shown, seat, players());
+  for (auto it = sea.begin(); it != sea.end(); ++it) view.insert(it.key(), it.value());
+}
+
 }  // namespace tavrune::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/activities/domain/games/backgammon/backgammon_referee.h"
+#include "features/activities/domain/games/battleship/battleship_referee.h"
 #include "features/activities/domain/games/checkers/checkers_referee.h"
 #include "features/activities/domain/games/chess/chess_referee.h"
 #include "support/board_room_rules.h"
@@ -17,6 +18,7 @@ inline constexpr char kConnect4GameKey[] = "connect4";
 inline constexpr char kTictactoeGameKey[] = "tictactoe";
 inline constexpr char kBackgammonGameKey[] = "backgammon";
 inline constexpr char kCheckersGameKey[] = "checkers";
+inline constexpr char kBattleshipGameKey[] = "battleship";
 
 // Seat 0 plays White. {"op":"move","from","to"} with squares 0..63 (0 is a8)
 // through the chess engine; a pawn reaching the last row always becomes a
@@ -120,6 +122,32 @@ class CheckersRoomRules final : public BoardRoomRules {
 
  private:
   CheckersGame game_;
+};
+
+// The challenge starts "place" with a random fleet for each seat: "place"
+// {"ships"} (the fleet's lengths in order, on the grid, no shared cell),
+// "random", "ready"; play starts, seat 0 first, once both are ready. "fire"
+// {"x","y"} on one's turn at a cell not fired at; turns alternate after
+// every shot and sinking the last ship wins ("sunk"). Each player sees only
+// their own ships (watchers none) until the game ends, then all.
+class BattleshipRoomRules final : public BoardRoomRules {
+ public:
+  explicit BattleshipRoomRules(GameRoomEnv env);
+  const BsGame& game() const { return game_; }
+  // Sets the seas of a running game (tests reach the last ship quickly).
+  void setGame(const BsGame& game) { game_ = game; }
+
+ protected:
+  QString moveOp() const override { return QStringLiteral("fire"); }
+  void resetBoard() override;
+  MoveVerdict playMove(int seat, const QJsonObject& frame) override;
+  void addBoard(QJsonObject& view, int seat) const override;
+  bool startsWithPlacing() const override { return true; }
+  MoveVerdict placeMove(int seat, const QJsonObject& frame) override;
+
+ private:
+  GameRoomEnv env_;
+  BsGame game_;
 };
 
 }  // namespace tavrune::testing

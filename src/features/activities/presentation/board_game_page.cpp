@@ -28,7 +28,6 @@ namespace tavrune {
 
 namespace {
 
-constexpr QRgb kBoardPageSurface = 0xFF1E1F22;
 constexpr QRgb kTurnPillMine = 0xFF2E7D32;
 constexpr QRgb kTurnPillTheirs = 0xFF33414E;
 constexpr QRgb kWinGreen = 0xFF3BD17F;
@@ -78,7 +77,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   setAttribute(Qt::WA_StyledBackground, true);
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
                                "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}")
-                    .arg(QColor(kBoardPageSurface).name()));
+                    .arg(look_.surface.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
@@ -143,9 +142,9 @@ void BoardGamePage::refreshPill() {
   pill_->setVisible(play);
   if (!play) return;
   const bool mine = s.isMyTurn(room_->me());
-  pill_->setText(mine ? L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · ") +
-                            QString::number(room_->secondsLeft()) + QStringLiteral("s")
-                      : L10n::t(QStringLiteral("game_waiting_turn")));
+  pill_->setText(mine ? L10n::t(look_.yourTurnKey) + QStringLiteral(" · ") + QString::number(room_->secondsLeft()) +
+                            QStringLiteral("s")
+                      : L10n::t(look_.waitTurnKey));
   pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:10px;padding:3px 10px;}")
                            .arg(QColor(mine ? kTurnPillMine : kTurnPillTheirs).name()));
 }
@@ -201,6 +200,8 @@ void BoardGamePage::rebuildBody() {
       body_ = scrollingBody(buildPlayBody(nullptr), this);
     } else if (phase == QLatin1String("end")) {
       body_ = scrollingBody(buildEnd(nullptr), this);
+    } else if (QWidget* own = buildOwnPhaseBody(phase, nullptr)) {
+      body_ = scrollingBody(own, this);
     } else {
       auto* lobby = buildLobby(this);
       onBoardGameSurface(lobby);
@@ -233,7 +234,7 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
     line = L10n::t(QStringLiteral("game_draw"));
   } else if (s.seated(me)) {
     won = sameGameUser(s.winner, me);
-    line = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+    line = L10n::t(won ? look_.winKey : look_.loseKey);
   } else {
     line = L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + s.winner;
   }

@@ -24,6 +24,12 @@ struct BoardGameLook {
   QString titleKey;  // "game_chess"
   QString icon;      // icon font glyph
   QColor accent;     // icon and challenge buttons
+  // A game may word its turn pill and its players' result its own way.
+  QString yourTurnKey = QStringLiteral("game_your_turn");
+  QString waitTurnKey = QStringLiteral("game_waiting_turn");
+  QString winKey = QStringLiteral("game_you_win");
+  QString loseKey = QStringLiteral("game_you_lose");
+  QColor surface = QColor(0xFF1E1F22);
 };
 
 // The frame every board-game page shares: a top bar (close, icon and title,
@@ -54,6 +60,13 @@ class BoardGamePage : public QWidget {
   virtual QWidget* buildPlayBody(QWidget* parent);
   // The board in its final position, for the end body.
   virtual QWidget* buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
+  // The body of a phase of the game's own ("place"); nullptr shows the
+  // lobby, as for any phase the page does not know.
+  virtual QWidget* buildOwnPhaseBody(const QString& phase, QWidget* parent) {
+    Q_UNUSED(phase)
+    Q_UNUSED(parent)
+    return nullptr;
+  }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
   // Rebuilds the body now (the game's own taps).
