@@ -345,6 +345,7 @@ TEST_F(BattleshipPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   seat();
   QStringList paths;
+  // Each picture on a fresh page; a page on the test's window afterwards.
   const auto shoot = [&](const QString& name, std::function<void()> settleUp) {
     delete page;
     for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
@@ -356,6 +357,9 @@ TEST_F(BattleshipPageTest, Shots) {
              settleUp();
            }});
     }
+    openPage();
+    spinUntil([&] { return page->controller().stateRevision() > 0; });
+    settle();
   };
   shoot(QStringLiteral("battleship_place"), [&] {
     const BsShip first = page->placement().ships().first();

@@ -7,6 +7,7 @@
 #include "features/activities/presentation/controllers/board_game_room.h"
 #include "features/duel/presentation/duel_bar.h"
 #include "features/predictions/presentation/prediction_bar.h"
+#include "features/replays/presentation/replay_share_button.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
@@ -258,6 +259,10 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined, [room] { room->rematch(); }, content));
   row->addStretch(1);
   column->addLayout(row);
+  if (look_.sharesReplay && s.seated(me)) {
+    column->addSpacing(8);
+    column->addWidget(new ReplayShareButton(look_.gameKey, content), 0, Qt::AlignHCenter);
+  }
   column->addStretch(1);
   return content;
 }

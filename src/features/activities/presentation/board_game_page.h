@@ -30,6 +30,13 @@ struct BoardGameLook {
   QString winKey = QStringLiteral("game_you_win");
   QString loseKey = QStringLiteral("game_you_lose");
   QColor surface = QColor(0xFF1E1F22);
+  // A player's end view offers to share the match's replay.
+  bool sharesReplay = false;
+  BoardGameLook sharingReplays() const {
+    BoardGameLook look = *this;
+    look.sharesReplay = true;
+    return look;
+  }
 };
 
 // The frame every board-game page shares: a top bar (close, icon and title,

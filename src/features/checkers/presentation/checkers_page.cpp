@@ -7,7 +7,7 @@ namespace tavrune {
 
 CheckersPage::CheckersPage(VoiceSession& session, QString channel, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("checkers"), QStringLiteral("game_checkers"), QStringLiteral("circle"),
-                                  QColor(0xFF8E6A3D)},
+                                  QColor(0xFF8E6A3D)}.sharingReplays(),
                     session, channel, parent),
       controller_(new CheckersController(session, channel, {}, this)) {
   attach(*controller_);
