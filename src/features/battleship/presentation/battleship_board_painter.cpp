@@ -100,16 +100,25 @@ namespace {
 using bspaint::at;
 using bspaint::Frame;
 
-void bsSea(const Frame& f, bool enemy) {
+// The still water: the gradient, and an enemy board's vignette.
+void bsStillSea(QPainter& p, qreal w, qreal h, bool enemy) {
+  QLinearGradient water(0, 0, 0, h);
+  water.setColorAt(0, QColor::fromRgba(enemy ? 0xFF10333F : 0xFF15414E));
+  water.setColorAt(0.5, QColor::fromRgba(enemy ? 0xFF0B2833 : 0xFF0F3440));
+  water.setColorAt(1, QColor::fromRgba(enemy ? 0xFF061C26 : 0xFF092630));
+  p.fillRect(QRectF(0, 0, w, h), water);
+  if (!enemy) return;
+  QRadialGradient vignette(QPointF(w / 2, h / 2), 0.78 * std::min(w, h));
+  vignette.setColorAt(0, Qt::transparent);
+  vignette.setColorAt(0.6, Qt::transparent);
+  vignette.setColorAt(1, QColor::fromRgba(0x38000000));
+  p.fillRect(QRectF(0, 0, w, h), vignette);
+}
+
+// What moves on the water: glints drifting right, and on a board not fired
+// at, two sonar rings.
+void bsMovingSea(const Frame& f, bool enemy) {
   QPainter& p = f.p;
-  QLinearGradient water(0, 0, 0, f.h);
-  const QRgb top = enemy ? 0xFF10333F : 0xFF15414E;
-  const QRgb mid = enemy ? 0xFF0B2833 : 0xFF0F3440;
-  const QRgb deep = enemy ? 0xFF061C26 : 0xFF092630;
-  water.setColorAt(0, QColor::fromRgba(top));
-  water.setColorAt(0.5, QColor::fromRgba(mid));
-  water.setColorAt(1, QColor::fromRgba(deep));
-  p.fillRect(QRectF(0, 0, f.w, f.h), water);
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 16; ++i) {
     const qreal o = std::clamp(0.026 + 0.02 * std::sin((bsHash(i + 9) + 0.5) * f.t + 2.4 * i), 0.008, 0.055);
@@ -119,26 +128,19 @@ void bsSea(const Frame& f, bool enemy) {
     p.setBrush(at(0xFFFFFFFF, o));
     p.drawEllipse(QPointF(cx, cy), gw / 2, 0.07 * gw);
   }
+  if (enemy) return;
   const qreal shorter = std::min(f.w, f.h);
-  if (enemy) {
-    QRadialGradient vignette(QPointF(f.w / 2, f.h / 2), 0.78 * shorter);
-    vignette.setColorAt(0, Qt::transparent);
-    vignette.setColorAt(0.6, Qt::transparent);
-    vignette.setColorAt(1, QColor::fromRgba(0x38000000));
-    p.fillRect(QRectF(0, 0, f.w, f.h), vignette);
-  } else {
-    for (int i = 0; i < 2; ++i) {
-      const qreal ph = bsFract(0.5 * i + 0.16 * f.t);
-      bspaint::ring(p, QPointF(f.w / 2, f.h / 2), 0.55 * ph * shorter, at(bspaint::kGreen, 0.06 * (1 - ph)), 1.2);
-    }
+  for (int i = 0; i < 2; ++i) {
+    const qreal ph = bsFract(0.5 * i + 0.16 * f.t);
+    bspaint::ring(p, QPointF(f.w / 2, f.h / 2), 0.55 * ph * shorter, at(bspaint::kGreen, 0.06 * (1 - ph)), 1.2);
   }
 }
 
-// The still part of the grid, drawn once per side and pixel ratio.
-QPixmap bsGridLayer(const Frame& f) {
+// The still water and grid, drawn once per side, kind and pixel ratio.
+QPixmap bsStillLayer(const Frame& f, bool enemy) {
   static QHash<QString, QPixmap> layers;
   const qreal dpr = f.p.device() ? f.p.device()->devicePixelRatioF() : 1.0;
-  const QString key = QStringLiteral("%1x%2@%3").arg(f.w).arg(f.h).arg(dpr);
+  const QString key = QStringLiteral("%1x%2@%3|%4").arg(f.w).arg(f.h).arg(dpr).arg(enemy);
   const auto it = layers.constFind(key);
   if (it != layers.constEnd()) return *it;
   if (layers.size() >= 16) layers.clear();
@@ -147,6 +149,7 @@ QPixmap bsGridLayer(const Frame& f) {
   layer.fill(Qt::transparent);
   QPainter p(&layer);
   p.setRenderHint(QPainter::Antialiasing);
+  bsStillSea(p, f.w, f.h, enemy);
   p.setPen(QPen(QColor::fromRgba(0x05FFFFFF), 1));
   for (qreal y = 0.25 * f.c; y < f.h; y += 0.5 * f.c) p.drawLine(QPointF(0, y), QPointF(f.w, y));
   p.setPen(QPen(at(bspaint::kGreen, 0.1), 1));
@@ -326,8 +329,16 @@ void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPictur
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
-  bsSea(f, picture.enemy);
-  p.drawPixmap(QPointF(0, 0), bsGridLayer(f));
+  // In bands of fewer than 64 rows: Qt's raster engine hands a taller
+  // blend to its thread pool, and waking it every frame costs more than the
+  // copy.
+  const QPixmap still = bsStillLayer(f, picture.enemy);
+  const qreal dpr = still.devicePixelRatio();
+  for (int top = 0; top < still.height(); top += 60) {
+    const int rows = std::min(60, still.height() - top);
+    p.drawPixmap(QRectF(0, top / dpr, still.width() / dpr, rows / dpr), still, QRectF(0, top, still.width(), rows));
+  }
+  bsMovingSea(f, picture.enemy);
   if (picture.showShips) bspaint::fleetPass(f, picture);
   bsMarkerPass(f, picture);
   bspaint::fxPass(f, picture);

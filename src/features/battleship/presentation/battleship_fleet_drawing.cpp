@@ -59,14 +59,18 @@ struct BsSoftLayer {
   QRectF rect;  // where it lies in the local frame
 };
 
-const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr) {
+// `upright`: turned a quarter clockwise, for a vertical ship's shadow drawn
+// without a transform (a transformed blit every frame is the fleet's
+// dearest part).
+const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr, bool upright = false) {
   static QHash<QString, BsSoftLayer> layers;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
                           .arg(glow)
                           .arg(v.n)
                           .arg(v.submarine)
                           .arg(QString::number(v.c, 'f', 1))
-                          .arg(dpr);
+                          .arg(dpr)
+                          .arg(upright);
   const auto it = layers.constFind(key);
   if (it != layers.constEnd()) return *it;
   if (layers.size() >= 64) layers.clear();
@@ -89,6 +93,11 @@ const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr) {
     p.fillPath(shape, glow ? at(kGreen, 0.3) : QColor(Qt::black));
   }
   BsSoftLayer layer{softBlur(image, sigma * dpr), rect};
+  if (upright) {
+    layer.image = layer.image.transformed(QTransform().rotate(90));
+    layer.rect = QRectF(-rect.bottom(), rect.left(), rect.height(), rect.width());
+  }
+  layer.image.setDevicePixelRatio(dpr);
   return *layers.insert(key, layer);
 }
 
@@ -178,23 +187,24 @@ void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const Q
   const qreal n = v.n;
   const qreal L = v.length();
   const qreal b = v.beam();
-  p.save();
-  if (ship.horiz) {
-    p.translate((ship.x + n / 2) * c, (ship.y + 0.5) * c);
-  } else {
-    p.translate((ship.x + 0.5) * c, (ship.y + n / 2) * c);
-    p.rotate(90);
-  }
-  p.rotate(qRadiansToDegrees(k > 0 ? 0.16 * k : 0.008 * std::sin(0.9 * f.t + 1.7 * i)));
-  const QPainterPath hull = bsHullPath(v);
+  const QPointF centre = ship.horiz ? QPointF((ship.x + n / 2) * c, (ship.y + 0.5) * c)
+                                    : QPointF((ship.x + 0.5) * c, (ship.y + n / 2) * c);
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
   if (k < 1) {
-    const BsSoftLayer& shadow = bsSoftHull(v, false, dpr);
+    // The shadow leaves out the rocking and the list: too slight to see in
+    // a blur, and it keeps the blit untransformed.
+    const BsSoftLayer& shadow = bsSoftHull(v, false, dpr, !ship.horiz);
+    const QPointF offset = ship.horiz ? QPointF(0.05 * c, 0.09 * c) : QPointF(-0.09 * c, 0.05 * c);
     p.save();
     p.setOpacity(0.28 * (1 - k));
-    p.drawImage(shadow.rect.translated(0.05 * c, 0.09 * c), shadow.image);
+    p.drawImage(shadow.rect.translated(centre + offset).topLeft(), shadow.image);
     p.restore();
   }
+  p.save();
+  p.translate(centre);
+  if (!ship.horiz) p.rotate(90);
+  p.rotate(qRadiansToDegrees(k > 0 ? 0.16 * k : 0.008 * std::sin(0.9 * f.t + 1.7 * i)));
+  const QPainterPath hull = bsHullPath(v);
   QLinearGradient across(0, -b, 0, b);
   const QRgb stops[3] = {submarine ? 0xFF66757Cu : 0xFFAAB4ACu, submarine ? 0xFF48555Cu : 0xFF7C8880u,
                          submarine ? 0xFF313C42u : 0xFF4A544Eu};

@@ -6,6 +6,8 @@
 #include "features/activities/presentation/board_game_entry_panel.h"
 #include "features/backgammon/presentation/backgammon_entry.h"
 #include "features/backgammon/presentation/backgammon_page.h"
+#include "features/battleship/presentation/battleship_entry.h"
+#include "features/battleship/presentation/battleship_page.h"
 #include "features/checkers/presentation/checkers_entry.h"
 #include "features/checkers/presentation/checkers_page.h"
 #include "features/chess/presentation/chess_entry.h"
@@ -40,6 +42,7 @@ class BoardGameEntryPanelTest : public testing::UiTest {
     registerBoardGameEntry(tictactoeEntry());
     registerBoardGameEntry(backgammonEntry());
     registerBoardGameEntry(checkersEntry());
+    registerBoardGameEntry(battleshipEntry());
   }
   void TearDown() override {
     if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
@@ -76,7 +79,9 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       {"checkers", "checkers"},
       {"backgammon#7", "backgammon"},
       {"global:backgammon:mm:1", nullptr},
-      {"battleship", nullptr},
+      {"battleship", "battleship"},
+      {"battleship#3", "battleship"},
+      {"battleships", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -126,6 +131,20 @@ TEST_F(BoardGameEntryPanelTest, JoinOpensOnceAndAnotherGameReplaces) {
   QTest::mouseClick(discs->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<CheckersPage*>(slotPage()), nullptr);
+  QWidget* fleet = card(QStringLiteral("battleship#4"));
+  QTest::mouseClick(fleet->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(qobject_cast<BattleshipPage*>(slotPage()), nullptr);
+}
+
+// The card and page wear the game's own green; the picker keeps its blue.
+TEST(BattleshipEntryTest, TheCardKeepsItsColoursAndTexts) {
+  const BoardGameEntry entry = battleshipEntry();
+  EXPECT_EQ(entry.colour, QColor(0xFF3FC98F));
+  EXPECT_EQ(entry.background, QColor(0xFF11202B));
+  EXPECT_EQ(entry.titleKey, "bs_title");
+  EXPECT_EQ(entry.taglineKey, "bs_tagline");
+  EXPECT_EQ(entry.icon, "sailing");
 }
 
 TEST_F(BoardGameEntryPanelTest, Shots) {
