@@ -341,6 +341,38 @@ TEST_F(BattleshipPageTest, TheNewGameQuestionClosesWithThePage) {
   EXPECT_EQ(server.count(QStringLiteral("reset")), 0);
 }
 
+TEST_F(BattleshipPageTest, WatcherShots) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  bob = player(*bobVoice, "tok-b");
+  carol = player(*carolVoice, "tok-c");
+  ASSERT_TRUE(spinUntil([&] { return carol->state().joined.size() == 2; }));
+  bob->challenge(QStringLiteral("carol"));
+  ASSERT_TRUE(spinUntil([&] { return carol->incomingChallenge(); }));
+  carol->accept();
+  ASSERT_TRUE(spinUntil([&] { return carol->state().phase == QLatin1String("place"); }));
+  bob->ready();
+  carol->ready();
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  for (int i = 0; i < 8; ++i) {
+    const BsShip target = carol->myBoard()->ships.at(i % 5);
+    bob->fire(i % 2 ? target.x : 9 - i, i % 2 ? target.y : i);
+    ASSERT_TRUE(spinUntil([&] { return carol->isMyTurn(); }));
+    carol->fire(i, 9 - i);
+    ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  }
+  QStringList paths;
+  for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+    paths += testing::saveShots({QStringLiteral("battleship_watch"),
+                                 [&](QWidget* host) { return page = new BattleshipPage(*aliceVoice, kBsPageRoom, host); },
+                                 {size},
+                                 [&] {
+                                   spinUntil([&] { return page->controller().stateRevision() > 0; });
+                                   settle();
+                                 }});
+  }
+  testing::expectShots(paths, 2);
+}
+
 TEST_F(BattleshipPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   seat();

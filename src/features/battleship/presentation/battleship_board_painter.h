@@ -1,28 +1,12 @@
 #pragma once
 
-#include "features/activities/domain/games/battleship/battleship_state.h"
+#include "features/battleship/presentation/battleship_board_picture.h"
 
 #include <QSizeF>
-
-#include <optional>
 
 class QPainter;
 
 namespace tavrune {
-
-// What one drawn battleship board shows.
-struct BsBoardPicture {
-  std::optional<BsBoard> board;  // none while placing
-  QList<BsShip> ships;           // empty when the fleet is hidden
-  bool showShips = false;
-  int selected = -1;
-  int lastX = -1;
-  int lastY = -1;
-  bool enemy = false;  // a board to fire at: radar, crosshair, darker sea
-  QList<BsFx> fx;
-  QList<int> fleet;
-  std::optional<QPoint> hover;
-};
 
 // The animated naval display of one board, drawn from the picture and the
 // time alone: sea, grid, fleet, shot marks, effects, radar, reticle and the
