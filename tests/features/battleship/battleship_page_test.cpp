@@ -306,6 +306,21 @@ TEST_F(BattleshipPageTest, RandomTakesTheServicesNextFleet) {
   EXPECT_NE(page->placement().ships(), before);
 }
 
+// Right to left never mirrors a board: column A stays at the left.
+TEST_F(BattleshipPageTest, ARightToLeftPageKeepsTheBoardLeftToRight) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  BattleshipBoardView board(BsBoardPicture{}, 380, true, window());
+  board.resize(380, 388);
+  board.show();
+  QList<QPoint> taps;
+  QObject::connect(&board, &BattleshipBoardView::cellTapped, [&](int x, int y) { taps.append(QPoint(x, y)); });
+  QTest::mouseClick(&board, Qt::LeftButton, {}, QPoint(5, 5));
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+  EXPECT_EQ(board.layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(taps, (QList<QPoint>{{0, 0}}));
+  EXPECT_EQ(board.cellCentre(0, 0).x(), 19);
+}
+
 // One frame timer, running only while the page shows a board.
 TEST_F(BattleshipPageTest, TheFrameTimerRunsOnlyWhileABoardIsShown) {
   openPage();

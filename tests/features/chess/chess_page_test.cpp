@@ -279,9 +279,9 @@ TEST_F(ChessPageTest, Shots) {
   ASSERT_TRUE(spinUntil([&] { return bob->state().phase == QLatin1String("end"); }));
   paths += testing::saveShots({QStringLiteral("chess_end"),
                                [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
-                               {QSize(820, 560)},
+                               {QSize(820, 560), QSize(1400, 900)},
                                [&] { spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }); }});
-  testing::expectShots(paths, 4);
+  testing::expectShots(paths, 5);
 }
 
 }  // namespace
