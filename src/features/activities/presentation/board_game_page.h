@@ -33,6 +33,19 @@ struct BoardGameLook {
   QString titleKey;  // "game_chess"
   QString icon;      // icon font glyph
   QColor accent;     // icon and challenge buttons
+  // A game may word its turn pill and its players' result its own way.
+  QString yourTurnKey = QStringLiteral("game_your_turn");
+  QString waitTurnKey = QStringLiteral("game_waiting_turn");
+  QString winKey = QStringLiteral("game_you_win");
+  QString loseKey = QStringLiteral("game_you_lose");
+  QColor surface = QColor(0xFF1E1F22);
+  // A player's end view offers to share the match's replay.
+  bool sharesReplay = false;
+  BoardGameLook sharingReplays() const {
+    BoardGameLook look = *this;
+    look.sharesReplay = true;
+    return look;
+  }
 };
 
 // The frame every board-game page shares: a top bar (close, icon and title,
@@ -63,6 +76,13 @@ class BoardGamePage : public QWidget {
   virtual QWidget* buildPlayBody(QWidget* parent);
   // The board in its final position, for the end body.
   virtual QWidget* buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
+  // The body of a phase of the game's own ("place"); nullptr shows the
+  // lobby, as for any phase the page does not know.
+  virtual QWidget* buildOwnPhaseBody(const QString& phase, QWidget* parent) {
+    Q_UNUSED(phase)
+    Q_UNUSED(parent)
+    return nullptr;
+  }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
   // Rebuilds the body now (the game's own taps).
