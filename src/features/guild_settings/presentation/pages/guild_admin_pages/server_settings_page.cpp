@@ -99,6 +99,7 @@ TapRow* serverSettingsTile(const QString& name, const QString& title, const QStr
   column->addWidget(heading);
   auto* second = plainLabel(line, tile);
   second->setWordWrap(true);
+  second->setVisible(!line.isEmpty());
   tintLabel(second, currentTheme().onSurfaceVariant);
   column->addWidget(second);
   return tile;

@@ -196,7 +196,11 @@ QWidget* ServerSettingsPage::profileTiles(QWidget* parent) {
                                       QStringLiteral("invite/") + guild_.inviteCode(), [this] { setVanity(); }, block);
   // The tile's second label is the link line.
   vanityLine_ = vanity->findChildren<QLabel*>().value(1);
-  if (vanityLine_) vanityLine_->setObjectName(QStringLiteral("srv_vanity_line"));
+  if (vanityLine_) {
+    vanityLine_->setObjectName(QStringLiteral("srv_vanity_line"));
+    // The link is Latin text; it still starts at the row's leading edge.
+    vanityLine_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+  }
   column->addWidget(vanity);
   column->addWidget(serverSettingsTile(QStringLiteral("srv_special_channels"), t(QStringLiteral("special_ch_h")),
                                        t(QStringLiteral("special_ch_sub")), [this] { setSpecialChannels(); }, block));
