@@ -5,6 +5,7 @@
 #include "core/di/provider_container.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
+#include "features/guild_settings/presentation/widgets/screening_prompt.h"
 #include "features/profile/presentation/profile_dialog.h"
 #include "features/server/presentation/server_ping_dialog.h"
 #include "features/shell/domain/return_reload.h"
@@ -66,6 +67,18 @@ void wireHomeFrame(HomePage& frame, Router& router, SessionNotifier& session) {
   std::weak_ptr<HomeShellController> shell = frame.shellHandle();
   QObject::connect(page, &HomePage::goRequested, page, [r](const QString& to) {
     if (r) r->go(to);
+  });
+  // A screened guild asks for its rules after a rail tap; an agreement the
+  // service took reloads the list, and with it the composer lock.
+  QObject::connect(page, &HomePage::guildOpened, page, [page](const QString& guildId) {
+    const std::optional<Guild> guild = page->shell().guildById(guildId);
+    if (!guild) return;
+    auto run = [](QPointer<HomePage> frame, Guild g) -> QCoro::Task<> {
+      QCoro::Task<bool> prompt = maybeShowScreening(frame, g);
+      const bool agreed = co_await prompt;
+      if (frame && agreed) frame->shell().load();
+    };
+    run(QPointer<HomePage>(page), *guild);
   });
   QObject::connect(page, &HomePage::pushRequested, page, [r, shell](const QString& to) {
     if (!r) return;

@@ -1,6 +1,9 @@
 #include "features/guild_settings/presentation/widgets/screening_prompt.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "features/guild_settings/guild_settings_providers.h"
+#include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/button_variant.h"
@@ -8,6 +11,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -46,6 +50,17 @@ QCoro::Task<bool> askScreeningAgreement(QWidget* context, QString rules) {
   QCoro::Task<int> shown = awaitDialog(buildScreeningPrompt(context, rules));
   const int result = co_await shown;
   co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<bool> maybeShowScreening(QWidget* context, Guild guild) {
+  if (!context || !guild.screeningPending() || !context->isVisible()) co_return false;
+  QPointer<QWidget> owner(context);
+  QCoro::Task<bool> asking = askScreeningAgreement(context, guild.rules());
+  const bool agreed = co_await asking;
+  if (!owner || !agreed) co_return false;
+  QCoro::Task<bool> request = appContainer().read(guildSettingsControllerProvider)->acceptScreening(guild.id());
+  const bool ok = co_await request;
+  co_return ok && owner;
 }
 
 }  // namespace tavrune

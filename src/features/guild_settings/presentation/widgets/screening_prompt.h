@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/guilds/domain/entities/guild.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -14,5 +16,11 @@ namespace tavrune {
 QDialog* buildScreeningPrompt(QWidget* context, const QString& rules);
 // True only when "rules_agree" closed it.
 QCoro::Task<bool> askScreeningAgreement(QWidget* context, QString rules);
+
+// After a tap on the guild's rail button: while the guild record says the
+// user has yet to agree and `context` is shown, asks, and sends an agreement.
+// True only when the service took it (the caller then reads the guild list
+// again); a refusal is silent, so the next tap asks again.
+QCoro::Task<bool> maybeShowScreening(QWidget* context, Guild guild);
 
 }  // namespace tavrune

@@ -55,14 +55,13 @@ class HomePage : public QWidget {
   void createGuild();
   void searchServer();
   GuildMenuActions& guildMenuActions() const { return *actions_; }
-  // A screened guild's rules prompt, after a tap on its rail button, while
-  // the guild list says the user has yet to agree (home_page_screening.cpp).
-  void maybeShowScreening(const QString& guildId);
 
  Q_SIGNALS:
   // Replace the current location, or open one above the frame.
   void goRequested(const QString& location);
   void pushRequested(const QString& location);
+  // A tap on a guild's rail button has sent the frame to the guild.
+  void guildOpened(const QString& guildId);
   void switchAccountRequested();
   void profileRequested(const QString& username);
 
