@@ -2,6 +2,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
+#include "core/uploads/multipart_reader.h"
+#include "shared/crop/image_crop_dialog.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_profile_dialogs.h"
 #include "features/guilds/data/models/guild_model.h"
 #include "features/shell/home_shell_env.h"
@@ -352,6 +354,46 @@ TEST_F(ServerSettingsProfileTest, SoundsUpTo512KiBGoUnderTheNameAsTyped) {
   ASSERT_TRUE(spinUntil([&] { return snack() == L10n::t("error_short"); }));
   settle();
   EXPECT_EQ(service.count("GET", "/guilds/soundboard"), 0) << "a refused add does not reload";
+}
+
+// The icon is cropped to a 512-pixel circle and the banner to 1200 pixels at
+// 2.5 : 1; each save names only its own picture.
+TEST_F(ServerSettingsProfileTest, IconAndBannerAreCroppedToTheirShapeAndSendOnlyTheirKey) {
+  openPage();
+  QImage photo(900, 600, QImage::Format_RGB32);
+  photo.fill(Qt::darkCyan);
+  QByteArray jpeg;
+  QBuffer out(&jpeg);
+  out.open(QIODevice::WriteOnly);
+  photo.save(&out, "JPEG");
+  struct Case {
+    const char* button;
+    const char* key;
+    QSize size;
+  };
+  for (const Case& c : {Case{"srv_server_icon", "iconUrl", QSize(512, 512)}, Case{"srv_server_banner", "bannerUrl", QSize(1200, 480)}}) {
+    SCOPED_TRACE(c.key);
+    service.clearLog();
+    clearSnacks();
+    pickFile("photo.jpg", jpeg);
+    page->findChild<QPushButton*>(c.button)->click();
+    ImageCropDialog* crop = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<ImageCropDialog*>(w); d && d->isVisible()) crop = d;
+      }
+      return crop != nullptr;
+    }));
+    QTest::mouseClick(crop->findChild<QPushButton*>("cropApply"), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guilds/images") == 1; }));
+    EXPECT_EQ(service.last("POST", "/guilds/images")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {c.key, "/uploads/picked"}}));
+    const auto upload = service.last("POST", "/upload");
+    ASSERT_TRUE(upload.has_value());
+    const MultipartPart part = parseMultipart(upload->body, multipartBoundary(upload->header("content-type"))).value(0);
+    EXPECT_TRUE(part.headers.value("content-disposition").endsWith("filename=\"crop.png\""));
+    EXPECT_EQ(QImage::fromData(part.body).size(), c.size);
+    ASSERT_TRUE(spinUntil([&] { return snack() == L10n::t("profile_saved"); }));
+  }
 }
 
 TEST_F(ServerSettingsProfileTest, Shots) {
