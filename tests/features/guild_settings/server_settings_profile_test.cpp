@@ -4,6 +4,8 @@
 #include "core/server/server_config.h"
 #include "core/uploads/multipart_reader.h"
 #include "shared/crop/image_crop_dialog.h"
+#include "shared/pictures/picture_cache.h"
+#include "shared/pictures/picture_cache_provider.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_profile_dialogs.h"
 #include "features/guilds/data/models/guild_model.h"
 #include "features/shell/home_shell_env.h"
@@ -405,6 +407,9 @@ TEST_F(ServerSettingsProfileTest, Shots) {
              FakeReply::json(QJsonObject{{"stickers", QJsonArray{QJsonObject{{"id", "9"}, {"name", "selam"}, {"url", "/s"}}}}}));
   service.on("GET", "/guilds/soundboard",
              FakeReply::json(QJsonObject{{"sounds", QJsonArray{QJsonObject{{"id", "s1"}, {"name", "Big Horn"}, {"url", "/s"}}}}}));
+  for (const char* path : {"/files/e/k.png", "/files/e/p.png", "/files/s"}) {
+    service.on("GET", path, FakeReply::raw(profilePng(), 200, "image/png"));
+  }
   const QJsonObject guild = profileGuildJson();
   for (const char* category : {"srv_overview", "rules_screening"}) {
     ServerSettingsPage* shown = nullptr;
@@ -416,7 +421,17 @@ TEST_F(ServerSettingsProfileTest, Shots) {
                              return settings;
                            },
                            {QSize(820, 560), QSize(1200, 700)},
-                           [&] { spinUntil([&] { return shown && !shown->sounds().isEmpty(); }, 2000); }}),
+                           [&] {
+                             spinUntil([&] { return shown && !shown->sounds().isEmpty(); }, 2000);
+                             auto pictures = container->read(pictureCacheProvider);
+                             spinUntil([&] {
+                               for (const char* path : {"/files/e/k.png", "/files/e/p.png", "/files/s"}) {
+                                 if (pictures->state(service.baseUrl() + path) != PictureCache::State::Loaded) return false;
+                               }
+                               return true;
+                             }, 2000);
+                             QApplication::processEvents();
+                           }}),
                 2);
   }
   expectShots(saveShots({"server_settings_description_dialog", [](QWidget* host) {
