@@ -70,15 +70,18 @@ void wireHomeFrame(HomePage& frame, Router& router, SessionNotifier& session) {
   });
   // A screened guild asks for its rules after a rail tap; an agreement the
   // service took reloads the list, and with it the composer lock.
-  QObject::connect(page, &HomePage::guildOpened, page, [page](const QString& guildId) {
+  // The tap's route change builds the next frame in this one's place, so the
+  // prompt stands over the window and the reload goes to the shared state.
+  QObject::connect(page, &HomePage::guildOpened, page, [page, shell](const QString& guildId) {
     const std::optional<Guild> guild = page->shell().guildById(guildId);
     if (!guild) return;
-    auto run = [](QPointer<HomePage> frame, Guild g) -> QCoro::Task<> {
-      QCoro::Task<bool> prompt = maybeShowScreening(frame, g);
+    auto run = [](QPointer<QWidget> window, std::weak_ptr<HomeShellController> state, Guild g) -> QCoro::Task<> {
+      QCoro::Task<bool> prompt = maybeShowScreening(window, g);
       const bool agreed = co_await prompt;
-      if (frame && agreed) frame->shell().load();
+      if (!agreed) co_return;
+      if (std::shared_ptr<HomeShellController> s = state.lock()) s->load();
     };
-    run(QPointer<HomePage>(page), *guild);
+    run(QPointer<QWidget>(page->window()), shell, *guild);
   });
   QObject::connect(page, &HomePage::pushRequested, page, [r, shell](const QString& to) {
     if (!r) return;
