@@ -1,6 +1,7 @@
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/image_metadata/image_fixtures.h"
 #include "core/server/server_config.h"
 #include "core/uploads/multipart_reader.h"
 #include "shared/crop/image_crop_dialog.h"
@@ -334,6 +335,30 @@ TEST_F(ServerSettingsProfileTest, AnEmojiIsAPictureNamedInLowerCaseAndAnythingEl
   service.clearLog();
   addNamed("srv_add_sticker", "  ");
   EXPECT_EQ(service.count("POST", "/upload"), 0) << "an empty name ends the add";
+}
+
+// A phone photo's position never leaves with a sticker.
+TEST_F(ServerSettingsProfileTest, AStickerPhotoReachesTheServiceWithoutItsGpsBlock) {
+  openPage();
+  QImage photo(64, 48, QImage::Format_RGB32);
+  photo.fill(Qt::darkYellow);
+  QByteArray jpeg;
+  QBuffer out(&jpeg);
+  out.open(QIODevice::WriteOnly);
+  photo.save(&out, "JPEG");
+  // The position block right after the start marker, as cameras write it.
+  const QByteArray withGps = jpeg.left(2) + fixtures::exifWithGps() + jpeg.mid(2);
+  ASSERT_FALSE(QImage::fromData(withGps).isNull());
+  pickFile("IMG_0001.JPG", withGps);
+  addNamed("srv_add_sticker", "Selam");
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/stickers") == 1; }));
+  const auto upload = service.last("POST", "/upload");
+  ASSERT_TRUE(upload.has_value());
+  const MultipartPart part = parseMultipart(upload->body, multipartBoundary(upload->header("content-type"))).value(0);
+  EXPECT_FALSE(part.body.contains("Exif"));
+  EXPECT_FALSE(QImage::fromData(part.body).isNull());
+  EXPECT_EQ(service.last("POST", "/guilds/stickers/create")->jsonObject(),
+            (QJsonObject{{"guild", "g1"}, {"name", "selam"}, {"url", "/uploads/picked"}}));
 }
 
 TEST_F(ServerSettingsProfileTest, SoundsUpTo512KiBGoUnderTheNameAsTyped) {
