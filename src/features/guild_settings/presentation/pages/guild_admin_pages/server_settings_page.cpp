@@ -44,6 +44,15 @@
 
 namespace tavrune {
 
+QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
+  auto* label = plainLabel(text, parent);
+  QFont f = label->font();
+  f.setBold(true);
+  f.setPixelSize(15);
+  label->setFont(f);
+  return label;
+}
+
 namespace {
 
 // Names read from the leading edge whatever script they are in.
@@ -68,22 +77,7 @@ QWidget* serverSettingsColumn(QVBoxLayout** column) {
   return body;
 }
 
-QColor memberRoleColour(const QString& role) {
-  if (role == QLatin1String("owner")) return QColor(0xF5, 0xA6, 0x23);
-  if (role == QLatin1String("admin")) return QColor(0x7F, 0xC8, 0xF8);
-  return currentTheme().onSurfaceVariant;
-}
-
 }  // namespace
-
-QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
-  auto* label = plainLabel(text, parent);
-  QFont f = label->font();
-  f.setBold(true);
-  f.setPixelSize(15);
-  label->setFont(f);
-  return label;
-}
 
 TapRow* serverSettingsTile(const QString& name, const QString& title, const QString& line, std::function<void()> onTap,
                            QWidget* parent) {
@@ -104,6 +98,16 @@ TapRow* serverSettingsTile(const QString& name, const QString& title, const QStr
   column->addWidget(second);
   return tile;
 }
+
+namespace {
+
+QColor memberRoleColour(const QString& role) {
+  if (role == QLatin1String("owner")) return QColor(0xF5, 0xA6, 0x23);
+  if (role == QLatin1String("admin")) return QColor(0x7F, 0xC8, 0xF8);
+  return currentTheme().onSurfaceVariant;
+}
+
+}  // namespace
 
 ServerSettingsPage::ServerSettingsPage(Guild guild, QString token, ProviderContainer& container, QWidget* parent)
     : QWidget(parent),
