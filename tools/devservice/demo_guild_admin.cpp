@@ -1,11 +1,9 @@
 // Demo routes for the guild administration data of "g-demo": channel
-// follows, roles, webhooks, settings, emoji, stickers,
-// soundboard sounds, automod words, the audit log, reports, ban appeals and
-// events. Lists change as the client writes to them; settings are accepted
-// and read back through the guild list, which this file does not own (the
-// name and the safety rules are stored with that list).
+// follows, roles, webhooks, invites, automod words, the audit log, reports,
+// ban appeals and events. Lists change as the client writes to them; the
+// guild's own settings and assets are stored with the guild list, which this
+// file does not own (demo_guild_settings.cpp).
 
-#include "demo_voice_rooms.h"
 #include "demo_world.h"
 
 #include <QJsonArray>
@@ -33,9 +31,6 @@ struct AdminState {
   QJsonObject webhooks{{"c-general", QJsonArray{QJsonObject{
                                          {"id", "wh-1"}, {"name", "Kervan Bot"}, {"url", "/webhooks/wh-1/demo-secret"}}}}};
   QJsonObject follows;
-  QJsonArray emojis{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
-  QJsonArray stickers{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
-  QJsonArray sounds{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
   QJsonArray rules{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   QJsonArray audit{
       QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
@@ -212,39 +207,12 @@ void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
 }
 
 void installSettings(Routes& routes) {
-  // Guild ids travel as "guildId" or "guild" depending on the setting.
-  for (const char* path : {"/guilds/description", "/guilds/images", "/guilds/vanity",
-                           "/guilds/invites/create"}) {
+  // The guild's own settings and assets live with the guild list
+  // (demo_guild_settings.cpp).
+  for (const char* path : {"/guilds/invites/create"}) {
     routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guildId") == kGuild ? ok() : unknownGuild(); });
   }
-  for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/screening/accept"}) {
-    routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guild") == kGuild ? ok() : unknownGuild(); });
-  }
   routes.post("/guilds/invites/revoke", [](const Body&) { return ok(); });
-}
-
-void installAssets(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  struct Kind {
-    const char* base;
-    const char* key;
-    QJsonArray AdminState::*list;
-    bool numericId;
-  };
-  for (const Kind& k : {Kind{"/guilds/emojis", "emojis", &AdminState::emojis, true},
-                        Kind{"/guilds/stickers", "stickers", &AdminState::stickers, false},
-                        Kind{"/guilds/soundboard", "sounds", &AdminState::sounds, false}}) {
-    const QString base = QLatin1String(k.base);
-    auto list = k.list;
-    routes.guildList(base, "guild", QLatin1String(k.key), [s, list] { return (*s).*list; });
-    routes.post(base + "/create", [s, list, numeric = k.numericId](const Body& b) {
-      if (bodyText(b, "guild") != kGuild) return unknownGuild();
-      const qint64 id = s->takeId();
-      ((*s).*list).append(QJsonObject{{"id", numeric ? QJsonValue(id) : QJsonValue(QString::number(id))},
-                                      {"name", b.value("name")}, {"url", b.value("url")}});
-      return ok();
-    });
-    routes.post(base + "/delete", [s, list](const Body& b) { return removeById((*s).*list, b.value("id")) ? ok() : notFound(); });
-  }
 }
 
 void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
@@ -304,13 +272,6 @@ void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   installRoles(routes, state);
   installWebhooks(routes, state);
   installSettings(routes);
-  installAssets(routes, state);
-  DemoVoiceRooms::of(service).setSoundLookup([state](const QString& id) {
-    for (const QJsonValue& v : state->sounds) {
-      if (v.toObject().value("id").toString() == id) return v.toObject().value("url").toString();
-    }
-    return QString();
-  });
   installModeration(routes, service, state);
   installEvents(routes, state);
 }

@@ -57,6 +57,9 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
       {"deniz", "member", "", "", "", "", 0},
   };
   g.overwrites.insert("c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""}, {"allow", 512}, {"deny", 32}}});
+  g.emojis = QJsonArray{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
+  g.stickers = QJsonArray{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
+  g.sounds = QJsonArray{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
   g.boostCount = 2;
@@ -83,6 +86,9 @@ QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMemb
   for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
   o.insert("inviteCode", g.inviteCode);
   o.insert("myRole", me.role);
+  // The managers wrote the rules; everyone else agrees once per account.
+  o.insert("screeningPending", g.info.value("screeningEnabled").toBool() && me.role == "member" &&
+                                   !g.screeningAccepted.contains(me.username));
   o.insert("boosted", g.boosted);
   o.insert("boostCount", g.boostCount);
   o.insert("boostLevel", g.boostCount >= 2 ? 1 : 0);
@@ -429,6 +435,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
              }));
 
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildSettingsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

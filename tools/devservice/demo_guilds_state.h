@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,10 @@ struct DemoGuild {
   bool boosted = false;
   int boostCount = 0;
   QJsonObject overwrites;  // channel id -> its overwrites
+  QJsonArray emojis;
+  QJsonArray stickers;
+  QJsonArray sounds;
+  QStringList screeningAccepted;  // who agreed to the rules
 };
 
 struct DemoState {
@@ -66,6 +71,8 @@ struct GuildChannelRoutesContext {
   std::function<void(const DemoGuild&)> announce;
 };
 void installGuildChannelRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+// The guild's settings and assets, stored with the same list.
+void installGuildSettingsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 
 // Whether the member may see the channel: private channels are the managers'.
 bool demoChannelVisibleTo(const QJsonObject& channel, const DemoMember& member);

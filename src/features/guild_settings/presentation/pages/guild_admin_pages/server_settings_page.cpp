@@ -12,6 +12,7 @@
 #include "features/guild_settings/guild_settings_providers.h"
 #include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_parts.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/members/domain/entities/member_map.h"
@@ -19,6 +20,7 @@
 #include "features/members/presentation/controllers/members_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -42,8 +44,6 @@
 
 namespace tavrune {
 
-namespace {
-
 QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
   auto* label = plainLabel(text, parent);
   QFont f = label->font();
@@ -52,6 +52,8 @@ QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
   label->setFont(f);
   return label;
 }
+
+namespace {
 
 // Names read from the leading edge whatever script they are in.
 void alignLeading(QLabel* label) {
@@ -75,7 +77,8 @@ QWidget* serverSettingsColumn(QVBoxLayout** column) {
   return body;
 }
 
-// A tappable row of a category: a title over a dim line.
+}  // namespace
+
 TapRow* serverSettingsTile(const QString& name, const QString& title, const QString& line, std::function<void()> onTap,
                            QWidget* parent) {
   auto* tile = new TapRow(std::move(onTap), parent);
@@ -90,10 +93,13 @@ TapRow* serverSettingsTile(const QString& name, const QString& title, const QStr
   column->addWidget(heading);
   auto* second = plainLabel(line, tile);
   second->setWordWrap(true);
+  second->setVisible(!line.isEmpty());
   tintLabel(second, currentTheme().onSurfaceVariant);
   column->addWidget(second);
   return tile;
 }
+
+namespace {
 
 QColor memberRoleColour(const QString& role) {
   if (role == QLatin1String("owner")) return QColor(0xF5, 0xA6, 0x23);
@@ -109,6 +115,7 @@ ServerSettingsPage::ServerSettingsPage(Guild guild, QString token, ProviderConta
       token_(std::move(token)),
       container_(container),
       gateway_(container.read(gatewayClientProvider)),
+      pictures_(container.read(pictureCacheProvider)),
       channels_(guild_.channels()) {
   setObjectName(QStringLiteral("server_settings_page"));
   setAutoFillBackground(true);
@@ -127,6 +134,9 @@ ServerSettingsPage::ServerSettingsPage(Guild guild, QString token, ProviderConta
   connect(gateway_.get(), &GatewayClient::event, this, &ServerSettingsPage::onGatewayEvent);
   connect(&IdentityStore::instance(), &IdentityStore::changed, this, &ServerSettingsPage::fillMemberRows);
   loadMembers(false);
+  loadGuildEmojis();
+  loadGuildStickers();
+  loadGuildSounds();
 }
 
 ServerSettingsPage::~ServerSettingsPage() = default;
@@ -174,10 +184,8 @@ QWidget* ServerSettingsPage::overviewBody() {
   connect(nameSave_, &QPushButton::clicked, this, &ServerSettingsPage::rename);
   row->addWidget(nameSave_);
   column->addLayout(row);
-  if (guild_.myRole() == QLatin1String("owner")) {
-    column->addWidget(serverSettingsTile(QStringLiteral("srv_special_channels"), t(QStringLiteral("special_ch_h")),
-                                         t(QStringLiteral("special_ch_sub")), [this] { setSpecialChannels(); }, body));
-  }
+  column->addWidget(assetControls(body));
+  column->addWidget(profileTiles(body));
   column->addStretch(1);
   return body;
 }
@@ -187,6 +195,8 @@ QWidget* ServerSettingsPage::rulesBody() {
   QWidget* body = serverSettingsColumn(&column);
   body->setObjectName(QStringLiteral("srv_rules_body"));
   column->addWidget(serverSettingsHeading(t(QStringLiteral("rules_screening")), body));
+  column->addWidget(serverSettingsTile(QStringLiteral("srv_rules_tile"), t(QStringLiteral("rules_title")),
+                                       t(QStringLiteral("screening_hint")), [this] { editRules(); }, body));
   column->addWidget(serverSettingsTile(QStringLiteral("srv_safety_tile"), t(QStringLiteral("safety_section")),
                                        t(QStringLiteral("safety_hint")), [this] { editSafety(); }, body));
   column->addStretch(1);
