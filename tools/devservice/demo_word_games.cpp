@@ -1,10 +1,13 @@
-// The word games' rooms: the duel on "/kelime/ws", one room per voice
-// channel (or match room) that runs it. The service keeps the hidden word.
-// TAVRUNE_DEMO_WORD_LANG picks the duel's word list ("en" unless "tr"): the
-// join names no language, so the list is the service's setting.
+// The word and quiz games' rooms: the duel on "/kelime/ws" and the quiz on
+// "/trivia/ws", one room per voice channel (or match room) that runs it. The
+// service keeps the hidden word and the right answers.
+// TAVRUNE_DEMO_WORD_LANG picks the duel's word list and the quiz's questions
+// ("en" unless "tr"): the joins name no language, so it is the service's
+// setting.
 // TAVRUNE_DEMO_STAND_IN_PLAYERS seats a stand-in player in every new room.
 #include "demo_data.h"
 #include "demo_games.h"
+#include "support/trivia_room.h"
 #include "support/word_rooms.h"
 
 #include <QDateTime>
@@ -33,7 +36,13 @@ void installWordGamesDemo(testing::FakeService& service, const DemoAccount&) {
       });
   // A new word each run of the service.
   kelime.setSeed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
-  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS")) kelime.setBot(QStringLiteral("standin"));
+  testing::GameServer& trivia = rooms.host(QString::fromLatin1(testing::kTriviaGameKey), [lang](const testing::GameRoomEnv& env) {
+    return std::make_unique<testing::TriviaRoomRules>(env, testing::triviaBuiltInBank(lang));
+  });
+  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS")) {
+    kelime.setBot(QStringLiteral("standin"));
+    trivia.setBot(QStringLiteral("standin"));
+  }
 }
 
 const DemoRegistration kWordGamesDemoRegistration("word games", &installWordGamesDemo);
