@@ -20,7 +20,12 @@
 #include "support/voice_session_as.h"
 #include "support/word_rooms.h"
 
+#include "features/activities/domain/games/kelime/kelime_logic.h"
+
 #include <QLabel>
+#include <QRegularExpression>
+
+#include <iostream>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -334,6 +339,29 @@ TEST_F(KelimePageTest, Shots) {
                                  kelimeLetLayoutSettle();
                                }});
   testing::expectShots(paths, 5);
+}
+
+}  // namespace
+}  // namespace tavrune
+
+namespace tavrune {
+namespace {
+
+// The service's word lists: five letters of the list's alphabet, no proper
+// names, and in English none with q, w or x (a Turkish keyboard lacks them).
+TEST(KelimeRoomRulesTest, TheDictionaryWordsFitTheirAlphabet) {
+  for (const char* lang : {"en", "tr"}) {
+    const QStringList words = testing::kelimeDictionaryWords(QString::fromLatin1(lang));
+    if (words.isEmpty()) {
+      std::cout << "no word list for " << lang << " installed\n";
+      continue;
+    }
+    EXPECT_GT(words.size(), 500) << lang;
+    for (const QString& w : words) {
+      ASSERT_EQ(klNormalizeGuess(w, QString::fromLatin1(lang)), w) << lang << " " << w.toStdString();
+      if (QLatin1String(lang) == QLatin1String("en")) ASSERT_FALSE(w.contains(QRegularExpression("[qwx]"))) << w.toStdString();
+    }
+  }
 }
 
 }  // namespace
