@@ -192,6 +192,22 @@ TEST_F(KelimePageTest, AWonDuelEndsForPlayerAndSpectator) {
   ASSERT_TRUE(spinUntil([&] { return page->kelime().state().phase == QLatin1String("lobby"); }));
 }
 
+// A spectator sees every player's chip, no board, no field and no keys.
+TEST_F(KelimePageTest, ASpectatorWatchesEveryRacer) {
+  seat(true);
+  delete page;
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-c"));
+  page = new KelimePage(*cidVoice, kKelimeRoom, window());
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return page->kelime().state().phase == QLatin1String("play"); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(page->findChildren<QLabel*>("kelimeRacerName").size(), 2);
+  EXPECT_NE(in<QLabel>("kelimeSpectating"), nullptr);
+  EXPECT_EQ(in("kelimeGrid"), nullptr);
+  EXPECT_EQ(in("kelimeField"), nullptr);
+  EXPECT_EQ(in("kelimeKeyboard"), nullptr);
+}
+
 // Six wrong guesses each: nobody found it. Before that Alice is out of
 // guesses: no field, the pill, and the service refuses a seventh.
 TEST_F(KelimePageTest, AnUnsolvedDuelAndTheOutOfGuessesPill) {

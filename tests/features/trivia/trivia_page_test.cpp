@@ -147,6 +147,28 @@ TEST_F(TriviaPageTest, AGamePlayedToItsEnd) {
   ASSERT_TRUE(spinUntil([&] { return page->trivia().state().phase == QLatin1String("lobby"); }));
 }
 
+// A spectator sees the options, cannot answer, and gets no next button.
+TEST_F(TriviaPageTest, ASpectatorCannotAnswer) {
+  seat();
+  delete page;
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-c"));
+  page = new TriviaPage(*cidVoice, kTriviaRoom, window());
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return page->trivia().state().phase == QLatin1String("question"); }));
+  settle();
+  ASSERT_EQ(tiles().size(), 4);
+  EXPECT_NE(in<QLabel>("triviaSpectating"), nullptr);
+  tiles().at(1)->click();
+  bob->answer(1, 1);
+  ASSERT_TRUE(spinUntil([&] { return bob->state().answered.size() == 1; }));
+  EXPECT_EQ(server.count(QStringLiteral("answer")), 1);
+  advance(testing::TriviaRoomRules::kQuestionMs);
+  ASSERT_TRUE(spinUntil([&] { return page->trivia().state().phase == QLatin1String("reveal"); }));
+  settle();
+  EXPECT_NE(in("triviaScoresCard"), nullptr);
+  EXPECT_EQ(in("triviaNext"), nullptr);
+}
+
 // Time runs out on every question with no answer: nobody scored, so the
 // end names no winner.
 TEST_F(TriviaPageTest, UnansweredQuestionsEndWithNoWinner) {
