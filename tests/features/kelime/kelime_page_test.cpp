@@ -382,3 +382,34 @@ TEST(KelimeRoomRulesTest, TheDictionaryWordsFitTheirAlphabet) {
 
 }  // namespace
 }  // namespace tavrune
+
+namespace tavrune {
+namespace {
+
+// The Turkish keyboard: 29 letters in two rows, dotted and dotless i apart.
+TEST_F(KelimePageTest, TurkishShots) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::restoreLang(QStringLiteral("tr"));
+  seat();
+  page->kelime().guess(QStringLiteral("kalem"));
+  ASSERT_TRUE(spinUntil([&] { return page->kelime().board().size() == 1; }));
+  delete page;
+  const QStringList paths = testing::saveShots({QStringLiteral("kelime_play_tr"),
+                                                [&](QWidget* host) {
+                                                  // In place of the picture's own language.
+                                                  L10n::setLang(QStringLiteral("tr"));
+                                                  page = new KelimePage(*aliceVoice, kKelimeRoom, host);
+                                                  return page.data();
+                                                },
+                                                {QSize(820, 560)},
+                                                [&] {
+                                                  spinUntil([&] { return page->kelime().board().size() == 1; });
+                                                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                                                  page->findChild<QLineEdit*>("kelimeField")->setText(QStringLiteral("Iİğ"));
+                                                  kelimeLetLayoutSettle();
+                                                }});
+  testing::expectShots(paths, 1);
+}
+
+}  // namespace
+}  // namespace tavrune
