@@ -8,6 +8,7 @@
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
@@ -32,6 +33,11 @@ QLabel* gameEntryText(const QString& text, int px, bool bold, QWidget* parent) {
   f.setBold(bold);
   label->setFont(f);
   return label;
+}
+
+QHash<QString, std::function<QWidget*(VoiceSession&, const QString&)>>& gameRoomPages() {
+  static QHash<QString, std::function<QWidget*(VoiceSession&, const QString&)>> pages;
+  return pages;
 }
 
 bool gameRoomAlreadyOpen(const QString& channel, const QString& gameKey) {
@@ -63,6 +69,18 @@ QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, co
     if (isGameKeyOf(known.first, activityKey)) return known.second(session, channel, parent);
   }
   return nullptr;
+}
+
+void registerGameEntry(GameEntryLook look) {
+  gameRoomPages().insert(look.gameKey, look.page);
+  const QString key = look.gameKey;
+  registerGameEntryPanel(key, [look = std::move(look)](VoiceSession& session, const QString& channel, QWidget* parent) {
+    return new GameEntryPanel(look, session, channel, parent);
+  });
+}
+
+std::function<QWidget*(VoiceSession& session, const QString& room)> gameRoomPageFor(const QString& gameKey) {
+  return gameRoomPages().value(gameKey);
 }
 
 GameEntryPanel::GameEntryPanel(GameEntryLook look, VoiceSession& session, QString channel, QWidget* parent)

@@ -59,4 +59,10 @@ void registerGameEntryPanel(const QString& gameKey, GameEntryPanelBuilder builde
 QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, const QString& channel,
                            QWidget* parent);
 
+// A game's panel from its look, and its page for the rooms the game
+// catalogue opens (match rooms, invites) under the same key.
+void registerGameEntry(GameEntryLook look);
+// The page builder of a game registered through registerGameEntry, or null.
+std::function<QWidget*(VoiceSession& session, const QString& room)> gameRoomPageFor(const QString& gameKey);
+
 }  // namespace tavrune

@@ -1,6 +1,7 @@
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/game_entry_panel.h"
 #include "shared/theme/brand.h"
 
 namespace tavrune {
@@ -38,13 +39,14 @@ QList<MmGame> buildMmGames() {
 
 }  // namespace
 
-// The board games register their pages as voice-channel entries; a match
-// room opens the same page.
-bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value(); }
+// The games register their pages as voice-channel entries; a match room
+// opens the same page.
+bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value() || gameRoomPageFor(key) != nullptr; }
 
 QWidget* MmGame::build(VoiceSession& session, const QString& room) const {
-  const std::optional<BoardGameEntry> entry = boardGameEntryFor(key);
-  return entry ? entry->page(session, room) : nullptr;
+  if (const std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) return entry->page(session, room);
+  const auto page = gameRoomPageFor(key);
+  return page ? page(session, room) : nullptr;
 }
 
 const QList<MmGame>& kMmGames() {
