@@ -88,6 +88,14 @@ void registerGameBarPart(const QString& name, GameBarPart part) {
   gameBarParts().append({name, std::move(part)});
 }
 
+QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWidget* parent) {
+  QList<QWidget*> made;
+  for (const auto& part : gameBarParts()) {
+    if (QWidget* widget = part.second(session, room, parent)) made.append(widget);
+  }
+  return made;
+}
+
 BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
@@ -117,9 +125,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   barParts_ = new QHBoxLayout();
   barParts_->setSpacing(6);
   bar->addLayout(barParts_);
-  for (const auto& part : gameBarParts()) {
-    if (QWidget* made = part.second(session, channel_, this)) bar->addWidget(made);
-  }
+  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);

@@ -24,6 +24,11 @@ QList<QPair<QString, GameEntryPanelBuilder>>& gameEntryPanels() {
   return panels;
 }
 
+QList<QPair<QString, GameRoomPageBuilder>>& gameRoomPages() {
+  static QList<QPair<QString, GameRoomPageBuilder>> pages;
+  return pages;
+}
+
 QLabel* gameEntryText(const QString& text, int px, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -63,6 +68,24 @@ QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, co
     if (isGameKeyOf(known.first, activityKey)) return known.second(session, channel, parent);
   }
   return nullptr;
+}
+
+void registerGameRoomPage(const QString& gameKey, GameRoomPageBuilder builder) {
+  auto& pages = gameRoomPages();
+  for (auto& known : pages) {
+    if (known.first == gameKey) {
+      known.second = std::move(builder);
+      return;
+    }
+  }
+  pages.append({gameKey, std::move(builder)});
+}
+
+GameRoomPageBuilder gameRoomPageFor(const QString& gameKey) {
+  for (const auto& known : gameRoomPages()) {
+    if (known.first == gameKey) return known.second;
+  }
+  return {};
 }
 
 GameEntryPanel::GameEntryPanel(GameEntryLook look, VoiceSession& session, QString channel, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/board_game_page.h"
 #include "features/activities/presentation/controllers/game_room_controller.h"
 #include "features/activities/presentation/game_room_lobby.h"
 #include "shared/game_ui/close_game_surface.h"
@@ -146,6 +147,7 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   chipsHost_ = new QHBoxLayout();
   chipsHost_->setSpacing(6);
   bar->addLayout(chipsHost_);
+  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = roomBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "gameRoomNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &GameRoomPage::askNewGame);

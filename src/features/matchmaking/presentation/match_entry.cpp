@@ -2,8 +2,12 @@
 
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/secure_token_store/secure_token_store.h"
 #include "core/voice_session/voice_session.h"
 #include "features/matchmaking/matchmaking_providers.h"
+#include "features/voice/presentation/overlay/game_voice_overlay.h"
+#include "shared/responsive/responsive_context.h"
 #include "shared/widgets/full_screen_layer.h"
 
 #include <QWidget>
@@ -17,6 +21,20 @@ std::shared_ptr<MatchmakingRemoteDataSource> matchSourceOrNull() {
 }
 
 }  // namespace
+
+QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page) {
+  if (!context || !page) {
+    delete page;
+    co_return;
+  }
+  GameVoiceOverlay::Params params;
+  params.sessionToken = SecureTokenStore::currentToken().value_or(QString());
+  params.gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+  params.compact = ResponsiveContext(context.data()).isCompact();
+  auto* overlay = new GameVoiceOverlay(session, page, std::move(params));
+  QCoro::Task<> shown = showFullScreenLayer(context, overlay);
+  co_await std::move(shown);
+}
 
 QString matchUsername() {
   const QString voiceName = VoiceSession::instance().username();
@@ -46,7 +64,7 @@ QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, Match
     co_await std::move(leaving);
     co_return;
   }
-  QCoro::Task<> shown = showFullScreenLayer(context, page);
+  QCoro::Task<> shown = showMatchGamePage(context, session, page);
   co_await std::move(shown);
   QCoro::Task<> leaving = leaveMatchAfterPage(room);
   co_await std::move(leaving);

@@ -11,12 +11,19 @@ class QWidget;
 
 namespace tavrune {
 
+class VoiceSession;
+
 // The last step of every standalone match entry (matchmaking page,
 // invites): the voice moves into the match's room, the game page opens over
 // the whole window, and when it closes the match is left exactly once (by
 // the voice session while it is still in that room, else by a leave
 // request). A view gone before the page opens leaves the room at once.
 QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, MatchCredentials credentials);
+
+// Shows a stand-alone game page (a match's) over the whole window, with the
+// voice room of `session` around it while it is in one; completes once the
+// layer has closed, by any means.
+QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page);
 
 // The name the match knows the user by: the voice session's, else the
 // signed-in account's.
