@@ -231,6 +231,22 @@ TEST_F(MatchGamePagesTest, Shots) {
                                  {},
                                  {}});
   expectShots(paths, 1);
+
+  // Match pages in the match's voice room: the overlay around them, the
+  // match voice buttons in their bars.
+  await(VoiceSession::instance().joinMatch("mm:5", "", "loopback://media/mm:5", "mt", false, "ann"));
+  ASSERT_TRUE(VoiceSession::instance().inMatch());
+  for (const char* game : {"okey", "poker", "eights"}) {
+    const QString key = QString::fromLatin1(game);
+    paths = saveShots({QStringLiteral("match_page_") + key,
+                       [key](QWidget* host) -> QWidget* {
+                         VoiceSession& voice = VoiceSession::instance();
+                         return new GameVoiceOverlay(voice, mmGameById(key)->build(voice, "mm:5"), {}, host);
+                       },
+                       {QSize(820, 560), QSize(1400, 900)},
+                       {}});
+    expectShots(paths, 2);
+  }
 }
 
 }  // namespace
