@@ -16,6 +16,7 @@
 #include "features/soncard/presentation/soncard_page.h"
 #include "shared/view_shots.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -130,6 +131,25 @@ TEST_F(MatchGamePagesTest, EachCardGamesMatchRoomOpensItsPageInsideTheMatchVoice
     ASSERT_TRUE(spinUntil([&] { return page->searchingKey().isEmpty(); }));
     EXPECT_FALSE(VoiceSession::instance().inMatch());
   }
+}
+
+TEST_F(MatchGamePagesTest, HangingUpTheMatchVoiceThenClosingThePageLeavesTheMatchOnce) {
+  service.on("POST", "/matchmaking/queue", FakeReply::json(mmCredentials("okey", "mm:5")));
+  ASSERT_NE(openPlay(), nullptr);
+  page->findChild<QWidget*>("mm_tile_okey")->findChild<QPushButton*>("mm_play")->click();
+  ASSERT_TRUE(spinUntil([&] { return layerPage<OkeyPage>() != nullptr; }));
+  ASSERT_TRUE(VoiceSession::instance().inMatch());
+  auto* hangUp = layerOverlay()->findChild<QAbstractButton*>("gameVoiceDisconnect");
+  ASSERT_NE(hangUp, nullptr);
+  hangUp->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 1; }));
+  EXPECT_FALSE(VoiceSession::instance().inMatch());
+  // The game stays until its page closes; the match was left already.
+  ASSERT_NE(layerPage<OkeyPage>(), nullptr);
+  layer()->close();
+  ASSERT_TRUE(spinUntil([&] { return page->searchingKey().isEmpty(); }));
+  spinUntil([] { return false; }, 100);
+  EXPECT_EQ(service.count("POST", "/matchmaking/leave"), 1);
 }
 
 TEST_F(MatchGamePagesTest, OutsideAMatchVoiceRoomThePageShowsAloneWithoutMatchButtons) {

@@ -155,16 +155,13 @@ QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QStri
       co_return;
     }
   }
+  const bool voiceInRoom = voiceInMatchRoom(room);
   QWidget* page = game.build(session, room);
   QCoro::Task<> shown = showMatchGamePage(context, session, page);
   co_await std::move(shown);
-  QCoro::Task<> leaving = leaveMatchAfterPage(room);
+  QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
   co_await std::move(leaving);
 }
-
-}  // namespace tavrune
-
-namespace tavrune {
 
 bool globalLaunchOffered(const QString& gameKey) {
   if (gameKey != QLatin1String("poker") && gameKey != QLatin1String("caravan")) return false;

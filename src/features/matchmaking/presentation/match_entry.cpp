@@ -2,12 +2,9 @@
 
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
-#include "core/di/providers.h"
-#include "core/secure_token_store/secure_token_store.h"
 #include "core/voice_session/voice_session.h"
 #include "features/matchmaking/matchmaking_providers.h"
-#include "features/voice/presentation/overlay/game_voice_overlay.h"
-#include "shared/responsive/responsive_context.h"
+#include "shared/game_ui/stand_alone_game_frame.h"
 #include "shared/widgets/full_screen_layer.h"
 
 #include <QWidget>
@@ -27,12 +24,7 @@ QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session
     delete page;
     co_return;
   }
-  GameVoiceOverlay::Params params;
-  params.sessionToken = SecureTokenStore::currentToken().value_or(QString());
-  params.gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
-  params.compact = ResponsiveContext(context.data()).isCompact();
-  auto* overlay = new GameVoiceOverlay(session, page, std::move(params));
-  QCoro::Task<> shown = showFullScreenLayer(context, overlay);
+  QCoro::Task<> shown = showFullScreenLayer(context, framedStandAloneGame(session, page, context));
   co_await std::move(shown);
 }
 
@@ -42,13 +34,18 @@ QString matchUsername() {
   return Prefs::currentUser().value_or(QString());
 }
 
-QCoro::Task<> leaveMatchAfterPage(const QString& room) {
-  VoiceSession& session = VoiceSession::instance();
-  if (session.inMatch() && session.channelId() == room) {
-    QCoro::Task<> leaving = session.leave();
+bool voiceInMatchRoom(const QString& room) {
+  const VoiceSession& session = VoiceSession::instance();
+  return session.inMatch() && session.channelId() == room;
+}
+
+QCoro::Task<> leaveMatchAfterPage(const QString& room, bool voiceWasInRoom) {
+  if (voiceInMatchRoom(room)) {
+    QCoro::Task<> leaving = VoiceSession::instance().leave();
     co_await std::move(leaving);
     co_return;
   }
+  if (voiceWasInRoom) co_return;
   leaveMatchQuietly(matchSourceOrNull());
 }
 
@@ -58,15 +55,16 @@ QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, Match
   QCoro::Task<> joining = session.joinMatch(room, credentials.group, credentials.url, credentials.token,
                                             credentials.premium, matchUsername());
   co_await std::move(joining);
+  const bool voiceInRoom = voiceInMatchRoom(room);
   QWidget* page = context ? game.build(session, room) : nullptr;
   if (!page) {
-    QCoro::Task<> leaving = leaveMatchAfterPage(room);
+    QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
     co_await std::move(leaving);
     co_return;
   }
   QCoro::Task<> shown = showMatchGamePage(context, session, page);
   co_await std::move(shown);
-  QCoro::Task<> leaving = leaveMatchAfterPage(room);
+  QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
   co_await std::move(leaving);
 }
 
