@@ -114,7 +114,12 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
   // Dark in both themes: labels and the bar's chips write in white.
   setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}"
-                               "QWidget#gameRoomPage QToolButton{color:white;}")
+                               "QWidget#gameRoomPage QToolButton{color:white;}"
+                               // The light theme's button face would show behind the bar's white icons.
+                               "QToolButton#gameRoomClose,QToolButton#gameRoomNewGame{background:transparent;"
+                               "border:none;border-radius:6px;padding:2px;}"
+                               "QToolButton#gameRoomClose:hover,QToolButton#gameRoomNewGame:hover{"
+                               "background:rgba(255,255,255,30);}")
                     .arg(page.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
