@@ -256,7 +256,7 @@ TEST_F(MatchGamePagesTest, Shots) {
   // match voice buttons in their bars.
   await(VoiceSession::instance().joinMatch("mm:5", "", "loopback://media/mm:5", "mt", false, "ann"));
   ASSERT_TRUE(VoiceSession::instance().inMatch());
-  for (const char* game : {"okey", "poker", "eights"}) {
+  for (const char* game : {"okey", "poker", "eights", "chess"}) {
     const QString key = QString::fromLatin1(game);
     paths = saveShots({QStringLiteral("match_page_") + key,
                        [key](QWidget* host) -> QWidget* {

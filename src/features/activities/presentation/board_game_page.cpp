@@ -100,8 +100,13 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
   setAttribute(Qt::WA_StyledBackground, true);
+  // The light theme's button face would show behind the bar's white icons.
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
-                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}")
+                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}"
+                               "QToolButton#boardGameClose,QToolButton#boardGameNewGame{background:transparent;"
+                               "border:none;border-radius:6px;padding:2px;}"
+                               "QToolButton#boardGameClose:hover,QToolButton#boardGameNewGame:hover{"
+                               "background:rgba(255,255,255,30);}")
                     .arg(look_.surface.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
