@@ -15,6 +15,7 @@ namespace {
 
 using devservice_tests::DemoGatewayClient;
 using devservice_tests::DemoHttp;
+using devservice_tests::DemoReply;
 using tavrune::testing::FakeService;
 
 QJsonObject settingsGuildSeenBy(DemoHttp& http, const char* id = "g-demo") {

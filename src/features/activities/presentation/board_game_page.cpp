@@ -88,12 +88,25 @@ void registerGameBarPart(const QString& name, GameBarPart part) {
   gameBarParts().append({name, std::move(part)});
 }
 
+QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWidget* parent) {
+  QList<QWidget*> made;
+  for (const auto& part : gameBarParts()) {
+    if (QWidget* widget = part.second(session, room, parent)) made.append(widget);
+  }
+  return made;
+}
+
 BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
   setAttribute(Qt::WA_StyledBackground, true);
+  // The light theme's button face would show behind the bar's white icons.
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
-                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}")
+                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}"
+                               "QToolButton#boardGameClose,QToolButton#boardGameNewGame{background:transparent;"
+                               "border:none;border-radius:6px;padding:2px;}"
+                               "QToolButton#boardGameClose:hover,QToolButton#boardGameNewGame:hover{"
+                               "background:rgba(255,255,255,30);}")
                     .arg(look_.surface.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
@@ -117,9 +130,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   barParts_ = new QHBoxLayout();
   barParts_->setSpacing(6);
   bar->addLayout(barParts_);
-  for (const auto& part : gameBarParts()) {
-    if (QWidget* made = part.second(session, channel_, this)) bar->addWidget(made);
-  }
+  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);

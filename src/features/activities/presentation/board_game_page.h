@@ -20,12 +20,16 @@ class DuelBar;
 class PredictionBar;
 class VoiceSession;
 
-// A part another feature adds to every board game's top bar (the match
+// A part another feature adds to every game's top bar (the match
 // voice buttons), made for the page's session and room; null when it has
 // nothing to show there. Added at start-up under a name; the same name
 // again replaces it.
 using GameBarPart = std::function<QWidget*(VoiceSession& session, const QString& room, QWidget* parent)>;
 void registerGameBarPart(const QString& name, GameBarPart part);
+// The registered parts made for one page, in the order they were added, the
+// empty ones left out: every game's top bar places them where its layout has
+// them.
+QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWidget* parent);
 
 // What tells one board game's page from another's in the shared frame.
 struct BoardGameLook {

@@ -25,6 +25,11 @@ QList<QPair<QString, GameEntryPanelBuilder>>& gameEntryPanels() {
   return panels;
 }
 
+QList<QPair<QString, GameRoomPageBuilder>>& gameRoomPages() {
+  static QList<QPair<QString, GameRoomPageBuilder>> pages;
+  return pages;
+}
+
 QLabel* gameEntryText(const QString& text, int px, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
@@ -33,11 +38,6 @@ QLabel* gameEntryText(const QString& text, int px, bool bold, QWidget* parent) {
   f.setBold(bold);
   label->setFont(f);
   return label;
-}
-
-QHash<QString, std::function<QWidget*(VoiceSession&, const QString&)>>& gameRoomPages() {
-  static QHash<QString, std::function<QWidget*(VoiceSession&, const QString&)>> pages;
-  return pages;
 }
 
 bool gameRoomAlreadyOpen(const QString& channel, const QString& gameKey) {
@@ -71,16 +71,30 @@ QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, co
   return nullptr;
 }
 
+void registerGameRoomPage(const QString& gameKey, GameRoomPageBuilder builder) {
+  auto& pages = gameRoomPages();
+  for (auto& known : pages) {
+    if (known.first == gameKey) {
+      known.second = std::move(builder);
+      return;
+    }
+  }
+  pages.append({gameKey, std::move(builder)});
+}
+
+GameRoomPageBuilder gameRoomPageFor(const QString& gameKey) {
+  for (const auto& known : gameRoomPages()) {
+    if (known.first == gameKey) return known.second;
+  }
+  return {};
+}
+
 void registerGameEntry(GameEntryLook look) {
-  gameRoomPages().insert(look.gameKey, look.page);
+  registerGameRoomPage(look.gameKey, look.page);
   const QString key = look.gameKey;
   registerGameEntryPanel(key, [look = std::move(look)](VoiceSession& session, const QString& channel, QWidget* parent) {
     return new GameEntryPanel(look, session, channel, parent);
   });
-}
-
-std::function<QWidget*(VoiceSession& session, const QString& room)> gameRoomPageFor(const QString& gameKey) {
-  return gameRoomPages().value(gameKey);
 }
 
 GameEntryPanel::GameEntryPanel(GameEntryLook look, VoiceSession& session, QString channel, QWidget* parent)

@@ -39,13 +39,14 @@ QList<MmGame> buildMmGames() {
 
 }  // namespace
 
-// The games register their pages as voice-channel entries; a match room
-// opens the same page.
-bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value() || gameRoomPageFor(key) != nullptr; }
+// The board games register their pages as voice-channel entries, the card,
+// drawing and word games theirs beside their panels; a match room opens the
+// same page.
+bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value() || bool(gameRoomPageFor(key)); }
 
 QWidget* MmGame::build(VoiceSession& session, const QString& room) const {
   if (const std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) return entry->page(session, room);
-  const auto page = gameRoomPageFor(key);
+  const GameRoomPageBuilder page = gameRoomPageFor(key);
   return page ? page(session, room) : nullptr;
 }
 
