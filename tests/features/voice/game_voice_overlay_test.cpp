@@ -7,11 +7,14 @@
 #include "shared/view_shots.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
 using namespace tavrune;
 using tavrune::testing::await;
+using tavrune::testing::FakeReply;
 using tavrune::testing::spinUntil;
 
 namespace {
