@@ -11,6 +11,9 @@
 #include "features/guild_settings/domain/rules/server_settings_rules.h"
 #include "features/guild_settings/guild_settings_providers.h"
 #include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
@@ -21,6 +24,7 @@
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/lazy_pane.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -147,8 +151,18 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("nickname"), QStringLiteral("badge")},
       {QStringLiteral("channels"), QStringLiteral("tag")},
       {QStringLiteral("members"), QStringLiteral("group")},
+      {QStringLiteral("invite_links"), QStringLiteral("link")},
+      {QStringLiteral("roles"), QStringLiteral("shield")},
+      {QStringLiteral("AutoMod"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
+    // The embedded pages start on their category's first opening, not all
+    // with the screen.
+    if (LazyPane* embedded = embeddedAdminPage(key)) {
+      views << new SettingsCat(materialIcon(icons.value(key)), key == QLatin1String("AutoMod") ? key : t(key), true)
+            << embedded;
+      continue;
+    }
     views << new SettingsCat(materialIcon(icons.value(key)), t(key));
     if (key == QLatin1String("srv_overview")) views << overviewBody();
     if (key == QLatin1String("rules_screening")) views << rulesBody();
@@ -157,6 +171,24 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
     if (key == QLatin1String("members")) views << membersBody();
   }
   return views;
+}
+
+LazyPane* ServerSettingsPage::embeddedAdminPage(const QString& key) {
+  ProviderContainer& container = container_;
+  const QString id = guild_.id();
+  LazyPane::Build build;
+  if (key == QLatin1String("invite_links")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new InvitesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("roles")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new RolesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("AutoMod")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new AutomodPage(id, true, container, parent); };
+  } else {
+    return nullptr;
+  }
+  auto* pane = new LazyPane(std::move(build));
+  pane->setObjectName(QStringLiteral("srv_embedded_") + key);
+  return pane;
 }
 
 QWidget* ServerSettingsPage::overviewBody() {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace tavrune {
 
 class CategorizedSettings;
+class LazyPane;
 class GatewayClient;
 class ProviderContainer;
 struct GwEvent;
@@ -77,6 +78,8 @@ class ServerSettingsPage : public QWidget {
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
+  // The category's embedded administration page, or null for the page's own.
+  LazyPane* embeddedAdminPage(const QString& key);
   QWidget* overviewBody();
   QWidget* rulesBody();
   QWidget* nicknameBody();
