@@ -59,6 +59,12 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
   g.overwrites.insert("c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""}, {"allow", 512}, {"deny", 32}}});
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
+  g.roles = QJsonArray{
+      QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+      QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}, {"hoist", false}},
+      QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"color", ""}, {"permissions", 0}, {"hoist", false}},
+  };
+  g.automod = QJsonArray{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   g.boostCount = 2;
   return g;
 }
@@ -231,14 +237,6 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                return FakeReply::json(QJsonObject{
                    {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
              }));
-
-  service.on(
-      "GET", "/guilds/invites", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
-        if (!canManage(me)) return forbidden();
-        return FakeReply::json(QJsonObject{
-            {"invites", QJsonArray{QJsonObject{
-                            {"code", g.inviteCode}, {"expiresAt", ""}, {"maxUses", 0}, {"uses", g.inviteUses}}}}});
-      }));
 
   service.on("GET", "/guilds/bans", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
                if (!canManage(me)) return forbidden();
@@ -429,6 +427,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
              }));
 
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildRoleRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

@@ -5,6 +5,9 @@
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
 #include "features/guild_settings/domain/rules/admin_list_rules.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/admin_list_dialogs.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/elided_lines_label.h"
 #include "features/shell/home_shell_env.h"
 
 #include <QApplication>
@@ -129,8 +132,8 @@ TEST_F(AdminListPagesTest, RolesShowTheirStatesAndTheSpinnerOnlyAtFirst) {
   roles->reload();
   ASSERT_TRUE(spinUntil([&] { return roleNames().size() == 3; }));
   EXPECT_EQ(roleNames(), (QStringList{"Mod", "Plain", "Wide"}));
-  EXPECT_EQ(rows("role_row")[0]->findChild<QLabel*>("role_perms")->text(), t("perm_kick") + ", " + t("perm_ban"));
-  EXPECT_EQ(rows("role_row")[1]->findChild<QLabel*>("role_perms")->text(), t("no_perm_label"));
+  EXPECT_EQ(qobject_cast<ElidedLinesLabel*>(rows("role_row")[0]->findChild<QLabel*>("role_perms"))->fullText(), t("perm_kick") + ", " + t("perm_ban"));
+  EXPECT_EQ(qobject_cast<ElidedLinesLabel*>(rows("role_row")[1]->findChild<QLabel*>("role_perms"))->fullText(), t("no_perm_label"));
   EXPECT_EQ(rows("role_row")[1]->findChild<QLabel*>("role_dot")->property("color").toString(), "#12b6a6");
   EXPECT_EQ(roles->roles()[2].id, kWideRoleId);
 
@@ -387,4 +390,31 @@ TEST_F(AdminListPagesTest, BannedWordsAddTrimmedAndRemoveByTheirOwnId) {
   finish(dialogNamed("confirmActionDialog"), "confirmOk");
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guilds/automod/remove") == 1; }));
   EXPECT_EQ(lastBody("/guilds/automod/remove"), (QJsonObject{{"id", 8}}));
+}
+
+TEST_F(AdminListPagesTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  service.on("GET", "/guilds/roles",
+             roleList({adminRole(1, "Yönetici", 511, "#ED4245", true), adminRole(2, "Moderatör", 78),
+                       adminRole(3, "Oyuncu", 0, "")}));
+  RolesPage* roles = nullptr;
+  expectShots(saveShots({"roles_page",
+                         [&](QWidget* host) {
+                           roles = new RolesPage("g1", false, *container, host);
+                           return roles;
+                         },
+                         {QSize(820, 560), QSize(1200, 700)},
+                         [&] { spinUntil([&] { return roles && !roles->loading(); }, 2000); }}),
+              2);
+  expectShots(saveShots({"role_dialog", [](QWidget* host) {
+                           auto form = std::make_shared<RoleForm>(RoleForm{"Moderatör", "#EB459E", 12});
+                           QDialog* dialog = buildRoleDialog(host, "edit_role", "save", form);
+                           dialog->show();
+                           return dialog;
+                         }}));
+  expectShots(saveShots({"invite_dialog", [](QWidget* host) {
+                           QDialog* dialog = buildInviteDialog(host, std::make_shared<InviteChoice>());
+                           dialog->show();
+                           return dialog;
+                         }}));
 }

@@ -1,5 +1,6 @@
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 
+#include "features/guild_settings/presentation/pages/guild_admin_pages/admin_list_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 
 #include "app/page_builders.h"
@@ -473,6 +474,50 @@ TEST_F(ServerSettingsPageTest, TheSearchShowsFromSixMembersAndHidesLoadMore) {
   EXPECT_TRUE(more->isVisibleTo(settings));
 }
 
+TEST_F(ServerSettingsPageTest, EmbeddedListsStartOnFirstOpeningAndHaveRoutesOfTheirOwn) {
+  service.on("GET", "/guilds/roles", FakeReply::json(QJsonObject{{"roles", QJsonArray{}}}));
+  service.on("GET", "/guilds/invites", FakeReply::json(QJsonObject{{"invites", QJsonArray{}}}));
+  service.on("GET", "/guilds/automod", FakeReply::json(QJsonObject{{"rules", QJsonArray{}}}));
+  ServerSettingsPage* settings = shown("owner");
+  for (const char* path : {"/guilds/roles", "/guilds/invites", "/guilds/automod"}) EXPECT_EQ(service.count("GET", path), 0) << path;
+
+  const struct {
+    const char* key;
+    const char* path;
+    const char* page;
+  } lists[] = {{"roles", "/guilds/roles", "roles_page"},
+               {"invite_links", "/guilds/invites", "invites_page"},
+               {"AutoMod", "/guilds/automod", "automod_page"}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.key);
+    settings->categories()->select(int(settings->categoryKeys().indexOf(l.key)));
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", l.path) == 1; }));
+    auto* list = settings->findChild<AdminListPage*>(l.page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->embedded());
+    EXPECT_EQ(list->findChild<QWidget*>("page_app_bar"), nullptr);
+    EXPECT_EQ(list->guildId(), "g1");
+  }
+  // Opening a category again keeps its page: nothing is read again.
+  settings->categories()->select(int(settings->categoryKeys().indexOf("members")));
+  settings->categories()->select(int(settings->categoryKeys().indexOf("roles")));
+  QApplication::processEvents();
+  EXPECT_EQ(service.count("GET", "/guilds/roles"), 1);
+
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.page);
+    router->push(QStringLiteral("/guild/g%201/") + (QLatin1String(l.key) == "invite_links" ? "invites" : QString::fromLatin1(l.key).toLower()));
+    QApplication::processEvents();
+    std::unique_ptr<QWidget> routed(registry.buildPage(router->current()));
+    auto* list = qobject_cast<AdminListPage*>(routed.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), l.page);
+    EXPECT_FALSE(list->embedded());
+    EXPECT_EQ(list->guildId(), "g 1");
+    EXPECT_NE(list->findChild<QWidget*>("page_app_bar"), nullptr);
+  }
+}
+
 TEST_F(ServerSettingsPageTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   guildAs("owner");
@@ -480,14 +525,23 @@ TEST_F(ServerSettingsPageTest, Shots) {
              FakeReply::json(QJsonObject{{"members", QJsonArray{settingsMember("ann", "owner"),
                                                                 settingsMember("bob", "admin", "Bobby"),
                                                                 settingsMember("cem", "member")}}}));
-  for (const int category : {0, 1, 2, 4}) {
+  service.on("GET", "/guilds/roles",
+             FakeReply::json(QJsonObject{{"roles", QJsonArray{QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+                                                             QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}},
+                                                             QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"permissions", 0}}}}}));
+  service.on("GET", "/guilds/invites",
+             FakeReply::json(QJsonObject{{"invites", QJsonArray{QJsonObject{{"code", "kervan"}, {"uses", 3}},
+                                                                QJsonObject{{"code", "x7Yq2"}, {"maxUses", 10}, {"uses", 1}, {"expiresAt", "2026-07-01T00:00:00Z"}}}}}));
+  service.on("GET", "/guilds/automod",
+             FakeReply::json(QJsonObject{{"rules", QJsonArray{QJsonObject{{"id", 1}, {"keyword", "spam"}}, QJsonObject{{"id", 2}, {"keyword", "reklam"}}}}}));
+  for (const char* key : {"srv_overview", "rules_screening", "invite_links", "roles", "AutoMod", "nickname", "members"}) {
     ServerSettingsPage* shown = nullptr;
-    expectShots(saveShots({QStringLiteral("server_settings_%1").arg(category),
+    expectShots(saveShots({QStringLiteral("server_settings_%1").arg(QLatin1String(key)),
                            [&](QWidget* host) {
                              router->push("/guild/g1/settings");
                              auto* settings = qobject_cast<ServerSettingsPage*>(registry.buildPage(router->current()));
                              settings->setParent(host);
-                             settings->categories()->select(category);
+                             settings->categories()->select(int(settings->categoryKeys().indexOf(QLatin1String(key))));
                              shown = settings;
                              return settings;
                            },

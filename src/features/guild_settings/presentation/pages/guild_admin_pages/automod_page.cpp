@@ -6,6 +6,7 @@
 #include "features/moderation/presentation/controllers/moderation_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -73,6 +74,7 @@ QWidget* AutomodPage::buildBody(QWidget* parent) {
     line->addWidget(materialIconLabel(QStringLiteral("block"), 20, QColor(0xED, 0x42, 0x45), row));
     auto* word = plainLabel(rule.keyword, row);
     word->setObjectName(QStringLiteral("automod_word"));
+    alignWithLayout(word);
     line->addWidget(word, 1);
     auto* remove = shellIconButton(QStringLiteral("delete"), t(QStringLiteral("delete")), row, 20);
     remove->setObjectName(QStringLiteral("automod_delete"));

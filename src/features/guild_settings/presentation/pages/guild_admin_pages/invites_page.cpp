@@ -9,6 +9,7 @@
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -79,6 +80,7 @@ QWidget* InvitesPage::inviteRow(const GuildInvite& invite, QWidget* parent) {
   texts->setSpacing(2);
   auto* code = plainLabel(invite.code(), row);
   code->setObjectName(QStringLiteral("invite_code"));
+  alignWithLayout(code);
   code->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont bold = code->font();
   bold.setBold(true);
@@ -88,6 +90,7 @@ QWidget* InvitesPage::inviteRow(const GuildInvite& invite, QWidget* parent) {
   texts->addWidget(code);
   auto* usage = plainLabel(inviteUsageLine(invite), row);
   usage->setObjectName(QStringLiteral("invite_usage"));
+  alignWithLayout(usage);
   QFont small = usage->font();
   small.setPixelSize(12);
   usage->setFont(small);

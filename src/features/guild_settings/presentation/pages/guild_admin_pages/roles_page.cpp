@@ -12,6 +12,8 @@
 #include "features/roles/presentation/controllers/roles_controller.h"
 #include "features/roles/roles_providers.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/elided_lines_label.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -111,20 +113,19 @@ QWidget* RolesPage::roleRow(const Role& role, int index, QWidget* parent) {
   texts->setSpacing(2);
   auto* name = plainLabel(role.name, row);
   name->setObjectName(QStringLiteral("role_name"));
+  alignWithLayout(name);
   QFont bold = name->font();
   bold.setPixelSize(14);
   bold.setBold(true);
   name->setFont(bold);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(name);
-  auto* summary = plainLabel(rolePermissionsSummary(role.permissions), row);
+  auto* summary = new ElidedLinesLabel(rolePermissionsSummary(role.permissions), 2, row);
   summary->setObjectName(QStringLiteral("role_perms"));
-  summary->setWordWrap(true);
+  alignWithLayout(summary);
   QFont small = summary->font();
   small.setPixelSize(12);
   summary->setFont(small);
-  summary->setMaximumHeight(QFontMetrics(small).lineSpacing() * 2);
-  summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   summary->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
   texts->addWidget(summary);
   line->addLayout(texts, 1);
