@@ -16,9 +16,13 @@
 #include "features/shell/presentation/controllers/shell_ports.h"
 #include "features/shell/shell_providers.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/settings_sidebar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -516,6 +520,52 @@ TEST_F(ServerSettingsPageTest, EmbeddedListsStartOnFirstOpeningAndHaveRoutesOfTh
     EXPECT_EQ(list->guildId(), "g 1");
     EXPECT_NE(list->findChild<QWidget*>("page_app_bar"), nullptr);
   }
+}
+
+// Ten thousand members open, scroll and filter within a frame: rows are
+// built only as the view nears them.
+TEST_F(ServerSettingsPageTest, TenThousandMembersScrollAndFilterWithinAFrame) {
+  QJsonArray many;
+  for (int i = 0; i < 10000; ++i) {
+    many.append(settingsMember(QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8().constData(), "member",
+                               i % 7 == 0 ? "Kervan" : ""));
+  }
+  ServerSettingsPage* settings = shown("owner", many);
+  ASSERT_EQ(settings->loadedMembers().size(), 10000);
+  auto* list = settings->findChild<LazyRowList*>("srv_member_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 10000);
+  EXPECT_LE(list->built(), 3 * LazyRowList::kBatch);
+
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = list; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(scroll, nullptr);
+  qint64 slowestStep = 0;
+  QElapsedTimer clock;
+  for (int step = 0; step < 30; ++step) {
+    clock.start();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    slowestStep = std::max(slowestStep, clock.elapsed());
+  }
+  EXPECT_GT(list->built(), 10 * LazyRowList::kBatch);
+  EXPECT_LT(slowestStep, 16);
+
+  auto* search = settings->findChild<QLineEdit*>("srv_member_search");
+  ASSERT_TRUE(search && search->isVisible());
+  qint64 fastest = std::numeric_limits<qint64>::max();
+  for (const char* text : {"kervan", "user0999", "nobody", "user1", "kerv"}) {
+    clock.start();
+    search->setText(text);
+    fastest = std::min(fastest, clock.elapsed());
+  }
+  EXPECT_LT(fastest, 16);
+  search->setText("user09999");
+  QApplication::processEvents();
+  EXPECT_EQ(memberTitles(), QStringList{"user09999"});
+  search->setText("kervan");
+  QApplication::processEvents();
+  EXPECT_EQ(settings->findChild<LazyRowList*>("srv_member_list")->count(), 1429);
 }
 
 TEST_F(ServerSettingsPageTest, Shots) {

@@ -25,6 +25,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/lazy_pane.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -427,9 +429,15 @@ void ServerSettingsPage::fillMemberRows() {
     heading->setText(t(QStringLiteral("members")) + QStringLiteral(" (") + QString::number(members_.size()) +
                      QLatin1Char(')'));
   }
+  // The rows a redraw replaces: as many are built again, so the list stays
+  // where it was scrolled to.
+  int keepBuilt = 0;
+  const bool sameSearch = memberSearch_ == shownMemberSearch_;
+  shownMemberSearch_ = memberSearch_;
   // Rows go at once (no row starts this synchronously), so the list never
   // holds the old rows beside the new.
   while (QLayoutItem* item = memberRows_->takeAt(0)) {
+    if (auto* lazy = qobject_cast<LazyRowList*>(item->widget()); lazy && sameSearch) keepBuilt = lazy->built();
     delete item->widget();
     delete item;
   }
@@ -444,7 +452,21 @@ void ServerSettingsPage::fillMemberRows() {
     memberRows_->addWidget(spinner, 0, Qt::AlignHCenter);
     return;
   }
-  for (const QJsonObject& member : shown) memberRows_->addWidget(memberRow(member, host));
+  // Rows are built as the view comes near them: thousands of members open
+  // and filter as quickly as a few.
+  auto* list = new LazyRowList(
+      int(shown.size()),
+      [this, shown](int index, QWidget* parent) { return memberRow(shown.at(index), parent); }, false, QMargins(0, 0, 0, 0));
+  list->setParent(host);
+  list->setObjectName(QStringLiteral("srv_member_list"));
+  memberRows_->addWidget(list);
+  list->buildAtLeast(keepBuilt);
+  for (QWidget* up = host; up; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      list->attach(scroll);
+      break;
+    }
+  }
 }
 
 QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* parent) {

@@ -98,6 +98,7 @@ class ServerSettingsPage : public QWidget {
   QList<QJsonObject> members_;
   bool membersLoading_ = true;
   QString memberSearch_;
+  QString shownMemberSearch_;
   std::optional<QString> nextCursor_;
   QPointer<QVBoxLayout> channelRows_;
   QPointer<QVBoxLayout> memberRows_;
