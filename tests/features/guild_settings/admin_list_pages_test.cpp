@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -145,6 +147,22 @@ TEST_F(AdminListPagesTest, RolesShowTheirStatesAndTheSpinnerOnlyAtFirst) {
   EXPECT_EQ(roleNames().size(), 3);
   service.releaseHeld(roleList({adminRole(1, "Mod", 12)}));
   ASSERT_TRUE(spinUntil([&] { return roleNames().size() == 1; }));
+}
+
+TEST_F(AdminListPagesTest, AReadAfterAWriteKeepsTheScrollPosition) {
+  QJsonArray many;
+  for (int i = 1; i <= 40; ++i) many.append(adminRole(i, QStringLiteral("role %1").arg(i).toUtf8().constData()));
+  service.on("GET", "/guilds/roles", roleList(many));
+  auto* roles = open<RolesPage>();
+  auto* scroll = roles->findChild<QScrollArea*>("admin_list_scroll");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->verticalScrollBar()->maximum(), 200);
+  scroll->verticalScrollBar()->setValue(200);
+  const int reads = service.count("GET", "/guilds/roles");
+  press(control(rows("role_row")[10], "role_hoist"));
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/roles") == reads + 1; }));
+  settle();
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), 200);
 }
 
 TEST_F(AdminListPagesTest, TheRoleEditorChangesOnlyTheBitsItShows) {
