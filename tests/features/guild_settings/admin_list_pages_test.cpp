@@ -424,6 +424,21 @@ TEST_F(AdminListPagesTest, Shots) {
                          {QSize(820, 560), QSize(1200, 700)},
                          [&] { spinUntil([&] { return roles && !roles->loading(); }, 2000); }}),
               2);
+  service.on("GET", "/guilds/invites",
+             FakeReply::json(QJsonObject{{"invites", QJsonArray{QJsonObject{{"code", "DEMO2026"}, {"uses", 3}},
+                                                                QJsonObject{{"code", "INV104"}, {"maxUses", 25}, {"uses", 2}, {"expiresAt", "2026-07-01T00:00:00Z"}}}}}));
+  service.on("GET", "/guilds/automod", FakeReply::json(QJsonObject{{"rules", QJsonArray{}}}));
+  AdminListPage* list = nullptr;
+  expectShots(saveShots({"invites_page", [&](QWidget* host) {
+                           list = new InvitesPage("g1", false, *container, host);
+                           return list;
+                         },
+                         {QSize(820, 560)}, [&] { spinUntil([&] { return list && !list->loading(); }, 2000); }}));
+  expectShots(saveShots({"automod_page_empty", [&](QWidget* host) {
+                           list = new AutomodPage("g1", false, *container, host);
+                           return list;
+                         },
+                         {QSize(820, 560)}, [&] { spinUntil([&] { return list && !list->loading(); }, 2000); }}));
   expectShots(saveShots({"role_dialog", [](QWidget* host) {
                            auto form = std::make_shared<RoleForm>(RoleForm{"Moderatör", "#EB459E", 12});
                            QDialog* dialog = buildRoleDialog(host, "edit_role", "save", form);
