@@ -116,9 +116,25 @@ class AdminListPagesTest : public HomeShellEnv {
 
 TEST_F(AdminListPagesTest, RolesShowTheirStatesAndTheSpinnerOnlyAtFirst) {
   L10n::restoreLang("en");
+  // A refusal and a role whose id is text fail the load; a body that is no
+  // object reads as no roles. None of them breaks the page.
+  const struct {
+    const char* name;
+    FakeReply reply;
+    bool failed;
+  } odd[] = {{"refused", FakeReply::error("boom", 500), true},
+             {"text id", roleList({QJsonObject{{"id", "7"}, {"name", "x"}}}), true},
+             {"not json", FakeReply::raw("nope"), false}};
+  for (const auto& c : odd) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/guilds/roles", c.reply);
+    auto* shownPage = open<RolesPage>();
+    EXPECT_EQ(shownPage->failed(), c.failed);
+    EXPECT_EQ(shownPage->findChild<QWidget*>("loadFailedRetry") != nullptr, c.failed);
+    EXPECT_TRUE(shownPage->roles().isEmpty());
+  }
   service.on("GET", "/guilds/roles", FakeReply::error("boom", 500));
   auto* roles = open<RolesPage>();
-  EXPECT_TRUE(roles->failed());
   ASSERT_NE(roles->findChild<QWidget*>("loadFailedRetry"), nullptr);
 
   service.on("GET", "/guilds/roles", roleList({}));
@@ -317,6 +333,13 @@ TEST_F(AdminListPagesTest, InvitesCreateCopyAndRevoke) {
   auto* invites = open<InvitesPage>(true);
   // A failed read shows no retry: the page keeps what it had (nothing yet).
   EXPECT_EQ(invites->findChild<QWidget*>("loadFailedRetry"), nullptr);
+  // Nor does an invite list it cannot read.
+  service.on("GET", "/guilds/invites",
+             FakeReply::json(QJsonObject{{"invites", QJsonArray{QJsonObject{{"code", "abc"}, {"uses", "many"}}}}}));
+  invites->reload();
+  settle();
+  EXPECT_TRUE(invites->failed());
+  EXPECT_TRUE(invites->invites().isEmpty());
   ASSERT_NE(invites->findChild<QLabel*>("invites_empty"), nullptr);
   EXPECT_EQ(invites->findChild<QWidget*>("page_app_bar"), nullptr);
   ASSERT_NE(invites->findChild<QWidget*>("embeddedSettingsBody"), nullptr);
