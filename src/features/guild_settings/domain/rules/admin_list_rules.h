@@ -25,9 +25,10 @@ QString inviteUsageLine(const GuildInvite& invite);
 // What the copy button puts on the clipboard.
 QString inviteLink(const QString& code);
 
-// The role ids in the order a move of one row by `step` gives, or none when
-// the row would leave the list.
+// The roles as a move of one row by `step` leaves them, or none when the row
+// would leave the list.
 std::optional<QList<Role>> movedRoles(const QList<Role>& roles, int index, int step);
+// Their ids in list order, as a reorder sends them.
 QList<qint64> roleIds(const QList<Role>& roles);
 
 }  // namespace tavrune
