@@ -474,3 +474,16 @@ TEST_F(AdminListPagesTest, Shots) {
                            return dialog;
                          }}));
 }
+
+TEST_F(AdminListPagesTest, GivingARoleWithNoMembersOffersOnlyTheTitleAndDismissingSendsNothing) {
+  service.on("GET", "/guilds/roles", roleList({adminRole(1, "Mod")}));
+  service.on("GET", "/guilds/members", FakeReply::error("no permission", 403));
+  open<RolesPage>();
+  press(control(rows("role_row")[0], "role_assign"));
+  QDialog* picker = dialogNamed("pick_member_dialog");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->findChildren<QPushButton*>().isEmpty());
+  picker->reject();
+  settle();
+  EXPECT_EQ(service.count("POST", "/guilds/roles/assign"), 0);
+}
