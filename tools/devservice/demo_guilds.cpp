@@ -62,6 +62,12 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
   g.sounds = QJsonArray{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
+  g.roles = QJsonArray{
+      QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+      QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}, {"hoist", false}},
+      QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"color", ""}, {"permissions", 0}, {"hoist", false}},
+  };
+  g.automod = QJsonArray{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   g.boostCount = 2;
   return g;
 }
@@ -237,14 +243,6 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                return FakeReply::json(QJsonObject{
                    {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
              }));
-
-  service.on(
-      "GET", "/guilds/invites", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
-        if (!canManage(me)) return forbidden();
-        return FakeReply::json(QJsonObject{
-            {"invites", QJsonArray{QJsonObject{
-                            {"code", g.inviteCode}, {"expiresAt", ""}, {"maxUses", 0}, {"uses", g.inviteUses}}}}});
-      }));
 
   service.on("GET", "/guilds/bans", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
                if (!canManage(me)) return forbidden();
@@ -436,6 +434,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
 
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
   installGuildSettingsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildRoleRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

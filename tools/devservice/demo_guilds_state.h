@@ -39,12 +39,16 @@ struct DemoGuild {
   QJsonArray stickers;
   QJsonArray sounds;
   QStringList screeningAccepted;  // who agreed to the rules
+  QJsonArray roles;        // in the guild's order
+  QJsonArray invites;      // made by managers, beside the guild's own code
+  QJsonArray automod;      // banned words: {id, keyword}
 };
 
 struct DemoState {
   QString me;  // the caller of the request being answered
   QList<DemoGuild> guilds;
   int created = 0;
+  qint64 nextId = 100;  // roles and banned words
 
   DemoGuild* find(const QString& id) {
     for (auto& g : guilds)
@@ -52,8 +56,11 @@ struct DemoState {
     return nullptr;
   }
   DemoGuild* byInvite(const QString& code) {
-    for (auto& g : guilds)
-      if (g.inviteCode == code) return &g;
+    for (auto& g : guilds) {
+      if (!code.isEmpty() && g.inviteCode == code) return &g;
+      for (const QJsonValue& i : g.invites)
+        if (i.toObject().value("code").toString() == code) return &g;
+    }
     return nullptr;
   }
   static DemoMember* member(DemoGuild& g, const QString& username) {
@@ -73,6 +80,10 @@ struct GuildChannelRoutesContext {
 void installGuildChannelRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 // The guild's settings and assets, stored with the same list.
 void installGuildSettingsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+
+// The roles, invites and banned words of a guild: managers only, and each
+// write tells the guild's members.
+void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 
 // Whether the member may see the channel: private channels are the managers'.
 bool demoChannelVisibleTo(const QJsonObject& channel, const DemoMember& member);

@@ -1,5 +1,8 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
@@ -17,6 +20,18 @@ Guild settingsGuildFor(const QString& id) {
   return Guild(id);
 }
 
+// An administration list on a route of its own: a full page with its title
+// bar, for the path's guild id (empty when the path has none).
+template <typename ListPage>
+void addAdminListRoute(const FeaturePages& pages, RouteId id) {
+  pages.add(id, [back = pages.back(), standIn = pages.standIn(), id](const RouteMatch& match) -> QWidget* {
+    if (!hasAppContainer()) return standIn(id);
+    auto* page = new ListPage(match.param(QStringLiteral("id")), false, appContainer());
+    QObject::connect(page, &AdminListPage::backRequested, page, back);
+    return page;
+  });
+}
+
 }  // namespace
 
 void registerGuildSettingsPages(const FeaturePages& pages) {
@@ -29,6 +44,9 @@ void registerGuildSettingsPages(const FeaturePages& pages) {
               QObject::connect(page, &ServerSettingsPage::backRequested, page, back);
               return page;
             });
+  addAdminListRoute<InvitesPage>(pages, RouteId::GuildInvites);
+  addAdminListRoute<RolesPage>(pages, RouteId::GuildRoles);
+  addAdminListRoute<AutomodPage>(pages, RouteId::GuildAutomod);
 }
 
 }  // namespace tavrune

@@ -11,6 +11,9 @@
 #include "features/guild_settings/domain/rules/server_settings_rules.h"
 #include "features/guild_settings/guild_settings_providers.h"
 #include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_parts.h"
 #include "features/guilds/guilds_providers.h"
@@ -23,6 +26,8 @@
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/lazy_pane.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -37,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -157,8 +163,18 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("nickname"), QStringLiteral("badge")},
       {QStringLiteral("channels"), QStringLiteral("tag")},
       {QStringLiteral("members"), QStringLiteral("group")},
+      {QStringLiteral("invite_links"), QStringLiteral("link")},
+      {QStringLiteral("roles"), QStringLiteral("shield")},
+      {QStringLiteral("AutoMod"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
+    // The embedded pages start on their category's first opening, not all
+    // with the screen.
+    if (LazyPane* embedded = embeddedAdminPage(key)) {
+      views << new SettingsCat(materialIcon(icons.value(key)), key == QLatin1String("AutoMod") ? key : t(key), true)
+            << embedded;
+      continue;
+    }
     views << new SettingsCat(materialIcon(icons.value(key)), t(key));
     if (key == QLatin1String("srv_overview")) views << overviewBody();
     if (key == QLatin1String("rules_screening")) views << rulesBody();
@@ -167,6 +183,24 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
     if (key == QLatin1String("members")) views << membersBody();
   }
   return views;
+}
+
+LazyPane* ServerSettingsPage::embeddedAdminPage(const QString& key) {
+  ProviderContainer& container = container_;
+  const QString id = guild_.id();
+  LazyPane::Build build;
+  if (key == QLatin1String("invite_links")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new InvitesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("roles")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new RolesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("AutoMod")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new AutomodPage(id, true, container, parent); };
+  } else {
+    return nullptr;
+  }
+  auto* pane = new LazyPane(std::move(build));
+  pane->setObjectName(QStringLiteral("srv_embedded_") + key);
+  return pane;
 }
 
 QWidget* ServerSettingsPage::overviewBody() {
@@ -405,9 +439,15 @@ void ServerSettingsPage::fillMemberRows() {
     heading->setText(t(QStringLiteral("members")) + QStringLiteral(" (") + QString::number(members_.size()) +
                      QLatin1Char(')'));
   }
+  // The rows a redraw replaces: as many are built again, so the list stays
+  // where it was scrolled to.
+  int keepBuilt = 0;
+  const bool sameSearch = memberSearch_ == shownMemberSearch_;
+  shownMemberSearch_ = memberSearch_;
   // Rows go at once (no row starts this synchronously), so the list never
   // holds the old rows beside the new.
   while (QLayoutItem* item = memberRows_->takeAt(0)) {
+    if (auto* lazy = qobject_cast<LazyRowList*>(item->widget()); lazy && sameSearch) keepBuilt = lazy->built();
     delete item->widget();
     delete item;
   }
@@ -422,7 +462,21 @@ void ServerSettingsPage::fillMemberRows() {
     memberRows_->addWidget(spinner, 0, Qt::AlignHCenter);
     return;
   }
-  for (const QJsonObject& member : shown) memberRows_->addWidget(memberRow(member, host));
+  // Rows are built as the view comes near them: thousands of members open
+  // and filter as quickly as a few.
+  auto* list = new LazyRowList(
+      int(shown.size()),
+      [this, shown](int index, QWidget* parent) { return memberRow(shown.at(index), parent); }, false, QMargins(0, 0, 0, 0));
+  list->setParent(host);
+  list->setObjectName(QStringLiteral("srv_member_list"));
+  memberRows_->addWidget(list);
+  list->buildAtLeast(keepBuilt);
+  for (QWidget* up = host; up; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      list->attach(scroll);
+      break;
+    }
+  }
 }
 
 QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* parent) {

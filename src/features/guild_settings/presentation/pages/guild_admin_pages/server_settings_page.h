@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace tavrune {
 
 class CategorizedSettings;
+class LazyPane;
 class GatewayClient;
 class PictureCache;
 class ProviderContainer;
@@ -105,6 +106,8 @@ class ServerSettingsPage : public QWidget {
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
+  // The category's embedded administration page, or null for the page's own.
+  LazyPane* embeddedAdminPage(const QString& key);
   QWidget* overviewBody();
   QWidget* rulesBody();
   QWidget* assetControls(QWidget* parent);
@@ -127,6 +130,7 @@ class ServerSettingsPage : public QWidget {
   QList<QJsonObject> members_;
   bool membersLoading_ = true;
   QString memberSearch_;
+  QString shownMemberSearch_;
   std::optional<QString> nextCursor_;
   QPointer<QVBoxLayout> channelRows_;
   QPointer<QVBoxLayout> memberRows_;
