@@ -14,6 +14,7 @@ namespace {
 
 using devservice_tests::DemoGatewayClient;
 using devservice_tests::DemoHttp;
+using devservice_tests::DemoReply;
 using tavrune::testing::FakeService;
 
 class DemoGatewayTest : public ::testing::Test {
