@@ -4,6 +4,7 @@
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QPainter>
 #include <QToolButton>
@@ -47,7 +48,7 @@ QToolButton* drawingToolIcon(const QString& icon, const QString& tip, const char
   b->setObjectName(QLatin1String(name));
   b->setIcon(materialIcon(icon, Qt::white, 20));
   b->setIconSize(QSize(20, 20));
-  b->setToolTip(tip);
+  setPlainToolTip(b, tip);
   b->setAutoRaise(true);
   return b;
 }
