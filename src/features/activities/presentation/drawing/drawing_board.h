@@ -36,6 +36,8 @@ class DrawGuessBoard : public QWidget {
   bool interactive() const { return interactive_; }
   // Full repaints of the finished strokes so far (the cache's rebuilds).
   int cacheBuilds() const { return cacheBuilds_; }
+  // The largest 4:3 board the widget holds, centred.
+  QRectF boardRect() const;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
@@ -60,7 +62,6 @@ class DrawGuessBoard : public QWidget {
  private:
   void endPointer();
   QSizeF boardSize() const;
-  QRectF boardRect() const;
 
   int maxWidth_;
   DgStrokes strokes_;
