@@ -46,7 +46,7 @@ GameRoomLook telephoneLook() {
 QWidget* telephoneCard(QWidget* parent, int maxWidth, const QColor& border, qreal borderWidth) {
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("btCard"));
-  card->setMaximumWidth(maxWidth);
+  card->setFixedWidth(maxWidth);
   card->setStyleSheet(QStringLiteral("QFrame#btCard{background:rgba(0,0,0,80);border:%1px solid %2;border-radius:10px;}")
                           .arg(borderWidth)
                           .arg(border.name(QColor::HexArgb)));
@@ -322,8 +322,9 @@ QWidget* BozuktelefonPage::revealBody(QWidget* parent) {
   auto* scroll = new QScrollArea(body);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setMaximumSize(440, 340);
-  scroll->setMinimumWidth(std::min(440, 300));
+  scroll->setFixedWidth(440);
+  scroll->setMaximumHeight(340);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
   auto* steps = new QWidget(scroll);
   auto* list = new QVBoxLayout(steps);
@@ -331,7 +332,7 @@ QWidget* BozuktelefonPage::revealBody(QWidget* parent) {
   for (qsizetype i = 0; i < s.rb.size(); ++i) {
     const BtFrame& step = s.rb.at(i);
     const bool newest = i == s.rb.size() - 1;
-    QWidget* tile = telephoneCard(steps, 440, newest ? QColor(kBtAccent) : QColor(255, 255, 255, 40), newest ? 1.5 : 1);
+    QWidget* tile = telephoneCard(steps, 420, newest ? QColor(kBtAccent) : QColor(255, 255, 255, 40), newest ? 1.5 : 1);
     tile->setObjectName(QStringLiteral("btStep"));
     auto* inner = new QVBoxLayout(tile);
     QLabel* author = drawingText(s.stepAuthor(i), 11, false, QColor(170, 170, 170), tile);

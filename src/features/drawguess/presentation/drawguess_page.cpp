@@ -97,7 +97,7 @@ QWidget* DrawguessPage::buildPhaseBody(const QString& phase, QWidget* parent) {
   tools_ = drawguessSection(column);
   if (controller_->canGuess()) {
     auto* row = new QWidget(body);
-    row->setMaximumWidth(kDrawguessBoardWidth);
+    row->setFixedWidth(kDrawguessBoardWidth);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     guessField_ = new QLineEdit(row);

@@ -132,9 +132,9 @@ QPoint dgBoardPoint(const QPointF& local, const QSizeF& board) {
 
 DrawGuessBoard::DrawGuessBoard(int maxWidth, QWidget* parent) : QWidget(parent), maxWidth_(maxWidth) {
   setObjectName(QStringLiteral("drawBoard"));
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+  // As wide as offered up to the cap; the height of the widest board, the
+  // picture letterboxed in it when the width runs short.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setMaximumWidth(maxWidth);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }

@@ -39,7 +39,6 @@ class DrawGuessBoard : public QWidget {
   // The largest 4:3 board the widget holds, centred.
   QRectF boardRect() const;
 
-  bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

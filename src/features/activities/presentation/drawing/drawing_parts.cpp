@@ -34,7 +34,6 @@ QLabel* drawingPill(const QString& text, const QColor& fill, QWidget* parent) {
   auto* pill = new QLabel(text, parent);
   pill->setTextFormat(Qt::PlainText);
   pill->setAlignment(Qt::AlignCenter);
-  pill->setWordWrap(true);
   QFont f = pill->font();
   f.setPixelSize(13);
   f.setBold(true);
