@@ -1,6 +1,7 @@
 #include "core/realtime/gateway_client.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
