@@ -52,6 +52,7 @@ void GameSocket::open() {
   }
   auto* channel = new WsChannel(this);
   socket_ = channel;
+  ++opens_;
   connect(channel, &WsChannel::textReceived, this, [this, channel](const QString& text) {
     if (channel == socket_) handleFrame(text);
   });
@@ -88,6 +89,11 @@ void GameSocket::sendFields(const json::Fields& frame) {
   socket_->send(QString::fromUtf8(json::orderedObject(frame)));
 }
 
+void GameSocket::sendText(const QByteArray& frame) {
+  if (!socket_) return;
+  socket_->send(QString::fromUtf8(frame));
+}
+
 void GameSocket::dispose() {
   if (disposed_) return;
   disposed_ = true;
@@ -106,7 +112,10 @@ void GameSocket::handleFrame(const QString& text) {
   const std::optional<QJsonObject> frame = json::parseObject(text.toUtf8());
   if (!frame) return;
   if (frame->value(QLatin1String("t")) == QLatin1String("state")) attempt_ = 0;
+  frameText_ = text;
+  const QPointer<GameSocket> alive(this);
   Q_EMIT frameReceived(*frame);
+  if (alive) frameText_.clear();
 }
 
 void GameSocket::onClosed(int code) {

@@ -53,6 +53,8 @@ class GameSocket : public QObject {
   void send(const QJsonObject& frame);
   // The same with its keys in the given order.
   void sendFields(const json::Fields& frame);
+  // A frame already written as JSON text (nested keys in a set order).
+  void sendText(const QByteArray& frame);
   // Sends leave, closes, and never connects again.
   void dispose();
 
@@ -67,6 +69,13 @@ class GameSocket : public QObject {
   bool reconnectPending() const;
   bool disposed() const { return disposed_; }
   int attempt() const { return attempt_; }
+  // Connections opened so far: a rise between two state frames means the
+  // later one came over a new connection, and what was sent in between may
+  // be lost.
+  int opens() const { return opens_; }
+  // The text of the frame being handed on (readers that need the order of
+  // an object's keys, which QJsonObject sorts).
+  const QString& frameText() const { return frameText_; }
 
  Q_SIGNALS:
   void frameReceived(const QJsonObject& frame);
@@ -87,6 +96,8 @@ class GameSocket : public QObject {
   QPointer<Timer> reconnectTimer_;
   QString error_;
   int attempt_ = 0;
+  int opens_ = 0;
+  QString frameText_;
   bool disposed_ = false;
 };
 

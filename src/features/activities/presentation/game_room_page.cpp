@@ -76,6 +76,8 @@ QScrollArea* roomScrollingBody(QWidget* content, QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // Bodies are centred columns that fit the width; only the height scrolls.
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   content->setParent(scroll);
   scroll->setWidget(content);
   scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
@@ -186,7 +188,16 @@ void GameRoomPage::attach(GameRoomController& controller) {
 
 void GameRoomPage::onChanged() {
   if (controller_->stateRevision() != shownRevision_ || controller_->error() != shownError_) {
-    if (controller_->stateRevision() != shownRevision_) onNewState();
+    const bool newState = controller_->stateRevision() != shownRevision_;
+    if (newState) onNewState();
+    const QString& phase = controller_->room().phase;
+    if (newState && controller_->error() == shownError_ && !shownPhase_.isEmpty() && shownPhase_ == phase &&
+        refreshPhaseBody(phase)) {
+      shownRevision_ = controller_->stateRevision();
+      refreshPill();
+      refreshChips();
+      return;
+    }
     rebuildBody();
     return;
   }
@@ -235,11 +246,13 @@ void GameRoomPage::rebuildBody() {
     body_->hide();
     body_->deleteLater();
   }
+  shownPhase_.clear();
   if (controller_->hasError()) {
     GameRoomController* c = controller_;
     body_ = new GameErrorView(controller_->error(), channel_, [c] { c->retry(); }, surface_);
   } else {
     QWidget* phaseBody = buildPhaseBody(controller_->room().phase, nullptr);
+    shownPhase_ = phaseBody ? controller_->room().phase : QString();
     body_ = roomScrollingBody(phaseBody ? phaseBody : buildLobby(nullptr), surface_);
   }
   bodyHost_->addWidget(body_);

@@ -89,6 +89,13 @@ class GameRoomPage : public QWidget {
     Q_UNUSED(parent)
     return nullptr;
   }
+  // A state frame in the phase the shown body was built for: the game may
+  // bring that body up to date in place and say so (a board under the
+  // pointer and a field being typed in then survive); false builds it anew.
+  virtual bool refreshPhaseBody(const QString& phase) {
+    Q_UNUSED(phase)
+    return false;
+  }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
   // Each tick that did not bring a new state: repaint countdowns.
@@ -119,6 +126,7 @@ class GameRoomPage : public QWidget {
   QVBoxLayout* bodyHost_ = nullptr;
   QPointer<QWidget> body_;
   int shownRevision_ = -1;
+  QString shownPhase_;  // of the game's own body; empty for the lobby and errors
   QString shownError_;
 };
 

@@ -63,7 +63,8 @@ class GameRoomController : public GameController {
 
 // A game room controller whose snapshot (a GameRoomState with the game's own
 // keys and a static fromJson giving nullopt for an unreadable frame) is
-// replaced whole by each readable state frame.
+// replaced whole by each readable state frame. A snapshot whose fromJson also
+// takes the frame's text reads the order of its maps' keys from it.
 template <typename Snapshot>
 class GameRoomSnapshotController : public GameRoomController {
  public:
@@ -73,7 +74,12 @@ class GameRoomSnapshotController : public GameRoomController {
 
  protected:
   bool applyState(const QJsonObject& frame) final {
-    std::optional<Snapshot> next = Snapshot::fromJson(frame);
+    std::optional<Snapshot> next;
+    if constexpr (requires { Snapshot::fromJson(frame, QString()); }) {
+      next = Snapshot::fromJson(frame, socket().frameText());
+    } else {
+      next = Snapshot::fromJson(frame);
+    }
     if (!next) return false;
     state_ = std::move(*next);
     return true;

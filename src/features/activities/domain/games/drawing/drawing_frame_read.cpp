@@ -1,0 +1,68 @@
+#include "features/activities/domain/games/drawing/drawing_frame_read.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+// The keys of `object` in `order` first, then any the order missed.
+QStringList drawingKeysInOrder(const QJsonObject& object, const QStringList& order) {
+  QStringList keys;
+  for (const QString& key : order) {
+    if (object.contains(key) && !keys.contains(key)) keys.append(key);
+  }
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (!keys.contains(it.key())) keys.append(it.key());
+  }
+  return keys;
+}
+
+qint64 drawingTruncated(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<qint64>(std::clamp(std::trunc(v), -9.2e18, 9.2e18));
+}
+
+}  // namespace
+
+DgNamedCounts DrawingFrameRead::counts(const QJsonValue& value, const QStringList& order, bool nonNumbersAsZero) {
+  DgNamedCounts out;
+  if (!value.isObject()) return out;
+  const QJsonObject object = value.toObject();
+  for (const QString& key : drawingKeysInOrder(object, order)) {
+    const QJsonValue v = object.value(key);
+    if (v.isDouble()) {
+      out.append({key, drawingTruncated(v.toDouble())});
+    } else if (nonNumbersAsZero) {
+      out.append({key, 0});
+    }
+  }
+  return out;
+}
+
+QList<QPair<QString, DgStrokes>> DrawingFrameRead::paintings(const QJsonValue& value, const QStringList& order) {
+  QList<QPair<QString, DgStrokes>> out;
+  if (!value.isObject()) return out;
+  const QJsonObject object = value.toObject();
+  for (const QString& key : drawingKeysInOrder(object, order)) {
+    if (out.size() >= kDgMaxPaintings) break;
+    out.append({key, dgReadStrokes(object.value(key), kDgPaintingBound)});
+  }
+  return out;
+}
+
+bool drawingSameName(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
+
+bool drawingHasName(const QStringList& names, const QString& name) {
+  const QString lower = name.toLower();
+  return std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.toLower() == lower; });
+}
+
+DgNamedCounts drawingRanked(const DgNamedCounts& scores) {
+  DgNamedCounts out = scores;
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  return out;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,12 @@
+#include "core/router/feature_pages.h"
+#include "features/drawguess/presentation/drawguess_entry.h"
+
+namespace tavrune {
+
+// No routes: the game opens from its panel in a voice channel.
+void registerDrawguessPages(const FeaturePages& pages) {
+  Q_UNUSED(pages)
+  registerDrawguessEntry();
+}
+
+}  // namespace tavrune

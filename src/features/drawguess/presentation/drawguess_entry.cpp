@@ -1,0 +1,17 @@
+#include "features/drawguess/presentation/drawguess_entry.h"
+
+#include "features/activities/presentation/game_entry_panel.h"
+#include "features/drawguess/presentation/drawguess_page.h"
+
+namespace tavrune {
+
+void registerDrawguessEntry() {
+  registerGameEntryPanel(QStringLiteral("drawguess"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
+    GameEntryLook look{QStringLiteral("drawguess"), QStringLiteral("game_drawguess"), QStringLiteral("dg_tagline"),
+                       QStringLiteral("brush"), QColor(0xFFE0559B), QColor(0xFF1E1F22), false, {},
+                       [](VoiceSession& s, const QString& c) -> QWidget* { return new DrawguessPage(s, c); }};
+    return new GameEntryPanel(std::move(look), session, channel, parent);
+  });
+}
+
+}  // namespace tavrune

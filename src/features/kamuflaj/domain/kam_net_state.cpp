@@ -1,0 +1,88 @@
+#include "features/kamuflaj/domain/kam_net_state.h"
+
+#include "core/json/json_key_order.h"
+#include "core/json/json_read.h"
+#include "features/activities/domain/games/drawing/bt_frame.h"
+#include "features/activities/domain/games/drawing/drawing_frame_read.h"
+
+#include <algorithm>
+
+namespace tavrune {
+
+namespace {
+
+QStringList kamTexts(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
+  return out;
+}
+
+QStringList kamOrderOf(const QString& text, const char* key) {
+  return text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String(key));
+}
+
+}  // namespace
+
+std::optional<KamuflajNetState> KamuflajNetState::fromJson(const QJsonObject& f, const QString& text) {
+  KamuflajNetState s;
+  const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
+  if (json::present(value("phase"))) s.phase = json::text(value("phase"));
+  s.joined = kamTexts(value("joined"));
+  s.players = kamTexts(value("players"));
+  s.round = json::numberInt(value("round"));
+  s.totalRounds = json::numberInt(value("totalRounds"));
+  for (const QJsonValue& n : json::array(value("bgs"))) {
+    if (n.isDouble()) s.bgs.append(json::numberInt(n));
+  }
+  s.ready = kamTexts(value("ready"));
+  s.voted = kamTexts(value("voted"));
+  s.myStrokes = dgReadStrokes(value("myStrokes"), kDgPaintingBound);
+  s.subs = DrawingFrameRead::paintings(value("subs"), kamOrderOf(text, "subs"));
+  s.results = DrawingFrameRead::counts(value("results"), kamOrderOf(text, "results"), false);
+  s.scores = DrawingFrameRead::counts(value("scores"), kamOrderOf(text, "scores"), false);
+  s.deadlineMs = json::numberInt(value("deadlineMs"));
+  s.startInMs = json::numberInt(value("startInMs"));
+  return s;
+}
+
+bool KamuflajNetState::seated(const QString& me) const { return drawingHasName(players, me); }
+bool KamuflajNetState::amReady(const QString& me) const { return drawingHasName(ready, me); }
+bool KamuflajNetState::haveVoted(const QString& me) const { return drawingHasName(voted, me); }
+
+bool KamuflajNetState::canVote(const QString& me, const QString& author) const {
+  return phase == QLatin1String("vote") && seated(me) && !haveVoted(me) && drawingHasName(authors(), author) &&
+         !drawingSameName(author, me);
+}
+
+bool KamuflajNetState::active() const {
+  return phase == QLatin1String("paint") || phase == QLatin1String("vote") || phase == QLatin1String("reveal");
+}
+
+qint64 KamuflajNetState::bg() const {
+  if (bgs.isEmpty()) return 0;
+  return bgs.at(std::clamp<qint64>(round - 1, 0, bgs.size() - 1));
+}
+
+QStringList KamuflajNetState::authors() const {
+  QStringList out;
+  for (const auto& [author, painting] : subs) out.append(author);
+  return out;
+}
+
+QStringList KamuflajNetState::topAuthors() const { return btTopOwners(results); }
+
+DgStrokes KamuflajNetState::paintingOf(const QString& author) const {
+  for (const auto& [name, painting] : subs) {
+    if (name == author) return painting;
+  }
+  return {};
+}
+
+qint64 KamuflajNetState::votesOf(const QString& author) const {
+  for (const auto& [name, count] : results) {
+    if (drawingSameName(name, author)) return count;
+  }
+  return 0;
+}
+
+}  // namespace tavrune
