@@ -429,6 +429,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
              }));
 
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildStatsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

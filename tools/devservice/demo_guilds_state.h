@@ -66,6 +66,8 @@ struct GuildChannelRoutesContext {
   std::function<void(const DemoGuild&)> announce;
 };
 void installGuildChannelRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+// The experience board, its level roles and the statistics, on the same state.
+void installGuildStatsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 
 // Whether the member may see the channel: private channels are the managers'.
 bool demoChannelVisibleTo(const QJsonObject& channel, const DemoMember& member);
