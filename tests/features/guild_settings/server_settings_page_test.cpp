@@ -153,11 +153,11 @@ TEST_F(ServerSettingsPageTest, EachRoleSeesItsCategoriesOpeningOnTheFirst) {
     QStringList keys;
   };
   const QList<Case> cases{
-      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "nickname", "channels", "members"}},
-      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "nickname", "channels", "members"}},
-      {"member", "member", "/guild/g1/settings", {"nickname", "channels", "members"}},
+      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"member", "member", "/guild/g1/settings", {"events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
       // A guild the list does not hold opens as its id alone, with no role.
-      {"unknown guild", "owner", "/guild/g9/settings", {"nickname", "channels", "members"}},
+      {"unknown guild", "owner", "/guild/g9/settings", {"events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

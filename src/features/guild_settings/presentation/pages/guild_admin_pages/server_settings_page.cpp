@@ -18,6 +18,10 @@
 #include "features/members/members_providers.h"
 #include "features/members/presentation/controllers/members_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/audit_log_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/bans_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -147,6 +151,10 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("nickname"), QStringLiteral("badge")},
       {QStringLiteral("channels"), QStringLiteral("tag")},
       {QStringLiteral("members"), QStringLiteral("group")},
+      {QStringLiteral("events"), QStringLiteral("event")},
+      {QStringLiteral("webhooks2"), QStringLiteral("webhook")},
+      {QStringLiteral("audit_log2"), QStringLiteral("history")},
+      {QStringLiteral("ban"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
     views << new SettingsCat(materialIcon(icons.value(key)), t(key));
@@ -155,6 +163,10 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
     if (key == QLatin1String("nickname")) views << nicknameBody();
     if (key == QLatin1String("channels")) views << channelsBody();
     if (key == QLatin1String("members")) views << membersBody();
+    if (key == QLatin1String("events")) views << new EventsPage(guild_.id(), true, container_);
+    if (key == QLatin1String("webhooks2")) views << new WebhooksPage(guild_.id(), true, container_);
+    if (key == QLatin1String("audit_log2")) views << new AuditLogPage(guild_.id(), true, container_);
+    if (key == QLatin1String("ban")) views << new BansPage(guild_.id(), true, container_);
   }
   return views;
 }
