@@ -7,6 +7,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
@@ -68,6 +69,7 @@ QWidget* AuditLogPage::buildBody(QWidget* parent) {
     texts->addWidget(what);
     auto* when = plainLabel(adminListStamp(entry.at), row);
     when->setObjectName(QStringLiteral("audit_time"));
+    alignWithLayout(when);
     QPalette p = when->palette();
     p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
     when->setPalette(p);

@@ -13,6 +13,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -127,12 +128,14 @@ QWidget* EventsPage::card(const GuildEvent& event, QWidget* parent) {
     auto* description = plainLabel(event.description, box);
     description->setObjectName(QStringLiteral("event_desc"));
     description->setWordWrap(true);
+    alignWithLayout(description);
     texts->addWidget(description);
   }
   auto* counts = eventsMuted(adminListStamp(event.startsAt) + QStringLiteral(" • ") + QString::number(event.going) +
                                  QLatin1Char(' ') + t(QStringLiteral("going_word")),
                              box, true);
   counts->setObjectName(QStringLiteral("event_counts"));
+  alignWithLayout(counts);
   texts->addWidget(counts);
   line->addLayout(texts, 1);
   auto* going = new QPushButton(t(event.mine ? QStringLiteral("rsvp_going") : QStringLiteral("join_v")), box);

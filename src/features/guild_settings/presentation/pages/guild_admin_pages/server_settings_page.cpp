@@ -157,7 +157,10 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("ban"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
-    views << new SettingsCat(materialIcon(icons.value(key)), t(key));
+    // The administration lists scroll on their own: they fill the pane.
+    static const QStringList listKeys{QStringLiteral("events"), QStringLiteral("webhooks2"), QStringLiteral("audit_log2"),
+                                      QStringLiteral("ban")};
+    views << new SettingsCat(materialIcon(icons.value(key)), t(key), listKeys.contains(key));
     if (key == QLatin1String("srv_overview")) views << overviewBody();
     if (key == QLatin1String("rules_screening")) views << rulesBody();
     if (key == QLatin1String("nickname")) views << nicknameBody();

@@ -12,6 +12,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/text_context_menu.h"
@@ -105,6 +106,7 @@ QWidget* WebhooksPage::row(const Webhook& webhook, QWidget* parent) {
   texts->addWidget(name);
   auto* address = plainLabel(webhookAddress(ServerConfig::apiBase(), webhook), box);
   address->setObjectName(QStringLiteral("webhook_url"));
+  alignWithLayout(address);
   address->setTextInteractionFlags(Qt::TextSelectableByMouse);
   installAppTextContextMenu(address);
   QPalette p = address->palette();
