@@ -83,4 +83,46 @@ TEST_F(DemoGuildStatsTest, RepresentingIsPerAccountAndOnlyForABoardGuild) {
   EXPECT_EQ(mineOf(mine), QStringList({"Tavrune Demo"}));
 }
 
+// Events are every member's to read and answer, the managers' to change, and
+// each change reaches the other account's client as "EVENT_UPDATE".
+TEST_F(DemoGuildStatsTest, EventsAreTheManagersToChangeAndEveryonesToAnswer) {
+  devservice_tests::DemoHttp owner(service, first.token);
+  devservice_tests::DemoHttp member(service, second.token);
+  devservice_tests::DemoGatewayClient memberGateway(service, second.token);
+  const QJsonObject event{{"guildId", "g-demo"}, {"title", "Turnuva"}, {"description", ""}, {"startsAt", "2026-06-05T18:00:00.000Z"}};
+  EXPECT_EQ(member.post("/events/create", event).status, 403);
+  ASSERT_EQ(owner.post("/events/create", event).status, 200);
+  ASSERT_TRUE(memberGateway.waitFor("EVENT_UPDATE", [](const QJsonObject& f) { return f.value("g") == QJsonValue("g-demo"); }));
+  const auto eventsOf = [](devservice_tests::DemoHttp& reader) {
+    return reader.get("/events", QUrlQuery{{"guildId", "g-demo"}}).object().value("events").toArray();
+  };
+  const QJsonArray seen = eventsOf(member);
+  ASSERT_EQ(seen.size(), 2);
+  const QJsonValue id = seen.last().toObject().value("id");
+  EXPECT_EQ(member.post("/events/delete", QJsonObject{{"id", id}}).status, 403);
+  ASSERT_EQ(member.post("/events/rsvp", QJsonObject{{"id", id}}).status, 200);
+  EXPECT_EQ(eventsOf(member).last().toObject().value("mine"), QJsonValue(true));
+  EXPECT_EQ(eventsOf(owner).last().toObject().value("mine"), QJsonValue(false));
+  EXPECT_EQ(eventsOf(owner).last().toObject().value("going"), QJsonValue(1));
+  ASSERT_EQ(member.post("/events/rsvp", QJsonObject{{"id", id}}).status, 200);
+  EXPECT_EQ(eventsOf(owner).last().toObject().value("going"), QJsonValue(0));
+  EXPECT_EQ(owner.post("/events/delete", QJsonObject{{"id", id}}).status, 200);
+  EXPECT_EQ(eventsOf(member).size(), 1);
+}
+
+TEST_F(DemoGuildStatsTest, WebhooksAndTheAuditLogAnswerManagersOnly) {
+  devservice_tests::DemoHttp owner(service, first.token);
+  devservice_tests::DemoHttp member(service, second.token);
+  EXPECT_EQ(member.get("/webhooks", QUrlQuery{{"channelId", "c-general"}}).status, 403);
+  EXPECT_EQ(member.post("/webhooks/create", QJsonObject{{"channelId", "c-general"}, {"name", "X"}}).status, 403);
+  EXPECT_EQ(member.get("/guilds/audit", statsGuildQuery()).status, 403);
+  ASSERT_EQ(owner.post("/webhooks/create", QJsonObject{{"channelId", "c-general"}, {"name", "Yeni"}}).status, 200);
+  const QJsonArray hooks = owner.get("/webhooks", QUrlQuery{{"channelId", "c-general"}}).object().value("webhooks").toArray();
+  ASSERT_EQ(hooks.size(), 2);
+  EXPECT_TRUE(hooks.last().toObject().value("url").toString().startsWith("/webhooks/"));
+  const QJsonArray audit = owner.get("/guilds/audit", statsGuildQuery()).object().value("entries").toArray();
+  ASSERT_FALSE(audit.isEmpty());
+  EXPECT_EQ(audit.first().toObject().value("action"), QJsonValue("webhook_create"));
+}
+
 }  // namespace tavrune::devservice
