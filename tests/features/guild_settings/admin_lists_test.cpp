@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -351,6 +353,35 @@ TEST_F(AdminListsTest, TheSettingsPageEmbedsTheListsWithoutTheirTitleBars) {
     EXPECT_TRUE(list->embedded());
     EXPECT_EQ(list->findChild<QWidget*>("page_app_bar"), nullptr) << name;
     EXPECT_NE(list->findChild<QWidget*>("embeddedSettingsBody"), nullptr) << name;
+  }
+}
+
+// Five thousand rows build only what the view reaches.
+TEST_F(AdminListsTest, LongListsBuildTheRowsTheViewReaches) {
+  QJsonArray entries, bans, events;
+  for (int i = 0; i < 5000; ++i) {
+    entries.append(auditEntry("ban", qPrintable(QString("u%1").arg(i)), "2026-01-05T10:00:00.000Z"));
+    bans.append(QJsonObject{{"username", QString("u%1").arg(i)}, {"by", "demo"}, {"reason", ""}});
+    events.append(eventJson(i + 1, "E", "2026-06-05T18:00:00.000Z"));
+  }
+  service.on("GET", "/guilds/audit", FakeReply::json(QJsonObject{{"entries", entries}}));
+  service.on("GET", "/guilds/bans", FakeReply::json(QJsonObject{{"bans", bans}}));
+  service.on("GET", "/events", FakeReply::json(QJsonObject{{"events", events}}));
+  struct Case {
+    const char* location;
+    const char* row;
+  };
+  for (const Case& c : {Case{"/guild/g1/audit", "audit_row"}, Case{"/guild/g1/bans", "ban_row"}, Case{"/guild/g1/events", "event_card"}}) {
+    SCOPED_TRACE(c.location);
+    AdminListPage* list = open<AdminListPage>(c.location);
+    ASSERT_NE(list, nullptr);
+    const qsizetype first = page->findChildren<QWidget*>(c.row).size();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 200);
+    auto* scroll = page->findChild<QScrollArea*>("admin_list_scroll");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_GT(page->findChildren<QWidget*>(c.row).size(), first);
   }
 }
 

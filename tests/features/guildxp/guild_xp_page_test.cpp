@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,21 @@ TEST_F(GuildXpPageTest, AGuildWithoutRolesOpensNoDialog) {
   page->findChild<QToolButton*>("gx_add_role")->click();
   QApplication::processEvents();
   EXPECT_EQ(page->findChild<QDialog*>("gx_add_dialog"), nullptr);
+}
+
+TEST_F(GuildXpPageTest, AFiveThousandRowBoardBuildsTheRowsTheViewReaches) {
+  service.on("GET", "/guilds/xp", FakeReply::json(QJsonObject{{"rows", xpRows(5000)}}));
+  open("/guildxp/g1");
+  page->resize(820, 560);
+  page->show();
+  QApplication::processEvents();
+  const qsizetype first = page->findChildren<QWidget*>("gx_row").size();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 200);
+  auto* scroll = page->findChild<QScrollArea*>("gx_scroll");
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_GT(page->findChildren<QWidget*>("gx_row").size(), first);
 }
 
 TEST_F(GuildXpPageTest, Shots) {

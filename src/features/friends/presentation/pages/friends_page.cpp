@@ -1,6 +1,6 @@
 #include "features/friends/presentation/pages/friends_page.h"
 
-#include "features/friends/presentation/views/lazy_row_list.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include "shared/widgets/app_bar.h"

@@ -1,7 +1,7 @@
 #include "features/friends/presentation/views/social_list_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/friends/presentation/views/lazy_row_list.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"

@@ -13,6 +13,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -288,7 +290,14 @@ void GuildXpPage::redraw() {
     empty->setAlignment(Qt::AlignCenter);
     list_->addWidget(empty);
   }
-  for (int i = 0; i < rows_.size(); ++i) list_->addWidget(rankRow(i, rows_[i], host));
+  if (!rows_.isEmpty()) {
+    // Rows are built as the view nears them: a long board costs what is shown.
+    auto* rows = new LazyRowList(int(rows_.size()), [this](int index, QWidget* into) -> QWidget* {
+      return rankRow(index, rows_.at(index), into);
+    }, false, QMargins());
+    list_->addWidget(rows);
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("gx_scroll"))) rows->attach(scroll);
+  }
   list_->addStretch(1);
 }
 

@@ -7,11 +7,13 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -50,8 +52,11 @@ QWidget* AuditLogPage::buildBody(QWidget* parent) {
     column->addStretch(1);
     return body;
   }
-  for (const AuditEntry& entry : entries_) {
-    auto* row = new QWidget(body);
+  // Built as the view nears them: a long log costs only what is shown.
+  auto* rows = new LazyRowList(int(entries_.size()), [this](int index, QWidget* list) -> QWidget* {
+    const Theme& theme = currentTheme();
+    const AuditEntry& entry = entries_.at(index);
+    auto* row = new QWidget(list);
     row->setObjectName(QStringLiteral("audit_row"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 4, 4, 4);
@@ -78,8 +83,10 @@ QWidget* AuditLogPage::buildBody(QWidget* parent) {
     when->setFont(f);
     texts->addWidget(when);
     line->addLayout(texts, 1);
-    column->addWidget(row);
-  }
+    return row;
+  }, false, QMargins());
+  column->addWidget(rows);
+  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("admin_list_scroll"))) rows->attach(scroll);
   column->addStretch(1);
   return body;
 }

@@ -10,12 +10,14 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -60,8 +62,10 @@ QWidget* BansPage::buildBody(QWidget* parent) {
     column->addStretch(1);
     return body;
   }
-  for (const Ban& ban : bans_) {
-    auto* row = new QWidget(body);
+  auto* rows = new LazyRowList(int(bans_.size()), [this](int index, QWidget* list) -> QWidget* {
+    const Theme& theme = currentTheme();
+    const Ban& ban = bans_.at(index);
+    auto* row = new QWidget(list);
     row->setObjectName(QStringLiteral("ban_row"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 4, 4, 4);
@@ -90,8 +94,10 @@ QWidget* BansPage::buildBody(QWidget* parent) {
     setButtonVariant(lift, ButtonVariant::text);
     connect(lift, &QPushButton::clicked, this, [this, username = ban.username()] { unban(username); });
     line->addWidget(lift);
-    column->addWidget(row);
-  }
+    return row;
+  }, false, QMargins());
+  column->addWidget(rows);
+  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("admin_list_scroll"))) rows->attach(scroll);
   column->addStretch(1);
   return body;
 }

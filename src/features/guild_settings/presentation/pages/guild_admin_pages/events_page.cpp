@@ -13,6 +13,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -171,7 +173,16 @@ QWidget* EventsPage::buildBody(QWidget* parent) {
     column->addStretch(1);
     return body;
   }
-  for (const GuildEvent& event : events_) column->addWidget(card(event, body));
+  // Cards are built as the view nears them.
+  auto* cards = new LazyRowList(int(events_.size()), [this](int index, QWidget* list) -> QWidget* {
+    auto* spaced = new QWidget(list);
+    auto* gap = new QVBoxLayout(spaced);
+    gap->setContentsMargins(0, 0, 0, 8);
+    gap->addWidget(card(events_.at(index), spaced));
+    return spaced;
+  }, false, QMargins());
+  column->addWidget(cards);
+  if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("admin_list_scroll"))) cards->attach(scroll);
   column->addStretch(1);
   return body;
 }

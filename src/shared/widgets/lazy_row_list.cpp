@@ -1,4 +1,4 @@
-#include "features/friends/presentation/views/lazy_row_list.h"
+#include "shared/widgets/lazy_row_list.h"
 
 #include "shared/theme/theme.h"
 
