@@ -28,17 +28,28 @@ void LazyRowList::attach(QScrollArea* scroll) {
 
 void LazyRowList::buildBatch() {
   const int end = std::min(count_, built_ + kBatch);
+  if (built_ >= end) return;
+  // Each batch sits in a block of its own: a new batch lays out its block and
+  // the list of blocks, not every row built before it.
+  auto* block = new QWidget(this);
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
   for (; built_ < end; ++built_) {
-    const int at = rows_->count() - 1;  // before the closing stretch
     if (dividers_ && built_ > 0) {
-      auto* line = new QFrame(this);
+      auto* line = new QFrame(block);
       line->setFrameShape(QFrame::HLine);
       line->setFixedHeight(1);
       line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(currentTheme().outlineVariant.name()));
-      rows_->insertWidget(at, line);
+      column->addWidget(line);
     }
-    rows_->insertWidget(rows_->count() - 1, row_(built_, this));
+    column->addWidget(row_(built_, block));
   }
+  rows_->insertWidget(rows_->count() - 1, block);  // before the closing stretch
+}
+
+void LazyRowList::buildAtLeast(int rows) {
+  while (built_ < std::min(rows, count_)) buildBatch();
 }
 
 void LazyRowList::fillView() {

@@ -26,6 +26,9 @@ class LazyRowList : public QWidget {
   void attach(QScrollArea* scroll);
   int count() const { return count_; }
   int built() const { return built_; }
+  // Builds on until at least `rows` rows stand (a redraw keeps the reader
+  // where they had scrolled to).
+  void buildAtLeast(int rows);
 
  private:
   void buildBatch();

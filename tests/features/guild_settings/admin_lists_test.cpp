@@ -10,7 +10,7 @@
 #include "core/router/router.h"
 #include "core/server/server_config.h"
 #include "core/session/session_notifier.h"
-#include "features/guild_settings/domain/rules/admin_list_rules.h"
+#include "features/guild_settings/domain/rules/guild_list_rules.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/shell/home_shell_env.h"
@@ -124,7 +124,7 @@ QJsonObject eventJson(int id, const char* title, const QJsonValue& startsAt, con
 
 }  // namespace
 
-TEST(AdminListRules, ActionTextsStampsAndStarts) {
+TEST(GuildListRules, ActionTextsStampsAndStarts) {
   EXPECT_EQ(auditActionText("ban"), t("act_ban"));
   EXPECT_EQ(auditActionText("moon_walk"), "moon_walk");
   EXPECT_TRUE(adminListStamp("not a time").isEmpty());

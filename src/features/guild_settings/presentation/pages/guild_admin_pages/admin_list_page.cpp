@@ -53,7 +53,7 @@ void AdminListPage::start() {
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (embedded_) {
     auto* framed = embeddedSettingsBody(actions_, scroll_, this);
-    framed->layout()->setContentsMargins(16, 12, 16, 0);
+    framed->layout()->setContentsMargins(4, 0, 4, 0);
     column->addWidget(framed, 1);
   } else {
     QWidget* bar = pushedPageBar(t(titleKey_), this, [this] { Q_EMIT backRequested(); });

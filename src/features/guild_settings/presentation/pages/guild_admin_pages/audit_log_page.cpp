@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
-#include "features/guild_settings/domain/rules/admin_list_rules.h"
+#include "features/guild_settings/domain/rules/guild_list_rules.h"
 #include "features/moderation/moderation_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"

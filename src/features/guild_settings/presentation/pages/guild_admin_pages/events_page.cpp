@@ -7,7 +7,7 @@
 #include "core/time/clock.h"
 #include "features/events/events_providers.h"
 #include "features/events/presentation/controllers/events_controller.h"
-#include "features/guild_settings/domain/rules/admin_list_rules.h"
+#include "features/guild_settings/domain/rules/guild_list_rules.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/event_editor_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"

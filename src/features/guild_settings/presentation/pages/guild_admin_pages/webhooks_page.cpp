@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/server/server_config.h"
-#include "features/guild_settings/domain/rules/admin_list_rules.h"
+#include "features/guild_settings/domain/rules/guild_list_rules.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
