@@ -340,6 +340,26 @@ TEST_F(AdminListsTest, ANewEventGoesOutWithItsStartInUtc) {
   EXPECT_TRUE(service.last("POST", "/events/create")->jsonObject().value("startsAt").toString().endsWith(":00.000Z"));
 }
 
+// An event whose start has passed opens its date picker at today, the first
+// day that can be picked; its editor keeps the old start until one is picked.
+TEST_F(AdminListsTest, AnEventInThePastPicksFromToday) {
+  service.on("GET", "/events", FakeReply::json(QJsonObject{{"events", QJsonArray{eventJson(1, "Eski", "2020-01-01T10:00:00.000Z")}}}));
+  open<EventsPage>("/guild/g1/events");
+  page->findChild<QToolButton*>("event_edit")->click();
+  QDialog* editor = dialogNamed("event_editor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->findChild<QLabel*>("event_when")->text(),
+            t("when_label") + ": " + adminListStamp("2020-01-01T10:00:00.000Z"));
+  editor->findChild<QPushButton*>("event_pick")->click();
+  QDialog* date = dialogNamed("event_date_dialog");
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->findChild<QCalendarWidget*>("event_calendar")->selectedDate(), clock->now().toLocalTime().date());
+  date->findChild<QPushButton*>("event_cancel")->click();
+  editor->findChild<QPushButton*>("event_cancel")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(count("POST", "/events/edit"), 0);
+}
+
 TEST_F(AdminListsTest, TheSettingsPageEmbedsTheListsWithoutTheirTitleBars) {
   service.on("GET", "/events", FakeReply::json(QJsonObject{{"events", QJsonArray{eventJson(1, "Turnuva", "2026-06-05T18:00:00.000Z")}}}));
   router->push("/guild/g1/settings");
