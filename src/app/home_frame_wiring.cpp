@@ -5,6 +5,7 @@
 #include "core/di/provider_container.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
+#include "features/guild_settings/presentation/widgets/screening_prompt.h"
 #include "features/profile/presentation/profile_dialog.h"
 #include "features/server/presentation/server_ping_dialog.h"
 #include "features/shell/domain/return_reload.h"
@@ -66,6 +67,21 @@ void wireHomeFrame(HomePage& frame, Router& router, SessionNotifier& session) {
   std::weak_ptr<HomeShellController> shell = frame.shellHandle();
   QObject::connect(page, &HomePage::goRequested, page, [r](const QString& to) {
     if (r) r->go(to);
+  });
+  // A screened guild asks for its rules after a rail tap; an agreement the
+  // service took reloads the list, and with it the composer lock.
+  // The tap's route change builds the next frame in this one's place, so the
+  // prompt stands over the window and the reload goes to the shared state.
+  QObject::connect(page, &HomePage::guildOpened, page, [page, shell](const QString& guildId) {
+    const std::optional<Guild> guild = page->shell().guildById(guildId);
+    if (!guild) return;
+    auto run = [](QPointer<QWidget> window, std::weak_ptr<HomeShellController> state, Guild g) -> QCoro::Task<> {
+      QCoro::Task<bool> prompt = maybeShowScreening(window, g);
+      const bool agreed = co_await prompt;
+      if (!agreed) co_return;
+      if (std::shared_ptr<HomeShellController> s = state.lock()) s->load();
+    };
+    run(QPointer<QWidget>(page->window()), shell, *guild);
   });
   QObject::connect(page, &HomePage::pushRequested, page, [r, shell](const QString& to) {
     if (!r) return;

@@ -6,6 +6,7 @@
 #include "demo_data.h"
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
+#include "devservice/demo_client.h"
 #include "features/activities/domain/games/eights/eights_logic.h"
 #include "features/activities/domain/games/eights/shed_play_flow.h"
 #include "features/activities/domain/games/poker/poker_state.h"
@@ -151,6 +152,35 @@ QList<int> pkCards(const char* text) {
                                    QStringLiteral("shdc").indexOf(w.at(1))));
   }
   return cards;
+}
+
+// Any state frame, for a room of any game.
+struct CardRoomFrame {
+  QJsonObject frame;
+  static std::optional<CardRoomFrame> fromJson(const QJsonObject& f) { return CardRoomFrame{f}; }
+};
+
+// A match made for a card game seats its players in that game's room; an
+// account outside the match is turned away.
+TEST_F(DemoPokerRoomTest, AMatchRoomOfEachCardGameAdmitsTheMatchsPlayersOnly) {
+  devservice_tests::DemoHttp http{service, first.token};
+  ASSERT_EQ(http.post("/matchmaking/age-confirm", {}).status, 200);
+  for (const char* game : {"poker", "okey", "eights", "soncard"}) {
+    SCOPED_TRACE(game);
+    const QString room = http.post("/matchmaking/queue", QJsonObject{{"game", game}}).object().value("room").toString();
+    ASSERT_TRUE(room.startsWith("mm:"));
+    CardRoomClient<CardRoomFrame> player(game, room, first.token);
+    player.start();
+    ASSERT_TRUE(spinUntil([&] { return player.received() > 0 || player.hasError(); }));
+    EXPECT_FALSE(player.hasError());
+    CardRoomClient<CardRoomFrame> stranger(game, room, QStringLiteral("demo2fa-session-token"));
+    stranger.start();
+    EXPECT_TRUE(spinUntil([&] { return stranger.hasError(); }));
+    EXPECT_EQ(stranger.received(), 0);
+    player.dispose();
+    stranger.dispose();
+    ASSERT_EQ(http.post("/matchmaking/leave", {}).status, 200);
+  }
 }
 
 TEST_F(DemoPokerRoomTest, ThreeAllInsOfDifferentSizesSplitIntoASidePotAtTheShowdown) {

@@ -12,6 +12,7 @@ namespace tavrune::devservice {
 
 namespace {
 
+using devservice_tests::DemoReply;
 using devservice_tests::DemoGatewayClient;
 using devservice_tests::DemoHttp;
 using tavrune::testing::FakeService;
@@ -180,6 +181,64 @@ TEST_F(DemoGuildSettingsGatewayTest, ARenameAndASafetyChangeTellEveryMemberButNo
   EXPECT_TRUE(secondGateway->waitFor("GUILD_UPDATE", [&](const QJsonObject&) {
     return secondGateway->eventsOfType("GUILD_UPDATE").size() > before;
   }));
+  EXPECT_TRUE(outsiderGateway->eventsOfType("GUILD_UPDATE").isEmpty());
+}
+
+TEST_F(DemoGuildSettingsGatewayTest, RolesInvitesAndBannedWordsAreTheManagersAndTellEveryMember) {
+  const QUrlQuery demoGuild{{"guildId", "g-demo"}};
+  // A plain member reads and writes none of them.
+  for (const char* path : {"/guilds/roles", "/guilds/invites", "/guilds/automod"}) {
+    const DemoReply refused = secondHttp.get(path, demoGuild);
+    EXPECT_EQ(refused.status, 403) << path;
+    EXPECT_EQ(refused.object().value("error").toString(), "no permission") << path;
+  }
+  EXPECT_EQ(secondHttp.post("/guilds/roles/create", QJsonObject{{"guildId", "g-demo"}, {"name", "x"}, {"permissions", 0}}).status, 403);
+  EXPECT_EQ(secondHttp.post("/guilds/automod/add", QJsonObject{{"guildId", "g-demo"}, {"keyword", "x"}}).status, 403);
+  EXPECT_EQ(secondHttp.post("/guilds/roles/delete", QJsonObject{{"id", 1}}).status, 403);
+
+  const auto roleIds = [&] {
+    QList<qint64> ids;
+    for (const QJsonValue& r : firstHttp.get("/guilds/roles", demoGuild).object().value("roles").toArray())
+      ids << r.toObject().value("id").toInteger();
+    return ids;
+  };
+  ASSERT_EQ(firstHttp.post("/guilds/roles/create",
+                           QJsonObject{{"guildId", "g-demo"}, {"name", " Oyun "}, {"color", "#EB459E"}, {"permissions", 257}})
+                .status,
+            200);
+  EXPECT_TRUE(secondGateway->waitFor("GUILD_UPDATE", [](const QJsonObject& e) { return e.value("g") == "g-demo"; }));
+  const QList<qint64> ids = roleIds();
+  ASSERT_EQ(ids.size(), 4);
+  // A reorder names every role once.
+  const QList<QJsonArray> refusedOrders{QJsonArray{ids[0], ids[1], ids[2]}, QJsonArray{ids[0], ids[0], ids[1], ids[2]},
+                                        QJsonArray{ids[0], ids[1], ids[2], 999}};
+  for (const QJsonArray& order : refusedOrders) {
+    EXPECT_EQ(firstHttp.post("/guilds/roles/reorder", QJsonObject{{"guildId", "g-demo"}, {"orderedIds", order}}).status, 400);
+  }
+  ASSERT_EQ(firstHttp.post("/guilds/roles/reorder",
+                           QJsonObject{{"guildId", "g-demo"}, {"orderedIds", QJsonArray{ids[3], ids[2], ids[1], ids[0]}}})
+                .status,
+            200);
+  EXPECT_EQ(roleIds(), (QList<qint64>{ids[3], ids[2], ids[1], ids[0]}));
+
+  ASSERT_EQ(firstHttp.post("/guilds/invites/create", QJsonObject{{"guildId", "g-demo"}, {"maxUses", 25}, {"expiresInMinutes", 1440}})
+                .status,
+            200);
+  QJsonArray invites = firstHttp.get("/guilds/invites", demoGuild).object().value("invites").toArray();
+  ASSERT_EQ(invites.size(), 2);
+  const QJsonObject made = invites[1].toObject();
+  EXPECT_EQ(made.value("maxUses").toInt(), 25);
+  EXPECT_FALSE(made.value("expiresAt").toString().isEmpty());
+  ASSERT_EQ(firstHttp.post("/guilds/invites/revoke", QJsonObject{{"code", made.value("code")}}).status, 200);
+  invites = firstHttp.get("/guilds/invites", demoGuild).object().value("invites").toArray();
+  EXPECT_EQ(invites.size(), 1);
+
+  ASSERT_EQ(firstHttp.post("/guilds/automod/add", QJsonObject{{"guildId", "g-demo"}, {"keyword", " reklam "}}).status, 200);
+  QJsonArray words = firstHttp.get("/guilds/automod", demoGuild).object().value("rules").toArray();
+  ASSERT_EQ(words.size(), 2);
+  EXPECT_EQ(words[1].toObject().value("keyword").toString(), "reklam");
+  ASSERT_EQ(firstHttp.post("/guilds/automod/remove", QJsonObject{{"id", words[1].toObject().value("id")}}).status, 200);
+  EXPECT_EQ(firstHttp.get("/guilds/automod", demoGuild).object().value("rules").toArray().size(), 1);
   EXPECT_TRUE(outsiderGateway->eventsOfType("GUILD_UPDATE").isEmpty());
 }
 

@@ -63,7 +63,7 @@ GameRules::Verdict BoardRoomRules::apply(const QString& user, const QJsonObject&
   }
   if (op == QLatin1String("reset")) {
     if (seatedName(user).isEmpty()) return Verdict::refuse(QStringLiteral("only a player starts over"));
-    if (phase_ == QLatin1String("play")) {
+    if (phase_ == QLatin1String("play") || phase_ == QLatin1String("place")) {
       endGame(opponentOf(user), QStringLiteral("resign"));
     } else if (phase_ == QLatin1String("end")) {
       phase_ = QStringLiteral("lobby");
@@ -76,8 +76,22 @@ GameRules::Verdict BoardRoomRules::apply(const QString& user, const QJsonObject&
     }
     return Verdict::ok();
   }
+  if (phase_ == QLatin1String("place")) return placing(user, frame);
   if (op == moveOp()) return move(user, frame);
   return Verdict::refuse(QStringLiteral("unknown op"));
+}
+
+GameRules::Verdict BoardRoomRules::placing(const QString& user, const QJsonObject& frame) {
+  const int seat = boardSeatOf(players_, user);
+  if (seat < 0) return Verdict::refuse(QStringLiteral("only a player places"));
+  const MoveVerdict placed = placeMove(seat, frame);
+  if (!placed.verdict.accepted) return placed.verdict;
+  if (placed.nextSeat == 0 || placed.nextSeat == 1) {
+    phase_ = QStringLiteral("play");
+    turn_ = players_.at(placed.nextSeat);
+    deadlineMs_ = Clock::instance().nowMs() + kMoveMs;
+  }
+  return Verdict::ok();
 }
 
 GameRules::Verdict BoardRoomRules::challenge(const QString& user, const QString& target) {
@@ -99,7 +113,7 @@ GameRules::Verdict BoardRoomRules::move(const QString& user, const QJsonObject& 
   if (played.end.over) {
     endGame(played.end.draw ? QString() : players_.at(seat), played.end.result);
   } else {
-    turn_ = players_.at(1 - seat);
+    turn_ = players_.at(played.nextSeat == 0 || played.nextSeat == 1 ? played.nextSeat : 1 - seat);
     deadlineMs_ = Clock::instance().nowMs() + kMoveMs;
   }
   return Verdict::ok();
@@ -110,9 +124,16 @@ void BoardRoomRules::startGame(QStringList players) {
   clearChallenge();
   rematchBy_.clear();
   winner_ = result_ = QString();
-  phase_ = QStringLiteral("play");
-  turn_ = players_.at(0);
-  deadlineMs_ = Clock::instance().nowMs() + kMoveMs;
+  if (startsWithPlacing()) {
+    phase_ = QStringLiteral("place");
+    turn_ = QString();
+    deadlineMs_ = 0;
+  } else {
+    phase_ = QStringLiteral("play");
+    turn_ = players_.at(0);
+    deadlineMs_ = Clock::instance().nowMs() + kMoveMs;
+  }
+  // Last: a board may roll for the seat to move.
   resetBoard();
 }
 

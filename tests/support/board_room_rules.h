@@ -10,7 +10,8 @@ namespace tavrune::testing {
 // (challenge, accept, decline), the seats, a clock per move whose end loses
 // the game, rematches on swapped seats once both players ask, "reset" by a
 // player (resigns a running game, clears an ended one), and "leave", which
-// keeps a player's seat. Each game adds its board and its move.
+// keeps a player's seat. Each game adds its board and its move, and may
+// have its seats prepare in a "place" phase before play.
 class BoardRoomRules : public GameRules {
  public:
   static constexpr qint64 kMoveMs = 60'000;
@@ -40,6 +41,10 @@ class BoardRoomRules : public GameRules {
   struct MoveVerdict {
     Verdict verdict;
     MoveEnd end;
+    // Who moves next in a running game: -1 the other seat (the usual
+    // alternation); a game that keeps the turn (dice left, a capture chain)
+    // or skips a seat names it.
+    int nextSeat = -1;
   };
 
   // The op of the game's move ("move", "drop").
@@ -54,10 +59,21 @@ class BoardRoomRules : public GameRules {
   virtual void addBoard(QJsonObject& view, int seat) const = 0;
   // The seat to move, -1 outside play.
   int turnSeat() const;
+  // A game whose seats first prepare ("place") before play starts.
+  virtual bool startsWithPlacing() const { return false; }
+  // An action of the seat on `seat` while the room is in "place"; a refused
+  // one leaves the board as it was. `nextSeat` 0 or 1 starts play with that
+  // seat to move.
+  virtual MoveVerdict placeMove(int seat, const QJsonObject& frame) {
+    Q_UNUSED(seat)
+    Q_UNUSED(frame)
+    return {Verdict::refuse(QStringLiteral("nothing to place")), {}};
+  }
 
  private:
   Verdict challenge(const QString& user, const QString& target);
   Verdict move(const QString& user, const QJsonObject& frame);
+  Verdict placing(const QString& user, const QJsonObject& frame);
   void startGame(QStringList players);
   void endGame(const QString& winner, QString result);
   void clearChallenge();

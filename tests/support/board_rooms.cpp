@@ -105,4 +105,134 @@ void TictactoeRoomRules::addBoard(QJsonObject& view, int seat) const {
   view.insert("turnMark", boardRoomMark("XO", turnSeat()));
 }
 
+BackgammonRoomRules::BackgammonRoomRules(GameRoomEnv env, QList<int> script)
+    : env_(std::move(env)), script_(std::move(script)), position_(bgStartPosition()) {}
+
+int BackgammonRoomRules::nextDie() {
+  if (!script_.isEmpty()) return script_.takeFirst();
+  return env_.random ? static_cast<int>(env_.random->bounded(1, 7)) : 1;
+}
+
+int BackgammonRoomRules::rollFor(QString side) {
+  // Two sides with no step from any roll cannot happen from a real
+  // position; the bound keeps a broken one from spinning.
+  for (int i = 0; i < 16; ++i) {
+    const int first = nextDie();
+    const int second = nextDie();
+    position_ = bgBeginTurn(position_, side, first, second);
+    if (!bgTurnOver(position_)) break;
+    side = bgOtherSide(side);
+  }
+  return position_.turn == QLatin1String("w") ? 0 : 1;
+}
+
+void BackgammonRoomRules::resetBoard() {
+  position_ = bgStartPosition();
+  // The first roll belongs to a game that starts, not to the lobby.
+  if (phase() == QLatin1String("play")) rollFor(QStringLiteral("w"));
+}
+
+BoardRoomRules::MoveVerdict BackgammonRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<qint64> from = json::strictInt(frame.value(QLatin1String("from")));
+  const std::optional<qint64> to = json::strictInt(frame.value(QLatin1String("to")));
+  const std::optional<qint64> die = json::strictInt(frame.value(QLatin1String("die")));
+  if (!from || !to || !die || std::abs(*from) > 64 || std::abs(*to) > 64 || *die < 1 || *die > 6) {
+    return {Verdict::refuse(QStringLiteral("from, to and die are small integers")), {}};
+  }
+  const std::optional<BgState> next =
+      bgApplyMove(position_, BgMove{static_cast<int>(*from), static_cast<int>(*to), static_cast<int>(*die)});
+  if (!next) return {Verdict::refuse(QStringLiteral("not a legal step")), {}};
+  position_ = *next;
+  if (!position_.result.isEmpty()) return {Verdict::ok(), MoveEnd::won(position_.result)};
+  if (!bgTurnOver(position_)) return {Verdict::ok(), MoveEnd::running(), seat};
+  return {Verdict::ok(), MoveEnd::running(), rollFor(bgOtherSide(position_.turn))};
+}
+
+void BackgammonRoomRules::addBoard(QJsonObject& view, int seat) const {
+  QJsonArray board;
+  for (int v : position_.board) board.append(v);
+  QJsonArray dice;
+  for (int d : position_.dice) dice.append(d);
+  view.insert("turnSide", turnSeat() < 0 ? QString() : position_.turn);
+  view.insert("board", board);
+  view.insert("barW", position_.barW);
+  view.insert("barB", position_.barB);
+  view.insert("offW", position_.offW);
+  view.insert("offB", position_.offB);
+  view.insert("dice", dice);
+  view.insert("yourSide", boardRoomMark("wb", seat));
+}
+
+CheckersRoomRules::CheckersRoomRules(GameRoomEnv) { resetBoard(); }
+
+void CheckersRoomRules::resetBoard() { game_ = checkersStartGame(); }
+
+BoardRoomRules::MoveVerdict CheckersRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<int> from = boardRoomIndex(frame, "from", kCheckersSquares);
+  const std::optional<int> to = boardRoomIndex(frame, "to", kCheckersSquares);
+  if (!from || !to) return {Verdict::refuse(QStringLiteral("squares are 0 to 63")), {}};
+  const QString mover = game_.state.turn;
+  const std::optional<CheckersGame> next = checkersApplyMove(game_, CheckersMove{*from, *to});
+  if (!next) return {Verdict::refuse(QStringLiteral("not a legal step")), {}};
+  game_ = *next;
+  if (game_.state.result == QLatin1String("draw")) return {Verdict::ok(), MoveEnd::drawn()};
+  if (!game_.state.result.isEmpty()) return {Verdict::ok(), MoveEnd::won(game_.state.result)};
+  return {Verdict::ok(), MoveEnd::running(), game_.state.turn == mover ? seat : 1 - seat};
+}
+
+void CheckersRoomRules::addBoard(QJsonObject& view, int seat) const {
+  view.insert("turnSide", turnSeat() < 0 ? QString() : game_.state.turn);
+  view.insert("board", QJsonArray::fromStringList(game_.state.board));
+  view.insert("mustFrom", game_.state.mustFrom);
+  view.insert("lastFrom", game_.lastFrom);
+  view.insert("lastTo", game_.lastTo);
+  view.insert("yourSide", boardRoomMark("wb", seat));
+}
+
+BattleshipRoomRules::BattleshipRoomRules(GameRoomEnv env) : env_(std::move(env)) { resetBoard(); }
+
+void BattleshipRoomRules::resetBoard() { game_ = bsStartPlacement(*env_.random); }
+
+BoardRoomRules::MoveVerdict BattleshipRoomRules::placeMove(int seat, const QJsonObject& frame) {
+  const QString op = frame.value(QLatin1String("op")).toString();
+  std::optional<BsGame> next;
+  if (op == QLatin1String("place")) {
+    const QJsonValue list = frame.value(QLatin1String("ships"));
+    if (!list.isArray()) return {Verdict::refuse(QStringLiteral("ships is a list")), {}};
+    QList<BsShip> ships;
+    for (const QJsonValue& item : list.toArray()) {
+      const std::optional<BsShip> ship = item.isObject() ? BsShip::fromJson(item.toObject()) : std::nullopt;
+      if (!ship) return {Verdict::refuse(QStringLiteral("a ship is an object of numbers")), {}};
+      ships.append(*ship);
+    }
+    next = bsPlace(game_, seat, ships);
+  } else if (op == QLatin1String("random")) {
+    next = bsRandomize(game_, seat, *env_.random);
+  } else if (op == QLatin1String("ready")) {
+    next = bsReady(game_, seat);
+  }
+  if (!next) return {Verdict::refuse(QStringLiteral("not a placement of this seat")), {}};
+  game_ = *next;
+  return {Verdict::ok(), MoveEnd::running(), game_.phase == QLatin1String("play") ? game_.turnSeat : -1};
+}
+
+BoardRoomRules::MoveVerdict BattleshipRoomRules::playMove(int seat, const QJsonObject& frame) {
+  const std::optional<int> x = boardRoomIndex(frame, "x", kBsGrid);
+  const std::optional<int> y = boardRoomIndex(frame, "y", kBsGrid);
+  if (!x || !y) return {Verdict::refuse(QStringLiteral("cells are 0 to 9")), {}};
+  const std::optional<BsGame> next = bsFire(game_, seat, *x, *y);
+  if (!next) return {Verdict::refuse(QStringLiteral("not a fresh cell")), {}};
+  game_ = *next;
+  if (game_.phase == QLatin1String("end")) return {Verdict::ok(), MoveEnd::won(QStringLiteral("sunk"))};
+  return {Verdict::ok(), MoveEnd::running(), game_.turnSeat};
+}
+
+void BattleshipRoomRules::addBoard(QJsonObject& view, int seat) const {
+  // A game that ended by resignation or the clock shows every fleet too.
+  BsGame shown = game_;
+  if (phase() == QLatin1String("end")) shown.phase = QStringLiteral("end");
+  const QJsonObject sea = bsViewJson(shown, seat, players());
+  for (auto it = sea.begin(); it != sea.end(); ++it) view.insert(it.key(), it.value());
+}
+
 }  // namespace tavrune::testing

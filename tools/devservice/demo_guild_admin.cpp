@@ -1,11 +1,10 @@
 // Demo routes for the guild administration data of "g-demo": channel
-// follows, roles, webhooks, settings, emoji, stickers,
-// soundboard sounds, automod words, the audit log, reports, ban appeals and
-// events. Lists change as the client writes to them; settings are accepted
-// and read back through the guild list, which this file does not own (the
-// name and the safety rules are stored with that list).
+// follows, webhooks, the audit log, reports, ban appeals and events. Lists
+// change as the client writes to them; the guild's own settings and assets
+// (demo_guild_settings.cpp) and its roles, invites and banned words
+// (demo_guild_roles.cpp) are stored with the guild list, which this file does
+// not own.
 
-#include "demo_voice_rooms.h"
 #include "demo_world.h"
 
 #include <QHash>
@@ -26,18 +25,9 @@ const QString kGuild = QStringLiteral("g-demo");
 
 struct AdminState {
   qint64 nextId = 100;
-  QJsonArray roles{
-      QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
-      QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}, {"hoist", false}},
-      QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"color", ""}, {"permissions", 0}, {"hoist", false}},
-  };
   QJsonObject webhooks{{"c-general", QJsonArray{QJsonObject{
                                          {"id", "wh-1"}, {"name", "Kervan Bot"}, {"url", "/webhooks/wh-1/demo-secret"}}}}};
   QJsonObject follows;
-  QJsonArray emojis{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
-  QJsonArray stickers{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
-  QJsonArray sounds{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
-  QJsonArray rules{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   QJsonArray audit{
       QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
       QJsonObject{{"actor", "demo"}, {"action", "role_create"}, {"target", "Moderatör"}, {"at", "2026-01-06T12:30:00.000Z"}},
@@ -154,46 +144,6 @@ void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
   });
 }
 
-void installRoles(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  routes.guildList("/guilds/roles", "guildId", "roles", [s] { return s->roles; });
-  routes.post("/guilds/roles/create", [s](const Body& b) {
-    if (bodyText(b, "guildId") != kGuild) return unknownGuild();
-    s->roles.append(QJsonObject{{"id", s->takeId()}, {"name", b.value("name")}, {"color", b.value("color")},
-                                {"permissions", b.value("permissions")}, {"hoist", false}});
-    s->log("role_create", bodyText(b, "name"));
-    return ok();
-  });
-  routes.post("/guilds/roles/update", [s](const Body& b) {
-    const bool found = patchById(s->roles, b.value("id"), [&](QJsonObject& r) {
-      r.insert("name", b.value("name"));
-      r.insert("color", b.value("color"));
-      r.insert("permissions", b.value("permissions"));
-    });
-    if (found) s->log("role", bodyText(b, "name"));
-    return found ? ok() : notFound();
-  });
-  routes.post("/guilds/roles/delete", [s](const Body& b) { return removeById(s->roles, b.value("id")) ? ok() : notFound(); });
-  routes.post("/guilds/roles/hoist", [s](const Body& b) {
-    return patchById(s->roles, b.value("id"), [&](QJsonObject& r) { r.insert("hoist", b.value("hoist")); }) ? ok()
-                                                                                                       : notFound();
-  });
-  routes.post("/guilds/roles/reorder", [s](const Body& b) {
-    QJsonArray ordered;
-    for (const auto& id : b.value("orderedIds").toArray()) {
-      for (const auto& role : s->roles) {
-        if (role.toObject().value("id") == id) ordered.append(role);
-      }
-    }
-    if (ordered.size() != s->roles.size()) return FakeReply::error(QStringLiteral("Eksik rol listesi"), 400);
-    s->roles = ordered;
-    return ok();
-  });
-  routes.post("/guilds/roles/assign", [s](const Body& b) {
-    s->log("role_assign", bodyText(b, "username"));
-    return ok();
-  });
-}
-
 void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
   routes.channelList("/webhooks", "channelId", "webhooks", [s] { return s->webhooks; }, true);
   routes.managerPost("/webhooks/create", [s](const Body& b) {
@@ -227,51 +177,7 @@ void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
   });
 }
 
-void installSettings(Routes& routes) {
-  // Guild ids travel as "guildId" or "guild" depending on the setting.
-  for (const char* path : {"/guilds/description", "/guilds/images", "/guilds/vanity",
-                           "/guilds/invites/create"}) {
-    routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guildId") == kGuild ? ok() : unknownGuild(); });
-  }
-  for (const char* path : {"/guilds/public", "/guilds/rules", "/guilds/screening/accept"}) {
-    routes.post(QLatin1String(path), [](const Body& b) { return bodyText(b, "guild") == kGuild ? ok() : unknownGuild(); });
-  }
-  routes.post("/guilds/invites/revoke", [](const Body&) { return ok(); });
-}
-
-void installAssets(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  struct Kind {
-    const char* base;
-    const char* key;
-    QJsonArray AdminState::*list;
-    bool numericId;
-  };
-  for (const Kind& k : {Kind{"/guilds/emojis", "emojis", &AdminState::emojis, true},
-                        Kind{"/guilds/stickers", "stickers", &AdminState::stickers, false},
-                        Kind{"/guilds/soundboard", "sounds", &AdminState::sounds, false}}) {
-    const QString base = QLatin1String(k.base);
-    auto list = k.list;
-    routes.guildList(base, "guild", QLatin1String(k.key), [s, list] { return (*s).*list; });
-    routes.post(base + "/create", [s, list, numeric = k.numericId](const Body& b) {
-      if (bodyText(b, "guild") != kGuild) return unknownGuild();
-      const qint64 id = s->takeId();
-      ((*s).*list).append(QJsonObject{{"id", numeric ? QJsonValue(id) : QJsonValue(QString::number(id))},
-                                      {"name", b.value("name")}, {"url", b.value("url")}});
-      return ok();
-    });
-    routes.post(base + "/delete", [s, list](const Body& b) { return removeById((*s).*list, b.value("id")) ? ok() : notFound(); });
-  }
-}
-
 void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
-  routes.guildList("/guilds/automod", "guildId", "rules", [s] { return s->rules; });
-  routes.post("/guilds/automod/add", [s](const Body& b) {
-    if (bodyText(b, "guildId") != kGuild) return unknownGuild();
-    s->rules.append(QJsonObject{{"id", s->takeId()}, {"keyword", b.value("keyword")}});
-    s->log("automod_add", bodyText(b, "keyword"));
-    return ok();
-  });
-  routes.post("/guilds/automod/remove", [s](const Body& b) { return removeById(s->rules, b.value("id")) ? ok() : notFound(); });
   routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; }, true);
   routes.post("/reports", [](const Body& b) {
     return bodyText(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
@@ -341,16 +247,7 @@ void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   auto state = std::make_shared<AdminState>();
   Routes routes(service);
   installChannels(routes, state);
-  installRoles(routes, state);
   installWebhooks(routes, state);
-  installSettings(routes);
-  installAssets(routes, state);
-  DemoVoiceRooms::of(service).setSoundLookup([state](const QString& id) {
-    for (const QJsonValue& v : state->sounds) {
-      if (v.toObject().value("id").toString() == id) return v.toObject().value("url").toString();
-    }
-    return QString();
-  });
   installModeration(routes, service, state);
   installEvents(routes, service, state);
 }

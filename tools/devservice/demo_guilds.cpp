@@ -57,8 +57,17 @@ DemoGuild demoGuild(const QString& me, const QString& second) {
       {"deniz", "member", "", "", "", "", 0},
   };
   g.overwrites.insert("c-news", QJsonArray{QJsonObject{{"targetType", "everyone"}, {"targetId", ""}, {"allow", 512}, {"deny", 32}}});
+  g.emojis = QJsonArray{QJsonObject{{"id", 1}, {"name", "kervan"}, {"url", "/files/emoji/kervan.png"}}};
+  g.stickers = QJsonArray{QJsonObject{{"id", "st-1"}, {"name", "selam"}, {"url", "/files/stickers/selam.png"}}};
+  g.sounds = QJsonArray{QJsonObject{{"id", "snd-1"}, {"name", "alkış"}, {"url", "/files/sounds/alkis.wav"}, {"emoji", "👏"}}};
   g.inviteCode = "DEMO2026";
   g.inviteUses = 3;
+  g.roles = QJsonArray{
+      QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+      QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}, {"hoist", false}},
+      QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"color", ""}, {"permissions", 0}, {"hoist", false}},
+  };
+  g.automod = QJsonArray{QJsonObject{{"id", 1}, {"keyword", "spam"}}};
   g.boostCount = 2;
   return g;
 }
@@ -83,6 +92,9 @@ QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMemb
   for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
   o.insert("inviteCode", g.inviteCode);
   o.insert("myRole", me.role);
+  // The managers wrote the rules; everyone else agrees once per account.
+  o.insert("screeningPending", g.info.value("screeningEnabled").toBool() && me.role == "member" &&
+                                   !g.screeningAccepted.contains(me.username));
   o.insert("boosted", g.boosted);
   o.insert("boostCount", g.boostCount);
   o.insert("boostLevel", g.boostCount >= 2 ? 1 : 0);
@@ -236,14 +248,6 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
                return FakeReply::json(QJsonObject{
                    {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
              }));
-
-  service.on(
-      "GET", "/guilds/invites", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
-        if (!canManage(me)) return forbidden();
-        return FakeReply::json(QJsonObject{
-            {"invites", QJsonArray{QJsonObject{
-                            {"code", g.inviteCode}, {"expiresAt", ""}, {"maxUses", 0}, {"uses", g.inviteUses}}}}});
-      }));
 
   service.on("GET", "/guilds/bans", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
                if (!canManage(me)) return forbidden();
@@ -434,6 +438,8 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
              }));
 
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildSettingsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildRoleRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
   installGuildStatsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.

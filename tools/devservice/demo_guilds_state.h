@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,12 +35,20 @@ struct DemoGuild {
   bool boosted = false;
   int boostCount = 0;
   QJsonObject overwrites;  // channel id -> its overwrites
+  QJsonArray emojis;
+  QJsonArray stickers;
+  QJsonArray sounds;
+  QStringList screeningAccepted;  // who agreed to the rules
+  QJsonArray roles;        // in the guild's order
+  QJsonArray invites;      // made by managers, beside the guild's own code
+  QJsonArray automod;      // banned words: {id, keyword}
 };
 
 struct DemoState {
   QString me;  // the caller of the request being answered
   QList<DemoGuild> guilds;
   int created = 0;
+  qint64 nextId = 100;  // roles and banned words
 
   DemoGuild* find(const QString& id) {
     for (auto& g : guilds)
@@ -47,8 +56,11 @@ struct DemoState {
     return nullptr;
   }
   DemoGuild* byInvite(const QString& code) {
-    for (auto& g : guilds)
-      if (g.inviteCode == code) return &g;
+    for (auto& g : guilds) {
+      if (!code.isEmpty() && g.inviteCode == code) return &g;
+      for (const QJsonValue& i : g.invites)
+        if (i.toObject().value("code").toString() == code) return &g;
+    }
     return nullptr;
   }
   static DemoMember* member(DemoGuild& g, const QString& username) {
@@ -66,6 +78,12 @@ struct GuildChannelRoutesContext {
   std::function<void(const DemoGuild&)> announce;
 };
 void installGuildChannelRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+// The guild's settings and assets, stored with the same list.
+void installGuildSettingsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+
+// The roles, invites and banned words of a guild: managers only, and each
+// write tells the guild's members.
+void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 // The experience board, its level roles and the statistics, on the same state.
 void installGuildStatsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 

@@ -1,8 +1,11 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/audit_log_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/bans_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
 #include "features/guilds/guilds_providers.h"
@@ -21,12 +24,13 @@ Guild settingsGuildFor(const QString& id) {
   return Guild(id);
 }
 
-// A guild's administration list as a page of its own ("/guild/:id/...").
-template <typename Page>
+// An administration list on a route of its own: a full page with its title
+// bar, for the path's guild id (empty when the path has none).
+template <typename ListPage>
 void addAdminListRoute(const FeaturePages& pages, RouteId id) {
-  pages.add(id, [id, back = pages.back(), standIn = pages.standIn()](const RouteMatch& match) -> QWidget* {
+  pages.add(id, [back = pages.back(), standIn = pages.standIn(), id](const RouteMatch& match) -> QWidget* {
     if (!hasAppContainer()) return standIn(id);
-    auto* page = new Page(match.param(QStringLiteral("id")), false, appContainer());
+    auto* page = new ListPage(match.param(QStringLiteral("id")), false, appContainer());
     QObject::connect(page, &AdminListPage::backRequested, page, back);
     return page;
   });
@@ -44,6 +48,9 @@ void registerGuildSettingsPages(const FeaturePages& pages) {
               QObject::connect(page, &ServerSettingsPage::backRequested, page, back);
               return page;
             });
+  addAdminListRoute<InvitesPage>(pages, RouteId::GuildInvites);
+  addAdminListRoute<RolesPage>(pages, RouteId::GuildRoles);
+  addAdminListRoute<AutomodPage>(pages, RouteId::GuildAutomod);
   addAdminListRoute<EventsPage>(pages, RouteId::GuildEvents);
   addAdminListRoute<WebhooksPage>(pages, RouteId::GuildWebhooks);
   addAdminListRoute<AuditLogPage>(pages, RouteId::GuildAudit);

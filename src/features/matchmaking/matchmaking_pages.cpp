@@ -4,6 +4,7 @@
 #include "features/activities/domain/game_keys.h"
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/board_game_page.h"
+#include "features/activities/presentation/voice_activity_area.h"
 #include "features/friends/presentation/pages/friend_game_invite.h"
 #include "features/matchmaking/matchmaking_providers.h"
 #include "features/matchmaking/presentation/game_invite.h"
@@ -15,12 +16,13 @@ namespace tavrune {
 
 void registerMatchmakingPages(const FeaturePages& pages) {
   // Where matches meet the rest of the client: a channel's global match
-  // card, the match voice buttons in the game bars, and the friend row's
-  // invite to a game.
+  // card and the picker's choice to start one, the match voice buttons in
+  // the game bars, and the friend row's invite to a game.
   registerActivityCard(QStringLiteral("global match"),
                        [](const QString& key, VoiceSession& session, const QString&, QWidget* parent) -> QWidget* {
                          return isGlobalGameKey(key) ? new GlobalEntryPanel(key, session, parent) : nullptr;
                        });
+  setPickedGameLaunch(&launchPickedGame);
   registerGameBarPart(QStringLiteral("match voice"), [](VoiceSession& session, const QString&, QWidget* parent) {
     return matchVoiceButton(session, parent);
   });

@@ -6,6 +6,9 @@
 #include "features/profile/presentation/profile_dialog.h"
 #include "features/shell/presentation/pages/channel_panel.h"
 #include "features/shell/presentation/pages/channel_pane.h"
+#include "shared/game_ui/stand_alone_game_frame.h"
+#include "shared/responsive/responsive_context.h"
+#include "features/voice/presentation/overlay/game_voice_overlay.h"
 #include "features/voice/presentation/pages/voice_channel_page.h"
 #include "features/voice/presentation/pages/voice_room_page.h"
 #include "features/voice/presentation/views/voice_bar.h"
@@ -13,7 +16,8 @@
 namespace tavrune {
 
 // The voice channel page of the channel pane, with its way back to the guild
-// and the profile card, and the voice bar of the channel panel.
+// and the profile card, the voice bar of the channel panel, and the voice
+// room around a match's game page.
 void registerVoicePages(const FeaturePages& pages) {
   setVoicePageFactory([go = pages.go(), push = pages.push(), signedIn = pages.session()](const VoicePageArgs& args,
                                                                                           QWidget* parent) -> QWidget* {
@@ -45,6 +49,14 @@ void registerVoicePages(const FeaturePages& pages) {
     auto* bar = new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
     QObject::connect(bar, &VoiceBar::pushRequested, bar, push);
     return bar;
+  });
+  // A match's game page, shown on its own, has the voice room around it.
+  setStandAloneGameFrame([signedIn = pages.session()](VoiceSession& session, QWidget* game, QWidget* context) -> QWidget* {
+    GameVoiceOverlay::Params params;
+    params.sessionToken = signedIn.token();
+    params.gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    params.compact = ResponsiveContext(context).isCompact();
+    return new GameVoiceOverlay(session, game, std::move(params));
   });
   // The room no frame holds (a call's), or opened from above another page.
   pages.add(RouteId::VoiceRoom, [signedIn = pages.session(), push = pages.push(),

@@ -55,7 +55,8 @@ GameChallengeLobby::GameChallengeLobby(GameChallengeLobbyArgs args, QWidget* par
   column->addWidget(title);
   auto* subtitle = lobbyText(args_.subtitle, 13, false, columnHost);
   subtitle->setAlignment(Qt::AlignCenter);
-  subtitle->setStyleSheet(QStringLiteral("color:palette(placeholder-text);"));
+  // The lobby stands on the always-dark game page, in the light theme too.
+  subtitle->setStyleSheet(QStringLiteral("color:rgba(255,255,255,138);"));
   column->addWidget(subtitle);
   if (QWidget* card = challengeCard(columnHost)) column->addWidget(card);
   column->addWidget(roomCard(columnHost));

@@ -6,7 +6,8 @@
 
 namespace tavrune {
 
-CenteredFlowLayout::CenteredFlowLayout(int spacing, QWidget* parent) : QLayout(parent), gap_(spacing) {
+CenteredFlowLayout::CenteredFlowLayout(int spacing, QWidget* parent, bool centred)
+    : QLayout(parent), gap_(spacing), centred_(centred) {
   setContentsMargins(0, 0, 0, 0);
 }
 
@@ -69,7 +70,8 @@ int CenteredFlowLayout::arrange(const QRect& rect, bool apply) const {
       ++end;
     }
     if (apply) {
-      int x = area.x() + std::max(0, (area.width() - rowWidth) / 2);
+      const int slack = std::max(0, area.width() - rowWidth);
+      int x = area.x() + (centred_ ? slack / 2 : (rtl ? slack : 0));
       for (qsizetype k = i; k < end; ++k) {
         const qsizetype index = rtl ? end - 1 - (k - i) : k;
         const QSize s = shown[index]->sizeHint();

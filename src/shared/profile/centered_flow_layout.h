@@ -5,10 +5,11 @@
 
 namespace tavrune {
 
-// Lays items out in rows that wrap at the available width, each row centred.
+// Lays items out in rows that wrap at the available width, each row centred,
+// or from the leading edge when `centred` is false.
 class CenteredFlowLayout : public QLayout {
  public:
-  CenteredFlowLayout(int spacing, QWidget* parent = nullptr);
+  CenteredFlowLayout(int spacing, QWidget* parent = nullptr, bool centred = true);
   ~CenteredFlowLayout() override;
 
   void addItem(QLayoutItem* item) override;
@@ -27,6 +28,7 @@ class CenteredFlowLayout : public QLayout {
 
   QList<QLayoutItem*> items_;
   int gap_;
+  bool centred_;
 };
 
 }  // namespace tavrune

@@ -7,7 +7,11 @@
 #include "shared/uploads/upload_bytes.h"
 #include "shared/widgets/snack_bar.h"
 
+#include "core/app_kernel/l10n.h"
+
+#include <QBuffer>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QPointer>
 
 
@@ -20,13 +24,22 @@ UploadFilePicker& testPicker() {
   return picker;
 }
 
-QCoro::Task<QString> systemPicker(QWidget* context) {
+QCoro::Task<QString> systemPicker(QWidget* context, QString nameFilter) {
   auto* dialog = new QFileDialog(context ? context->window() : nullptr);
   dialog->setFileMode(QFileDialog::ExistingFile);
+  if (!nameFilter.isEmpty()) dialog->setNameFilter(nameFilter);
   auto picked = std::make_shared<QString>();
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked](const QString& path) { *picked = path; });
   co_await awaitDialog(dialog);
   co_return *picked;
+}
+
+bool readableImage(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return !reader.read().isNull();
 }
 
 }  // namespace
@@ -37,7 +50,7 @@ QCoro::Task<std::optional<QString>> pickAndUpload(QWidget* context, QString toke
   QPointer<QWidget> owner(context);
   // Chosen before the wait: GCC 12 destroys a task picked by ?: inside
   // co_await twice.
-  QCoro::Task<QString> picking = testPicker() ? testPicker()(context) : systemPicker(context);
+  QCoro::Task<QString> picking = testPicker() ? testPicker()(context) : systemPicker(context, QString());
   const QString path = co_await std::move(picking);
   if (path.isEmpty()) co_return std::nullopt;
 
@@ -50,6 +63,10 @@ QCoro::Task<std::optional<QString>> pickAndUpload(QWidget* context, QString toke
     co_return std::nullopt;
   }
   if (file.status != UploadFile::Status::Ok || file.bytes.isEmpty()) co_return std::nullopt;
+  if (options.imageOnly && !readableImage(file.bytes)) {
+    if (owner) showSnack(owner, t(QStringLiteral("upload_failed")));
+    co_return std::nullopt;
+  }
 
   if (options.cropAspect) {
     if (!owner) co_return std::nullopt;
@@ -60,6 +77,13 @@ QCoro::Task<std::optional<QString>> pickAndUpload(QWidget* context, QString toke
     file.name = QStringLiteral("crop.png");
   }
   co_return co_await uploadBytes(owner, token, file.bytes, file.name);
+}
+
+QCoro::Task<std::optional<UploadFile>> pickUploadFile(QWidget* context, QString nameFilter, qint64 maxBytes) {
+  QCoro::Task<QString> picking = testPicker() ? testPicker()(context) : systemPicker(context, nameFilter);
+  const QString path = co_await std::move(picking);
+  if (path.isEmpty()) co_return std::nullopt;
+  co_return readUploadFile(path, maxBytes);
 }
 
 }  // namespace tavrune

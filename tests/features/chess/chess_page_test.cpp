@@ -7,6 +7,8 @@
 #include "features/chess/presentation/chess_board_view.h"
 #include "features/chess/presentation/chess_page.h"
 #include "features/chess/presentation/controllers/chess_controller.h"
+#include "features/replays/presentation/replay_share_button.h"
+#include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/board_rooms.h"
@@ -16,6 +18,8 @@
 #include "support/voice_session_as.h"
 
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -191,6 +195,64 @@ TEST_F(ChessPageTest, TheErrorViewClosesTheSlotGame) {
   EXPECT_TRUE(page.isNull());
 }
 
+// The side to move in check reads "game_check" beside the status; a player's
+// end view offers the replay for "chess".
+TEST_F(ChessPageTest, TheCheckLabelAndAPlayersReplayShare) {
+  seat();
+  const auto play = [&](ChessController& who, int from, int to) {
+    const int revision = page->controller().stateRevision();
+    who.move(from, to);
+    ASSERT_TRUE(spinUntil([&] { return page->controller().stateRevision() > revision; }));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  play(page->controller(), 52, 36);  // e4
+  play(*bob, 13, 21);                // f6
+  EXPECT_EQ(page->findChild<QLabel*>("chessCheck"), nullptr);
+  play(page->controller(), 59, 31);  // Qh5+
+  auto* check = page->findChild<QLabel*>("chessCheck");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->text(), L10n::t(QStringLiteral("game_check")));
+  bob->restart();  // resigns
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }));
+  QApplication::processEvents();
+  auto* share = page->findChild<ReplayShareButton*>();
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->game(), "chess");
+}
+
+// Alice watches Bob and Cid: the end reads the winner, with no replay to
+// share; a phase the page does not know shows the lobby.
+TEST_F(ChessPageTest, AWatchersEndReadsTheWinnerAndAnUnknownPhaseTheLobby) {
+  openPage();
+  bob = std::make_unique<ChessController>(*bobVoice, kChessPageRoom,
+                                          []() -> std::optional<QString> { return QStringLiteral("tok-b"); });
+  bob->start();
+  auto cidVoice = testing::voiceSessionAs(service, QStringLiteral("cid"));
+  ChessController cid(*cidVoice, kChessPageRoom, []() -> std::optional<QString> { return QStringLiteral("tok-c"); });
+  cid.start();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 3; }));
+  bob->challenge(QStringLiteral("cid"));
+  ASSERT_TRUE(spinUntil([&] { return cid.incomingChallenge(); }));
+  cid.accept();
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  bob->restart();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }));
+  QApplication::processEvents();
+  EXPECT_EQ(page->findChild<QLabel*>("boardGameResult")->text(), L10n::t(QStringLiteral("game_winner")) + ": cid");
+  EXPECT_EQ(page->findChild<ReplayShareButton*>(), nullptr) << "a watcher shares nothing";
+
+  const QJsonObject odd{{"t", "state"}, {"phase", "intermission"}, {"joined", QJsonArray{"alice", "bob", "cid"}}};
+  ASSERT_TRUE(server.sendText(QString::fromUtf8(QJsonDocument(odd).toJson()), 1));
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().phase == QLatin1String("intermission"); }));
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  auto* lobby = page->findChild<GameChallengeLobby*>();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->isVisibleTo(page));
+  EXPECT_EQ(page->findChild<QLabel*>("boardGameResult"), nullptr);
+}
+
 TEST_F(ChessPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   QStringList paths = testing::saveShots({QStringLiteral("chess_lobby"),
@@ -217,9 +279,9 @@ TEST_F(ChessPageTest, Shots) {
   ASSERT_TRUE(spinUntil([&] { return bob->state().phase == QLatin1String("end"); }));
   paths += testing::saveShots({QStringLiteral("chess_end"),
                                [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
-                               {QSize(820, 560)},
+                               {QSize(820, 560), QSize(1400, 900)},
                                [&] { spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }); }});
-  testing::expectShots(paths, 4);
+  testing::expectShots(paths, 5);
 }
 
 }  // namespace

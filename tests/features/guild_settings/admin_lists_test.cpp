@@ -367,7 +367,14 @@ TEST_F(AdminListsTest, TheSettingsPageEmbedsTheListsWithoutTheirTitleBars) {
   page.reset(registry.buildPage(router->current()));
   auto* settings = qobject_cast<ServerSettingsPage*>(page.get());
   ASSERT_NE(settings, nullptr);
-  for (const char* name : {"events_page", "webhooks_page", "audit_log_page", "bans_page"}) {
+  page->resize(820, 560);
+  page->show();
+  const QList<QPair<const char*, const char*>> lists{
+      {"events", "events_page"}, {"webhooks2", "webhooks_page"}, {"audit_log2", "audit_log_page"}, {"ban", "bans_page"}};
+  for (const auto& [key, name] : lists) {
+    // Each is built on its category's first opening.
+    settings->categories()->select(int(settings->categoryKeys().indexOf(key)));
+    QApplication::processEvents();
     auto* list = page->findChild<AdminListPage*>(name);
     ASSERT_NE(list, nullptr) << name;
     EXPECT_TRUE(list->embedded());

@@ -1,5 +1,6 @@
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 
+#include "features/guild_settings/presentation/pages/guild_admin_pages/admin_list_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 
 #include "app/page_builders.h"
@@ -15,9 +16,13 @@
 #include "features/shell/presentation/controllers/shell_ports.h"
 #include "features/shell/shell_providers.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/settings_sidebar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -153,11 +158,11 @@ TEST_F(ServerSettingsPageTest, EachRoleSeesItsCategoriesOpeningOnTheFirst) {
     QStringList keys;
   };
   const QList<Case> cases{
-      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
-      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
-      {"member", "member", "/guild/g1/settings", {"events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"member", "member", "/guild/g1/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
       // A guild the list does not hold opens as its id alone, with no role.
-      {"unknown guild", "owner", "/guild/g9/settings", {"events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"unknown guild", "owner", "/guild/g9/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -470,6 +475,101 @@ TEST_F(ServerSettingsPageTest, TheSearchShowsFromSixMembersAndHidesLoadMore) {
   EXPECT_TRUE(more->isVisibleTo(settings));
 }
 
+TEST_F(ServerSettingsPageTest, EmbeddedListsStartOnFirstOpeningAndHaveRoutesOfTheirOwn) {
+  service.on("GET", "/guilds/roles", FakeReply::json(QJsonObject{{"roles", QJsonArray{}}}));
+  service.on("GET", "/guilds/invites", FakeReply::json(QJsonObject{{"invites", QJsonArray{}}}));
+  service.on("GET", "/guilds/automod", FakeReply::json(QJsonObject{{"rules", QJsonArray{}}}));
+  ServerSettingsPage* settings = shown("owner");
+  for (const char* path : {"/guilds/roles", "/guilds/invites", "/guilds/automod"}) EXPECT_EQ(service.count("GET", path), 0) << path;
+
+  const struct {
+    const char* key;
+    const char* path;
+    const char* page;
+  } lists[] = {{"roles", "/guilds/roles", "roles_page"},
+               {"invite_links", "/guilds/invites", "invites_page"},
+               {"AutoMod", "/guilds/automod", "automod_page"}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.key);
+    settings->categories()->select(int(settings->categoryKeys().indexOf(l.key)));
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", l.path) == 1; }));
+    auto* list = settings->findChild<AdminListPage*>(l.page);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->embedded());
+    EXPECT_EQ(list->findChild<QWidget*>("page_app_bar"), nullptr);
+    EXPECT_EQ(list->guildId(), "g1");
+  }
+  // Opening a category again keeps its page: nothing is read again.
+  settings->categories()->select(int(settings->categoryKeys().indexOf("members")));
+  settings->categories()->select(int(settings->categoryKeys().indexOf("roles")));
+  QApplication::processEvents();
+  EXPECT_EQ(service.count("GET", "/guilds/roles"), 1);
+
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.page);
+    router->push(QStringLiteral("/guild/g%201/") + (QLatin1String(l.key) == "invite_links" ? "invites" : QString::fromLatin1(l.key).toLower()));
+    QApplication::processEvents();
+    std::unique_ptr<QWidget> routed(registry.buildPage(router->current()));
+    auto* list = qobject_cast<AdminListPage*>(routed.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), l.page);
+    EXPECT_FALSE(list->embedded());
+    EXPECT_EQ(list->guildId(), "g 1");
+    EXPECT_NE(list->findChild<QWidget*>("page_app_bar"), nullptr);
+  }
+}
+
+// Ten thousand members open, scroll and filter within a frame: rows are
+// built only as the view nears them.
+TEST_F(ServerSettingsPageTest, TenThousandMembersScrollAndFilterWithinAFrame) {
+  QJsonArray many;
+  for (int i = 0; i < 10000; ++i) {
+    many.append(settingsMember(QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8().constData(), "member",
+                               i % 7 == 0 ? "Kervan" : ""));
+  }
+  ServerSettingsPage* settings = shown("owner", many);
+  ASSERT_EQ(settings->loadedMembers().size(), 10000);
+  auto* list = settings->findChild<LazyRowList*>("srv_member_list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 10000);
+  EXPECT_LE(list->built(), 3 * LazyRowList::kBatch);
+
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = list; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(scroll, nullptr);
+  // Each step to the end builds the next batch. The typical step counts (a
+  // busy machine may stall any one of them).
+  QList<qint64> steps;
+  QElapsedTimer clock;
+  for (int step = 0; step < 30; ++step) {
+    const int before = list->built();
+    clock.start();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    if (list->built() > before) steps << clock.elapsed();
+  }
+  EXPECT_GT(list->built(), 10 * LazyRowList::kBatch);
+  ASSERT_GE(steps.size(), 8);
+  std::sort(steps.begin(), steps.end());
+  EXPECT_LT(steps.at(steps.size() / 2), 16);
+
+  auto* search = settings->findChild<QLineEdit*>("srv_member_search");
+  ASSERT_TRUE(search && search->isVisible());
+  qint64 fastest = std::numeric_limits<qint64>::max();
+  for (const char* text : {"kervan", "user0999", "nobody", "user1", "kerv"}) {
+    clock.start();
+    search->setText(text);
+    fastest = std::min(fastest, clock.elapsed());
+  }
+  EXPECT_LT(fastest, 16);
+  search->setText("user09999");
+  QApplication::processEvents();
+  EXPECT_EQ(memberTitles(), QStringList{"user09999"});
+  search->setText("kervan");
+  QApplication::processEvents();
+  EXPECT_EQ(settings->findChild<LazyRowList*>("srv_member_list")->count(), 1429);
+}
+
 TEST_F(ServerSettingsPageTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   guildAs("owner");
@@ -477,14 +577,23 @@ TEST_F(ServerSettingsPageTest, Shots) {
              FakeReply::json(QJsonObject{{"members", QJsonArray{settingsMember("ann", "owner"),
                                                                 settingsMember("bob", "admin", "Bobby"),
                                                                 settingsMember("cem", "member")}}}));
-  for (const int category : {0, 1, 2, 4}) {
+  service.on("GET", "/guilds/roles",
+             FakeReply::json(QJsonObject{{"roles", QJsonArray{QJsonObject{{"id", 1}, {"name", "Yönetici"}, {"color", "#ED4245"}, {"permissions", 511}, {"hoist", true}},
+                                                             QJsonObject{{"id", 2}, {"name", "Moderatör"}, {"color", "#57F287"}, {"permissions", 78}},
+                                                             QJsonObject{{"id", 3}, {"name", "Oyuncu"}, {"permissions", 0}}}}}));
+  service.on("GET", "/guilds/invites",
+             FakeReply::json(QJsonObject{{"invites", QJsonArray{QJsonObject{{"code", "kervan"}, {"uses", 3}},
+                                                                QJsonObject{{"code", "x7Yq2"}, {"maxUses", 10}, {"uses", 1}, {"expiresAt", "2026-07-01T00:00:00Z"}}}}}));
+  service.on("GET", "/guilds/automod",
+             FakeReply::json(QJsonObject{{"rules", QJsonArray{QJsonObject{{"id", 1}, {"keyword", "spam"}}, QJsonObject{{"id", 2}, {"keyword", "reklam"}}}}}));
+  for (const char* key : {"srv_overview", "rules_screening", "invite_links", "roles", "AutoMod", "nickname", "members"}) {
     ServerSettingsPage* shown = nullptr;
-    expectShots(saveShots({QStringLiteral("server_settings_%1").arg(category),
+    expectShots(saveShots({QStringLiteral("server_settings_%1").arg(QLatin1String(key)),
                            [&](QWidget* host) {
                              router->push("/guild/g1/settings");
                              auto* settings = qobject_cast<ServerSettingsPage*>(registry.buildPage(router->current()));
                              settings->setParent(host);
-                             settings->categories()->select(category);
+                             settings->categories()->select(int(settings->categoryKeys().indexOf(QLatin1String(key))));
                              shown = settings;
                              return settings;
                            },

@@ -72,7 +72,7 @@ TEST_F(GameInviteTest, APromptLapsesAtItsTimeAndSendsNothing) {
 
 TEST_F(GameInviteTest, PastUnknownOrSecondInvitesShowNothing) {
   prompt(invite(clock->nowMs()));
-  prompt(invite(0, "poker"));  // no page here
+  prompt(invite(0, "caravan"));  // no page here
   prompt(invite(0, "Chess"));
   prompt(QJsonObject{{"from", "bob"}, {"game", "chess"}});
   QApplication::processEvents();
@@ -103,7 +103,7 @@ TEST_F(GameInviteTest, AcceptJoinsTheMatchAndItsLeaveEndsTheInvite) {
   ASSERT_TRUE(answerMmDialog("gameInviteDialog", 1));
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
   EXPECT_EQ(service.last("POST", "/matchmaking/join")->jsonObject(), QJsonObject({{"matchId", "7"}}));
-  auto* page = qobject_cast<BoardGamePage*>(layer()->content());
+  auto* page = layerPage<BoardGamePage>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->channel(), "mm:7");
   // Still handling this one while its match is played.
@@ -145,11 +145,13 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   for (auto* b : picker->findChildren<QPushButton*>()) {
     if (b->objectName().startsWith("gamePick_")) offered << b->objectName().mid(9);
   }
-  EXPECT_EQ(offered, QStringList({"tictactoe", "connect4", "chess"}));
+  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "soncard", "tictactoe",
+                                  "connect4", "checkers", "chess", "backgammon"}));
   picker->findChild<QPushButton*>("gamePick_tictactoe")->click();
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
   EXPECT_EQ(service.last("POST", "/matchmaking/invite")->jsonObject(), QJsonObject({{"game", "tictactoe"}, {"friend", "bob"}}));
-  EXPECT_EQ(qobject_cast<BoardGamePage*>(layer()->content())->channel(), "mm:9");
+  ASSERT_NE(layerPage<BoardGamePage>(), nullptr);
+  EXPECT_EQ(layerPage<BoardGamePage>()->channel(), "mm:9");
   layer()->close();
   EXPECT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 1; }));
 }

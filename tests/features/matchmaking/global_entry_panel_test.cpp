@@ -45,7 +45,8 @@ TEST_F(GlobalEntryPanelTest, TheKeyDecidesTitleAndJoin) {
   const Case cases[] = {
       {"global:chess:mm:3", globe + prefix + L10n::t("game_chess"), true},
       {"global:chess", globe + prefix + L10n::t("game_chess"), false},
-      {"global:poker:mm:3", globe + prefix + L10n::t("pk_title"), false},  // no page here
+      {"global:poker:mm:3", globe + prefix + L10n::t("pk_title"), true},
+      {"global:caravan:mm:3", globe + prefix + L10n::t("cv_title"), false},  // no page here
       {"global:nogame:mm:3", globe + L10n::t("mm_title"), false},
   };
   for (const Case& c : cases) {
@@ -70,7 +71,8 @@ TEST_F(GlobalEntryPanelTest, OneJoinKeepingTheChannelVoiceThenOneLeave) {
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
   EXPECT_EQ(service.count("POST", "/matchmaking/join"), 1);
   EXPECT_EQ(service.last("POST", "/matchmaking/join")->jsonObject(), QJsonObject({{"matchId", "3"}}));
-  EXPECT_EQ(qobject_cast<BoardGamePage*>(layer()->content())->channel(), "mm:3");
+  ASSERT_NE(layerPage<BoardGamePage>(), nullptr);
+  EXPECT_EQ(layerPage<BoardGamePage>()->channel(), "mm:3");
   EXPECT_FALSE(VoiceSession::instance().inMatch());
   layer()->close();
   ASSERT_TRUE(spinUntil([&] { return !panel->busy(); }));

@@ -38,6 +38,7 @@ class MatchmakingPageTest : public MmTestEnv {
                                                                  {"connect4", QJsonObject{{"min", 2}, {"max", 4.7}}},
                                                                  {"tictactoe", QJsonObject{}},
                                                                  {"poker", QJsonObject{{"min", 2}, {"max", 8}}},
+                                                                 {"caravan", QJsonObject{{"min", 4}, {"max", 10}}},
                                                                  {"nogame", QJsonObject{{"min", 2}, {"max", 2}}}}}}));
   }
   ~MatchmakingPageTest() override { delete page; }
@@ -69,8 +70,8 @@ class MatchmakingPageTest : public MmTestEnv {
 TEST_F(MatchmakingPageTest, TilesFollowTheCatalogueForGamesWithAPage) {
   EXPECT_TRUE(routeOffered(appShellPorts(), "/play"));
   ASSERT_NE(open(), nullptr);
-  // Catalogue order; poker has no page here, "nogame" is no catalogue game.
-  EXPECT_EQ(page->shownGames(), QStringList({"tictactoe", "connect4", "chess"}));
+  // Catalogue order; caravan has no page here, "nogame" is no catalogue game.
+  EXPECT_EQ(page->shownGames(), QStringList({"poker", "tictactoe", "connect4", "chess"}));
   const QString players = L10n::t("mm_players");
   EXPECT_EQ(tileLine("tictactoe"), "2 " + players);
   EXPECT_EQ(tileLine("connect4"), QString("2") + QChar(0x2013) + "4 " + players);
@@ -117,7 +118,7 @@ TEST_F(MatchmakingPageTest, TheResumeCardNeedsAMadeMatchWithEverythingToEnterIt)
       {"matched", mmCredentials("chess"), 200, true},
       {"queued", queued, 200, false},
       {"no url", noUrl, 200, false},
-      {"game without a page", mmCredentials("poker"), 200, false},
+      {"game without a page", mmCredentials("caravan"), 200, false},
       {"refused", mmCredentials("chess"), 500, false},
   };
   for (const Case& c : cases) {
@@ -160,7 +161,7 @@ TEST_F(MatchmakingPageTest, PlayAsksTheNoticeOnceQueuesEntersTheMatchAndLeavesOn
   EXPECT_EQ(page->searchingKey(), "chess");
   EXPECT_FALSE(playButton("tictactoe")->isEnabled());
   // The match page over everything, in the match's room and voice.
-  auto* game = qobject_cast<BoardGamePage*>(layer()->content());
+  auto* game = layerPage<BoardGamePage>();
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->channel(), "mm:7");
   EXPECT_TRUE(VoiceSession::instance().inMatch());

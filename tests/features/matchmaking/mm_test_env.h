@@ -6,6 +6,7 @@
 #include "core/session/session_notifier.h"
 #include "core/voice_session/voice_session.h"
 #include "features/shell/home_shell_env.h"
+#include "features/voice/presentation/overlay/game_voice_overlay.h"
 #include "shared/widgets/full_screen_layer.h"
 
 #include <QApplication>
@@ -73,6 +74,17 @@ class MmTestEnv : public HomeShellEnv {
       if (l->isVisible()) return l;
     }
     return nullptr;
+  }
+
+  // The voice overlay the open match layer shows, and the game page in it.
+  GameVoiceOverlay* layerOverlay() const {
+    FullScreenLayer* open = layer();
+    return open ? qobject_cast<GameVoiceOverlay*>(open->content()) : nullptr;
+  }
+  template <typename Page>
+  Page* layerPage() const {
+    GameVoiceOverlay* overlay = layerOverlay();
+    return overlay ? qobject_cast<Page*>(overlay->game()) : nullptr;
   }
 
   PageRegistry registry;

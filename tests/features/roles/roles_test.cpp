@@ -58,9 +58,13 @@ TEST(PermissionBitsTest, RoleSetsHoldOnlyTheNineRoleBits) {
   EXPECT_EQ(kRolePermissions.front().bit, 1);
   EXPECT_EQ(kRolePermissions.back().bit, 256);
 
-  // View channel belongs to overwrites: the role editor drops it on save.
-  EXPECT_EQ(roleEditorPermissions(kViewChannelPermission + 1), 1);
-  EXPECT_EQ(roleEditorPermissions(1024 + 4 + 8), 12);
+  // The editor changes only the bits it shows: stored bits outside the
+  // table (view channel, anything newer) survive a save.
+  const struct {
+    qint64 stored, ticked, saved;
+  } masks[] = {{0, 1 + 256, 257}, {1024 | 12, 12 | 1, 1037}, {kViewChannelPermission + 1, 0, 512},
+               {511, 0, 0}, {0, 0, 0}, {2048 | 4, 8, 2048 | 8}};
+  for (const auto& m : masks) EXPECT_EQ(roleEditorMask(m.stored, m.ticked), m.saved) << m.stored << " " << m.ticked;
 
   const QString lang = L10n::lang();
   L10n::restoreLang("en");

@@ -7,6 +7,8 @@
 #include "shared/view_shots.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 

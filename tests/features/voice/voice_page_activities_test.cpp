@@ -240,7 +240,10 @@ TEST_F(VoicePageActivitiesTest, ASoundPlaysHereAtOnceAndIsAskedOfTheRoom) {
   }
   EXPECT_EQ(heard, QStringList({ServerConfig::filesBase() + "/files/sounds/clap.wav", "https://cdn.test/horn.wav"}));
   EXPECT_TRUE(spinUntil([&] { return requestedSounds(service).size() == 3; }));
-  EXPECT_EQ(requestedSounds(service), QStringList({"vc1/s1", "vc1/s2", "vc1/s3"}));
+  // Three requests in flight at once may reach the service in any order.
+  QStringList asked = requestedSounds(service);
+  asked.sort();
+  EXPECT_EQ(asked, QStringList({"vc1/s1", "vc1/s2", "vc1/s3"}));
   EXPECT_TRUE(window->findChild<VoiceSoundboardSheet*>()) << "the sheet stays for the next sound";
 }
 

@@ -220,3 +220,34 @@ TEST_F(PickAndUploadTest, UploadBytesOneByteOverTheLimitNeverLeavesAndSaysWhy) {
   EXPECT_EQ(await(uploadBytes(&window, "tok", QByteArray(kUploadLimitBytes, 'x'), "a.bin")), "/uploads/x");
   EXPECT_EQ(lastPart().body.size(), kUploadLimitBytes);
 }
+
+// Emoji and stickers are pictures every client fetches: a file no image
+// reader decodes never leaves, whatever its name says.
+TEST_F(PickAndUploadTest, AnImageOnlyPickRefusesWhatNoImageReaderDecodes) {
+  QImage picture(32, 32, QImage::Format_ARGB32);
+  picture.fill(Qt::magenta);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool sent;
+  };
+  const QList<Case> cases{
+      {"party.png", encoded(picture, "PNG"), true},
+      {"party.gif", QByteArray("GIF89a not really a picture"), false},
+      {"notes.png", QByteArray("hello, I am text"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.clearLog();
+    pick(file(c.name, c.bytes));
+    PickAndUploadOptions options;
+    options.imageOnly = true;
+    const std::optional<QString> url = await(pickAndUpload(&window, "tok", options));
+    EXPECT_EQ(url.has_value(), c.sent);
+    EXPECT_EQ(service.count("POST", "/upload"), c.sent ? 1 : 0);
+    if (!c.sent) EXPECT_EQ(snackText(), L10n::t("upload_failed"));
+  }
+  // Without the option any file goes as picked.
+  pick(file("notes.txt", "hello"));
+  EXPECT_EQ(await(pickAndUpload(&window, "tok")), "/uploads/x");
+}

@@ -7,6 +7,7 @@
 #include "features/activities/presentation/controllers/board_game_room.h"
 #include "features/duel/presentation/duel_bar.h"
 #include "features/predictions/presentation/prediction_bar.h"
+#include "features/replays/presentation/replay_share_button.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
@@ -34,7 +35,6 @@ QList<QPair<QString, GameBarPart>>& gameBarParts() {
   return parts;
 }
 
-constexpr QRgb kBoardPageSurface = 0xFF1E1F22;
 constexpr QRgb kTurnPillMine = 0xFF2E7D32;
 constexpr QRgb kTurnPillTheirs = 0xFF33414E;
 constexpr QRgb kWinGreen = 0xFF3BD17F;
@@ -88,12 +88,26 @@ void registerGameBarPart(const QString& name, GameBarPart part) {
   gameBarParts().append({name, std::move(part)});
 }
 
+QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWidget* parent) {
+  QList<QWidget*> made;
+  for (const auto& part : gameBarParts()) {
+    if (QWidget* widget = part.second(session, room, parent)) made.append(widget);
+  }
+  return made;
+}
+
 BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}")
-                    .arg(QColor(kBoardPageSurface).name()));
+  // The light theme's button face would show behind the bar's white icons.
+  setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
+                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}"
+                               "QToolButton#boardGameClose,QToolButton#boardGameNewGame{background:transparent;"
+                               "border:none;border-radius:6px;padding:2px;}"
+                               "QToolButton#boardGameClose:hover,QToolButton#boardGameNewGame:hover{"
+                               "background:rgba(255,255,255,30);}")
+                    .arg(look_.surface.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
@@ -116,9 +130,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   barParts_ = new QHBoxLayout();
   barParts_->setSpacing(6);
   bar->addLayout(barParts_);
-  for (const auto& part : gameBarParts()) {
-    if (QWidget* made = part.second(session, channel_, this)) bar->addWidget(made);
-  }
+  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);
@@ -161,9 +173,9 @@ void BoardGamePage::refreshPill() {
   pill_->setVisible(play);
   if (!play) return;
   const bool mine = s.isMyTurn(room_->me());
-  pill_->setText(mine ? L10n::t(QStringLiteral("game_your_turn")) + QStringLiteral(" · ") +
-                            QString::number(room_->secondsLeft()) + QStringLiteral("s")
-                      : L10n::t(QStringLiteral("game_waiting_turn")));
+  pill_->setText(mine ? L10n::t(look_.yourTurnKey) + QStringLiteral(" · ") + QString::number(room_->secondsLeft()) +
+                            QStringLiteral("s")
+                      : L10n::t(look_.waitTurnKey));
   pill_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:10px;padding:3px 10px;}")
                            .arg(QColor(mine ? kTurnPillMine : kTurnPillTheirs).name()));
 }
@@ -219,6 +231,8 @@ void BoardGamePage::rebuildBody() {
       body_ = scrollingBody(buildPlayBody(nullptr), this);
     } else if (phase == QLatin1String("end")) {
       body_ = scrollingBody(buildEnd(nullptr), this);
+    } else if (QWidget* own = buildOwnPhaseBody(phase, nullptr)) {
+      body_ = scrollingBody(own, this);
     } else {
       auto* lobby = buildLobby(this);
       onBoardGameSurface(lobby);
@@ -251,7 +265,7 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
     line = L10n::t(QStringLiteral("game_draw"));
   } else if (s.seated(me)) {
     won = sameGameUser(s.winner, me);
-    line = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+    line = L10n::t(won ? look_.winKey : look_.loseKey);
   } else {
     line = L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + s.winner;
   }
@@ -275,6 +289,10 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined, [room] { room->rematch(); }, content));
   row->addStretch(1);
   column->addLayout(row);
+  if (look_.sharesReplay && s.seated(me)) {
+    column->addSpacing(8);
+    column->addWidget(new ReplayShareButton(look_.gameKey, content), 0, Qt::AlignHCenter);
+  }
   column->addStretch(1);
   return content;
 }

@@ -20,12 +20,16 @@ class DuelBar;
 class PredictionBar;
 class VoiceSession;
 
-// A part another feature adds to every board game's top bar (the match
+// A part another feature adds to every game's top bar (the match
 // voice buttons), made for the page's session and room; null when it has
 // nothing to show there. Added at start-up under a name; the same name
 // again replaces it.
 using GameBarPart = std::function<QWidget*(VoiceSession& session, const QString& room, QWidget* parent)>;
 void registerGameBarPart(const QString& name, GameBarPart part);
+// The registered parts made for one page, in the order they were added, the
+// empty ones left out: every game's top bar places them where its layout has
+// them.
+QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWidget* parent);
 
 // What tells one board game's page from another's in the shared frame.
 struct BoardGameLook {
@@ -33,6 +37,19 @@ struct BoardGameLook {
   QString titleKey;  // "game_chess"
   QString icon;      // icon font glyph
   QColor accent;     // icon and challenge buttons
+  // A game may word its turn pill and its players' result its own way.
+  QString yourTurnKey = QStringLiteral("game_your_turn");
+  QString waitTurnKey = QStringLiteral("game_waiting_turn");
+  QString winKey = QStringLiteral("game_you_win");
+  QString loseKey = QStringLiteral("game_you_lose");
+  QColor surface = QColor(0xFF1E1F22);
+  // A player's end view offers to share the match's replay.
+  bool sharesReplay = false;
+  BoardGameLook sharingReplays() const {
+    BoardGameLook look = *this;
+    look.sharesReplay = true;
+    return look;
+  }
 };
 
 // The frame every board-game page shares: a top bar (close, icon and title,
@@ -63,6 +80,13 @@ class BoardGamePage : public QWidget {
   virtual QWidget* buildPlayBody(QWidget* parent);
   // The board in its final position, for the end body.
   virtual QWidget* buildFinalBoard(QWidget* parent) { return buildBoard(parent); }
+  // The body of a phase of the game's own ("place"); nullptr shows the
+  // lobby, as for any phase the page does not know.
+  virtual QWidget* buildOwnPhaseBody(const QString& phase, QWidget* parent) {
+    Q_UNUSED(phase)
+    Q_UNUSED(parent)
+    return nullptr;
+  }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
   // Rebuilds the body now (the game's own taps).

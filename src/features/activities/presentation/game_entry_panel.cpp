@@ -8,6 +8,7 @@
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
@@ -22,6 +23,11 @@ namespace {
 QList<QPair<QString, GameEntryPanelBuilder>>& gameEntryPanels() {
   static QList<QPair<QString, GameEntryPanelBuilder>> panels;
   return panels;
+}
+
+QList<QPair<QString, GameRoomPageBuilder>>& gameRoomPages() {
+  static QList<QPair<QString, GameRoomPageBuilder>> pages;
+  return pages;
 }
 
 QLabel* gameEntryText(const QString& text, int px, bool bold, QWidget* parent) {
@@ -63,6 +69,32 @@ QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, co
     if (isGameKeyOf(known.first, activityKey)) return known.second(session, channel, parent);
   }
   return nullptr;
+}
+
+void registerGameRoomPage(const QString& gameKey, GameRoomPageBuilder builder) {
+  auto& pages = gameRoomPages();
+  for (auto& known : pages) {
+    if (known.first == gameKey) {
+      known.second = std::move(builder);
+      return;
+    }
+  }
+  pages.append({gameKey, std::move(builder)});
+}
+
+GameRoomPageBuilder gameRoomPageFor(const QString& gameKey) {
+  for (const auto& known : gameRoomPages()) {
+    if (known.first == gameKey) return known.second;
+  }
+  return {};
+}
+
+void registerGameEntry(GameEntryLook look) {
+  registerGameRoomPage(look.gameKey, look.page);
+  const QString key = look.gameKey;
+  registerGameEntryPanel(key, [look = std::move(look)](VoiceSession& session, const QString& channel, QWidget* parent) {
+    return new GameEntryPanel(look, session, channel, parent);
+  });
 }
 
 GameEntryPanel::GameEntryPanel(GameEntryLook look, VoiceSession& session, QString channel, QWidget* parent)

@@ -59,4 +59,18 @@ void registerGameEntryPanel(const QString& gameKey, GameEntryPanelBuilder builde
 QWidget* gameEntryPanelFor(const QString& activityKey, VoiceSession& session, const QString& channel,
                            QWidget* parent);
 
+// The page a match or guest room of the game opens: the page the panel's
+// join opens, for that room in place of a channel. Each game adds it beside
+// its panel; the game catalogue offers a game only once it has one. A second
+// registration of a game key replaces the first.
+using GameRoomPageBuilder = std::function<QWidget*(VoiceSession& session, const QString& room)>;
+void registerGameRoomPage(const QString& gameKey, GameRoomPageBuilder builder);
+
+// The page builder of exactly `gameKey`, or an empty function.
+GameRoomPageBuilder gameRoomPageFor(const QString& gameKey);
+
+// A game's panel from its look, and its page (the look's) for the rooms the
+// game catalogue opens, under the same key.
+void registerGameEntry(GameEntryLook look);
+
 }  // namespace tavrune

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
+#include "features/activities/presentation/board_game_page.h"
 #include "features/activities/presentation/controllers/game_room_controller.h"
 #include "features/activities/presentation/game_room_lobby.h"
 #include "shared/game_ui/close_game_surface.h"
@@ -113,7 +114,12 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
   // Dark in both themes: labels and the bar's chips write in white.
   setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}"
-                               "QWidget#gameRoomPage QToolButton{color:white;}")
+                               "QWidget#gameRoomPage QToolButton{color:white;}"
+                               // The light theme's button face would show behind the bar's white icons.
+                               "QToolButton#gameRoomClose,QToolButton#gameRoomNewGame{background:transparent;"
+                               "border:none;border-radius:6px;padding:2px;}"
+                               "QToolButton#gameRoomClose:hover,QToolButton#gameRoomNewGame:hover{"
+                               "background:rgba(255,255,255,30);}")
                     .arg(page.name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +152,7 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   chipsHost_ = new QHBoxLayout();
   chipsHost_->setSpacing(6);
   bar->addLayout(chipsHost_);
+  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
   if (!isGlobalMatchRoom(channel_)) {
     auto* fresh = roomBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "gameRoomNewGame", this);
     connect(fresh, &QToolButton::clicked, this, &GameRoomPage::askNewGame);

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
 #include "core/voice_session/voice_session.h"
+#include "features/activities/domain/game_keys.h"
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/game_picker.h"
 #include "shared/widgets/snack_bar.h"
@@ -10,6 +11,17 @@
 #include <QVBoxLayout>
 
 namespace tavrune {
+
+namespace {
+
+PickedGameLaunch& pickedGameLaunch() {
+  static PickedGameLaunch launch;
+  return launch;
+}
+
+}  // namespace
+
+void setPickedGameLaunch(PickedGameLaunch launch) { pickedGameLaunch() = std::move(launch); }
 
 VoiceActivityArea::VoiceActivityArea(QString channelId, VoiceSession& session, QWidget* parent)
     : QWidget(parent), channelId_(std::move(channelId)), session_(&session) {
@@ -52,6 +64,12 @@ QCoro::Task<> VoiceActivityArea::startGame() {
   if (!self) co_return;
   picking_ = false;
   if (!key || !session_) co_return;
+  const std::optional<QString> game = matchmakableGameOf(*key);
+  if (game && pickedGameLaunch()) {
+    QCoro::Task<bool> launch = pickedGameLaunch()(QPointer<QWidget>(this), *game, *session_);
+    const bool here = co_await std::move(launch);
+    if (!self || !here || !session_) co_return;
+  }
   QCoro::Task<std::optional<QString>> start = session_->startGame(*key);
   const std::optional<QString> error = co_await std::move(start);
   if (self && error) showSnack(self, tServerError(*error));

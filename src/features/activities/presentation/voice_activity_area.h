@@ -6,11 +6,21 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace tavrune {
 
 class VoiceSession;
+
+// Where a game picked in a voice channel may start other than as the
+// channel's own activity (a global match), installed by matchmaking at
+// start-up: answers true when the channel should start it, false when the
+// pick was taken elsewhere or dropped.
+using PickedGameLaunch =
+    std::function<QCoro::Task<bool>(QPointer<QWidget> context, QString gameName, VoiceSession& session)>;
+void setPickedGameLaunch(PickedGameLaunch launch);
 
 // The games part of a voice channel's page, for a member in that channel:
 // the running game's card, and the start of a game from the page's
@@ -21,8 +31,9 @@ class VoiceActivityArea : public QWidget {
  public:
   VoiceActivityArea(QString channelId, VoiceSession& session, QWidget* parent = nullptr);
 
-  // Refused here while a game runs; otherwise the picker, then the start,
-  // whose refusal is shown.
+  // Refused here while a game runs; otherwise the picker, the launch choice
+  // of a game that may go out as a global match, then the start, whose
+  // refusal is shown.
   QCoro::Task<> startGame();
 
  private:

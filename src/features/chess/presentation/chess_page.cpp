@@ -13,7 +13,7 @@ namespace tavrune {
 
 ChessPage::ChessPage(VoiceSession& session, QString channel, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("chess"), QStringLiteral("game_chess"), QStringLiteral("castle"),
-                                  QColor(0xFF6E8A55)},
+                                  QColor(0xFF6E8A55)}.sharingReplays(),
                     session, channel, parent),
       controller_(new ChessController(session, channel, {}, this)) {
   setObjectName(QStringLiteral("boardGamePage"));

@@ -8,7 +8,7 @@ namespace tavrune {
 
 Connect4Page::Connect4Page(VoiceSession& session, QString channel, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("connect4"), QStringLiteral("game_connect4"),
-                                  QStringLiteral("calendar_view_week"), QColor(0xFFED4245)},
+                                  QStringLiteral("calendar_view_week"), QColor(0xFFED4245)}.sharingReplays(),
                     session, channel, parent),
       controller_(new Connect4Controller(session, channel, {}, this)) {
   attach(*controller_);

@@ -27,6 +27,7 @@ void registerEightsEntryPanel() {
   registerGameEntryPanel(QStringLiteral("eights"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
     return new GameEntryPanel(eightsEntryLook(), session, channel, parent);
   });
+  registerGameRoomPage(QStringLiteral("eights"), eightsEntryLook().page);
 }
 
 }  // namespace tavrune

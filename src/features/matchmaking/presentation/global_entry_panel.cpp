@@ -1,6 +1,7 @@
 #include "features/matchmaking/presentation/global_entry_panel.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/server_error_text.h"
 #include "core/di/provider_container.h"
 #include "core/error/ignore_errors.h"
 #include "core/voice_session/voice_session.h"
@@ -13,7 +14,6 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
-#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kMoveVoice = 1;
 constexpr int kKeepVoice = 2;
+constexpr int kLaunchGlobal = 1;
+constexpr int kLaunchHere = 2;
 
 QCoro::Task<bool> askMatchVoice(QPointer<QWidget> context) {
   if (!context) co_return false;
@@ -153,11 +155,82 @@ QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QStri
       co_return;
     }
   }
+  const bool voiceInRoom = voiceInMatchRoom(room);
   QWidget* page = game.build(session, room);
-  QCoro::Task<> shown = showFullScreenLayer(context, page);
+  QCoro::Task<> shown = showMatchGamePage(context, session, page);
   co_await std::move(shown);
-  QCoro::Task<> leaving = leaveMatchAfterPage(room);
+  QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
   co_await std::move(leaving);
+}
+
+bool globalLaunchOffered(const QString& gameKey) {
+  if (gameKey != QLatin1String("poker") && gameKey != QLatin1String("caravan")) return false;
+  const MmGame* game = mmGameById(gameKey);
+  return game && game->hasPage();
+}
+
+QCoro::Task<std::optional<bool>> showGlobalLaunchChoice(QPointer<QWidget> context, QString gameKey) {
+  if (!context) co_return std::nullopt;
+  const MmGame* game = mmGameById(gameKey);
+  const QString title = L10n::t(game ? game->titleKey : QStringLiteral("act_pick_game"));
+  QDialog* dialog =
+      buildMmDialog(context->window(), QStringLiteral("globalLaunchChoice"), title,
+                    mmDialogText(L10n::t(QStringLiteral("mm_launch_hint")), nullptr),
+                    {{QStringLiteral("🌐 ") + L10n::t(QStringLiteral("mm_launch_global")), kLaunchGlobal, false, {}},
+                     {QStringLiteral("🏠 ") + L10n::t(QStringLiteral("mm_launch_server")), kLaunchHere, true, {}}});
+  QCoro::Task<int> shown = awaitDialog(dialog);
+  const int answer = co_await std::move(shown);
+  if (answer == kLaunchGlobal) co_return true;
+  if (answer == kLaunchHere) co_return false;
+  co_return std::nullopt;
+}
+
+QCoro::Task<> startGlobalMatch(QPointer<QWidget> context, QString gameKey, VoiceSession& session) {
+  QPointer<VoiceSession> voice(&session);
+  QCoro::Task<bool> gate = ensureMatchAgeGate(context);
+  const bool consented = co_await std::move(gate);
+  std::shared_ptr<MatchmakingRemoteDataSource> source = globalMatchSource();
+  if (!consented || !context || !source) co_return;
+  MmRequest request = [source, gameKey] { return source->queue(gameKey); };
+  QCoro::Task<PostJsonResult> queued = mmWithAgeGate(context, request);
+  const PostJsonResult reply = co_await std::move(queued);
+  const std::optional<MatchCredentials> credentials = completeMatchCredentials(reply);
+  if (!credentials) {
+    // No match was made: nothing to leave.
+    if (context && !matchRefusalExplained(reply)) showSnack(context, L10n::t(QStringLiteral("mm_error")));
+    co_return;
+  }
+  if (!context || !voice) {
+    leaveMatchQuietly(source);
+    co_return;
+  }
+  const QString activityKey = QStringLiteral("global:") + gameKey + QLatin1Char(':') + credentials->room;
+  QCoro::Task<std::optional<QString>> starting = voice->startGame(activityKey);
+  const std::optional<QString> error = co_await std::move(starting);
+  if (error) {
+    leaveMatchQuietly(source);
+    if (context) showSnack(context, tServerError(*error));
+    co_return;
+  }
+  if (!context) {
+    leaveMatchQuietly(source);
+    co_return;
+  }
+  QCoro::Task<> entering = enterGlobalMatch(context, gameKey, credentials->room, credentials);
+  co_await std::move(entering);
+}
+
+QCoro::Task<bool> launchPickedGame(QPointer<QWidget> context, QString gameName, VoiceSession& session) {
+  if (!globalLaunchOffered(gameName)) co_return true;
+  QPointer<VoiceSession> voice(&session);
+  QCoro::Task<std::optional<bool>> asking = showGlobalLaunchChoice(context, gameName);
+  const std::optional<bool> global = co_await std::move(asking);
+  if (!global) co_return false;
+  if (!*global) co_return true;
+  if (!voice) co_return false;
+  QCoro::Task<> starting = startGlobalMatch(context, gameName, *voice);
+  co_await std::move(starting);
+  co_return false;
 }
 
 }  // namespace tavrune

@@ -38,4 +38,22 @@ class GlobalEntryPanel : public QFrame {
 QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QString room,
                                std::optional<MatchCredentials> credentials = std::nullopt);
 
+// Whether a game picked in a voice channel may also go out as a global
+// match: poker and caravan, once this client has their page.
+bool globalLaunchOffered(const QString& gameKey);
+
+// Asks whether the picked game goes out as a global match (yes) or stays in
+// this channel (no); nothing when the dialog is dismissed.
+QCoro::Task<std::optional<bool>> showGlobalLaunchChoice(QPointer<QWidget> context, QString gameKey);
+
+// Queues for the game, makes the match the channel's game activity so the
+// other members can join it, and enters it; completes once the user has left
+// the game page or the attempt failed.
+QCoro::Task<> startGlobalMatch(QPointer<QWidget> context, QString gameKey, VoiceSession& session);
+
+// What follows the voice channel's game picker for `gameName`: true when the
+// channel should start the game as its own activity, false when a global
+// match took the pick or the question was dismissed.
+QCoro::Task<bool> launchPickedGame(QPointer<QWidget> context, QString gameName, VoiceSession& session);
+
 }  // namespace tavrune

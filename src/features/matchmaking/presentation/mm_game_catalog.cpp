@@ -1,6 +1,7 @@
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/game_entry_panel.h"
 #include "shared/theme/brand.h"
 
 namespace tavrune {
@@ -38,13 +39,15 @@ QList<MmGame> buildMmGames() {
 
 }  // namespace
 
-// The board games register their pages as voice-channel entries; a match
-// room opens the same page.
-bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value(); }
+// The board games register their pages as voice-channel entries, the card,
+// drawing and word games theirs beside their panels; a match room opens the
+// same page.
+bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value() || bool(gameRoomPageFor(key)); }
 
 QWidget* MmGame::build(VoiceSession& session, const QString& room) const {
-  const std::optional<BoardGameEntry> entry = boardGameEntryFor(key);
-  return entry ? entry->page(session, room) : nullptr;
+  if (const std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) return entry->page(session, room);
+  const GameRoomPageBuilder page = gameRoomPageFor(key);
+  return page ? page(session, room) : nullptr;
 }
 
 const QList<MmGame>& kMmGames() {

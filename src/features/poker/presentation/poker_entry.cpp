@@ -29,6 +29,7 @@ void registerPokerEntryPanel() {
   registerGameEntryPanel(QStringLiteral("poker"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
     return new GameEntryPanel(pokerEntryLook(), session, channel, parent);
   });
+  registerGameRoomPage(QStringLiteral("poker"), pokerEntryLook().page);
 }
 
 }  // namespace tavrune

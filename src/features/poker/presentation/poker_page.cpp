@@ -5,6 +5,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/activities/domain/games/poker/poker_bet_rules.h"
 #include "features/activities/domain/games/poker/poker_figures.h"
+#include "features/activities/presentation/board_game_page.h"
 #include "features/activities/presentation/game_entry_panel.h"
 #include "features/poker/presentation/controllers/poker_controller.h"
 #include "features/poker/presentation/poker_pieces.h"
@@ -107,6 +108,8 @@ PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
   chipsHost_ = new QWidget(this);
   chipsRow_ = new QHBoxLayout(chipsHost_);
   chipsRow_->setContentsMargins(0, 0, 0, 0);
+  // The match voice buttons sit right of the watch chips.
+  for (QWidget* part : makeGameBarParts(session, channel_, chipsHost_)) chipsRow_->addWidget(part);
   connect(controller_, &NotifierBase::changed, this, &PokerPage::onChanged);
   rebuild();
   controller_->start();
@@ -171,7 +174,7 @@ void PokerPage::rebuild() {
     if (!seat.id.isEmpty()) players.append(seat.id);
   }
   chips_ = new GameWatchChips(players, spectatorsOf(s.joined, players), controller_->me(), true, chipsHost_);
-  chipsRow_->addWidget(chips_);
+  chipsRow_->insertWidget(0, chips_);
   placeOverlays();
   if (raise_) raise_->raise();
 }

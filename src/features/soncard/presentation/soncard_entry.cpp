@@ -27,6 +27,7 @@ void registerSoncardEntryPanel() {
   registerGameEntryPanel(QStringLiteral("soncard"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
     return new GameEntryPanel(soncardEntryLook(), session, channel, parent);
   });
+  registerGameRoomPage(QStringLiteral("soncard"), soncardEntryLook().page);
 }
 
 }  // namespace tavrune

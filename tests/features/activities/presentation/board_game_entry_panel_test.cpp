@@ -4,6 +4,12 @@
 #include "core/server/server_config.h"
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/backgammon/presentation/backgammon_entry.h"
+#include "features/backgammon/presentation/backgammon_page.h"
+#include "features/battleship/presentation/battleship_entry.h"
+#include "features/battleship/presentation/battleship_page.h"
+#include "features/checkers/presentation/checkers_entry.h"
+#include "features/checkers/presentation/checkers_page.h"
 #include "features/chess/presentation/chess_entry.h"
 #include "features/chess/presentation/chess_page.h"
 #include "features/connect4/presentation/connect4_entry.h"
@@ -34,6 +40,9 @@ class BoardGameEntryPanelTest : public testing::UiTest {
     registerBoardGameEntry(chessEntry());
     registerBoardGameEntry(connect4Entry());
     registerBoardGameEntry(tictactoeEntry());
+    registerBoardGameEntry(backgammonEntry());
+    registerBoardGameEntry(checkersEntry());
+    registerBoardGameEntry(battleshipEntry());
   }
   void TearDown() override {
     if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
@@ -67,7 +76,12 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       {"tictactoe#5", "tictactoe"},
       {"chessboard", nullptr},
       {"global:chess:mm:1", nullptr},
-      {"checkers", nullptr},
+      {"checkers", "checkers"},
+      {"backgammon#7", "backgammon"},
+      {"global:backgammon:mm:1", nullptr},
+      {"battleship", "battleship"},
+      {"battleship#3", "battleship"},
+      {"battleships", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -108,6 +122,29 @@ TEST_F(BoardGameEntryPanelTest, JoinOpensOnceAndAnotherGameReplaces) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<Connect4Page*>(slotPage()), nullptr);
   EXPECT_TRUE(first.isNull());
+
+  QWidget* dice = card(QStringLiteral("backgammon"));
+  QTest::mouseClick(dice->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(qobject_cast<BackgammonPage*>(slotPage()), nullptr);
+  QWidget* discs = card(QStringLiteral("checkers#2"));
+  QTest::mouseClick(discs->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(qobject_cast<CheckersPage*>(slotPage()), nullptr);
+  QWidget* fleet = card(QStringLiteral("battleship#4"));
+  QTest::mouseClick(fleet->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(qobject_cast<BattleshipPage*>(slotPage()), nullptr);
+}
+
+// The card and page wear the game's own green; the picker keeps its blue.
+TEST(BattleshipEntryTest, TheCardKeepsItsColoursAndTexts) {
+  const BoardGameEntry entry = battleshipEntry();
+  EXPECT_EQ(entry.colour, QColor(0xFF3FC98F));
+  EXPECT_EQ(entry.background, QColor(0xFF11202B));
+  EXPECT_EQ(entry.titleKey, "bs_title");
+  EXPECT_EQ(entry.taglineKey, "bs_tagline");
+  EXPECT_EQ(entry.icon, "sailing");
 }
 
 TEST_F(BoardGameEntryPanelTest, Shots) {

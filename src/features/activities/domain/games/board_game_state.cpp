@@ -76,6 +76,21 @@ QStringList BoardGameFrame::cells(const char* key, int cells) const {
   return out;
 }
 
+QList<int> BoardGameFrame::numbers(const char* key) {
+  QList<int> out;
+  const QJsonArray items = json::array(frame_.value(QLatin1String(key)));
+  out.reserve(items.size());
+  for (const QJsonValue& item : items) {
+    if (!item.isDouble()) {
+      readable_ = false;
+      return {};
+    }
+    out.append(static_cast<int>(std::clamp<qint64>(json::numberInt(item), std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max())));
+  }
+  return out;
+}
+
 qint64 BoardGameFrame::integer(const char* key, qint64 missing) {
   const QJsonValue v = frame_.value(QLatin1String(key));
   if (!json::present(v)) return missing;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,9 @@ class BoardGameFrame {
   QStringList texts(const char* key) const;
   // The list of texts cut or padded with "" to exactly `cells` entries.
   QStringList cells(const char* key, int cells) const;
+  // A list of integers: not a list reads as empty; an element that is not a
+  // number spoils the frame.
+  QList<int> numbers(const char* key);
   qint64 integer(const char* key, qint64 missing);
   // An integer key holding a board index; kept within int.
   int index(const char* key, int missing);

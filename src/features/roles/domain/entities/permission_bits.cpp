@@ -7,10 +7,10 @@
 
 namespace tavrune {
 
-qint64 roleEditorPermissions(qint64 set) {
-  qint64 saved = 0;
-  for (const auto& p : kRolePermissions) saved |= set & p.bit;
-  return saved;
+qint64 roleEditorMask(qint64 stored, qint64 ticked) {
+  qint64 table = 0;
+  for (const auto& p : kRolePermissions) table |= p.bit;
+  return (stored & ~table) | (ticked & table);
 }
 
 QString rolePermissionsSummary(qint64 set) {

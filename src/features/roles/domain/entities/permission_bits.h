@@ -33,8 +33,10 @@ inline constexpr qint64 kViewChannelPermission = 512;
 // The bits the channel overwrite editor offers, in its order.
 inline constexpr std::array<qint64, 5> kOverwriteEditorBits{512, 1, 2, 32, 64};
 
-// The set as the role editor saves it: only the nine role bits survive.
-qint64 roleEditorPermissions(qint64 set);
+// The set the role editor saves: the nine role bits as ticked, every other
+// bit of the stored set as it was (the editor does not show them, so it may
+// not clear them).
+qint64 roleEditorMask(qint64 stored, qint64 ticked);
 
 // The roles list's line for a set: the labels of its role bits joined with
 // ", ", or the "no_perm_label" text when none is set.

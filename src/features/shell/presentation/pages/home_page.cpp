@@ -547,6 +547,7 @@ void HomePage::wireRail(QWidget* w) {
     if (drawer_) drawer_->dismiss();
     Q_EMIT goRequested(to);
   });
+  connect(rail, &ServerRail::guildOpened, this, &HomePage::guildOpened);
 }
 
 void HomePage::wirePanel(QWidget* w) {

@@ -60,6 +60,8 @@ class HomePage : public QWidget {
   // Replace the current location, or open one above the frame.
   void goRequested(const QString& location);
   void pushRequested(const QString& location);
+  // A tap on a guild's rail button has sent the frame to the guild.
+  void guildOpened(const QString& guildId);
   void switchAccountRequested();
   void profileRequested(const QString& username);
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -191,7 +192,11 @@ QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
   const GuildMarks marks = guildMarks(guild);
   auto* button = new GuildAvatarButton(
       parent,
-      [this, id] { Q_EMIT goRequested(QStringLiteral("/channels/") + id); },
+      [this, id] {
+        QPointer<ServerRail> self(this);
+        Q_EMIT goRequested(QStringLiteral("/channels/") + id);
+        if (self) Q_EMIT self->guildOpened(id);
+      },
       [this, id] { Q_EMIT guildMenuRequested(id); });
   button->setObjectName(QStringLiteral("rail_guild_") + id);
   button->setFixedSize(60, 48);

@@ -20,6 +20,8 @@ class ServerRail : public QWidget {
  Q_SIGNALS:
   void pushRequested(const QString& location);
   void goRequested(const QString& location);
+  // After a guild's button has sent the frame to the guild.
+  void guildOpened(const QString& guildId);
   void guildMenuRequested(const QString& guildId);
   void addServerRequested();
 

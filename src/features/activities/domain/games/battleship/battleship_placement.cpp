@@ -29,9 +29,12 @@ std::optional<BsShip> bsFitShip(const QList<BsShip>& ships, int index, const BsS
 }
 
 bool BsPlacement::onState(const BsState& state) {
-  if (state.phase == QLatin1String("lobby")) {
+  // Any phase but "place" ends the placement: a rematch goes from "end"
+  // straight to a new "place" with new fleets, never through the lobby.
+  if (state.phase != QLatin1String("place")) {
     const bool changed = selected_ != -1;
     fleetLoaded_ = false;
+    awaitRandom_ = false;
     selected_ = -1;
     return changed;
   }

@@ -25,6 +25,7 @@ class BsPlacement {
   // Every state the controller announces. The fleet is taken from the
   // user's board once per placement, and again only once a random fleet
   // asked for has arrived; echoes of one's own edits never overwrite them.
+  // A placement ends with any other phase (a rematch skips the lobby).
   // True when the local fleet or the selection changed.
   bool onState(const BsState& state);
 

@@ -1,5 +1,6 @@
 #include "features/activities/domain/games/battleship/battleship_state.h"
 
+#include "core/game_ui/game_room_people.h"
 #include "core/json/json_read.h"
 
 #include <QJsonArray>
@@ -10,9 +11,6 @@
 namespace tavrune {
 
 namespace {
-
-// An empty name is nobody, so a missing "turn" or "chFrom" matches no user.
-bool bsSameName(const QString& a, const QString& b) { return !a.isEmpty() && a.toLower() == b.toLower(); }
 
 // Reads one frame and remembers whether anything under a number or list key
 // had the wrong kind, which makes the whole frame unreadable.
@@ -168,15 +166,7 @@ bool BsState::iAmReady() const {
 }
 
 bool BsState::isMyTurn(const QString& me) const {
-  return phase == QLatin1String("play") && yourSeat >= 0 && bsSameName(turn, me);
-}
-
-bool BsState::outgoingChallenge(const QString& me) const {
-  return phase == QLatin1String("lobby") && bsSameName(chFrom, me);
-}
-
-bool BsState::incomingChallenge(const QString& me) const {
-  return phase == QLatin1String("lobby") && bsSameName(chTo, me);
+  return phase == QLatin1String("play") && yourSeat >= 0 && !turn.isEmpty() && sameGameUser(turn, me);
 }
 
 }  // namespace tavrune

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/activities/domain/games/board_game_state.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -61,19 +63,11 @@ struct BsFx {
   int ship = -1;  // the sunk ship for a sink
 };
 
-struct BsState {
-  QString phase = QStringLiteral("lobby");
-  QStringList joined;
-  QStringList players;
-  QString you;
+// The common keys (phase adds "place"; no "result" is read: battleship has
+// no draw) and the battleship ones.
+struct BsState : BoardGameState {
   int yourSeat = -1;  // -1 for a watcher
-  QString turn;
-  qint64 deadlineMs = 0;
-  QString winner;
   QList<BsBoard> boards;  // index = seat
-  QString chFrom;
-  QString chTo;
-  QStringList rematchBy;
   int lastX = -1;
   int lastY = -1;
   QList<int> fleet{5, 4, 3, 3, 2};
@@ -87,8 +81,6 @@ struct BsState {
   bool iAmReady() const;
   // The winner is not consulted: the frame that names one ends play anyway.
   bool isMyTurn(const QString& me) const;
-  bool outgoingChallenge(const QString& me) const;
-  bool incomingChallenge(const QString& me) const;
 };
 
 }  // namespace tavrune

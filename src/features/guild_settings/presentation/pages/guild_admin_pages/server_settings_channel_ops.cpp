@@ -41,6 +41,15 @@ void ServerSettingsPage::replaceChannel(const GuildChannel& changed) {
   fillChannelRows();
 }
 
+void ServerSettingsPage::showChannelWrite(bool accepted, const GuildChannel& changed, const QString& doneKey) {
+  if (!accepted) {
+    snack(QStringLiteral("error_short"));
+    return;
+  }
+  replaceChannel(changed);
+  if (!doneKey.isEmpty()) snack(doneKey);
+}
+
 void ServerSettingsPage::createCategory() {
   auto run = [](Page page, Channels channels, QString guildId) -> QCoro::Task<> {
     QCoro::Task<std::optional<QString>> asking = promptText(page, t(QStringLiteral("create_category")),
@@ -140,16 +149,11 @@ void ServerSettingsPage::editChannel(const GuildChannel& channel) {
 
 void ServerSettingsPage::setChannelKind(const GuildChannel& channel, const QString& kind) {
   auto run = [](Page page, Channels channels, GuildChannel channel, QString kind) -> QCoro::Task<> {
-    QCoro::Task<bool> request = channels->setKind(channel.id(), kind);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    if (!ok) {
-      page->snack(QStringLiteral("error_short"));
-      co_return;
-    }
     GuildChannel::Changes changes;
     changes.kind = kind;
-    page->replaceChannel(channel.copyWith(changes));
+    QCoro::Task<bool> request = channels->setKind(channel.id(), kind);
+    const bool ok = co_await request;
+    if (page) page->showChannelWrite(ok, channel.copyWith(changes), QString());
   };
   run(Page(this), container_.read(channelsControllerProvider), channel, kind);
 }
@@ -175,16 +179,11 @@ void ServerSettingsPage::moveChannelToCategory(const GuildChannel& channel) {
         askChannelCategory(page, channelCategories(page->channels_), channel.parentId());
     const std::optional<QString> parent = co_await asking;
     if (!page || !parent || *parent == channel.parentId()) co_return;
-    QCoro::Task<bool> request = channels->move(channel.id(), *parent);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    if (!ok) {
-      page->snack(QStringLiteral("error_short"));
-      co_return;
-    }
     GuildChannel::Changes changes;
     changes.parentId = *parent;
-    page->replaceChannel(channel.copyWith(changes));
+    QCoro::Task<bool> request = channels->move(channel.id(), *parent);
+    const bool ok = co_await request;
+    if (page) page->showChannelWrite(ok, channel.copyWith(changes), QString());
   };
   run(Page(this), container_.read(channelsControllerProvider), channel);
 }
@@ -247,17 +246,14 @@ void ServerSettingsPage::togglePrivate(const GuildChannel& channel) {
       if (!page || !chosen) co_return;
       roleIds = *chosen;
     }
-    QCoro::Task<bool> request = channels->setPrivate(channel.id(), makePrivate, roleIds);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    if (!ok) {
-      page->snack(QStringLiteral("error_short"));
-      co_return;
-    }
     GuildChannel::Changes changes;
     changes.isPrivate = makePrivate;
-    page->replaceChannel(channel.copyWith(changes));
-    page->snack(makePrivate ? QStringLiteral("ch_private_on") : QStringLiteral("ch_private_off"));
+    QCoro::Task<bool> request = channels->setPrivate(channel.id(), makePrivate, roleIds);
+    const bool ok = co_await request;
+    if (page) {
+      page->showChannelWrite(ok, channel.copyWith(changes),
+                             makePrivate ? QStringLiteral("ch_private_on") : QStringLiteral("ch_private_off"));
+    }
   };
   run(Page(this), container_.read(channelsControllerProvider), container_.read(rolesControllerProvider), guild_.id(),
       channel);
@@ -266,17 +262,11 @@ void ServerSettingsPage::togglePrivate(const GuildChannel& channel) {
 void ServerSettingsPage::toggleLock(const GuildChannel& channel) {
   auto run = [](Page page, Channels channels, GuildChannel channel) -> QCoro::Task<> {
     const bool lock = !channel.locked();
-    QCoro::Task<bool> request = channels->setLocked(channel.id(), lock);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    if (!ok) {
-      page->snack(QStringLiteral("error_short"));
-      co_return;
-    }
     GuildChannel::Changes changes;
     changes.locked = lock;
-    page->replaceChannel(channel.copyWith(changes));
-    page->snack(lock ? QStringLiteral("ch_locked") : QStringLiteral("ch_unlocked"));
+    QCoro::Task<bool> request = channels->setLocked(channel.id(), lock);
+    const bool ok = co_await request;
+    if (page) page->showChannelWrite(ok, channel.copyWith(changes), lock ? QStringLiteral("ch_locked") : QStringLiteral("ch_unlocked"));
   };
   run(Page(this), container_.read(channelsControllerProvider), channel);
 }

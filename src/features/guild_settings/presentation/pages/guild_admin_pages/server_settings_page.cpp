@@ -11,7 +11,11 @@
 #include "features/guild_settings/domain/rules/server_settings_rules.h"
 #include "features/guild_settings/guild_settings_providers.h"
 #include "features/guild_settings/presentation/controllers/guild_settings_controller.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_parts.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/members/domain/entities/member_map.h"
@@ -23,8 +27,11 @@
 #include "features/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/lazy_pane.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -39,14 +46,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
 
 namespace tavrune {
-
-namespace {
 
 QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
   auto* label = plainLabel(text, parent);
@@ -56,6 +62,8 @@ QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
   label->setFont(f);
   return label;
 }
+
+namespace {
 
 // Names read from the leading edge whatever script they are in.
 void alignLeading(QLabel* label) {
@@ -79,7 +87,8 @@ QWidget* serverSettingsColumn(QVBoxLayout** column) {
   return body;
 }
 
-// A tappable row of a category: a title over a dim line.
+}  // namespace
+
 TapRow* serverSettingsTile(const QString& name, const QString& title, const QString& line, std::function<void()> onTap,
                            QWidget* parent) {
   auto* tile = new TapRow(std::move(onTap), parent);
@@ -94,10 +103,13 @@ TapRow* serverSettingsTile(const QString& name, const QString& title, const QStr
   column->addWidget(heading);
   auto* second = plainLabel(line, tile);
   second->setWordWrap(true);
+  second->setVisible(!line.isEmpty());
   tintLabel(second, currentTheme().onSurfaceVariant);
   column->addWidget(second);
   return tile;
 }
+
+namespace {
 
 QColor memberRoleColour(const QString& role) {
   if (role == QLatin1String("owner")) return QColor(0xF5, 0xA6, 0x23);
@@ -113,6 +125,7 @@ ServerSettingsPage::ServerSettingsPage(Guild guild, QString token, ProviderConta
       token_(std::move(token)),
       container_(container),
       gateway_(container.read(gatewayClientProvider)),
+      pictures_(container.read(pictureCacheProvider)),
       channels_(guild_.channels()) {
   setObjectName(QStringLiteral("server_settings_page"));
   setAutoFillBackground(true);
@@ -131,6 +144,9 @@ ServerSettingsPage::ServerSettingsPage(Guild guild, QString token, ProviderConta
   connect(gateway_.get(), &GatewayClient::event, this, &ServerSettingsPage::onGatewayEvent);
   connect(&IdentityStore::instance(), &IdentityStore::changed, this, &ServerSettingsPage::fillMemberRows);
   loadMembers(false);
+  loadGuildEmojis();
+  loadGuildStickers();
+  loadGuildSounds();
 }
 
 ServerSettingsPage::~ServerSettingsPage() = default;
@@ -151,27 +167,56 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("nickname"), QStringLiteral("badge")},
       {QStringLiteral("channels"), QStringLiteral("tag")},
       {QStringLiteral("members"), QStringLiteral("group")},
+      {QStringLiteral("invite_links"), QStringLiteral("link")},
+      {QStringLiteral("roles"), QStringLiteral("shield")},
+      {QStringLiteral("AutoMod"), QStringLiteral("block")},
       {QStringLiteral("events"), QStringLiteral("event")},
       {QStringLiteral("webhooks2"), QStringLiteral("webhook")},
       {QStringLiteral("audit_log2"), QStringLiteral("history")},
       {QStringLiteral("ban"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
-    // The administration lists scroll on their own: they fill the pane.
-    static const QStringList listKeys{QStringLiteral("events"), QStringLiteral("webhooks2"), QStringLiteral("audit_log2"),
-                                      QStringLiteral("ban")};
-    views << new SettingsCat(materialIcon(icons.value(key)), t(key), listKeys.contains(key));
+    // The embedded pages start on their category's first opening, not all
+    // with the screen.
+    if (LazyPane* embedded = embeddedAdminPage(key)) {
+      views << new SettingsCat(materialIcon(icons.value(key)), key == QLatin1String("AutoMod") ? key : t(key), true)
+            << embedded;
+      continue;
+    }
+    views << new SettingsCat(materialIcon(icons.value(key)), t(key));
     if (key == QLatin1String("srv_overview")) views << overviewBody();
     if (key == QLatin1String("rules_screening")) views << rulesBody();
     if (key == QLatin1String("nickname")) views << nicknameBody();
     if (key == QLatin1String("channels")) views << channelsBody();
     if (key == QLatin1String("members")) views << membersBody();
-    if (key == QLatin1String("events")) views << new EventsPage(guild_.id(), true, container_);
-    if (key == QLatin1String("webhooks2")) views << new WebhooksPage(guild_.id(), true, container_);
-    if (key == QLatin1String("audit_log2")) views << new AuditLogPage(guild_.id(), true, container_);
-    if (key == QLatin1String("ban")) views << new BansPage(guild_.id(), true, container_);
   }
   return views;
+}
+
+LazyPane* ServerSettingsPage::embeddedAdminPage(const QString& key) {
+  ProviderContainer& container = container_;
+  const QString id = guild_.id();
+  LazyPane::Build build;
+  if (key == QLatin1String("invite_links")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new InvitesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("roles")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new RolesPage(id, true, container, parent); };
+  } else if (key == QLatin1String("AutoMod")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new AutomodPage(id, true, container, parent); };
+  } else if (key == QLatin1String("events")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new EventsPage(id, true, container, parent); };
+  } else if (key == QLatin1String("webhooks2")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new WebhooksPage(id, true, container, parent); };
+  } else if (key == QLatin1String("audit_log2")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new AuditLogPage(id, true, container, parent); };
+  } else if (key == QLatin1String("ban")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new BansPage(id, true, container, parent); };
+  } else {
+    return nullptr;
+  }
+  auto* pane = new LazyPane(std::move(build));
+  pane->setObjectName(QStringLiteral("srv_embedded_") + key);
+  return pane;
 }
 
 QWidget* ServerSettingsPage::overviewBody() {
@@ -189,10 +234,8 @@ QWidget* ServerSettingsPage::overviewBody() {
   connect(nameSave_, &QPushButton::clicked, this, &ServerSettingsPage::rename);
   row->addWidget(nameSave_);
   column->addLayout(row);
-  if (guild_.myRole() == QLatin1String("owner")) {
-    column->addWidget(serverSettingsTile(QStringLiteral("srv_special_channels"), t(QStringLiteral("special_ch_h")),
-                                         t(QStringLiteral("special_ch_sub")), [this] { setSpecialChannels(); }, body));
-  }
+  column->addWidget(assetControls(body));
+  column->addWidget(profileTiles(body));
   column->addStretch(1);
   return body;
 }
@@ -202,6 +245,8 @@ QWidget* ServerSettingsPage::rulesBody() {
   QWidget* body = serverSettingsColumn(&column);
   body->setObjectName(QStringLiteral("srv_rules_body"));
   column->addWidget(serverSettingsHeading(t(QStringLiteral("rules_screening")), body));
+  column->addWidget(serverSettingsTile(QStringLiteral("srv_rules_tile"), t(QStringLiteral("rules_title")),
+                                       t(QStringLiteral("screening_hint")), [this] { editRules(); }, body));
   column->addWidget(serverSettingsTile(QStringLiteral("srv_safety_tile"), t(QStringLiteral("safety_section")),
                                        t(QStringLiteral("safety_hint")), [this] { editSafety(); }, body));
   column->addStretch(1);
@@ -410,9 +455,15 @@ void ServerSettingsPage::fillMemberRows() {
     heading->setText(t(QStringLiteral("members")) + QStringLiteral(" (") + QString::number(members_.size()) +
                      QLatin1Char(')'));
   }
+  // The rows a redraw replaces: as many are built again, so the list stays
+  // where it was scrolled to.
+  int keepBuilt = 0;
+  const bool sameSearch = memberSearch_ == shownMemberSearch_;
+  shownMemberSearch_ = memberSearch_;
   // Rows go at once (no row starts this synchronously), so the list never
   // holds the old rows beside the new.
   while (QLayoutItem* item = memberRows_->takeAt(0)) {
+    if (auto* lazy = qobject_cast<LazyRowList*>(item->widget()); lazy && sameSearch) keepBuilt = lazy->built();
     delete item->widget();
     delete item;
   }
@@ -427,7 +478,21 @@ void ServerSettingsPage::fillMemberRows() {
     memberRows_->addWidget(spinner, 0, Qt::AlignHCenter);
     return;
   }
-  for (const QJsonObject& member : shown) memberRows_->addWidget(memberRow(member, host));
+  // Rows are built as the view comes near them: thousands of members open
+  // and filter as quickly as a few.
+  auto* list = new LazyRowList(
+      int(shown.size()),
+      [this, shown](int index, QWidget* parent) { return memberRow(shown.at(index), parent); }, false, QMargins(0, 0, 0, 0));
+  list->setParent(host);
+  list->setObjectName(QStringLiteral("srv_member_list"));
+  memberRows_->addWidget(list);
+  list->buildAtLeast(keepBuilt);
+  for (QWidget* up = host; up; up = up->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      list->attach(scroll);
+      break;
+    }
+  }
 }
 
 QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/guild_assets/domain/entities/guild_asset.h"
 #include "features/guilds/domain/entities/guild.h"
 
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +22,9 @@ class QVBoxLayout;
 namespace tavrune {
 
 class CategorizedSettings;
+class LazyPane;
 class GatewayClient;
+class PictureCache;
 class ProviderContainer;
 struct GwEvent;
 
@@ -63,6 +67,28 @@ class ServerSettingsPage : public QWidget {
   void followChannel(const GuildChannel& channel);
   void manageFollowers(const GuildChannel& channel);
 
+  // The guild's profile: description, vanity code, discovery and rules.
+  void editDescription();
+  void setVanity();
+  void togglePublic(bool listed);
+  void editRules();
+
+  // The guild's pictures and assets; every file goes through the upload
+  // helpers, which strip image metadata.
+  const QList<Emoji>& emojis() const { return emojis_; }
+  const QList<Sticker>& stickers() const { return stickers_; }
+  const QList<Sound>& sounds() const { return sounds_; }
+  void loadGuildEmojis();
+  void loadGuildStickers();
+  void loadGuildSounds();
+  void addEmoji();
+  void addSticker();
+  void addSound();
+  void deleteEmoji(qint64 emojiId);
+  void deleteSticker(const QString& stickerId);
+  void deleteSound(const QString& soundId);
+  void uploadGuildImage(bool banner);
+
  Q_SIGNALS:
   void backRequested();
 
@@ -74,11 +100,19 @@ class ServerSettingsPage : public QWidget {
   void fillChannelRows();
   QWidget* channelRow(const GuildChannel& channel, int index, QWidget* parent);
   void replaceChannel(const GuildChannel& changed);
+  // After a channel write: the row shows `changed` and `doneKey` is said once
+  // the service accepted it; a refusal says "error_short" and keeps the row.
+  void showChannelWrite(bool accepted, const GuildChannel& changed, const QString& doneKey);
   QWidget* membersBody();
   void fillMemberRows();
   QWidget* memberRow(const QJsonObject& member, QWidget* parent);
+  // The category's embedded administration page, or null for the page's own.
+  LazyPane* embeddedAdminPage(const QString& key);
   QWidget* overviewBody();
   QWidget* rulesBody();
+  QWidget* assetControls(QWidget* parent);
+  void fillAssetChips();
+  QWidget* profileTiles(QWidget* parent);
   QWidget* nicknameBody();
   void snack(const QString& key);
   void snackText(const QString& text);
@@ -87,6 +121,7 @@ class ServerSettingsPage : public QWidget {
   QString token_;
   ProviderContainer& container_;
   std::shared_ptr<GatewayClient> gateway_;
+  std::shared_ptr<PictureCache> pictures_;
   QList<GuildChannel> channels_;
   bool reorderInFlight_ = false;
   QStringList categoryKeys_;
@@ -95,6 +130,7 @@ class ServerSettingsPage : public QWidget {
   QList<QJsonObject> members_;
   bool membersLoading_ = true;
   QString memberSearch_;
+  QString shownMemberSearch_;
   std::optional<QString> nextCursor_;
   QPointer<QVBoxLayout> channelRows_;
   QPointer<QVBoxLayout> memberRows_;
@@ -109,6 +145,16 @@ class ServerSettingsPage : public QWidget {
   QPointer<QLineEdit> nameField_;
   QPointer<QPushButton> nameSave_;
   bool renaming_ = false;
+
+  QList<Emoji> emojis_;
+  QList<Sticker> stickers_;
+  QList<Sound> sounds_;
+  QPointer<QWidget> emojiChips_;
+  QPointer<QWidget> stickerChips_;
+  QPointer<QWidget> soundChips_;
+  QPointer<QLabel> vanityLine_;
+  QPointer<QAbstractButton> publicSwitch_;
+  bool publicInFlight_ = false;
 };
 
 }  // namespace tavrune

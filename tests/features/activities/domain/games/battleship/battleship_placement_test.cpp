@@ -139,6 +139,20 @@ TEST(BsPlacementTest, ARandomFleetReplacesTheLocalOneWhenItArrives) {
   EXPECT_EQ(p.ships(), random);
 }
 
+// A rematch goes from "end" straight to a new "place" with new fleets: the
+// new placement loads them, it does not keep the last game's arrangement.
+TEST(BsPlacementTest, ARematchThatSkipsTheLobbyLoadsTheNewFleet) {
+  BsPlacement p;
+  p.onState(bsPlaceState(kBsSomeFleet));
+  p.tap(0, 4);
+  p.onState(bsPlaceState(kBsSomeFleet, true, "play"));
+  p.onState(bsPlaceState(kBsSomeFleet, false, "end"));
+  EXPECT_EQ(p.selected(), -1);
+  const QList<BsShip> next{{9, 0, 5, false}, {0, 0, 4, true}, {0, 9, 3, true}, {4, 4, 3, false}, {6, 6, 2, true}};
+  EXPECT_TRUE(p.onState(bsPlaceState(next)));
+  EXPECT_EQ(p.ships(), next);
+}
+
 TEST(BsPlacementTest, AReloadWithFewerShipsDropsASelectionPastTheEnd) {
   BsPlacement p;
   p.onState(bsPlaceState(kBsSomeFleet));

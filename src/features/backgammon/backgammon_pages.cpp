@@ -1,0 +1,12 @@
+#include "core/router/feature_pages.h"
+#include "features/backgammon/presentation/backgammon_entry.h"
+
+namespace tavrune {
+
+// No routes: the game opens from its card in a voice channel.
+void registerBackgammonPages(const FeaturePages& pages) {
+  Q_UNUSED(pages)
+  registerBoardGameEntry(backgammonEntry());
+}
+
+}  // namespace tavrune

@@ -1,0 +1,244 @@
+#include "features/backgammon/presentation/backgammon_board_view.h"
+
+#include "core/time/clock.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+constexpr QRgb kBgWhite = 0xFFF0E6D2;
+constexpr QRgb kBgBlack = 0xFF23201C;
+constexpr QRgb kBgEvenPoint = 0xFFD9B588;
+constexpr QRgb kBgOddPoint = 0xFF9A5A34;
+constexpr QRgb kBgSelected = 0xFF5AC8FA;
+constexpr QRgb kBgTarget = 0xFF37C871;
+constexpr QRgb kBgCount = 0xFFE23B3B;
+constexpr QRgb kBgRollingFace = 0xFFEDEDED;
+constexpr QRgb kBgPips = 0xFF15181F;
+constexpr QRgb kBgFrame = 0xFF3E2817;
+constexpr QRgb kBgField = 0xFF7A4A2B;
+constexpr QRgb kBgTray = 0xFF2A1B0E;
+constexpr qreal kBgRestFrom = 0.82;
+constexpr int kBgFrameMs = 16;
+// A side has 15 checkers: the tray never draws more slabs than that.
+constexpr int kBgMaxSlabs = 15;
+
+void bgChecker(QPainter& p, QPointF c, bool white, qreal r) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(0x44000000));
+  p.drawEllipse(c + QPointF(1, 2), r, r);
+  p.setBrush(QColor::fromRgba(white ? kBgWhite : kBgBlack));
+  p.drawEllipse(c, r, r);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor::fromRgba(white ? 0x66000000 : 0x66FFFFFF), 1.5));
+  p.drawEllipse(c, r, r);
+  p.setPen(QPen(QColor::fromRgba(white ? 0x33000000 : 0x33FFFFFF), 1));
+  p.drawEllipse(c, 0.55 * r, 0.55 * r);
+}
+
+void bgCount(QPainter& p, QPointF c, int n) {
+  QFont f = p.font();
+  f.setPixelSize(12);
+  f.setWeight(QFont::ExtraBold);
+  p.setFont(f);
+  p.setPen(QColor::fromRgba(kBgCount));
+  p.drawText(QRectF(c.x() - 20, c.y() - 10, 40, 20), Qt::AlignCenter, QString::number(n));
+}
+
+void bgDie(QPainter& p, QPointF c, int value, bool rolling, qreal s) {
+  const QRectF face(c.x() - s / 2, c.y() - s / 2, s, s);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(0x55000000));
+  p.drawRoundedRect(face.translated(1, 2), 0.2 * s, 0.2 * s);
+  p.setBrush(rolling ? QColor::fromRgba(kBgRollingFace) : QColor(Qt::white));
+  p.drawRoundedRect(face, 0.2 * s, 0.2 * s);
+  p.setBrush(QColor::fromRgba(kBgPips));
+  const qreal k = 0.26 * s;
+  const qreal r = 0.09 * s;
+  auto pip = [&](qreal dx, qreal dy) { p.drawEllipse(c + QPointF(dx, dy), r, r); };
+  if (value % 2 == 1) pip(0, 0);
+  if (value > 1) {
+    pip(-k, -k);
+    pip(k, k);
+  }
+  if (value > 3) {
+    pip(k, -k);
+    pip(-k, k);
+  }
+  if (value == 6) {
+    pip(-k, 0);
+    pip(k, 0);
+  }
+}
+
+}  // namespace
+
+qreal bgRollProgress(qint64 startMs, qint64 nowMs) {
+  if (startMs < 0) return 0;
+  return std::clamp(static_cast<qreal>(nowMs - startMs) / BackgammonBoardView::kRollMs, 0.0, 1.0);
+}
+
+int bgDieFace(int index, int value, qreal roll) {
+  if (roll > 0 && roll < kBgRestFrom) return static_cast<int>(std::floor(5 * index + 23 * roll)) % 6 + 1;
+  return value;
+}
+
+BackgammonBoardView::BackgammonBoardView(BgBoardPicture picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)) {
+  setObjectName(QStringLiteral("backgammonBoard"));
+  setLayoutDirection(Qt::LeftToRight);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  if (parent) parent->installEventFilter(this);
+  frames_ = Clock::instance().createTimer(this);
+  connect(frames_, &Timer::timeout, this, &BackgammonBoardView::onFrame);
+}
+
+void BackgammonBoardView::setPicture(BgBoardPicture picture) {
+  picture_ = std::move(picture);
+  update();
+}
+
+void BackgammonBoardView::roll(qint64 startMs) {
+  rollStartMs_ = startMs;
+  if (isVisible() && rollProgress() < 1) frames_->start(kBgFrameMs);
+  update();
+}
+
+qreal BackgammonBoardView::rollProgress() const { return bgRollProgress(rollStartMs_, Clock::instance().nowMs()); }
+
+void BackgammonBoardView::onFrame() {
+  if (rollProgress() >= 1) frames_->stop();
+  update();
+}
+
+void BackgammonBoardView::hideEvent(QHideEvent* event) {
+  frames_->stop();
+  QWidget::hideEvent(event);
+}
+
+void BackgammonBoardView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (rollStartMs_ >= 0 && rollProgress() < 1) frames_->start(kBgFrameMs);
+}
+
+bool BackgammonBoardView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) updateGeometry();
+  return QWidget::eventFilter(watched, event);
+}
+
+QSizeF BackgammonBoardView::boardSize() const {
+  return bgBoardSize(parentWidget() ? parentWidget()->width() - 16 : 620);
+}
+
+QSize BackgammonBoardView::sizeHint() const { return boardSize().toSize(); }
+
+void BackgammonBoardView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  Q_EMIT tapped(bgHitBoard(event->position(), QSizeF(size())));
+}
+
+void BackgammonBoardView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal W = width();
+  const qreal H = height();
+  const BgGeom g = BgGeom::of(QSizeF(W, H));
+  const BgState& s = picture_.state;
+  const qreal m = g.margin;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(kBgFrame));
+  p.drawRoundedRect(QRectF(0, 0, W, H), 10, 10);
+  p.setBrush(QColor::fromRgba(kBgField));
+  p.drawRect(QRectF(m, m, g.trayX - 1.5 * m, H - 2 * m));
+  p.setBrush(QColor::fromRgba(kBgTray));
+  p.drawRoundedRect(QRectF(QPointF(g.trayX, m), QPointF(W - m, H - m)), 6, 6);
+
+  for (int point = 0; point < kBgPoints; ++point) {
+    const qreal cx = g.columnX(BgGeom::columnOf(point));
+    const bool top = BgGeom::onTop(point);
+    const qreal base = top ? 0.05 * H : 0.95 * H;
+    const qreal apex = top ? base + g.triangleHeight : base - g.triangleHeight;
+    QPainterPath tri;
+    tri.moveTo(cx - 0.44 * g.pointWidth, base);
+    tri.lineTo(cx + 0.44 * g.pointWidth, base);
+    tri.lineTo(cx, apex);
+    tri.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(point % 2 == 0 ? kBgEvenPoint : kBgOddPoint));
+    p.drawPath(tri);
+    const bool selected = picture_.selected == point;
+    if (selected || picture_.targets.contains(point)) {
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QColor::fromRgba(selected ? kBgSelected : kBgTarget), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawPath(tri);
+    }
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(kBgFrame));
+  p.drawRect(QRectF(g.barCenterX - g.barWidth / 2, m, g.barWidth, H - 2 * m));
+  if (picture_.selected == -1) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor::fromRgba(kBgSelected), 3));
+    p.drawRect(QRectF(g.barCenterX - g.barWidth / 2, m, g.barWidth, H - 2 * m));
+  }
+
+  // Point stacks: five drawn at most, the count written on the fifth.
+  const qreal r = 0.42 * g.pointWidth;
+  for (int point = 0; point < std::min<int>(kBgPoints, s.board.size()); ++point) {
+    const int v = s.board.at(point);
+    if (v == 0) continue;
+    const int n = std::abs(v);
+    const bool top = BgGeom::onTop(point);
+    const qreal cx = g.columnX(BgGeom::columnOf(point));
+    const int drawn = std::min(n, 5);
+    for (int k = 0; k < drawn; ++k) {
+      const qreal cy = top ? 0.05 * H + r + k * 1.7 * r : 0.95 * H - r - k * 1.7 * r;
+      bgChecker(p, QPointF(cx, cy), v > 0, r);
+      if (k == 4 && n > 5) bgCount(p, QPointF(cx, cy), n);
+    }
+  }
+  // Bar stacks: four drawn at most, the count on the one nearest the middle.
+  const qreal br = 0.4 * g.pointWidth;
+  for (const bool white : {true, false}) {
+    const int n = white ? s.barW : s.barB;
+    const int drawn = std::clamp(n, 0, 4);
+    for (int k = 0; k < drawn; ++k) {
+      const qreal cy = white ? 0.5 * H - br - k * 1.7 * br : 0.5 * H + br + k * 1.7 * br;
+      bgChecker(p, QPointF(g.barCenterX, cy), white, br);
+      if (k == 0 && n > 4) bgCount(p, QPointF(g.barCenterX, cy), n);
+    }
+  }
+  // Tray slabs, one per borne-off checker.
+  const qreal f = 0.4 * H / 15;
+  const qreal sx = g.trayX + (g.trayWidth - m) / 2;
+  for (const bool white : {true, false}) {
+    const int n = std::clamp(white ? s.offW : s.offB, 0, kBgMaxSlabs);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(white ? kBgWhite : kBgBlack));
+    for (int k = 0; k < n; ++k) {
+      const qreal cy = white ? 0.06 * H + k * f : 0.94 * H - k * f;
+      p.drawRoundedRect(QRectF(sx - g.trayWidth / 4, cy - 0.4 * f, g.trayWidth / 2, 0.8 * f), 2, 2);
+    }
+  }
+  // The dice: the first two values, tumbling until 0.82 of the roll.
+  const int n = std::min<int>(2, s.dice.size());
+  if (n == 0) return;
+  const qreal roll = rollProgress();
+  const bool rolling = roll > 0 && roll < kBgRestFrom;
+  const qreal ds = 1.15 * g.pointWidth;
+  const qreal first = g.barCenterX - (n * ds + (n - 1) * 0.5 * ds) / 2 + ds / 2;
+  for (int k = 0; k < n; ++k) {
+    QPointF c(first + k * 1.5 * ds, 0.5 * H);
+    if (rolling) c.ry() += (1 - roll) * 10 * (k % 2 == 0 ? 1 : -1);
+    bgDie(p, c, bgDieFace(k, s.dice.at(k), roll), rolling, ds);
+  }
+}
+
+}  // namespace tavrune

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/activities/domain/games/backgammon/backgammon_logic.h"
+#include "features/backgammon/domain/bg_geom.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+namespace tavrune {
+
+class Timer;
+
+struct BgBoardPicture {
+  BgState state;
+  int selected = -2;  // -2 none, -1 the bar, 0..23 a point
+  QSet<int> targets;
+};
+
+// The roll's progress 0..1 at `nowMs` for a roll that began at `startMs`
+// (a negative start: no roll yet, at rest).
+qreal bgRollProgress(qint64 startMs, qint64 nowMs);
+// The face die `index` shows at roll progress `roll`: tumbling faces before
+// 0.82, its own value after.
+int bgDieFace(int index, int value, qreal roll);
+
+// The painted table: points, stacks, bar, tray and the dice, whose roll runs
+// 620 ms on the process clock. Point 0 stays bottom right in every language.
+class BackgammonBoardView : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kRollMs = 620;
+
+  explicit BackgammonBoardView(BgBoardPicture picture, QWidget* parent = nullptr);
+
+  const BgBoardPicture& picture() const { return picture_; }
+  void setPicture(BgBoardPicture picture);
+  // Rolls the dice from the start; `startMs` is when the roll began.
+  void roll(qint64 startMs);
+  qreal rollProgress() const;
+  QSizeF boardSize() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ Q_SIGNALS:
+  void tapped(BgHit hit);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void onFrame();
+
+  BgBoardPicture picture_;
+  qint64 rollStartMs_ = -1;
+  Timer* frames_ = nullptr;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,16 @@
+#include "features/backgammon/presentation/backgammon_entry.h"
+
+#include "features/backgammon/presentation/backgammon_page.h"
+
+namespace tavrune {
+
+BoardGameEntry backgammonEntry() {
+  return BoardGameEntry{QStringLiteral("backgammon"), QStringLiteral("game_backgammon"),
+                        QStringLiteral("backgammon_tagline"), QStringLiteral("casino"), QColor(0xFFB9772E),
+                        QColor(0xFF1E1F22),
+                        [](VoiceSession& session, const QString& channel) -> QWidget* {
+                          return new BackgammonPage(session, channel);
+                        }};
+}
+
+}  // namespace tavrune

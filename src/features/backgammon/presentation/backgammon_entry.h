@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/activities/presentation/board_game_entry_panel.h"
+
+namespace tavrune {
+
+// The card of a running backgammon activity and the page it opens.
+BoardGameEntry backgammonEntry();
+
+}  // namespace tavrune

@@ -1,0 +1,355 @@
+#include "features/battleship/presentation/battleship_board_painter.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/battleship/domain/bs_motion.h"
+#include "features/battleship/presentation/battleship_paint_kit.h"
+
+#include <QConicalGradient>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRadialGradient>
+#include <QSet>
+#include <QStaticText>
+#include <QtMath>
+
+namespace tavrune {
+
+namespace bspaint {
+
+namespace {
+
+struct BsLaidText {
+  QStaticText text;
+  QFont font;
+  QColor colour;
+};
+
+QHash<QString, BsLaidText>& bsTextCache() {
+  static QHash<QString, BsLaidText> cache;
+  return cache;
+}
+
+const BsLaidText& bsLaidText(const QString& text, QColor colour, qreal size) {
+  QHash<QString, BsLaidText>& cache = bsTextCache();
+  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
+                      QString::number(colour.rgba());
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  if (cache.size() >= 256) cache.clear();
+  BsLaidText laid;
+  laid.font = QFont(QStringLiteral("monospace"));
+  laid.font.setStyleHint(QFont::Monospace);
+  laid.font.setPixelSize(std::max(1, qRound(size)));
+  laid.font.setWeight(QFont::DemiBold);
+  laid.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.14 * size);
+  laid.colour = colour;
+  laid.text = QStaticText(text);
+  laid.text.setTextFormat(Qt::PlainText);
+  laid.text.prepare(QTransform(), laid.font);
+  return *cache.insert(key, laid);
+}
+
+}  // namespace
+
+void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor) {
+  const BsLaidText& laid = bsLaidText(text, colour, size);
+  const QSizeF s = laid.text.size();
+  QPointF topLeft = at;
+  switch (anchor) {
+    case TextAnchor::centre:
+      topLeft -= QPointF(s.width() / 2, s.height() / 2);
+      break;
+    case TextAnchor::topCentre:
+      topLeft.rx() -= s.width() / 2;
+      break;
+    case TextAnchor::leftMiddle:
+      topLeft.ry() -= s.height() / 2;
+      break;
+    case TextAnchor::topRight:
+      topLeft.rx() -= s.width();
+      break;
+  }
+  p.setFont(laid.font);
+  p.setPen(laid.colour);
+  p.drawStaticText(topLeft, laid.text);
+}
+
+void lockBrackets(QPainter& p, const QRectF& r, const QColor& colour, qreal width) {
+  const qreal arm = 0.28 * std::min(r.width(), r.height());
+  QPen pen(colour, width);
+  pen.setCapStyle(Qt::SquareCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  const auto corner = [&](QPointF c, qreal dx, qreal dy) {
+    const QPointF pts[3] = {c + QPointF(0, dy * arm), c, c + QPointF(dx * arm, 0)};
+    p.drawPolyline(pts, 3);
+  };
+  corner(r.topLeft(), 1, 1);
+  corner(r.topRight(), -1, 1);
+  corner(r.bottomLeft(), 1, -1);
+  corner(r.bottomRight(), -1, -1);
+}
+
+}  // namespace bspaint
+
+namespace {
+
+using bspaint::at;
+using bspaint::Frame;
+
+// The still water: the gradient, and an enemy board's vignette.
+void bsStillSea(QPainter& p, qreal w, qreal h, bool enemy) {
+  QLinearGradient water(0, 0, 0, h);
+  water.setColorAt(0, QColor::fromRgba(enemy ? 0xFF10333F : 0xFF15414E));
+  water.setColorAt(0.5, QColor::fromRgba(enemy ? 0xFF0B2833 : 0xFF0F3440));
+  water.setColorAt(1, QColor::fromRgba(enemy ? 0xFF061C26 : 0xFF092630));
+  p.fillRect(QRectF(0, 0, w, h), water);
+  if (!enemy) return;
+  QRadialGradient vignette(QPointF(w / 2, h / 2), 0.78 * std::min(w, h));
+  vignette.setColorAt(0, Qt::transparent);
+  vignette.setColorAt(0.6, Qt::transparent);
+  vignette.setColorAt(1, QColor::fromRgba(0x38000000));
+  p.fillRect(QRectF(0, 0, w, h), vignette);
+}
+
+// What moves on the water: glints drifting right, and on a board not fired
+// at, two sonar rings.
+void bsMovingSea(const Frame& f, bool enemy) {
+  QPainter& p = f.p;
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 16; ++i) {
+    const qreal o = std::clamp(0.026 + 0.02 * std::sin((bsHash(i + 9) + 0.5) * f.t + 2.4 * i), 0.008, 0.055);
+    const qreal cx = bsFract(bsHash(7 * i + 1) + (0.006 + 0.012 * bsHash(i)) * f.t) * f.w;
+    const qreal cy = (0.04 + 0.92 * bsHash(13 * i + 2)) * f.h;
+    const qreal gw = (0.06 + 0.07 * bsHash(3 * i + 5)) * f.w;
+    p.setBrush(at(0xFFFFFFFF, o));
+    p.drawEllipse(QPointF(cx, cy), gw / 2, 0.07 * gw);
+  }
+  if (enemy) return;
+  const qreal shorter = std::min(f.w, f.h);
+  for (int i = 0; i < 2; ++i) {
+    const qreal ph = bsFract(0.5 * i + 0.16 * f.t);
+    bspaint::ring(p, QPointF(f.w / 2, f.h / 2), 0.55 * ph * shorter, at(bspaint::kGreen, 0.06 * (1 - ph)), 1.2);
+  }
+}
+
+// The still water and grid, drawn once per side, kind and pixel ratio.
+QPixmap bsStillLayer(const Frame& f, bool enemy) {
+  static QHash<QString, QPixmap> layers;
+  const qreal dpr = f.p.device() ? f.p.device()->devicePixelRatioF() : 1.0;
+  const QString key = QStringLiteral("%1x%2@%3|%4").arg(f.w).arg(f.h).arg(dpr).arg(enemy);
+  const auto it = layers.constFind(key);
+  if (it != layers.constEnd()) return *it;
+  if (layers.size() >= 16) layers.clear();
+  QPixmap layer(QSize(qCeil(f.w * dpr), qCeil(f.h * dpr)));
+  layer.setDevicePixelRatio(dpr);
+  layer.fill(Qt::transparent);
+  QPainter p(&layer);
+  p.setRenderHint(QPainter::Antialiasing);
+  bsStillSea(p, f.w, f.h, enemy);
+  p.setPen(QPen(QColor::fromRgba(0x05FFFFFF), 1));
+  for (qreal y = 0.25 * f.c; y < f.h; y += 0.5 * f.c) p.drawLine(QPointF(0, y), QPointF(f.w, y));
+  p.setPen(QPen(at(bspaint::kGreen, 0.1), 1));
+  for (int i = 1; i <= 9; ++i) {
+    p.drawLine(QPointF(i * f.c, 0), QPointF(i * f.c, f.h));
+    p.drawLine(QPointF(0, i * f.c), QPointF(f.w, i * f.c));
+  }
+  const qreal size = std::max(0.22 * f.c, 6.0);
+  const QColor label = at(bspaint::kGreen, 0.28);
+  for (int i = 0; i < kBsGrid; ++i) {
+    const QString letter(QChar(u'A' + i));
+    // Centred on its column, its top at 0.03 c.
+    bspaint::drawText(p, letter, label, size, QPointF((i + 0.5) * f.c, 0.03 * f.c), bspaint::TextAnchor::topCentre);
+    bspaint::drawText(p, QString::number(i + 1), label, size, QPointF(0.06 * f.c, (i + 0.5) * f.c),
+                      bspaint::TextAnchor::leftMiddle);
+  }
+  p.end();
+  layers.insert(key, layer);
+  return layer;
+}
+
+void bsFoamMark(const Frame& f, QPointF c, int n) {
+  QPainter& p = f.p;
+  bspaint::ring(p, c, 0.15 * f.c, at(bspaint::kFoam, 0.32), f.atLeast(0.035, 1));
+  bspaint::disc(p, c, 0.05 * f.c, at(bspaint::kFoam, 0.5));
+  const qreal ph = bsFract(0.22 * f.t + 0.061 * n);
+  bspaint::ring(p, c, (0.12 + 0.3 * ph) * f.c, at(bspaint::kFoam, 0.15 * (1 - ph)), 1);
+}
+
+void bsBurnMark(const Frame& f, QPointF c, int n) {
+  QPainter& p = f.p;
+  const qreal t = f.t;
+  bspaint::disc(p, c, 0.32 * f.c, at(0xFF000000, 0.35));
+  bspaint::disc(p, c, 0.2 * f.c, at(0xFF2A0B03, 0.55));
+  const qreal flick = 0.5 * std::sin(11 * t + n) + 0.5 * std::sin(17 * t + 2 * n);
+  const QPointF flame = c + QPointF(0.03 * f.c * std::sin(9 * t + n), -0.02 * f.c);
+  const qreal r = (0.17 + 0.03 * flick) * f.c;
+  QRadialGradient fire(flame, std::max(r, 0.1));
+  fire.setColorAt(0, QColor::fromRgba(0xF0FFE082));
+  fire.setColorAt(0.45, QColor::fromRgba(0xC0FF7A2F));
+  fire.setColorAt(1, QColor::fromRgba(0x00E23B3B));
+  bspaint::disc(p, flame, r, fire);
+  bspaint::disc(p, flame + QPointF(0, 0.01 * f.c), (0.05 + 0.012 * flick) * f.c, QColor::fromRgba(0xE0FFF3C0));
+  for (int i = 0; i < 2; ++i) {
+    const qreal ph = bsFract(0.5 * i + 0.35 * t + 0.077 * n);
+    const QPointF puff(c.x() + 0.08 * f.c * std::sin(3 * ph + n), c.y() - (0.16 + 0.72 * ph) * f.c);
+    bspaint::disc(p, puff, (0.09 + 0.15 * ph) * f.c, at(bspaint::kSmoke, 0.22 * (1 - ph) * std::min(5 * ph, 1.0)));
+  }
+}
+
+void bsWreckMark(const Frame& f, QPointF c, int n) {
+  const qreal ph = bsFract(0.18 * f.t + 0.083 * n);
+  bspaint::ring(f.p, c, (0.1 + 0.26 * ph) * f.c, at(0xFF0A2334, 0.3 * (1 - ph)), 1);
+  const qreal q = bsFract(0.5 * f.t + 0.13 * n);
+  bspaint::disc(f.p, QPointF(c.x() + 0.08 * f.c * std::sin(n + 5 * q), c.y() - 0.2 * q * f.c), 0.03 * f.c,
+                at(bspaint::kFoam, 0.22 * (1 - q)));
+}
+
+void bsMarkerPass(const Frame& f, const BsBoardPicture& pic) {
+  if (!pic.board) return;
+  const BsBoard& b = *pic.board;
+  QSet<int> wrecked;
+  if (pic.showShips) {
+    for (int s : b.sunk) {
+      if (s < 0 || s >= pic.ships.size()) continue;
+      for (const QPoint& cell : pic.ships[s].cells()) wrecked.insert(cell.y() * kBsGrid + cell.x());
+    }
+  }
+  for (int y = 0; y < kBsGrid; ++y) {
+    for (int x = 0; x < kBsGrid; ++x) {
+      const int v = b.shotAt(x, y);
+      if (v == 0) continue;
+      const int n = 13 * y + 7 * x;
+      if (v == 1)
+        bsFoamMark(f, f.centre(x, y), n);
+      else if (wrecked.contains(y * kBsGrid + x))
+        bsWreckMark(f, f.centre(x, y), n);
+      else
+        bsBurnMark(f, f.centre(x, y), n);
+    }
+  }
+}
+
+void bsRadarSweep(const Frame& f) {
+  QPainter& p = f.p;
+  const qreal theta = std::fmod(0.8 * f.t, 2 * M_PI);
+  const qreal r = 0.78 * std::max(f.w, f.h);
+  p.save();
+  p.translate(f.w / 2, f.h / 2);
+  p.rotate(qRadiansToDegrees(theta));
+  // The wedge trails the edge: from -0.55 rad (above the edge on screen) to 0.
+  const qreal span = qRadiansToDegrees(0.55);
+  QConicalGradient sweep(QPointF(0, 0), 0);
+  sweep.setColorAt(0, at(bspaint::kGreen, 0.09));
+  sweep.setColorAt(span / 360.0, at(bspaint::kGreen, 0));
+  sweep.setColorAt(1, at(bspaint::kGreen, 0.09));
+  QPainterPath wedge;
+  wedge.moveTo(0, 0);
+  wedge.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 0, span);
+  wedge.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(sweep);
+  p.drawPath(wedge);
+  p.setPen(QPen(at(bspaint::kGreen, 0.26), 1.4));
+  p.drawLine(QPointF(0, 0), QPointF(r, 0));
+  p.restore();
+}
+
+QRectF bsCellRect(const Frame& f, int x, int y, qreal inset) {
+  return QRectF(x * f.c + inset, y * f.c + inset, f.c - 2 * inset, f.c - 2 * inset);
+}
+
+void bsReticle(const Frame& f, const BsBoardPicture& pic) {
+  QPainter& p = f.p;
+  if (pic.hover) {
+    const int x = pic.hover->x();
+    const int y = pic.hover->y();
+    const int v = pic.board ? pic.board->shotAt(x, y) : 0;
+    const QRgb colour = v != 0 ? 0xFF8A8F94 : bspaint::kGreen;
+    bspaint::lockBrackets(p, bsCellRect(f, x, y, 0.08 * f.c), at(colour, 0.95), f.atLeast(0.06, 1.2));
+    if (v == 0 && pic.enemy) {
+      const QPointF c = f.centre(x, y);
+      p.setPen(QPen(at(colour, 0.16), 1));
+      p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), 10 * f.c));
+      p.drawLine(QPointF(0, c.y()), QPointF(10 * f.c, c.y()));
+      bspaint::ring(p, c, 0.3 * f.c, at(colour, 0.7), 1.2);
+    }
+  }
+  if (pic.lastX >= 0 && pic.lastY >= 0 && pic.board) {
+    const int v = pic.board->shotAt(pic.lastX, pic.lastY);
+    if (v != 0) {
+      const qreal ph = 0.5 * std::sin(5 * f.t) + 0.5;
+      bspaint::lockBrackets(p, bsCellRect(f, pic.lastX, pic.lastY, (0.1 - 0.03 * ph) * f.c),
+                            at(v == 2 ? bspaint::kAlarm : bspaint::kFoam, 0.5 + 0.35 * ph), f.atLeast(0.05, 1.2));
+    }
+  }
+}
+
+void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
+  QPainter& p = f.p;
+  const qreal inset = 0.12 * f.c;
+  bspaint::lockBrackets(p, QRectF(inset, inset, f.w - 2 * inset, f.h - 2 * inset), at(bspaint::kGreen, 0.5),
+                        f.atLeast(0.055, 1.4));
+  const qreal dot = f.atLeast(0.045, 1);
+  const qreal in = 0.45 * f.c;
+  for (const QPointF& c : {QPointF(in, in), QPointF(f.w - in, in), QPointF(in, f.h - in), QPointF(f.w - in, f.h - in)})
+    bspaint::disc(p, c, dot, at(bspaint::kGreen, 0.3));
+  const qreal s = std::max(0.28 * f.c, 7.0);
+  const QString caption = pic.enemy       ? QStringLiteral("bs_hud_target_grid")
+                          : pic.showShips ? QStringLiteral("bs_hud_friendly_fleet")
+                                          : QStringLiteral("bs_hud_sector_scan");
+  bspaint::drawText(p, L10n::t(caption), at(bspaint::kGreen, 0.7), s, QPointF(0.55 * f.c, f.h - 0.3 * f.c),
+                    bspaint::TextAnchor::leftMiddle);
+  if (!pic.board) return;
+  if (bsContactAlert(pic.fx, f.nowMs) && std::sin(10 * f.t) > 0) {
+    bspaint::drawText(p, L10n::t(QStringLiteral("bs_hud_contact")), at(bspaint::kAlarm, 0.9), s,
+                      QPointF(f.w - 0.55 * f.c, 0.16 * f.c), bspaint::TextAnchor::topRight);
+  }
+  const QList<QRectF> pills = bsTallyPills(pic.fleet, QSizeF(f.w, f.h));
+  for (int m = 0; m < pills.size(); ++m) {
+    const qreal radius = 0.4 * pills[m].height();
+    if (pic.board->sunk.contains(m)) {
+      p.setPen(QPen(at(bspaint::kAlarm, 0.85), 1));
+      p.setBrush(Qt::NoBrush);
+    } else {
+      p.setPen(Qt::NoPen);
+      p.setBrush(at(bspaint::kGreen, 0.55));
+    }
+    p.drawRoundedRect(pills[m], radius, radius);
+  }
+}
+
+}  // namespace
+
+void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs) {
+  if (size.width() <= 0 || size.height() <= 0) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
+  // In bands of fewer than 64 rows: Qt's raster engine hands a taller
+  // blend to its thread pool, and waking it every frame costs more than the
+  // copy.
+  const QPixmap still = bsStillLayer(f, picture.enemy);
+  const qreal dpr = still.devicePixelRatio();
+  for (int top = 0; top < still.height(); top += 60) {
+    const int rows = std::min(60, still.height() - top);
+    p.drawPixmap(QRectF(0, top / dpr, still.width() / dpr, rows / dpr), still, QRectF(0, top, still.width(), rows));
+  }
+  bsMovingSea(f, picture.enemy);
+  if (picture.showShips) bspaint::fleetPass(f, picture);
+  bsMarkerPass(f, picture);
+  bspaint::fxPass(f, picture);
+  if (picture.enemy) bsRadarSweep(f);
+  bsReticle(f, picture);
+  bsHudFrame(f, picture);
+  p.restore();
+}
+
+int BattleshipBoardPainter::textCacheSize() { return int(bspaint::bsTextCache().size()); }
+
+void BattleshipBoardPainter::clearCaches() { bspaint::bsTextCache().clear(); }
+
+}  // namespace tavrune

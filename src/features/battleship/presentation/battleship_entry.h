@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/activities/presentation/board_game_entry_panel.h"
+
+namespace tavrune {
+
+// The battleship card's texts and colours, and its page.
+BoardGameEntry battleshipEntry();
+
+}  // namespace tavrune

@@ -1,0 +1,275 @@
+// The fleet pass of the battleship board: a small top-down vessel over each
+// ship's cells, with its damage, flooding and list while it sinks, and the
+// placement's selection glow.
+#include "features/battleship/domain/bs_motion.h"
+#include "features/battleship/presentation/battleship_paint_kit.h"
+#include "shared/widgets/branding/soft_blur.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <QtMath>
+
+namespace tavrune::bspaint {
+
+namespace {
+
+// One vessel in its local frame: x along the ship (bow at +x), y across.
+struct BsHull {
+  qreal c;
+  int n;
+  bool submarine;
+  qreal length() const { return n * c; }
+  qreal beam() const { return 0.36 * c; }  // half the beam
+};
+
+QPainterPath bsHullPath(const BsHull& v) {
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  QPainterPath path;
+  if (v.submarine) {
+    const qreal len = 0.94 * L;
+    path.addRoundedRect(QRectF(-len / 2, -0.85 * b, len, 1.7 * b), 0.85 * b, 0.85 * b);
+    return path;
+  }
+  const qreal s = -L / 2 + 0.1 * v.c;
+  const qreal f = s + 0.12 * v.c;
+  const qreal a = L / 2 - 0.06 * v.c;
+  const qreal g = a - 1.05 * v.c;
+  const qreal q = a - 0.3 * v.c;
+  path.moveTo(f, -b);
+  path.lineTo(g, -b);
+  path.quadTo(q, -0.72 * b, a, 0);
+  path.quadTo(q, 0.72 * b, g, b);
+  path.lineTo(f, b);
+  path.quadTo(s, b, s, 0.55 * b);
+  path.lineTo(s, -0.55 * b);
+  path.quadTo(s, -b, f, -b);
+  path.closeSubpath();
+  return path;
+}
+
+// A blurred picture of the hull (its shadow, or the selection's soft
+// stroke), drawn once per vessel shape, cell size and pixel ratio.
+struct BsSoftLayer {
+  QImage image;
+  QRectF rect;  // where it lies in the local frame
+};
+
+// `upright`: turned a quarter clockwise, for a vertical ship's shadow drawn
+// without a transform (a transformed blit every frame is the fleet's
+// dearest part).
+const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr, bool upright = false) {
+  static QHash<QString, BsSoftLayer> layers;
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(glow)
+                          .arg(v.n)
+                          .arg(v.submarine)
+                          .arg(QString::number(v.c, 'f', 1))
+                          .arg(dpr)
+                          .arg(upright);
+  const auto it = layers.constFind(key);
+  if (it != layers.constEnd()) return *it;
+  if (layers.size() >= 64) layers.clear();
+  const qreal sigma = (glow ? 0.12 : 0.1) * v.c;
+  QPainterPath shape = bsHullPath(v);
+  if (glow) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(0.16 * v.c);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    shape = stroker.createStroke(shape);
+  }
+  const QRectF rect = shape.boundingRect().adjusted(-3 * sigma, -3 * sigma, 3 * sigma, 3 * sigma);
+  QImage image(QSize(qCeil(rect.width() * dpr), qCeil(rect.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpr, dpr);
+    p.translate(-rect.topLeft());
+    p.fillPath(shape, glow ? at(kGreen, 0.3) : QColor(Qt::black));
+  }
+  BsSoftLayer layer{softBlur(image, sigma * dpr), rect};
+  if (upright) {
+    layer.image = layer.image.transformed(QTransform().rotate(90));
+    layer.rect = QRectF(-rect.bottom(), rect.left(), rect.height(), rect.width());
+  }
+  layer.image.setDevicePixelRatio(dpr);
+  return *layers.insert(key, layer);
+}
+
+QColor bsMix(QColor a, QRgb towards, qreal amount) {
+  const QColor b = QColor::fromRgba(towards);
+  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * amount),
+                          float(a.greenF() + (b.greenF() - a.greenF()) * amount),
+                          float(a.blueF() + (b.blueF() - a.blueF()) * amount), a.alphaF());
+}
+
+void bsRounded(QPainter& p, qreal x0, qreal y0, qreal along, qreal across, qreal r, const QColor& fill) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(x0 - along / 2, y0 - across / 2, along, across), r, r);
+}
+
+void bsTurret(QPainter& p, qreal c, qreal x0, const QColor& dark, bool aft = false, bool small = false) {
+  const qreal d = aft ? -1 : 1;
+  const qreal r = (small ? 0.1 : 0.15) * c;
+  disc(p, QPointF(x0, 0), r, dark);
+  QPen barrel(QColor::fromRgba(0xFF2B333B), std::max((small ? 0.035 : 0.05) * c, 1.0));
+  barrel.setCapStyle(Qt::RoundCap);
+  p.setPen(barrel);
+  const qreal from = x0 + 0.3 * d * r;
+  if (small) {
+    p.drawLine(QPointF(from, 0), QPointF(x0 + d * (r + 0.16 * c), 0));
+  } else {
+    for (qreal y : {-0.06 * c, 0.06 * c}) p.drawLine(QPointF(from, y), QPointF(x0 + d * (r + 0.2 * c), y));
+  }
+}
+
+void bsSuperstructure(QPainter& p, const BsHull& v, const QColor& mid, const QColor& dark) {
+  const qreal c = v.c;
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  const qreal r0 = 0.07 * c;
+  const QColor light = bsMix(mid, 0xFFFFFFFF, 0.2);
+  const QColor lighter = bsMix(mid, 0xFFFFFFFF, 0.36);
+  const QColor white38 = at(0xFFFFFFFF, 0.38);
+  if (v.submarine) {
+    bsRounded(p, 0, 0, 0.2 * L, 0.85 * b, r0, dark);
+    bsRounded(p, 0, 0, 0.11 * L, 0.45 * b, r0, bsMix(dark, 0xFFFFFFFF, 0.16));
+    disc(p, QPointF(0.07 * L, 0), 0.035 * c, white38);
+    return;
+  }
+  switch (v.n) {
+    case 5: {
+      p.setPen(QPen(at(0xFFFFFFFF, 0.14), 1));
+      p.setBrush(QColor::fromRgba(0xFF5E6870));
+      p.drawRoundedRect(QRectF(-0.45 * L, -0.86 * b, 0.9 * L, 1.72 * b), 0.35 * b, 0.35 * b);
+      p.setPen(QPen(at(0xFFFFFFFF, 0.45), std::max(0.035 * c, 1.0)));
+      for (qreal x = -0.38 * L; x < 0.38 * L; x += 0.38 * c) p.drawLine(QPointF(x, 0), QPointF(x + 0.18 * c, 0));
+      p.setPen(QPen(at(0xFFFFFFFF, 0.2), 1));
+      p.drawLine(QPointF(-0.12 * L, 0.55 * b), QPointF(0.3 * L, -0.3 * b));
+      bsRounded(p, 0.08 * L, 0.55 * b, 0.38 * c, 0.24 * c, r0, dark);
+      disc(p, QPointF(0.14 * L, 0.55 * b), 0.05 * c, lighter);
+      break;
+    }
+    case 4:
+      bsRounded(p, -0.03 * L, 0, 0.2 * L, 1.2 * b, r0, light);
+      bsRounded(p, -0.03 * L, 0, 0.11 * L, 0.7 * b, r0, lighter);
+      disc(p, QPointF(-0.15 * L, 0), 0.09 * c, dark);
+      bsTurret(p, c, 0.27 * L, dark);
+      bsTurret(p, c, 0.14 * L, dark);
+      bsTurret(p, c, -0.31 * L, dark, true);
+      break;
+    case 3:
+      bsRounded(p, -0.02 * L, 0, 0.24 * L, b, r0, light);
+      disc(p, QPointF(-0.18 * L, 0), 0.075 * c, dark);
+      bsTurret(p, c, 0.27 * L, dark);
+      break;
+    default: {
+      bsRounded(p, -0.05 * L, 0, 0.3 * L, 1.15 * b, r0, light);
+      p.setPen(QPen(white38, std::max(0.03 * c, 1.0)));
+      p.drawLine(QPointF(0.07 * L, -0.45 * b), QPointF(0.07 * L, 0.45 * b));
+      bsTurret(p, c, 0.3 * L, dark, false, true);
+      break;
+    }
+  }
+}
+
+void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const QList<int>& hits, qreal k,
+              bool selected) {
+  QPainter& p = f.p;
+  const qreal c = f.c;
+  const BsHull v{c, std::clamp(ship.len, 1, kBsMaxShipLen), submarine};
+  const qreal n = v.n;
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  const QPointF centre = ship.horiz ? QPointF((ship.x + n / 2) * c, (ship.y + 0.5) * c)
+                                    : QPointF((ship.x + 0.5) * c, (ship.y + n / 2) * c);
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  if (k < 1) {
+    // The shadow leaves out the rocking and the list: too slight to see in
+    // a blur, and it keeps the blit untransformed.
+    const BsSoftLayer& shadow = bsSoftHull(v, false, dpr, !ship.horiz);
+    const QPointF offset = ship.horiz ? QPointF(0.05 * c, 0.09 * c) : QPointF(-0.09 * c, 0.05 * c);
+    p.save();
+    p.setOpacity(0.28 * (1 - k));
+    p.drawImage(shadow.rect.translated(centre + offset).topLeft(), shadow.image);
+    p.restore();
+  }
+  p.save();
+  p.translate(centre);
+  if (!ship.horiz) p.rotate(90);
+  p.rotate(qRadiansToDegrees(k > 0 ? 0.16 * k : 0.008 * std::sin(0.9 * f.t + 1.7 * i)));
+  const QPainterPath hull = bsHullPath(v);
+  QLinearGradient across(0, -b, 0, b);
+  const QRgb stops[3] = {submarine ? 0xFF66757Cu : 0xFFAAB4ACu, submarine ? 0xFF48555Cu : 0xFF7C8880u,
+                         submarine ? 0xFF313C42u : 0xFF4A544Eu};
+  across.setColorAt(0, QColor::fromRgba(stops[0]));
+  across.setColorAt(0.55, QColor::fromRgba(stops[1]));
+  across.setColorAt(1, QColor::fromRgba(stops[2]));
+  const QColor mid = QColor::fromRgba(stops[1]);
+  const QColor dark = QColor::fromRgba(stops[2]);
+  p.fillPath(hull, across);
+  if (!submarine) {
+    p.save();
+    p.scale(0.9, 0.72);
+    p.fillPath(hull, bsMix(mid, 0xFFFFFFFF, 0.1));
+    p.restore();
+    p.setPen(QPen(at(0xFF000000, 0.14), 1));
+    p.drawLine(QPointF(-L / 2 + 0.35 * c, 0), QPointF(L / 2 - 0.55 * c, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(at(0xFF39473E, 0.3));
+    for (int j = 0; j < v.n; ++j) {
+      const QPointF centre((j + 0.35 + 0.35 * bsHash(11 * i + j)) * c - L / 2, (bsHash(5 * i + j) - 0.5) * b);
+      const qreal len = (0.3 + 0.25 * bsHash(j + 3)) * c;
+      p.drawEllipse(centre, len / 2, 0.08 * c);
+    }
+  }
+  p.strokePath(hull, QPen(at(0xFF000000, 0.35), f.atLeast(0.045, 1)));
+  bsSuperstructure(p, v, mid, dark);
+  for (int j : hits) {
+    const QPointF centre((j + 0.5) * c - L / 2, 0.4 * b * (bsHash(i + 17 * j) - 0.5));
+    QRadialGradient burn(centre, 0.3 * c);
+    burn.setColorAt(0, at(0xFF000000, 0.75));
+    burn.setColorAt(0.55, QColor::fromRgba(0xAA3A1006));
+    burn.setColorAt(1, Qt::transparent);
+    disc(p, centre, 0.3 * c, burn);
+  }
+  if (k > 0) {
+    p.save();
+    p.setClipPath(hull, Qt::IntersectClip);
+    const qreal w = -b + (2 * b + 0.2 * c) * (1 - k);
+    QLinearGradient water(0, w, 0, b);
+    water.setColorAt(0, QColor::fromRgba(0x8811364F));
+    water.setColorAt(1, QColor::fromRgba(0xD40B2836));
+    p.fillRect(QRectF(QPointF(-L, w), QPointF(L, b + c)), water);
+    p.fillRect(QRectF(QPointF(-L, w - 0.03 * c), QPointF(L, w + 0.03 * c)), at(kFoam, k >= 1 ? 0.15 : 0.45));
+    p.restore();
+    p.fillPath(hull, at(0xFF000000, 0.35 * k));
+  }
+  if (selected) {
+    const BsSoftLayer& glow = bsSoftHull(v, true, dpr);
+    p.drawImage(glow.rect, glow.image);
+    p.strokePath(hull, QPen(QColor::fromRgba(kGreen), f.atLeast(0.06, 1.2)));
+  }
+  p.restore();
+}
+
+}  // namespace
+
+void fleetPass(const Frame& f, const BsBoardPicture& picture) {
+  const BsBoard* board = picture.board ? &*picture.board : nullptr;
+  const int count = std::min<qsizetype>(picture.ships.size(), kBsMaxFleetEntries);
+  for (int i = 0; i < count; ++i) {
+    const BsShip& ship = picture.ships[i];
+    if (ship.len < 1) continue;
+    bsVessel(f, ship, i, bsIsSubmarine(picture.ships, i), bsShipHits(ship, board),
+             bsSinkProgress(i, board, picture.fx, f.nowMs), i == picture.selected);
+  }
+}
+
+}  // namespace tavrune::bspaint

@@ -1,0 +1,12 @@
+#include "core/router/feature_pages.h"
+#include "features/checkers/presentation/checkers_entry.h"
+
+namespace tavrune {
+
+// No routes: the game opens from its card in a voice channel.
+void registerCheckersPages(const FeaturePages& pages) {
+  Q_UNUSED(pages)
+  registerBoardGameEntry(checkersEntry());
+}
+
+}  // namespace tavrune

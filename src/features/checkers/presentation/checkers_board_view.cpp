@@ -1,0 +1,126 @@
+#include "features/checkers/presentation/checkers_board_view.h"
+
+#include "shared/theme/brand.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kCheckersBoardMin = 200;
+constexpr int kCheckersBoardMax = 440;
+constexpr int kCheckersBoardUnbounded = 360;
+constexpr QRgb kCheckersLight = 0xFFD9B98C;
+constexpr QRgb kCheckersDark = 0xFF6B4E2E;
+constexpr QRgb kCheckersTarget = 0xFF3BD17F;
+constexpr QRgb kCheckersWhitePiece = 0xFFF2F3F5;
+constexpr QRgb kCheckersBlackPiece = 0xFF2B2D31;
+constexpr QRgb kCheckersWhiteStar = 0xFFB8860B;
+constexpr QRgb kCheckersBlackStar = 0xFFFEE75C;
+
+void paintCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
+  const bool white = piece == QLatin1String("w") || piece == QLatin1String("W");
+  const qreal d = cell.width() * 0.74;
+  const QRectF disc(cell.center().x() - d / 2, cell.center().y() - d / 2, d, d);
+  p.setBrush(QColor::fromRgba(white ? kCheckersWhitePiece : kCheckersBlackPiece));
+  p.setPen(QPen(white ? QColor(0, 0, 0, 66) : QColor(255, 255, 255, 61), 1.5));
+  p.drawEllipse(disc);
+  if (piece == QLatin1String("W") || piece == QLatin1String("B")) {
+    QFont f = p.font();
+    f.setPixelSize(16);
+    p.setFont(f);
+    p.setPen(QColor::fromRgba(white ? kCheckersWhiteStar : kCheckersBlackStar));
+    p.drawText(disc, Qt::AlignCenter, QStringLiteral("\u2605"));
+  }
+}
+
+}  // namespace
+
+int checkersBoardSide(std::optional<int> available) {
+  return std::clamp(available.value_or(kCheckersBoardUnbounded), kCheckersBoardMin, kCheckersBoardMax);
+}
+
+CheckersBoardView::CheckersBoardView(CheckersBoardPicture picture, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)) {
+  setObjectName(QStringLiteral("checkersBoard"));
+  // Square 0 stays top-left in every language.
+  setLayoutDirection(Qt::LeftToRight);
+  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setMinimumSize(kCheckersBoardMin, kCheckersBoardMin);
+}
+
+void CheckersBoardView::setPicture(CheckersBoardPicture picture) {
+  picture_ = std::move(picture);
+  update();
+}
+
+QSize CheckersBoardView::sizeHint() const { return QSize(kCheckersBoardUnbounded, kCheckersBoardUnbounded); }
+
+QRect CheckersBoardView::boardRect() const {
+  const int side = checkersBoardSide(width());
+  return QRect((width() - side) / 2, 0, side, side);
+}
+
+QRect CheckersBoardView::squareRect(int square) const {
+  const QRect board = boardRect();
+  const qreal cell = board.width() / 8.0;
+  return QRectF(board.left() + (square % 8) * cell, board.top() + (square / 8) * cell, cell, cell).toAlignedRect();
+}
+
+int CheckersBoardView::squareAt(QPoint point) const {
+  const QRect board = boardRect();
+  if (!board.contains(point)) return -1;
+  const qreal cell = board.width() / 8.0;
+  const int c = std::clamp(int((point.x() - board.left()) / cell), 0, 7);
+  const int r = std::clamp(int((point.y() - board.top()) / cell), 0, 7);
+  return r * 8 + c;
+}
+
+void CheckersBoardView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int s = 0; s < 64; ++s) {
+    const QRectF cell = squareRect(s);
+    const bool dark = (s / 8 + s % 8) % 2 == 1;
+    p.fillRect(cell, QColor::fromRgba(dark ? kCheckersDark : kCheckersLight));
+    if (s == picture_.selected) {
+      QColor selection = kBrand();
+      selection.setAlphaF(0.55);
+      p.fillRect(cell, selection);
+    }
+    const bool target = picture_.targets.contains(s);
+    const bool last = s == picture_.lastFrom || s == picture_.lastTo;
+    if (target || last) {
+      p.setPen(QPen(target ? QColor::fromRgba(kCheckersTarget) : QColor(255, 255, 255, 61), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(cell.adjusted(1, 1, -1, -1));
+    }
+    const QString piece = s < picture_.board.size() ? picture_.board.at(s) : QString();
+    if (!piece.isEmpty()) {
+      paintCheckersDisc(p, cell, piece);
+    } else if (target) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor::fromRgba(kCheckersTarget));
+      p.drawEllipse(cell.center(), 5.0, 5.0);
+    }
+  }
+}
+
+void CheckersBoardView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton ? squareAt(event->position().toPoint()) : -1;
+}
+
+void CheckersBoardView::mouseReleaseEvent(QMouseEvent* event) {
+  const int square = event->button() == Qt::LeftButton ? squareAt(event->position().toPoint()) : -1;
+  const bool tap = square >= 0 && square == pressed_;
+  pressed_ = -1;
+  if (tap) Q_EMIT squareTapped(square);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,13 @@
+#include "features/replays/domain/replay_share_state.h"
+
+#include "core/json/json_read.h"
+
+namespace tavrune {
+
+ReplayShareState replayShareAfter(const std::optional<QJsonObject>& reply) {
+  if (!reply) return ReplayShareState::offer;
+  if (!json::isTrue(reply->value(QLatin1String("ok")))) return ReplayShareState::none;
+  return json::isTrue(reply->value(QLatin1String("public"))) ? ReplayShareState::live : ReplayShareState::waiting;
+}
+
+}  // namespace tavrune

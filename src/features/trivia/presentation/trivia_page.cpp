@@ -1,0 +1,286 @@
+#include "features/trivia/presentation/trivia_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_ui/game_room_people.h"
+#include "features/activities/presentation/game_entry_panel.h"
+#include "features/trivia/presentation/controllers/trivia_controller.h"
+#include "shared/game_ui/close_game_surface.h"
+#include "shared/theme/brand.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+constexpr QRgb kTriviaYellow = 0xFFFEE75C;
+
+QColor triviaAccent() {
+  static const QColor accent = kBrand();
+  return accent;
+}
+
+GameRoomLook triviaLook() {
+  GameRoomLook look;
+  look.titleKey = QStringLiteral("game_trivia");
+  look.icon = QStringLiteral("quiz");
+  look.accent = triviaAccent();
+  look.lobbyPromptKey = QStringLiteral("trivia_lobby");
+  look.rangeText = QStringLiteral("2-8");
+  look.minPlayers = 2;
+  look.needKey = QStringLiteral("trivia_need");
+  look.pill = GameRoomLook::Pill::Clock;
+  look.clockPhases = {QStringLiteral("question"), QStringLiteral("reveal")};
+  return look;
+}
+
+QLabel* triviaLabel(const QString& text, int px, QFont::Weight weight, QWidget* parent, const char* name = nullptr) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  if (name) label->setObjectName(QLatin1String(name));
+  QFont f = label->font();
+  f.setPixelSize(px);
+  f.setWeight(weight);
+  label->setFont(f);
+  return label;
+}
+
+QFrame* triviaCard(const char* name, QWidget* parent) {
+  auto* card = new QFrame(parent);
+  card->setObjectName(QLatin1String(name));
+  // A shade above the page's own #1E1F22, so the card shows on it.
+  card->setStyleSheet(QStringLiteral("#%1{background:#26282C;border:1px solid rgba(255,255,255,22);border-radius:10px;}")
+                          .arg(QLatin1String(name)));
+  return card;
+}
+
+// The look of an option tile: fill, border and icon.
+struct TriviaTileLook {
+  QString fill = QStringLiteral("#2B2D31");
+  QString border = QStringLiteral("rgba(255,255,255,40)");
+  QString icon = QStringLiteral("radio_button_unchecked");
+};
+
+TriviaTileLook triviaTileLookFor(const TriviaNetState& s, int i) {
+  TriviaTileLook look;
+  const bool picked = s.myPick >= 0 && i == s.myPick;
+  if (picked) look.icon = QStringLiteral("radio_button_checked");
+  if (s.isRevealed()) {
+    if (s.isCorrectOption(i)) {
+      look.fill = QStringLiteral("#248046");
+      look.border = QStringLiteral("#3BD17F");
+      look.icon = QStringLiteral("check_circle");
+    } else if (picked) {
+      look.fill = QStringLiteral("#5C2B2B");
+      look.border = QStringLiteral("#ED4245");
+    }
+  } else if (picked) {
+    look.border = triviaAccent().name();
+  }
+  return look;
+}
+
+}  // namespace
+
+TriviaPage::TriviaPage(VoiceSession& session, const QString& channel, QWidget* parent)
+    : GameRoomPage(triviaLook(), session, channel, parent) {
+  controller_ = new TriviaController(session, channel, {}, this);
+  attach(*controller_);
+}
+
+QWidget* TriviaPage::buildPhaseBody(const QString& phase, QWidget* parent) {
+  if (phase == QLatin1String("question") || phase == QLatin1String("reveal")) return playBody(parent);
+  if (phase == QLatin1String("done")) return endBody(parent);
+  return nullptr;
+}
+
+QWidget* TriviaPage::playBody(QWidget* parent) {
+  const TriviaNetState& s = controller_->state();
+  const QString me = controller_->me();
+  auto* body = new QWidget(parent);
+  body->setObjectName(QStringLiteral("triviaPlay"));
+  body->setMaximumWidth(640);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(12, 4, 12, 8);
+  column->setSpacing(10);
+  auto* header = new QHBoxLayout();
+  auto* round = triviaLabel(L10n::t(QStringLiteral("trivia_round")) + QLatin1Char(' ') + QString::number(s.round) +
+                                QLatin1Char('/') + QString::number(s.rounds),
+                            13, QFont::DemiBold, body, "triviaRound");
+  header->addWidget(round);
+  header->addStretch(1);
+  auto* answered = triviaLabel(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(": ") +
+                                   QString::number(s.answeredCount()) + QLatin1Char('/') +
+                                   QString::number(s.players.size()),
+                               13, QFont::Normal, body, "triviaAnsweredCount");
+  answered->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
+  header->addWidget(answered);
+  column->addLayout(header);
+
+  QFrame* card = triviaCard("triviaQuestionCard", body);
+  auto* inCard = new QVBoxLayout(card);
+  inCard->setContentsMargins(16, 16, 16, 16);
+  auto* q = triviaLabel(s.q, 17, QFont::Bold, card, "triviaQuestion");
+  q->setWordWrap(true);
+  q->setAlignment(Qt::AlignCenter);
+  inCard->addWidget(q);
+  column->addWidget(card);
+  for (int i = 0; i < s.options.size(); ++i) column->addWidget(optionTile(i, body));
+
+  if (!s.seated(me)) {
+    auto* watching = triviaLabel(L10n::t(QStringLiteral("game_spectating")), 12, QFont::Normal, body, "triviaSpectating");
+    watching->setAlignment(Qt::AlignCenter);
+    column->addWidget(watching);
+  } else if (s.phase == QLatin1String("question") && s.myPick >= 0) {
+    auto* done = triviaLabel(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(" ✓"), 12, QFont::Normal, body,
+                             "triviaAnsweredMine");
+    done->setAlignment(Qt::AlignCenter);
+    column->addWidget(done);
+  }
+  if (s.isRevealed()) {
+    if (QWidget* scores = scoresCard(false, body)) column->addWidget(scores);
+    if (s.seated(me)) {
+      auto* next = new QPushButton(materialIcon(QStringLiteral("skip_next"), Qt::white, 18),
+                                   L10n::t(QStringLiteral("next")), body);
+      next->setObjectName(QStringLiteral("triviaNext"));
+      next->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
+                                         "padding:7px 18px;font-weight:bold;}")
+                              .arg(triviaAccent().name()));
+      TriviaController* c = controller_;
+      connect(next, &QPushButton::clicked, c, [c] { c->next(); });
+      column->addWidget(next, 0, Qt::AlignHCenter);
+    }
+  }
+  column->addStretch(1);
+  auto* centred = new QWidget(parent);
+  auto* row = new QHBoxLayout(centred);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(body);
+  return centred;
+}
+
+QWidget* TriviaPage::optionTile(int index, QWidget* parent) {
+  const TriviaNetState& s = controller_->state();
+  const TriviaTileLook look = triviaTileLookFor(s, index);
+  auto* tile = new QPushButton(materialIcon(look.icon, Qt::white, 20), s.options.at(index), parent);
+  tile->setObjectName(QStringLiteral("triviaOption"));
+  tile->setProperty("option", index);
+  tile->setProperty("fill", look.fill);
+  tile->setProperty("glyph", look.icon);
+  tile->setIconSize(QSize(20, 20));
+  tile->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1.5px solid %2;border-radius:8px;color:white;"
+                                     "padding:10px 12px;text-align:left;font-size:14px;}")
+                          .arg(look.fill, look.border));
+  TriviaController* c = controller_;
+  const int round = s.round;
+  // Taps count only while the service still waits for this user's answer.
+  connect(tile, &QPushButton::clicked, c, [c, round, index] {
+    if (c->canAnswer()) c->answer(round, index);
+  });
+  return tile;
+}
+
+QWidget* TriviaPage::scoresCard(bool ranked, QWidget* parent) {
+  const QList<TriviaScore> board = controller_->state().leaderboard();
+  if (board.isEmpty() && !ranked) return nullptr;
+  QFrame* card = triviaCard(ranked ? "triviaFinalCard" : "triviaScoresCard", parent);
+  auto* grid = new QGridLayout(card);
+  grid->setContentsMargins(16, 12, 16, 12);
+  grid->setHorizontalSpacing(10);
+  int row = 0;
+  if (ranked) grid->addWidget(triviaLabel(L10n::t(QStringLiteral("trivia_final")), 14, QFont::Bold, card), row++, 0, 1, 3);
+  if (board.isEmpty()) {
+    grid->addWidget(triviaLabel(L10n::t(QStringLiteral("trivia_no_scores")), 13, QFont::Normal, card, "triviaNoScores"),
+                    row, 0, 1, 3);
+    return card;
+  }
+  for (int i = 0; i < board.size(); ++i, ++row) {
+    if (ranked) grid->addWidget(triviaLabel(QString::number(i + 1) + QLatin1Char('.'), 13, QFont::Normal, card), row, 0);
+    auto* name = triviaLabel(QString(), 13, QFont::Normal, card, "triviaScoreName");
+    name->setText(name->fontMetrics().elidedText(board.at(i).name, Qt::ElideRight, 360));
+    grid->addWidget(name, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* score = triviaLabel(QString::number(board.at(i).score), 13, QFont::Bold, card, "triviaScore");
+    score->setStyleSheet(QStringLiteral("color:#FEE75C;"));
+    grid->addWidget(score, row, 2, Qt::AlignRight);
+  }
+  grid->setColumnStretch(1, 1);
+  return card;
+}
+
+QWidget* TriviaPage::endBody(QWidget* parent) {
+  const TriviaNetState& s = controller_->state();
+  const QString me = controller_->me();
+  const QStringList winners = s.winners();
+  const bool won = s.won(me);
+  const QString winnerLine = L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + winners.join(QStringLiteral(", "));
+  QString headline;
+  if (winners.isEmpty()) {
+    headline = L10n::t(s.scores.isEmpty() ? QStringLiteral("trivia_no_scores") : QStringLiteral("game_over"));
+  } else if (s.seated(me)) {
+    headline = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+  } else {
+    headline = winnerLine;
+  }
+  auto* body = new QWidget(parent);
+  body->setObjectName(QStringLiteral("triviaEnd"));
+  body->setMaximumWidth(520);
+  auto* column = new QVBoxLayout(body);
+  column->setSpacing(10);
+  column->addWidget(materialIconLabel(won ? QStringLiteral("emoji_events") : QStringLiteral("quiz"), 48,
+                                      won ? QColor(kTriviaYellow) : triviaAccent(), body),
+                    0, Qt::AlignHCenter);
+  auto* head = triviaLabel(headline, 22, QFont::ExtraBold, body, "triviaHeadline");
+  head->setAlignment(Qt::AlignCenter);
+  head->setWordWrap(true);
+  head->setStyleSheet(won ? QStringLiteral("color:#3BD17F;") : QStringLiteral("color:white;"));
+  column->addWidget(head);
+  if (!winners.isEmpty() && s.seated(me) && !won) {
+    auto* line = triviaLabel(winnerLine, 13, QFont::Normal, body, "triviaWinnerLine");
+    line->setAlignment(Qt::AlignCenter);
+    column->addWidget(line);
+  }
+  column->addWidget(scoresCard(true, body));
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(12);
+  buttons->addStretch(1);
+  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
+  close->setObjectName(QStringLiteral("triviaClose"));
+  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
+                                      "border-radius:6px;padding:7px 18px;}"));
+  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
+  buttons->addWidget(close);
+  if (!isGlobalMatchRoom(channel())) {
+    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
+                                  L10n::t(QStringLiteral("game_play_again")), body);
+    again->setObjectName(QStringLiteral("triviaPlayAgain"));
+    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
+                                        "padding:7px 18px;font-weight:bold;}")
+                             .arg(triviaAccent().name()));
+    TriviaController* c = controller_;
+    connect(again, &QPushButton::clicked, c, [c] { c->restart(); });
+    buttons->addWidget(again);
+  }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  column->addStretch(1);
+  auto* centred = new QWidget(parent);
+  auto* row = new QHBoxLayout(centred);
+  row->setContentsMargins(0, 8, 0, 0);
+  row->addWidget(body);
+  return centred;
+}
+
+void registerTriviaGame() {
+  const auto page = [](VoiceSession& session, const QString& channel) -> QWidget* {
+    return new TriviaPage(session, channel);
+  };
+  registerGameEntry(GameEntryLook{QStringLiteral("trivia"), QStringLiteral("game_trivia"), QStringLiteral("tr_tagline"),
+                                  QStringLiteral("quiz"), triviaAccent(), QColor(0xFF1E1F22), false, {}, page});
+}
+
+}  // namespace tavrune
