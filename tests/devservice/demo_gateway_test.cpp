@@ -12,6 +12,7 @@ namespace tavrune::devservice {
 
 namespace {
 
+using devservice_tests::DemoReply;
 using devservice_tests::DemoGatewayClient;
 using devservice_tests::DemoHttp;
 using devservice_tests::DemoReply;

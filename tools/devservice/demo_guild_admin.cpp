@@ -7,6 +7,7 @@
 
 #include "demo_world.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <functional>
@@ -34,10 +35,8 @@ struct AdminState {
   QJsonArray events{QJsonObject{{"id", 1},
                                 {"title", "Satranç turnuvası"},
                                 {"description", "Cuma akşamı, herkes davetli."},
-                                {"startsAt", "2026-06-05T18:00:00.000Z"},
-                                {"going", 2},
-                                {"mine", false}}};
-  QList<qint64> myRsvps;
+                                {"startsAt", "2026-06-05T18:00:00.000Z"}}};
+  QHash<qint64, QStringList> rsvps{{1, {"ayse", "kerem"}}};  // event id -> who goes
 
   qint64 takeId() { return nextId++; }
   void log(const QString& action, const QString& target) {
@@ -51,6 +50,7 @@ using Handler = std::function<FakeReply(const Body&)>;
 FakeReply ok() { return FakeReply::json(QJsonObject{}); }
 FakeReply unknownGuild() { return FakeReply::error(QStringLiteral("Sunucu bulunamadı"), 404); }
 FakeReply notFound() { return FakeReply::error(QStringLiteral("Bulunamadı"), 404); }
+FakeReply adminNoPermission() { return FakeReply::error(QStringLiteral("no permission"), 403); }
 
 // Removes the first item whose "id" equals `id`; false when none does.
 bool removeById(QJsonArray& list, const QJsonValue& id) {
@@ -87,20 +87,36 @@ class Routes {
     });
   }
 
+  // Signed-in POST of the demo guild's managers; others get 403.
+  void managerPost(const QString& path, Handler handler) {
+    service_.on("POST", path, [world = world_, handler](const RecordedRequest& r) {
+      const QString me = world->caller(r);
+      if (me.isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      if (!world->manages(kGuild, me)) return adminNoPermission();
+      return handler(r.jsonObject());
+    });
+  }
+
   // Signed-in GET of a guild's list: `query` names the guild parameter.
-  void guildList(const QString& path, const QString& query, const QString& key, std::function<QJsonArray()> list) {
-    service_.on("GET", path, [world = world_, query, key, list](const RecordedRequest& r) {
-      if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+  // `managers`: only the guild's managers may read it.
+  void guildList(const QString& path, const QString& query, const QString& key, std::function<QJsonArray()> list,
+                 bool managers = false) {
+    service_.on("GET", path, [world = world_, query, key, list, managers](const RecordedRequest& r) {
+      const QString me = world->caller(r);
+      if (me.isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
       if (r.query.queryItemValue(query, QUrl::FullyDecoded) != kGuild) return unknownGuild();
+      if (managers && !world->manages(kGuild, me)) return adminNoPermission();
       return FakeReply::json(QJsonObject{{key, list()}});
     });
   }
 
   // Signed-in GET of a per-channel list: `lists` maps channel ids to lists.
   void channelList(const QString& path, const QString& query, const QString& key,
-                   std::function<QJsonObject()> lists) {
-    service_.on("GET", path, [world = world_, query, key, lists](const RecordedRequest& r) {
-      if (world->caller(r).isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+                   std::function<QJsonObject()> lists, bool managers = false) {
+    service_.on("GET", path, [world = world_, query, key, lists, managers](const RecordedRequest& r) {
+      const QString me = world->caller(r);
+      if (me.isEmpty()) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+      if (managers && !world->manages(kGuild, me)) return adminNoPermission();
       return FakeReply::json(QJsonObject{{key, lists().value(r.query.queryItemValue(query, QUrl::FullyDecoded))}});
     });
   }
@@ -129,8 +145,8 @@ void installChannels(Routes& routes, const std::shared_ptr<AdminState>& s) {
 }
 
 void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  routes.channelList("/webhooks", "channelId", "webhooks", [s] { return s->webhooks; });
-  routes.post("/webhooks/create", [s](const Body& b) {
+  routes.channelList("/webhooks", "channelId", "webhooks", [s] { return s->webhooks; }, true);
+  routes.managerPost("/webhooks/create", [s](const Body& b) {
     const QString channel = bodyText(b, "channelId");
     const QString id = QStringLiteral("wh-%1").arg(s->takeId());
     QJsonArray list = s->webhooks.value(channel).toArray();
@@ -148,57 +164,81 @@ void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
     }
     return false;
   };
-  routes.post("/webhooks/rename", [eachChannel](const Body& b) {
+  routes.managerPost("/webhooks/rename", [eachChannel](const Body& b) {
     return eachChannel(b.value("id"), [&](QJsonArray& list) {
              return patchById(list, b.value("id"), [&](QJsonObject& w) { w.insert("name", b.value("name")); });
            })
                ? ok()
                : notFound();
   });
-  routes.post("/webhooks/delete", [eachChannel](const Body& b) {
+  routes.managerPost("/webhooks/delete", [eachChannel](const Body& b) {
     return eachChannel(b.value("id"), [&](QJsonArray& list) { return removeById(list, b.value("id")); }) ? ok()
                                                                                                         : notFound();
   });
 }
 
 void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
-  routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; });
+  routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; }, true);
   routes.post("/reports", [](const Body& b) {
     return bodyText(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
   });
   // A banned user's POST "/appeal" comes from the sign-in page: demo_auth.cpp.
 }
 
-void installEvents(Routes& routes, const std::shared_ptr<AdminState>& s) {
-  routes.guildList("/events", "guildId", "events", [s] { return s->events; });
-  routes.post("/events/create", [s](const Body& b) {
+// Events are every member's to read and answer, the managers' to change;
+// each change reaches every client as "EVENT_UPDATE" of the guild. "going"
+// and "mine" are counted per caller from who answered.
+void installEvents(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
+  DemoWorld* world = &DemoWorld::of(service);
+  const auto announce = [world] { world->pushToAll(QStringLiteral("EVENT_UPDATE"), {}, QJsonObject{{"g", kGuild}}, kGuild); };
+  world->onSignedIn("GET", "/events", [s](const RecordedRequest& r, const QString& me) {
+    if (r.query.queryItemValue("guildId", QUrl::FullyDecoded) != kGuild) return unknownGuild();
+    QJsonArray out;
+    for (const QJsonValue& v : s->events) {
+      QJsonObject e = v.toObject();
+      const QStringList going = s->rsvps.value(e.value("id").toInteger());
+      e.insert("going", int(going.size()));
+      e.insert("mine", going.contains(me));
+      out.append(e);
+    }
+    return FakeReply::json(QJsonObject{{"events", out}});
+  });
+  routes.managerPost("/events/create", [s, announce](const Body& b) {
     if (bodyText(b, "guildId") != kGuild) return unknownGuild();
+    if (bodyText(b, "title").trimmed().isEmpty()) return FakeReply::error(QStringLiteral("title required"), 400);
     s->events.append(QJsonObject{{"id", s->takeId()}, {"title", b.value("title")}, {"description", b.value("description")},
-                                 {"startsAt", b.value("startsAt")}, {"going", 0}, {"mine", false}});
+                                 {"startsAt", b.value("startsAt")}});
     s->log("event_create", bodyText(b, "title"));
+    announce();
     return ok();
   });
-  routes.post("/events/edit", [s](const Body& b) {
-    return patchById(s->events, b.value("id"), [&](QJsonObject& e) {
-             e.insert("title", b.value("title"));
-             e.insert("description", b.value("description"));
-             e.insert("startsAt", b.value("startsAt"));
-           })
-               ? ok()
-               : notFound();
-  });
-  routes.post("/events/delete", [s](const Body& b) { return removeById(s->events, b.value("id")) ? ok() : notFound(); });
-  // The answer toggles: a second RSVP takes the user off the list again.
-  routes.post("/events/rsvp", [s](const Body& b) {
-    const qint64 id = b.value("id").toInteger();
-    const bool going = !s->myRsvps.contains(id);
+  routes.managerPost("/events/edit", [s, announce](const Body& b) {
     const bool found = patchById(s->events, b.value("id"), [&](QJsonObject& e) {
-      e.insert("mine", going);
-      e.insert("going", e.value("going").toInteger() + (going ? 1 : -1));
+      e.insert("title", b.value("title"));
+      e.insert("description", b.value("description"));
+      e.insert("startsAt", b.value("startsAt"));
     });
     if (!found) return notFound();
-    if (going) s->myRsvps.append(id);
-    else s->myRsvps.removeAll(id);
+    announce();
+    return ok();
+  });
+  routes.managerPost("/events/delete", [s, announce](const Body& b) {
+    if (!removeById(s->events, b.value("id"))) return notFound();
+    s->rsvps.remove(b.value("id").toInteger());
+    announce();
+    return ok();
+  });
+  // The answer toggles: a second RSVP takes the caller off the list again.
+  world->onSignedIn("POST", "/events/rsvp", [s, announce](const RecordedRequest& r, const QString& me) {
+    const QJsonObject b = r.jsonObject();
+    const qint64 id = b.value("id").toInteger();
+    bool found = false;
+    for (const QJsonValue& v : s->events) found = found || v.toObject().value("id").toInteger() == id;
+    if (!found) return notFound();
+    QStringList& going = s->rsvps[id];
+    if (going.contains(me)) going.removeAll(me);
+    else going.append(me);
+    announce();
     return ok();
   });
 }
@@ -209,7 +249,7 @@ void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   installChannels(routes, state);
   installWebhooks(routes, state);
   installModeration(routes, service, state);
-  installEvents(routes, state);
+  installEvents(routes, service, state);
 }
 
 const DemoRegistration kGuildAdminDemoRegistration("guild_admin", &installGuildAdminDemo);

@@ -144,6 +144,11 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
   auto state = std::make_shared<DemoState>();
   state->guilds = {demoGuild(account.username, secondDemoAccount(account).username), openGuild()};
   world.setChannelLookup([state](const QString& channel) { return guildChannelInfo(*state, channel); });
+  world.setManagerLookup([state](const QString& guild, const QString& user) {
+    DemoGuild* g = state->find(guild);
+    const DemoMember* m = g ? DemoState::member(*g, user) : nullptr;
+    return m && (m->role == "owner" || m->role == "admin");
+  });
   // Signs a request in: state->me is its caller while it is answered.
   const auto authorized = [state, w](const RecordedRequest& r) {
     state->me = w->caller(r);
@@ -435,6 +440,7 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
   installGuildChannelRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
   installGuildSettingsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
   installGuildRoleRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
+  installGuildStatsRoutes(service, GuildChannelRoutesContext{state, authorized, announce});
 
   // A voice channel's status line, set by one of its guild's members.
   service.on("POST", "/channels/status", [state, authorized, w, membersOf](const RecordedRequest& r) {

@@ -84,6 +84,8 @@ void installGuildSettingsRoutes(testing::FakeService& service, const GuildChanne
 // The roles, invites and banned words of a guild: managers only, and each
 // write tells the guild's members.
 void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
+// The experience board, its level roles and the statistics, on the same state.
+void installGuildStatsRoutes(testing::FakeService& service, const GuildChannelRoutesContext& context);
 
 // Whether the member may see the channel: private channels are the managers'.
 bool demoChannelVisibleTo(const QJsonObject& channel, const DemoMember& member);

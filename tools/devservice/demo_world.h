@@ -93,6 +93,11 @@ class DemoWorld : public QObject {
   using ChannelLookup = std::function<std::optional<ChannelInfo>(const QString& channel)>;
   void setChannelLookup(ChannelLookup lookup) { channelLookup_ = std::move(lookup); }
   std::optional<ChannelInfo> channel(const QString& id) const;
+  // Whether `user` manages the guild `guild` (its owner or an admin), as the
+  // guild demo knows it.
+  using ManagerLookup = std::function<bool(const QString& guild, const QString& user)>;
+  void setManagerLookup(ManagerLookup lookup) { managerLookup_ = std::move(lookup); }
+  bool manages(const QString& guild, const QString& user) const { return managerLookup_ && managerLookup_(guild, user); }
   // Who may see a conversation: the two people of "dm:a:b", the members of
   // "group:<id>", the guild of a channel (every account for a channel no
   // guild claims).
@@ -140,6 +145,7 @@ class DemoWorld : public QObject {
   std::unique_ptr<testing::FakeGateway> gateway_;
   QMap<QString, QString> chosenPresence_;  // lower-cased name -> last reported status
   ChannelLookup channelLookup_;
+  ManagerLookup managerLookup_;
   QJsonObject groups_;
   QHash<QString, QString> threadChannels_;
   DemoConversations conversations_{QStringLiteral("demo")};

@@ -1,9 +1,13 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/audit_log_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/automod_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/bans_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/invites_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 
@@ -47,6 +51,10 @@ void registerGuildSettingsPages(const FeaturePages& pages) {
   addAdminListRoute<InvitesPage>(pages, RouteId::GuildInvites);
   addAdminListRoute<RolesPage>(pages, RouteId::GuildRoles);
   addAdminListRoute<AutomodPage>(pages, RouteId::GuildAutomod);
+  addAdminListRoute<EventsPage>(pages, RouteId::GuildEvents);
+  addAdminListRoute<WebhooksPage>(pages, RouteId::GuildWebhooks);
+  addAdminListRoute<AuditLogPage>(pages, RouteId::GuildAudit);
+  addAdminListRoute<BansPage>(pages, RouteId::GuildBans);
 }
 
 }  // namespace tavrune

@@ -6,9 +6,10 @@
 namespace tavrune {
 
 void registerGuildwarPages(const FeaturePages& pages) {
-  pages.add(RouteId::GuildWar, [back = pages.back(), standIn = pages.standIn()](const RouteMatch&) -> QWidget* {
+  pages.add(RouteId::GuildWar, [back = pages.back(), standIn = pages.standIn()](const RouteMatch& match) -> QWidget* {
     if (!hasAppContainer()) return standIn(RouteId::GuildWar);
-    auto* page = new GuildWarPage(appContainer().read(dioProvider));
+    auto* page = new GuildWarPage(appContainer().read(dioProvider), match.optionalQuery(QStringLiteral("rep")),
+                                  match.optionalQuery(QStringLiteral("name")));
     QObject::connect(page, &GuildWarPage::backRequested, page, back);
     return page;
   });

@@ -50,7 +50,7 @@ class CloudOffIcon : public QWidget {
 
 }  // namespace
 
-QWidget* loadFailedView(std::function<void()> onRetry, QWidget* parent) {
+QWidget* loadFailedView(std::function<void()> onRetry, QWidget* parent, const QString& messageKey) {
   auto* view = new QWidget(parent);
   view->setObjectName(QStringLiteral("loadFailedView"));
   auto* column = new QVBoxLayout(view);
@@ -58,7 +58,7 @@ QWidget* loadFailedView(std::function<void()> onRetry, QWidget* parent) {
   column->addStretch(1);
   column->addWidget(new CloudOffIcon(view), 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  auto* message = new QLabel(t(QStringLiteral("error_occurred")), view);
+  auto* message = new QLabel(t(messageKey), view);
   message->setObjectName(QStringLiteral("loadFailedMessage"));
   message->setAlignment(Qt::AlignCenter);
   QPalette p = message->palette();

@@ -1,6 +1,7 @@
 #include "features/guildwar/presentation/pages/guild_war_page.h"
 
 #include "app/page_builders.h"
+#include "core/app_kernel/l10n.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
@@ -42,17 +43,24 @@ class GuildWarPageTest : public HomeShellEnv {
     session.reset();
   }
 
-  GuildWarPage* open() {
-    router->push("/guildwar?rep=g1&name=Guild%20g1");
+  GuildWarPage* open(const QString& location = "/guildwar?rep=g1&name=Guild%20g1") {
+    router->push(location);
     QApplication::processEvents();
     page.reset(registry.buildPage(router->current()));
     return qobject_cast<GuildWarPage*>(page.get());
   }
 
-  QStringList titles() const {
+  QStringList titles() const { return texts("gw_row_title"); }
+  QStringList texts(const char* name) const {
     QStringList out;
-    for (auto* l : page->findChildren<QLabel*>("gw_row_title")) out << l->text();
+    for (auto* l : page->findChildren<QLabel*>(name)) out << l->text();
     return out;
+  }
+  QPushButton* representButton() const { return page->findChild<QPushButton*>("gw_represent"); }
+  bool representShown() const { return representButton() && !representButton()->isHidden(); }
+  QString snackText() const {
+    const auto bars = page->findChildren<QWidget*>("snackBar");
+    return bars.isEmpty() ? QString() : bars.last()->findChild<QLabel*>("snackText")->text();
   }
 
   PageRegistry registry;
@@ -75,12 +83,12 @@ TEST_F(GuildWarPageTest, TheRouteLoadsAllTimeThenTheWeekOnItsChoice) {
   ASSERT_NE(war, nullptr);
   ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
   EXPECT_EQ(service.last("GET", "/guildwar")->query.queryItemValue("scope"), "all");
-  EXPECT_EQ(titles(), QStringList({"#1  Kervan", "#2  Öteki"}));
+  EXPECT_EQ(titles(), QStringList({"Kervan", "Öteki"}));
   EXPECT_EQ(war->board().myGuild, "42");
   war->findChild<QPushButton*>("gw_scope_week")->click();
   ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
   EXPECT_EQ(service.last("GET", "/guildwar")->query.queryItemValue("scope"), "week");
-  EXPECT_EQ(titles(), QStringList({"#1  Hafta"}));
+  EXPECT_EQ(titles(), QStringList({"Hafta"}));
 }
 
 TEST_F(GuildWarPageTest, EachReplyShapeEitherReplacesTheBoardOrKeepsIt) {
@@ -89,12 +97,15 @@ TEST_F(GuildWarPageTest, EachReplyShapeEitherReplacesTheBoardOrKeepsIt) {
     FakeReply reply;
     QStringList titles;  // after the reload
     QString myGuild;
+    bool failed;  // the error view shows
   };
   const QList<Case> cases{
-      {"an error status without rows empties the board", FakeReply::error("nope", 500), {}, ""},
-      {"a body that is not an object keeps it", FakeReply::raw("<html>", 502, "text/html"), {"#1  Kervan"}, "g1"},
-      {"a list body keeps it", FakeReply::json(QJsonArray{1}), {"#1  Kervan"}, "g1"},
-      {"a dropped connection keeps it", FakeReply::dropped(), {"#1  Kervan"}, "g1"},
+      {"a refusal keeps it and says so", FakeReply::error("nope", 403), {"Kervan"}, "g1", true},
+      {"a server error keeps it and says so", FakeReply::error("nope", 500), {"Kervan"}, "g1", true},
+      {"a body that is not an object keeps it", FakeReply::raw("<html>", 502, "text/html"), {"Kervan"}, "g1", true},
+      {"a list body keeps it", FakeReply::json(QJsonArray{1}), {"Kervan"}, "g1", false},
+      {"a dropped connection keeps it", FakeReply::dropped(), {"Kervan"}, "g1", false},
+      {"a reply without rows empties it", FakeReply::json(QJsonObject{}), {}, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +117,9 @@ TEST_F(GuildWarPageTest, EachReplyShapeEitherReplacesTheBoardOrKeepsIt) {
     ASSERT_TRUE(spinUntil([&] { return !war->loading(); }, 8000));
     EXPECT_EQ(titles(), c.titles);
     EXPECT_EQ(war->board().myGuild, c.myGuild);
-    EXPECT_EQ(war->findChild<QLabel*>("gw_empty") != nullptr, c.titles.isEmpty());
+    EXPECT_EQ(war->failed(), c.failed);
+    EXPECT_EQ(war->findChild<QWidget*>("gw_failed") != nullptr, c.failed);
+    EXPECT_EQ(war->findChild<QLabel*>("gw_empty") != nullptr, c.titles.isEmpty() && !c.failed);
   }
 }
 
@@ -123,8 +136,72 @@ TEST_F(GuildWarPageTest, AReplyForALeftScopeIsDropped) {
   war->setWeekly(false);
   ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
   service.releaseHeld(FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(1, "Hafta")}}}));
-  spinUntil([&] { return titles() != QStringList({"#1  Kervan"}); }, 300);
-  EXPECT_EQ(titles(), QStringList({"#1  Kervan"}));
+  spinUntil([&] { return titles() != QStringList({"Kervan"}); }, 300);
+  EXPECT_EQ(titles(), QStringList({"Kervan"}));
+}
+
+// Medals go by the service's "rank", not by where the row sits.
+TEST_F(GuildWarPageTest, PlaceMarksFollowTheRank) {
+  service.on("GET", "/guildwar",
+             FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(3, "C"), warRow(1, "A"), warRow(7, "G"),
+                                                             QJsonObject{{"name", "Z"}}, warRow(2, "B")}}}));
+  GuildWarPage* war = open();
+  ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
+  EXPECT_EQ(texts("gw_row_mark"), QStringList({"🥉", "🥇", "7", "0", "🥈"}));
+  EXPECT_EQ(texts("gw_row_wins").first(), "6 " + t("gw_wins"));
+}
+
+TEST_F(GuildWarPageTest, TheRepresentButtonShowsForAnotherGuildOnly) {
+  service.on("GET", "/guildwar", FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(1, "A")}}, {"myGuild", "g1"}}));
+  open("/guildwar");
+  EXPECT_EQ(representButton(), nullptr);
+  GuildWarPage* war = open("/guildwar?rep=g2");
+  EXPECT_TRUE(representShown()) << "before the board answers, the represented guild is unknown";
+  EXPECT_EQ(representButton()->text(), t("gw_represent"));
+  ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
+  EXPECT_TRUE(representShown());
+  war = open("/guildwar?rep=g1&name=Kervan%20Evi");
+  EXPECT_EQ(representButton()->text(), t("gw_represent") + " Kervan Evi");
+  ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
+  EXPECT_FALSE(representShown());
+}
+
+// Only an accepted choice reads as done; a refusal or no reply says it failed
+// and leaves the board as it was.
+TEST_F(GuildWarPageTest, RepresentingSucceedsOnlyOnAnAcceptedReply) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    const char* snack;
+    bool reloads;
+  };
+  const QList<Case> cases{
+      {"accepted", FakeReply::json(QJsonObject{{"ok", true}}), "gw_now_representing", true},
+      {"no content", FakeReply::empty(204), "gw_now_representing", true},
+      {"refused", FakeReply::error("no permission", 403), "gw_represent_failed", false},
+      {"unknown guild", FakeReply::error("guild not found", 404), "gw_represent_failed", false},
+      {"server error", FakeReply::error("boom", 500), "gw_represent_failed", false},
+      {"no reply", FakeReply::dropped(), "gw_represent_failed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/guildwar", FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(1, "A")}}, {"myGuild", "g1"}}));
+    GuildWarPage* war = open("/guildwar?rep=g2&name=B");
+    ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
+    service.on("POST", "/guildwar/represent", c.reply);
+    service.on("GET", "/guildwar", FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(1, "B", true)}}, {"myGuild", "g2"}}));
+    representButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return snackText() == t(c.snack); }, 8000)) << snackText().toStdString();
+    EXPECT_EQ(service.last("POST", "/guildwar/represent")->jsonObject().value("guildId").toString(), "g2");
+    if (c.reloads) {
+      ASSERT_TRUE(spinUntil([&] { return titles() == QStringList({"B"}); }));
+      EXPECT_FALSE(representShown());
+    } else {
+      EXPECT_FALSE(war->loading()) << "no reload after a failure";
+      EXPECT_EQ(titles(), QStringList({"A"}));
+      EXPECT_TRUE(representShown());
+    }
+  }
 }
 
 TEST_F(GuildWarPageTest, Shots) {
@@ -136,7 +213,7 @@ TEST_F(GuildWarPageTest, Shots) {
   GuildWarPage* shown = nullptr;
   expectShots(saveShots({"guild_war",
                          [&](QWidget* host) {
-                           router->push("/guildwar");
+                           router->push("/guildwar?rep=g-kervan&name=Kervan");
                            auto* war = qobject_cast<GuildWarPage*>(registry.buildPage(router->current()));
                            war->setParent(host);
                            shown = war;

@@ -18,14 +18,22 @@ std::optional<GuildWarBoard> readGuildWarBoard(const QByteArray& body) {
   return board;
 }
 
-QString guildWarRowTitle(const QJsonObject& row) {
-  return QStringLiteral("#") + QString::number(row.value(QStringLiteral("rank")).toInt()) + QStringLiteral("  ") +
-         row.value(QStringLiteral("name")).toString();
+QString guildWarPlaceMark(const QJsonObject& row) {
+  const int rank = row.value(QStringLiteral("rank")).toInt();
+  switch (rank) {
+    case 1:
+      return QStringLiteral("🥇");
+    case 2:
+      return QStringLiteral("🥈");
+    case 3:
+      return QStringLiteral("🥉");
+    default:
+      return QString::number(rank);
+  }
 }
 
-QString guildWarRowLine(const QJsonObject& row) {
-  return QString::number(row.value(QStringLiteral("wins")).toInt()) + QStringLiteral(" · ") +
-         QString::number(row.value(QStringLiteral("points")).toInt());
+QString guildWarRepresentLabel(const QString& represent, const std::optional<QString>& name) {
+  return (represent + QLatin1Char(' ') + name.value_or(QString())).trimmed();
 }
 
 }  // namespace tavrune

@@ -18,8 +18,12 @@ struct GuildWarBoard {
 // no guild. A body that is not a JSON object reads as none (a failed load).
 std::optional<GuildWarBoard> readGuildWarBoard(const QByteArray& body);
 
-// One board row as shown: "#rank  name", and "wins · points".
-QString guildWarRowTitle(const QJsonObject& row);
-QString guildWarRowLine(const QJsonObject& row);
+// A row's place mark by its "rank" (0 when absent): medals for 1 to 3, else
+// the rank as a number.
+QString guildWarPlaceMark(const QJsonObject& row);
+
+// The represent button's label: the text of "gw_represent", one blank and
+// the guild's name, trimmed (no trailing blank without a name).
+QString guildWarRepresentLabel(const QString& represent, const std::optional<QString>& name);
 
 }  // namespace tavrune

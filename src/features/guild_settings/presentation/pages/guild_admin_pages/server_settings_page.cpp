@@ -22,6 +22,10 @@
 #include "features/members/members_providers.h"
 #include "features/members/presentation/controllers/members_controller.h"
 #include "features/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/audit_log_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/bans_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
+#include "features/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
@@ -166,6 +170,10 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("invite_links"), QStringLiteral("link")},
       {QStringLiteral("roles"), QStringLiteral("shield")},
       {QStringLiteral("AutoMod"), QStringLiteral("block")},
+      {QStringLiteral("events"), QStringLiteral("event")},
+      {QStringLiteral("webhooks2"), QStringLiteral("webhook")},
+      {QStringLiteral("audit_log2"), QStringLiteral("history")},
+      {QStringLiteral("ban"), QStringLiteral("block")},
   };
   for (const QString& key : categoryKeys_) {
     // The embedded pages start on their category's first opening, not all
@@ -195,6 +203,14 @@ LazyPane* ServerSettingsPage::embeddedAdminPage(const QString& key) {
     build = [&container, id](QWidget* parent) -> QWidget* { return new RolesPage(id, true, container, parent); };
   } else if (key == QLatin1String("AutoMod")) {
     build = [&container, id](QWidget* parent) -> QWidget* { return new AutomodPage(id, true, container, parent); };
+  } else if (key == QLatin1String("events")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new EventsPage(id, true, container, parent); };
+  } else if (key == QLatin1String("webhooks2")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new WebhooksPage(id, true, container, parent); };
+  } else if (key == QLatin1String("audit_log2")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new AuditLogPage(id, true, container, parent); };
+  } else if (key == QLatin1String("ban")) {
+    build = [&container, id](QWidget* parent) -> QWidget* { return new BansPage(id, true, container, parent); };
   } else {
     return nullptr;
   }

@@ -1,0 +1,30 @@
+#include "features/insights/domain/insights_bars.h"
+
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+qint64 insightsCount(const QJsonObject& object, const QString& key) {
+  const QJsonValue v = object.value(key);
+  if (!v.isDouble()) return 0;
+  return static_cast<qint64>(std::trunc(v.toDouble()));
+}
+
+qint64 insightsLargestCount(const QJsonArray& items) {
+  qint64 largest = 1;
+  for (const QJsonValue& item : items) largest = std::max(largest, insightsCount(item.toObject(), QStringLiteral("count")));
+  return largest;
+}
+
+int insightsBarWidth(qint64 count, qint64 largest, int trackWidth) {
+  if (trackWidth <= 0) return 0;
+  const int least = count >= 1 ? std::min(4, trackWidth) : 0;
+  const double share = largest > 0 ? double(count) / double(largest) : 0.0;
+  const int width = static_cast<int>(share * trackWidth);
+  return std::clamp(width, least, trackWidth);
+}
+
+}  // namespace tavrune
