@@ -12,6 +12,7 @@
 #include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/guilds/presentation/controllers/guilds_controller.h"
 #include "features/notifications/presentation/notification_menu/notification_menu.h"
+#include "features/party/presentation/party_prompts.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
 #include "features/auth/presentation/pages/controller_email_verifier.h"
@@ -93,6 +94,17 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   actions_ = new GuildMenuActions(*shell_, hasAppContainer() ? &appContainer() : nullptr, this);
   connect(actions_, &GuildMenuActions::navigateRequested, this, &HomePage::goRequested);
   connect(actions_, &GuildMenuActions::snackRequested, this, [this](const QString& text) { showSnack(this, text); });
+  // The party's prompts open over the frame; each flow checks the page after every wait.
+  connect(shell_.get(), &HomeShellController::partyInviteRequested, this, [this](const QJsonObject& payload) {
+    if (!hasAppContainer()) return;
+    QCoro::Task<> prompt = showPartyInvitePrompt(this, appContainer(), payload);
+    Q_UNUSED(prompt)
+  });
+  connect(shell_.get(), &HomeShellController::partyMatchRequested, this, [this](const QJsonObject& payload) {
+    if (!hasAppContainer()) return;
+    QCoro::Task<> prompt = showPartyMatchPrompt(this, appContainer(), payload);
+    Q_UNUSED(prompt)
+  });
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 
