@@ -30,15 +30,53 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
   if (testing::GameServer* existing = server(gameKey)) return *existing;
   auto server = std::make_unique<testing::GameServer>(service_, gameKey, std::move(factory));
   DemoWorld* world = &DemoWorld::of(service_);
-  server->setUserLookup([world](const QString& token) {
+  server->setUserLookup([world, this](const QString& token) {
+    const auto guest = guestTokens_.constFind(token);
+    if (guest != guestTokens_.cend()) return *guest;
     const DemoUser* user = world->userWithToken(token);
     return user && !user->banned ? user->username : QString();
   });
   DemoVoiceRooms* rooms = &DemoVoiceRooms::of(service_);
-  server->setRoomCheck([rooms, gameKey](const QString& channel, const QString&) { return rooms->roomRuns(channel, gameKey); });
+  server->setRoomCheck([this, rooms, gameKey](const QString& channel, const QString& user) {
+    if (matchRooms_.contains(channel)) return matchRoomAdmits(channel, gameKey, user);
+    return rooms->roomRuns(channel, gameKey);
+  });
   testing::GameServer& out = *server;
   servers_.emplace(gameKey, std::move(server));
   return out;
+}
+
+void DemoGameRooms::openMatchRoom(const QString& room, const QString& gameKey, const QStringList& players) {
+  MatchRoom& held = matchRooms_[room];
+  held.gameKey = gameKey;
+  held.players.clear();
+  for (const QString& player : players) held.players.append(player.toLower());
+}
+
+void DemoGameRooms::admitToRoom(const QString& room, const QString& player) {
+  const auto it = matchRooms_.find(room);
+  if (it != matchRooms_.end() && !it->players.contains(player.toLower())) it->players.append(player.toLower());
+}
+
+void DemoGameRooms::removeFromRoom(const QString& room, const QString& player) {
+  const auto it = matchRooms_.find(room);
+  if (it != matchRooms_.end()) it->players.removeAll(player.toLower());
+}
+
+void DemoGameRooms::closeMatchRoom(const QString& room) {
+  const auto it = matchRooms_.find(room);
+  if (it == matchRooms_.end()) return;
+  if (testing::GameServer* game = server(it->gameKey)) game->endRoom(room);
+  matchRooms_.erase(it);
+}
+
+void DemoGameRooms::addGuestToken(const QString& token, const QString& name) { guestTokens_.insert(token, name); }
+
+void DemoGameRooms::dropGuestToken(const QString& token) { guestTokens_.remove(token); }
+
+bool DemoGameRooms::matchRoomAdmits(const QString& room, const QString& gameKey, const QString& user) const {
+  const auto it = matchRooms_.constFind(room);
+  return it != matchRooms_.cend() && it->gameKey == gameKey && it->players.contains(user.toLower());
 }
 
 testing::GameServer* DemoGameRooms::server(const QString& gameKey) const {

@@ -5,6 +5,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@ PartyBar::PartyBar(std::shared_ptr<PartyController> controller, QWidget* parent)
   texts->setSpacing(0);
   title_ = new QLabel(this);
   title_->setObjectName(QStringLiteral("party_bar_title"));
+  title_->setTextFormat(Qt::PlainText);
   QFont bold = title_->font();
   bold.setBold(true);
   title_->setFont(bold);
@@ -58,7 +60,7 @@ void PartyBar::refresh() {
   title_->setText(L10n::t(QStringLiteral("pty_title")) + QStringLiteral(" · ") + QString::number(party->members.size()));
   const QString line = L10n::t(QStringLiteral("pty_leader")) + QStringLiteral(": ") + party->leaderName;
   leader_->setText(leader_->fontMetrics().elidedText(line, Qt::ElideRight, qMax(60, leader_->width())));
-  leader_->setToolTip(line);
+  setPlainToolTip(leader_, line);
 }
 
 void PartyBar::mouseReleaseEvent(QMouseEvent* event) {

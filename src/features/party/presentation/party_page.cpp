@@ -171,6 +171,7 @@ QWidget* PartyPage::partyView(const PartyView& party, QWidget* parent) {
                                  QString::number(kPartyMaxMembers),
                              list);
   heading->setObjectName(QStringLiteral("pty_heading"));
+  heading->setTextFormat(Qt::PlainText);
   QFont hf = heading->font();
   hf.setBold(true);
   heading->setFont(hf);

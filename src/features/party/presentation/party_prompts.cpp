@@ -145,6 +145,7 @@ QCoro::Task<> showPartyMatchPrompt(QWidget* context, ProviderContainer& containe
   row->addWidget(matchGameBadge(*game, 36, dialog));
   auto* text = new QLabel(L10n::t(game->titleKey) + QStringLiteral(" · ") + L10n::t(QStringLiteral("pty_match_body")),
                           dialog);
+  text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   row->addWidget(text, 1);
   column->addLayout(row);
