@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 

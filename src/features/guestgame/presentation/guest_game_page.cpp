@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,7 @@ std::shared_ptr<HttpClient> guestPageClient() {
 
 GuestGamePage::GuestGamePage(QString code, QWidget* parent) : QWidget(parent), http_(guestPageClient()) {
   setObjectName(QStringLiteral("guest_game_page"));
+  setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   QPalette p = palette();
   // The guest's page is dark in either theme, like the games it leads to.
@@ -55,6 +57,14 @@ GuestGamePage::GuestGamePage(QString code, QWidget* parent) : QWidget(parent), h
 }
 
 GuestGamePage::~GuestGamePage() = default;
+
+void GuestGamePage::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Q_EMIT backRequested();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 QWidget* GuestGamePage::centredMessage(const QString& text, bool spinner, QWidget* parent) {
   auto* view = new QWidget(parent);

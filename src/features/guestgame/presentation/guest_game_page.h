@@ -31,6 +31,10 @@ class GuestGamePage : public QWidget {
  Q_SIGNALS:
   void backRequested();
 
+ protected:
+  // Escape goes back: the page has no bar of its own.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void rebuild();
   QWidget* form(QWidget* parent);
