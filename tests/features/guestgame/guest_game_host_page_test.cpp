@@ -5,6 +5,8 @@
 #include "core/server/server_config.h"
 #include "core/session/session_env.h"
 #include "core/time/clock.h"
+#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/chess/presentation/chess_entry.h"
 #include "features/guestgame/data/guest_game_repository.h"
 #include "features/guestgame/presentation/controllers/guest_lobby_watcher.h"
 #include "features/guestgame/presentation/guest_game_link.h"
@@ -179,8 +181,9 @@ TEST_F(GuestGameHostPageTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   service.on("GET", "/guestgame/lobby",
              FakeReply::json(lobbyOf({{"Ali", false}, {"Veli with a rather long guest name", false}, {"Ayşe", true}})));
+  registerBoardGameEntry(chessEntry());
   expectShots(saveShots({"guest_host_page",
-                         [this](QWidget* host) { return new GuestGameHostPage("pool", "G1", "mm:guest-G1", repository, host); },
+                         [this](QWidget* host) { return new GuestGameHostPage("chess", "G1", "mm:guest-G1", repository, host); },
                          {QSize(820, 560), QSize(1400, 900)},
                          [] { spinUntil([] { return false; }, 200); }}),
               2);

@@ -206,18 +206,22 @@ TEST_F(PartyPromptsTest, Shots) {
                              }
                              QApplication::processEvents();
                              const QString prompt = inviting ? "party_invite_prompt" : "party_match_prompt";
-                             flows.push_back(launch([this, host, inviting]() -> QCoro::Task<> {
-                               if (inviting) {
-                                 QCoro::Task<> p = showPartyInvitePrompt(
-                                     host, *container, QJsonObject{{"from", "Ayşe"}, {"partyId", "p1"}});
-                                 co_await std::move(p);
-                               } else {
-                                 QCoro::Task<> p = showPartyMatchPrompt(
-                                     host, *container, QJsonObject{{"game", "chess"}, {"matchId", "m1"}});
-                                 co_await std::move(p);
-                               }
-                             }));
-                             spinUntil([&] { return shownPrompt(prompt) != nullptr; });
+                             // The last variant's flow ends a turn after its dialog: ask until one shows.
+                             spinUntil([&] {
+                               if (shownPrompt(prompt)) return true;
+                               flows.push_back(launch([this, host, inviting]() -> QCoro::Task<> {
+                                 if (inviting) {
+                                   QCoro::Task<> p = showPartyInvitePrompt(
+                                       host, *container, QJsonObject{{"from", "Ayşe"}, {"partyId", "p1"}});
+                                   co_await std::move(p);
+                                 } else {
+                                   QCoro::Task<> p = showPartyMatchPrompt(
+                                       host, *container, QJsonObject{{"game", "chess"}, {"matchId", "m1"}});
+                                   co_await std::move(p);
+                                 }
+                               }));
+                               return shownPrompt(prompt) != nullptr;
+                             });
                              return shownPrompt(prompt);
                            },
                            {},

@@ -11,6 +11,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -121,12 +122,29 @@ QWidget* GuestGamePage::form(QWidget* parent) {
   name_->setMaxLength(kGuestNameMax);
   name_->setText(typed);
   name_->setMinimumHeight(40);
+  name_->setStyleSheet(QStringLiteral("QLineEdit{background:#2B2D31;color:white;border:1px solid #3F4147;"
+                                      "border-radius:8px;padding:0 10px;}QLineEdit:focus{border-color:%1;}")
+                           .arg(kBrand().name()));
   column->addWidget(name_);
-  consent_ = new QCheckBox(L10n::t(QStringLiteral("gg_consent")), box);
+  auto* consentRow = new QHBoxLayout;
+  consentRow->setSpacing(8);
+  consent_ = new QCheckBox(box);
   consent_->setObjectName(QStringLiteral("gg_consent"));
+  consent_->setAccessibleName(L10n::t(QStringLiteral("gg_consent")));
   consent_->setChecked(consented);
-  consent_->setStyleSheet(QStringLiteral("QCheckBox{color:rgba(255,255,255,200);}"));
-  column->addWidget(consent_);
+  consentRow->addWidget(consent_, 0, Qt::AlignTop);
+  // The text wraps, which a check box's own text cannot; a tap on it ticks the box.
+  auto* consentText = new TapRow([box = QPointer<QCheckBox>(consent_)] {
+    if (box) box->toggle();
+  }, box);
+  auto* consentLine = new QVBoxLayout(consentText);
+  consentLine->setContentsMargins(0, 0, 0, 0);
+  auto* consentLabel = new QLabel(L10n::t(QStringLiteral("gg_consent")), consentText);
+  consentLabel->setWordWrap(true);
+  consentLabel->setStyleSheet(QStringLiteral("color:rgba(255,255,255,200);"));
+  consentLine->addWidget(consentLabel);
+  consentRow->addWidget(consentText, 1);
+  column->addLayout(consentRow);
   joinButton_ = new QPushButton(controller_->joining() ? QString() : L10n::t(QStringLiteral("gg_join_btn")), box);
   joinButton_->setObjectName(QStringLiteral("gg_join"));
   joinButton_->setFixedHeight(48);
