@@ -70,6 +70,8 @@ QCoro::Task<std::optional<MatchGame>> pickMatchGame(QWidget* context, QString ti
   column->setContentsMargins(20, 18, 12, 10);
   column->setSpacing(8);
   addDialogTitle(dialog, column, L10n::t(titleKey));
+  // The dialog is narrow; a long title wraps rather than being cut.
+  if (auto* title = dialog->findChild<QLabel*>(QStringLiteral("dialog_title"))) title->setWordWrap(true);
   auto* list = new QWidget;
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);

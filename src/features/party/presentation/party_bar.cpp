@@ -58,9 +58,18 @@ void PartyBar::refresh() {
   setVisible(shown);
   if (!shown) return;
   title_->setText(L10n::t(QStringLiteral("pty_title")) + QStringLiteral(" · ") + QString::number(party->members.size()));
-  const QString line = L10n::t(QStringLiteral("pty_leader")) + QStringLiteral(": ") + party->leaderName;
-  leader_->setText(leader_->fontMetrics().elidedText(line, Qt::ElideRight, qMax(60, leader_->width())));
-  setPlainToolTip(leader_, line);
+  leaderLine_ = L10n::t(QStringLiteral("pty_leader")) + QStringLiteral(": ") + party->leaderName;
+  setPlainToolTip(leader_, leaderLine_);
+  elideLeader();
+}
+
+void PartyBar::elideLeader() {
+  leader_->setText(leader_->fontMetrics().elidedText(leaderLine_, Qt::ElideRight, qMax(24, leader_->width())));
+}
+
+void PartyBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  elideLeader();
 }
 
 void PartyBar::mouseReleaseEvent(QMouseEvent* event) {

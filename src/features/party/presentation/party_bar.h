@@ -24,13 +24,16 @@ class PartyBar : public QWidget {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void refresh();
+  void elideLeader();
 
   std::shared_ptr<PartyController> controller_;
   QLabel* title_;
   QLabel* leader_;
+  QString leaderLine_;
 };
 
 }  // namespace tavrune
