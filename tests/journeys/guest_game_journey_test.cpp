@@ -4,6 +4,8 @@
 #include "core/logging/app_logger.h"
 #include "core/network/http_client.h"
 #include "core/network/read_list.h"
+#include "features/guestgame/presentation/controllers/guest_lobby_watcher.h"
+#include "features/guestgame/presentation/guest_game_host_page.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/full_screen_page.h"
 #include "support/test_async.h"
@@ -81,7 +83,9 @@ TEST_F(GuestGameJourney, AHostLetsAGuestIntoTheirGame) {
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("gg_guest_sheet")) == nullptr; }));
   // The host page reloads its counts as the sheet closes.
   ASSERT_TRUE(client.settleReceived("GET", "/guestgame/lobby", reloads + 1));
-  client.settleRequests();
+  auto* host = qobject_cast<tavrune::GuestGameHostPage*>(layer->content());
+  ASSERT_NE(host, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([&] { return host->lobby().admittedCount() == 1; }));
   layer->setFocus();
   QTest::keyClick(layer, Qt::Key_Escape);
   QWidget* end = JourneyClient::waitFor(QStringLiteral("gg_end_confirm"));
