@@ -98,6 +98,19 @@ TEST_F(GuestGamePageTest, Shots) {
                          {QSize(820, 560), QSize(1400, 900)},
                          [] { spinUntil([] { return false; }, 100); }}),
               2);
+  service.on("POST", "/guestgame/join", FakeReply::json(QJsonObject{{"game", "chess"}, {"guestId", "g1"}}));
+  service.on("GET", "/guestgame/poll", FakeReply::json(QJsonObject{{"status", "waiting"}}));
+  expectShots(saveShots({"guest_game_waiting",
+                         [](QWidget* host) {
+                           auto* page = new GuestGamePage(QStringLiteral("G1"), host);
+                           spinUntil([&] { return page->controller().phase() == Phase::form; });
+                           QCoro::Task<> joining = page->controller().join(QStringLiteral("Ali"), true);
+                           Q_UNUSED(joining)
+                           spinUntil([&] { return page->controller().phase() == Phase::waiting; });
+                           return page;
+                         },
+                         {QSize(820, 560)},
+                         [] { spinUntil([] { return false; }, 100); }}));
   service.on("GET", "/guestgame/peek", FakeReply::json(QJsonObject{{"error", "not_found"}}, 404));
   expectShots(saveShots({"guest_game_gone",
                          [](QWidget* host) {

@@ -110,7 +110,8 @@ void GuestGameHostPage::placeButton() {
   const int x = rtl ? 10 : width() - 10 - kGuestButtonSize;
   guestsButton_->move(x, 8);
   guestsButton_->raise();
-  badge_->move(rtl ? x + kGuestButtonSize - badge_->width() + 4 : x + kGuestButtonSize - badge_->width() + 4, 4);
+  // The count sits on the button's upper outer corner in either direction.
+  badge_->move(x + kGuestButtonSize - badge_->width() + 4, 4);
   badge_->raise();
 }
 
