@@ -9,6 +9,7 @@
 #include "features/friends/presentation/controllers/friends_controller.h"
 #include "features/party/data/party_repository.h"
 #include "features/party/presentation/controllers/party_controller.h"
+#include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -30,13 +31,32 @@ namespace {
 
 constexpr int kPartyMaxMembers = 12;
 
+// The icon and the text sit together in the middle of however wide the
+// button is, in either direction (a wide button's own icon drifts apart
+// from its text right to left).
 QPushButton* partyButton(const QString& objectName, const QString& glyph, const QString& text, ButtonVariant variant,
                          QWidget* parent, const QColor& colour = {}) {
-  auto* button = new QPushButton(text, parent);
+  auto* button = new QPushButton(parent);
   button->setObjectName(objectName);
-  button->setIcon(materialIcon(glyph, colour));
+  button->setAccessibleName(text);
   setButtonVariant(button, variant);
-  if (colour.isValid()) button->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(colour.name()));
+  const QColor ink = colour.isValid()                    ? colour
+                     : variant == ButtonVariant::filled ? currentTheme().onBrand
+                                                        : kBrand();
+  if (colour.isValid()) button->setStyleSheet(QStringLiteral("QPushButton{border-color:%1;}").arg(colour.name()));
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(12, 0, 12, 0);
+  row->setSpacing(6);
+  row->addStretch(1);
+  QLabel* icon = materialIconLabel(glyph, 18, ink, button);
+  QLabel* label = plainLabel(text, button);
+  label->setStyleSheet(QStringLiteral("QLabel{color:%1;font-weight:bold;background:transparent;}").arg(ink.name()));
+  for (QLabel* part : {icon, label}) part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(icon);
+  row->addWidget(label);
+  row->addStretch(1);
+  button->setMinimumHeight(36);
+  button->setMinimumWidth(label->sizeHint().width() + 18 + 6 + 24 + 8);
   return button;
 }
 
@@ -162,7 +182,7 @@ QWidget* PartyPage::emptyView(QWidget* parent) {
 QWidget* PartyPage::partyView(const PartyView& party, QWidget* parent) {
   const QString me = this->me();
   const bool leader = party.amLeader(me);
-  auto* list = new QWidget;
+  auto* list = new QWidget(parent);
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(16, 12, 16, 16);
   column->setSpacing(6);
@@ -186,7 +206,11 @@ QWidget* PartyPage::partyView(const PartyView& party, QWidget* parent) {
     row->addWidget(partyMemberAvatar(member.leader, tile));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(member.name, tile));
+    QLabel* memberName = plainLabel(member.name, tile);
+    // A Latin name in a right-to-left page still starts at the avatar.
+    memberName->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                             (tile->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    texts->addWidget(memberName);
     if (member.leader) {
       auto* role = new QLabel(L10n::t(QStringLiteral("pty_leader")), tile);
       role->setStyleSheet(QStringLiteral("color:#F0B232;font-size:12px;"));
