@@ -104,16 +104,20 @@ TEST_F(GuestJoinControllerTest, OnePollIsOutAtATimeAndAHungOneTimesOut) {
 }
 
 TEST_F(GuestJoinControllerTest, AGatewayPageIsNoEndAndAnAdmissionStaysWithThePage) {
-  service.on("GET", "/guestgame/poll", FakeReply::raw("<html>502</html>", 502, "text/html"));
   joinAndWait();
-  // A second poll goes out only once the first has come back: the page did not end it.
-  ASSERT_TRUE(spinUntil([&] {
-    clock->advance(GuestJoinController::kPollMs);
-    return polls() >= 2;
-  }));
-  EXPECT_EQ(controller->phase(), Phase::waiting);
-  EXPECT_TRUE(controller->polling());
-
+  // Pages of a gateway or a proxy are no word from the game: each is
+  // followed by the next poll, and the guest still waits.
+  for (int status : {502, 404}) {
+    service.on("GET", "/guestgame/poll", FakeReply::raw("<html>error</html>", status, "text/html"));
+    // The poll out now and the next tick's each come back as that page.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(spinUntil([&] { return !controller->pollInFlight(); })) << status;
+      clock->advance(GuestJoinController::kPollMs);
+    }
+    ASSERT_TRUE(spinUntil([&] { return !controller->pollInFlight(); })) << status;
+    EXPECT_EQ(controller->phase(), Phase::waiting) << status;
+    EXPECT_TRUE(controller->polling());
+  }
   service.on("GET", "/guestgame/poll", FakeReply::json(kAdmitted));
   ASSERT_TRUE(spinUntil([&] {
     clock->advance(GuestJoinController::kPollMs);

@@ -43,6 +43,8 @@ class GuestJoinController : public QObject {
   const QString& guestName() const { return guestName_; }
   const QString& guestToken() const { return guestToken_; }
   bool polling() const { return timer_ != nullptr; }
+  // A poll has been sent and not answered yet.
+  bool pollInFlight() const { return pollInFlight_; }
 
  Q_SIGNALS:
   void changed();
