@@ -209,7 +209,7 @@ DemoMatches& DemoMatches::of(FakeService& service) {
 const DemoMatch& DemoMatches::enter(const QString& user, const QString& game, int maxPlayers) {
   leave(user);
   for (DemoMatch& match : matches_) {
-    if (match.game == game && match.players.size() < match.maxPlayers) {
+    if (match.game == game && match.reserved.isEmpty() && match.players.size() < match.maxPlayers) {
       match.players.append(user);
       return match;
     }
@@ -220,7 +220,10 @@ const DemoMatch& DemoMatches::enter(const QString& user, const QString& game, in
 std::optional<DemoMatch> DemoMatches::join(const QString& user, const QString& id) {
   const std::optional<DemoMatch> current = matchOf(user);
   if (current && current->id == id) return current;
-  if (!byId(id)) return std::nullopt;
+  const std::optional<DemoMatch> wanted = byId(id);
+  if (!wanted || (!wanted->reserved.isEmpty() && !wanted->reserved.contains(user, Qt::CaseInsensitive))) {
+    return std::nullopt;
+  }
   leave(user);
   for (DemoMatch& match : matches_) {
     if (match.id != id) continue;
@@ -238,6 +241,12 @@ const DemoMatch& DemoMatches::open(const QString& user, const QString& game, int
   match.maxPlayers = maxPlayers;
   match.players.append(user);
   matches_.append(match);
+  return matches_.last();
+}
+
+const DemoMatch& DemoMatches::openFor(const QString& leader, const QString& game, const QStringList& members) {
+  open(leader, game, int(members.size()));
+  matches_.last().reserved = members;
   return matches_.last();
 }
 

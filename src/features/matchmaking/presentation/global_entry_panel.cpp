@@ -154,7 +154,7 @@ QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QStri
     }
   }
   QWidget* page = game.build(session, room);
-  QCoro::Task<> shown = showFullScreenLayer(context, page);
+  QCoro::Task<> shown = showFullScreenLayer(context, page, room);
   co_await std::move(shown);
   QCoro::Task<> leaving = leaveMatchAfterPage(room);
   co_await std::move(leaving);

@@ -46,7 +46,7 @@ QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, Match
     co_await std::move(leaving);
     co_return;
   }
-  QCoro::Task<> shown = showFullScreenLayer(context, page);
+  QCoro::Task<> shown = showFullScreenLayer(context, page, room);
   co_await std::move(shown);
   QCoro::Task<> leaving = leaveMatchAfterPage(room);
   co_await std::move(leaving);

@@ -1,7 +1,10 @@
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "core/app_kernel/l10n.h"
 #include "shared/theme/brand.h"
+
+#include <QLabel>
 
 namespace tavrune {
 
@@ -42,9 +45,9 @@ QList<MmGame> buildMmGames() {
 // room opens the same page.
 bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value(); }
 
-QWidget* MmGame::build(VoiceSession& session, const QString& room) const {
+QWidget* MmGame::build(VoiceSession& session, const QString& room, const GamePlayer& player) const {
   const std::optional<BoardGameEntry> entry = boardGameEntryFor(key);
-  return entry ? entry->page(session, room) : nullptr;
+  return entry ? entry->page(session, room, player) : nullptr;
 }
 
 const QList<MmGame>& kMmGames() {
@@ -58,6 +61,18 @@ const MmGame* mmGameById(const QString& key) {
     if (game.key == key) return &game;
   }
   return nullptr;
+}
+
+QWidget* buildMmGamePageOrNotice(const QString& key, VoiceSession& session, const QString& room,
+                                 const GamePlayer& player) {
+  const MmGame* game = mmGameById(key);
+  if (QWidget* page = game ? game->build(session, room, player) : nullptr) return page;
+  auto* notice = new QLabel(L10n::t(QStringLiteral("gg_unsupported")));
+  notice->setObjectName(QStringLiteral("mmGameUnsupported"));
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setAutoFillBackground(true);
+  notice->setStyleSheet(QStringLiteral("QLabel{background:#1E1F22;color:rgba(255,255,255,150);font-size:15px;}"));
+  return notice;
 }
 
 }  // namespace tavrune

@@ -35,11 +35,27 @@ namespace tavrune {
 
 namespace {
 
+QList<FriendMenuEntry>& friendMenuEntries() {
+  static QList<FriendMenuEntry> entries;
+  return entries;
+}
+
 QString friendsHeading(const char* key, qsizetype count) {
   return t(QString::fromLatin1(key)) + QStringLiteral(" — ") + QString::number(count);
 }
 
 }  // namespace
+
+void addFriendMenuEntry(FriendMenuEntry entry) {
+  QList<FriendMenuEntry>& entries = friendMenuEntries();
+  for (FriendMenuEntry& held : entries) {
+    if (held.objectName == entry.objectName) {
+      held = std::move(entry);
+      return;
+    }
+  }
+  entries.append(std::move(entry));
+}
 
 FriendsPage::FriendsPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent),
@@ -212,6 +228,11 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   block->setObjectName(QStringLiteral("block"));
   connect(remove, &QAction::triggered, this, [this, name] { act(FriendAction::remove, name); });
   connect(block, &QAction::triggered, this, [this, name] { act(FriendAction::block, name); });
+  for (const FriendMenuEntry& entry : friendMenuEntries()) {
+    QAction* extra = menu->addAction(t(entry.textKey));
+    extra->setObjectName(entry.objectName);
+    connect(extra, &QAction::triggered, this, [this, run = entry.run, name] { run(this, name); });
+  }
   more->setMenu(menu);
   trailing->addWidget(more);
   return row;
