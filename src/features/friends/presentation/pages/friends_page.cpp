@@ -13,7 +13,6 @@
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
-#include "features/friends/presentation/pages/friend_game_invite.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -215,13 +214,6 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   more->setObjectName(QStringLiteral("friend_menu"));
   more->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(more);
-  // A one-off match with this friend, while this client has a game to offer.
-  const FriendGameInvite& game = friendGameInvite();
-  if (game.offered && game.invite && game.offered()) {
-    QAction* invite = menu->addAction(t(QStringLiteral("invite")));
-    invite->setObjectName(QStringLiteral("invite"));
-    connect(invite, &QAction::triggered, this, [this, name] { friendGameInvite().invite(this, name); });
-  }
   QAction* remove = menu->addAction(t(QStringLiteral("rm_friend")));
   remove->setObjectName(QStringLiteral("remove"));
   QAction* block = menu->addAction(t(QStringLiteral("block_v")));
@@ -229,6 +221,7 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   connect(remove, &QAction::triggered, this, [this, name] { act(FriendAction::remove, name); });
   connect(block, &QAction::triggered, this, [this, name] { act(FriendAction::block, name); });
   for (const FriendMenuEntry& entry : friendMenuEntries()) {
+    if (entry.offered && !entry.offered()) continue;
     QAction* extra = menu->addAction(t(entry.textKey));
     extra->setObjectName(entry.objectName);
     connect(extra, &QAction::triggered, this, [this, run = entry.run, name] { run(this, name); });

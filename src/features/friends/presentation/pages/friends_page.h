@@ -28,8 +28,12 @@ struct FriendMenuEntry {
   QString objectName;
   QString textKey;
   std::function<void(QWidget* page, const QString& username)> run;
+  // Whether the row offers it now (none: always), e.g. a game invite only
+  // while this client has a game to invite to.
+  std::function<bool()> offered = {};
 };
-// Added once at start-up; a second entry with the same object name replaces it.
+// Added once at start-up by the feature it belongs to; a second entry with
+// the same object name replaces it. Rows show them in the order added.
 void addFriendMenuEntry(FriendMenuEntry entry);
 
 // The friends route: open requests both ways, friends with presence and
