@@ -85,6 +85,11 @@ TEST_F(DemoPartiesTest, ALeaderInvitesQueuesAndTheMemberJoinsTheSameRoom) {
   EXPECT_EQ(demo2.post("/party/queue", QJsonObject{{"game", "chess"}}).status, 403);
   EXPECT_EQ(demo2.post("/party/kick", QJsonObject{{"user", first.username}}).status, 403);
 
+  // The party's queue is a match entry like any: the adult notice first.
+  const auto unconfirmed = demo.post("/party/queue", QJsonObject{{"game", "chess"}});
+  EXPECT_EQ(unconfirmed.status, 403);
+  EXPECT_EQ(unconfirmed.object().value("error").toString(), QStringLiteral("age_gate"));
+  demo.post("/matchmaking/age-confirm", QJsonObject{});
   demo2Events.clear();
   demoEvents.clear();
   ASSERT_EQ(demo.post("/party/queue", QJsonObject{{"game", "chess"}}).status, 200);
@@ -95,7 +100,6 @@ TEST_F(DemoPartiesTest, ALeaderInvitesQueuesAndTheMemberJoinsTheSameRoom) {
   const QJsonObject leader = demo.get("/matchmaking/status").object();
   // Joining a match asks the adult notice of the account first.
   EXPECT_EQ(demo2.post("/matchmaking/join", QJsonObject{{"matchId", matchId}}).status, 403);
-  demo.post("/matchmaking/age-confirm", QJsonObject{});
   demo2.post("/matchmaking/age-confirm", QJsonObject{});
   const QJsonObject member = demo2.post("/matchmaking/join", QJsonObject{{"matchId", matchId}}).object();
   EXPECT_EQ(leader.value("room"), member.value("room"));

@@ -42,6 +42,12 @@ class DemoMatches : public QObject {
   void leave(const QString& user);
   std::optional<DemoMatch> byId(const QString& id) const;
   std::optional<DemoMatch> matchOf(const QString& user) const;
+  // The account-level refusal every entry (a party's queue too) goes
+  // through first: a restriction still running, or the adult notice never
+  // confirmed.
+  std::optional<testing::FakeReply> refusal(const QString& user) const;
+  void confirm(const QString& user);
+  void restrict(const QString& user, qint64 until);
   // Whether `user` plays `game` in the match room `room`.
   bool admits(const QString& room, const QString& user, const QString& game) const;
 
@@ -52,6 +58,8 @@ class DemoMatches : public QObject {
   explicit DemoMatches(testing::FakeService& service);
 
   QList<DemoMatch> matches_;
+  QSet<QString> confirmed_;                 // lower-cased names
+  QHash<QString, qint64> restrictedUntil_;  // lower-cased name -> epoch ms
   int nextId_ = 1;
 };
 

@@ -167,6 +167,7 @@ void installPartyDemo(FakeService& service, const DemoAccount&) {
     if (it == book->parties.cend()) return FakeReply::error(QStringLiteral("no_party"), 404);
     if (it->leader.compare(me, Qt::CaseInsensitive) != 0) return FakeReply::error(QStringLiteral("not_leader"), 403);
     if (!serverGameNames().contains(game)) return FakeReply::error(QStringLiteral("unknown_game"), 400);
+    if (std::optional<FakeReply> refused = matches->refusal(me)) return *refused;
     // The leader is in the match at once (their "/matchmaking/status" shows
     // it); the others take their reserved seats with "/matchmaking/join".
     const DemoMatch match = matches->openFor(me, game, it->members);
