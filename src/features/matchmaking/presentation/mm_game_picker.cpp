@@ -25,6 +25,8 @@ QDialog* buildMmGamePickerDialog(QWidget* window, const QString& title, std::opt
   QDialog* dialog = buildMmDialog(window, QStringLiteral("gamePickDialog"), title, list,
                                   {{L10n::t(QStringLiteral("cancel")), QDialog::Rejected, false, {}}});
   dialog->setFixedWidth(320);
+  // The dialog is narrow; a long title wraps rather than being cut.
+  if (auto* heading = dialog->findChild<QLabel*>(QStringLiteral("dialog_title"))) heading->setWordWrap(true);
   for (const MmGame& game : mmGamesWithPages()) {
     auto* row = new QPushButton(list);
     row->setObjectName(QStringLiteral("gamePick_") + game.key);
