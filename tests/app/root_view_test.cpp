@@ -53,6 +53,7 @@ void resetState() {
   SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
   PendingInvite::resetForTesting();
   PendingReferral::resetForTesting();
+  PendingGuestLink::resetForTesting();
   LaunchUrl::set(QUrl());
   resetAppContainerForTests();
   ErrorHooks::resetForTesting();
@@ -170,6 +171,17 @@ TEST_F(RootViewTest, AnInviteFromTheLaunchLinkOpensAfterSignIn) {
   session->signIn(QStringLiteral("demo"), QStringLiteral("tok"));
   QCoreApplication::processEvents();
   EXPECT_EQ(router->location(), QStringLiteral("/invite/ABC-12"));
+}
+
+TEST_F(RootViewTest, AGuestLinkFromTheLaunchOpensTheGuestPageAndKeepsTheSession) {
+  LaunchUrl::set(QUrl(QStringLiteral("https://web.example/#/g/AB12")));
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  EXPECT_EQ(router->location(), QStringLiteral("/g/AB12"));
+  ASSERT_NE(page(), nullptr);
+  EXPECT_TRUE(page()->objectName() == QLatin1String("guest_game_page") ||
+              page()->findChild<QWidget*>(QStringLiteral("guest_game_page")) != nullptr);
+  EXPECT_EQ(session->token(), std::optional<QString>(QStringLiteral("tok")));
 }
 
 TEST_F(RootViewTest, EveryRouteHasAPageAndEachBuilds) {

@@ -34,18 +34,53 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
   if (testing::GameServer* existing = server(gameKey)) return *existing;
   auto server = std::make_unique<testing::GameServer>(service_, gameKey, std::move(factory));
   DemoWorld* world = &DemoWorld::of(service_);
-  server->setUserLookup([world](const QString& token) {
+  server->setUserLookup([world, this](const QString& token) {
+    const auto guest = guestTokens_.constFind(token);
+    if (guest != guestTokens_.cend()) return *guest;
     const DemoUser* user = world->userWithToken(token);
     return user && !user->banned ? user->username : QString();
   });
   DemoVoiceRooms* rooms = &DemoVoiceRooms::of(service_);
   DemoMatches* matches = &DemoMatches::of(service_);
-  server->setRoomCheck([rooms, matches, gameKey](const QString& channel, const QString& user) {
-    return rooms->roomRuns(channel, gameKey) || matches->admits(channel, user, gameKey);
+  server->setRoomCheck([this, rooms, matches, gameKey](const QString& channel, const QString& user) {
+    return rooms->roomRuns(channel, gameKey) || matches->admits(channel, user, gameKey) ||
+           guestRoomAdmits(channel, gameKey, user);
   });
   testing::GameServer& out = *server;
   servers_.emplace(gameKey, std::move(server));
   return out;
+}
+
+void DemoGameRooms::openGuestRoom(const QString& room, const QString& gameKey, const QString& host) {
+  GuestRoom& held = guestRooms_[room];
+  held.gameKey = gameKey;
+  held.players = QStringList{host.toLower()};
+}
+
+void DemoGameRooms::admitToGuestRoom(const QString& room, const QString& player) {
+  const auto it = guestRooms_.find(room);
+  if (it != guestRooms_.end() && !it->players.contains(player.toLower())) it->players.append(player.toLower());
+}
+
+void DemoGameRooms::removeFromGuestRoom(const QString& room, const QString& player) {
+  const auto it = guestRooms_.find(room);
+  if (it != guestRooms_.end()) it->players.removeAll(player.toLower());
+}
+
+void DemoGameRooms::closeGuestRoom(const QString& room) {
+  const auto it = guestRooms_.find(room);
+  if (it == guestRooms_.end()) return;
+  if (testing::GameServer* game = server(it->gameKey)) game->endRoom(room);
+  guestRooms_.erase(it);
+}
+
+void DemoGameRooms::addGuestToken(const QString& token, const QString& name) { guestTokens_.insert(token, name); }
+
+void DemoGameRooms::dropGuestToken(const QString& token) { guestTokens_.remove(token); }
+
+bool DemoGameRooms::guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user) const {
+  const auto it = guestRooms_.constFind(room);
+  return it != guestRooms_.cend() && it->gameKey == gameKey && it->players.contains(user.toLower());
 }
 
 testing::GameServer* DemoGameRooms::server(const QString& gameKey) const {

@@ -2,7 +2,9 @@
 
 #include "support/game_server.h"
 
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -22,11 +24,31 @@ class DemoGameRooms : public QObject {
   testing::GameServer& host(const QString& gameKey, testing::GameServer::RulesFactory factory);
   testing::GameServer* server(const QString& gameKey) const;
 
+  // The room a guest game opens: the game it plays and who may enter, the
+  // host and the guests admitted (names compare without regard to case).
+  // Closing it ends its game room. Matches, parties' too, are DemoMatches'.
+  void openGuestRoom(const QString& room, const QString& gameKey, const QString& host);
+  void admitToGuestRoom(const QString& room, const QString& player);
+  void removeFromGuestRoom(const QString& room, const QString& player);
+  void closeGuestRoom(const QString& room);
+  // A guest's token: the game servers take it as `name`, and only in the
+  // match room the guest was admitted to.
+  void addGuestToken(const QString& token, const QString& name);
+  void dropGuestToken(const QString& token);
+
  private:
+  struct GuestRoom {
+    QString gameKey;
+    QStringList players;  // lower-cased
+  };
+  bool guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user) const;
+
   explicit DemoGameRooms(testing::FakeService& service);
 
   testing::FakeService& service_;
   std::map<QString, std::unique_ptr<testing::GameServer>> servers_;
+  QHash<QString, GuestRoom> guestRooms_;
+  QHash<QString, QString> guestTokens_;  // token -> name
 };
 
 }  // namespace tavrune::devservice

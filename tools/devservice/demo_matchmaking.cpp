@@ -59,22 +59,6 @@ QJsonObject matchCredentialsFor(const DemoMatch& match, const QString& user) {
                      {"group", ""}};
 }
 
-// The account-level refusals every entry goes through first.
-struct DemoMmGate {
-  QSet<QString> confirmed;                // lower-cased names
-  QHash<QString, qint64> restrictedUntil;  // lower-cased name -> epoch ms
-
-  std::optional<FakeReply> refusal(const QString& me) const {
-    const QString key = me.toLower();
-    const qint64 until = restrictedUntil.value(key, 0);
-    if (until > Clock::instance().nowMs()) {
-      return FakeReply::json(QJsonObject{{"error", "mm_restricted"}, {"until", double(until)}}, 403);
-    }
-    if (!confirmed.contains(key)) return FakeReply::error(QStringLiteral("age_gate"), 403);
-    return std::nullopt;
-  }
-};
-
 // One vote per match while its players choose how their voice room works.
 struct DemoMmVote {
   qint64 deadline = 0;
@@ -91,7 +75,6 @@ QJsonObject voteEvent(const DemoMmVote& vote) {
 void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
   DemoWorld& world = DemoWorld::of(service);
   DemoMatches* matches = &DemoMatches::of(service);
-  auto gate = std::make_shared<DemoMmGate>();
   auto votes = std::make_shared<QHash<QString, DemoMmVote>>();  // by match id
   DemoWorld* w = &world;
 
@@ -128,16 +111,16 @@ void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
     if (!match) return FakeReply::json(QJsonObject{{"state", "idle"}});
     return FakeReply::json(matchCredentialsFor(*match, me));
   });
-  world.onSignedIn("POST", "/matchmaking/queue", [matches, gate, openVote](const RecordedRequest& r, const QString& me) {
-    if (std::optional<FakeReply> refused = gate->refusal(me)) return *refused;
+  world.onSignedIn("POST", "/matchmaking/queue", [matches, openVote](const RecordedRequest& r, const QString& me) {
+    if (std::optional<FakeReply> refused = matches->refusal(me)) return *refused;
     const DemoMmGame* game = demoMmGame(bodyText(r.jsonObject(), "game"));
     if (!game) return FakeReply::error(QStringLiteral("unknown_game"), 400);
     const DemoMatch match = matches->enter(me, QString::fromLatin1(game->key), game->max);
     openVote(match);
     return FakeReply::json(matchCredentialsFor(match, me));
   });
-  world.onSignedIn("POST", "/matchmaking/join", [matches, gate, openVote](const RecordedRequest& r, const QString& me) {
-    if (std::optional<FakeReply> refused = gate->refusal(me)) return *refused;
+  world.onSignedIn("POST", "/matchmaking/join", [matches, openVote](const RecordedRequest& r, const QString& me) {
+    if (std::optional<FakeReply> refused = matches->refusal(me)) return *refused;
     const std::optional<DemoMatch> match = matches->join(me, bodyText(r.jsonObject(), "matchId"));
     if (!match) return FakeReply::error(QStringLiteral("match_gone"), 404);
     openVote(*match);
@@ -147,8 +130,8 @@ void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
     matches->leave(me);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  world.onSignedIn("POST", "/matchmaking/invite", [matches, gate, w](const RecordedRequest& r, const QString& me) {
-    if (std::optional<FakeReply> refused = gate->refusal(me)) return *refused;
+  world.onSignedIn("POST", "/matchmaking/invite", [matches, w](const RecordedRequest& r, const QString& me) {
+    if (std::optional<FakeReply> refused = matches->refusal(me)) return *refused;
     const QJsonObject body = r.jsonObject();
     const DemoMmGame* game = demoMmGame(bodyText(body, "game"));
     if (!game) return FakeReply::error(QStringLiteral("unknown_game"), 400);
@@ -181,16 +164,16 @@ void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
     w->push(match->players, QStringLiteral("VOICE_VOTE"), match->room(), voteEvent(vote));
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  world.onSignedIn("POST", "/matchmaking/age-confirm", [gate](const RecordedRequest&, const QString& me) {
-    gate->confirmed.insert(me.toLower());
+  world.onSignedIn("POST", "/matchmaking/age-confirm", [matches](const RecordedRequest&, const QString& me) {
+    matches->confirm(me);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   // A development door: restricts an account until "until" (epoch ms).
-  world.onSignedIn("POST", "/dev/mm/restrict", [gate](const RecordedRequest& r, const QString&) {
+  world.onSignedIn("POST", "/dev/mm/restrict", [matches](const RecordedRequest& r, const QString&) {
     const QJsonObject body = r.jsonObject();
     const QString user = bodyText(body, "user").toLower();
     if (user.isEmpty()) return FakeReply::error(QStringLiteral("user required"), 400);
-    gate->restrictedUntil.insert(user, qint64(body.value("until").toDouble()));
+    matches->restrict(user, qint64(body.value("until").toDouble()));
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
 }
@@ -209,7 +192,7 @@ DemoMatches& DemoMatches::of(FakeService& service) {
 const DemoMatch& DemoMatches::enter(const QString& user, const QString& game, int maxPlayers) {
   leave(user);
   for (DemoMatch& match : matches_) {
-    if (match.game == game && match.players.size() < match.maxPlayers) {
+    if (match.game == game && match.reserved.isEmpty() && match.players.size() < match.maxPlayers) {
       match.players.append(user);
       return match;
     }
@@ -220,7 +203,10 @@ const DemoMatch& DemoMatches::enter(const QString& user, const QString& game, in
 std::optional<DemoMatch> DemoMatches::join(const QString& user, const QString& id) {
   const std::optional<DemoMatch> current = matchOf(user);
   if (current && current->id == id) return current;
-  if (!byId(id)) return std::nullopt;
+  const std::optional<DemoMatch> wanted = byId(id);
+  if (!wanted || (!wanted->reserved.isEmpty() && !wanted->reserved.contains(user, Qt::CaseInsensitive))) {
+    return std::nullopt;
+  }
   leave(user);
   for (DemoMatch& match : matches_) {
     if (match.id != id) continue;
@@ -241,6 +227,12 @@ const DemoMatch& DemoMatches::open(const QString& user, const QString& game, int
   return matches_.last();
 }
 
+const DemoMatch& DemoMatches::openFor(const QString& leader, const QString& game, const QStringList& members) {
+  open(leader, game, int(members.size()));
+  matches_.last().reserved = members;
+  return matches_.last();
+}
+
 void DemoMatches::leave(const QString& user) {
   for (int i = 0; i < matches_.size(); ++i) {
     DemoMatch& match = matches_[i];
@@ -254,6 +246,20 @@ void DemoMatches::leave(const QString& user) {
     return;
   }
 }
+
+std::optional<FakeReply> DemoMatches::refusal(const QString& user) const {
+  const QString key = user.toLower();
+  const qint64 until = restrictedUntil_.value(key, 0);
+  if (until > Clock::instance().nowMs()) {
+    return FakeReply::json(QJsonObject{{"error", "mm_restricted"}, {"until", double(until)}}, 403);
+  }
+  if (!confirmed_.contains(key)) return FakeReply::error(QStringLiteral("age_gate"), 403);
+  return std::nullopt;
+}
+
+void DemoMatches::confirm(const QString& user) { confirmed_.insert(user.toLower()); }
+
+void DemoMatches::restrict(const QString& user, qint64 until) { restrictedUntil_.insert(user.toLower(), until); }
 
 std::optional<DemoMatch> DemoMatches::byId(const QString& id) const {
   for (const DemoMatch& match : matches_) {

@@ -28,6 +28,11 @@ CodeSlot& referralSlot() {
   return slot;
 }
 
+CodeSlot& guestLinkSlot() {
+  static CodeSlot slot;
+  return slot;
+}
+
 std::optional<QString> validCode(const std::optional<QString>& raw, const QRegularExpression& pattern) {
   const QString text = raw.value_or(QString()).trimmed();
   if (!pattern.match(text).hasMatch()) return std::nullopt;
@@ -95,5 +100,20 @@ void PendingReferral::seedFromLaunchUrl() {
 }
 
 void PendingReferral::resetForTesting() { referralSlot() = CodeSlot{}; }
+
+std::optional<QString> PendingGuestLink::take() {
+  CodeSlot& slot = guestLinkSlot();
+  if (slot.seeded) return std::nullopt;
+  slot.seeded = true;
+  const QString fragment = LaunchUrl::get().fragment(QUrl::FullyEncoded);
+  if (!fragment.startsWith(QLatin1String("/g/"))) return std::nullopt;
+  // One plain path segment: nothing in the link may lead elsewhere.
+  const QString code = fragment.mid(3);
+  static const QRegularExpression segment(QStringLiteral("^[A-Za-z0-9%._~-]{1,64}$"));
+  if (!segment.match(code).hasMatch()) return std::nullopt;
+  return fragment;
+}
+
+void PendingGuestLink::resetForTesting() { guestLinkSlot() = CodeSlot{}; }
 
 }  // namespace tavrune

@@ -42,4 +42,13 @@ class PendingReferral {
   static void resetForTesting();
 };
 
+// A guest-game link the process was launched with (the web app's address,
+// "#/g/" and the code): its location "/g/<code>" is handed out once, so the
+// first page shown is the guest page and going back leads home.
+class PendingGuestLink {
+ public:
+  static std::optional<QString> take();
+  static void resetForTesting();
+};
+
 }  // namespace tavrune

@@ -95,6 +95,9 @@ RouteMatch resolve(const QString& location, const SessionState& state) {
   if (!loc) return redirect(kRoot);
   PendingInvite::seedFromLaunchUrl();
   PendingReferral::seedFromLaunchUrl();
+  if (std::optional<QString> guestLink = PendingGuestLink::take(); guestLink && *guestLink != loc->path) {
+    return redirect(*guestLink);
+  }
   const std::optional<PathMatch> found = matchPath(loc->path);
   if (auto target = redirectFor(loc->path, found, state)) return redirect(*target);
   return matchParsed(*loc, found, state);

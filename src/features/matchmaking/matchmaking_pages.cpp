@@ -5,7 +5,7 @@
 #include "features/activities/presentation/activity_game_panel.h"
 #include "features/activities/presentation/board_game_page.h"
 #include "features/activities/presentation/voice_activity_area.h"
-#include "features/friends/presentation/pages/friend_game_invite.h"
+#include "features/friends/presentation/pages/friends_page.h"
 #include "features/matchmaking/matchmaking_providers.h"
 #include "features/matchmaking/presentation/game_invite.h"
 #include "features/matchmaking/presentation/global_entry_panel.h"
@@ -26,9 +26,12 @@ void registerMatchmakingPages(const FeaturePages& pages) {
   registerGameBarPart(QStringLiteral("match voice"), [](VoiceSession& session, const QString&, QWidget* parent) {
     return matchVoiceButton(session, parent);
   });
-  setFriendGameInvite({&gameInvitesOffered, [](QWidget* context, const QString& friendName) {
-                         ignoreErrors(inviteFriendToGame(QPointer<QWidget>(context), friendName));
-                       }});
+  // A one-off match with a friend, while this client has a game to offer.
+  addFriendMenuEntry({QStringLiteral("invite"), QStringLiteral("invite"),
+                      [](QWidget* context, const QString& friendName) {
+                        ignoreErrors(inviteFriendToGame(QPointer<QWidget>(context), friendName));
+                      },
+                      &gameInvitesOffered});
 
   pages.add(RouteId::Matchmaking, [back = pages.back(), push = pages.push(), standIn = pages.standIn(),
                                          built = pages.pageBuilt()](const RouteMatch&) -> QWidget* {

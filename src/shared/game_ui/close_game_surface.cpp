@@ -6,8 +6,11 @@
 namespace tavrune {
 
 void closeGameSurface(QWidget* context, const QString& room) {
+  // A page over the whole window closes through its guard (a host with
+  // guests playing is asked first); a channel's game closes its slot.
   if (FullScreenLayer* layer = FullScreenLayer::holding(context)) {
-    layer->close();
+    QCoro::Task<> closing = layer->requestClose();
+    Q_UNUSED(closing)
     return;
   }
   if (channelGameHolds(room)) closeChannelGame(room);

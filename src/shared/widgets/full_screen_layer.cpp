@@ -2,6 +2,9 @@
 
 #include "shared/widgets/completion_relay.h"
 
+#include <QKeyEvent>
+#include <QList>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
@@ -10,9 +13,21 @@
 
 namespace tavrune {
 
-FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content) : WindowLayer(window), content_(content) {
+namespace {
+
+QList<QPointer<FullScreenLayer>>& openFullScreenLayers() {
+  static QList<QPointer<FullScreenLayer>> layers;
+  return layers;
+}
+
+}  // namespace
+
+FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content, QString room, CloseGuard guard)
+    : WindowLayer(window), content_(content), room_(std::move(room)), guard_(std::move(guard)) {
   setObjectName(QStringLiteral("fullScreenLayer"));
   setAttribute(Qt::WA_StyledBackground);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::StrongFocus);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(content);
@@ -20,17 +35,18 @@ FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content) : WindowLaye
     content_ = nullptr;
     close();
   });
+  openFullScreenLayers().append(this);
   relayout();
   raise();
   content->setFocus();
 }
 
-FullScreenLayer* FullScreenLayer::open(QWidget* context, QWidget* content) {
+FullScreenLayer* FullScreenLayer::open(QWidget* context, QWidget* content, QString room, CloseGuard guard) {
   if (!context || !content) {
     delete content;
     return nullptr;
   }
-  return new FullScreenLayer(context->window(), content);
+  return new FullScreenLayer(context->window(), content, std::move(room), std::move(guard));
 }
 
 FullScreenLayer* FullScreenLayer::holding(QWidget* inside) {
@@ -40,16 +56,49 @@ FullScreenLayer* FullScreenLayer::holding(QWidget* inside) {
   return nullptr;
 }
 
+FullScreenLayer* FullScreenLayer::showing(const QString& room) {
+  if (room.isEmpty()) return nullptr;
+  for (const QPointer<FullScreenLayer>& layer : openFullScreenLayers()) {
+    if (layer && !layer->closing_ && layer->room_ == room) return layer;
+  }
+  return nullptr;
+}
+
+QCoro::Task<> FullScreenLayer::requestClose() {
+  if (asking_ || closing_) co_return;
+  QPointer<FullScreenLayer> self(this);
+  if (guard_) {
+    asking_ = true;
+    const CloseGuard guard = guard_;
+    QCoro::Task<bool> asked = guard();
+    const bool yes = co_await std::move(asked);
+    if (!self) co_return;
+    asking_ = false;
+    if (!yes) co_return;
+  }
+  close();
+}
+
 void FullScreenLayer::close() {
   if (closing_) return;
   closing_ = true;
+  openFullScreenLayers().removeAll(QPointer<FullScreenLayer>(this));
   hide();
   Q_EMIT closed();
   deleteLater();
 }
 
-QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content) {
-  FullScreenLayer* layer = FullScreenLayer::open(context, content);
+void FullScreenLayer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    QCoro::Task<> closing = requestClose();
+    Q_UNUSED(closing)
+    return;
+  }
+  WindowLayer::keyPressEvent(event);
+}
+
+QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room, FullScreenLayer::CloseGuard guard) {
+  FullScreenLayer* layer = FullScreenLayer::open(context, content, std::move(room), std::move(guard));
   if (!layer) co_return;
   // Closed, or destroyed with its window; queued so the waiting code never
   // runs inside the layer's own calls.

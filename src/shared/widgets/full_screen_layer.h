@@ -2,23 +2,37 @@
 
 #include "shared/status/window_layer.h"
 
+#include <QString>
+
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 namespace tavrune {
 
 // A page shown over the whole window, above every page and earlier layer
-// (a match's game page). It owns its content; closing it, or the content
-// going away, removes it.
+// (a match's or a guest game's page). It owns its content; closing it, or
+// the content going away, removes it. Escape and the game's own close ask
+// the close guard first when one is set.
 class FullScreenLayer : public WindowLayer {
   Q_OBJECT
  public:
-  // Opens over `context`'s window (null context: none).
-  static FullScreenLayer* open(QWidget* context, QWidget* content);
+  // Answers whether the layer may close now.
+  using CloseGuard = std::function<QCoro::Task<bool>()>;
+
+  // Opens over `context`'s window (null context: none). `room` is the game
+  // room the content plays in, if any.
+  static FullScreenLayer* open(QWidget* context, QWidget* content, QString room = {}, CloseGuard guard = {});
   // The layer that holds `inside`, or null.
   static FullScreenLayer* holding(QWidget* inside);
+  // The open layer that shows `room`'s game, or null.
+  static FullScreenLayer* showing(const QString& room);
 
   QWidget* content() const { return content_; }
-  // Hides now, emits closed() once and deletes itself later.
+  const QString& room() const { return room_; }
+  // Asks the guard (once at a time), then closes.
+  QCoro::Task<> requestClose();
+  // Hides now without asking, emits closed() once and deletes itself later.
   void close();
 
  Q_SIGNALS:
@@ -26,16 +40,21 @@ class FullScreenLayer : public WindowLayer {
 
  protected:
   QRect layerRect(const QRect& area) const override { return area; }
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  FullScreenLayer(QWidget* window, QWidget* content);
+  FullScreenLayer(QWidget* window, QWidget* content, QString room, CloseGuard guard);
 
   QWidget* content_;
+  QString room_;
+  CloseGuard guard_;
+  bool asking_ = false;
   bool closing_ = false;
 };
 
 // Opens a layer and completes when it has closed, by any means (its window
 // closing too).
-QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content);
+QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room = {},
+                                  FullScreenLayer::CloseGuard guard = {});
 
 }  // namespace tavrune

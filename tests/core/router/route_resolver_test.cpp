@@ -20,9 +20,30 @@ class RouteRedirect : public ::testing::Test {
   static void reset() {
     PendingInvite::resetForTesting();
     PendingReferral::resetForTesting();
+    PendingGuestLink::resetForTesting();
     LaunchUrl::set(QUrl());
   }
 };
+
+TEST_F(RouteRedirect, AGuestLinkAtLaunchOpensTheGuestPageOnce) {
+  LaunchUrl::set(QUrl(QStringLiteral("https://web.example/#/g/AB%2012")));
+  const RouteMatch first = resolve(QStringLiteral("/"), kLoading);
+  EXPECT_EQ(first.redirectTo, std::optional<QString>(QStringLiteral("/g/AB%2012")));
+  const RouteMatch guest = resolve(QStringLiteral("/g/AB%2012"), kLoading);
+  EXPECT_FALSE(guest.isRedirect());
+  EXPECT_EQ(guest.id, RouteId::GuestGame);
+  EXPECT_EQ(guest.param(QStringLiteral("code")), QStringLiteral("AB 12"));
+  // Once: going home afterwards stays home.
+  EXPECT_FALSE(resolve(QStringLiteral("/"), kSignedIn).isRedirect());
+
+  // Anything but one plain segment is no guest link.
+  for (const char* link : {"https://web.example/#/g/", "https://web.example/#/g/a/../../settings",
+                           "https://web.example/#/j/meet", "https://web.example/"}) {
+    PendingGuestLink::resetForTesting();
+    LaunchUrl::set(QUrl(QString::fromLatin1(link)));
+    EXPECT_FALSE(resolve(QStringLiteral("/"), kSignedIn).isRedirect()) << link;
+  }
+}
 
 struct ResolveCase {
   const char* location;

@@ -36,6 +36,7 @@ class SessionEnv : public SettingsTest {
     resetHooks();
     PendingInvite::resetForTesting();
     PendingReferral::resetForTesting();
+    PendingGuestLink::resetForTesting();
     LaunchUrl::set(QUrl());
   }
 
@@ -46,6 +47,7 @@ class SessionEnv : public SettingsTest {
     ServerConfig::setAddresses(savedAddresses_);
     PendingInvite::resetForTesting();
     PendingReferral::resetForTesting();
+    PendingGuestLink::resetForTesting();
     SettingsTest::TearDown();
   }
 

@@ -137,6 +137,8 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   friends->show();
   QAction* inviteAction = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (inviteAction = friends->findChild<QAction*>("invite")) != nullptr; }));
+  // The row's menu has the party's invitation beside the game's.
+  EXPECT_NE(friends->findChild<QAction*>("party"), nullptr);
   inviteAction->trigger();
   QDialog* picker = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (picker = shownMmDialog("gamePickDialog")) != nullptr; }));

@@ -96,7 +96,7 @@ BoardGameEntryPanel::BoardGameEntryPanel(BoardGameEntry entry, VoiceSession& ses
 
 void BoardGameEntryPanel::join() {
   if (boardGameAlreadyOpen(channel_, entry_.gameKey)) return;
-  QWidget* page = entry_.page(session_, channel_);
+  QWidget* page = entry_.page(session_, channel_, GamePlayer{});
   openChannelGame(channel_, new GameActivityGate(session_, channel_, page));
 }
 

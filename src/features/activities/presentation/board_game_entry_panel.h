@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -19,7 +21,7 @@ struct BoardGameEntry {
   QString icon;
   QColor colour;
   QColor background;
-  std::function<QWidget*(VoiceSession& session, const QString& channel)> page;
+  std::function<QWidget*(VoiceSession& session, const QString& channel, const GamePlayer& player)> page;
 };
 
 // Each board game adds its entry once at start-up; a second entry for the

@@ -7,7 +7,9 @@ namespace tavrune {
 BoardGameEntry chessEntry() {
   return BoardGameEntry{QStringLiteral("chess"), QStringLiteral("game_chess"), QStringLiteral("chess_tagline"), QStringLiteral("castle"),
                         QColor(0xFF6E8A55), QColor(0xFF1E1F22),
-                        [](VoiceSession& session, const QString& channel) -> QWidget* { return new ChessPage(session, channel); }};
+                        [](VoiceSession& session, const QString& channel, const GamePlayer& player) -> QWidget* {
+                          return new ChessPage(session, channel, player);
+                        }};
 }
 
 }  // namespace tavrune

@@ -12,10 +12,14 @@
 namespace tavrune {
 
 ChessPage::ChessPage(VoiceSession& session, QString channel, QWidget* parent)
+    : ChessPage(session, std::move(channel), GamePlayer{}, parent) {}
+
+ChessPage::ChessPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("chess"), QStringLiteral("game_chess"), QStringLiteral("castle"),
                                   QColor(0xFF6E8A55)}.sharingReplays(),
                     session, channel, parent),
-      controller_(new ChessController(session, channel, {}, this)) {
+      controller_(new ChessController(session, channel, player.tokens, this)) {
+  controller_->playAs(player.name);
   setObjectName(QStringLiteral("boardGamePage"));
   attach(*controller_);
 }

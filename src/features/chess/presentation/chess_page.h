@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/presentation/board_game_page.h"
 #include "features/chess/presentation/chess_board_view.h"
 
@@ -13,6 +15,7 @@ class ChessPage final : public BoardGamePage {
   Q_OBJECT
  public:
   ChessPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  ChessPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   ChessController& controller() const { return *controller_; }
   int selected() const { return selected_; }

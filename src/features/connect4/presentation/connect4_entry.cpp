@@ -7,7 +7,9 @@ namespace tavrune {
 BoardGameEntry connect4Entry() {
   return BoardGameEntry{QStringLiteral("connect4"), QStringLiteral("game_connect4"), QStringLiteral("c4_tagline"), QStringLiteral("calendar_view_week"),
                         QColor(0xFFED4245), QColor(0xFF1E1F22),
-                        [](VoiceSession& session, const QString& channel) -> QWidget* { return new Connect4Page(session, channel); }};
+                        [](VoiceSession& session, const QString& channel, const GamePlayer& player) -> QWidget* {
+                          return new Connect4Page(session, channel, player);
+                        }};
 }
 
 }  // namespace tavrune

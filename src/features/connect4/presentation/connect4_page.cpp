@@ -7,10 +7,14 @@
 namespace tavrune {
 
 Connect4Page::Connect4Page(VoiceSession& session, QString channel, QWidget* parent)
+    : Connect4Page(session, std::move(channel), GamePlayer{}, parent) {}
+
+Connect4Page::Connect4Page(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("connect4"), QStringLiteral("game_connect4"),
                                   QStringLiteral("calendar_view_week"), QColor(0xFFED4245)}.sharingReplays(),
                     session, channel, parent),
-      controller_(new Connect4Controller(session, channel, {}, this)) {
+      controller_(new Connect4Controller(session, channel, player.tokens, this)) {
+  controller_->playAs(player.name);
   attach(*controller_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/presentation/board_game_page.h"
 
 namespace tavrune {
@@ -12,6 +14,7 @@ class Connect4Page final : public BoardGamePage {
   Q_OBJECT
  public:
   Connect4Page(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  Connect4Page(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   Connect4Controller& controller() const { return *controller_; }
 

@@ -10,6 +10,7 @@
 #include "features/matchmaking/presentation/match_age_gate.h"
 #include "features/matchmaking/presentation/match_entry.h"
 #include "features/matchmaking/presentation/mm_dialogs.h"
+#include "features/matchmaking/presentation/mm_game_picker.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
@@ -125,58 +126,11 @@ QCoro::Task<> runInvitePrompt(QPointer<QWidget> context, GameInvite invite, MmGa
   }
 }
 
-QDialog* buildGamePicker(QWidget* window, QList<MmGame> games, std::optional<MmGame>* picked) {
-  auto* list = new QWidget;
-  auto* column = new QVBoxLayout(list);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  QDialog* dialog = buildMmDialog(window, QStringLiteral("gamePickDialog"), L10n::t(QStringLiteral("gi_pick")), list,
-                                  {{L10n::t(QStringLiteral("cancel")), QDialog::Rejected, false, {}}});
-  dialog->setFixedWidth(320);
-  for (const MmGame& game : games) {
-    auto* row = new QPushButton(list);
-    row->setObjectName(QStringLiteral("gamePick_") + game.key);
-    row->setFlat(true);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:transparent;border:none;padding:6px;border-radius:8px;}"
-                                      "QPushButton:hover{background:rgba(255,255,255,15);}"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(6, 4, 6, 4);
-    line->setSpacing(10);
-    auto* circle = new QLabel(row);
-    circle->setFixedSize(36, 36);
-    QColor fill = game.colour;
-    fill.setAlphaF(0.18);
-    circle->setStyleSheet(QStringLiteral("background:%1;border-radius:18px;").arg(fill.name(QColor::HexArgb)));
-    circle->setAlignment(Qt::AlignCenter);
-    circle->setPixmap(materialPixmap(game.icon, 20, game.colour));
-    line->addWidget(circle);
-    auto* title = new QLabel(L10n::t(game.titleKey), row);
-    title->setStyleSheet(QStringLiteral("color:white;"));
-    line->addWidget(title, 1);
-    row->setMinimumHeight(48);
-    QObject::connect(row, &QPushButton::clicked, dialog, [dialog, picked, game] {
-      *picked = game;
-      dialog->done(QDialog::Accepted);
-    });
-    column->addWidget(row);
-  }
-  return dialog;
-}
-
-QList<MmGame> invitableGames() {
-  QList<MmGame> out;
-  for (const MmGame& game : kMmGames()) {
-    if (game.hasPage()) out.append(game);
-  }
-  return out;
-}
-
 }  // namespace
 
 bool gameInvitePromptOpen() { return invitePromptFlag(); }
 
-bool gameInvitesOffered() { return !invitableGames().isEmpty(); }
+bool gameInvitesOffered() { return !mmGamesWithPages().isEmpty(); }
 
 QCoro::Task<> showGameInvitePrompt(QPointer<QWidget> context, QJsonObject payload) {
   const std::optional<GameInvite> invite = parseGameInvite(payload);
@@ -186,15 +140,6 @@ QCoro::Task<> showGameInvitePrompt(QPointer<QWidget> context, QJsonObject payloa
   InvitePromptHold hold;
   QCoro::Task<> prompt = runInvitePrompt(context, *invite, *game);
   co_await std::move(prompt);
-}
-
-QCoro::Task<std::optional<MmGame>> pickMmGame(QPointer<QWidget> context) {
-  if (!context) co_return std::nullopt;
-  auto picked = std::make_shared<std::optional<MmGame>>();
-  QDialog* dialog = buildGamePicker(context->window(), invitableGames(), picked.get());
-  QCoro::Task<int> shown = awaitDialog(dialog);
-  co_await std::move(shown);
-  co_return *picked;
 }
 
 QCoro::Task<> inviteFriendToGame(QPointer<QWidget> context, QString friendName) {

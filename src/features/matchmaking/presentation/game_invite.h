@@ -23,9 +23,6 @@ QCoro::Task<> showGameInvitePrompt(QPointer<QWidget> context, QJsonObject payloa
 // friend inside the match the service made.
 QCoro::Task<> inviteFriendToGame(QPointer<QWidget> context, QString friendName);
 
-// The games this client can open, to pick one; none when cancelled.
-QCoro::Task<std::optional<MmGame>> pickMmGame(QPointer<QWidget> context);
-
 // Whether the invite picker has anything to offer.
 bool gameInvitesOffered();
 

@@ -157,7 +157,7 @@ QCoro::Task<> enterGlobalMatch(QPointer<QWidget> context, QString gameKey, QStri
   }
   const bool voiceInRoom = voiceInMatchRoom(room);
   QWidget* page = game.build(session, room);
-  QCoro::Task<> shown = showMatchGamePage(context, session, page);
+  QCoro::Task<> shown = showMatchGamePage(context, session, page, room);
   co_await std::move(shown);
   QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
   co_await std::move(leaving);

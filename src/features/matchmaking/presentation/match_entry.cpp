@@ -19,12 +19,12 @@ std::shared_ptr<MatchmakingRemoteDataSource> matchSourceOrNull() {
 
 }  // namespace
 
-QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page) {
+QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page, QString room) {
   if (!context || !page) {
     delete page;
     co_return;
   }
-  QCoro::Task<> shown = showFullScreenLayer(context, framedStandAloneGame(session, page, context));
+  QCoro::Task<> shown = showFullScreenLayer(context, framedStandAloneGame(session, page, context), room);
   co_await std::move(shown);
 }
 
@@ -62,7 +62,7 @@ QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, Match
     co_await std::move(leaving);
     co_return;
   }
-  QCoro::Task<> shown = showMatchGamePage(context, session, page);
+  QCoro::Task<> shown = showMatchGamePage(context, session, page, room);
   co_await std::move(shown);
   QCoro::Task<> leaving = leaveMatchAfterPage(room, voiceInRoom);
   co_await std::move(leaving);

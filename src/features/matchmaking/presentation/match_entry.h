@@ -23,7 +23,7 @@ QCoro::Task<> enterMatchStandalone(QPointer<QWidget> context, MmGame game, Match
 // Shows a match's game page over the whole window in its frame (the voice
 // room of `session` around it while it is in one); completes once the layer
 // has closed, by any means.
-QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page);
+QCoro::Task<> showMatchGamePage(QPointer<QWidget> context, VoiceSession& session, QWidget* page, QString room);
 
 // The name the match knows the user by: the voice session's, else the
 // signed-in account's.

@@ -1,8 +1,11 @@
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 
 #include "features/activities/presentation/board_game_entry_panel.h"
+#include "core/app_kernel/l10n.h"
 #include "features/activities/presentation/game_entry_panel.h"
 #include "shared/theme/brand.h"
+
+#include <QLabel>
 
 namespace tavrune {
 
@@ -44,8 +47,11 @@ QList<MmGame> buildMmGames() {
 // same page.
 bool MmGame::hasPage() const { return boardGameEntryFor(key).has_value() || bool(gameRoomPageFor(key)); }
 
-QWidget* MmGame::build(VoiceSession& session, const QString& room) const {
-  if (const std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) return entry->page(session, room);
+QWidget* MmGame::build(VoiceSession& session, const QString& room, const GamePlayer& player) const {
+  if (const std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) return entry->page(session, room, player);
+  // The other games' pages play as the signed-in user only: a guest's own
+  // token and name have nowhere to go there.
+  if (player.tokens || !player.name.isEmpty()) return nullptr;
   const GameRoomPageBuilder page = gameRoomPageFor(key);
   return page ? page(session, room) : nullptr;
 }
@@ -61,6 +67,18 @@ const MmGame* mmGameById(const QString& key) {
     if (game.key == key) return &game;
   }
   return nullptr;
+}
+
+QWidget* buildMmGamePageOrNotice(const QString& key, VoiceSession& session, const QString& room,
+                                 const GamePlayer& player) {
+  const MmGame* game = mmGameById(key);
+  if (QWidget* page = game ? game->build(session, room, player) : nullptr) return page;
+  auto* notice = new QLabel(L10n::t(QStringLiteral("gg_unsupported")));
+  notice->setObjectName(QStringLiteral("mmGameUnsupported"));
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setAutoFillBackground(true);
+  notice->setStyleSheet(QStringLiteral("QLabel{background:#1E1F22;color:rgba(255,255,255,150);font-size:15px;}"));
+  return notice;
 }
 
 }  // namespace tavrune

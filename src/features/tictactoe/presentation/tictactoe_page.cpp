@@ -7,10 +7,14 @@
 namespace tavrune {
 
 TictactoePage::TictactoePage(VoiceSession& session, QString channel, QWidget* parent)
+    : TictactoePage(session, std::move(channel), GamePlayer{}, parent) {}
+
+TictactoePage::TictactoePage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("tictactoe"), QStringLiteral("game_tictactoe"),
                                   QStringLiteral("grid_3x3"), QColor(0xFF5865F2)},
                     session, channel, parent),
-      controller_(new TictactoeController(session, channel, {}, this)) {
+      controller_(new TictactoeController(session, channel, player.tokens, this)) {
+  controller_->playAs(player.name);
   attach(*controller_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/presentation/board_game_page.h"
 
 namespace tavrune {
@@ -11,6 +13,7 @@ class TictactoePage final : public BoardGamePage {
   Q_OBJECT
  public:
   TictactoePage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  TictactoePage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   TictactoeController& controller() const { return *controller_; }
 

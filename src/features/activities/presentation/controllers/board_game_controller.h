@@ -21,8 +21,13 @@ class BoardGameController : public SnapshotGameController<Snapshot>, public Boar
                       GameSocket::TokenSource tokens = {}, QObject* parent = nullptr)
       : SnapshotGameController<Snapshot>(gameKey, channel, std::move(tokens), parent), session_(&session) {}
 
-  // The user's own name is the voice session's, never the frame's "you".
-  QString me() const override { return session_ ? session_->username() : QString(); }
+  // The user's own name is the voice session's (or the guest's the page
+  // plays as), never the frame's "you".
+  QString me() const override {
+    if (!playerName_.isEmpty()) return playerName_;
+    return session_ ? session_->username() : QString();
+  }
+  void playAs(const QString& name) { playerName_ = name; }
   GameController& controller() override { return *this; }
   const BoardGameState& common() const override { return this->state(); }
 
@@ -47,6 +52,7 @@ class BoardGameController : public SnapshotGameController<Snapshot>, public Boar
 
  private:
   QPointer<VoiceSession> session_;
+  QString playerName_;
 };
 
 }  // namespace tavrune

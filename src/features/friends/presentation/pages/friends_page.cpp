@@ -13,7 +13,6 @@
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/views/social_rows.h"
 #include "features/friends/presentation/views/text_prompt_dialog.h"
-#include "features/friends/presentation/pages/friend_game_invite.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -35,11 +34,27 @@ namespace tavrune {
 
 namespace {
 
+QList<FriendMenuEntry>& friendMenuEntries() {
+  static QList<FriendMenuEntry> entries;
+  return entries;
+}
+
 QString friendsHeading(const char* key, qsizetype count) {
   return t(QString::fromLatin1(key)) + QStringLiteral(" — ") + QString::number(count);
 }
 
 }  // namespace
+
+void addFriendMenuEntry(FriendMenuEntry entry) {
+  QList<FriendMenuEntry>& entries = friendMenuEntries();
+  for (FriendMenuEntry& held : entries) {
+    if (held.objectName == entry.objectName) {
+      held = std::move(entry);
+      return;
+    }
+  }
+  entries.append(std::move(entry));
+}
 
 FriendsPage::FriendsPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent),
@@ -199,19 +214,18 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   more->setObjectName(QStringLiteral("friend_menu"));
   more->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(more);
-  // A one-off match with this friend, while this client has a game to offer.
-  const FriendGameInvite& game = friendGameInvite();
-  if (game.offered && game.invite && game.offered()) {
-    QAction* invite = menu->addAction(t(QStringLiteral("invite")));
-    invite->setObjectName(QStringLiteral("invite"));
-    connect(invite, &QAction::triggered, this, [this, name] { friendGameInvite().invite(this, name); });
-  }
   QAction* remove = menu->addAction(t(QStringLiteral("rm_friend")));
   remove->setObjectName(QStringLiteral("remove"));
   QAction* block = menu->addAction(t(QStringLiteral("block_v")));
   block->setObjectName(QStringLiteral("block"));
   connect(remove, &QAction::triggered, this, [this, name] { act(FriendAction::remove, name); });
   connect(block, &QAction::triggered, this, [this, name] { act(FriendAction::block, name); });
+  for (const FriendMenuEntry& entry : friendMenuEntries()) {
+    if (entry.offered && !entry.offered()) continue;
+    QAction* extra = menu->addAction(t(entry.textKey));
+    extra->setObjectName(entry.objectName);
+    connect(extra, &QAction::triggered, this, [this, run = entry.run, name] { run(this, name); });
+  }
   more->setMenu(menu);
   trailing->addWidget(more);
   return row;

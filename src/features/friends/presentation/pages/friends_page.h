@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 
 class QScrollArea;
@@ -19,6 +20,21 @@ class GatewayClient;
 class IdentityStore;
 class ProviderContainer;
 struct GwEvent;
+
+// An entry another feature puts into every friend row's menu (the party's
+// invitation): the action's object name, its text key and what it does with
+// the page and the friend's user name.
+struct FriendMenuEntry {
+  QString objectName;
+  QString textKey;
+  std::function<void(QWidget* page, const QString& username)> run;
+  // Whether the row offers it now (none: always), e.g. a game invite only
+  // while this client has a game to invite to.
+  std::function<bool()> offered = {};
+};
+// Added once at start-up by the feature it belongs to; a second entry with
+// the same object name replaces it. Rows show them in the order added.
+void addFriendMenuEntry(FriendMenuEntry entry);
 
 // The friends route: open requests both ways, friends with presence and
 // blocked users in one list, with every friend operation. Friendships are

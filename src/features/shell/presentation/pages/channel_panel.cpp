@@ -8,6 +8,8 @@
 #include "core/di/providers.h"
 #include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
+#include "features/party/party_providers.h"
+#include "features/party/presentation/party_bar.h"
 #include "features/shell/domain/channel_grouping.h"
 #include "features/shell/domain/create_channel_form.h"
 #include "features/shell/domain/guild_actions.h"
@@ -69,6 +71,11 @@ ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool comp
   column->addWidget(titleBar(compact, width));
   column->addWidget(countRow());
   column->addWidget(body(), 1);
+  if (hasAppContainer()) {
+    auto* party = new PartyBar(appContainer().read(partyControllerProvider), this);
+    connect(party, &PartyBar::openRequested, this, [this] { Q_EMIT pushRequested(QStringLiteral("/party")); });
+    column->addWidget(party);
+  }
   if (voiceBarFactory()) {
     QPointer<ChannelPanel> self(this);
     column->addWidget(voiceBarFactory()(this, [self](const QString& channelId) {

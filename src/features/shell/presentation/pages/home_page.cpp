@@ -16,6 +16,7 @@
 #include "features/matchmaking/presentation/game_invite.h"
 #include "features/matchmaking/presentation/match_voice.h"
 #include "features/notifications/presentation/notification_menu/notification_menu.h"
+#include "features/party/presentation/party_prompts.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/presentation/controllers/auth_controller.h"
 #include "features/auth/presentation/pages/controller_email_verifier.h"
@@ -109,6 +110,15 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
       shell->voteSheetClosed();
     };
     ignoreErrors(run(QPointer<HomePage>(this), shell_));
+  });
+  // The party's prompts open over the frame; each flow checks the page after every wait.
+  connect(shell_.get(), &HomeShellController::partyInviteRequested, this, [this](const QJsonObject& payload) {
+    if (!hasAppContainer()) return;
+    ignoreErrors(showPartyInvitePrompt(this, appContainer(), payload));
+  });
+  connect(shell_.get(), &HomeShellController::partyMatchRequested, this, [this](const QJsonObject& payload) {
+    if (!hasAppContainer()) return;
+    ignoreErrors(showPartyMatchPrompt(this, appContainer(), payload));
   });
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });

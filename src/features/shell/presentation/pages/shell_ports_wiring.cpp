@@ -7,9 +7,12 @@
 #include "core/sound/sound_fx.h"
 #include "core/sound/soundboard_fx.h"
 #include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "features/duel/domain/duel_events.h"
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/controllers/friends_controller.h"
+#include "features/guestgame/presentation/guest_game_launch.h"
+#include "features/party/party_providers.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
 #include "features/shell/shell_providers.h"
@@ -56,12 +59,25 @@ void installAppShellPorts() {
   };
   // Each duel event once, to the duel bar that follows the stream.
   p.storeDuelEvent = [](const QJsonObject& d) { lastDuelEvent().publish(d); };
-  // Left empty on purpose until the features behind them exist; the frame
-  // skips an empty hook, so the events they answer change nothing yet:
-  // - refreshParty, partyUpdate, clearParty: the party feature.
+  p.refreshParty = [] {
+    if (!hasAppContainer()) return;
+    QCoro::Task<> reload = appContainer().read(partyControllerProvider)->refresh();
+    Q_UNUSED(reload)
+  };
+  p.partyUpdate = [](const QJsonObject& payload, const QString& username) {
+    if (hasAppContainer()) appContainer().read(partyControllerProvider)->onUpdate(payload, username);
+  };
+  p.clearParty = [] {
+    if (hasAppContainer()) appContainer().read(partyControllerProvider)->clear();
+  };
+  p.startGuestGame = [](QWidget* context) {
+    if (!hasAppContainer()) return;
+    QCoro::Task<> started = startGuestGame(context, appContainer().read(dioProvider));
+    Q_UNUSED(started)
+  };
+  // Left empty on purpose until the feature behind it exists; the frame
+  // skips an empty hook, so the event it answers changes nothing yet:
   // - claimReferral: the referral feature.
-  // - startGuestGame: the game platform's game picker and host page; the hub
-  //   and the "more" menu show the entry and it does nothing until then.
   QObject::connect(&session(), &SessionNotifier::changed, [] {
     if (!session().signedIn()) releaseHomeShell();
   });

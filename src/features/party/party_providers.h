@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/di/provider_container.h"
+#include "features/party/data/party_repository.h"
+#include "features/party/presentation/controllers/party_controller.h"
+
+namespace tavrune {
+
+extern const Provider<PartyRepository> partyRepositoryProvider;
+// Kept for the whole container: the party outlives every view of it.
+extern const Provider<PartyController> partyControllerProvider;
+
+}  // namespace tavrune

@@ -1,0 +1,198 @@
+#include "features/guestgame/presentation/guest_game_host_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/providers.h"
+#include "core/server/server_config.h"
+#include "core/session/session_env.h"
+#include "core/time/clock.h"
+#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/chess/presentation/chess_entry.h"
+#include "features/guestgame/data/guest_game_repository.h"
+#include "features/guestgame/presentation/controllers/guest_lobby_watcher.h"
+#include "features/guestgame/presentation/guest_game_link.h"
+#include "shared/view_shots.h"
+#include "shared/widgets/full_screen_layer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavrune;
+using tavrune::testing::FakeReply;
+using tavrune::testing::launch;
+using tavrune::testing::spinUntil;
+
+namespace {
+
+QJsonObject lobbyOf(std::initializer_list<std::pair<const char*, bool>> guests) {
+  QJsonArray list;
+  int n = 0;
+  for (const auto& [name, admitted] : guests) {
+    list.append(QJsonObject{{"id", QStringLiteral("g%1").arg(++n)}, {"name", name}, {"admitted", admitted}});
+  }
+  return QJsonObject{{"guests", list}};
+}
+
+QDialog* hostDialog(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<QDialog*>(w);
+    if (d && d->isVisible() && d->objectName() == name) return d;
+  }
+  return nullptr;
+}
+
+class GuestGameHostPageTest : public tavrune::testing::SessionEnv {
+ protected:
+  void SetUp() override {
+    SessionEnv::SetUp();
+    initWith({});
+    L10n::resetForTesting();
+    repository = std::make_shared<GuestGameRepository>(container->read(dioProvider));
+    service.on("POST", "/guestgame/end", FakeReply::json(QJsonObject{{"ok", true}}));
+    window = std::make_unique<QWidget>();
+    window->resize(820, 560);
+    window->show();
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    }
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SessionEnv::TearDown();
+  }
+  // The host page full-screen, with its leave question as the guard.
+  GuestGameHostPage* openHost(bool* closed) {
+    auto* host = new GuestGameHostPage("chess", "G 1", "mm:guest-G1", repository);
+    QPointer<GuestGameHostPage> held(host);
+    flows.push_back(launch([this, host, held, closed]() -> QCoro::Task<> {
+      QCoro::Task<> shown = showFullScreenLayer(window.get(), host, "mm:guest-G1", [held]() -> QCoro::Task<bool> {
+        if (!held) co_return true;
+        QCoro::Task<bool> asked = held->confirmLeave();
+        co_return co_await std::move(asked);
+      });
+      co_await std::move(shown);
+      *closed = true;
+    }));
+    return host;
+  }
+  QLabel* badge(GuestGameHostPage* host) const { return host->findChild<QLabel*>("gg_waiting_badge"); }
+
+  ScopedVirtualClock clock;
+  std::shared_ptr<GuestGameRepository> repository;
+  std::unique_ptr<QWidget> window;
+  std::vector<QCoro::Task<>> flows;
+};
+
+TEST_F(GuestGameHostPageTest, TheBadgeCountsWaitingGuestsEveryFourSeconds) {
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({})));
+  bool closed = false;
+  GuestGameHostPage* host = openHost(&closed);
+  QSignalSpy loaded(&host->lobby(), &GuestLobbyWatcher::changed);
+  ASSERT_TRUE(spinUntil([&] { return loaded.count() == 1; }));
+  EXPECT_FALSE(badge(host)->isVisible());
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ali", false}, {"Veli", false}, {"Ayşe", true}})));
+  clock->advance(GuestGameHostPage::kBadgeMs - 1);
+  EXPECT_EQ(service.count("GET", "/guestgame/lobby"), 1);
+  clock->advance(1);
+  ASSERT_TRUE(spinUntil([&] { return badge(host)->isVisible(); }));
+  EXPECT_EQ(badge(host)->text(), QStringLiteral("2"));
+  EXPECT_EQ(host->lobby().admittedCount(), 1);
+  // A hung reload is not joined by more.
+  service.on("GET", "/guestgame/lobby", FakeReply::held());
+  clock->advance(GuestGameHostPage::kBadgeMs);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  clock->advance(3 * GuestGameHostPage::kBadgeMs);
+  QApplication::processEvents();
+  EXPECT_EQ(service.count("GET", "/guestgame/lobby"), 3);
+  service.releaseHeld(FakeReply::json(lobbyOf({{"Ayşe", true}})));
+}
+
+TEST_F(GuestGameHostPageTest, LeavingAsksWhileAGuestPlaysAndEndsTheGameOnce) {
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ayşe", true}})));
+  bool closed = false;
+  GuestGameHostPage* host = openHost(&closed);
+  ASSERT_TRUE(spinUntil([&] { return host->lobby().admittedCount() == 1; }));
+  FullScreenLayer* layer = FullScreenLayer::showing("mm:guest-G1");
+  ASSERT_NE(layer, nullptr);
+  QTest::keyClick(layer, Qt::Key_Escape);
+  ASSERT_TRUE(spinUntil([] { return hostDialog("gg_end_dialog") != nullptr; }));
+  QTest::mouseClick(hostDialog("gg_end_dialog")->findChild<QPushButton*>("gg_end_cancel"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(service.count("POST", "/guestgame/end"), 0);
+
+  QTest::keyClick(layer, Qt::Key_Escape);
+  ASSERT_TRUE(spinUntil([] { return hostDialog("gg_end_dialog") != nullptr; }));
+  QTest::mouseClick(hostDialog("gg_end_dialog")->findChild<QPushButton*>("gg_end_confirm"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return closed; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guestgame/end") == 1; }));
+  EXPECT_EQ(service.last("POST", "/guestgame/end")->jsonObject().value("code").toString(), QStringLiteral("G 1"));
+  QApplication::processEvents();
+  EXPECT_EQ(service.count("POST", "/guestgame/end"), 1);
+}
+
+TEST_F(GuestGameHostPageTest, WithoutAPlayingGuestTheHostLeavesAtOnce) {
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ali", false}})));
+  bool closed = false;
+  GuestGameHostPage* host = openHost(&closed);
+  ASSERT_TRUE(spinUntil([&] { return host->lobby().waitingCount() == 1; }));
+  QTest::keyClick(FullScreenLayer::showing("mm:guest-G1"), Qt::Key_Escape);
+  ASSERT_TRUE(spinUntil([&] { return closed; }));
+  EXPECT_EQ(hostDialog("gg_end_dialog"), nullptr);
+}
+
+TEST_F(GuestGameHostPageTest, TheSheetAdmitsAndReloadsAtOnceAndCopiesTheLink) {
+  ServiceAddresses addresses = ServerConfig::addresses();
+  addresses.webBase = QStringLiteral("https://web.example");
+  ServerConfig::setAddresses(addresses);
+  EXPECT_EQ(guestGameLink("G 1"), QStringLiteral("https://web.example/#/g/G%201"));
+
+  service.on("GET", "/guestgame/lobby", FakeReply::json(QJsonObject{}));
+  service.on("POST", "/guestgame/admit", FakeReply::json(QJsonObject{}));
+  bool copied = false;
+  auto* sheet = new GuestSheet(repository, "G1", guestGameLink("G1"), [&copied] { copied = true; }, window.get());
+  sheet->resize(600, 400);
+  sheet->show();
+  ASSERT_TRUE(spinUntil([&] { return sheet->findChild<QLabel*>("gg_no_guests") != nullptr; }));
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ali", false}})));
+  clock->advance(GuestSheet::kReloadMs);
+  ASSERT_TRUE(spinUntil([&] { return sheet->findChild<QWidget*>("gg_waiting_row") != nullptr; }));
+  const int before = service.count("GET", "/guestgame/lobby");
+  service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ali", true}})));
+  QTest::mouseClick(sheet->findChild<QPushButton*>("gg_admit"), Qt::LeftButton);
+  // The reload follows the admission, not the next tick.
+  ASSERT_TRUE(spinUntil([&] { return sheet->findChild<QWidget*>("gg_playing_row") != nullptr; }));
+  EXPECT_EQ(service.count("GET", "/guestgame/lobby"), before + 1);
+  EXPECT_EQ(service.last("POST", "/guestgame/admit")->jsonObject().value("guestId").toString(), QStringLiteral("g1"));
+  QTest::mouseClick(sheet->findChild<QToolButton*>("gg_copy"), Qt::LeftButton);
+  EXPECT_TRUE(copied);
+}
+
+TEST_F(GuestGameHostPageTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  service.on("GET", "/guestgame/lobby",
+             FakeReply::json(lobbyOf({{"Ali", false}, {"Veli with a rather long guest name", false}, {"Ayşe", true}})));
+  registerBoardGameEntry(chessEntry());
+  expectShots(saveShots({"guest_host_page",
+                         [this](QWidget* host) { return new GuestGameHostPage("chess", "G1", "mm:guest-G1", repository, host); },
+                         {QSize(820, 560), QSize(1400, 900)},
+                         [] { spinUntil([] { return false; }, 200); }}),
+              2);
+  expectShots(saveShots({"guest_sheet",
+                         [this](QWidget* host) {
+                           return new GuestSheet(repository, "G1", guestGameLink("G1"), [] {}, host);
+                         },
+                         {QSize(640, 420)},
+                         [] { spinUntil([] { return false; }, 200); }}));
+}
+
+}  // namespace
