@@ -8,8 +8,8 @@ BoardGameEntry backgammonEntry() {
   return BoardGameEntry{QStringLiteral("backgammon"), QStringLiteral("game_backgammon"),
                         QStringLiteral("backgammon_tagline"), QStringLiteral("casino"), QColor(0xFFB9772E),
                         QColor(0xFF1E1F22),
-                        [](VoiceSession& session, const QString& channel) -> QWidget* {
-                          return new BackgammonPage(session, channel);
+                        [](VoiceSession& session, const QString& channel, const GamePlayer& player) -> QWidget* {
+                          return new BackgammonPage(session, channel, player);
                         }};
 }
 

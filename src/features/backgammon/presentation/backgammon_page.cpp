@@ -47,10 +47,14 @@ QString bgDiceText(const QList<int>& dice) {
 }  // namespace
 
 BackgammonPage::BackgammonPage(VoiceSession& session, QString channel, QWidget* parent)
+    : BackgammonPage(session, std::move(channel), GamePlayer{}, parent) {}
+
+BackgammonPage::BackgammonPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("backgammon"), QStringLiteral("game_backgammon"),
                                   QStringLiteral("casino"), QColor(0xFFB9772E)},
                     session, channel, parent),
-      controller_(new BackgammonController(session, channel, {}, this)) {
+      controller_(new BackgammonController(session, channel, player.tokens, this)) {
+  controller_->playAs(player.name);
   attach(*controller_);
 }
 

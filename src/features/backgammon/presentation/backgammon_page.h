@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/presentation/board_game_page.h"
 #include "features/backgammon/domain/bg_geom.h"
 #include "features/backgammon/domain/bg_net_state.h"
@@ -16,6 +18,8 @@ class BackgammonPage final : public BoardGamePage {
   Q_OBJECT
  public:
   BackgammonPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  // Plays as `player` (a guest's own token and name) instead of the signed-in user.
+  BackgammonPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   BackgammonController& controller() const { return *controller_; }
   int selected() const { return selected_; }

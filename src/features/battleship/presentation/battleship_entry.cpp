@@ -9,8 +9,8 @@ namespace tavrune {
 BoardGameEntry battleshipEntry() {
   return BoardGameEntry{QStringLiteral("battleship"), QStringLiteral("bs_title"), QStringLiteral("bs_tagline"),
                         QStringLiteral("sailing"), QColor(0xFF3FC98F), QColor(0xFF11202B),
-                        [](VoiceSession& session, const QString& channel) -> QWidget* {
-                          return new BattleshipPage(session, channel);
+                        [](VoiceSession& session, const QString& channel, const GamePlayer& player) -> QWidget* {
+                          return new BattleshipPage(session, channel, player);
                         }};
 }
 

@@ -51,13 +51,17 @@ QBoxLayout* bsPairLayout(bool sideBySide, int gap) {
 }  // namespace
 
 BattleshipPage::BattleshipPage(VoiceSession& session, QString channel, QWidget* parent)
+    : BattleshipPage(session, std::move(channel), GamePlayer{}, parent) {}
+
+BattleshipPage::BattleshipPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("battleship"), QStringLiteral("bs_title"), QStringLiteral("sailing"),
                                   QColor(kBsAccent), QStringLiteral("bs_your_turn"), QStringLiteral("bs_wait_turn"),
                                   QStringLiteral("bs_you_win"), QStringLiteral("bs_you_lose"), QColor(0xFF0B1620)},
                     session, channel, parent),
-      controller_(new BattleshipController(session, channel, {}, this)),
+      controller_(new BattleshipController(session, channel, player.tokens, this)),
       frames_(Clock::instance().createTimer(this)) {
   connect(frames_, &Timer::timeout, this, &BattleshipPage::onFrame);
+  controller_->playAs(player.name);
   attach(*controller_);
 }
 

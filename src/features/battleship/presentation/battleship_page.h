@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/domain/games/battleship/battleship_placement.h"
 #include "features/activities/presentation/board_game_page.h"
 #include "features/battleship/domain/bs_fx_ledger.h"
@@ -25,6 +27,8 @@ class BattleshipPage final : public BoardGamePage {
   static constexpr qint64 kFrameMs = 16;
 
   BattleshipPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  // Plays as `player` (a guest's own token and name) instead of the signed-in user.
+  BattleshipPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   BattleshipController& controller() const { return *controller_; }
   const BsPlacement& placement() const { return placement_; }

@@ -7,8 +7,8 @@ namespace tavrune {
 BoardGameEntry checkersEntry() {
   return BoardGameEntry{QStringLiteral("checkers"), QStringLiteral("game_checkers"), QStringLiteral("ch_tagline"),
                         QStringLiteral("circle"), QColor(0xFF8E6A3D), QColor(0xFF1E1F22),
-                        [](VoiceSession& session, const QString& channel) -> QWidget* {
-                          return new CheckersPage(session, channel);
+                        [](VoiceSession& session, const QString& channel, const GamePlayer& player) -> QWidget* {
+                          return new CheckersPage(session, channel, player);
                         }};
 }
 

@@ -6,10 +6,14 @@
 namespace tavrune {
 
 CheckersPage::CheckersPage(VoiceSession& session, QString channel, QWidget* parent)
+    : CheckersPage(session, std::move(channel), GamePlayer{}, parent) {}
+
+CheckersPage::CheckersPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent)
     : BoardGamePage(BoardGameLook{QStringLiteral("checkers"), QStringLiteral("game_checkers"), QStringLiteral("circle"),
                                   QColor(0xFF8E6A3D)}.sharingReplays(),
                     session, channel, parent),
-      controller_(new CheckersController(session, channel, {}, this)) {
+      controller_(new CheckersController(session, channel, player.tokens, this)) {
+  controller_->playAs(player.name);
   attach(*controller_);
 }
 

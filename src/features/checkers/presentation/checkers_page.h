@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_player.h"
+
 #include "features/activities/presentation/board_game_page.h"
 #include "features/checkers/presentation/checkers_board_view.h"
 
@@ -13,6 +15,8 @@ class CheckersPage final : public BoardGamePage {
   Q_OBJECT
  public:
   CheckersPage(VoiceSession& session, QString channel, QWidget* parent = nullptr);
+  // Plays as `player` (a guest's own token and name) instead of the signed-in user.
+  CheckersPage(VoiceSession& session, QString channel, const GamePlayer& player, QWidget* parent = nullptr);
 
   CheckersController& controller() const { return *controller_; }
   int selected() const { return selected_; }
