@@ -6,13 +6,10 @@
 namespace tavrune {
 
 void registerBozuktelefonEntry() {
-  registerGameEntryPanel(QStringLiteral("bozuktelefon"), [](VoiceSession& session, const QString& channel,
-                                                            QWidget* parent) {
-    GameEntryLook look{QStringLiteral("bozuktelefon"), QStringLiteral("game_bozuk_telefon"), QStringLiteral("bt_tagline"),
-                       QStringLiteral("menu_book"), QColor(0xFFCF6A4C), QColor(0xFF1E1F22), false, {},
-                       [](VoiceSession& s, const QString& c) -> QWidget* { return new BozuktelefonPage(s, c); }};
-    return new GameEntryPanel(std::move(look), session, channel, parent);
-  });
+  // The panel for a voice channel, the page for match and invite rooms too.
+  registerGameEntry(GameEntryLook{QStringLiteral("bozuktelefon"), QStringLiteral("game_bozuk_telefon"), QStringLiteral("bt_tagline"),
+                  QStringLiteral("menu_book"), QColor(0xFFCF6A4C), QColor(0xFF1E1F22), false, {},
+                  [](VoiceSession& s, const QString& c) -> QWidget* { return new BozuktelefonPage(s, c); }});
 }
 
 }  // namespace tavrune

@@ -6,12 +6,10 @@
 namespace tavrune {
 
 void registerDrawguessEntry() {
-  registerGameEntryPanel(QStringLiteral("drawguess"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
-    GameEntryLook look{QStringLiteral("drawguess"), QStringLiteral("game_drawguess"), QStringLiteral("dg_tagline"),
-                       QStringLiteral("brush"), QColor(0xFFE0559B), QColor(0xFF1E1F22), false, {},
-                       [](VoiceSession& s, const QString& c) -> QWidget* { return new DrawguessPage(s, c); }};
-    return new GameEntryPanel(std::move(look), session, channel, parent);
-  });
+  // The panel for a voice channel, the page for match and invite rooms too.
+  registerGameEntry(GameEntryLook{QStringLiteral("drawguess"), QStringLiteral("game_drawguess"), QStringLiteral("dg_tagline"),
+                  QStringLiteral("brush"), QColor(0xFFE0559B), QColor(0xFF1E1F22), false, {},
+                  [](VoiceSession& s, const QString& c) -> QWidget* { return new DrawguessPage(s, c); }});
 }
 
 }  // namespace tavrune

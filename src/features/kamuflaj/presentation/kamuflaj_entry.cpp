@@ -6,12 +6,10 @@
 namespace tavrune {
 
 void registerKamuflajEntry() {
-  registerGameEntryPanel(QStringLiteral("kamuflaj"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
-    GameEntryLook look{QStringLiteral("kamuflaj"), QStringLiteral("game_kamuflaj"), QStringLiteral("kam_tagline"),
-                       QStringLiteral("visibility_off"), QColor(0xFF6B8E23), QColor(0xFF1E1F22), false, {},
-                       [](VoiceSession& s, const QString& c) -> QWidget* { return new KamuflajPage(s, c); }};
-    return new GameEntryPanel(std::move(look), session, channel, parent);
-  });
+  // The panel for a voice channel, the page for match and invite rooms too.
+  registerGameEntry(GameEntryLook{QStringLiteral("kamuflaj"), QStringLiteral("game_kamuflaj"), QStringLiteral("kam_tagline"),
+                  QStringLiteral("visibility_off"), QColor(0xFF6B8E23), QColor(0xFF1E1F22), false, {},
+                  [](VoiceSession& s, const QString& c) -> QWidget* { return new KamuflajPage(s, c); }});
 }
 
 }  // namespace tavrune
