@@ -3,10 +3,12 @@
 #include "shared/theme/brand.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPixmap>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -38,10 +40,9 @@ QString chessFigurine(const QString& piece) {
   }
 }
 
-void paintChessPiece(QPainter& p, const QRectF& cell, const QString& piece) {
-  const QString glyph = chessFigurine(piece);
-  if (glyph.isEmpty()) return;
-  const bool white = piece.at(0).isUpper();
+// Outlined and shadowed from its glyph's outline, which is costly to build:
+// each piece is drawn once per colour, cell size and pixel ratio.
+void drawChessPiece(QPainter& p, const QRectF& cell, const QString& glyph, bool white) {
   const qreal size = cell.width() * 0.76;
   QFont font(QStringLiteral("Noto Sans Symbols2"));
   font.setPixelSize(qMax(1, qRound(size)));
@@ -59,6 +60,31 @@ void paintChessPiece(QPainter& p, const QRectF& cell, const QString& piece) {
   p.fillPath(stroker.createStroke(path), white ? QColor(0xFF1B1D24) : QColor(0xFFEDF0F5));
   p.fillPath(path, white ? QColor(0xFFFCFCFD) : QColor(0xFF17181E));
   p.restore();
+}
+
+void paintChessPiece(QPainter& p, const QRectF& cell, const QString& piece) {
+  const QString glyph = chessFigurine(piece);
+  if (glyph.isEmpty()) return;
+  const bool white = piece.at(0).isUpper();
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels = (cell.size() * ratio).toSize();
+  static QHash<QString, QPixmap> drawn;
+  // Twelve pieces at the few sizes a window goes through; a long resize
+  // could leave many, so the cache starts again past a bound.
+  if (drawn.size() > 240) drawn.clear();
+  const QString key = glyph + (white ? QLatin1Char('w') : QLatin1Char('b')) +
+                      QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) {
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    drawChessPiece(painter, QRectF(QPointF(0, 0), cell.size()), glyph, white);
+    painter.end();
+    it = drawn.insert(key, pixmap);
+  }
+  p.drawPixmap(cell.topLeft(), *it);
 }
 
 }  // namespace
