@@ -151,44 +151,34 @@ void ServerSettingsPage::addSound() {
   run(AssetPage(this), container_.read(guildAssetsControllerProvider), guild_.id(), token_);
 }
 
-void ServerSettingsPage::deleteEmoji(qint64 emojiId) {
-  auto run = [](AssetPage page, Assets assets, qint64 id) -> QCoro::Task<> {
+void ServerSettingsPage::deleteAsset(std::function<QCoro::Task<bool>()> send, void (ServerSettingsPage::*reload)()) {
+  auto run = [](AssetPage page, std::function<QCoro::Task<bool>()> send,
+                void (ServerSettingsPage::*reload)()) -> QCoro::Task<> {
     QCoro::Task<bool> asking = confirmAssetDelete(page);
     if (!co_await asking) co_return;
-    QCoro::Task<bool> request = assets->deleteEmoji(id);
+    QCoro::Task<bool> request = send();
     const bool ok = co_await request;
     if (!page) co_return;
-    // Reloaded either way: an emoji the service kept stays shown.
-    page->loadGuildEmojis();
+    // Reloaded either way: an item the service kept stays shown.
+    ((*page).*reload)();
     if (!ok) page->snack(QStringLiteral("error_short"));
   };
-  run(AssetPage(this), container_.read(guildAssetsControllerProvider), emojiId);
+  run(AssetPage(this), std::move(send), reload);
+}
+
+void ServerSettingsPage::deleteEmoji(qint64 emojiId) {
+  Assets assets = container_.read(guildAssetsControllerProvider);
+  deleteAsset([assets, emojiId] { return assets->deleteEmoji(emojiId); }, &ServerSettingsPage::loadGuildEmojis);
 }
 
 void ServerSettingsPage::deleteSticker(const QString& stickerId) {
-  auto run = [](AssetPage page, Assets assets, QString id) -> QCoro::Task<> {
-    QCoro::Task<bool> asking = confirmAssetDelete(page);
-    if (!co_await asking) co_return;
-    QCoro::Task<bool> request = assets->deleteSticker(id);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    page->loadGuildStickers();
-    if (!ok) page->snack(QStringLiteral("error_short"));
-  };
-  run(AssetPage(this), container_.read(guildAssetsControllerProvider), stickerId);
+  Assets assets = container_.read(guildAssetsControllerProvider);
+  deleteAsset([assets, stickerId] { return assets->deleteSticker(stickerId); }, &ServerSettingsPage::loadGuildStickers);
 }
 
 void ServerSettingsPage::deleteSound(const QString& soundId) {
-  auto run = [](AssetPage page, Assets assets, QString id) -> QCoro::Task<> {
-    QCoro::Task<bool> asking = confirmAssetDelete(page);
-    if (!co_await asking) co_return;
-    QCoro::Task<bool> request = assets->deleteSound(id);
-    const bool ok = co_await request;
-    if (!page) co_return;
-    page->loadGuildSounds();
-    if (!ok) page->snack(QStringLiteral("error_short"));
-  };
-  run(AssetPage(this), container_.read(guildAssetsControllerProvider), soundId);
+  Assets assets = container_.read(guildAssetsControllerProvider);
+  deleteAsset([assets, soundId] { return assets->deleteSound(soundId); }, &ServerSettingsPage::loadGuildSounds);
 }
 
 void ServerSettingsPage::uploadGuildImage(bool banner) {

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -100,6 +103,8 @@ class ServerSettingsPage : public QWidget {
   void fillChannelRows();
   QWidget* channelRow(const GuildChannel& channel, int index, QWidget* parent);
   void replaceChannel(const GuildChannel& changed);
+  // Asks first, sends, then reads the list again whatever the answer.
+  void deleteAsset(std::function<QCoro::Task<bool>()> send, void (ServerSettingsPage::*reload)());
   // After a channel write: the row shows `changed` and `doneKey` is said once
   // the service accepted it; a refusal says "error_short" and keeps the row.
   void showChannelWrite(bool accepted, const GuildChannel& changed, const QString& doneKey);
