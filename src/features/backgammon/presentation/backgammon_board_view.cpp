@@ -2,9 +2,11 @@
 
 #include "core/time/clock.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,20 @@ constexpr int kBgFrameMs = 16;
 // A side has 15 checkers: the tray never draws more slabs than that.
 constexpr int kBgMaxSlabs = 15;
 
-void bgChecker(QPainter& p, QPointF c, bool white, qreal r) {
+QPainterPath bgTriangle(const BgGeom& g, int point) {
+  const qreal cx = g.columnX(BgGeom::columnOf(point));
+  const bool top = BgGeom::onTop(point);
+  const qreal base = top ? 0.05 * g.height : 0.95 * g.height;
+  const qreal apex = top ? base + g.triangleHeight : base - g.triangleHeight;
+  QPainterPath tri;
+  tri.moveTo(cx - 0.44 * g.pointWidth, base);
+  tri.lineTo(cx + 0.44 * g.pointWidth, base);
+  tri.lineTo(cx, apex);
+  tri.closeSubpath();
+  return tri;
+}
+
+void drawBgChecker(QPainter& p, QPointF c, bool white, qreal r) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor::fromRgba(0x44000000));
   p.drawEllipse(c + QPointF(1, 2), r, r);
@@ -41,6 +56,75 @@ void bgChecker(QPainter& p, QPointF c, bool white, qreal r) {
   p.drawEllipse(c, r, r);
   p.setPen(QPen(QColor::fromRgba(white ? 0x33000000 : 0x33FFFFFF), 1));
   p.drawEllipse(c, 0.55 * r, 0.55 * r);
+}
+
+// Thirty shadowed, ringed checkers are four antialiased ellipses each, more
+// than a frame can spare: each is drawn once per colour, radius, pixel ratio
+// and quarter-pixel offset of its centre, and then copied on whole pixels.
+void bgChecker(QPainter& p, QPointF c, bool white, qreal r) {
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QPointF device = c * ratio;
+  const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+  const int quarterX = qRound((device.x() - whole.x()) * 4);
+  const int quarterY = qRound((device.y() - whole.y()) * 4);
+  // From the centre to past the shadow and the outline's half width.
+  const int reach = qCeil((r + 3) * ratio);
+  static QHash<QString, QPixmap> drawn;
+  if (drawn.size() > 400) drawn.clear();
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(white).arg(r).arg(ratio).arg(quarterX).arg(quarterY);
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) {
+    QPixmap pixmap(2 * reach + 2, 2 * reach + 2);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawBgChecker(painter, QPointF(reach + quarterX / 4.0, reach + quarterY / 4.0) / ratio, white, r);
+    painter.end();
+    it = drawn.insert(key, pixmap);
+  }
+  p.drawPixmap((whole - QPointF(reach, reach)) / ratio, *it);
+}
+
+// The frame, field, tray, points and bar change only with the size: drawn
+// once per size and pixel ratio (two dozen large antialiased fills).
+void drawBgField(QPainter& p, const BgGeom& g) {
+  const qreal W = g.width;
+  const qreal H = g.height;
+  const qreal m = g.margin;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgba(kBgFrame));
+  p.drawRoundedRect(QRectF(0, 0, W, H), 10, 10);
+  p.setBrush(QColor::fromRgba(kBgField));
+  p.drawRect(QRectF(m, m, g.trayX - 1.5 * m, H - 2 * m));
+  p.setBrush(QColor::fromRgba(kBgTray));
+  p.drawRoundedRect(QRectF(QPointF(g.trayX, m), QPointF(W - m, H - m)), 6, 6);
+  for (int point = 0; point < kBgPoints; ++point) {
+    p.setBrush(QColor::fromRgba(point % 2 == 0 ? kBgEvenPoint : kBgOddPoint));
+    p.drawPath(bgTriangle(g, point));
+  }
+  // The point outlines end short of the bar, so the bar can go under them.
+  p.setBrush(QColor::fromRgba(kBgFrame));
+  p.drawRect(QRectF(g.barCenterX - g.barWidth / 2, m, g.barWidth, H - 2 * m));
+}
+
+void paintBgField(QPainter& p, const BgGeom& g) {
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  static QHash<QString, QPixmap> drawn;
+  if (drawn.size() > 16) drawn.clear();
+  const QString key = QStringLiteral("%1x%2@%3").arg(g.width).arg(g.height).arg(ratio);
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) {
+    QPixmap pixmap(qCeil(g.width * ratio), qCeil(g.height * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawBgField(painter, g);
+    painter.end();
+    it = drawn.insert(key, pixmap);
+  }
+  p.drawPixmap(QPointF(0, 0), *it);
 }
 
 void bgCount(QPainter& p, QPointF c, int n) {
@@ -152,37 +236,15 @@ void BackgammonBoardView::paintEvent(QPaintEvent*) {
   const BgGeom g = BgGeom::of(QSizeF(W, H));
   const BgState& s = picture_.state;
   const qreal m = g.margin;
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(kBgFrame));
-  p.drawRoundedRect(QRectF(0, 0, W, H), 10, 10);
-  p.setBrush(QColor::fromRgba(kBgField));
-  p.drawRect(QRectF(m, m, g.trayX - 1.5 * m, H - 2 * m));
-  p.setBrush(QColor::fromRgba(kBgTray));
-  p.drawRoundedRect(QRectF(QPointF(g.trayX, m), QPointF(W - m, H - m)), 6, 6);
-
+  paintBgField(p, g);
   for (int point = 0; point < kBgPoints; ++point) {
-    const qreal cx = g.columnX(BgGeom::columnOf(point));
-    const bool top = BgGeom::onTop(point);
-    const qreal base = top ? 0.05 * H : 0.95 * H;
-    const qreal apex = top ? base + g.triangleHeight : base - g.triangleHeight;
-    QPainterPath tri;
-    tri.moveTo(cx - 0.44 * g.pointWidth, base);
-    tri.lineTo(cx + 0.44 * g.pointWidth, base);
-    tri.lineTo(cx, apex);
-    tri.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(point % 2 == 0 ? kBgEvenPoint : kBgOddPoint));
-    p.drawPath(tri);
     const bool selected = picture_.selected == point;
     if (selected || picture_.targets.contains(point)) {
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(QColor::fromRgba(selected ? kBgSelected : kBgTarget), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.drawPath(tri);
+      p.drawPath(bgTriangle(g, point));
     }
   }
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(kBgFrame));
-  p.drawRect(QRectF(g.barCenterX - g.barWidth / 2, m, g.barWidth, H - 2 * m));
   if (picture_.selected == -1) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor::fromRgba(kBgSelected), 3));

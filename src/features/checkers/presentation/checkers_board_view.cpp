@@ -2,8 +2,10 @@
 
 #include "shared/theme/brand.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -22,7 +24,10 @@ constexpr QRgb kCheckersBlackPiece = 0xFF2B2D31;
 constexpr QRgb kCheckersWhiteStar = 0xFFB8860B;
 constexpr QRgb kCheckersBlackStar = 0xFFFEE75C;
 
-void paintCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
+// Each antialiased disc's outline and fill cost more than a frame can spare
+// once there are two dozen of them, so every kind is drawn once per cell
+// size, font and pixel ratio and then copied.
+void drawCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
   const bool white = piece == QLatin1String("w") || piece == QLatin1String("W");
   const qreal d = cell.width() * 0.74;
   const QRectF disc(cell.center().x() - d / 2, cell.center().y() - d / 2, d, d);
@@ -36,6 +41,29 @@ void paintCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
     p.setPen(QColor::fromRgba(white ? kCheckersWhiteStar : kCheckersBlackStar));
     p.drawText(disc, Qt::AlignCenter, QStringLiteral("\u2605"));
   }
+}
+
+void paintCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels = (cell.size() * ratio).toSize();
+  static QHash<QString, QPixmap> drawn;
+  // Four kinds at the few sizes a window goes through; a long resize could
+  // leave many, so the cache starts again past a bound.
+  if (drawn.size() > 80) drawn.clear();
+  const QString key = piece + QStringLiteral("|%1x%2|").arg(pixels.width()).arg(pixels.height()) + p.font().key();
+  auto it = drawn.constFind(key);
+  if (it == drawn.constEnd()) {
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(p.font());
+    drawCheckersDisc(painter, QRectF(QPointF(0, 0), cell.size()), piece);
+    painter.end();
+    it = drawn.insert(key, pixmap);
+  }
+  p.drawPixmap(cell.topLeft(), *it);
 }
 
 }  // namespace
