@@ -12,6 +12,7 @@
 #include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -127,6 +128,22 @@ void AdminListPage::snack(const QString& key) { snackText(t(key)); }
 
 void AdminListPage::snackText(const QString& text) {
   if (isVisible()) showSnack(this, text);
+}
+
+QWidget* AdminListPage::emptyListBody(const QString& textKey, const QString& objectName, QWidget* parent) {
+  auto* body = new QWidget(parent);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* empty = plainLabel(t(textKey), body);
+  empty->setObjectName(objectName);
+  empty->setAlignment(Qt::AlignCenter);
+  QPalette p = empty->palette();
+  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
+  empty->setPalette(p);
+  column->addStretch(1);
+  column->addWidget(empty);
+  column->addStretch(1);
+  return body;
 }
 
 }  // namespace tavrune

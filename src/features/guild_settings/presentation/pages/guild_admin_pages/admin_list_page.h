@@ -61,6 +61,10 @@ class AdminListPage : public QWidget {
   void writeThenReload(QCoro::Task<bool> send);
   // Asks "delete?" first; nothing is sent unless confirmed.
   void confirmedDelete(std::function<QCoro::Task<bool>()> send);
+  // A list with nothing in it: the muted line `textKey`, centred in a body
+  // of its own.
+  static QWidget* emptyListBody(const QString& textKey, const QString& objectName, QWidget* parent);
+
   // A short message, only while the page is on screen.
   void snack(const QString& key);
   void snackText(const QString& text);

@@ -35,23 +35,11 @@ QCoro::Task<bool> AuditLogPage::readList() {
 }
 
 QWidget* AuditLogPage::buildBody(QWidget* parent) {
+  if (entries_.isEmpty()) return emptyListBody(QStringLiteral("no_records"), QStringLiteral("audit_empty"), parent);
   auto* body = new QWidget(parent);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  const Theme& theme = currentTheme();
-  if (entries_.isEmpty()) {
-    auto* empty = plainLabel(t(QStringLiteral("no_records")), body);
-    empty->setObjectName(QStringLiteral("audit_empty"));
-    empty->setAlignment(Qt::AlignCenter);
-    QPalette p = empty->palette();
-    p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    empty->setPalette(p);
-    column->addStretch(1);
-    column->addWidget(empty);
-    column->addStretch(1);
-    return body;
-  }
   // Built as the view nears them: a long log costs only what is shown.
   auto* rows = new LazyRowList(int(entries_.size()), [this](int index, QWidget* list) -> QWidget* {
     const Theme& theme = currentTheme();

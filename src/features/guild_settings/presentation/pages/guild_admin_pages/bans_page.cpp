@@ -45,23 +45,11 @@ void BansPage::unban(const QString& username) {
 }
 
 QWidget* BansPage::buildBody(QWidget* parent) {
+  if (bans_.isEmpty()) return emptyListBody(QStringLiteral("no_bans"), QStringLiteral("bans_empty"), parent);
   auto* body = new QWidget(parent);
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  const Theme& theme = currentTheme();
-  if (bans_.isEmpty()) {
-    auto* empty = plainLabel(t(QStringLiteral("no_bans")), body);
-    empty->setObjectName(QStringLiteral("bans_empty"));
-    empty->setAlignment(Qt::AlignCenter);
-    QPalette p = empty->palette();
-    p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    empty->setPalette(p);
-    column->addStretch(1);
-    column->addWidget(empty);
-    column->addStretch(1);
-    return body;
-  }
   auto* rows = new LazyRowList(int(bans_.size()), [this](int index, QWidget* list) -> QWidget* {
     const Theme& theme = currentTheme();
     const Ban& ban = bans_.at(index);
