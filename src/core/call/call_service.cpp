@@ -9,6 +9,22 @@
 
 namespace tavrune {
 
+namespace {
+
+// A call request's reply; one that never arrived reads as status 0.
+QCoro::Task<PostJsonResult> postCallRequest(std::shared_ptr<HttpClient> client, QString path, QJsonObject body) {
+  try {
+    QCoro::Task<PostJsonResult> posting = dioPostJson(*client, path, body);
+    co_return co_await posting;
+  } catch (...) {
+    co_return PostJsonResult{};
+  }
+}
+
+bool callAccepted(const PostJsonResult& reply) { return reply.status >= 200 && reply.status < 300; }
+
+}  // namespace
+
 CallService::CallService(QObject* parent) : QObject(parent) {}
 
 CallService& CallService::instance() {
@@ -96,24 +112,18 @@ QCoro::Task<std::optional<QString>> CallService::start(QString me, QString peer,
   QJsonObject body;
   if (!peer.isEmpty()) body.insert(QStringLiteral("peer"), peer);
   if (!group.isEmpty()) body.insert(QStringLiteral("group"), group);
-  PostJsonResult reply;
-  try {
-    QCoro::Task<PostJsonResult> posting = dioPostJson(*client, QStringLiteral("/dm/call/start"), body);
-    reply = co_await posting;
-  } catch (...) {
-    reply = PostJsonResult{};
-  }
+  QCoro::Task<PostJsonResult> posting = postCallRequest(client, QStringLiteral("/dm/call/start"), body);
+  const PostJsonResult reply = co_await posting;
   if (!self) co_return std::nullopt;
-  if (reply.status >= 200 && reply.status < 300) {
+  const bool accepted = callAccepted(reply);
+  if (accepted) {
     QCoro::Task<> entering = enterCall(reply.json, peer, me);
     co_await entering;
     if (!self) co_return std::nullopt;
-    busy_ = false;
-    Q_EMIT changed();
-    co_return std::nullopt;
   }
   busy_ = false;
   Q_EMIT changed();
+  if (accepted) co_return std::nullopt;
   const QJsonValue error = reply.json.value(QStringLiteral("error"));
   if (!error.isUndefined() && !error.isNull()) co_return json::text(error);
   co_return QStringLiteral("error_short");
@@ -126,27 +136,21 @@ QCoro::Task<std::optional<QString>> CallService::accept(QString me) {
   const DirectCall ringing = *incoming_;
   busy_ = true;
   Q_EMIT changed();
-  PostJsonResult reply;
-  try {
-    QCoro::Task<PostJsonResult> posting =
-        dioPostJson(*client, QStringLiteral("/dm/call/accept"), QJsonObject{{"id", ringing.id}});
-    reply = co_await posting;
-  } catch (...) {
-    reply = PostJsonResult{};
-  }
+  QCoro::Task<PostJsonResult> posting =
+      postCallRequest(client, QStringLiteral("/dm/call/accept"), QJsonObject{{"id", ringing.id}});
+  const PostJsonResult reply = co_await posting;
   if (!self) co_return std::nullopt;
   incoming_.reset();
   Q_EMIT changed();
-  if (reply.status >= 200 && reply.status < 300) {
+  const bool accepted = callAccepted(reply);
+  if (accepted) {
     QCoro::Task<> entering = enterCall(reply.json, ringing.from, me);
     co_await entering;
     if (!self) co_return std::nullopt;
-    busy_ = false;
-    Q_EMIT changed();
-    co_return std::nullopt;
   }
   busy_ = false;
   Q_EMIT changed();
+  if (accepted) co_return std::nullopt;
   if (reply.status == 410) co_return std::nullopt;
   co_return QStringLiteral("error_short");
 }
