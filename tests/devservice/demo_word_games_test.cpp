@@ -73,8 +73,9 @@ TEST_F(DemoWordGamesTest, TheDuelsWordShowsOnlyAtTheEnd) {
   for (int i = 0; i < 6; ++i) a->act(QJsonObject{{"op", "guess"}, {"w", "zzzzz"}});
   ASSERT_TRUE(spinUntil([&] { return a->last().value("board").toArray().size() == 6; }));
   EXPECT_EQ(a->last().value("revealed").toString(), QString());
+  // The other player's state of the sixth guess may arrive a little later.
+  EXPECT_TRUE(spinUntil([&] { return b->last().value("counts").toObject().value(first.username).toInt() == 6; }));
   EXPECT_TRUE(b->last().value("board").toArray().isEmpty());
-  EXPECT_EQ(b->last().value("counts").toObject().value(first.username).toInt(), 6);
   for (int i = 0; i < 6; ++i) b->act(QJsonObject{{"op", "guess"}, {"w", "zzzzz"}});
   ASSERT_TRUE(spinUntil([&] { return b->last().value("phase").toString() == QLatin1String("end"); }));
   EXPECT_EQ(b->last().value("revealed").toString().size(), 5);
