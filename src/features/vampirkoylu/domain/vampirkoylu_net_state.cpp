@@ -1,0 +1,180 @@
+#include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
+
+#include "core/game_ui/game_room_people.h"
+#include "core/json/json_key_order.h"
+#include "core/json/json_read.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+#include <algorithm>
+
+#include <climits>
+
+namespace tavrune {
+
+namespace {
+
+// Inside a list or a map a null is the word "null"; only a missing or null
+// text field reads as empty.
+QString vkItemText(const QJsonValue& v) { return v.isNull() ? QStringLiteral("null") : json::text(v); }
+
+QStringList vkNames(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& item : json::array(v)) out.append(vkItemText(item));
+  return out;
+}
+
+int vkInt(const QJsonValue& v) { return json::clampedInt(v, INT_MIN, INT_MAX, 0); }
+
+// The entries of a map member in the order the frame wrote them.
+VkNamedTexts vkNamedTexts(const QJsonObject& frame, const QString& text, const char* key) {
+  const QJsonObject map = json::object(frame.value(QLatin1String(key)));
+  VkNamedTexts out;
+  if (map.isEmpty()) return out;
+  QSet<QString> taken;
+  const QStringList order = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String(key));
+  for (const QString& k : order) {
+    if (!map.contains(k) || taken.contains(k)) continue;
+    taken.insert(k);
+    out.append({k, vkItemText(map.value(k))});
+  }
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    if (!taken.contains(it.key())) out.append({it.key(), vkItemText(it.value())});
+  }
+  return out;
+}
+
+const QString* vkFirstValueOf(const VkNamedTexts& entries, const QString& name) {
+  for (const auto& entry : entries) {
+    if (sameGameUser(entry.first, name)) return &entry.second;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<VkNetPeek> VkNetPeek::tryParse(const QJsonValue& value) {
+  if (!value.isObject()) return std::nullopt;
+  const QJsonObject o = value.toObject();
+  VkNetPeek peek;
+  peek.t = json::text(o.value(QLatin1String("t")));
+  if (peek.t.isEmpty()) return std::nullopt;
+  peek.n = vkInt(o.value(QLatin1String("n")));
+  peek.v = json::isTrue(o.value(QLatin1String("v")));
+  return peek;
+}
+
+VkRole vkRoleOf(const QString& code) {
+  if (code == QLatin1String("v")) return VkRole::Vampire;
+  if (code == QLatin1String("d")) return VkRole::Doctor;
+  if (code == QLatin1String("g")) return VkRole::Seer;
+  return VkRole::Villager;
+}
+
+std::optional<VampirkoyluNetState> VampirkoyluNetState::fromJson(const QJsonObject& json, const QString& text) {
+  VampirkoyluNetState s;
+  const auto value = [&](const char* key) { return json.value(QLatin1String(key)); };
+  if (json::present(value("phase"))) s.phase = json::text(value("phase"));
+  s.joined = vkNames(value("joined"));
+  s.players = vkNames(value("players"));
+  s.alive = vkNames(value("alive"));
+  s.nightNo = vkInt(value("nightNo"));
+  s.acted = vkInt(value("acted"));
+  s.votes = vkNamedTexts(json, text, "votes");
+  s.lastKilled = json::text(value("lastKilled"));
+  s.lastLynched = json::text(value("lastLynched"));
+  s.lastLynchedRole = json::text(value("lastLynchedRole"));
+  s.winner = json::text(value("winner"));
+  s.deadlineMs = json::numberInt(value("deadlineMs"));
+  s.startInMs = json::numberInt(value("startInMs"));
+  s.role = json::text(value("role"));
+  s.mates = vkNames(value("mates"));
+  for (const QJsonValue& item : json::array(value("peeks"))) {
+    if (std::optional<VkNetPeek> peek = VkNetPeek::tryParse(item)) s.peeks.append(std::move(*peek));
+  }
+  s.roles = vkNamedTexts(json, text, "roles");
+  return s;
+}
+
+bool VampirkoyluNetState::seated(const QString& me) const { return gameUsersHold(players, me); }
+
+bool VampirkoyluNetState::isAlive(const QString& name) const { return gameUsersHold(alive, name); }
+
+QStringList VampirkoyluNetState::deadList() const {
+  QStringList dead;
+  for (const QString& p : players) {
+    if (!isAlive(p)) dead.append(p);
+  }
+  return dead;
+}
+
+bool VampirkoyluNetState::active() const {
+  static const QStringList kActive{QStringLiteral("roles"), QStringLiteral("night"), QStringLiteral("nightResult"),
+                                   QStringLiteral("day"), QStringLiteral("dayResult")};
+  return kActive.contains(phase);
+}
+
+bool VampirkoyluNetState::canNightAct(const QString& me) const {
+  return phase == QLatin1String("night") && amAlive(me) && vkRoleOf(role) != VkRole::Villager;
+}
+
+bool VampirkoyluNetState::isNightTarget(const QString& me, const QString& name) const {
+  if (!canNightAct(me) || !isAlive(name)) return false;
+  switch (vkRoleOf(role)) {
+    case VkRole::Vampire: return !sameGameUser(name, me) && !gameUsersHold(mates, name);
+    case VkRole::Seer: return !sameGameUser(name, me);
+    case VkRole::Doctor:
+    case VkRole::Villager: return true;
+  }
+  return true;
+}
+
+QStringList VampirkoyluNetState::nightTargets(const QString& me) const {
+  QStringList out;
+  for (const QString& p : players) {
+    if (isNightTarget(me, p)) out.append(p);
+  }
+  return out;
+}
+
+bool VampirkoyluNetState::isMyVoteAllowed(const QString& me) const {
+  return phase == QLatin1String("day") && amAlive(me);
+}
+
+std::optional<QString> VampirkoyluNetState::myVote(const QString& me) const {
+  if (const QString* vote = vkFirstValueOf(votes, me)) return *vote;
+  return std::nullopt;
+}
+
+QList<std::pair<QString, int>> VampirkoyluNetState::tally() const {
+  QList<std::pair<QString, int>> out;
+  for (const auto& vote : votes) {
+    if (vote.second.isEmpty()) continue;
+    auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == vote.second; });
+    if (it == out.end()) {
+      out.append({vote.second, 1});
+    } else {
+      ++it->second;
+    }
+  }
+  return out;
+}
+
+int VampirkoyluNetState::tallyOf(const QString& name) const {
+  for (const auto& entry : tally()) {
+    if (sameGameUser(entry.first, name)) return entry.second;
+  }
+  return 0;
+}
+
+bool VampirkoyluNetState::canNext(const QString& me) const {
+  return (phase == QLatin1String("nightResult") || phase == QLatin1String("dayResult")) && seated(me);
+}
+
+QString VampirkoyluNetState::roleOf(const QString& name) const {
+  const QString* code = vkFirstValueOf(roles, name);
+  return code ? *code : QString();
+}
+
+}  // namespace tavrune

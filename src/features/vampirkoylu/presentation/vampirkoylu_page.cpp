@@ -1,0 +1,364 @@
+#include "features/vampirkoylu/presentation/vampirkoylu_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_ui/game_room_people.h"
+#include "features/activities/presentation/game_entry_panel.h"
+#include "features/vampirkoylu/presentation/controllers/vampirkoylu_controller.h"
+#include "features/vampirkoylu/presentation/vampirkoylu_parts.h"
+#include "shared/game_ui/close_game_surface.h"
+#include "shared/profile/centered_flow_layout.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+GameRoomLook vampirkoyluLook() {
+  GameRoomLook look;
+  look.titleKey = QStringLiteral("game_vampir_koylu");
+  look.icon = QStringLiteral("nights_stay");
+  look.accent = QColor(kVkBlood);
+  look.lobbyPromptKey = QStringLiteral("vk_lobby_prompt");
+  look.rangeText = QStringLiteral("4-12");
+  look.minPlayers = 4;
+  look.needKey = QStringLiteral("vk_need_players");
+  look.pill = GameRoomLook::Pill::Clock;
+  look.clockPhases = {QStringLiteral("roles"), QStringLiteral("night"), QStringLiteral("nightResult"),
+                      QStringLiteral("day"), QStringLiteral("dayResult")};
+  look.clockMinutes = true;
+  return look;
+}
+
+bool vkNightShown(const QString& phase) {
+  return phase == QLatin1String("night") || phase == QLatin1String("nightResult");
+}
+
+// A centred column no wider than a phone's, in a row that takes the width.
+QWidget* vkCentred(QWidget* body, QWidget* parent) {
+  auto* centred = new QWidget(parent);
+  auto* row = new QHBoxLayout(centred);
+  row->setContentsMargins(0, 8, 0, 0);
+  row->addWidget(body);
+  return centred;
+}
+
+QVBoxLayout* vkColumn(QWidget* body) {
+  body->setMaximumWidth(640);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(12, 4, 12, 12);
+  column->setSpacing(12);
+  return column;
+}
+
+void vkAddCentred(QVBoxLayout* column, QWidget* w) {
+  if (w) column->addWidget(w, 0, Qt::AlignHCenter);
+}
+
+QWidget* vkMatesLine(const QStringList& mates, QWidget* parent) {
+  const QString text = mates.isEmpty() ? L10n::t(QStringLiteral("vk_mates_none"))
+                                       : L10n::t(QStringLiteral("vk_mates")) + QStringLiteral(": ") +
+                                             mates.join(QStringLiteral(", "));
+  QLabel* line = vkText(text, 13, false, QColor(kVkRed), parent);
+  line->setObjectName(QStringLiteral("vkMates"));
+  return line;
+}
+
+}  // namespace
+
+VampirkoyluPage::VampirkoyluPage(VoiceSession& session, const QString& channel, QWidget* parent)
+    : GameRoomPage(vampirkoyluLook(), session, channel, parent) {
+  controller_ = new VampirkoyluController(session, channel, {}, this);
+  attach(*controller_);
+}
+
+void VampirkoyluPage::onNewState() {
+  const int opens = controller_->socket().opens();
+  const bool newConnection = opens != opensSeen_;
+  opensSeen_ = opens;
+  pick_.onSnapshot(controller_->state().nightNo, newConnection);
+}
+
+QWidget* VampirkoyluPage::buildPhaseBody(const QString& phase, QWidget* parent) {
+  if (phase == QLatin1String("end")) return endBody(parent);
+  if (controller_->state().active()) return activeBody(parent);
+  return nullptr;
+}
+
+QWidget* VampirkoyluPage::activeBody(QWidget* parent) {
+  const VampirkoyluNetState& s = controller_->state();
+  auto* body = new QWidget(parent);
+  body->setObjectName(QStringLiteral("vkActive"));
+  QVBoxLayout* column = vkColumn(body);
+  addHeader(column, body);
+  if (!controller_->amPlayer()) {
+    QLabel* watching = vkPill(L10n::t(QStringLiteral("game_spectating")) + QStringLiteral(" — ") +
+                                  L10n::t(QStringLiteral("bt_join_next")),
+                              QColor(kVkBlood), body);
+    watching->setObjectName(QStringLiteral("vkSpectating"));
+    vkAddCentred(column, watching);
+  } else if (s.phase == QLatin1String("roles")) {
+    addRolesPhase(column, body);
+  } else if (s.phase == QLatin1String("night")) {
+    addNightPhase(column, body);
+  } else if (s.phase == QLatin1String("nightResult")) {
+    addNightResultPhase(column, body);
+  } else if (s.phase == QLatin1String("day")) {
+    addDayPhase(column, body);
+  } else {
+    addDayResultPhase(column, body);
+  }
+  const QStringList dead = s.deadList();
+  if (s.phase != QLatin1String("roles") && !dead.isEmpty()) {
+    QLabel* line = vkText(L10n::t(QStringLiteral("vk_dead_list")) + QStringLiteral(": ") + dead.join(QStringLiteral(", ")),
+                          12, false, QColor(255, 255, 255, 130), body);
+    line->setObjectName(QStringLiteral("vkDeadList"));
+    QFont f = line->font();
+    f.setStrikeOut(true);
+    line->setFont(f);
+    column->addWidget(line);
+  }
+  column->addStretch(1);
+  return vkCentred(body, parent);
+}
+
+void VampirkoyluPage::addHeader(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  auto* header = new QWidget(body);
+  header->setObjectName(QStringLiteral("vkHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  const bool night = vkNightShown(s.phase);
+  row->addWidget(materialIconLabel(night ? QStringLiteral("nights_stay") : QStringLiteral("wb_sunny"), 20,
+                                   night ? QColor(kVkPurple) : QColor(kVkYellow), header));
+  QString title;
+  if (night) {
+    title = L10n::t(QStringLiteral("vk_night")) + QLatin1Char(' ') + QString::number(s.nightNo);
+  } else if (s.phase == QLatin1String("roles")) {
+    title = L10n::t(QStringLiteral("vk_your_role"));
+  } else {
+    title = L10n::t(QStringLiteral("vk_day_title"));
+  }
+  QLabel* titleLabel = vkText(title, 18, true, Qt::white, header);
+  titleLabel->setObjectName(QStringLiteral("vkTitle"));
+  titleLabel->setWordWrap(false);
+  row->addWidget(titleLabel);
+  if (s.phase != QLatin1String("roles") && !s.role.isEmpty()) row->addWidget(vkRoleLabel(s.role, header));
+  column->addWidget(header, 0, Qt::AlignHCenter);
+}
+
+void VampirkoyluPage::addRolesPhase(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  if (s.role.isEmpty()) {
+    QLabel* waiting = vkText(L10n::t(QStringLiteral("vk_waiting_role")), 15, false, Qt::white, body);
+    waiting->setObjectName(QStringLiteral("vkWaitingRole"));
+    column->addWidget(waiting);
+    return;
+  }
+  const VkRoleLook look = vkRoleLook(s.role);
+  column->addWidget(vkText(L10n::t(QStringLiteral("vk_your_role")), 12, false, QColor(255, 255, 255, 150), body));
+  QLabel* pill = vkPill(L10n::t(look.labelKey), look.colour, body);
+  pill->setObjectName(QStringLiteral("vkRolePill"));
+  vkAddCentred(column, pill);
+  QLabel* hint = vkText(L10n::t(look.hintKey), 14, false, Qt::white, body);
+  hint->setObjectName(QStringLiteral("vkRoleHint"));
+  column->addWidget(hint);
+  if (vkRoleOf(s.role) == VkRole::Vampire) column->addWidget(vkMatesLine(s.mates, body));
+}
+
+void VampirkoyluPage::addNightPhase(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  if (!controller_->amAlive()) {
+    column->addWidget(vkDeadBanner(s, body));
+    return;
+  }
+  if (!controller_->canNightAct()) {
+    QLabel* sleeping = vkPill(L10n::t(QStringLiteral("vk_sleeping")), QColor(kVkGrey), body);
+    sleeping->setObjectName(QStringLiteral("vkSleeping"));
+    vkAddCentred(column, sleeping);
+    return;
+  }
+  const VkRole role = vkRoleOf(s.role);
+  const QString prompt = role == VkRole::Vampire ? QStringLiteral("vk_pick_victim")
+                         : role == VkRole::Doctor ? QStringLiteral("vk_pick_protect")
+                                                  : QStringLiteral("vk_pick_inspect");
+  QLabel* ask = vkPill(L10n::t(prompt), vkRoleLook(s.role).colour, body);
+  ask->setObjectName(QStringLiteral("vkNightPrompt"));
+  vkAddCentred(column, ask);
+  QWidget* chips = chipRow(body);
+  for (const QString& name : controller_->nightTargets()) {
+    chips->layout()->addWidget(vkTargetChip(name, 0, pick_.marks(name), [this, name] { pickNight(name); }, chips));
+  }
+  column->addWidget(chips);
+  if (role == VkRole::Vampire && !s.mates.isEmpty()) column->addWidget(vkMatesLine(s.mates, body));
+  if (role == VkRole::Seer) {
+    if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
+  }
+  QLabel* acted = vkText(L10n::t(QStringLiteral("vk_acted_count")) + QStringLiteral(": ") + QString::number(s.acted), 12,
+                         false, QColor(255, 255, 255, 150), body);
+  acted->setObjectName(QStringLiteral("vkActed"));
+  column->addWidget(acted);
+}
+
+void VampirkoyluPage::addNightResultPhase(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  QLabel* result = s.lastKilled.isEmpty()
+                       ? vkPill(L10n::t(QStringLiteral("vk_nobody_died")), QColor(kVkGreen), body)
+                       : vkPill(QStringLiteral("☠ ") + s.lastKilled + QLatin1Char(' ') + L10n::t(QStringLiteral("vk_died")),
+                                QColor(kVkRed), body);
+  result->setObjectName(QStringLiteral("vkNightResult"));
+  vkAddCentred(column, result);
+  if (vkRoleOf(s.role) == VkRole::Seer) {
+    if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
+  }
+  if (!controller_->amAlive()) column->addWidget(vkDeadBanner(s, body));
+  if (controller_->canNext()) {
+    VampirkoyluController* c = controller_;
+    vkAddCentred(column, vkNextButton([c] { c->next(); }, body));
+  }
+}
+
+void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  if (!controller_->amAlive()) {
+    column->addWidget(vkDeadBanner(s, body));
+    return;
+  }
+  QLabel* prompt = vkPill(L10n::t(QStringLiteral("vk_day_prompt")), QColor(kVkBlood), body);
+  prompt->setObjectName(QStringLiteral("vkDayPrompt"));
+  vkAddCentred(column, prompt);
+  const std::optional<QString> mine = controller_->myVote();
+  VampirkoyluController* c = controller_;
+  QWidget* chips = chipRow(body);
+  for (const QString& name : s.players) {
+    if (!s.isAlive(name)) continue;
+    const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
+    chips->layout()->addWidget(vkTargetChip(name, s.tallyOf(name), marked,
+                                            [c, name] {
+                                              if (c->canVote()) c->vote(name);
+                                            },
+                                            chips));
+  }
+  QPushButton* abstain = vkTargetChip(L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(),
+                                      [c] {
+                                        if (c->canVote()) c->vote(QString());
+                                      },
+                                      chips);
+  abstain->setObjectName(QStringLiteral("vkAbstain"));
+  chips->layout()->addWidget(abstain);
+  column->addWidget(chips);
+  if (vkRoleOf(s.role) == VkRole::Seer) {
+    if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
+  }
+  QLabel* voted = vkText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
+                             QLatin1Char('/') + QString::number(s.alive.size()),
+                         12, false, QColor(255, 255, 255, 150), body);
+  voted->setObjectName(QStringLiteral("vkVotedCount"));
+  column->addWidget(voted);
+}
+
+void VampirkoyluPage::addDayResultPhase(QVBoxLayout* column, QWidget* body) {
+  const VampirkoyluNetState& s = controller_->state();
+  QLabel* result = s.lastLynched.isEmpty()
+                       ? vkPill(L10n::t(QStringLiteral("vk_no_lynch")), QColor(kVkGrey), body)
+                       : vkPill(s.lastLynched + QLatin1Char(' ') + L10n::t(QStringLiteral("vk_lynched")) +
+                                    QStringLiteral(" — ") + L10n::t(QStringLiteral("vk_role_was")) + QStringLiteral(": ") +
+                                    L10n::t(vkRoleLook(s.lastLynchedRole).labelKey),
+                                QColor(kVkRed), body);
+  result->setObjectName(QStringLiteral("vkDayResult"));
+  vkAddCentred(column, result);
+  if (!controller_->amAlive()) column->addWidget(vkDeadBanner(s, body));
+  if (controller_->canNext()) {
+    VampirkoyluController* c = controller_;
+    vkAddCentred(column, vkNextButton([c] { c->next(); }, body));
+  }
+}
+
+QWidget* VampirkoyluPage::chipRow(QWidget* parent) {
+  auto* chips = new QWidget(parent);
+  chips->setObjectName(QStringLiteral("vkChips"));
+  auto* flow = new CenteredFlowLayout(8, chips);
+  flow->setContentsMargins(0, 0, 0, 0);
+  return chips;
+}
+
+// Only a name that is still a target in the latest snapshot is marked and
+// sent: a chip drawn for an older one may be stale.
+void VampirkoyluPage::pickNight(const QString& name) {
+  const VampirkoyluNetState& s = controller_->state();
+  if (!s.isNightTarget(controller_->me(), name)) return;
+  pick_.pick(s.nightNo, name);
+  rebuildBody();
+  controller_->nightPick(name);
+}
+
+QWidget* VampirkoyluPage::endBody(QWidget* parent) {
+  const VampirkoyluNetState& s = controller_->state();
+  const bool village = s.villageWon();
+  const QColor colour = village ? QColor(kVkGreen) : QColor(kVkRed);
+  auto* body = new QWidget(parent);
+  body->setObjectName(QStringLiteral("vkEnd"));
+  QVBoxLayout* column = vkColumn(body);
+  vkAddCentred(column, materialIconLabel(village ? QStringLiteral("wb_sunny") : QStringLiteral("nights_stay"), 56, colour, body));
+  QLabel* headline =
+      vkPill(L10n::t(village ? QStringLiteral("vk_win_village") : QStringLiteral("vk_win_vampires")), colour, body);
+  headline->setObjectName(QStringLiteral("vkWinner"));
+  vkAddCentred(column, headline);
+  column->addWidget(vkText(L10n::t(QStringLiteral("vk_roles_title")), 12, false, QColor(255, 255, 255, 150), body));
+  for (const QString& name : s.players) {
+    auto* line = new QWidget(body);
+    line->setObjectName(QStringLiteral("vkEndRole"));
+    line->setProperty("name", name);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QLabel* who = vkText(QString(), 14, false, s.isAlive(name) ? QColor(Qt::white) : QColor(255, 255, 255, 110), line);
+    who->setWordWrap(false);
+    who->setText(who->fontMetrics().elidedText(name, Qt::ElideRight, 200));
+    row->addWidget(who);
+    QLabel* role = vkRoleLabel(s.roleOf(name), line);
+    line->setProperty("role", role->text());
+    row->addWidget(role);
+    column->addWidget(line, 0, Qt::AlignHCenter);
+  }
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(12);
+  buttons->addStretch(1);
+  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
+  close->setObjectName(QStringLiteral("vkClose"));
+  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid "
+                                      "rgba(255,255,255,120);border-radius:8px;padding:8px 20px;}"));
+  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
+  buttons->addWidget(close);
+  if (!isGlobalMatchRoom(channel())) {
+    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
+                                  L10n::t(QStringLiteral("game_play_again")), body);
+    again->setObjectName(QStringLiteral("vkPlayAgain"));
+    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:8px;"
+                                        "padding:8px 20px;font-weight:bold;}")
+                             .arg(QColor(kVkBlood).name()));
+    VampirkoyluController* c = controller_;
+    connect(again, &QPushButton::clicked, c, [c] { c->restart(); });
+    buttons->addWidget(again);
+  }
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  column->addStretch(1);
+  return vkCentred(body, parent);
+}
+
+void registerVampirkoyluGame() {
+  const auto page = [](VoiceSession& session, const QString& channel) -> QWidget* {
+    return new VampirkoyluPage(session, channel);
+  };
+  registerGameEntry(GameEntryLook{QStringLiteral("vampirkoylu"), QStringLiteral("game_vampir_koylu"),
+                                  QStringLiteral("vk_tagline"), QStringLiteral("nights_stay"), QColor(kVkBlood),
+                                  QColor(0xFF1E1F22), false, {}, page});
+}
+
+}  // namespace tavrune

@@ -1,0 +1,140 @@
+#include "features/vampirkoylu/presentation/vampirkoylu_parts.h"
+
+#include "core/app_kernel/l10n.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+VkRoleLook vkRoleLook(const QString& code) {
+  switch (vkRoleOf(code)) {
+    case VkRole::Vampire: return {QStringLiteral("vk_role_vampir"), QStringLiteral("vk_hint_vampir"), QColor(kVkRed)};
+    case VkRole::Doctor: return {QStringLiteral("vk_role_doktor"), QStringLiteral("vk_hint_doktor"), QColor(kVkGreen)};
+    case VkRole::Seer: return {QStringLiteral("vk_role_gozcu"), QStringLiteral("vk_hint_gozcu"), QColor(kVkPurple)};
+    case VkRole::Villager: break;
+  }
+  return {QStringLiteral("vk_role_koylu"), QStringLiteral("vk_hint_koylu"), QColor(255, 255, 255, 179)};
+}
+
+QLabel* vkText(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  QFont f = label->font();
+  f.setPixelSize(px);
+  f.setBold(bold);
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(colour.name(QColor::HexArgb)));
+  return label;
+}
+
+QLabel* vkPill(const QString& text, const QColor& colour, QWidget* parent) {
+  auto* pill = new QLabel(text, parent);
+  pill->setObjectName(QStringLiteral("vkPill"));
+  pill->setTextFormat(Qt::PlainText);
+  pill->setAlignment(Qt::AlignCenter);
+  pill->setWordWrap(true);
+  pill->setProperty("colour", colour.name());
+  QFont f = pill->font();
+  f.setPixelSize(14);
+  f.setBold(true);
+  pill->setFont(f);
+  QColor fill = colour;
+  fill.setAlpha(51);
+  pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border:1px solid %2;border-radius:15px;"
+                                     "padding:6px 16px;}")
+                          .arg(fill.name(QColor::HexArgb), colour.name(QColor::HexArgb)));
+  return pill;
+}
+
+QLabel* vkRoleLabel(const QString& code, QWidget* parent) {
+  const VkRoleLook look = vkRoleLook(code);
+  QLabel* label = vkText(L10n::t(look.labelKey), 15, true, look.colour, parent);
+  label->setObjectName(QStringLiteral("vkRoleLabel"));
+  label->setWordWrap(false);
+  return label;
+}
+
+QPushButton* vkTargetChip(const QString& name, int count, bool marked, std::function<void()> onTap, QWidget* parent) {
+  auto* chip = new QPushButton(parent);
+  chip->setObjectName(QStringLiteral("vkTargetChip"));
+  chip->setProperty("name", name);
+  chip->setProperty("count", count);
+  chip->setProperty("marked", marked);
+  chip->setCursor(onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  chip->setStyleSheet(QStringLiteral("QPushButton#vkTargetChip{background:rgba(255,255,255,14);border:%1 solid %2;"
+                                     "border-radius:16px;}")
+                          .arg(marked ? QStringLiteral("1.5px") : QStringLiteral("1px"),
+                               marked ? QColor(kVkBlood).name() : QStringLiteral("rgba(255,255,255,31)")));
+  auto* row = new QHBoxLayout(chip);
+  row->setContentsMargins(14, 6, 14, 6);
+  row->setSpacing(6);
+  QLabel* label = vkText(name, 14, false, Qt::white, chip);
+  label->setWordWrap(false);
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(label);
+  if (count > 0) {
+    QLabel* votes = vkText(QString::number(count), 13, true, QColor(kVkYellow), chip);
+    votes->setObjectName(QStringLiteral("vkChipCount"));
+    votes->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(votes);
+  }
+  chip->setMinimumSize(row->sizeHint());
+  if (onTap) QObject::connect(chip, &QPushButton::clicked, chip, [tap = std::move(onTap)] { tap(); });
+  return chip;
+}
+
+QPushButton* vkNextButton(std::function<void()> onTap, QWidget* parent) {
+  auto* next = new QPushButton(materialIcon(QStringLiteral("skip_next"), Qt::white, 18),
+                               L10n::t(QStringLiteral("vk_continue")), parent);
+  next->setObjectName(QStringLiteral("vkNext"));
+  next->setCursor(Qt::PointingHandCursor);
+  next->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:8px;"
+                                     "padding:8px 20px;font-weight:bold;}")
+                          .arg(QColor(kVkBlood).name()));
+  QObject::connect(next, &QPushButton::clicked, next, [tap = std::move(onTap)] { tap(); });
+  return next;
+}
+
+QWidget* vkPeekList(const QList<VkNetPeek>& peeks, QWidget* parent) {
+  if (peeks.isEmpty()) return nullptr;
+  auto* list = new QWidget(parent);
+  list->setObjectName(QStringLiteral("vkPeeks"));
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  for (const VkNetPeek& peek : peeks) {
+    const QString line = L10n::t(QStringLiteral("vk_night")) + QLatin1Char(' ') + QString::number(peek.n) +
+                         QStringLiteral(": ") + peek.t + QStringLiteral(" — ") +
+                         L10n::t(peek.v ? QStringLiteral("vk_seer_vampire") : QStringLiteral("vk_seer_clean"));
+    QLabel* label = vkText(line, 13, peek.v, peek.v ? QColor(kVkRed) : QColor(255, 255, 255, 140), list);
+    label->setObjectName(QStringLiteral("vkPeek"));
+    column->addWidget(label);
+  }
+  return list;
+}
+
+QWidget* vkDeadBanner(const VampirkoyluNetState& s, QWidget* parent) {
+  auto* banner = new QWidget(parent);
+  banner->setObjectName(QStringLiteral("vkDeadBanner"));
+  auto* column = new QVBoxLayout(banner);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(vkPill(QStringLiteral("☠ ") + L10n::t(QStringLiteral("vk_dead_you")), QColor(kVkGrey), banner), 0,
+                    Qt::AlignHCenter);
+  if (!s.roles.isEmpty()) {
+    QStringList entries;
+    for (const QString& p : s.players) entries.append(p + QStringLiteral(": ") + L10n::t(vkRoleLook(s.roleOf(p)).labelKey));
+    QLabel* all = vkText(entries.join(QStringLiteral(" · ")), 12, false, QColor(255, 255, 255, 150), banner);
+    all->setObjectName(QStringLiteral("vkDeadRoles"));
+    column->addWidget(all);
+  }
+  return banner;
+}
+
+}  // namespace tavrune
