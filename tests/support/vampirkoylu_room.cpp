@@ -24,7 +24,9 @@ QString vkRoomNameIn(const QStringList& names, const QString& name) {
 
 }  // namespace
 
-VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
+VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns, QHash<QString, QString> deal)
+    : env_(std::move(env)) {
+  for (auto it = deal.begin(); it != deal.end(); ++it) fixedDeal_.insert(it.key().toLower(), it.value());
   for (int i = 1; i <= standIns; ++i) {
     standIns_.append(QStringLiteral("standin%1").arg(i));
     joined_.append(standIns_.last());
@@ -134,12 +136,16 @@ GameRules::Verdict VampirkoyluRoomRules::vote(const QString& player, const QJson
 }
 
 void VampirkoyluRoomRules::deal() {
+  roles_.clear();
+  if (!fixedDeal_.isEmpty()) {
+    for (const QString& p : players_) roles_.insert(p, fixedDeal_.value(p.toLower(), QStringLiteral("k")));
+    return;
+  }
   QStringList order = players_;
   for (int i = static_cast<int>(order.size()) - 1; i > 0; --i) {
     order.swapItemsAt(i, static_cast<int>(env_.random->bounded(i + 1)));
   }
   const int vampires = std::max(1, static_cast<int>(order.size()) / 4);
-  roles_.clear();
   for (int i = 0; i < order.size(); ++i) {
     QString code = QStringLiteral("k");
     if (i < vampires) {
@@ -284,18 +290,21 @@ std::optional<QJsonObject> VampirkoyluRoomRules::standInMove(const QString& stan
   const QString code = roles_.value(standIn);
   if (phase_ == QLatin1String("night") && nightActor(standIn) && !nightPicks_.contains(standIn)) {
     QString target;
+    QStringList candidates;
+    for (const QString& p : alive_) {
+      if (p == standIn || !nightTargetFor(standIn, p)) continue;
+      if (code == QLatin1String("g") &&
+          std::any_of(peeks_.begin(), peeks_.end(), [&](const Peek& k) { return k.target == p; })) {
+        continue;
+      }
+      candidates.append(p);
+    }
     if (code == QLatin1String("d")) {
       target = standIn;
-    } else {
-      for (const QString& p : alive_) {
-        if (p == standIn || !nightTargetFor(standIn, p)) continue;
-        if (code == QLatin1String("g") &&
-            std::any_of(peeks_.begin(), peeks_.end(), [&](const Peek& k) { return k.target == p; })) {
-          continue;
-        }
-        target = p;
-        break;
-      }
+    } else if (!candidates.isEmpty()) {
+      // A vampire moves along the seats night by night, so a doctor who
+      // guards one player cannot stall the game.
+      target = code == QLatin1String("v") ? candidates.at((nightNo_ - 1) % candidates.size()) : candidates.first();
     }
     if (target.isEmpty()) return std::nullopt;
     return QJsonObject{{"op", "night"}, {"t", target}};

@@ -28,7 +28,8 @@ inline constexpr char kVampirkoyluGameKey[] = "vampirkoylu";
 // "mates" to vampires, "peeks" to the seer, "roles" to the dead and to
 // everyone at "end"; the night picks to nobody. Stand-in players
 // ("standin1"...) join every room and act at once: a vampire bites the
-// first other living player of the seats, the doctor protects itself, the
+// n-th other living non-vampire on night n (counting round), the doctor
+// protects itself, the
 // seer inspects the first living player it has not, a seer who found a
 // vampire votes for it, the others abstain, and all press "next".
 class VampirkoyluRoomRules final : public GameRules {
@@ -40,7 +41,9 @@ class VampirkoyluRoomRules final : public GameRules {
   static constexpr qint64 kDayMs = 90'000;
   static constexpr qint64 kResultMs = 15'000;
 
-  VampirkoyluRoomRules(GameRoomEnv env, int standIns = 0);
+  // `deal` (name -> role code, case aside) fixes the roles of the names it
+  // holds, the others being villagers; empty deals at random.
+  VampirkoyluRoomRules(GameRoomEnv env, int standIns = 0, QHash<QString, QString> deal = {});
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
@@ -72,6 +75,7 @@ class VampirkoyluRoomRules final : public GameRules {
   QStringList vampires() const;
 
   GameRoomEnv env_;
+  QHash<QString, QString> fixedDeal_;  // lower-cased name -> code
   QStringList standIns_;
   QString phase_ = QStringLiteral("lobby");
   QStringList joined_;
