@@ -38,7 +38,6 @@ QLabel* vkPill(const QString& text, const QColor& colour, QWidget* parent) {
   pill->setObjectName(QStringLiteral("vkPill"));
   pill->setTextFormat(Qt::PlainText);
   pill->setAlignment(Qt::AlignCenter);
-  pill->setWordWrap(true);
   pill->setProperty("colour", colour.name());
   QFont f = pill->font();
   f.setPixelSize(14);
@@ -49,6 +48,10 @@ QLabel* vkPill(const QString& text, const QColor& colour, QWidget* parent) {
   pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border:1px solid %2;border-radius:15px;"
                                      "padding:6px 16px;}")
                           .arg(fill.name(QColor::HexArgb), colour.name(QColor::HexArgb)));
+  // One line while it fits a phone's column; only a longer text wraps, for
+  // a wrapping label asks for a narrow width and would squeeze short ones.
+  constexpr int kWidest = 520;
+  pill->setWordWrap(QFontMetrics(f).horizontalAdvance(text) > kWidest);
   return pill;
 }
 
@@ -67,7 +70,7 @@ QPushButton* vkTargetChip(const QString& name, int count, bool marked, std::func
   chip->setProperty("count", count);
   chip->setProperty("marked", marked);
   chip->setCursor(onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  chip->setStyleSheet(QStringLiteral("QPushButton#vkTargetChip{background:rgba(255,255,255,14);border:%1 solid %2;"
+  chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,14);border:%1 solid %2;"
                                      "border-radius:16px;}")
                           .arg(marked ? QStringLiteral("1.5px") : QStringLiteral("1px"),
                                marked ? QColor(kVkBlood).name() : QStringLiteral("rgba(255,255,255,31)")));
