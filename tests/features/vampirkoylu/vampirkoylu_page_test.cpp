@@ -281,6 +281,32 @@ TEST_F(VampirkoyluPageTest, TheNightPickClearsAfterAReconnect) {
   EXPECT_EQ(markedChips(), QStringList{"Bob"});
 }
 
+// A chip drawn for an older snapshot may no longer be a target: tapping it
+// sends nothing and marks nothing.
+TEST_F(VampirkoyluPageTest, AStaleChipDoesNothing) {
+  seat({{"alice", "g"}, {"bob", "v"}, {"cid", "d"}});
+  bob().nightPick(QStringLiteral("dan"));
+  cid().nightPick(QStringLiteral("cid"));
+  ASSERT_TRUE(spinUntil([&] { return vk().state().acted == 2; }));
+  settle();
+  QPointer<QPushButton> stale = chip(QStringLiteral("dan"));
+  ASSERT_FALSE(stale.isNull());
+  // The tap lands right after the frame that ended the night, before the
+  // old chips are gone.
+  bool tapped = false;
+  QObject::connect(&vk(), &VampirkoyluController::changed, page, [&] {
+    if (!tapped && vk().state().phase == QLatin1String("nightResult") && stale) {
+      tapped = true;
+      stale->click();
+    }
+  });
+  advance(VkRules::kNightMs);
+  ASSERT_TRUE(spinUntil([&] { return tapped; }));
+  settle();
+  EXPECT_EQ(server.count(QStringLiteral("night")), 2);
+  EXPECT_TRUE(markedChips().isEmpty());
+}
+
 // A spectator sees the header, the spectating pill and the dead list, never
 // a phase view.
 TEST_F(VampirkoyluPageTest, ASpectatorSeesNoPhaseView) {
