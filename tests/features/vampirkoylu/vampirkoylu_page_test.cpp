@@ -72,9 +72,9 @@ class VampirkoyluPageTest : public testing::UiTest {
     openPage(0, window());
     page->resize(window()->size());
     page->show();
-    ASSERT_TRUE(spinUntil([&] { return vk().state().joined.size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return vk().state().joined.size() == 1 + standIns; }));
     for (int who = 1; who <= 3; ++who) others.push_back(player(who));
-    ASSERT_TRUE(spinUntil([&] { return vk().state().joined.size() == 4; }));
+    ASSERT_TRUE(spinUntil([&] { return vk().state().joined.size() == 4 + standIns; }));
     bob().requestStart();
     ASSERT_TRUE(waitPhase("roles"));
     if (!intoNight) return;
@@ -135,9 +135,10 @@ class VampirkoyluPageTest : public testing::UiTest {
 
   testing::FakeService service;
   QHash<QString, QString> deal;
+  int standIns = 0;
   testing::GameServer server{service, QString::fromLatin1(testing::kVampirkoyluGameKey),
                              [this](const testing::GameRoomEnv& env) {
-                               return std::make_unique<VkRules>(env, 0, deal);
+                               return std::make_unique<VkRules>(env, standIns, deal);
                              }};
   std::vector<std::unique_ptr<VoiceSession>> voices;
   std::vector<std::unique_ptr<VampirkoyluController>> others;
@@ -386,6 +387,38 @@ TEST_F(VampirkoyluPageTest, Shots) {
   ASSERT_TRUE(spinUntil([&] { return cid().state().phase == QLatin1String("end"); }));
   shoot("end");
   testing::expectShots(paths, 6 * 2 * 2);
+}
+
+// A full room of twelve: the chips wrap, centred.
+TEST_F(VampirkoyluPageTest, ShotsOfAFullRoom) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  standIns = 8;
+  seat({{"alice", "v"}, {"bob", "d"}, {"cid", "g"}});
+  ASSERT_EQ(vk().state().players.size(), 12);
+  delete page;
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  const auto shown = [this](const char* phase) {
+    return [this, phase] {
+      spinUntil([&] { return page->vampirkoylu().state().phase == QLatin1String(phase); });
+      settle();
+    };
+  };
+  const auto build = [&](QWidget* host) { return openPage(0, host); };
+  QStringList paths = testing::saveShots({QStringLiteral("vampirkoylu_full_night"), build, sizes, shown("night")});
+  auto alice = player(0);
+  ASSERT_TRUE(spinUntil([&] { return alice->state().phase == QLatin1String("night"); }));
+  alice->nightPick(QStringLiteral("standin3"));
+  bob().nightPick(QStringLiteral("bob"));
+  cid().nightPick(QStringLiteral("alice"));
+  ASSERT_TRUE(spinUntil([&] { return alice->state().phase == QLatin1String("nightResult"); }));
+  alice->next();
+  for (const auto& c : others) c->next();
+  ASSERT_TRUE(spinUntil([&] { return alice->state().phase == QLatin1String("day"); }));
+  cid().vote(QStringLiteral("alice"));
+  bob().vote(QStringLiteral("alice"));
+  ASSERT_TRUE(spinUntil([&] { return alice->state().votes.size() == 9; }));
+  paths += testing::saveShots({QStringLiteral("vampirkoylu_full_day"), build, sizes, shown("day")});
+  testing::expectShots(paths, 4);
 }
 
 }  // namespace
