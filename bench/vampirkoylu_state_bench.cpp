@@ -1,10 +1,10 @@
-#include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
+#include <benchmark/benchmark.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <benchmark/benchmark.h>
+#include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
 
 namespace {
 
@@ -19,16 +19,30 @@ QString vkBenchLargestFrame() {
     const QString name = QStringLiteral("player_with_a_long_name_%1").arg(i);
     players.append(name);
     votes.insert(name, QStringLiteral("player_with_a_long_name_%1").arg((i + 3) % 12));
-    roles.insert(name, i < 3 ? QStringLiteral("v") : i == 3 ? QStringLiteral("d") : i == 4 ? QStringLiteral("g")
-                                                                                           : QStringLiteral("k"));
+    roles.insert(name, i < 3    ? QStringLiteral("v")
+                       : i == 3 ? QStringLiteral("d")
+                       : i == 4 ? QStringLiteral("g")
+                                : QStringLiteral("k"));
     if (i < 11) peeks.append(QJsonObject{{"n", i + 1}, {"t", name}, {"v", i < 3}});
   }
-  const QJsonObject frame{{"t", "state"},           {"phase", "day"},          {"joined", players},
-                          {"players", players},     {"alive", players},        {"nightNo", 11},
-                          {"acted", 5},             {"votes", votes},          {"lastKilled", "player_with_a_long_name_7"},
-                          {"lastLynched", ""},      {"lastLynchedRole", ""},   {"winner", ""},
-                          {"deadlineMs", 1780000000000.0}, {"startInMs", 0},   {"role", "g"},
-                          {"mates", QJsonArray{}},  {"peeks", peeks},          {"roles", roles}};
+  const QJsonObject frame{{"t", "state"},
+                          {"phase", "day"},
+                          {"joined", players},
+                          {"players", players},
+                          {"alive", players},
+                          {"nightNo", 11},
+                          {"acted", 5},
+                          {"votes", votes},
+                          {"lastKilled", "player_with_a_long_name_7"},
+                          {"lastLynched", ""},
+                          {"lastLynchedRole", ""},
+                          {"winner", ""},
+                          {"deadlineMs", 1780000000000.0},
+                          {"startInMs", 0},
+                          {"role", "g"},
+                          {"mates", QJsonArray{}},
+                          {"peeks", peeks},
+                          {"roles", roles}};
   return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
 }
 

@@ -1,6 +1,11 @@
 // The stand-in's vampire village as one demo account meets it with the
 // stand-in players of TAVRUNE_DEMO_STAND_IN_PLAYERS: the game runs to its end
 // on the virtual clock, and each state keeps the viewer to its share.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QSet>
+
 #include "core/game_ui/game_controller.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
@@ -8,11 +13,6 @@
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
 #include "support/test_async.h"
-
-#include <QJsonArray>
-#include <QSet>
-
-#include <gtest/gtest.h>
 
 namespace tavrune::devservice {
 
@@ -111,9 +111,10 @@ TEST_F(DemoVampirkoyluTest, OneAccountAndThreeStandInsPlayToTheEnd) {
 
   // Along the way: no night pick in any state, mates only to a vampire,
   // peeks only to the seer, everyone's roles only once dead or at the end.
-  const QSet<QString> shown{"phase", "joined", "players", "alive", "nightNo", "acted", "votes", "lastKilled",
-                            "lastLynched", "lastLynchedRole", "winner", "deadlineMs", "startInMs", "role", "mates",
-                            "peeks", "roles", "you", "t"};
+  const QSet<QString> shown{"phase",     "joined",     "players",     "alive",           "nightNo", "acted",
+                            "votes",     "lastKilled", "lastLynched", "lastLynchedRole", "winner",  "deadlineMs",
+                            "startInMs", "role",       "mates",       "peeks",           "roles",   "you",
+                            "t"};
   for (const QJsonObject& s : me.states()) {
     for (const QString& key : s.keys()) EXPECT_TRUE(shown.contains(key)) << key.toStdString();
     EXPECT_EQ(s.contains("mates"), role == QLatin1String("v") && s.contains("role"));

@@ -1,11 +1,10 @@
 #include "support/vampirkoylu_room.h"
 
+#include <QJsonArray>
+#include <algorithm>
+
 #include "core/json/json_read.h"
 #include "core/time/clock.h"
-
-#include <QJsonArray>
-
-#include <algorithm>
 
 namespace tavrune::testing {
 
@@ -96,7 +95,8 @@ GameRules::Verdict VampirkoyluRoomRules::act(const QString& player, const QStrin
       return Verdict::refuse(QStringLiteral("no result to leave"));
     }
     nexts_.insert(player);
-    const bool allPressed = std::all_of(alive_.begin(), alive_.end(), [&](const QString& p) { return nexts_.contains(p); });
+    const bool allPressed =
+        std::all_of(alive_.begin(), alive_.end(), [&](const QString& p) { return nexts_.contains(p); });
     if (allPressed) leaveResult();
     return Verdict::ok();
   }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/game_rules.h"
-
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
+
+#include "support/game_rules.h"
 
 namespace tavrune::testing {
 
@@ -83,7 +83,7 @@ class VampirkoyluRoomRules final : public GameRules {
   QStringList alive_;
   QHash<QString, QString> roles_;  // seated name -> code
   int nightNo_ = 0;
-  QHash<QString, QString> nightPicks_;  // night actor -> target, this night
+  QHash<QString, QString> nightPicks_;        // night actor -> target, this night
   QList<std::pair<QString, QString>> votes_;  // in the order first cast
   struct Peek {
     int night = 0;

@@ -3,13 +3,12 @@
 // owner. The game needs four players: TAVRUNE_DEMO_STAND_INS seats that many
 // stand-in players in each new room (up to eleven), and
 // TAVRUNE_DEMO_STAND_IN_PLAYERS alone seats three, so one account can play.
+#include <QDateTime>
+#include <algorithm>
+
 #include "demo_data.h"
 #include "demo_games.h"
 #include "support/vampirkoylu_room.h"
-
-#include <QDateTime>
-
-#include <algorithm>
 
 namespace tavrune::devservice {
 
@@ -20,7 +19,8 @@ int demoVampirkoyluStandIns() {
     return std::clamp(qEnvironmentVariableIntValue("TAVRUNE_DEMO_STAND_INS"), 0,
                       testing::VampirkoyluRoomRules::kMaxPlayers - 1);
   }
-  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? testing::VampirkoyluRoomRules::kMinPlayers - 1 : 0;
+  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? testing::VampirkoyluRoomRules::kMinPlayers - 1
+                                                                    : 0;
 }
 
 void installVampirkoyluDemo(testing::FakeService& service, const DemoAccount&) {

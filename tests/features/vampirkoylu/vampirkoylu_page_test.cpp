@@ -1,6 +1,11 @@
 // The vampire village page in the shared frame against the stand-in's room
 // over loopback, on the virtual clock: Alice on the page, Bob, Cid and Dan on
 // controllers of their own, Eve watching. Each test fixes the deal.
+#include "features/vampirkoylu/presentation/vampirkoylu_page.h"
+
+#include <QLabel>
+#include <QPushButton>
+
 #include "core/app_kernel/l10n.h"
 #include "core/game_slot/channel_game_slot.h"
 #include "core/secure_token_store/secure_token_store.h"
@@ -9,7 +14,6 @@
 #include "features/activities/presentation/game_entry_panel.h"
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 #include "features/vampirkoylu/presentation/controllers/vampirkoylu_controller.h"
-#include "features/vampirkoylu/presentation/vampirkoylu_page.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
@@ -17,9 +21,6 @@
 #include "support/test_async.h"
 #include "support/vampirkoylu_room.h"
 #include "support/voice_session_as.h"
-
-#include <QLabel>
-#include <QPushButton>
 
 namespace tavrune {
 namespace {
@@ -127,7 +128,9 @@ class VampirkoyluPageTest : public testing::UiTest {
     return out;
   }
   template <typename T = QWidget>
-  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
+  T* in(const char* name) const {
+    return page->findChild<T*>(QString::fromLatin1(name));
+  }
   QString textOf(const char* name) const {
     auto* label = in<QLabel>(name);
     return label ? label->text() : QStringLiteral("<none>");
@@ -136,10 +139,9 @@ class VampirkoyluPageTest : public testing::UiTest {
   testing::FakeService service;
   QHash<QString, QString> deal;
   int standIns = 0;
-  testing::GameServer server{service, QString::fromLatin1(testing::kVampirkoyluGameKey),
-                             [this](const testing::GameRoomEnv& env) {
-                               return std::make_unique<VkRules>(env, standIns, deal);
-                             }};
+  testing::GameServer server{
+      service, QString::fromLatin1(testing::kVampirkoyluGameKey),
+      [this](const testing::GameRoomEnv& env) { return std::make_unique<VkRules>(env, standIns, deal); }};
   std::vector<std::unique_ptr<VoiceSession>> voices;
   std::vector<std::unique_ptr<VampirkoyluController>> others;
   QPointer<VampirkoyluPage> page;
@@ -330,9 +332,8 @@ TEST_F(VampirkoyluPageTest, ASpectatorSeesNoPhaseView) {
 }
 
 TEST_F(VampirkoyluPageTest, ThePanelAndTheCatalogueOpenThePage) {
-  std::unique_ptr<QWidget> card(activityCardFor(QStringLiteral("vampirkoylu#5"),
-                                                GameActivitySession{"vampirkoylu#5", "bob"}, *voices.at(0), kVkRoom,
-                                                window()));
+  std::unique_ptr<QWidget> card(activityCardFor(
+      QStringLiteral("vampirkoylu#5"), GameActivitySession{"vampirkoylu#5", "bob"}, *voices.at(0), kVkRoom, window()));
   auto* panel = qobject_cast<GameEntryPanel*>(card.get());
   ASSERT_NE(panel, nullptr);
   panel->findChild<QPushButton*>("gameEntryJoin")->click();
@@ -357,8 +358,8 @@ TEST_F(VampirkoyluPageTest, Shots) {
     };
     const QString name = QStringLiteral("vampirkoylu_") + QString::fromLatin1(phase);
     paths += testing::saveShots({name, [&](QWidget* host) { return openPage(0, host); }, sizes, shown});
-    paths += testing::saveShots({name + QStringLiteral("_spectator"), [&](QWidget* host) { return openPage(4, host); },
-                                 sizes, shown});
+    paths += testing::saveShots(
+        {name + QStringLiteral("_spectator"), [&](QWidget* host) { return openPage(4, host); }, sizes, shown});
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
   };
   shoot("roles");

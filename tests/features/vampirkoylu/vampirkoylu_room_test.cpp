@@ -1,12 +1,13 @@
 // The stand-in's vampire village rules on their own: what each viewer is
 // shown, and the actions they refuse.
-#include "core/time/clock.h"
 #include "support/vampirkoylu_room.h"
+
+#include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <gtest/gtest.h>
+#include "core/time/clock.h"
 
 namespace tavrune {
 namespace {
@@ -29,7 +30,8 @@ class VampirkoyluRoomTest : public ::testing::Test {
   static QJsonObject vote(const char* t) { return QJsonObject{{"op", "vote"}, {"t", t}}; }
 
   ScopedVirtualClock clock;
-  VkRoom room{testing::GameRoomEnv{"vc", std::make_shared<QRandomGenerator>(1)}, 0,
+  VkRoom room{testing::GameRoomEnv{"vc", std::make_shared<QRandomGenerator>(1)},
+              0,
               {{"ann", "v"}, {"Bob", "v"}, {"cem", "d"}, {"dan", "g"}}};
 };
 
@@ -128,7 +130,8 @@ TEST(VampirkoyluRoomEndTest, TiesAndBothEndings) {
     room->apply("cem", QJsonObject{{"op", "night"}, {"t", "ann"}});
     room->deadlinePassed();  // the result's clock
     const QStringList voters{"ann", "bob", "cem", "dan"};
-    for (int i = 0; i < voters.size(); ++i) room->apply(voters.at(i), QJsonObject{{"op", "vote"}, {"t", votes.value(i)}});
+    for (int i = 0; i < voters.size(); ++i)
+      room->apply(voters.at(i), QJsonObject{{"op", "vote"}, {"t", votes.value(i)}});
     return room;
   };
   auto tie = play({"cem", "ann", "", ""}, "dan");  // dan died; two votes, one each

@@ -1,15 +1,13 @@
 #include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
 
+#include <QJsonArray>
+#include <QSet>
+#include <algorithm>
+#include <climits>
+
 #include "core/game_ui/game_room_people.h"
 #include "core/json/json_key_order.h"
 #include "core/json/json_read.h"
-
-#include <QJsonArray>
-#include <QSet>
-
-#include <algorithm>
-
-#include <climits>
 
 namespace tavrune {
 
@@ -122,10 +120,13 @@ bool VampirkoyluNetState::canNightAct(const QString& me) const {
 bool VampirkoyluNetState::isNightTarget(const QString& me, const QString& name) const {
   if (!canNightAct(me) || !isAlive(name)) return false;
   switch (vkRoleOf(role)) {
-    case VkRole::Vampire: return !sameGameUser(name, me) && !gameUsersHold(mates, name);
-    case VkRole::Seer: return !sameGameUser(name, me);
+    case VkRole::Vampire:
+      return !sameGameUser(name, me) && !gameUsersHold(mates, name);
+    case VkRole::Seer:
+      return !sameGameUser(name, me);
     case VkRole::Doctor:
-    case VkRole::Villager: return true;
+    case VkRole::Villager:
+      return true;
   }
   return true;
 }

@@ -1,22 +1,21 @@
 #pragma once
 
-#include "features/activities/domain/game_room_state.h"
-
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 #include <utility>
+
+#include "features/activities/domain/game_room_state.h"
 
 namespace tavrune {
 
 // One of the seer's inspections.
 struct VkNetPeek {
-  int n = 0;      // the night it was made
-  QString t;      // the inspected player, never empty
-  bool v = false; // a vampire
+  int n = 0;       // the night it was made
+  QString t;       // the inspected player, never empty
+  bool v = false;  // a vampire
 
   // Nothing unless the value is an object with a target name.
   static std::optional<VkNetPeek> tryParse(const QJsonValue& value);

@@ -1,5 +1,10 @@
 #include "features/vampirkoylu/presentation/vampirkoylu_page.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/activities/presentation/game_entry_panel.h"
@@ -8,11 +13,6 @@
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/material_icon.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavrune {
 
@@ -60,9 +60,9 @@ void vkAddCentred(QVBoxLayout* column, QWidget* w) {
 }
 
 QWidget* vkMatesLine(const QStringList& mates, QWidget* parent) {
-  const QString text = mates.isEmpty() ? L10n::t(QStringLiteral("vk_mates_none"))
-                                       : L10n::t(QStringLiteral("vk_mates")) + QStringLiteral(": ") +
-                                             mates.join(QStringLiteral(", "));
+  const QString text =
+      mates.isEmpty() ? L10n::t(QStringLiteral("vk_mates_none"))
+                      : L10n::t(QStringLiteral("vk_mates")) + QStringLiteral(": ") + mates.join(QStringLiteral(", "));
   QLabel* line = vkText(text, 13, false, QColor(kVkRed), parent);
   line->setObjectName(QStringLiteral("vkMates"));
   return line;
@@ -96,9 +96,9 @@ QWidget* VampirkoyluPage::activeBody(QWidget* parent) {
   QVBoxLayout* column = vkColumn(body);
   addHeader(column, body);
   if (!controller_->amPlayer()) {
-    QLabel* watching = vkPill(L10n::t(QStringLiteral("game_spectating")) + QStringLiteral(" — ") +
-                                  L10n::t(QStringLiteral("bt_join_next")),
-                              QColor(kVkBlood), body);
+    QLabel* watching = vkPill(
+        L10n::t(QStringLiteral("game_spectating")) + QStringLiteral(" — ") + L10n::t(QStringLiteral("bt_join_next")),
+        QColor(kVkBlood), body);
     watching->setObjectName(QStringLiteral("vkSpectating"));
     vkAddCentred(column, watching);
   } else if (s.phase == QLatin1String("roles")) {
@@ -114,8 +114,9 @@ QWidget* VampirkoyluPage::activeBody(QWidget* parent) {
   }
   const QStringList dead = s.deadList();
   if (s.phase != QLatin1String("roles") && !dead.isEmpty()) {
-    QLabel* line = vkText(L10n::t(QStringLiteral("vk_dead_list")) + QStringLiteral(": ") + dead.join(QStringLiteral(", ")),
-                          12, false, QColor(255, 255, 255, 130), body);
+    QLabel* line =
+        vkText(L10n::t(QStringLiteral("vk_dead_list")) + QStringLiteral(": ") + dead.join(QStringLiteral(", ")), 12,
+               false, QColor(255, 255, 255, 130), body);
     line->setObjectName(QStringLiteral("vkDeadList"));
     QFont f = line->font();
     f.setStrikeOut(true);
@@ -184,7 +185,7 @@ void VampirkoyluPage::addNightPhase(QVBoxLayout* column, QWidget* body) {
     return;
   }
   const VkRole role = vkRoleOf(s.role);
-  const QString prompt = role == VkRole::Vampire ? QStringLiteral("vk_pick_victim")
+  const QString prompt = role == VkRole::Vampire  ? QStringLiteral("vk_pick_victim")
                          : role == VkRole::Doctor ? QStringLiteral("vk_pick_protect")
                                                   : QStringLiteral("vk_pick_inspect");
   QLabel* ask = vkPill(L10n::t(prompt), vkRoleLook(s.role).colour, body);
@@ -192,25 +193,27 @@ void VampirkoyluPage::addNightPhase(QVBoxLayout* column, QWidget* body) {
   vkAddCentred(column, ask);
   QWidget* chips = chipRow(body);
   for (const QString& name : controller_->nightTargets()) {
-    chips->layout()->addWidget(vkTargetChip(name, 0, pick_.marks(name), [this, name] { pickNight(name); }, chips));
+    chips->layout()->addWidget(vkTargetChip(
+        name, 0, pick_.marks(name), [this, name] { pickNight(name); }, chips));
   }
   column->addWidget(chips);
   if (role == VkRole::Vampire && !s.mates.isEmpty()) column->addWidget(vkMatesLine(s.mates, body));
   if (role == VkRole::Seer) {
     if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
   }
-  QLabel* acted = vkText(L10n::t(QStringLiteral("vk_acted_count")) + QStringLiteral(": ") + QString::number(s.acted), 12,
-                         false, QColor(255, 255, 255, 150), body);
+  QLabel* acted = vkText(L10n::t(QStringLiteral("vk_acted_count")) + QStringLiteral(": ") + QString::number(s.acted),
+                         12, false, QColor(255, 255, 255, 150), body);
   acted->setObjectName(QStringLiteral("vkActed"));
   column->addWidget(acted);
 }
 
 void VampirkoyluPage::addNightResultPhase(QVBoxLayout* column, QWidget* body) {
   const VampirkoyluNetState& s = controller_->state();
-  QLabel* result = s.lastKilled.isEmpty()
-                       ? vkPill(L10n::t(QStringLiteral("vk_nobody_died")), QColor(kVkGreen), body)
-                       : vkPill(QStringLiteral("☠ ") + s.lastKilled + QLatin1Char(' ') + L10n::t(QStringLiteral("vk_died")),
-                                QColor(kVkRed), body);
+  QLabel* result =
+      s.lastKilled.isEmpty()
+          ? vkPill(L10n::t(QStringLiteral("vk_nobody_died")), QColor(kVkGreen), body)
+          : vkPill(QStringLiteral("☠ ") + s.lastKilled + QLatin1Char(' ') + L10n::t(QStringLiteral("vk_died")),
+                   QColor(kVkRed), body);
   result->setObjectName(QStringLiteral("vkNightResult"));
   vkAddCentred(column, result);
   if (vkRoleOf(s.role) == VkRole::Seer) {
@@ -238,17 +241,19 @@ void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
   for (const QString& name : s.players) {
     if (!s.isAlive(name)) continue;
     const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
-    chips->layout()->addWidget(vkTargetChip(name, s.tallyOf(name), marked,
-                                            [c, name] {
-                                              if (c->canVote()) c->vote(name);
-                                            },
-                                            chips));
+    chips->layout()->addWidget(vkTargetChip(
+        name, s.tallyOf(name), marked,
+        [c, name] {
+          if (c->canVote()) c->vote(name);
+        },
+        chips));
   }
-  QPushButton* abstain = vkTargetChip(L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(),
-                                      [c] {
-                                        if (c->canVote()) c->vote(QString());
-                                      },
-                                      chips);
+  QPushButton* abstain = vkTargetChip(
+      L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(),
+      [c] {
+        if (c->canVote()) c->vote(QString());
+      },
+      chips);
   abstain->setObjectName(QStringLiteral("vkAbstain"));
   chips->layout()->addWidget(abstain);
   column->addWidget(chips);
@@ -267,8 +272,8 @@ void VampirkoyluPage::addDayResultPhase(QVBoxLayout* column, QWidget* body) {
   QLabel* result = s.lastLynched.isEmpty()
                        ? vkPill(L10n::t(QStringLiteral("vk_no_lynch")), QColor(kVkGrey), body)
                        : vkPill(s.lastLynched + QLatin1Char(' ') + L10n::t(QStringLiteral("vk_lynched")) +
-                                    QStringLiteral(" — ") + L10n::t(QStringLiteral("vk_role_was")) + QStringLiteral(": ") +
-                                    L10n::t(vkRoleLook(s.lastLynchedRole).labelKey),
+                                    QStringLiteral(" — ") + L10n::t(QStringLiteral("vk_role_was")) +
+                                    QStringLiteral(": ") + L10n::t(vkRoleLook(s.lastLynchedRole).labelKey),
                                 QColor(kVkRed), body);
   result->setObjectName(QStringLiteral("vkDayResult"));
   vkAddCentred(column, result);
@@ -304,7 +309,8 @@ QWidget* VampirkoyluPage::endBody(QWidget* parent) {
   auto* body = new QWidget(parent);
   body->setObjectName(QStringLiteral("vkEnd"));
   QVBoxLayout* column = vkColumn(body);
-  vkAddCentred(column, materialIconLabel(village ? QStringLiteral("wb_sunny") : QStringLiteral("nights_stay"), 56, colour, body));
+  vkAddCentred(column, materialIconLabel(village ? QStringLiteral("wb_sunny") : QStringLiteral("nights_stay"), 56,
+                                         colour, body));
   QLabel* headline =
       vkPill(L10n::t(village ? QStringLiteral("vk_win_village") : QStringLiteral("vk_win_vampires")), colour, body);
   headline->setObjectName(QStringLiteral("vkWinner"));
@@ -331,8 +337,9 @@ QWidget* VampirkoyluPage::endBody(QWidget* parent) {
   buttons->addStretch(1);
   auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
   close->setObjectName(QStringLiteral("vkClose"));
-  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid "
-                                      "rgba(255,255,255,120);border-radius:8px;padding:8px 20px;}"));
+  close->setStyleSheet(
+      QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid "
+                     "rgba(255,255,255,120);border-radius:8px;padding:8px 20px;}"));
   connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
   buttons->addWidget(close);
   if (!isGlobalMatchRoom(channel())) {
@@ -356,9 +363,15 @@ void registerVampirkoyluGame() {
   const auto page = [](VoiceSession& session, const QString& channel) -> QWidget* {
     return new VampirkoyluPage(session, channel);
   };
-  registerGameEntry(GameEntryLook{QStringLiteral("vampirkoylu"), QStringLiteral("game_vampir_koylu"),
-                                  QStringLiteral("vk_tagline"), QStringLiteral("nights_stay"), QColor(kVkBlood),
-                                  QColor(0xFF1E1F22), false, {}, page});
+  registerGameEntry(GameEntryLook{QStringLiteral("vampirkoylu"),
+                                  QStringLiteral("game_vampir_koylu"),
+                                  QStringLiteral("vk_tagline"),
+                                  QStringLiteral("nights_stay"),
+                                  QColor(kVkBlood),
+                                  QColor(0xFF1E1F22),
+                                  false,
+                                  {},
+                                  page});
 }
 
 }  // namespace tavrune

@@ -1,21 +1,25 @@
 #include "features/vampirkoylu/presentation/vampirkoylu_parts.h"
 
-#include "core/app_kernel/l10n.h"
-#include "shared/widgets/material_icon.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/app_kernel/l10n.h"
+#include "shared/widgets/material_icon.h"
+
 namespace tavrune {
 
 VkRoleLook vkRoleLook(const QString& code) {
   switch (vkRoleOf(code)) {
-    case VkRole::Vampire: return {QStringLiteral("vk_role_vampir"), QStringLiteral("vk_hint_vampir"), QColor(kVkRed)};
-    case VkRole::Doctor: return {QStringLiteral("vk_role_doktor"), QStringLiteral("vk_hint_doktor"), QColor(kVkGreen)};
-    case VkRole::Seer: return {QStringLiteral("vk_role_gozcu"), QStringLiteral("vk_hint_gozcu"), QColor(kVkPurple)};
-    case VkRole::Villager: break;
+    case VkRole::Vampire:
+      return {QStringLiteral("vk_role_vampir"), QStringLiteral("vk_hint_vampir"), QColor(kVkRed)};
+    case VkRole::Doctor:
+      return {QStringLiteral("vk_role_doktor"), QStringLiteral("vk_hint_doktor"), QColor(kVkGreen)};
+    case VkRole::Seer:
+      return {QStringLiteral("vk_role_gozcu"), QStringLiteral("vk_hint_gozcu"), QColor(kVkPurple)};
+    case VkRole::Villager:
+      break;
   }
   return {QStringLiteral("vk_role_koylu"), QStringLiteral("vk_hint_koylu"), QColor(255, 255, 255, 179)};
 }
@@ -132,7 +136,8 @@ QWidget* vkDeadBanner(const VampirkoyluNetState& s, QWidget* parent) {
                     Qt::AlignHCenter);
   if (!s.roles.isEmpty()) {
     QStringList entries;
-    for (const QString& p : s.players) entries.append(p + QStringLiteral(": ") + L10n::t(vkRoleLook(s.roleOf(p)).labelKey));
+    for (const QString& p : s.players)
+      entries.append(p + QStringLiteral(": ") + L10n::t(vkRoleLook(s.roleOf(p)).labelKey));
     QLabel* all = vkText(entries.join(QStringLiteral(" · ")), 12, false, QColor(255, 255, 255, 150), banner);
     all->setObjectName(QStringLiteral("vkDeadRoles"));
     column->addWidget(all);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
-
 #include <QColor>
 #include <QString>
-
 #include <functional>
+
+#include "features/vampirkoylu/domain/vampirkoylu_net_state.h"
 
 class QLabel;
 class QPushButton;
