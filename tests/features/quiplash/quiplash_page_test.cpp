@@ -331,11 +331,24 @@ TEST_F(QuiplashPageTest, ThePanelAndTheCatalogueOpenThePage) {
 
 TEST_F(QuiplashPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  bob = player(*bobVoice, "tok-b");
+  ASSERT_TRUE(spinUntil([&] { return bob->state().joined.size() == 1; }));
+  QStringList paths = testing::saveShots({QStringLiteral("quiplash_lobby"),
+                                          [&](QWidget* host) {
+                                            page = new QuiplashPage(*aliceVoice, kQuiplashRoom, host);
+                                            return page.data();
+                                          },
+                                          sizes, [&] {
+                                            spinUntil([&] { return page->quiplash().state().joined.size() == 2; });
+                                            settle();
+                                          }});
+  bob.reset();
+  ASSERT_TRUE(spinUntil([&] { return server.openConnections() == 0; }));
   seat();
   eve = player(*eveVoice, "tok-e");
   ASSERT_TRUE(spinUntil([&] { return eve->state().phase == QLatin1String("answer"); }));
   delete page;
-  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
   const auto as = [&](const char* token, VoiceSession& voice) {
     return [this, token, &voice](QWidget* host) {
       SecureTokenStore::setCurrentToken(QString::fromLatin1(token));
@@ -351,7 +364,6 @@ TEST_F(QuiplashPageTest, Shots) {
       settle();
     };
   };
-  QStringList paths;
   paths += testing::saveShots({QStringLiteral("quiplash_answer"), as("tok-a", *aliceVoice), sizes, shown("answer")});
   paths += testing::saveShots({QStringLiteral("quiplash_answer_voter"), as("tok-c", *cidVoice), sizes, shown("answer")});
   paths += testing::saveShots({QStringLiteral("quiplash_answer_spectator"), as("tok-e", *eveVoice), sizes, shown("answer")});
@@ -386,7 +398,7 @@ TEST_F(QuiplashPageTest, Shots) {
   ASSERT_TRUE(spinUntil([&] { return dan->state().phase == QLatin1String("end"); }));
   paths += testing::saveShots({QStringLiteral("quiplash_end"), as("tok-a", *aliceVoice), sizes, shown("end")});
   paths += testing::saveShots({QStringLiteral("quiplash_end_spectator"), as("tok-e", *eveVoice), sizes, shown("end")});
-  testing::expectShots(paths, 2 * 11);
+  testing::expectShots(paths, 2 * 12);
 }
 
 }  // namespace

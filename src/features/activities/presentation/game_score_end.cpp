@@ -67,16 +67,17 @@ QFrame* scoreEndCard(const GameScoreEnd& end, QWidget* parent) {
     const GameScoreLine& line = end.lines.at(i);
     const bool mine = !end.me.isEmpty() && sameGameUser(line.name, end.me);
     const bool dim = !end.me.isEmpty() && !mine;
+    const int nameColumn = end.ranked ? 1 : 0;
     if (end.ranked) grid->addWidget(scoreEndLabel(QString::number(i + 1) + QLatin1Char('.'), 13, QFont::Normal, card), row, 0);
     auto* name = scoreEndLabel(QString(), 13, mine ? QFont::Bold : QFont::Normal, card, "gameEndName");
     name->setText(name->fontMetrics().elidedText(line.name, Qt::ElideRight, kScoreEndNameWidth));
     if (dim) name->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
-    grid->addWidget(name, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(name, row, nameColumn, Qt::AlignLeft | Qt::AlignVCenter);
     auto* score = scoreEndLabel(QString::number(line.score), 13, QFont::Bold, card, "gameEndScore");
     score->setStyleSheet(QStringLiteral("color:#FEE75C;"));
-    grid->addWidget(score, row, 2, Qt::AlignRight);
+    grid->addWidget(score, row, nameColumn + 1, Qt::AlignRight);
   }
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(end.ranked ? 1 : 0, 1);
   return card;
 }
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrune {
 
 namespace {
@@ -54,7 +56,6 @@ QLabel* quiplashLabel(const QString& text, int px, bool bold, const QString& col
 QLabel* quiplashPill(const QString& text, QRgb colour, QWidget* parent, const char* name) {
   auto* pill = quiplashLabel(text, 13, true, QStringLiteral("white"), parent, name);
   pill->setAlignment(Qt::AlignCenter);
-  pill->setWordWrap(true);
   QColor fill = QColor::fromRgb(colour);
   fill.setAlphaF(0.18);
   pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border:1px solid %2;border-radius:14px;"
@@ -62,6 +63,15 @@ QLabel* quiplashPill(const QString& text, QRgb colour, QWidget* parent, const ch
                           .arg(fill.name(QColor::HexArgb), QColor::fromRgb(colour).name()));
   pill->setProperty("colour", QColor::fromRgb(colour).name());
   return pill;
+}
+
+// The two answers side by side at one height, whichever is longer.
+void addCardPair(QLayout* flow, QWidget* left, QWidget* right) {
+  const int height = std::max(left->minimumHeight(), right->minimumHeight());
+  left->setMinimumHeight(height);
+  right->setMinimumHeight(height);
+  flow->addWidget(left);
+  flow->addWidget(right);
 }
 
 QString quiplashWatching() {
@@ -183,7 +193,13 @@ QWidget* QuiplashPage::activeBody(QWidget* parent) {
   prompt->setWordWrap(true);
   prompt->setAlignment(Qt::AlignCenter);
   inCard->addWidget(prompt);
-  column->addWidget(card, 0, Qt::AlignHCenter);
+  // In a row, not aligned in the column: an aligned widget is given its
+  // one-line height, and the wrapped prompt would be cut.
+  auto* cardRow = new QHBoxLayout();
+  cardRow->addStretch(0);
+  cardRow->addWidget(card, 1);
+  cardRow->addStretch(0);
+  column->addLayout(cardRow);
 
   if (s.phase == QLatin1String("answer")) addAnswerView(body);
   if (s.phase == QLatin1String("vote")) addVoteView(body);
@@ -270,8 +286,7 @@ void QuiplashPage::addVoteView(QWidget* body) {
   auto* flow = new CenteredFlowLayout(12, cards);
   flow->setContentsMargins(0, 0, 0, 0);
   const int pick = marks_.myPick(s);
-  flow->addWidget(answerCard(s.leftText, pick == 0, 0, cards));
-  flow->addWidget(answerCard(s.rightText, pick == 1, 1, cards));
+  addCardPair(flow, answerCard(s.leftText, pick == 0, 0, cards), answerCard(s.rightText, pick == 1, 1, cards));
   column->addWidget(cards);
   auto* voted = quiplashLabel(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") +
                                   QString::number(s.voted.size()) + QLatin1Char('/') +
@@ -287,8 +302,8 @@ void QuiplashPage::addRevealView(QWidget* body) {
   auto* cards = new QWidget(body);
   auto* flow = new CenteredFlowLayout(12, cards);
   flow->setContentsMargins(0, 0, 0, 0);
-  flow->addWidget(answerCard(s.leftText, false, 0, cards, s.leftAuthor, s.leftVotes, s.leftVotes > s.rightVotes));
-  flow->addWidget(answerCard(s.rightText, false, 1, cards, s.rightAuthor, s.rightVotes, s.rightVotes > s.leftVotes));
+  addCardPair(flow, answerCard(s.leftText, false, 0, cards, s.leftAuthor, s.leftVotes, s.leftVotes > s.rightVotes),
+              answerCard(s.rightText, false, 1, cards, s.rightAuthor, s.rightVotes, s.rightVotes > s.leftVotes));
   column->addWidget(cards);
   QLabel* result = nullptr;
   if (s.leftVotes == s.rightVotes) {
@@ -360,6 +375,8 @@ QWidget* QuiplashPage::answerCard(const QString& text, bool chosen, int side, QW
     }
     column->addLayout(row);
   }
+  // A button's own layout is not asked for the height a wrapped answer needs.
+  card->setMinimumHeight(column->totalHeightForWidth(kQuiplashCardWidth));
   const bool takesTaps = controller_->state().phase == QLatin1String("vote") &&
                          marks_.mayVote(controller_->state(), controller_->me());
   card->setCursor(takesTaps ? Qt::PointingHandCursor : Qt::ArrowCursor);
