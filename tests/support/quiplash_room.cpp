@@ -70,6 +70,7 @@ GameRules::Verdict QuiplashRoomRules::apply(const QString& user, const QJsonObje
   if (op == QLatin1String("reset")) {
     phase_ = QStringLiteral("lobby");
     players_.clear();
+    prompts_.clear();
     scores_.clear();
     answers_.clear();
     votes_.clear();

@@ -291,6 +291,17 @@ TEST_F(QuiplashPageTest, ASpectatorOnlyWatches) {
   ASSERT_TRUE(spinUntil([&] { return page->quiplash().state().phase == QLatin1String("reveal"); }));
   settle();
   EXPECT_EQ(in("qlNext"), nullptr);
+  // Nobody answers or votes to the end: no winner, and every player listed.
+  for (int duel = 0; duel < 4; ++duel) {
+    if (duel > 0) advance(QuiplashRoomRules::kAnswerMs + QuiplashRoomRules::kVoteMs);
+    advance(QuiplashRoomRules::kRevealMs);
+  }
+  ASSERT_TRUE(spinUntil([&] { return page->quiplash().state().phase == QLatin1String("end"); }));
+  settle();
+  EXPECT_EQ(in<QLabel>("gameEndHeadline")->text(), L10n::t(QStringLiteral("trivia_no_scores")));
+  const QList<QLabel*> scores = page->findChildren<QLabel*>("gameEndScore");
+  ASSERT_EQ(scores.size(), 4);
+  for (QLabel* score : scores) EXPECT_EQ(score->text(), QStringLiteral("0"));
 }
 
 // An answer sent while the link was going down is lost; over the new

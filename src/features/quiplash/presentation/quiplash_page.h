@@ -22,7 +22,6 @@ class QuiplashPage final : public GameRoomPage {
   QuiplashPage(VoiceSession& session, const QString& channel, QWidget* parent = nullptr);
 
   QuiplashController& quiplash() const { return *controller_; }
-  const QuiplashDuelMarks& marks() const { return marks_; }
 
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
