@@ -140,10 +140,10 @@ TEST_F(TriviaPageTest, AGamePlayedToItsEnd) {
   ASSERT_TRUE(waitPhase("reveal"));
   advance(testing::TriviaRoomRules::kRevealMs);
   ASSERT_TRUE(waitPhase("done"));
-  EXPECT_EQ(in<QLabel>("triviaHeadline")->text(), L10n::t(QStringLiteral("game_you_win")));
+  EXPECT_EQ(in<QLabel>("gameEndHeadline")->text(), L10n::t(QStringLiteral("game_you_win")));
   EXPECT_EQ(bob->state().winners(), (QStringList{"alice", "Bob"}));
-  EXPECT_EQ(page->findChildren<QLabel*>("triviaScore").size(), 2);
-  in<QPushButton>("triviaPlayAgain")->click();
+  EXPECT_EQ(page->findChildren<QLabel*>("gameEndScore").size(), 2);
+  in<QPushButton>("gameEndPlayAgain")->click();
   ASSERT_TRUE(spinUntil([&] { return page->trivia().state().phase == QLatin1String("lobby"); }));
 }
 
@@ -180,8 +180,8 @@ TEST_F(TriviaPageTest, UnansweredQuestionsEndWithNoWinner) {
     advance(testing::TriviaRoomRules::kRevealMs);
   }
   ASSERT_TRUE(waitPhase("done"));
-  EXPECT_EQ(in<QLabel>("triviaHeadline")->text(), L10n::t(QStringLiteral("game_over")));
-  EXPECT_EQ(in("triviaWinnerLine"), nullptr);
+  EXPECT_EQ(in<QLabel>("gameEndHeadline")->text(), L10n::t(QStringLiteral("game_over")));
+  EXPECT_EQ(in("gameEndSubline"), nullptr);
 }
 
 TEST_F(TriviaPageTest, ThePanelAndTheCatalogueOpenThePage) {

@@ -1,10 +1,9 @@
 #include "features/trivia/presentation/trivia_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "core/game_ui/game_room_people.h"
 #include "features/activities/presentation/game_entry_panel.h"
+#include "features/activities/presentation/game_score_end.h"
 #include "features/trivia/presentation/controllers/trivia_controller.h"
-#include "shared/game_ui/close_game_surface.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 
@@ -143,7 +142,7 @@ QWidget* TriviaPage::playBody(QWidget* parent) {
     column->addWidget(done);
   }
   if (s.isRevealed()) {
-    if (QWidget* scores = scoresCard(false, body)) column->addWidget(scores);
+    if (QWidget* scores = scoresCard(body)) column->addWidget(scores);
     if (s.seated(me)) {
       auto* next = new QPushButton(materialIcon(QStringLiteral("skip_next"), Qt::white, 18),
                                    L10n::t(QStringLiteral("next")), body);
@@ -185,30 +184,22 @@ QWidget* TriviaPage::optionTile(int index, QWidget* parent) {
   return tile;
 }
 
-QWidget* TriviaPage::scoresCard(bool ranked, QWidget* parent) {
+QWidget* TriviaPage::scoresCard(QWidget* parent) {
   const QList<TriviaScore> board = controller_->state().leaderboard();
-  if (board.isEmpty() && !ranked) return nullptr;
-  QFrame* card = triviaCard(ranked ? "triviaFinalCard" : "triviaScoresCard", parent);
+  if (board.isEmpty()) return nullptr;
+  QFrame* card = triviaCard("triviaScoresCard", parent);
   auto* grid = new QGridLayout(card);
   grid->setContentsMargins(16, 12, 16, 12);
   grid->setHorizontalSpacing(10);
-  int row = 0;
-  if (ranked) grid->addWidget(triviaLabel(L10n::t(QStringLiteral("trivia_final")), 14, QFont::Bold, card), row++, 0, 1, 3);
-  if (board.isEmpty()) {
-    grid->addWidget(triviaLabel(L10n::t(QStringLiteral("trivia_no_scores")), 13, QFont::Normal, card, "triviaNoScores"),
-                    row, 0, 1, 3);
-    return card;
-  }
-  for (int i = 0; i < board.size(); ++i, ++row) {
-    if (ranked) grid->addWidget(triviaLabel(QString::number(i + 1) + QLatin1Char('.'), 13, QFont::Normal, card), row, 0);
+  for (int row = 0; row < board.size(); ++row) {
     auto* name = triviaLabel(QString(), 13, QFont::Normal, card, "triviaScoreName");
-    name->setText(name->fontMetrics().elidedText(board.at(i).name, Qt::ElideRight, 360));
-    grid->addWidget(name, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    auto* score = triviaLabel(QString::number(board.at(i).score), 13, QFont::Bold, card, "triviaScore");
+    name->setText(name->fontMetrics().elidedText(board.at(row).name, Qt::ElideRight, 360));
+    grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* score = triviaLabel(QString::number(board.at(row).score), 13, QFont::Bold, card, "triviaScore");
     score->setStyleSheet(QStringLiteral("color:#FEE75C;"));
-    grid->addWidget(score, row, 2, Qt::AlignRight);
+    grid->addWidget(score, row, 1, Qt::AlignRight);
   }
-  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(0, 1);
   return card;
 }
 
@@ -218,61 +209,25 @@ QWidget* TriviaPage::endBody(QWidget* parent) {
   const QStringList winners = s.winners();
   const bool won = s.won(me);
   const QString winnerLine = L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + winners.join(QStringLiteral(", "));
-  QString headline;
+  GameScoreEnd end;
   if (winners.isEmpty()) {
-    headline = L10n::t(s.scores.isEmpty() ? QStringLiteral("trivia_no_scores") : QStringLiteral("game_over"));
+    end.headline = L10n::t(s.scores.isEmpty() ? QStringLiteral("trivia_no_scores") : QStringLiteral("game_over"));
   } else if (s.seated(me)) {
-    headline = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+    end.headline = L10n::t(won ? QStringLiteral("game_you_win") : QStringLiteral("game_you_lose"));
+    if (!won) end.subline = winnerLine;
   } else {
-    headline = winnerLine;
+    end.headline = winnerLine;
   }
-  auto* body = new QWidget(parent);
-  body->setObjectName(QStringLiteral("triviaEnd"));
-  body->setMaximumWidth(520);
-  auto* column = new QVBoxLayout(body);
-  column->setSpacing(10);
-  column->addWidget(materialIconLabel(won ? QStringLiteral("emoji_events") : QStringLiteral("quiz"), 48,
-                                      won ? QColor(kTriviaYellow) : triviaAccent(), body),
-                    0, Qt::AlignHCenter);
-  auto* head = triviaLabel(headline, 22, QFont::ExtraBold, body, "triviaHeadline");
-  head->setAlignment(Qt::AlignCenter);
-  head->setWordWrap(true);
-  head->setStyleSheet(won ? QStringLiteral("color:#3BD17F;") : QStringLiteral("color:white;"));
-  column->addWidget(head);
-  if (!winners.isEmpty() && s.seated(me) && !won) {
-    auto* line = triviaLabel(winnerLine, 13, QFont::Normal, body, "triviaWinnerLine");
-    line->setAlignment(Qt::AlignCenter);
-    column->addWidget(line);
-  }
-  column->addWidget(scoresCard(true, body));
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
-  close->setObjectName(QStringLiteral("triviaClose"));
-  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
-                                      "border-radius:6px;padding:7px 18px;}"));
-  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
-  buttons->addWidget(close);
-  if (!isGlobalMatchRoom(channel())) {
-    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
-                                  L10n::t(QStringLiteral("game_play_again")), body);
-    again->setObjectName(QStringLiteral("triviaPlayAgain"));
-    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
-                                        "padding:7px 18px;font-weight:bold;}")
-                             .arg(triviaAccent().name()));
-    TriviaController* c = controller_;
-    connect(again, &QPushButton::clicked, c, [c] { c->restart(); });
-    buttons->addWidget(again);
-  }
-  buttons->addStretch(1);
-  column->addLayout(buttons);
-  column->addStretch(1);
-  auto* centred = new QWidget(parent);
-  auto* row = new QHBoxLayout(centred);
-  row->setContentsMargins(0, 8, 0, 0);
-  row->addWidget(body);
-  return centred;
+  end.icon = won ? QStringLiteral("emoji_events") : QStringLiteral("quiz");
+  end.iconColour = won ? QColor(kTriviaYellow) : triviaAccent();
+  end.headlineColour = won ? QColor(0xFF3BD17F) : QColor(Qt::white);
+  for (const TriviaScore& entry : s.leaderboard()) end.lines.append({entry.name, entry.score});
+  end.ranked = true;
+  end.accent = triviaAccent();
+  end.room = channel();
+  TriviaController* c = controller_;
+  end.playAgain = [c] { c->restart(); };
+  return gameScoreEndView(end, parent);
 }
 
 void registerTriviaGame() {

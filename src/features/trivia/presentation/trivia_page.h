@@ -23,7 +23,7 @@ class TriviaPage final : public GameRoomPage {
   QWidget* playBody(QWidget* parent);
   QWidget* endBody(QWidget* parent);
   QWidget* optionTile(int index, QWidget* parent);
-  QWidget* scoresCard(bool ranked, QWidget* parent);
+  QWidget* scoresCard(QWidget* parent);
 
   TriviaController* controller_ = nullptr;
 };

@@ -1,0 +1,122 @@
+#include "features/quiplash/domain/quiplash_net_state.h"
+
+#include "core/game_ui/game_room_people.h"
+#include "core/json/json_key_order.h"
+#include "core/json/json_read.h"
+#include "features/quiplash/domain/ql_prompts.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tavrune {
+
+namespace {
+
+QStringList quiplashNames(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
+  return out;
+}
+
+int quiplashInt(const QJsonValue& v, int fallback) { return json::clampedInt(v, INT_MIN, INT_MAX, fallback); }
+
+// The keys in the frame's order where the text gives it, else the object's.
+QStringList quiplashScoreKeys(const QJsonObject& scores, const QString& text) {
+  QStringList keys = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String("scores"));
+  if (keys.size() != scores.size()) keys = scores.keys();
+  return keys;
+}
+
+}  // namespace
+
+std::optional<QuiplashNetState> QuiplashNetState::fromJson(const QJsonObject& f, const QString& text) {
+  QuiplashNetState s;
+  const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
+  if (json::present(value("phase"))) s.phase = json::text(value("phase"));
+  s.joined = quiplashNames(value("joined"));
+  s.players = quiplashNames(value("players"));
+  s.duel = quiplashInt(value("duel"), 0);
+  s.duels = quiplashInt(value("duels"), 0);
+  s.prompt = quiplashInt(value("prompt"), -1);
+  s.duelists = quiplashNames(value("duelists"));
+  s.answered = quiplashNames(value("answered"));
+  s.voted = quiplashNames(value("voted"));
+  const QJsonObject scores = json::object(value("scores"));
+  for (const QString& key : quiplashScoreKeys(scores, text)) {
+    s.scores.append({key, quiplashInt(scores.value(key), 0)});
+  }
+  s.deadlineMs = json::numberInt(value("deadlineMs"));
+  s.startInMs = json::numberInt(value("startInMs"));
+  s.myVote = quiplashInt(value("myVote"), -1);
+  s.leftText = json::text(value("leftText"));
+  s.rightText = json::text(value("rightText"));
+  s.leftAuthor = json::text(value("leftAuthor"));
+  s.rightAuthor = json::text(value("rightAuthor"));
+  s.leftVotes = quiplashInt(value("leftVotes"), 0);
+  s.rightVotes = quiplashInt(value("rightVotes"), 0);
+  s.unanimous = json::isTrue(value("unanimous"));
+  return s;
+}
+
+bool QuiplashNetState::active() const {
+  return phase == QLatin1String("answer") || phase == QLatin1String("vote") || phase == QLatin1String("reveal");
+}
+
+bool QuiplashNetState::seated(const QString& me) const { return gameUsersHold(players, me); }
+bool QuiplashNetState::amDuelist(const QString& me) const { return active() && gameUsersHold(duelists, me); }
+bool QuiplashNetState::hasAnswered(const QString& me) const { return gameUsersHold(answered, me); }
+bool QuiplashNetState::hasVoted(const QString& me) const { return gameUsersHold(voted, me); }
+
+bool QuiplashNetState::canAnswer(const QString& me) const {
+  return phase == QLatin1String("answer") && amDuelist(me) && !hasAnswered(me);
+}
+
+bool QuiplashNetState::canVote(const QString& me) const {
+  return phase == QLatin1String("vote") && seated(me) && !amDuelist(me) && !hasVoted(me);
+}
+
+bool QuiplashNetState::canNext(const QString& me) const { return phase == QLatin1String("reveal") && seated(me); }
+
+int QuiplashNetState::eligibleVoterCount() const {
+  return static_cast<int>(std::count_if(players.begin(), players.end(),
+                                        [&](const QString& p) { return !gameUsersHold(duelists, p); }));
+}
+
+QString QuiplashNetState::duelWinner() const {
+  if (leftVotes == rightVotes) return QString();
+  return leftVotes > rightVotes ? leftAuthor : rightAuthor;
+}
+
+int QuiplashNetState::scoreOf(const QString& name) const {
+  for (const QuiplashScore& entry : scores) {
+    if (sameGameUser(entry.name, name)) return entry.score;
+  }
+  return 0;
+}
+
+QStringList QuiplashNetState::scoreboard() const {
+  QStringList board = players;
+  std::stable_sort(board.begin(), board.end(),
+                   [this](const QString& a, const QString& b) { return scoreOf(a) > scoreOf(b); });
+  return board;
+}
+
+QStringList QuiplashNetState::winners() const {
+  const QStringList board = scoreboard();
+  if (board.isEmpty()) return {};
+  const int top = scoreOf(board.first());
+  if (top <= 0) return {};
+  QStringList out;
+  for (const QString& name : board) {
+    if (scoreOf(name) == top) out.append(name);
+  }
+  return out;
+}
+
+QString QuiplashNetState::promptText() const {
+  const QStringList& prompts = qlPrompts();
+  if (prompt < 0 || prompt >= prompts.size()) return QString();
+  return prompts.at(prompt);
+}
+
+}  // namespace tavrune

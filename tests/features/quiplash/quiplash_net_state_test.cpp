@@ -1,0 +1,295 @@
+// The answer duel's snapshot, its rules, the prompt table and the page's own
+// marks (what shows before the service confirms it, and the automatic send).
+#include "core/app_kernel/l10n.h"
+#include "features/quiplash/domain/ql_duel_marks.h"
+#include "features/quiplash/domain/ql_prompts.h"
+#include "features/quiplash/domain/quiplash_net_state.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace tavrune {
+namespace {
+
+QuiplashNetState quiplashFrom(const QString& json) {
+  return *QuiplashNetState::fromJson(QJsonDocument::fromJson(json.toUtf8()).object(), json);
+}
+
+QString quiplashScoresText(const QuiplashNetState& s) {
+  QStringList out;
+  for (const QuiplashScore& e : s.scores) out.append(e.name + QLatin1Char('=') + QString::number(e.score));
+  return out.join(QLatin1Char(' '));
+}
+
+TEST(QuiplashNetStateTest, DecodingIsLenientAndKeepsTheScoresOrder) {
+  const QuiplashNetState empty = quiplashFrom(QStringLiteral("{}"));
+  EXPECT_EQ(empty.phase, QStringLiteral("lobby"));
+  EXPECT_EQ(empty.prompt, -1);
+  EXPECT_EQ(empty.myVote, -1);
+  EXPECT_FALSE(empty.active());
+  EXPECT_EQ(empty.promptText(), QString());
+
+  const QuiplashNetState odd = quiplashFrom(QStringLiteral(
+      R"({"phase":null,"duel":"2","duels":3.9,"prompt":-7.5,"duelists":"ann","answered":["ann",4,null],
+          "voted":{"a":1},"scores":{"zed":1.9,"ann":"7","Bo":-2.5,"cy":true},"myVote":"1","leftText":12,
+          "rightText":null,"leftAuthor":["x"],"leftVotes":"3","rightVotes":2.7,"unanimous":"true","you":"ann"})"));
+  EXPECT_EQ(odd.phase, QStringLiteral("lobby"));
+  EXPECT_EQ(odd.duel, 0);
+  EXPECT_EQ(odd.duels, 3);
+  EXPECT_EQ(odd.prompt, -7);
+  EXPECT_TRUE(odd.duelists.isEmpty());
+  EXPECT_EQ(odd.answered, (QStringList{"ann", "4", ""}));
+  EXPECT_TRUE(odd.voted.isEmpty());
+  // In the frame's order, not sorted; a value that is no number counts 0.
+  EXPECT_EQ(quiplashScoresText(odd), QStringLiteral("zed=1 ann=0 Bo=-2 cy=0"));
+  EXPECT_EQ(odd.myVote, -1);
+  EXPECT_EQ(odd.leftText, QStringLiteral("12"));
+  EXPECT_EQ(odd.rightText, QString());
+  EXPECT_EQ(odd.leftAuthor, QStringLiteral("[\"x\"]"));
+  EXPECT_EQ(odd.leftVotes, 0);
+  EXPECT_EQ(odd.rightVotes, 2);
+  EXPECT_FALSE(odd.unanimous);
+  EXPECT_TRUE(quiplashFrom(QStringLiteral(R"({"unanimous":true})")).unanimous);
+  // Not an object: no scores, and nothing thrown.
+  EXPECT_TRUE(quiplashFrom(QStringLiteral(R"({"scores":[1,2]})")).scores.isEmpty());
+}
+
+struct QuiplashRuleCase {
+  const char* name;
+  const char* frame;
+  const char* me;
+  bool canAnswer;
+  bool canVote;
+  bool canNext;
+  bool amDuelist;
+};
+
+TEST(QuiplashNetStateTest, WhoMayDoWhatFollowsThePhaseAndTheSeat) {
+  const QuiplashRuleCase cases[] = {
+      {"a duelist still to answer", R"({"phase":"answer","players":["Ann","bo","cy"],"duelists":["ann","bo"]})", "ANN",
+       true, false, false, true},
+      {"a duelist who answered", R"({"phase":"answer","players":["ann","bo","cy"],"duelists":["ann","bo"],
+        "answered":["Ann"]})", "ann", false, false, false, true},
+      {"a voter while answers are written", R"({"phase":"answer","players":["ann","bo","cy"],"duelists":["ann","bo"]})",
+       "cy", false, false, false, false},
+      {"a voter in the vote", R"({"phase":"vote","players":["ann","bo","cy"],"duelists":["ann","bo"]})", "Cy", false,
+       true, false, false},
+      {"a voter who voted", R"({"phase":"vote","players":["ann","bo","cy"],"duelists":["ann","bo"],"voted":["CY"]})",
+       "cy", false, false, false, false},
+      {"a duelist never votes", R"({"phase":"vote","players":["ann","bo","cy"],"duelists":["ann","bo"]})", "bo", false,
+       false, false, true},
+      {"a spectator neither answers nor votes", R"({"phase":"vote","joined":["dee"],"players":["ann","bo","cy"],
+        "duelists":["ann","bo"]})", "dee", false, false, false, false},
+      {"a seated player in the reveal", R"({"phase":"reveal","players":["ann","bo","cy"],"duelists":["ann","bo"]})",
+       "bo", false, false, true, true},
+      {"a spectator in the reveal", R"({"phase":"reveal","players":["ann","bo","cy"]})", "dee", false, false, false,
+       false},
+      {"no duelist in the lobby", R"({"phase":"lobby","players":["ann","bo","cy"],"duelists":["ann","bo"]})", "ann",
+       false, false, false, false},
+      {"no duelist at the end", R"({"phase":"end","players":["ann","bo","cy"],"duelists":["ann","bo"]})", "ann", false,
+       false, false, false},
+  };
+  for (const QuiplashRuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QuiplashNetState s = quiplashFrom(QString::fromUtf8(c.frame));
+    const QString me = QString::fromUtf8(c.me);
+    EXPECT_EQ(s.canAnswer(me), c.canAnswer);
+    EXPECT_EQ(s.canVote(me), c.canVote);
+    EXPECT_EQ(s.canNext(me), c.canNext);
+    EXPECT_EQ(s.amDuelist(me), c.amDuelist);
+  }
+  const QuiplashNetState vote = quiplashFrom(QStringLiteral(R"({"players":["ann","Bo","cy","dee"],"duelists":["bo","x"]})"));
+  EXPECT_EQ(vote.eligibleVoterCount(), 3);
+  EXPECT_FALSE(quiplashFrom(QStringLiteral(R"({"joined":["ann","bo"]})")).canStart(QStringLiteral("ann")));
+  EXPECT_TRUE(quiplashFrom(QStringLiteral(R"({"joined":["ann","bo","cy"]})")).canStart(QStringLiteral("Ann")));
+  EXPECT_FALSE(quiplashFrom(QStringLiteral(R"({"joined":["ann","bo","cy"]})")).canStart(QStringLiteral("dee")));
+}
+
+TEST(QuiplashNetStateTest, DuelWinnerScoreboardAndWinners) {
+  struct Case {
+    const char* frame;
+    const char* duelWinner;
+    QStringList scoreboard;
+    QStringList winners;
+  };
+  const Case cases[] = {
+      {R"({"leftAuthor":"ann","rightAuthor":"bo"})", "", {}, {}},
+      {R"({"leftAuthor":"ann","rightAuthor":"bo","leftVotes":3,"rightVotes":3})", "", {}, {}},
+      {R"({"leftAuthor":"ann","rightAuthor":"bo","leftVotes":1,"rightVotes":2})", "bo", {}, {}},
+      {R"({"players":["ana","Bo"],"scores":{"Ana":5}})", "", {"ana", "Bo"}, {"ana"}},
+      {R"({"players":["ann","bo","cy"],"scores":{"ann":0,"bo":0}})", "", {"ann", "bo", "cy"}, {}},
+      {R"({"players":["ann","bo","cy"]})", "", {"ann", "bo", "cy"}, {}},
+      {R"({"players":["ann","bo","cy"],"scores":{"cy":300,"ann":100,"bo":300}})", "", {"bo", "cy", "ann"}, {"bo", "cy"}},
+      {R"({"players":["ann","bo"],"scores":{"ANN":2,"ann":9}})", "", {"ann", "bo"}, {"ann"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    const QuiplashNetState s = quiplashFrom(QString::fromUtf8(c.frame));
+    EXPECT_EQ(s.duelWinner(), QString::fromUtf8(c.duelWinner));
+    EXPECT_EQ(s.scoreboard(), c.scoreboard);
+    EXPECT_EQ(s.winners(), c.winners);
+  }
+  // The first entry of the frame that names the player counts.
+  EXPECT_EQ(quiplashFrom(QStringLiteral(R"({"scores":{"ANN":2,"ann":9}})")).scoreOf(QStringLiteral("Ann")), 2);
+}
+
+class QuiplashPromptsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { L10n::setLang(QStringLiteral("en")); }
+};
+
+TEST_F(QuiplashPromptsTest, EveryLanguageHoldsFortyParallelPromptsWithOneBlank) {
+  const QList<QPair<QString, QStringList>>& table = qlPromptTable();
+  QStringList langs;
+  for (const auto& [lang, prompts] : table) langs.append(lang);
+  EXPECT_EQ(langs, (QStringList{"tr", "en", "de", "ru", "ar"}));
+  for (const auto& [lang, prompts] : table) {
+    ASSERT_EQ(prompts.size(), 40) << lang.toStdString();
+    for (int i = 0; i < prompts.size(); ++i) {
+      SCOPED_TRACE(lang.toStdString() + " " + std::to_string(i));
+      const QString& p = prompts.at(i);
+      EXPECT_EQ(p.count(QStringLiteral("___")), 1);
+      EXPECT_EQ(p.count(QLatin1Char('_')), 3);
+      const bool midPhrase = i == 3 && (lang == QLatin1String("tr") || lang == QLatin1String("en"));
+      EXPECT_EQ(p.endsWith(QStringLiteral("___")), !midPhrase);
+    }
+  }
+  const QStringList& en = qlPromptsFor(QStringLiteral("en"));
+  const QStringList& tr = qlPromptsFor(QStringLiteral("tr"));
+  EXPECT_EQ(en.at(0), QStringLiteral("The worst superpower for a superhero: ___"));
+  EXPECT_EQ(en.at(3), QStringLiteral("A new national holiday: ___ Day"));
+  EXPECT_EQ(en.at(39), QStringLiteral("A line the delivery driver should never say at the door: ___"));
+  EXPECT_EQ(tr.at(0), QStringLiteral("Bir süper kahraman için en kötü süper güç: ___"));
+  EXPECT_EQ(tr.at(1), QStringLiteral("Asla bir hediye paketinden çıkmaması gereken şey: ___"));
+  EXPECT_EQ(tr.at(3), QStringLiteral("Yeni bir ulusal bayram: ___ Günü"));
+  EXPECT_EQ(tr.at(39), QStringLiteral("Kargocunun kapıda söylememesi gereken cümle: ___"));
+  EXPECT_EQ(qlPromptsFor(QStringLiteral("de")).at(3), QStringLiteral("Ein neuer Feiertag: Tag des ___"));
+  EXPECT_EQ(qlPromptsFor(QStringLiteral("ru")).at(3), QStringLiteral("Новый национальный праздник: День ___"));
+  EXPECT_EQ(qlPromptsFor(QStringLiteral("ar")).at(3), QStringLiteral("عطلة وطنية جديدة: يوم ___"));
+  // No two prompts of a language alike: an index names one prompt.
+  for (const auto& [lang, prompts] : table) EXPECT_EQ(QSet<QString>(prompts.begin(), prompts.end()).size(), 40);
+}
+
+TEST_F(QuiplashPromptsTest, ThePromptFollowsTheUiLanguageAndStaysInTheTable) {
+  L10n::setLang(QStringLiteral("tr"));
+  EXPECT_EQ(quiplashFrom(QStringLiteral(R"({"prompt":39})")).promptText(),
+            QStringLiteral("Kargocunun kapıda söylememesi gereken cümle: ___"));
+  EXPECT_EQ(qlPromptsFor(QStringLiteral("fr")), qlPromptsFor(QStringLiteral("en")));
+  EXPECT_EQ(quiplashFrom(QStringLiteral(R"({"prompt":40})")).promptText(), QString());
+  EXPECT_EQ(quiplashFrom(QStringLiteral(R"({"prompt":-1})")).promptText(), QString());
+}
+
+QuiplashNetState quiplashAnswering(int duel, const char* extra = "") {
+  return quiplashFrom(QStringLiteral(R"({"phase":"answer","duel":%1,"players":["ann","bo","cy"],
+      "duelists":["ann","bo"]%2})")
+                          .arg(duel)
+                          .arg(QString::fromUtf8(extra)));
+}
+
+TEST(QuiplashDuelMarksTest, TheAnswerIsTrimmedAndCutWholeCharacters) {
+  EXPECT_EQ(QuiplashDuelMarks::answerToSend(QStringLiteral("   ")), QString());
+  EXPECT_EQ(QuiplashDuelMarks::answerToSend(QStringLiteral("  llama \n")), QStringLiteral("llama"));
+  const QString hundred(100, QLatin1Char('a'));
+  EXPECT_EQ(QuiplashDuelMarks::answerToSend(hundred + QStringLiteral("b")), hundred);
+  // 99 units, then a pair across the hundredth: the pair goes whole.
+  const QString smile = QString::fromUcs4(U"\U0001F600");
+  const QString cut = QuiplashDuelMarks::answerToSend(QString(99, QLatin1Char('a')) + smile + smile);
+  EXPECT_EQ(cut, QString(99, QLatin1Char('a')));
+  // Fifty pairs fit exactly.
+  QString pairs;
+  for (int i = 0; i < 60; ++i) pairs += smile;
+  EXPECT_EQ(QuiplashDuelMarks::answerToSend(pairs).size(), 100);
+  EXPECT_TRUE(QuiplashDuelMarks::answerToSend(pairs).isValidUtf16());
+  // The field counts characters: 100 of them, up to 200 units.
+  EXPECT_EQ(QuiplashDuelMarks::typedWithinLimit(pairs).size(), 120);
+  QString long200;
+  for (int i = 0; i < 120; ++i) long200 += smile;
+  EXPECT_EQ(QuiplashDuelMarks::typedWithinLimit(long200).size(), 200);
+  EXPECT_EQ(QuiplashDuelMarks::typedWithinLimit(hundred + QStringLiteral("xyz")), hundred);
+}
+
+TEST(QuiplashDuelMarksTest, OneAutomaticSendInTheLastTwoSeconds) {
+  const QuiplashNetState s = quiplashAnswering(1);
+  const QString ann = QStringLiteral("ann");
+  QuiplashDuelMarks marks;
+  marks.follow(s, ann, true);
+  const struct {
+    qint64 secondsLeft;
+    const char* typed;
+    bool due;
+  } cases[] = {{5, "llama", false}, {3, "llama", false}, {2, "llama", true}, {1, "llama", true},
+               {0, "llama", false}, {2, "   ", false},   {1, "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.secondsLeft) + " '" + c.typed + "'");
+    EXPECT_EQ(marks.dueForAutoSubmit(s, ann, c.secondsLeft, QString::fromUtf8(c.typed)), c.due);
+  }
+  QuiplashDuelMarks once = marks;
+  once.autoSubmittedDuel = 1;
+  EXPECT_FALSE(once.dueForAutoSubmit(s, ann, 2, QStringLiteral("llama")));
+  QuiplashDuelMarks sent = marks;
+  sent.answeredDuel = 1;
+  EXPECT_FALSE(sent.canType(s, ann));
+  EXPECT_FALSE(sent.dueForAutoSubmit(s, ann, 2, QStringLiteral("llama")));
+  EXPECT_FALSE(marks.dueForAutoSubmit(s, QStringLiteral("cy"), 2, QStringLiteral("llama")));
+}
+
+TEST(QuiplashDuelMarksTest, MarksLiveForOneDuel) {
+  const QString cy = QStringLiteral("cy");
+  QuiplashDuelMarks marks;
+  EXPECT_TRUE(marks.follow(quiplashAnswering(0), cy, true));
+  const QuiplashNetState vote = quiplashFrom(QStringLiteral(R"({"phase":"vote","duel":0,"players":["ann","bo","cy"],
+      "duelists":["ann","bo"]})"));
+  EXPECT_FALSE(marks.follow(vote, cy, false));
+  EXPECT_TRUE(marks.mayVote(vote, cy));
+  marks.votedDuel = 0;
+  marks.votedSide = 1;
+  EXPECT_FALSE(marks.mayVote(vote, cy));
+  EXPECT_EQ(marks.myPick(vote), 1);
+  // The service's word wins once it comes.
+  EXPECT_EQ(marks.myPick(quiplashFrom(QStringLiteral(R"({"phase":"vote","myVote":0})"))), 0);
+  EXPECT_FALSE(marks.follow(vote, cy, false));
+  EXPECT_EQ(marks.votedDuel, 0);
+  EXPECT_TRUE(marks.follow(quiplashAnswering(1), cy, false));
+  EXPECT_EQ(marks.votedDuel, -1);
+  EXPECT_EQ(marks.seenDuel, 1);
+  EXPECT_TRUE(marks.follow(quiplashFrom(QStringLiteral(R"({"phase":"end","duel":1})")), cy, false));
+  EXPECT_EQ(marks.seenDuel, -1);
+}
+
+// A send made as the link went down is lost; the first snapshot over the new
+// connection keeps only the marks it confirms (the page used to hold them for
+// the rest of the duel, so the duelist could not answer again).
+TEST(QuiplashDuelMarksTest, ANewConnectionKeepsOnlyWhatItsSnapshotConfirms) {
+  const QString ann = QStringLiteral("ann");
+  QuiplashDuelMarks marks;
+  marks.follow(quiplashAnswering(2), ann, true);
+  marks.answeredDuel = marks.autoSubmittedDuel = 2;
+  EXPECT_FALSE(marks.follow(quiplashAnswering(2), ann, false));
+  EXPECT_FALSE(marks.canType(quiplashAnswering(2), ann));
+  EXPECT_FALSE(marks.follow(quiplashAnswering(2, R"(,"answered":["bo"])"), ann, true));
+  EXPECT_TRUE(marks.canType(quiplashAnswering(2), ann));
+  EXPECT_EQ(marks.autoSubmittedDuel, -1);
+
+  marks.answeredDuel = 2;
+  marks.follow(quiplashAnswering(2, R"(,"answered":["Ann"])"), ann, true);
+  EXPECT_EQ(marks.answeredDuel, 2);
+
+  const QString cy = QStringLiteral("cy");
+  const QString voteFrame = QStringLiteral(R"({"phase":"vote","duel":2,"players":["ann","bo","cy"],
+      "duelists":["ann","bo"]%1})");
+  QuiplashDuelMarks voter;
+  voter.follow(quiplashFrom(voteFrame.arg(QString())), cy, true);
+  voter.votedDuel = 2;
+  voter.votedSide = 0;
+  voter.follow(quiplashFrom(voteFrame.arg(QString())), cy, true);
+  EXPECT_EQ(voter.myPick(quiplashFrom(voteFrame.arg(QString()))), -1);
+  EXPECT_TRUE(voter.mayVote(quiplashFrom(voteFrame.arg(QString())), cy));
+  voter.votedDuel = 2;
+  voter.votedSide = 0;
+  voter.follow(quiplashFrom(voteFrame.arg(QStringLiteral(R"(,"voted":["cy"],"myVote":0)"))), cy, true);
+  EXPECT_EQ(voter.votedDuel, 2);
+}
+
+}  // namespace
+}  // namespace tavrune
