@@ -147,7 +147,7 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   for (auto* b : picker->findChildren<QPushButton*>()) {
     if (b->objectName().startsWith("gamePick_")) offered << b->objectName().mid(9);
   }
-  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "bozuktelefon", "drawguess",
+  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "bozuktelefon", "drawguess",
                                   "kamuflaj", "soncard", "tictactoe", "connect4", "checkers", "chess", "backgammon"}));
   picker->findChild<QPushButton*>("gamePick_tictactoe")->click();
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
