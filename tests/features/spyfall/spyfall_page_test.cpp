@@ -141,9 +141,15 @@ class SpyfallPageTest : public testing::UiTest {
     }
     ASSERT_NE(chip, nullptr);
     chip->click();
-    for (int i = 0; i < 10 && page->guessSheet(); ++i) advance(100);
+    closeSheet();
     ASSERT_EQ(page->guessSheet(), nullptr);
-    settle();
+  }
+  // Lets a closing sheet slide away and go.
+  void closeSheet() {
+    for (int i = 0; i < 10 && page->guessSheet(); ++i) {
+      advance(100);
+      settle();
+    }
   }
   void openSheet() {
     in<QPushButton>("spyfallGuess")->click();
@@ -298,7 +304,7 @@ TEST_F(SpyfallPageTest, ADismissedPickerSendsNothingAndASilentSpyLoses) {
   ASSERT_TRUE(waitPhase("spyGuess"));
   openSheet();
   page->guessSheet()->dismiss();
-  for (int i = 0; i < 10 && page->guessSheet(); ++i) advance(100);
+  closeSheet();
   EXPECT_EQ(page->guessSheet(), nullptr);
   EXPECT_EQ(server.count("spyGuess"), 0);
   advance(SpyfallRoomRules::kSpyGuessMs);

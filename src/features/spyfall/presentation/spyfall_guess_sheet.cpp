@@ -17,8 +17,9 @@ namespace tavrune {
 
 namespace {
 
-// The sheet is at most 640 wide; its margins take 32 of that.
-constexpr int kSpyfallSheetInnerWidth = 608;
+// The sheet is at most 640 wide, less its frame and margins: rows are
+// counted a little narrower, so the last one never hides under the edge.
+constexpr int kSpyfallSheetInnerWidth = 540;
 
 }  // namespace
 
@@ -54,9 +55,12 @@ QWidget* buildSpyfallGuessSheet(const QStringList& names, std::function<void(int
     flow->addWidget(chip);
   }
   scroll->setWidget(chips);
-  // As tall as the chips need; the sheet caps it at nine tenths of the window.
-  scroll->setMinimumHeight(std::min(flow->heightForWidth(kSpyfallSheetInnerWidth), 120));
-  scroll->setMaximumHeight(flow->heightForWidth(kSpyfallSheetInnerWidth));
+  // As tall as the chips need; the sheet caps itself at nine tenths of the
+  // window.
+  const int wanted = flow->heightForWidth(kSpyfallSheetInnerWidth);
+  // The flow's own size hint is one long row: the sheet sizes by this.
+  scroll->setMinimumHeight(wanted);
+  scroll->setMaximumHeight(wanted);
   column->addWidget(scroll, 1);
   return sheet;
 }

@@ -201,7 +201,7 @@ void SpyfallPage::addSpyGuessView(QWidget* body) {
 }
 
 QCoro::Task<> SpyfallPage::openGuessSheet() {
-  if (guessSheet_) co_return;
+  if (guessSheet_ && !guessSheet_->isClosing()) co_return;
   QPointer<SpyfallPage> self(this);
   QCoro::Task<std::optional<int>> sheet = showSpyfallGuessSheet(this, &guessSheet_);
   const std::optional<int> picked = co_await std::move(sheet);

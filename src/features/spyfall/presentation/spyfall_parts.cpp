@@ -27,7 +27,6 @@ QLabel* spyfallLabel(const QString& text, int px, int weight, QWidget* parent, c
 QLabel* spyfallPill(const QString& text, QColor colour, QWidget* parent, const char* name) {
   QLabel* pill = spyfallLabel(text, 13, QFont::Bold, parent, name ? name : "spyfallPill");
   pill->setAlignment(Qt::AlignCenter);
-  pill->setWordWrap(true);
   pill->setProperty("colour", colour.name());
   QColor fill = colour;
   fill.setAlphaF(0.18F);
