@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
 #include <map>
 
 namespace tavrune {
@@ -86,7 +87,10 @@ class SpyfallPageTest : public testing::UiTest {
     page = new SpyfallPage(*voices.at(name), kSpyfallRoom, host ? host : window());
     page->resize((host ? host : window())->size());
     page->show();
-    ASSERT_TRUE(spinUntil([&] { return page->spyfall().state().phase == rules().phase(); }));
+    ASSERT_TRUE(spinUntil([&] {
+      return server.rules(kSpyfallRoom) && page->spyfall().stateRevision() > 0 &&
+             page->spyfall().state().phase == rules().phase();
+    }));
     settle();
   }
   void settle() {
@@ -328,6 +332,64 @@ TEST_F(SpyfallPageTest, AWatcherSeesNoCard) {
   ASSERT_TRUE(waitPhase("vote"));
   EXPECT_TRUE(voteChips().isEmpty());
   EXPECT_NE(in("spyfallSpectating"), nullptr);
+}
+
+// Snapshots the stand-in never sends, pushed to the page as they are.
+TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
+  openPageAs("alice");
+  const QString five = QStringLiteral(R"("players":["alice","Bob","cid","dan","eve"])");
+  struct Case {
+    const char* name;
+    QString frame;
+    std::function<void()> check;
+  };
+  const QList<Case> cases{
+      {"no card dealt", QStringLiteral(R"({"t":"state","phase":"reveal",%1,"loc":-1})").arg(five),
+       [&] {
+         EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
+         EXPECT_EQ(in("spyfallLocationPill"), nullptr);
+       }},
+      {"a place outside the table", QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":25,"role":1})").arg(five),
+       [&] {
+         EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
+         for (QLabel* tag : page->findChildren<QLabel*>("spyfallBoardTag")) EXPECT_FALSE(tag->property("own").toBool());
+         EXPECT_EQ(in("spyfallGuess"), nullptr);
+       }},
+      {"a role outside the place", QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":2,"role":6})").arg(five),
+       [&] {
+         EXPECT_EQ(text("spyfallLocationPill"), QStringLiteral("📍  School"));
+         EXPECT_EQ(text("spyfallRole"), L10n::t("sp_your_role") + QStringLiteral(": "));
+       }},
+      {"five at the vote",
+       QStringLiteral(R"({"t":"state","phase":"vote",%1,"loc":1,"role":0,"votes":{"Bob":"cid","dan":"cid","eve":""}})")
+           .arg(five),
+       [&] {
+         EXPECT_EQ(voteChips().size(), 4);
+         EXPECT_NE(in("spyfallAbstain"), nullptr);
+         EXPECT_EQ(chipOf("cid")->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("2"));
+         EXPECT_EQ(chipOf("Bob")->findChild<QLabel*>("spyfallVoteCount"), nullptr);
+         EXPECT_FALSE(in<QPushButton>("spyfallAbstain")->property("marked").toBool());
+         EXPECT_EQ(text("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/5"));
+       }},
+      {"an unknown winner and an unknown place",
+       QStringLiteral(R"({"t":"state","phase":"end",%1,"winner":"?","endSpy":"Bob","endLoc":40})").arg(five),
+       [&] {
+         EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
+         EXPECT_EQ(text("spyfallLocationWas"), QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": "));
+         EXPECT_EQ(in("spyfallGuessLine"), nullptr);
+       }},
+      {"a caught spy who kept silent",
+       QStringLiteral(R"({"t":"state","phase":"end",%1,"winner":"agents","accusedWasSpy":true,"endLoc":0})").arg(five),
+       [&] { EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_silent")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = page->spyfall().stateRevision();
+    ASSERT_TRUE(server.sendText(c.frame));
+    ASSERT_TRUE(spinUntil([&] { return page->spyfall().stateRevision() != before; }));
+    settle();
+    c.check();
+  }
 }
 
 TEST_F(SpyfallPageTest, ThePanelAndTheCatalogueOpenThePage) {

@@ -41,10 +41,17 @@ QLabel* spyfallPill(const QString& text, QColor colour, QWidget* parent, const c
 }
 
 QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* parent) {
-  auto* panel = new QWidget(parent);
+  // The full card stands on its own while the cards are shown; the compact
+  // one heads the questioning and the vote.
+  auto* panel = new QFrame(parent);
   panel->setObjectName(QStringLiteral("spyfallCard"));
+  if (full) {
+    panel->setStyleSheet(QStringLiteral("#spyfallCard{background:#26282C;border:1px solid rgba(255,255,255,22);"
+                                        "border-radius:12px;}"));
+  }
   auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(0, 0, 0, 0);
+  const int margin = full ? 24 : 0;
+  column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(8);
   const auto hint = [&](const char* key) {
     QLabel* line = spyfallLabel(L10n::t(QString::fromLatin1(key)), 13, QFont::Normal, panel, "spyfallCardHint");
