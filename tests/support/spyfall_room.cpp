@@ -80,6 +80,7 @@ GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObjec
 GameRules::Verdict SpyfallRoomRules::act(const QString& player, const QString& op, const QJsonObject& frame) {
   if (op == QLatin1String("toVote")) {
     if (phase_ != QLatin1String("question")) return Verdict::refuse(QStringLiteral("no questioning"));
+    questionLeftMs_ = std::max<qint64>(0, deadlineMs_ - Clock::instance().nowMs());
     openVote();
     return Verdict::ok();
   }
@@ -172,7 +173,7 @@ void SpyfallRoomRules::countVotes() {
     if (lastVote_) {
       end(QStringLiteral("spy"));
     } else {
-      enter("question", kQuestionMs);
+      enter("question", std::max<qint64>(questionLeftMs_, 1));
     }
     return;
   }
@@ -191,6 +192,7 @@ void SpyfallRoomRules::end(const QString& winner) {
 
 void SpyfallRoomRules::deadlinePassed() {
   if (phase_ == QLatin1String("reveal")) {
+    questionLeftMs_ = kQuestionMs;
     enter("question", kQuestionMs);
   } else if (phase_ == QLatin1String("question")) {
     lastVote_ = true;

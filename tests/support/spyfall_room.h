@@ -20,8 +20,8 @@ inline constexpr char kSpyfallGameKey[] = "spyfall";
 // agent loses the game for the agents; the accused spy gets 30 s to name the
 // location ("spyGuess"), which the spy may also do at any time of the
 // questioning: right, the spy wins; wrong or silent, the agents win. A vote
-// that accuses nobody returns to the questioning, unless the questioning
-// had run out, when the spy wins. Each viewer sees only its own card: "loc"
+// that accuses nobody returns to the questioning for the time it had left,
+// unless the questioning had run out, when the spy wins. Each viewer sees only its own card: "loc"
 // and "role" go to agents, "isSpy" true to the spy alone, and the spy and
 // the location ("endSpy", "endLoc") only at "end".
 class SpyfallRoomRules final : public GameRules {
@@ -72,6 +72,7 @@ class SpyfallRoomRules final : public GameRules {
   QString accused_;
   bool accusedWasSpy_ = false;
   bool lastVote_ = false;  // the questioning ran out
+  qint64 questionLeftMs_ = 0;  // of the questioning, while a vote runs
   QString winner_;
   bool spyGuessed_ = false;
   bool spyGuessRight_ = false;

@@ -317,6 +317,26 @@ TEST_F(SpyfallPageTest, ADismissedPickerSendsNothingAndASilentSpyLoses) {
   EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_silent"));
 }
 
+// A vote that accuses nobody gives back the questioning's time; once that
+// has run out, the last vote without an accusation lets the spy win.
+TEST_F(SpyfallPageTest, AVoteWithoutAnAccusationGoesBackToTheQuestions) {
+  deal();
+  openPageAs(agent());
+  ASSERT_TRUE(toQuestions());
+  advance(100'000);
+  in<QPushButton>("spyfallCallVote")->click();
+  ASSERT_TRUE(waitPhase("vote"));
+  for (const auto& [name, c] : clients) c->vote(QString());
+  ASSERT_TRUE(waitPhase("question"));
+  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 6:20"));
+  advance(380'000);
+  ASSERT_TRUE(waitPhase("vote"));
+  advance(SpyfallRoomRules::kVoteMs);
+  ASSERT_TRUE(waitPhase("end"));
+  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
+  EXPECT_EQ(in("spyfallGuessLine"), nullptr);
+}
+
 // A watcher sees that the game runs, never a card, the board or the vote.
 TEST_F(SpyfallPageTest, AWatcherSeesNoCard) {
   deal();
