@@ -173,6 +173,32 @@ class SpyfallPageTest : public testing::UiTest {
   QPointer<SpyfallPage> page;
 };
 
+// The lobby of the spy game: its prompt and range, and a start that waits
+// for three.
+TEST_F(SpyfallPageTest, TheLobbyStartsWithThree) {
+  openPageAs("alice");
+  ASSERT_TRUE(spinUntil([&] { return page->spyfall().amJoined(); }));
+  settle();
+  EXPECT_EQ(text("gameRoomLobbyPrompt"), L10n::t("sp_lobby_prompt"));
+  EXPECT_TRUE(text("gameRoomPlayersHeader").contains(QStringLiteral("(3-8)")));
+  EXPECT_FALSE(in<QPushButton>("gameRoomStart")->isEnabled());
+  EXPECT_EQ(text("gameRoomNeed"), L10n::t("sp_need_players"));
+  for (const char* name : {"Bob", "cid"}) {
+    const QString token = kUsers.at(QString::fromLatin1(name));
+    auto c = std::make_unique<SpyfallController>(*voices.at(QString::fromLatin1(name)), kSpyfallRoom,
+                                                 [token]() -> std::optional<QString> { return token; });
+    c->start();
+    clients[QString::fromLatin1(name)] = std::move(c);
+  }
+  ASSERT_TRUE(spinUntil([&] { return page->spyfall().state().joined.size() == 3; }));
+  settle();
+  ASSERT_TRUE(in<QPushButton>("gameRoomStart")->isEnabled());
+  EXPECT_EQ(in("gameRoomNeed"), nullptr);
+  in<QPushButton>("gameRoomStart")->click();
+  ASSERT_TRUE(waitPhase("reveal"));
+  EXPECT_EQ(page->spyfall().state().players.size(), 3);
+}
+
 // An agent's game to its end: the card, the board, the clock, a vote that is
 // changed on the way, the caught spy's wrong guess, and each viewer's share.
 TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
@@ -429,9 +455,17 @@ TEST_F(SpyfallPageTest, ThePanelAndTheCatalogueOpenThePage) {
 
 TEST_F(SpyfallPageTest, Shots) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  QStringList paths = testing::saveShots({QStringLiteral("spyfall_lobby"),
+                                          [&](QWidget* host) {
+                                            openPageAs("alice", host);
+                                            return page.data();
+                                          },
+                                          {QSize(820, 560), QSize(1400, 900)}, [this] {
+                                            spinUntil([&] { return page->spyfall().amJoined(); });
+                                            settle();
+                                          }});
+  int sets = 2;
   deal();
-  QStringList paths;
-  int sets = 0;
   const auto shoot = [&](const QString& phase, QList<std::pair<const char*, QString>> viewers) {
     for (const auto& [who, name] : viewers) {
       paths += testing::saveShots({QStringLiteral("spyfall_%1_%2").arg(phase, QLatin1String(who)),
