@@ -51,7 +51,8 @@ GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObjec
     return Verdict::ok();
   }
   if (op == QLatin1String("reset")) {
-    if (spyfallRoomIndexOf(joined_, user) < 0 && seatOf(user) < 0) return Verdict::refuse(QStringLiteral("not in the room"));
+    if (spyfallRoomIndexOf(joined_, user) < 0 && seatOf(user) < 0)
+      return Verdict::refuse(QStringLiteral("not in the room"));
     phase_ = QStringLiteral("lobby");
     players_.clear();
     spy_.clear();
@@ -62,14 +63,17 @@ GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObjec
     return Verdict::ok();
   }
   if (op == QLatin1String("start")) {
-    if (phase_ != QLatin1String("lobby") && phase_ != QLatin1String("end")) return Verdict::refuse(QStringLiteral("a game runs"));
-    if (spyfallRoomIndexOf(joined_, user) < 0 || joined_.size() < 3) return Verdict::refuse(QStringLiteral("three must join"));
+    if (phase_ != QLatin1String("lobby") && phase_ != QLatin1String("end"))
+      return Verdict::refuse(QStringLiteral("a game runs"));
+    if (spyfallRoomIndexOf(joined_, user) < 0 || joined_.size() < 3)
+      return Verdict::refuse(QStringLiteral("three must join"));
     players_ = joined_.mid(0, kSpyfallMaxSeats);
     deal();
     letStandInsAct();
     return Verdict::ok();
   }
-  if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) return Verdict::refuse(QStringLiteral("no game runs"));
+  if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end"))
+    return Verdict::refuse(QStringLiteral("no game runs"));
   const int seat = seatOf(user);
   if (seat < 0) return Verdict::refuse(QStringLiteral("not seated"));
   const Verdict verdict = act(players_.at(seat), op, frame);
@@ -116,7 +120,8 @@ GameRules::Verdict SpyfallRoomRules::spyGuess(const QString& player, const QJson
   }
   if (!isSpy(player)) return Verdict::refuse(QStringLiteral("only the spy guesses"));
   const std::optional<qint64> loc = json::strictInt(frame.value(QLatin1String("loc")));
-  if (!loc || *loc < 0 || *loc >= spyfallRoomLocationCount()) return Verdict::refuse(QStringLiteral("no such location"));
+  if (!loc || *loc < 0 || *loc >= spyfallRoomLocationCount())
+    return Verdict::refuse(QStringLiteral("no such location"));
   spyGuessed_ = true;
   spyGuessRight_ = *loc == location_;
   end(spyGuessRight_ ? QStringLiteral("spy") : QStringLiteral("agents"));
@@ -219,8 +224,9 @@ std::optional<QJsonObject> SpyfallRoomRules::standInMove(const QString& standIn)
     return QJsonObject{{"op", "vote"}, {"t", suspect}};
   }
   if (phase_ == QLatin1String("spyGuess") && isSpy(standIn)) {
-    return QJsonObject{{"op", "spyGuess"},
-                       {"loc", static_cast<int>(env_.random->bounded(static_cast<quint32>(spyfallRoomLocationCount())))}};
+    return QJsonObject{
+        {"op", "spyGuess"},
+        {"loc", static_cast<int>(env_.random->bounded(static_cast<quint32>(spyfallRoomLocationCount())))}};
   }
   return std::nullopt;
 }

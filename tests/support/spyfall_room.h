@@ -67,11 +67,11 @@ class SpyfallRoomRules final : public GameRules {
   QStringList players_;
   QString spy_;
   int location_ = -1;
-  QList<int> roles_;  // by seat; -1 for the spy
+  QList<int> roles_;                          // by seat; -1 for the spy
   QList<std::pair<QString, QString>> votes_;  // voter to suspect, "" abstains
   QString accused_;
   bool accusedWasSpy_ = false;
-  bool lastVote_ = false;  // the questioning ran out
+  bool lastVote_ = false;      // the questioning ran out
   qint64 questionLeftMs_ = 0;  // of the questioning, while a vote runs
   QString winner_;
   bool spyGuessed_ = false;

@@ -24,8 +24,8 @@ int demoSpyfallStandIns() {
 
 void installSpyfallDemo(testing::FakeService& service, const DemoAccount&) {
   const int standIns = demoSpyfallStandIns();
-  testing::GameServer& spyfall =
-      DemoGameRooms::of(service).host(QString::fromLatin1(testing::kSpyfallGameKey), [standIns](const testing::GameRoomEnv& env) {
+  testing::GameServer& spyfall = DemoGameRooms::of(service).host(
+      QString::fromLatin1(testing::kSpyfallGameKey), [standIns](const testing::GameRoomEnv& env) {
         return std::make_unique<testing::SpyfallRoomRules>(env, standIns);
       });
   // Another spy and place each run of the service.

@@ -73,10 +73,10 @@ TEST_F(SpyfallStateTest, TheRulesFollowThePhaseAndTheSeat) {
     bool active, callVote, vote, spyGuess;
   };
   const Case cases[] = {
-      {"lobby", true, "ann", false, false, false, false},   {"reveal", true, "ANN", true, false, false, false},
-      {"question", true, "Ann", true, true, false, true},   {"question", false, "ann", true, true, false, false},
-      {"question", true, "zed", true, false, false, false}, {"vote", true, "ann", true, false, true, false},
-      {"vote", false, "zed", true, false, false, false},    {"spyGuess", true, "ann", true, false, false, true},
+      {"lobby", true, "ann", false, false, false, false},    {"reveal", true, "ANN", true, false, false, false},
+      {"question", true, "Ann", true, true, false, true},    {"question", false, "ann", true, true, false, false},
+      {"question", true, "zed", true, false, false, false},  {"vote", true, "ann", true, false, true, false},
+      {"vote", false, "zed", true, false, false, false},     {"spyGuess", true, "ann", true, false, false, true},
       {"spyGuess", false, "ann", true, false, false, false}, {"end", true, "ann", false, false, false, false},
       {"night", true, "ann", false, false, false, false},
   };
@@ -104,8 +104,8 @@ TEST_F(SpyfallStateTest, StartNeedsThreeJoinedWithTheUserAmongThem) {
 }
 
 TEST_F(SpyfallStateTest, VotesTellAnAbstentionFromNoVoteAndCountNamedSuspects) {
-  const SpyfallNetState s = spyfallStateOf(
-      QStringLiteral(R"({"phase":"vote","players":["Ann","Bob","cem","dan"],"votes":{"Ann":"Bob","cem":"Bob","dan":""}})"));
+  const SpyfallNetState s = spyfallStateOf(QStringLiteral(
+      R"({"phase":"vote","players":["Ann","Bob","cem","dan"],"votes":{"Ann":"Bob","cem":"Bob","dan":""}})"));
   EXPECT_EQ(s.myVote("ann"), std::optional<QString>(QStringLiteral("Bob")));
   EXPECT_EQ(s.myVote("DAN"), std::optional<QString>(QString()));
   EXPECT_EQ(s.myVote("bob"), std::nullopt);
@@ -176,13 +176,14 @@ TEST_F(SpyfallStateTest, AnIndexOutsideTheTableGivesTheFirstLocation) {
 // sends only indices, so a list out of step shows another place.
 TEST_F(SpyfallStateTest, TheLocationTableIsParallelInEveryLanguage) {
   EXPECT_EQ(spLocationLanguages(), (QStringList{"tr", "en", "de", "ru", "ar"}));
-  const QStringList trNames{"Havaalanı", "Hastane",   "Okul",   "Plaj",          "Restoran",      "Banka",  "Sinema",
-                            "Uzay istasyonu", "Korsan gemisi", "Askeri üs", "Otel", "Tren", "Denizaltı", "Tiyatro",
-                            "Kumarhane", "Müze",      "Stadyum", "Süpermarket", "Polis merkezi", "Uçak"};
-  const QStringList enNames{"Airport", "Hospital", "School",     "Beach",      "Restaurant",  "Bank",
-                            "Cinema",  "Space station", "Pirate ship", "Military base", "Hotel", "Train",
-                            "Submarine", "Theater", "Casino", "Museum", "Stadium", "Supermarket", "Police station",
-                            "Airplane"};
+  const QStringList trNames{"Havaalanı", "Hastane", "Okul",           "Plaj",          "Restoran",
+                            "Banka",     "Sinema",  "Uzay istasyonu", "Korsan gemisi", "Askeri üs",
+                            "Otel",      "Tren",    "Denizaltı",      "Tiyatro",       "Kumarhane",
+                            "Müze",      "Stadyum", "Süpermarket",    "Polis merkezi", "Uçak"};
+  const QStringList enNames{"Airport", "Hospital", "School",        "Beach",          "Restaurant",
+                            "Bank",    "Cinema",   "Space station", "Pirate ship",    "Military base",
+                            "Hotel",   "Train",    "Submarine",     "Theater",        "Casino",
+                            "Museum",  "Stadium",  "Supermarket",   "Police station", "Airplane"};
   for (const QString& lang : spLocationLanguages()) {
     SCOPED_TRACE(lang.toStdString());
     const QList<SpLocation>& table = spLocationsFor(lang);
@@ -208,7 +209,8 @@ TEST_F(SpyfallStateTest, TheLocationTableIsParallelInEveryLanguage) {
   EXPECT_EQ(tr, trNames);
   EXPECT_EQ(en, enNames);
   const QList<SpLocation>& english = spLocationsFor("en");
-  EXPECT_EQ(english.at(0).roles, (QStringList{"Pilot", "Flight attendant", "Passenger", "Security guard", "Ticket agent", "Tourist"}));
+  EXPECT_EQ(english.at(0).roles,
+            (QStringList{"Pilot", "Flight attendant", "Passenger", "Security guard", "Ticket agent", "Tourist"}));
   EXPECT_EQ(english.at(19).roles,
             (QStringList{"Pilot", "Flight attendant", "Passenger", "Smuggler", "Businessperson", "Nanny"}));
   // The same role may stand at several places of one list.

@@ -29,8 +29,8 @@
 namespace tavrune {
 namespace {
 
-using testing::SpyfallRoomRules;
 using testing::spinUntil;
+using testing::SpyfallRoomRules;
 
 const QString kSpyfallRoom = QStringLiteral("vc-spyfall");
 
@@ -127,7 +127,9 @@ class SpyfallPageTest : public testing::UiTest {
     return label ? label->text() : QStringLiteral("<none>");
   }
   template <typename T = QWidget>
-  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
+  T* in(const char* name) const {
+    return page->findChild<T*>(QString::fromLatin1(name));
+  }
   QList<QPushButton*> voteChips() const { return page->findChildren<QPushButton*>("spyfallVoteChip"); }
   QPushButton* chipOf(const QString& name) const {
     for (QPushButton* chip : voteChips()) {
@@ -163,8 +165,8 @@ class SpyfallPageTest : public testing::UiTest {
     EXPECT_EQ(page->guessSheet()->findChildren<QPushButton*>("spyfallGuessChip").size(), 20);
   }
 
-  const std::map<QString, QString> kUsers{{"alice", "tok-a"}, {"Bob", "tok-b"}, {"cid", "tok-c"}, {"dan", "tok-d"},
-                                          {"eve", "tok-e"}};
+  const std::map<QString, QString> kUsers{
+      {"alice", "tok-a"}, {"Bob", "tok-b"}, {"cid", "tok-c"}, {"dan", "tok-d"}, {"eve", "tok-e"}};
   testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kSpyfallGameKey),
                              [](const testing::GameRoomEnv& env) { return std::make_unique<SpyfallRoomRules>(env); }};
@@ -271,7 +273,8 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
   EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_agents"));
   EXPECT_EQ(in("spyfallEndIcon")->property("glyph").toString(), QStringLiteral("verified_user"));
   EXPECT_EQ(text("spyfallSpyWas"), QStringLiteral("🕵  ") + L10n::t("sp_spy_was") + QStringLiteral(": ") + spy());
-  EXPECT_EQ(text("spyfallLocationWas"), QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": ") + place.name);
+  EXPECT_EQ(text("spyfallLocationWas"),
+            QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": ") + place.name);
   EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_guessed_wrong"));
   for (const auto& [name, c] : clients) EXPECT_EQ(c->state().endSpy, spy()) << name.toStdString();
   in<QPushButton>("spyfallPlayAgain")->click();
@@ -395,7 +398,8 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
          EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
          EXPECT_EQ(in("spyfallLocationPill"), nullptr);
        }},
-      {"a place outside the table", QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":25,"role":1})").arg(five),
+      {"a place outside the table",
+       QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":25,"role":1})").arg(five),
        [&] {
          EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
          for (QLabel* tag : page->findChildren<QLabel*>("spyfallBoardTag")) EXPECT_FALSE(tag->property("own").toBool());
@@ -421,7 +425,8 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
        QStringLiteral(R"({"t":"state","phase":"end",%1,"winner":"?","endSpy":"Bob","endLoc":40})").arg(five),
        [&] {
          EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
-         EXPECT_EQ(text("spyfallLocationWas"), QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": "));
+         EXPECT_EQ(text("spyfallLocationWas"),
+                   QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": "));
          EXPECT_EQ(in("spyfallGuessLine"), nullptr);
        }},
       {"a caught spy who kept silent",
@@ -460,7 +465,8 @@ TEST_F(SpyfallPageTest, Shots) {
                                             openPageAs("alice", host);
                                             return page.data();
                                           },
-                                          {QSize(820, 560), QSize(1400, 900)}, [this] {
+                                          {QSize(820, 560), QSize(1400, 900)},
+                                          [this] {
                                             spinUntil([&] { return page->spyfall().amJoined(); });
                                             settle();
                                           }});
@@ -473,7 +479,8 @@ TEST_F(SpyfallPageTest, Shots) {
                                      openPageAs(name, host);
                                      return page.data();
                                    },
-                                   {QSize(820, 560), QSize(1400, 900)}, [this] { settle(); }});
+                                   {QSize(820, 560), QSize(1400, 900)},
+                                   [this] { settle(); }});
       sets += 2;
     }
   };
@@ -495,7 +502,8 @@ TEST_F(SpyfallPageTest, Shots) {
                                  openPageAs(spy(), host);
                                  return page.data();
                                },
-                               {QSize(820, 560), QSize(1400, 900)}, [this] {
+                               {QSize(820, 560), QSize(1400, 900)},
+                               [this] {
                                  settle();
                                  in<QPushButton>("spyfallGuess")->click();
                                  for (int i = 0; i < 6; ++i) advance(100);

@@ -48,9 +48,10 @@ QWidget* buildSpyfallGuessSheet(const QStringList& names, std::function<void(int
     auto* chip = new QPushButton(names.at(i), chips);
     chip->setObjectName(QStringLiteral("spyfallGuessChip"));
     chip->setProperty("loc", i);
-    chip->setStyleSheet(QStringLiteral("QPushButton{background:#2B2D31;color:white;border:1px solid rgba(255,255,255,50);"
-                                       "border-radius:14px;padding:6px 14px;}QPushButton:hover{border-color:%1;}")
-                            .arg(QColor(spyfall_colours::kAccent).name()));
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton{background:#2B2D31;color:white;border:1px solid rgba(255,255,255,50);"
+                       "border-radius:14px;padding:6px 14px;}QPushButton:hover{border-color:%1;}")
+            .arg(QColor(spyfall_colours::kAccent).name()));
     QObject::connect(chip, &QPushButton::clicked, chip, [pick, i] { (*pick)(i); });
     flow->addWidget(chip);
   }

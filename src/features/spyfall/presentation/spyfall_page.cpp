@@ -55,7 +55,8 @@ QWidget* spyfallCentred(QWidget* body, QWidget* parent) {
 }
 
 QPushButton* spyfallButton(const QString& icon, const QString& text, bool filled, QWidget* parent, const char* name) {
-  auto* button = icon.isEmpty() ? new QPushButton(text, parent) : new QPushButton(materialIcon(icon, Qt::white, 18), text, parent);
+  auto* button =
+      icon.isEmpty() ? new QPushButton(text, parent) : new QPushButton(materialIcon(icon, Qt::white, 18), text, parent);
   button->setObjectName(QLatin1String(name));
   button->setStyleSheet(filled ? spyfallFilledButtonStyle() : spyfallOutlinedButtonStyle());
   return button;
@@ -89,7 +90,8 @@ QWidget* SpyfallPage::activeBody(const QString& phase, QWidget* parent) {
   header->setSpacing(8);
   header->addStretch(1);
   header->addWidget(materialIconLabel(QStringLiteral("visibility_off"), 22, spyfallAccent(), body));
-  header->addWidget(spyfallLabel(L10n::t(spyfallPhaseTitleKey(phase)), 18, QFont::ExtraBold, body, "spyfallPhaseTitle"));
+  header->addWidget(
+      spyfallLabel(L10n::t(spyfallPhaseTitleKey(phase)), 18, QFont::ExtraBold, body, "spyfallPhaseTitle"));
   header->addStretch(1);
   column->addLayout(header);
   if (!controller_->amPlayer()) {
@@ -146,8 +148,8 @@ void SpyfallPage::addVoteView(QWidget* body) {
   const QString me = controller_->me();
   auto* column = static_cast<QVBoxLayout*>(body->layout());
   column->addWidget(spyfallCardPanel(s, false, body));
-  column->addWidget(spyfallPill(L10n::t(QStringLiteral("sp_vote_prompt")), spyfallAccent(), body, "spyfallVotePrompt"), 0,
-                    Qt::AlignHCenter);
+  column->addWidget(spyfallPill(L10n::t(QStringLiteral("sp_vote_prompt")), spyfallAccent(), body, "spyfallVotePrompt"),
+                    0, Qt::AlignHCenter);
   auto* chips = new QWidget(body);
   chips->setObjectName(QStringLiteral("spyfallVoteChips"));
   auto* flow = new CenteredFlowLayout(8, chips);
@@ -163,17 +165,17 @@ void SpyfallPage::addVoteView(QWidget* body) {
     });
     flow->addWidget(chip);
   }
-  QPushButton* abstain = spyfallVoteChip(L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(), chips);
-  abstain->setObjectName(QStringLiteral("spyfallAbstain"));
-  abstain->setStyleSheet(abstain->styleSheet().replace(QStringLiteral("#spyfallVoteChip"), QStringLiteral("#spyfallAbstain")));
+  QPushButton* abstain =
+      spyfallVoteChip(L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(), chips, "spyfallAbstain");
   connect(abstain, &QPushButton::clicked, c, [c] {
     if (c->canVote()) c->vote(QString());
   });
   flow->addWidget(abstain);
   column->addWidget(chips);
-  QLabel* count = spyfallLabel(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
-                                   QLatin1Char('/') + QString::number(s.players.size()),
-                               13, QFont::Normal, body, "spyfallVotedCount");
+  QLabel* count =
+      spyfallLabel(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
+                       QLatin1Char('/') + QString::number(s.players.size()),
+                   13, QFont::Normal, body, "spyfallVotedCount");
   count->setAlignment(Qt::AlignCenter);
   count->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
   column->addWidget(count);
@@ -219,28 +221,32 @@ QWidget* SpyfallPage::endBody(QWidget* parent) {
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
   const QColor side(agents ? spyfall_colours::kAgents : spyfall_colours::kSpy);
-  QLabel* icon = materialIconLabel(agents ? QStringLiteral("verified_user") : QStringLiteral("visibility_off"), 56, side, body);
+  QLabel* icon =
+      materialIconLabel(agents ? QStringLiteral("verified_user") : QStringLiteral("visibility_off"), 56, side, body);
   icon->setObjectName(QStringLiteral("spyfallEndIcon"));
   icon->setProperty("glyph", agents ? QStringLiteral("verified_user") : QStringLiteral("visibility_off"));
   column->addWidget(icon, 0, Qt::AlignHCenter);
-  column->addWidget(spyfallPill(L10n::t(agents ? QStringLiteral("sp_win_agents") : QStringLiteral("sp_win_spy")), side, body,
-                                "spyfallWinPill"),
+  column->addWidget(spyfallPill(L10n::t(agents ? QStringLiteral("sp_win_agents") : QStringLiteral("sp_win_spy")), side,
+                                body, "spyfallWinPill"),
                     0, Qt::AlignHCenter);
-  QLabel* spy = spyfallLabel(QStringLiteral("🕵  ") + L10n::t(QStringLiteral("sp_spy_was")) + QStringLiteral(": ") + s.endSpy,
-                             15, QFont::Bold, body, "spyfallSpyWas");
+  QLabel* spy =
+      spyfallLabel(QStringLiteral("🕵  ") + L10n::t(QStringLiteral("sp_spy_was")) + QStringLiteral(": ") + s.endSpy,
+                   15, QFont::Bold, body, "spyfallSpyWas");
   spy->setAlignment(Qt::AlignCenter);
   spy->setStyleSheet(QStringLiteral("color:white;"));
   column->addWidget(spy);
-  QLabel* place = spyfallLabel(QStringLiteral("📍  ") + L10n::t(QStringLiteral("sp_location_was")) + QStringLiteral(": ") +
-                                   s.endLocation(),
-                               14, QFont::Normal, body, "spyfallLocationWas");
+  QLabel* place = spyfallLabel(
+      QStringLiteral("📍  ") + L10n::t(QStringLiteral("sp_location_was")) + QStringLiteral(": ") + s.endLocation(), 14,
+      QFont::Normal, body, "spyfallLocationWas");
   place->setAlignment(Qt::AlignCenter);
   column->addWidget(place);
   QLabel* guess = nullptr;
   if (s.spyGuessed) {
-    guess = spyfallLabel(L10n::t(s.spyGuessRight ? QStringLiteral("sp_spy_guessed_right") : QStringLiteral("sp_spy_guessed_wrong")),
-                         14, QFont::DemiBold, body, "spyfallGuessLine");
-    guess->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(s.spyGuessRight ? spyfall_colours::kSpy : spyfall_colours::kAgents).name()));
+    guess = spyfallLabel(
+        L10n::t(s.spyGuessRight ? QStringLiteral("sp_spy_guessed_right") : QStringLiteral("sp_spy_guessed_wrong")), 14,
+        QFont::DemiBold, body, "spyfallGuessLine");
+    guess->setStyleSheet(QStringLiteral("color:%1;")
+                             .arg(QColor(s.spyGuessRight ? spyfall_colours::kSpy : spyfall_colours::kAgents).name()));
   } else if (s.accusedWasSpy) {
     guess = spyfallLabel(L10n::t(QStringLiteral("sp_spy_silent")), 14, QFont::Normal, body, "spyfallGuessLine");
     guess->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
@@ -257,8 +263,8 @@ QWidget* SpyfallPage::endBody(QWidget* parent) {
   connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
   buttons->addWidget(close);
   if (!isGlobalMatchRoom(channel())) {
-    QPushButton* again = spyfallButton(QStringLiteral("refresh"), L10n::t(QStringLiteral("game_play_again")), true, body,
-                                       "spyfallPlayAgain");
+    QPushButton* again = spyfallButton(QStringLiteral("refresh"), L10n::t(QStringLiteral("game_play_again")), true,
+                                       body, "spyfallPlayAgain");
     SpyfallController* c = controller_;
     connect(again, &QPushButton::clicked, c, [c] { c->restart(); });
     buttons->addWidget(again);
@@ -273,8 +279,15 @@ void registerSpyfallGame() {
   const auto page = [](VoiceSession& session, const QString& channel) -> QWidget* {
     return new SpyfallPage(session, channel);
   };
-  registerGameEntry(GameEntryLook{QStringLiteral("spyfall"), QStringLiteral("game_spyfall"), QStringLiteral("sp_tagline"),
-                                  QStringLiteral("visibility_off"), spyfallAccent(), QColor(0xFF1E1F22), false, {}, page});
+  registerGameEntry(GameEntryLook{QStringLiteral("spyfall"),
+                                  QStringLiteral("game_spyfall"),
+                                  QStringLiteral("sp_tagline"),
+                                  QStringLiteral("visibility_off"),
+                                  spyfallAccent(),
+                                  QColor(0xFF1E1F22),
+                                  false,
+                                  {},
+                                  page});
 }
 
 }  // namespace tavrune

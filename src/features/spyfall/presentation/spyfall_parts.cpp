@@ -46,8 +46,9 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
   auto* panel = new QFrame(parent);
   panel->setObjectName(QStringLiteral("spyfallCard"));
   if (full) {
-    panel->setStyleSheet(QStringLiteral("#spyfallCard{background:#26282C;border:1px solid rgba(255,255,255,22);"
-                                        "border-radius:12px;}"));
+    panel->setStyleSheet(
+        QStringLiteral("#spyfallCard{background:#26282C;border:1px solid rgba(255,255,255,22);"
+                       "border-radius:12px;}"));
   }
   auto* column = new QVBoxLayout(panel);
   const int margin = full ? 24 : 0;
@@ -61,8 +62,8 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
     column->addWidget(line);
   };
   if (!state.haveCard()) {
-    QLabel* waiting = spyfallLabel(L10n::t(QStringLiteral("sp_waiting_card")), 14, QFont::Normal, panel,
-                                   "spyfallWaitingCard");
+    QLabel* waiting =
+        spyfallLabel(L10n::t(QStringLiteral("sp_waiting_card")), 14, QFont::Normal, panel, "spyfallWaitingCard");
     waiting->setAlignment(Qt::AlignCenter);
     waiting->setStyleSheet(QStringLiteral("color:rgba(255,255,255,140);"));
     column->addWidget(waiting);
@@ -89,8 +90,9 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
 QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent) {
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("spyfallBoard"));
-  card->setStyleSheet(QStringLiteral("#spyfallBoard{background:#26282C;border:1px solid rgba(255,255,255,22);"
-                                     "border-radius:10px;}"));
+  card->setStyleSheet(
+      QStringLiteral("#spyfallBoard{background:#26282C;border:1px solid rgba(255,255,255,22);"
+                     "border-radius:10px;}"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(14, 12, 14, 14);
   column->setSpacing(10);
@@ -102,22 +104,24 @@ QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent) {
     QLabel* tag = spyfallLabel(name, 12, QFont::Normal, tags, "spyfallBoardTag");
     const bool own = !mine.isEmpty() && name == mine;
     tag->setProperty("own", own);
-    tag->setStyleSheet(QStringLiteral("QLabel{background:#2B2D31;color:white;border-radius:6px;padding:4px 9px;"
-                                      "border:1px solid %1;}")
-                           .arg(own ? QColor(spyfall_colours::kAgents).name() : QStringLiteral("rgba(255,255,255,40)")));
+    tag->setStyleSheet(
+        QStringLiteral("QLabel{background:#2B2D31;color:white;border-radius:6px;padding:4px 9px;"
+                       "border:1px solid %1;}")
+            .arg(own ? QColor(spyfall_colours::kAgents).name() : QStringLiteral("rgba(255,255,255,40)")));
     flow->addWidget(tag);
   }
   column->addWidget(tags);
   return card;
 }
 
-QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent) {
+QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent, const char* objectName) {
   auto* chip = new QPushButton(parent);
-  chip->setObjectName(QStringLiteral("spyfallVoteChip"));
+  chip->setObjectName(QLatin1String(objectName));
   chip->setProperty("suspect", name);
   chip->setProperty("marked", marked);
-  chip->setStyleSheet(QStringLiteral("#spyfallVoteChip{background:#2B2D31;border-radius:16px;border:%1;}")
-                          .arg(marked ? QStringLiteral("2px solid ") + QColor(spyfall_colours::kAccent).name()
+  chip->setStyleSheet(QStringLiteral("#%1{background:#2B2D31;border-radius:16px;border:%2;}")
+                          .arg(QLatin1String(objectName),
+                               marked ? QStringLiteral("2px solid ") + QColor(spyfall_colours::kAccent).name()
                                       : QStringLiteral("1px solid rgba(255,255,255,40)")));
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(14, 6, 14, 6);
@@ -128,7 +132,8 @@ QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidge
   row->addWidget(label);
   if (count > 0) {
     QLabel* votes = spyfallLabel(QString::number(count), 13, QFont::Bold, chip, "spyfallVoteCount");
-    votes->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(QColor(spyfall_colours::kCount).name()));
+    votes->setStyleSheet(
+        QStringLiteral("color:%1;background:transparent;").arg(QColor(spyfall_colours::kCount).name()));
     votes->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(votes);
   }
@@ -137,14 +142,16 @@ QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidge
 }
 
 QString spyfallFilledButtonStyle() {
-  return QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:7px 16px;"
-                        "font-weight:bold;}QPushButton:disabled{background:rgba(155,89,182,80);color:rgba(255,255,255,120);}")
+  return QStringLiteral(
+             "QPushButton{background:%1;color:white;border:none;border-radius:6px;padding:7px 16px;"
+             "font-weight:bold;}QPushButton:disabled{background:rgba(155,89,182,80);color:rgba(255,255,255,120);}")
       .arg(QColor(spyfall_colours::kAccent).name());
 }
 
 QString spyfallOutlinedButtonStyle() {
-  return QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
-                        "border-radius:6px;padding:7px 16px;}");
+  return QStringLiteral(
+      "QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
+      "border-radius:6px;padding:7px 16px;}");
 }
 
 }  // namespace tavrune

@@ -35,7 +35,8 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
 QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent);
 // A suspect's chip in the vote: the name and, above 0, its votes in
 // yellow; a thick accent border when it holds the user's vote.
-QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent);
+QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent,
+                             const char* objectName = "spyfallVoteChip");
 // The accent-filled and the outlined buttons of the page.
 QString spyfallFilledButtonStyle();
 QString spyfallOutlinedButtonStyle();
