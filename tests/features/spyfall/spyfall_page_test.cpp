@@ -2,6 +2,7 @@
 // loopback, on virtual time: four players on controllers of their own, and
 // the page opened as whichever of them (or a watcher) a case needs.
 #include "core/app_kernel/l10n.h"
+#include "core/time/clock.h"
 #include "core/game_slot/channel_game_slot.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
@@ -441,6 +442,28 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
     settle();
     c.check();
   }
+}
+
+// The clock reads minutes and seconds, and shows only while a deadline is set.
+TEST_F(SpyfallPageTest, TheClockReadsMinutesAndSeconds) {
+  const std::pair<qint64, const char*> readings[] = {{125, "2:05"}, {600, "10:00"}, {75, "1:15"},
+                                                     {5, "0:05"},   {0, "0:00"},    {-3, "0:00"}};
+  for (const auto& [seconds, text] : readings) EXPECT_EQ(gameRoomMinutesText(seconds), QLatin1String(text)) << seconds;
+  openPageAs("alice");
+  const QString frame = QStringLiteral(R"({"t":"state","phase":"question","players":["alice","Bob","cid"],"loc":1,)"
+                                       R"("role":1,"deadlineMs":%1})");
+  const auto push = [&](qint64 deadlineMs) {
+    const int before = page->spyfall().stateRevision();
+    ASSERT_TRUE(server.sendText(frame.arg(deadlineMs)));
+    ASSERT_TRUE(spinUntil([&] { return page->spyfall().stateRevision() != before; }));
+    settle();
+  };
+  push(Clock::instance().nowMs() + 125'000);
+  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 2:05"));
+  push(Clock::instance().nowMs() - 1'000);
+  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 0:00"));
+  push(0);
+  EXPECT_FALSE(in("gameRoomPill")->isVisible());
 }
 
 TEST_F(SpyfallPageTest, ThePanelAndTheCatalogueOpenThePage) {
