@@ -147,9 +147,9 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   for (auto* b : picker->findChildren<QPushButton*>()) {
     if (b->objectName().startsWith("gamePick_")) offered << b->objectName().mid(9);
   }
-  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "vampirkoylu", "quiplash",
-                                  "bozuktelefon", "drawguess", "kamuflaj", "soncard", "tictactoe", "connect4", "checkers",
-                                  "chess", "backgammon"}));
+  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "vampirkoylu",
+                                  "quiplash", "bozuktelefon", "drawguess", "kamuflaj", "soncard", "tictactoe", "connect4",
+                                  "checkers", "chess", "backgammon"}));
   picker->findChild<QPushButton*>("gamePick_tictactoe")->click();
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
   EXPECT_EQ(service.last("POST", "/matchmaking/invite")->jsonObject(), QJsonObject({{"game", "tictactoe"}, {"friend", "bob"}}));
