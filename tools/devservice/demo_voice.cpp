@@ -14,6 +14,8 @@ namespace {
 using testing::FakeReply;
 using testing::RecordedRequest;
 
+const QString kJoinCaption = QStringLiteral("Selam, ben de geldim!");
+
 // Room credentials and the voice loops. With a media server named
 // (demo_media_server.h) the token lets the client into the channel's own
 // room there over WebRTC; otherwise it gets an address of the in-process
@@ -31,6 +33,12 @@ void installVoiceDemo(testing::FakeService& service, const DemoAccount& account)
     const QString caller = world->caller(r);
     const QString who = caller.isEmpty() ? user : caller;
     voiceRooms->enter(channel, caller);
+    // Nobody transcribes speech here: a joining voice's greeting stands in
+    // for it, so everyone in the channel sees a caption.
+    QStringList room = voiceRooms->members(channel);
+    if (!room.contains(who, Qt::CaseInsensitive)) room.append(who);
+    world->push(room, QStringLiteral("VOICE_CAPTION"), channel,
+                QJsonObject{{"channel", channel}, {"speaker", who}, {"text", kJoinCaption}, {"lang", "tr"}});
     if (!media->enabled()) {
       // Alone in the in-process room, a client still sees two members there.
       return FakeReply::json(QJsonObject{{"url", QStringLiteral("loopback://media/") + channel +
