@@ -4,6 +4,7 @@
 // veth pair, starts the media server on it and joins two voice sessions.
 #include "core/voice_session/voice_test_env.h"
 
+#include "core/media_webrtc/gst_playback_mix.h"
 #include "core/media_webrtc/janus_signalling.h"
 #include "core/media_webrtc/webrtc_media_room.h"
 #include "core/network/http_client.h"
@@ -365,6 +366,32 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "decoded buffers of alice at bob: " << bobRoom->decodedFrom(QStringLiteral("alice"));
   EXPECT_TRUE(spinUntil([&] { return aliceRoom->decodedFrom(QStringLiteral("bob")) > 50; }, kMediaLimitMs))
       << "decoded buffers of bob at alice: " << aliceRoom->decodedFrom(QStringLiteral("bob"));
+
+  // Bob's one playback mix plays alice's voice, at the volume bob gives
+  // her: silent at zero, and back when it is raised again. His own voice
+  // goes out with echo cancelled against that mix.
+  ASSERT_NE(bobRoom->playbackMix(), nullptr);
+  EXPECT_EQ(bobRoom->playbackMix()->inputCount(), 1);
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > 20; }, kMediaLimitMs))
+      << "alice's voice never reached bob's output";
+  ASSERT_TRUE(bobRoom->ownAudioProcessing().has_value());
+  EXPECT_TRUE(bobRoom->ownAudioProcessing()->echoCancellation);
+  const QString aliceVoice = [&] {
+    for (const ParticipantInfo& p : bobRoom->remoteParticipants()) {
+      for (const TrackPublication& t : p.tracks) {
+        if (p.identity == QLatin1String("alice") && t.kind == TrackKind::Audio) return t.sid;
+      }
+    }
+    return QString();
+  }();
+  ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 0.0));
+  // What was mixed before the change plays out first.
+  spinUntil([] { return false; }, 400);
+  const qint64 audibleMuted = bobRoom->playbackMix()->audibleBuffers();
+  spinUntil([] { return false; }, 500);
+  EXPECT_EQ(bobRoom->playbackMix()->audibleBuffers(), audibleMuted) << "alice still plays at volume zero";
+  ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 1.0));
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > audibleMuted + 10; }, kMediaLimitMs));
 
   // Speaking: the server reads the tone's audio level and reports it as
   // talking to the other side.
