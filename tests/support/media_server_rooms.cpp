@@ -11,6 +11,8 @@ namespace {
 // The server's answer when the room is there already (a restarted stand-in,
 // or a room of the server's own configuration).
 constexpr int kJanusRoomExists = 427;
+// Twenty members with a voice, a camera and a screen each.
+constexpr int kRoomFeeds = 60;
 
 }  // namespace
 
@@ -30,10 +32,11 @@ std::optional<qint64> MediaServerRooms::roomFor(const QString& name) {
 
 bool MediaServerRooms::createOnServer(qint64 room, const QString& name) const {
   // Opus voice with the speakers' audio levels reported as "talking", as the
-  // clients expect of every room.
+  // clients expect of every room; room for a full channel's voices, cameras
+  // and screens (each a feed of its own).
   const QJsonObject create{{"request", "create"},     {"room", room},
                            {"description", name},     {"permanent", false},
-                           {"publishers", 16},        {"audiocodec", "opus"},
+                           {"publishers", kRoomFeeds}, {"audiocodec", "opus"},
                            {"videocodec", "vp8"},     {"audiolevel_event", true},
                            {"audio_active_packets", 25}, {"audio_level_average", 60}};
   const QJsonObject body{{"janus", "message_plugin"},
