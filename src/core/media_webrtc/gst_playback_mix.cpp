@@ -36,14 +36,6 @@ GstCaps* GstPlaybackMix::voiceCaps() {
 
 namespace {
 
-GstElement* gstMixChosenElement(const GstElementChoice& choice) {
-  GstElement* e = gst_element_factory_make(choice.factory.toUtf8().constData(), nullptr);
-  if (e && !choice.device.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
-    g_object_set(e, "device", choice.device.toUtf8().constData(), nullptr);
-  }
-  return e;
-}
-
 bool gstMixIsAudible(GstBuffer* buffer) {
   if (GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_GAP)) return false;
   GstMapInfo map;
@@ -156,7 +148,7 @@ GstElement* GstPlaybackMix::makeSink(const GstElementChoice& output) const {
     if (sink) g_object_set(sink, "sync", TRUE, nullptr);
     return sink;
   }
-  GstElement* sink = gstMixChosenElement(output);
+  GstElement* sink = gstMakeChosenElement(output);
   return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
 }
 

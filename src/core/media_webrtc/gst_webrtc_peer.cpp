@@ -102,14 +102,6 @@ GstPadProbeReturn gstPeerDropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointe
   return event && GST_EVENT_TYPE(event) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
-GstElement* gstPeerChosenElement(const GstElementChoice& choice) {
-  GstElement* e = gst_element_factory_make(choice.factory.toUtf8().constData(), nullptr);
-  if (e && !choice.device.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
-    g_object_set(e, "device", choice.device.toUtf8().constData(), nullptr);
-  }
-  return e;
-}
-
 QString gstPeerPath(GstObject* object) {
   gchar* path = gst_object_get_path_string(object);
   const QString text = QString::fromUtf8(path);
@@ -549,7 +541,7 @@ void* GstWebRtcPeer::makeSource(const std::optional<GstElementChoice>& input, QS
     // Wave 4 is silence: a room without a microphone still sends a stream.
     if (e) g_object_set(e, "is-live", TRUE, "wave", settings_.testTone ? 0 : 4, "freq", 440.0, "volume", 0.5, nullptr);
   } else {
-    e = gstPeerChosenElement(*input);
+    e = gstMakeChosenElement(*input);
   }
   if (!e && why) *why = QStringLiteral("missing GStreamer element: ") + (input ? input->factory : QStringLiteral("audiotestsrc"));
   return e;
