@@ -1,7 +1,8 @@
 // Each voice channel and each call has a media room of its own: two clients
 // in one channel meet there, two in different channels do not, on the
 // in-process rooms and on a media server, where the stand-in creates each
-// room once through the server's admin interface.
+// room once through the server's admin interface (and drops a call's room
+// when the call ends).
 #include "demo_data.h"
 #include "devservice/demo_client.h"
 
@@ -53,6 +54,10 @@ class ThreadedJanusAdmin {
     std::lock_guard<std::mutex> lock(mutex_);
     return created_;
   }
+  QList<qint64> destroyedRooms() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return destroyed_;
+  }
   void refuseRooms() { refuse_ = true; }
 
  private:
@@ -71,8 +76,13 @@ class ThreadedJanusAdmin {
       const QJsonObject body = QJsonDocument::fromJson(request.mid(request.indexOf("\r\n\r\n") + 4)).object();
       QJsonObject answer{{"janus", "success"}};
       if (body.value("janus").toString() == "message_plugin") {
-        const qint64 room = body.value("request").toObject().value("room").toInteger();
-        if (refuse_) {
+        const QJsonObject request = body.value("request").toObject();
+        const qint64 room = request.value("room").toInteger();
+        if (request.value("request").toString() == "destroy") {
+          std::lock_guard<std::mutex> lock(mutex_);
+          destroyed_.append(room);
+          answer.insert("response", QJsonObject{{"videoroom", "destroyed"}, {"room", room}});
+        } else if (refuse_) {
           answer = QJsonObject{{"janus", "error"}, {"error", QJsonObject{{"code", 403}}}};
         } else {
           std::lock_guard<std::mutex> lock(mutex_);
@@ -100,6 +110,7 @@ class ThreadedJanusAdmin {
   std::atomic<bool> refuse_{false};
   mutable std::mutex mutex_;
   QList<qint64> created_;
+  QList<qint64> destroyed_;
 };
 
 // The stand-in reads where the media goes as it starts.
@@ -170,8 +181,16 @@ TEST(DemoMediaRooms, OnAMediaServerEachChannelAndCallGetsARoomCreatedOnce) {
   // A second join of the channel finds its room there already.
   EXPECT_EQ(roomOf(firstHttp.get("/livekit/token", channelQuery("c-lounge"))), roomOf(loungeA));
   const QList<qint64> created = admin.createdRooms();
-  ASSERT_EQ(created.size(), 3);
+  ASSERT_EQ(created.size(), 3) << "each room is made once";
   for (const QString& room : rooms) EXPECT_TRUE(created.contains(room.toLongLong())) << room.toStdString();
+
+  // A call's room goes with the call; the channels' rooms stay.
+  EXPECT_TRUE(admin.destroyedRooms().isEmpty());
+  ASSERT_EQ(secondHttp.post("/dm/call/end", QJsonObject{{"id", callId}}).status, 200);
+  EXPECT_EQ(admin.destroyedRooms(), QList<qint64>{roomOf(call).toLongLong()});
+  const DemoReply nextCall = firstHttp.post("/dm/call/start", QJsonObject{{"peer", second.username}});
+  ASSERT_EQ(nextCall.status, 200);
+  EXPECT_FALSE(rooms.contains(roomOf(nextCall))) << "a new call, a new room";
 
   // A room the server will not create lets nobody in.
   admin.refuseRooms();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -20,13 +21,18 @@ class MediaServerRooms {
   // The number of the room named `name`, created on the server if it is new;
   // none when the server would not create it.
   std::optional<qint64> roomFor(const QString& name);
+  // Takes the room named `name` off the server (a call that ended); the
+  // next ask for that name makes it anew.
+  void release(const QString& name);
 
  private:
   bool createOnServer(qint64 room, const QString& name) const;
+  QJsonObject askVideoRoom(const QJsonObject& request) const;
 
   QUrl adminUrl_;
   QString adminSecret_;
   qint64 firstRoom_;
+  qint64 lastRoom_;
   QHash<QString, qint64> rooms_;  // name -> created room
 };
 

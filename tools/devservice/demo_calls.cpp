@@ -54,9 +54,11 @@ struct DemoCallMedia {
     return FakeReply::json(*reply);
   }
 
-  // Nobody gets in with a token of a call that is over.
+  // Nobody gets in with a token of a call that is over, and its room goes.
   void revoke(const DemoCall& call) const {
-    for (const QString& p : call.people) server->revoke(p, QStringLiteral("call:") + call.id);
+    const QString room = QStringLiteral("call:") + call.id;
+    for (const QString& p : call.people) server->revoke(p, room);
+    server->close(room);
   }
 };
 

@@ -33,6 +33,8 @@ class DemoMediaServer : public QObject {
   std::optional<QJsonObject> entry(const QString& user, const QString& room);
   // Nobody gets in with the user's token of that room any more.
   void revoke(const QString& user, const QString& room) { tokens_.revoke(user, room); }
+  // The room is over (a call that ended): the server drops it.
+  void close(const QString& room) { rooms_.release(room); }
 
  private:
   explicit DemoMediaServer(testing::FakeService& service);

@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "support/janus_admin.h"
 #include "support/media_room_tokens.h"
 #include "support/media_server_rooms.h"
 
@@ -546,7 +547,8 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
 
 // Each channel's room is made on the server when first asked for: two
 // clients of one channel hear each other there, a client of another channel
-// is alone in its own room until someone joins that channel too.
+// is alone in its own room until someone joins that channel too. A room
+// that is over goes from the server.
 TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
   if (!insideNamespace()) {
     runAgainInsideNamespace();
@@ -629,6 +631,25 @@ TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
   EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"});
 
   for (auto* s : {alice.get(), bob.get(), carol.get(), dave.get()}) tavrune::testing::await(s->leave());
+  // A room that is over leaves the server; asked for again, it is made anew.
+  const std::optional<qint64> secondRoom = rooms.roomFor("vc2");
+  ASSERT_TRUE(secondRoom.has_value());
+  const auto exists = [&](qint64 room) {
+    const QJsonObject answer = tavrune::testing::postToJanusAdmin(
+        adminUrl, QJsonObject{{"janus", "message_plugin"},
+                              {"plugin", "janus.plugin.videoroom"},
+                              {"request", QJsonObject{{"request", "exists"}, {"room", room}}},
+                              {"admin_secret", kAdminSecret},
+                              {"transaction", "exists"}});
+    return answer.value("response").toObject().value("exists").toBool();
+  };
+  EXPECT_TRUE(exists(*secondRoom));
+  rooms.release("vc2");
+  EXPECT_FALSE(exists(*secondRoom));
+  const std::optional<qint64> again = rooms.roomFor("vc2");
+  ASSERT_TRUE(again.has_value());
+  EXPECT_NE(*again, *secondRoom);
+  EXPECT_TRUE(exists(*again));
   alice.reset();
   bob.reset();
   carol.reset();
