@@ -196,6 +196,23 @@ TEST(VoiceProcessing, AVoiceMixedInReachesTheOutputAndLeavesItWhenDropped) {
   first.reset();
 }
 
+TEST(VoiceProcessing, AnotherOutputTakesOverTheMixWhileItPlays) {
+  if (!echoElementsInstalled()) GTEST_SKIP() << "no echo probe";
+  GstPlaybackMix::Settings playing;
+  playing.output = GstElementChoice{QStringLiteral("fakesink"), QString()};
+  QString why;
+  std::shared_ptr<GstPlaybackMix> mix = GstPlaybackMix::start(playing, &why);
+  ASSERT_NE(mix, nullptr) << why.toStdString();
+  std::shared_ptr<GstPlaybackInput> voice = mix->addInput();
+  ASSERT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > 5; }, 3000));
+  mix->setOutput(GstElementChoice{QStringLiteral("appsink"), QString()});
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return mix->chain().last() == QLatin1String("appsink"); }, 3000))
+      << mix->chain().join(' ').toStdString();
+  EXPECT_TRUE(mix->chain().contains(QStringLiteral("webrtcechoprobe"))) << "the new output is fed through the probe";
+  const qint64 before = mix->audibleBuffers();
+  EXPECT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > before + 5; }, 3000));
+}
+
 // The room's settings choose it: the capture options it joins with and the
 // ones the microphone reopens with.
 class VoiceProcessingRoom : public tavrune::testing::VoiceEnv {
