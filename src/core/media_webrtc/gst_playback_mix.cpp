@@ -27,15 +27,6 @@ constexpr int kMixAudibleSample = 64;
 
 std::atomic<int> gstMixProbeNumber{0};
 
-}  // namespace
-
-GstCaps* GstPlaybackMix::voiceCaps() {
-  return gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
-                             "rate", G_TYPE_INT, kMixRate, "channels", G_TYPE_INT, kMixChannels, nullptr);
-}
-
-namespace {
-
 bool gstMixIsAudible(GstBuffer* buffer) {
   if (GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_GAP)) return false;
   GstMapInfo map;
@@ -48,6 +39,11 @@ bool gstMixIsAudible(GstBuffer* buffer) {
 }
 
 }  // namespace
+
+GstCaps* GstPlaybackMix::voiceCaps() {
+  return gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout", G_TYPE_STRING, "interleaved",
+                             "rate", G_TYPE_INT, kMixRate, "channels", G_TYPE_INT, kMixChannels, nullptr);
+}
 
 std::shared_ptr<GstPlaybackMix> GstPlaybackMix::start(const Settings& settings, QString* why) {
   ensureGstInitialised();
