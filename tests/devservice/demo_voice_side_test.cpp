@@ -51,6 +51,29 @@ TEST_F(DemoVoiceSideTest, EachAccountJoinsTheRoomUnderItsOwnName) {
   EXPECT_EQ(secondToken, second.username + ":c-lounge");
 }
 
+TEST_F(DemoVoiceSideTest, AJoinShowsACaptionOfTheJoiningVoiceToTheChannel) {
+  const auto bySecond = [this](const QJsonObject& e) {
+    return e.value("d").toObject().value("speaker").toString() == second.username;
+  };
+  const auto caption = firstGateway->waitFor("VOICE_CAPTION", bySecond);
+  ASSERT_TRUE(caption) << "the one already in the channel sees the newcomer's caption";
+  const QJsonObject d = caption->value("d").toObject();
+  EXPECT_EQ(d.value("channel").toString(), "c-lounge");
+  EXPECT_FALSE(d.value("text").toString().trimmed().isEmpty());
+  EXPECT_FALSE(d.value("lang").toString().isEmpty());
+  EXPECT_TRUE(secondGateway->waitFor("VOICE_CAPTION", bySecond)) << "and so does the newcomer";
+
+  // Someone in another channel sees none of the lounge's captions.
+  DemoHttp(service, first.token).get("/livekit/token", QUrlQuery{{"channel", "c-jtc"}});
+  const auto elsewhere = firstGateway->waitFor("VOICE_CAPTION", [](const QJsonObject& e) {
+    return e.value("d").toObject().value("channel").toString() == "c-jtc";
+  });
+  ASSERT_TRUE(elsewhere);
+  for (const QJsonObject& e : secondGateway->eventsOfType("VOICE_CAPTION")) {
+    EXPECT_EQ(e.value("d").toObject().value("channel").toString(), "c-lounge");
+  }
+}
+
 TEST_F(DemoVoiceSideTest, AVideoWatchedTogetherFollowsItsHost) {
   EXPECT_EQ(firstHttp.post("/voice/activity/start", QJsonObject{{"channel", "c-lounge"}, {"url", "  "}}).status, 400);
   ASSERT_EQ(firstHttp.post("/voice/activity/start", QJsonObject{{"channel", "c-lounge"}, {"url", "https://v.test/1"}}).status,

@@ -17,7 +17,8 @@ class VoiceChannelJourney : public tavrune::journeys::SignedInJourney {};
 }  // namespace
 
 // A voice channel of the demo guild opens its page in the pane, which joins
-// the stand-in's room: the user's own chip appears under "connected".
+// the stand-in's room: the user's own chip appears under "connected", and
+// the join's caption in the caption strip.
 TEST_F(VoiceChannelJourney, OpeningAVoiceChannelJoinsItsRoom) {
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
@@ -29,6 +30,11 @@ TEST_F(VoiceChannelJourney, OpeningAVoiceChannelJoinsItsRoom) {
   auto* header = qobject_cast<QLabel*>(JourneyClient::find(QStringLiteral("voiceMemberHeader")));
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->text().endsWith(VoiceSession::instance().status()));
+  // The stand-in captions the joining voice, and the page's strip shows it.
+  EXPECT_TRUE(JourneyClient::settle([] {
+    auto* line = qobject_cast<QLabel*>(JourneyClient::find(QStringLiteral("voiceCaptionLine")));
+    return line && line->isVisible() && line->accessibleName().startsWith(QLatin1String("demo: "));
+  })) << "no caption in the strip";
 
   // The channel panel's voice bar shows the room; its disconnect ends it,
   // and the pane leaves the voice page for the guild.

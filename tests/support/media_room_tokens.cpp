@@ -1,10 +1,11 @@
 #include "media_room_tokens.h"
 
+#include "janus_admin.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 
 #include <openssl/evp.h>
 
@@ -15,31 +16,8 @@ namespace tavrune::testing {
 namespace {
 
 constexpr auto kTokenBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
-constexpr int kAdminLimitMs = 3000;
 
 QString issuedKey(const QString& user, const QString& channel) { return user + QLatin1Char('\n') + channel; }
-
-// One request to the media server's HTTP admin interface; the answer's JSON
-// object, empty when none came. Blocking: the stand-in answers the token
-// request only once the server took the token.
-QJsonObject postToJanusAdmin(const QUrl& url, const QJsonObject& body) {
-  QTcpSocket socket;
-  socket.connectToHost(url.host(), static_cast<quint16>(url.port(80)));
-  if (!socket.waitForConnected(kAdminLimitMs)) return {};
-  const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-  const QByteArray path = url.path().isEmpty() ? QByteArray("/") : url.path().toUtf8();
-  socket.write("POST " + path + " HTTP/1.1\r\nHost: " + url.host().toUtf8() +
-               "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-               QByteArray::number(json.size()) + "\r\n\r\n" + json);
-  socket.waitForBytesWritten(kAdminLimitMs);
-  QByteArray reply;
-  while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kAdminLimitMs)) reply += socket.readAll();
-  reply += socket.readAll();
-  const qsizetype start = reply.indexOf('{', reply.indexOf("\r\n\r\n"));
-  const qsizetype end = reply.lastIndexOf('}');
-  if (start < 0 || end < start) return {};
-  return QJsonDocument::fromJson(reply.mid(start, end - start + 1)).object();
-}
 
 }  // namespace
 

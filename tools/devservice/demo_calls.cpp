@@ -1,11 +1,10 @@
 // Demo routes of direct and group calls: the service keeps each call, rings
 // the other side over the gateway and hands each side its own credentials
-// for the call's media room "call:<id>": the in-process room, or with
-// TAVRUNE_JANUS_URL set a signed token for the media server's room
-// (TAVRUNE_JANUS_ROOM, as for voice channels), so two clients in two
-// processes hear each other.
+// for the call's media room "call:<id>": the in-process room, or with a
+// media server named (demo_media_server.h) a signed token for the call's own
+// room there, so two clients in two processes hear each other.
+#include "demo_media_server.h"
 #include "demo_world.h"
-#include "support/media_room_tokens.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,36 +37,28 @@ QJsonObject demoCallJson(const DemoCall& call) {
 
 // Where the media of calls goes, and the tokens handed out for it.
 struct DemoCallMedia {
-  QString janus;
-  QString janusRoom;
-  std::shared_ptr<testing::MediaRoomTokens> tokens;
-
-  static DemoCallMedia fromEnvironment() {
-    return DemoCallMedia{qEnvironmentVariable("TAVRUNE_JANUS_URL"),
-                         qEnvironmentVariable("TAVRUNE_JANUS_ROOM", QStringLiteral("1234")),
-                         std::make_shared<testing::MediaRoomTokens>(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")),
-                                                                    qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET"))};
-  }
+  DemoMediaServer* server = nullptr;
 
   // The reply of a start or an accept: the call and `me`'s way into its
   // room; an error when the media server took no token.
   FakeReply entry(const DemoCall& call, const QString& me) const {
     const QString room = QStringLiteral("call:") + call.id;
-    if (janus.isEmpty()) {
+    if (!server->enabled()) {
       return FakeReply::json(QJsonObject{{"call", demoCallJson(call)},
                                          {"url", QStringLiteral("loopback://media/") + room},
                                          {"token", me + QLatin1Char(':') + room}});
     }
-    const std::optional<QString> token = tokens->issue(me, room, janusRoom.toLongLong());
-    if (!token) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
-    return FakeReply::json(QJsonObject{{"call", demoCallJson(call)},
-                                       {"url", janus + QStringLiteral("/?room=") + janusRoom},
-                                       {"token", *token}});
+    std::optional<QJsonObject> reply = server->entry(me, room);
+    if (!reply) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
+    reply->insert(QStringLiteral("call"), demoCallJson(call));
+    return FakeReply::json(*reply);
   }
 
-  // Nobody gets in with a token of a call that is over.
+  // Nobody gets in with a token of a call that is over, and its room goes.
   void revoke(const DemoCall& call) const {
-    for (const QString& p : call.people) tokens->revoke(p, QStringLiteral("call:") + call.id);
+    const QString room = QStringLiteral("call:") + call.id;
+    for (const QString& p : call.people) server->revoke(p, room);
+    server->close(room);
   }
 };
 
@@ -81,7 +72,7 @@ void installCallDemo(testing::FakeService& service, const DemoAccount&) {
   DemoWorld& world = DemoWorld::of(service);
   DemoWorld* w = &world;
   auto state = std::make_shared<DemoCallState>();
-  const DemoCallMedia media = DemoCallMedia::fromEnvironment();
+  const DemoCallMedia media{&DemoMediaServer::of(service)};
   const auto callOf = [state](const RecordedRequest& r, const QString& me) -> DemoCall* {
     auto it = state->calls.find(bodyText(r.jsonObject(), "id"));
     if (it == state->calls.end()) return nullptr;

@@ -42,15 +42,28 @@ void applyOpusSettings(GstElement* encoder, const GstAudioProcessing& audio) {
 }
 
 // The voice-processing element, or null where the plugin is missing. Echo
-// cancellation stays off: it needs the played sound through an echo probe,
-// and without one the element refuses to start.
-GstElement* makeVoiceProcessing(const GstAudioProcessing& audio) {
+// cancellation compares the microphone with what the echo probe `probe`
+// saw played; without a probe it stays off, as the element would refuse to
+// start. The probe runs on the playback's own pipeline and clock, so the
+// element finds the delay between the two itself.
+GstElement* makeVoiceProcessing(const GstAudioProcessing& audio, const QString& probe) {
   GstElement* dsp = gst_element_factory_make("webrtcdsp", nullptr);
   if (!dsp) return nullptr;
-  g_object_set(dsp, "echo-cancel", FALSE, "noise-suppression", audio.noiseSuppression ? TRUE : FALSE,
+  const bool echo = audio.echoCancellation && !probe.isEmpty();
+  g_object_set(dsp, "echo-cancel", echo ? TRUE : FALSE, "noise-suppression", audio.noiseSuppression ? TRUE : FALSE,
                "gain-control", audio.gainControl ? TRUE : FALSE, "high-pass-filter",
                audio.highPassFilter ? TRUE : FALSE, nullptr);
+  if (echo) {
+    g_object_set(dsp, "probe", probe.toUtf8().constData(), nullptr);
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(dsp), "delay-agnostic")) {
+      g_object_set(dsp, "delay-agnostic", TRUE, nullptr);
+    }
+  }
   return dsp;
+}
+
+QString gstPeerEchoProbe(const GstPeerSettings& settings) {
+  return settings.playback ? settings.playback->echoProbe() : QString();
 }
 
 bool gstBoolProperty(GstElement* element, const char* name) {
@@ -89,14 +102,6 @@ GstPadProbeReturn gstPeerDropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointe
   return event && GST_EVENT_TYPE(event) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
-GstElement* gstPeerChosenElement(const GstElementChoice& choice) {
-  GstElement* e = gst_element_factory_make(choice.factory.toUtf8().constData(), nullptr);
-  if (e && !choice.device.isEmpty() && g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
-    g_object_set(e, "device", choice.device.toUtf8().constData(), nullptr);
-  }
-  return e;
-}
-
 QString gstPeerPath(GstObject* object) {
   gchar* path = gst_object_get_path_string(object);
   const QString text = QString::fromUtf8(path);
@@ -118,8 +123,10 @@ struct GstWebRtcPeer::Native {
   GstElement* afterDsp = nullptr;
   GstElement* encoder = nullptr;
   GstElement* playbackVolume = nullptr;
-  GstElement* sink = nullptr;
-  std::mutex outputLock;
+  // The voices this subscriber mixes into the room's playback; they leave
+  // it once the pipeline has stopped.
+  std::mutex inputsLock;
+  QList<std::shared_ptr<GstPlaybackInput>> playbackInputs;
   mutable std::mutex frameLock;
   VideoFrame frame;
   GstWebRTCDataChannel* ownChannel = nullptr;
@@ -299,7 +306,7 @@ bool GstWebRtcPeer::start(QString* why) {
     // The voice processing sits before the volume, so a muted microphone
     // still trains the noise model; without the element the voice goes
     // through as it is.
-    n.dsp = makeVoiceProcessing(settings_.audio);
+    n.dsp = makeVoiceProcessing(settings_.audio, gstPeerEchoProbe(settings_));
     gst_bin_add_many(GST_BIN(n.pipeline), convert, resample, afterDsp, n.micVolume, level, encoder, payloader, caps,
                      nullptr);
     if (n.dsp) gst_bin_add(GST_BIN(n.pipeline), n.dsp);
@@ -479,14 +486,39 @@ void GstWebRtcPeer::onIncomingPad(void* padPointer) {
     onIncomingVideoPad(pad);
     return;
   }
+  // The voice is decoded here and played in the room's mix, at its own
+  // volume.
+  const std::shared_ptr<GstPlaybackInput> input = settings_.playback ? settings_.playback->addInput() : nullptr;
   GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
   GstElement* decoder = gst_element_factory_make("opusdec", nullptr);
   GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
+  GstElement* resample = gst_element_factory_make("audioresample", nullptr);
   GstElement* volume = gst_element_factory_make("volume", nullptr);
-  auto* sink = static_cast<GstElement*>(makeSink());
-  if (!depay || !decoder || !convert || !volume || !sink) return;
-  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, volume, sink, nullptr);
-  gst_element_link_many(depay, decoder, convert, volume, sink, nullptr);
+  GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
+  GstElement* handoff = gst_element_factory_make("fakesink", nullptr);
+  GstElement* chain[] = {depay, decoder, convert, resample, volume, caps, handoff};
+  for (GstElement* e : chain) {
+    if (e && input) continue;
+    for (GstElement* other : chain) {
+      if (other) gst_object_unref(other);
+    }
+    return;
+  }
+  GstCaps* voice = GstPlaybackMix::voiceCaps();
+  g_object_set(caps, "caps", voice, nullptr);
+  gst_caps_unref(voice);
+  // Paced by the connection's jitter buffer; the mix keeps the time.
+  g_object_set(handoff, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
+  g_signal_connect(handoff, "handoff", G_CALLBACK(+[](GstElement*, GstBuffer* buffer, GstPad*, gpointer data) {
+                     static_cast<GstPlaybackInput*>(data)->push(buffer);
+                   }),
+                   input.get());
+  {
+    std::lock_guard<std::mutex> lock(n.inputsLock);
+    n.playbackInputs.append(input);
+  }
+  gst_bin_add_many(GST_BIN(n.pipeline), depay, decoder, convert, resample, volume, caps, handoff, nullptr);
+  gst_element_link_many(depay, decoder, convert, resample, volume, caps, handoff, nullptr);
   GstPad* decoded = gst_element_get_static_pad(decoder, "src");
   gst_pad_add_probe(decoded, GST_PAD_PROBE_TYPE_BUFFER,
                     +[](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
@@ -495,14 +527,11 @@ void GstWebRtcPeer::onIncomingPad(void* padPointer) {
                     },
                     this, nullptr);
   gst_object_unref(decoded);
-  for (GstElement* e : {depay, decoder, convert, volume, sink}) gst_element_sync_state_with_parent(e);
+  for (GstElement* e : chain) gst_element_sync_state_with_parent(e);
   GstPad* sinkPad = gst_element_get_static_pad(depay, "sink");
   gst_pad_link(pad, sinkPad);
   gst_object_unref(sinkPad);
-  post([this, volume, sink] {
-    native_->playbackVolume = volume;
-    native_->sink = sink;
-  });
+  post([this, volume] { native_->playbackVolume = volume; });
 }
 
 void* GstWebRtcPeer::makeSource(const std::optional<GstElementChoice>& input, QString* why) {
@@ -512,7 +541,7 @@ void* GstWebRtcPeer::makeSource(const std::optional<GstElementChoice>& input, QS
     // Wave 4 is silence: a room without a microphone still sends a stream.
     if (e) g_object_set(e, "is-live", TRUE, "wave", settings_.testTone ? 0 : 4, "freq", 440.0, "volume", 0.5, nullptr);
   } else {
-    e = gstPeerChosenElement(*input);
+    e = gstMakeChosenElement(*input);
   }
   if (!e && why) *why = QStringLiteral("missing GStreamer element: ") + (input ? input->factory : QStringLiteral("audiotestsrc"));
   return e;
@@ -582,65 +611,6 @@ void GstWebRtcPeer::onBusError(const QString& path, const QString& message) {
   installSource(makeSource(std::nullopt, nullptr), settings_.testTone, nullptr);
   inputProblem_ = why;
   Q_EMIT inputFailed(why);
-}
-
-void* GstWebRtcPeer::makeSink() {
-  GstElement* sink = nullptr;
-  if (settings_.silentOutput) {
-    sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink) g_object_set(sink, "sync", FALSE, nullptr);
-    return sink;
-  }
-  GstElementChoice choice;
-  {
-    std::lock_guard<std::mutex> lock(native_->outputLock);
-    choice = settings_.output;
-  }
-  sink = gstPeerChosenElement(choice);
-  return sink ? sink : gst_element_factory_make("autoaudiosink", nullptr);
-}
-
-void GstWebRtcPeer::setOutput(GstElementChoice output) {
-  {
-    std::lock_guard<std::mutex> lock(native_->outputLock);
-    settings_.output = std::move(output);
-  }
-  Native& n = *native_;
-  if (role_ != Role::Subscriber || settings_.silentOutput || !n.sink || !n.playbackVolume) return;
-  auto* fresh = static_cast<GstElement*>(makeSink());
-  if (!fresh) return;
-  gst_bin_add(GST_BIN(n.pipeline), fresh);
-  gst_element_sync_state_with_parent(fresh);
-  GstElement* old = n.sink;
-  n.sink = fresh;
-  GstPad* feeding = gst_element_get_static_pad(n.playbackVolume, "src");
-  // The switch happens between two buffers, so no buffer meets an unlinked
-  // pad; the old sink stops and goes afterwards, on this thread.
-  struct Swap {
-    GstWebRtcPeer* peer;
-    GstElement* old;
-    GstElement* fresh;
-  };
-  gst_pad_add_probe(
-      feeding, GST_PAD_PROBE_TYPE_IDLE,
-      +[](GstPad* pad, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
-        auto* swap = static_cast<Swap*>(data);
-        GstPad* oldPad = gst_element_get_static_pad(swap->old, "sink");
-        GstPad* newPad = gst_element_get_static_pad(swap->fresh, "sink");
-        gst_pad_unlink(pad, oldPad);
-        gst_pad_link(pad, newPad);
-        gst_object_unref(oldPad);
-        gst_object_unref(newPad);
-        GstWebRtcPeer* peer = swap->peer;
-        GstElement* old = swap->old;
-        peer->post([peer, old] {
-          gst_element_set_state(old, GST_STATE_NULL);
-          gst_bin_remove(GST_BIN(peer->native_->pipeline), old);
-        });
-        return GST_PAD_PROBE_REMOVE;
-      },
-      new Swap{this, old, fresh}, +[](gpointer data) { delete static_cast<Swap*>(data); });
-  gst_object_unref(feeding);
 }
 
 void GstWebRtcPeer::onOfferOrAnswerCreated(void* promisePointer, bool offer) {
@@ -720,7 +690,7 @@ void GstWebRtcPeer::setAudioProcessing(const GstAudioProcessing& audio) {
     GstElement* fresh;
     GstElement* after;
   };
-  GstElement* fresh = makeVoiceProcessing(audio);
+  GstElement* fresh = makeVoiceProcessing(audio, gstPeerEchoProbe(settings_));
   if (!fresh) return;
   auto* swap = new Swap{n.pipeline, n.resample, n.dsp, fresh, n.afterDsp};
   gst_object_ref(swap->old);
@@ -751,12 +721,23 @@ GstAudioProcessing GstWebRtcPeer::appliedAudioProcessing() const {
   const Native& n = *native_;
   GstAudioProcessing applied;
   applied.noiseSuppression = n.dsp && gstBoolProperty(n.dsp, "noise-suppression");
+  applied.echoCancellation = n.dsp && gstBoolProperty(n.dsp, "echo-cancel");
   applied.gainControl = n.dsp && gstBoolProperty(n.dsp, "gain-control");
   applied.highPassFilter = n.dsp && gstBoolProperty(n.dsp, "high-pass-filter");
   applied.dtx = n.encoder && gstBoolProperty(n.encoder, "dtx");
   applied.bitrate = 0;
   if (n.encoder) g_object_get(n.encoder, "bitrate", &applied.bitrate, nullptr);
   return applied;
+}
+
+QString GstWebRtcPeer::appliedEchoProbe() const {
+  GstElement* dsp = native_->dsp;
+  if (!dsp || !gstBoolProperty(dsp, "echo-cancel")) return QString();
+  gchar* probe = nullptr;
+  g_object_get(dsp, "probe", &probe, nullptr);
+  const QString name = QString::fromUtf8(probe);
+  g_free(probe);
+  return name;
 }
 
 void GstWebRtcPeer::setMuted(bool muted) {

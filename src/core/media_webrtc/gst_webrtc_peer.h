@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/media_webrtc/gst_device_route.h"
+#include "core/media_webrtc/gst_playback_mix.h"
 #include "core/voice_session/media_room_client.h"
 
 #include <QObject>
@@ -32,11 +33,13 @@ struct GstVideoSettings {
 };
 
 // How a publisher cleans and encodes the own voice: the voice-processing
-// element's noise suppression, gain control and high-pass filter, and the
-// Opus encoder's bitrate and discontinuous transmission (silence sends
-// next to nothing).
+// element's noise suppression, echo cancellation (against what the room
+// plays, so only with a playback mix), gain control and high-pass filter,
+// and the Opus encoder's bitrate and discontinuous transmission (silence
+// sends next to nothing).
 struct GstAudioProcessing {
   bool noiseSuppression = true;
+  bool echoCancellation = false;
   bool gainControl = true;
   bool highPassFilter = false;
   int bitrate = 48'000;
@@ -48,7 +51,8 @@ struct GstAudioProcessing {
 struct GstPeerSettings {
   // Sends a 440 Hz tone instead of the microphone (tests, demos).
   bool testTone = false;
-  // Decoded audio goes nowhere (tests, machines without an output).
+  // The room's playback mix goes nowhere (tests, machines without an
+  // output).
   bool silentOutput = false;
   // The one address the ICE agent offers (a private test network); empty
   // lets it gather every local address.
@@ -58,8 +62,12 @@ struct GstPeerSettings {
   // Publisher: the microphone element; none sends silence (no input
   // device), the room is then listen-only. Ignored with testTone.
   std::optional<GstElementChoice> input = GstElementChoice{QStringLiteral("autoaudiosrc"), QString()};
-  // Subscriber: the playback element. Ignored with silentOutput.
+  // The playback mix's output element. Ignored with silentOutput.
   GstElementChoice output{QStringLiteral("autoaudiosink"), QString()};
+  // Where a subscriber's decoded voice plays, and whose echo probe a
+  // publisher's echo cancellation reads; a subscriber without one plays
+  // nothing.
+  std::shared_ptr<GstPlaybackMix> playback;
   // Cameras and screens send a moving test picture instead (tests, demos).
   bool testVideo = false;
   // Video publisher: what it sends.
@@ -103,15 +111,15 @@ class GstWebRtcPeer : public QObject {
   bool inputPending() const { return pendingInput_; }
   // Why no microphone feeds it, empty while one does.
   const QString& inputProblem() const { return inputProblem_; }
-  // Subscriber: plays through another element from now on.
-  void setOutput(GstElementChoice output);
-
   // Publisher: applies new processing to the running chain (the encoder
   // takes its settings live; the processing element is replaced).
   void setAudioProcessing(const GstAudioProcessing& audio);
   // What the sending chain's elements are set to now; every processing
   // switch reads off when the processing element is not installed.
   GstAudioProcessing appliedAudioProcessing() const;
+  // The echo probe the processing element compares against, empty while
+  // it cancels no echo.
+  QString appliedEchoProbe() const;
 
   void setMuted(bool muted);
   bool muted() const { return muted_; }
@@ -152,7 +160,6 @@ class GstWebRtcPeer : public QObject {
   void onBusError(const QString& path, const QString& message);
   bool installSource(void* element, bool feedsInput, QString* why);
   void* makeSource(const std::optional<GstElementChoice>& input, QString* why);
-  void* makeSink();
   void retireSource();
   bool buildVideoSender(QString* why);
   void onIncomingVideoPad(void* pad);

@@ -73,6 +73,7 @@ QJsonObject videoPublishBody(const QString& mid, const QString& description) {
 GstAudioProcessing audioProcessingFor(const RoomOptions& room, const AudioCaptureOptions& capture) {
   GstAudioProcessing audio;
   audio.noiseSuppression = capture.noiseSuppression;
+  audio.echoCancellation = capture.echoCancellation;
   audio.gainControl = capture.autoGainControl;
   audio.highPassFilter = capture.highPassFilter;
   audio.bitrate = room.audioMaxBitrate;
@@ -123,15 +124,25 @@ void WebRtcMediaRoom::onDevicesChanged(const QList<MediaDevice>& devices) {
     const bool inputCame = !publisher_->hasInput() && inputChoice(devices).has_value();
     if (inputGone || inputCame) applyInput(devices);
   }
-  if (!listed(audioOutput_, MediaDeviceKind::AudioOutput)) {
-    const GstElementChoice output = outputChoice(devices);
-    for (Remote& r : remotes_) {
-      if (r.peer) r.peer->setOutput(output);
-    }
-  }
+  if (!listed(audioOutput_, MediaDeviceKind::AudioOutput) && playback_) playback_->setOutput(outputChoice(devices));
 }
 
 WebRtcMediaRoom::~WebRtcMediaRoom() { reset(); }
+
+void WebRtcMediaRoom::startPlayback() {
+  if (playback_) return;
+  GstPlaybackMix::Settings playback;
+  playback.silentOutput = settings_.silentOutput;
+  playback.output = outputChoice(listDevices());
+  QString why;
+  // Without a mix the room still joins and sends; it plays nothing.
+  playback_ = GstPlaybackMix::start(playback, &why);
+}
+
+std::optional<GstAudioProcessing> WebRtcMediaRoom::ownAudioProcessing() const {
+  if (!publisher_) return std::nullopt;
+  return publisher_->appliedAudioProcessing();
+}
 
 bool WebRtcMediaRoom::handles(const QString& url) {
   const QUrl parsed(url);
@@ -167,6 +178,9 @@ void WebRtcMediaRoom::reset() {
     signalling_->deleteLater();
   }
   signalling_.clear();
+  // The output stays open only while the room is; peers that are still
+  // going hold the mix until they are gone.
+  playback_.reset();
   publisherHandle_ = 0;
   ownFeed_ = 0;
   ownSpeaking_ = false;
@@ -231,6 +245,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   if (roomId_ == 0) throw std::runtime_error("media address without a room");
   QUrl socketUrl = address;
   socketUrl.setQuery(QString());
+  startPlayback();
 
   auto* signalling = new JanusSignalling(this, signallingClock_);
   if (keepAliveMs_ > 0) signalling->setKeepAliveInterval(keepAliveMs_);
@@ -274,6 +289,7 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   own.dataLabel = ownIdentity();
   own.input = inputChoice(devices);
   own.audio = audioProcessingFor(options_, options_.audio);
+  own.playback = playback_;
   publisher_ = new GstWebRtcPeer(GstWebRtcPeer::Role::Publisher, own, this);
   publisher_->setMuted(true);
   QString why;
@@ -446,7 +462,7 @@ QCoro::Task<> WebRtcMediaRoom::attachSubscriber(qint64 feed) {
   r->handle = handle;
   GstPeerSettings theirs = settings_;
   theirs.dataLabel = ownIdentity();
-  theirs.output = outputChoice(listDevices());
+  theirs.playback = playback_;
   r->peer = new GstWebRtcPeer(GstWebRtcPeer::Role::Subscriber, theirs, this);
   QString why;
   if (!r->peer->start(&why)) co_return;
@@ -835,10 +851,7 @@ QCoro::Task<> WebRtcMediaRoom::setAudioInput(MediaDevice device) {
 
 QCoro::Task<> WebRtcMediaRoom::setAudioOutput(MediaDevice device) {
   audioOutput_ = std::move(device);
-  const GstElementChoice output = outputChoice(listDevices());
-  for (Remote& r : remotes_) {
-    if (r.peer) r.peer->setOutput(output);
-  }
+  if (playback_) playback_->setOutput(outputChoice(listDevices()));
   co_return;
 }
 

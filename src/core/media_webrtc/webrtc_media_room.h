@@ -77,6 +77,10 @@ class WebRtcMediaRoom : public MediaRoomClient {
   qint64 decodedFrom(const QString& identity) const;
   // Why the own audio is not sent (no input device), empty when it is.
   const QString& publishProblem() const { return publishProblem_; }
+  // What the own voice's chain applies now; none before it runs.
+  std::optional<GstAudioProcessing> ownAudioProcessing() const;
+  // Where the remote voices play, null outside a connection.
+  const GstPlaybackMix* playbackMix() const { return playback_.get(); }
 
  private:
   struct Remote {
@@ -110,6 +114,7 @@ class WebRtcMediaRoom : public MediaRoomClient {
   };
 
   void reset();
+  void startPlayback();
   void onLost(const QString& reason);
   OwnVideo& ownVideo(TrackSource source) { return source == TrackSource::ScreenShare ? screen_ : camera_; }
   WantedVideo& wantedVideo(TrackSource source) {
@@ -161,6 +166,7 @@ class WebRtcMediaRoom : public MediaRoomClient {
   qint64 keepAliveMs_ = 0;
   QString lossReason_;
   GstWebRtcPeer* publisher_ = nullptr;
+  std::shared_ptr<GstPlaybackMix> playback_;
   qint64 roomId_ = 0;
   qint64 publisherHandle_ = 0;
   qint64 ownFeed_ = 0;

@@ -4,6 +4,7 @@
 // veth pair, starts the media server on it and joins two voice sessions.
 #include "core/voice_session/voice_test_env.h"
 
+#include "core/media_webrtc/gst_playback_mix.h"
 #include "core/media_webrtc/janus_signalling.h"
 #include "core/media_webrtc/webrtc_media_room.h"
 #include "core/network/http_client.h"
@@ -21,7 +22,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include "support/janus_admin.h"
 #include "support/media_room_tokens.h"
+#include "support/media_server_rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -204,27 +207,62 @@ std::optional<VoiceTile> tileOf(const VoiceSession& viewer, const QString& who) 
   return std::nullopt;
 }
 
+bool insideNamespace() { return qEnvironmentVariable(kInsideVariable) == QLatin1String("1"); }
+
+// Runs the current test again under `unshare -n` and reports its outcome as
+// this one's.
+void runAgainInsideNamespace() {
+  const QString missing = whatIsMissing();
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString filter = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(test->name());
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QCoreApplication::applicationFilePath(),
+                                          QStringLiteral("--gtest_filter=") + filter});
+  if (!child.waitForFinished(100'000)) {
+    child.kill();
+    child.waitForFinished(5000);
+    FAIL() << "the namespace run did not end:\n" << child.readAll().toStdString();
+  }
+  const QString output = QString::fromUtf8(child.readAll());
+  if (output.contains(QLatin1String("[  SKIPPED ]"))) GTEST_SKIP() << output.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+// Starts the media server of a namespace run on the veth pair; why it
+// cannot run here when the pair cannot be built.
+QString startServerInNamespace(QProcess& server, const QString& configDir, QStringList* args) {
+  if (const QString why = buildVethPair(); !why.isEmpty()) return why;
+  writeServerConfig(configDir);
+  server.setProcessChannelMode(QProcess::MergedChannels);
+  // The server must not outlive a run that is killed on its time limit: it
+  // would keep the namespace and its ports alive.
+  server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  *args = QStringList{QStringLiteral("-F"), configDir, QStringLiteral("-C"), configDir + QStringLiteral("/janus.jcfg"),
+                      QStringLiteral("-N")};
+  server.start(QStringLiteral("janus"), *args);
+  return QString();
+}
+
+// The voice fixture's pieces, driven by a test body of the caller's.
+class NamespaceVoiceEnv : public tavrune::testing::VoiceEnv {
+ public:
+  void TestBody() override {}
+  using VoiceEnv::SetUp;
+  using VoiceEnv::TearDown;
+  using VoiceEnv::clock;
+  using VoiceEnv::gateway;
+  using VoiceEnv::service;
+};
+
 TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
-  if (qEnvironmentVariable(kInsideVariable) != QLatin1String("1")) {
-    const QString missing = whatIsMissing();
-    if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kInsideVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"),
-                {QStringLiteral("-n"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=VoiceMediaNamespace.TwoClientsHearEachOtherInsideAPrivateNetwork")});
-    if (!child.waitForFinished(100'000)) {
-      child.kill();
-      child.waitForFinished(5000);
-      FAIL() << "the namespace run did not end:\n" << child.readAll().toStdString();
-    }
-    const QString output = QString::fromUtf8(child.readAll());
-    if (output.contains(QLatin1String("[  SKIPPED ]"))) GTEST_SKIP() << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+  if (!insideNamespace()) {
+    runAgainInsideNamespace();
     return;
   }
 
@@ -239,34 +277,20 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     QString why;
     if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
   }
-  if (const QString why = buildVethPair(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   QTemporaryDir configDir;
   ASSERT_TRUE(configDir.isValid());
-  writeServerConfig(configDir.path());
   QProcess server;
-  server.setProcessChannelMode(QProcess::MergedChannels);
-  // The server must not outlive a run that is killed on its time limit: it
-  // would keep the namespace and its ports alive.
-  server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  const QStringList serverArgs{QStringLiteral("-F"), configDir.path(), QStringLiteral("-C"),
-                               configDir.path() + QStringLiteral("/janus.jcfg"), QStringLiteral("-N")};
-  server.start(QStringLiteral("janus"), serverArgs);
+  QStringList serverArgs;
+  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
   ASSERT_TRUE(server.waitForStarted(5000));
   if (!spinUntil(serverListening, kMediaLimitMs)) {
     server.kill();
     server.waitForFinished(2000);
     FAIL() << "media server did not start: " << server.readAll().toStdString();
   }
-  // Driven by the test body below; the fixture's pieces are reused directly.
-  class Clients : public tavrune::testing::VoiceEnv {
-   public:
-    void TestBody() override {}
-    using VoiceEnv::SetUp;
-    using VoiceEnv::TearDown;
-    using VoiceEnv::clock;
-    using VoiceEnv::gateway;
-    using VoiceEnv::service;
-  } env;
+  NamespaceVoiceEnv env;
   env.SetUp();
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
   // The service knows each client by its session token, signs its media
@@ -343,6 +367,32 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
       << "decoded buffers of alice at bob: " << bobRoom->decodedFrom(QStringLiteral("alice"));
   EXPECT_TRUE(spinUntil([&] { return aliceRoom->decodedFrom(QStringLiteral("bob")) > 50; }, kMediaLimitMs))
       << "decoded buffers of bob at alice: " << aliceRoom->decodedFrom(QStringLiteral("bob"));
+
+  // Bob's one playback mix plays alice's voice, at the volume bob gives
+  // her: silent at zero, and back when it is raised again. His own voice
+  // goes out with echo cancelled against that mix.
+  ASSERT_NE(bobRoom->playbackMix(), nullptr);
+  EXPECT_EQ(bobRoom->playbackMix()->inputCount(), 1);
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > 20; }, kMediaLimitMs))
+      << "alice's voice never reached bob's output";
+  ASSERT_TRUE(bobRoom->ownAudioProcessing().has_value());
+  EXPECT_TRUE(bobRoom->ownAudioProcessing()->echoCancellation);
+  const QString aliceVoice = [&] {
+    for (const ParticipantInfo& p : bobRoom->remoteParticipants()) {
+      for (const TrackPublication& t : p.tracks) {
+        if (p.identity == QLatin1String("alice") && t.kind == TrackKind::Audio) return t.sid;
+      }
+    }
+    return QString();
+  }();
+  ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 0.0));
+  // What was mixed before the change plays out first.
+  spinUntil([] { return false; }, 400);
+  const qint64 audibleMuted = bobRoom->playbackMix()->audibleBuffers();
+  spinUntil([] { return false; }, 500);
+  EXPECT_EQ(bobRoom->playbackMix()->audibleBuffers(), audibleMuted) << "alice still plays at volume zero";
+  ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 1.0));
+  EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > audibleMuted + 10; }, kMediaLimitMs));
 
   // Speaking: the server reads the tone's audio level and reports it as
   // talking to the other side.
@@ -493,6 +543,120 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   env.TearDown();
   restarted.terminate();
   if (!restarted.waitForFinished(3000)) restarted.kill();
+}
+
+// Each channel's room is made on the server when first asked for: two
+// clients of one channel hear each other there, a client of another channel
+// is alone in its own room until someone joins that channel too. A room
+// that is over goes from the server.
+TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
+  if (!insideNamespace()) {
+    runAgainInsideNamespace();
+    return;
+  }
+  GstPeerSettings media;
+  media.testTone = true;
+  media.silentOutput = true;
+  media.localAddress = kClientAddress;
+  {
+    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
+    QString why;
+    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
+  }
+  QTemporaryDir configDir;
+  ASSERT_TRUE(configDir.isValid());
+  QProcess server;
+  QStringList serverArgs;
+  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  ASSERT_TRUE(server.waitForStarted(5000));
+  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceVoiceEnv env;
+  env.SetUp();
+  const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
+  tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
+  tavrune::testing::MediaServerRooms rooms(adminUrl, kAdminSecret, kRoom);
+  env.service.on("GET", "/livekit/token", [&](const tavrune::testing::RecordedRequest& r) {
+    const QString user = r.header("Authorization").section(' ', 1);
+    const QString channel = r.query.queryItemValue(QStringLiteral("channel"));
+    const std::optional<qint64> room = rooms.roomFor(channel);
+    if (!room) return FakeReply::error("no room", 503);
+    const std::optional<QString> token = tokens.issue(user, channel, *room);
+    if (!token) return FakeReply::error("media server unavailable", 503);
+    return FakeReply::json(QJsonObject{
+        {"url", QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(*room)}, {"token", *token}});
+  });
+  env.service.on("POST", "/voice/leave", FakeReply::json(QJsonObject{}));
+  SystemClock realTime;
+  const auto webrtcRooms = [media, &realTime](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+    auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+    room->setSignallingClock(&realTime);
+    room->setKeepAliveInterval(kKeepAliveMs);
+    return room;
+  };
+  // Each client signs in under its own name.
+  const auto sessionOf = [&](const QString& name) {
+    auto client = std::make_shared<HttpClient>(
+        HttpClientOptions{QUrl(env.service.baseUrl())}, [name] { return std::optional<QString>(name); },
+        HttpClient::TokenCallback(), nullptr, nullptr);
+    return std::make_unique<VoiceSession>(&env.gateway, webrtcRooms, [client] { return client; });
+  };
+  auto alice = sessionOf("alice");
+  auto bob = sessionOf("bob");
+  auto carol = sessionOf("carol");
+  tavrune::testing::await(alice->join("vc1", "Room", "Guild", "alice", "alice"), kMediaLimitMs);
+  tavrune::testing::await(bob->join("vc1", "Room", "Guild", "bob", "bob"), kMediaLimitMs);
+  tavrune::testing::await(carol->join("vc2", "Other", "Guild", "carol", "carol"), kMediaLimitMs);
+  for (VoiceSession* s : {alice.get(), bob.get(), carol.get()}) {
+    ASSERT_EQ(s->statusKey(), QStringLiteral("connected")) << s->errorText().toStdString();
+  }
+  ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
+  ASSERT_TRUE(spinUntil([&] { return alice->otherParticipants() == QStringList{"bob"}; }, kMediaLimitMs));
+  // A made room reports who talks, as the configured one does.
+  EXPECT_TRUE(spinUntil([&] { return isTalking(*bob, QStringLiteral("alice")); }, kMediaLimitMs));
+  EXPECT_TRUE(carol->otherParticipants().isEmpty()) << carol->otherParticipants().join(' ').toStdString();
+
+  // Someone joins carol's channel: they meet there, and the first room
+  // still holds only its own two.
+  auto dave = sessionOf("dave");
+  tavrune::testing::await(dave->join("vc2", "Other", "Guild", "dave", "dave"), kMediaLimitMs);
+  ASSERT_EQ(dave->statusKey(), QStringLiteral("connected")) << dave->errorText().toStdString();
+  EXPECT_TRUE(spinUntil([&] { return carol->otherParticipants() == QStringList{"dave"}; }, kMediaLimitMs));
+  EXPECT_TRUE(spinUntil([&] { return dave->otherParticipants() == QStringList{"carol"}; }, kMediaLimitMs));
+  auto* carolRoom = qobject_cast<WebRtcMediaRoom*>(carol->room());
+  ASSERT_NE(carolRoom, nullptr);
+  EXPECT_TRUE(spinUntil([&] { return carolRoom->decodedFrom(QStringLiteral("dave")) > 50; }, kMediaLimitMs));
+  EXPECT_EQ(alice->otherParticipants(), QStringList{"bob"});
+  EXPECT_EQ(bob->otherParticipants(), QStringList{"alice"});
+
+  for (auto* s : {alice.get(), bob.get(), carol.get(), dave.get()}) tavrune::testing::await(s->leave());
+  // A room that is over leaves the server; asked for again, it is made anew.
+  const std::optional<qint64> secondRoom = rooms.roomFor("vc2");
+  ASSERT_TRUE(secondRoom.has_value());
+  const auto exists = [&](qint64 room) {
+    const QJsonObject answer = tavrune::testing::postToJanusAdmin(
+        adminUrl, QJsonObject{{"janus", "message_plugin"},
+                              {"plugin", "janus.plugin.videoroom"},
+                              {"request", QJsonObject{{"request", "exists"}, {"room", room}}},
+                              {"admin_secret", kAdminSecret},
+                              {"transaction", "exists"}});
+    return answer.value("response").toObject().value("exists").toBool();
+  };
+  EXPECT_TRUE(exists(*secondRoom));
+  rooms.release("vc2");
+  EXPECT_FALSE(exists(*secondRoom));
+  const std::optional<qint64> again = rooms.roomFor("vc2");
+  ASSERT_TRUE(again.has_value());
+  EXPECT_NE(*again, *secondRoom);
+  EXPECT_TRUE(exists(*again));
+  alice.reset();
+  bob.reset();
+  carol.reset();
+  dave.reset();
+  env.TearDown();
+  server.terminate();
+  if (!server.waitForFinished(3000)) server.kill();
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tavrune::testing {
+
+// The service's rooms on the media server: each named room (a voice channel,
+// "call:<id>") gets a VideoRoom number of its own, created on the server
+// through its admin interface the first time someone asks for it, so two
+// channels never share their media. Without an admin address nothing can
+// create a room, and every name shares the server's one configured room.
+class MediaServerRooms {
+ public:
+  MediaServerRooms(QUrl adminUrl, QString adminSecret, qint64 firstRoom);
+
+  // The number of the room named `name`, created on the server if it is new;
+  // none when the server would not create it.
+  std::optional<qint64> roomFor(const QString& name);
+  // Takes the room named `name` off the server (a call that ended); the
+  // next ask for that name makes it anew.
+  void release(const QString& name);
+
+ private:
+  bool createOnServer(qint64 room, const QString& name) const;
+  QJsonObject askVideoRoom(const QJsonObject& request) const;
+
+  QUrl adminUrl_;
+  QString adminSecret_;
+  qint64 firstRoom_;
+  qint64 lastRoom_;
+  QHash<QString, qint64> rooms_;  // name -> created room
+};
+
+}  // namespace tavrune::testing

@@ -1,0 +1,33 @@
+#include "demo_media_server.h"
+
+namespace tavrune::devservice {
+
+namespace {
+
+const QString kMediaServerName = QStringLiteral("demo-media-server");
+
+}  // namespace
+
+DemoMediaServer::DemoMediaServer(testing::FakeService& service)
+    : QObject(&service),
+      janus_(qEnvironmentVariable("TAVRUNE_JANUS_URL")),
+      tokens_(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")), qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET")),
+      rooms_(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")), qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET"),
+             qEnvironmentVariable("TAVRUNE_JANUS_ROOM", QStringLiteral("1234")).toLongLong()) {
+  setObjectName(kMediaServerName);
+}
+
+DemoMediaServer& DemoMediaServer::of(testing::FakeService& service) {
+  if (auto* server = service.findChild<DemoMediaServer*>(kMediaServerName, Qt::FindDirectChildrenOnly)) return *server;
+  return *new DemoMediaServer(service);
+}
+
+std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QString& room) {
+  const std::optional<qint64> number = rooms_.roomFor(room);
+  if (!number) return std::nullopt;
+  const std::optional<QString> token = tokens_.issue(user, room, *number);
+  if (!token) return std::nullopt;
+  return QJsonObject{{"url", janus_ + QStringLiteral("/?room=") + QString::number(*number)}, {"token", *token}};
+}
+
+}  // namespace tavrune::devservice
