@@ -233,7 +233,7 @@ TEST_F(ShedViewsTest, TheEndViewSaysWhoWon) {
     bool secondLine;
   };
   const Case cases[] = {
-      {"ann", "Ann", "You win!", true, false},
+      {"ann", "Ann", "You win! 🎉", true, false},
       {"bob", "ann", "You lose", false, true},
       {"zoe", "ann", "Winner: ann", false, false},
       {"ann", "", "Game over", false, false},
@@ -243,7 +243,7 @@ TEST_F(ShedViewsTest, TheEndViewSaysWhoWon) {
     const QString json = QStringLiteral(R"({"phase":"end","players":["ann","bob"],"winner":"%1"})").arg(QLatin1String(c.winner));
     room.set(json.toUtf8().constData());
     end(room);
-    EXPECT_EQ(named<QLabel>("shedEndTitle")->text(), QString::fromLatin1(c.title)) << c.me;
+    EXPECT_EQ(named<QLabel>("shedEndTitle")->text(), QString::fromUtf8(c.title)) << c.me;
     EXPECT_EQ(named<QLabel>("shedEndTrophy") != nullptr, c.trophy) << c.me;
     EXPECT_EQ(named<QLabel>("shedEndWinner") != nullptr, c.secondLine) << c.me;
     named<QPushButton>("shedPlayAgain")->click();
