@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,18 @@ class MemberProfileJourney : public SignedInJourney {
 };
 
 class AuthorProfileJourney : public SignedInJourney {};
+
+// The section of the pane that lists `user`: "online", "offline", or empty
+// while the pane does not list the user.
+QString memberSectionOf(const QString& user) {
+  QWidget* pane = JourneyClient::find(QStringLiteral("member_panel"));
+  QWidget* row = pane ? pane->findChild<QWidget*>(QStringLiteral("member_row_") + user) : nullptr;
+  if (!row || !row->parentWidget() || !row->parentWidget()->layout()) return {};
+  QLayout* rows = row->parentWidget()->layout();
+  QWidget* offline = row->parentWidget()->findChild<QWidget*>(QStringLiteral("members_header_offline"));
+  const bool afterOffline = offline && rows->indexOf(offline) < rows->indexOf(row);
+  return afterOffline ? QStringLiteral("offline") : QStringLiteral("online");
+}
 
 }  // namespace
 
@@ -89,6 +102,18 @@ TEST_F(MemberProfileJourney, AddFriendFromTheMemberPaneSendsARequest) {
     QWidget* row = JourneyClient::find(QStringLiteral("member_row_") + stranger);
     return row && !row->findChild<QWidget*>(QStringLiteral("add_friend"));
   }));
+}
+
+// Signed in and connected, the user is online in the pane from the first
+// sign-in on, whatever the member list said before the gateway connected.
+TEST_F(MemberProfileJourney, TheSignedInUserIsOnlineInTheirOwnPane) {
+  const QString me = client.account().username;
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_") + me), nullptr);
+  fprintf(stderr, "FIRST %s\n", qPrintable(memberSectionOf(me)));
+  client.settleRequests();
+  fprintf(stderr, "SETTLED %s\n", qPrintable(memberSectionOf(me)));
+  EXPECT_TRUE(JourneyClient::settle([&] { return memberSectionOf(me) == QLatin1String("online"); }))
+      << "listed as " << memberSectionOf(me).toStdString();
 }
 
 TEST_F(AuthorProfileJourney, AMessagesAuthorNameOpensTheSameCard) {
