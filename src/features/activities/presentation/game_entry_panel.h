@@ -10,8 +10,8 @@ namespace tavrune {
 
 class VoiceSession;
 
-// One card, drawing or word game's door from a voice channel: its row of
-// the panels' table and its page.
+// One game's door from a voice channel (card, drawing, word and board
+// games): its row of the panels' table and its page.
 struct GameEntryLook {
   QString gameKey;  // the page's GameRoomController row key
   QString titleKey;
@@ -45,8 +45,8 @@ class GameEntryPanel : public QFrame {
   QString channel_;
 };
 
-// The property by which a game page that is no GameRoomPage names its game
-// key, so that joining the same game again keeps it.
+// The property by which a game page that is no GameRoomPage (a board game,
+// poker) names its game key, so that joining the same game again keeps it.
 inline constexpr char kGameRoomKeyProperty[] = "gameRoomKey";
 
 // Each game adds its panel once at start-up (from its pages file); a second
