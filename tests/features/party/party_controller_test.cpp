@@ -41,6 +41,14 @@ class PartyControllerTest : public tavrune::testing::SessionEnv {
     return out;
   }
 
+  // A reload whose answer the service holds back; `done` once it ended.
+  QCoro::Task<> heldRefresh(PartyController& c, bool& done) {
+    service.on("GET", "/party", FakeReply::held());
+    QCoro::Task<> r = c.refresh();
+    co_await std::move(r);
+    done = true;
+  }
+
   std::shared_ptr<PartyRepository> repository;
   std::unique_ptr<PartyController> controller;
 };
@@ -98,13 +106,8 @@ TEST_F(PartyControllerTest, OnlyATwoHundredReplyDecidesTheParty) {
 
 TEST_F(PartyControllerTest, AReloadAnsweredAfterADisbandIsDropped) {
   controller->set(PartyView::fromJson(partyJsonOf("demo", {"me"})));
-  service.on("GET", "/party", FakeReply::held());
   bool done = false;
-  auto run = [](PartyController* c, bool& d) -> QCoro::Task<> {
-    QCoro::Task<> r = c->refresh();
-    co_await std::move(r);
-    d = true;
-  }(controller.get(), done);
+  auto run = heldRefresh(*controller, done);
   ASSERT_TRUE(spinUntil([this] { return service.heldCount() == 1; }));
   controller->clear();  // PARTY_DISBANDED
   service.releaseHeld(FakeReply::json(QJsonObject{{"party", partyJsonOf("demo", {"me"})}}));
@@ -122,13 +125,8 @@ TEST_F(PartyControllerTest, SigningOutForgetsThePartyOfTheAccountThatLeft) {
   await(app->refresh());
   ASSERT_TRUE(app->party().has_value());
 
-  service.on("GET", "/party", FakeReply::held());
   bool done = false;
-  auto run = [](PartyController* c, bool& d) -> QCoro::Task<> {
-    QCoro::Task<> r = c->refresh();
-    co_await std::move(r);
-    d = true;
-  }(app.get(), done);
+  auto run = heldRefresh(*app, done);
   ASSERT_TRUE(spinUntil([this] { return service.heldCount() == 1; }));
 
   session().signOut();
