@@ -37,6 +37,16 @@ class MemberProfileJourney : public SignedInJourney {
 
 class AuthorProfileJourney : public SignedInJourney {};
 
+class FirstSignInJourney : public Journey {
+ protected:
+  JourneyClient::Install install() const override { return JourneyClient::Install::Fresh; }
+  void openChannel(const QString& guildId, const QString& channelId) {
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_") + guildId));
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_") + channelId));
+    client.settleRequests();
+  }
+};
+
 // The section of the pane that lists `user`: "online", "offline", or empty
 // while the pane does not list the user.
 QString memberSectionOf(const QString& user) {
@@ -104,14 +114,17 @@ TEST_F(MemberProfileJourney, AddFriendFromTheMemberPaneSendsARequest) {
   }));
 }
 
-// Signed in and connected, the user is online in the pane from the first
-// sign-in on, whatever the member list said before the gateway connected.
-TEST_F(MemberProfileJourney, TheSignedInUserIsOnlineInTheirOwnPane) {
+// The first sign-in on a machine: the user is online in their own member
+// pane.
+TEST_F(FirstSignInJourney, TheSignedInUserIsOnlineInTheirOwnPane) {
+  client.signIn();
+  if (QWidget* dialog = JourneyClient::waitFor(QStringLiteral("serverPingDialog"))) {
+    JourneyClient::click(dialog->findChild<QWidget*>(QStringLiteral("pingGotIt")));
+  }
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
   const QString me = client.account().username;
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_") + me), nullptr);
-  fprintf(stderr, "FIRST %s\n", qPrintable(memberSectionOf(me)));
   client.settleRequests();
-  fprintf(stderr, "SETTLED %s\n", qPrintable(memberSectionOf(me)));
   EXPECT_TRUE(JourneyClient::settle([&] { return memberSectionOf(me) == QLatin1String("online"); }))
       << "listed as " << memberSectionOf(me).toStdString();
 }
