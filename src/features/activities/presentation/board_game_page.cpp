@@ -5,7 +5,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
 #include "features/activities/presentation/controllers/board_game_room.h"
-#include "features/activities/presentation/game_entry_panel.h"
+#include "features/activities/presentation/game_room_key.h"
 #include "features/duel/presentation/duel_bar.h"
 #include "features/predictions/presentation/prediction_bar.h"
 #include "features/replays/presentation/replay_share_button.h"

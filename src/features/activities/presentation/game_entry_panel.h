@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/activities/presentation/game_room_key.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -44,10 +46,6 @@ class GameEntryPanel : public QFrame {
   VoiceSession& session_;
   QString channel_;
 };
-
-// The property by which a game page that is no GameRoomPage (a board game,
-// poker) names its game key, so that joining the same game again keeps it.
-inline constexpr char kGameRoomKeyProperty[] = "gameRoomKey";
 
 // Each game adds its panel once at start-up (from its pages file); a second
 // registration of a game key replaces the first.
