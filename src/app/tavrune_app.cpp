@@ -95,7 +95,6 @@ void TavruneApp::rebuild() {
   ++builds_;
   // Bottom to top; each layer covers only what it shows.
   routerView_ = new RouterView(*router_, registry_, this);
-  routerView_->setGeometry(rect());
   routerView_->setAutoFillBackground(true);
   layers_ << routerView_;
   auto* pip = new VoicePip(VoiceSession::instance(), pipPlace_, this);
@@ -107,15 +106,26 @@ void TavruneApp::rebuild() {
   layers_ << new EmptyLayer(QStringLiteral("meeting_return_pill"), this);
   gate_ = new UpdateGate(this);
   banner_ = new ServiceStatusBanner(this);
+  connect(banner_, &ServiceStatusBanner::shownChanged, this, &TavruneApp::placePages);
   layers_ << gate_ << banner_;
   routerView_->show();
   gate_->relayout();
   banner_->relayout();
+  placePages();
+}
+
+void TavruneApp::placePages() {
+  if (!routerView_) return;
+  // Under the service strip, never beneath it: a page's top bar (its back
+  // arrow above all) must stay reachable while the service is down.
+  const int top = banner_ ? banner_->stripHeight() : 0;
+  routerView_->setGeometry(rect().adjusted(0, top, 0, 0));
 }
 
 void TavruneApp::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (routerView_) routerView_->setGeometry(rect());
+  // The layers have followed the new size already (their filters run first).
+  placePages();
 }
 
 }  // namespace tavrune

@@ -17,7 +17,8 @@ class UpdateGate;
 // The root view: applies the theme, language and text scale from the
 // settings, shows the routed pages and stacks the global overlays above
 // them (voice window, incoming call, meeting pill, update gate, service
-// status). A language, text-scale or accent change rebuilds all of it; the
+// status; the service strip pushes the pages down rather than covering
+// them). A language, text-scale or accent change rebuilds all of it; the
 // router keeps its place.
 class TavruneApp : public QWidget {
   Q_OBJECT
@@ -37,6 +38,7 @@ class TavruneApp : public QWidget {
 
  private:
   void rebuild();
+  void placePages();
 
   QPointer<Router> router_;
   const PageRegistry& registry_;

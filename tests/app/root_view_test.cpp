@@ -25,6 +25,7 @@
 #include "core/time/clock.h"
 #include "features/legal/presentation/legal_page.h"
 #include "features/voice/presentation/views/voice_pip.h"
+#include "shared/status/service_status_banner.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -234,6 +235,36 @@ TEST_F(RootViewTest, LegalRoutesShowTheRightDocument) {
   back->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(router->location(), QStringLiteral("/legal/privacy"));
+}
+
+// The strip of an unhealthy service sits above the page, not over it: the
+// page's back arrow stays where the user can press it.
+TEST_F(RootViewTest, TheServiceStripMovesThePageDownInsteadOfCoveringIt) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  router->push(QStringLiteral("/terms"));
+  QCoreApplication::processEvents();
+  auto* back = page()->findChild<QAbstractButton*>(QStringLiteral("legal_back"));
+  ASSERT_NE(back, nullptr);
+  const auto onWindow = [this](QWidget* w) { return QRect(w->mapTo(app.get(), QPoint(0, 0)), w->size()); };
+
+  ServiceStatus& status = ServiceStatus::instance();
+  for (int i = 0; i < 3; ++i) status.reportFailure();
+  QCoreApplication::processEvents();
+  ServiceStatusBanner* banner = app->statusBanner();
+  ASSERT_EQ(banner->mode(), QStringLiteral("strip"));
+  EXPECT_FALSE(onWindow(banner).intersects(onWindow(back)));
+  EXPECT_EQ(app->routerView()->geometry(), app->rect().adjusted(0, banner->height(), 0, 0));
+  EXPECT_EQ(QApplication::widgetAt(back->mapToGlobal(back->rect().center())), back);
+
+  app->resize(700, 700);  // a narrower window may wrap the strip: the page follows
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->routerView()->geometry(), app->rect().adjusted(0, banner->height(), 0, 0));
+
+  status.reportReachable();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(banner->mode(), QStringLiteral("none"));
+  EXPECT_EQ(app->routerView()->geometry(), app->rect());
 }
 
 TEST_F(RootViewTest, APageThatFailsToBuildShowsTheCrashScreenInItsPlace) {

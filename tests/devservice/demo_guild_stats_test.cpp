@@ -125,4 +125,37 @@ TEST_F(DemoGuildStatsTest, WebhooksAndTheAuditLogAnswerManagersOnly) {
   EXPECT_EQ(audit.first().toObject().value("action"), QJsonValue("webhook_create"));
 }
 
+// What a manager does to the guild's roles and banned words is in the audit
+// log, newest first and under the manager's name; a refused write is not.
+TEST_F(DemoGuildStatsTest, TheAuditLogRecordsRoleAndBannedWordChanges) {
+  devservice_tests::DemoHttp owner(service, first.token);
+  devservice_tests::DemoHttp member(service, second.token);
+  const auto entries = [&owner] {
+    QStringList out;
+    for (const QJsonValue& e : owner.get("/guilds/audit", statsGuildQuery()).object().value("entries").toArray()) {
+      const QJsonObject o = e.toObject();
+      out << o.value("actor").toString() + " " + o.value("action").toString() + " " + o.value("target").toString();
+    }
+    return out;
+  };
+  const QStringList before = entries();
+  ASSERT_EQ(member.post("/guilds/automod/add", QJsonObject{{"guildId", "g-demo"}, {"keyword", "x"}}).status, 403);
+  EXPECT_EQ(entries(), before);
+
+  ASSERT_EQ(owner.post("/guilds/roles/create", QJsonObject{{"guildId", "g-demo"}, {"name", "Oyun"}, {"permissions", 0}}).status, 200);
+  const QJsonArray roles = owner.get("/guilds/roles", statsGuildQuery()).object().value("roles").toArray();
+  const QJsonValue id = roles.last().toObject().value("id");
+  ASSERT_EQ(owner.post("/guilds/roles/update", QJsonObject{{"id", id}, {"name", "Oyuncu"}, {"permissions", 8}}).status, 200);
+  ASSERT_EQ(owner.post("/guilds/roles/assign", QJsonObject{{"guildId", "g-demo"}, {"roleId", id}, {"username", second.username}})
+                .status,
+            200);
+  ASSERT_EQ(owner.post("/guilds/automod/add", QJsonObject{{"guildId", "g-demo"}, {"keyword", "reklam"}}).status, 200);
+  const QStringList now = entries();
+  ASSERT_EQ(now.size(), before.size() + 4);
+  const QString by = first.username + " ";
+  EXPECT_EQ(now.mid(0, 4), (QStringList{by + "automod_add reklam", by + "role_assign " + second.username,
+                                        by + "role Oyuncu", by + "role_create Oyun"}));
+  EXPECT_EQ(now.mid(4), before);
+}
+
 }  // namespace tavrune::devservice

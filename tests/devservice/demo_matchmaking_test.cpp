@@ -107,6 +107,34 @@ TEST_F(DemoMatchmakingTest, AnInviteReachesTheFriendWhoJoinsOrDeclines) {
   EXPECT_EQ(firstHttp.post("/matchmaking/invite", QJsonObject{{"game", "chess"}, {"friend", "nobody"}}).status, 404);
 }
 
+// An invitation's match keeps the friend's seat: a stranger queueing for the
+// same game meanwhile meets someone else, and cannot join it by its id.
+TEST_F(DemoMatchmakingTest, AnInvitesMatchKeepsItsSeatForTheFriend) {
+  confirmBoth();
+  DemoHttp anonymous(service, QString());
+  const QString strangerToken = anonymous
+                                    .post("/register", QJsonObject{{"username", "yabanci"}, {"password", "secret-1"},
+                                                                   {"email", "yabanci@example.com"},
+                                                                   {"acceptPolicy", true}, {"ageConfirmed", true}})
+                                    .object()
+                                    .value("token")
+                                    .toString();
+  ASSERT_FALSE(strangerToken.isEmpty());
+  DemoHttp stranger(service, strangerToken);
+  ASSERT_EQ(stranger.post("/matchmaking/age-confirm", {}).status, 200);
+
+  const QString matchId = firstHttp.post("/matchmaking/invite", QJsonObject{{"game", "poker"}, {"friend", second.username}})
+                              .object()
+                              .value("matchId")
+                              .toString();
+  ASSERT_FALSE(matchId.isEmpty());
+  const QString invited = firstHttp.get("/matchmaking/status").object().value("room").toString();
+  EXPECT_NE(queue(stranger, "poker").object().value("room").toString(), invited);
+  EXPECT_EQ(stranger.post("/matchmaking/join", QJsonObject{{"matchId", matchId}}).status, 404);
+  const QJsonObject joined = secondHttp.post("/matchmaking/join", QJsonObject{{"matchId", matchId}}).object();
+  EXPECT_EQ(joined.value("room").toString(), invited);
+}
+
 TEST_F(DemoMatchmakingTest, TheVoiceVoteOpensForTwoAndTheMajorityDecidesAtTheDeadline) {
   confirmBoth();
   queue(firstHttp, "chess");

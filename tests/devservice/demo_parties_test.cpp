@@ -172,6 +172,44 @@ TEST_F(DemoPartiesTest, AGuestJoinsByCodeIsAdmittedAndPlaysInTheHostsRoomOnly) {
   EXPECT_FALSE(entersChess(room, token));
 }
 
+// A guest may play under a name an account takes later: the guest's token
+// still enters its guest room only, and the account gets nothing of the
+// guest's.
+TEST_F(DemoPartiesTest, AGuestSharingAnAccountsNameKeepsToItsOwnRoom) {
+  DemoHttp host(service, first.token);
+  DemoHttp anonymous(service, QString());
+  const QJsonObject created = host.post("/guestgame", QJsonObject{{"game", "chess"}}).object();
+  const QString code = created.value("code").toString();
+  const QString guestRoom = created.value("room").toString();
+  const QString guestId =
+      anonymous.post("/guestgame/join", QJsonObject{{"code", code}, {"name", "Ali"}, {"consent", true}})
+          .object()
+          .value("guestId")
+          .toString();
+  host.post("/guestgame/admit", QJsonObject{{"code", code}, {"guestId", guestId}});
+  const QJsonObject admitted =
+      anonymous.get("/guestgame/poll", QUrlQuery{{"code", code}, {"guestId", guestId}}).object();
+  ASSERT_EQ(admitted.value("name").toString(), "Ali");
+  const QString guestToken = admitted.value("token").toString();
+
+  const QJsonObject made = anonymous
+                               .post("/register", QJsonObject{{"username", "ali"}, {"password", "secret-1"},
+                                                              {"email", "ali@example.com"}, {"acceptPolicy", true},
+                                                              {"ageConfirmed", true}})
+                               .object();
+  const QString aliToken = made.value("token").toString();
+  ASSERT_FALSE(aliToken.isEmpty());
+  DemoHttp ali(service, aliToken);
+  ASSERT_EQ(ali.post("/matchmaking/age-confirm", {}).status, 200);
+  const QString match = ali.post("/matchmaking/queue", QJsonObject{{"game", "chess"}}).object().value("room").toString();
+  ASSERT_TRUE(match.startsWith("mm:"));
+
+  EXPECT_TRUE(entersChess(match, aliToken));
+  EXPECT_FALSE(entersChess(match, guestToken)) << "the guest took the account's seat";
+  EXPECT_TRUE(entersChess(guestRoom, guestToken));
+  EXPECT_FALSE(entersChess(guestRoom, aliToken)) << "the account took the guest's seat";
+}
+
 }  // namespace
 
 }  // namespace tavrune::devservice

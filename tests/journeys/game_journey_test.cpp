@@ -45,7 +45,7 @@ TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
                       QJsonObject{{"channel", "c-lounge"}, {"type", "game"}, {"gameKey", "chess#1780000000000"}})
                 .status,
             200);
-  QWidget* join = JourneyClient::waitFor(QStringLiteral("boardGameEntryJoin"));
+  QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"));
   ASSERT_NE(join, nullptr) << "no chess card on the voice page";
   JourneyClient::click(join);
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";

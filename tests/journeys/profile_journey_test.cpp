@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,28 @@ class MemberProfileJourney : public SignedInJourney {
 };
 
 class AuthorProfileJourney : public SignedInJourney {};
+
+class FirstSignInJourney : public Journey {
+ protected:
+  JourneyClient::Install install() const override { return JourneyClient::Install::Fresh; }
+  void openChannel(const QString& guildId, const QString& channelId) {
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_") + guildId));
+    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_") + channelId));
+    client.settleRequests();
+  }
+};
+
+// The section of the pane that lists `user`: "online", "offline", or empty
+// while the pane does not list the user.
+QString memberSectionOf(const QString& user) {
+  QWidget* pane = JourneyClient::find(QStringLiteral("member_panel"));
+  QWidget* row = pane ? pane->findChild<QWidget*>(QStringLiteral("member_row_") + user) : nullptr;
+  if (!row || !row->parentWidget() || !row->parentWidget()->layout()) return {};
+  QLayout* rows = row->parentWidget()->layout();
+  QWidget* offline = row->parentWidget()->findChild<QWidget*>(QStringLiteral("members_header_offline"));
+  const bool afterOffline = offline && rows->indexOf(offline) < rows->indexOf(row);
+  return afterOffline ? QStringLiteral("offline") : QStringLiteral("online");
+}
 
 }  // namespace
 
@@ -89,6 +112,21 @@ TEST_F(MemberProfileJourney, AddFriendFromTheMemberPaneSendsARequest) {
     QWidget* row = JourneyClient::find(QStringLiteral("member_row_") + stranger);
     return row && !row->findChild<QWidget*>(QStringLiteral("add_friend"));
   }));
+}
+
+// The first sign-in on a machine: the user is online in their own member
+// pane.
+TEST_F(FirstSignInJourney, TheSignedInUserIsOnlineInTheirOwnPane) {
+  client.signIn();
+  if (QWidget* dialog = JourneyClient::waitFor(QStringLiteral("serverPingDialog"))) {
+    JourneyClient::click(dialog->findChild<QWidget*>(QStringLiteral("pingGotIt")));
+  }
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  const QString me = client.account().username;
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_") + me), nullptr);
+  client.settleRequests();
+  EXPECT_TRUE(JourneyClient::settle([&] { return memberSectionOf(me) == QLatin1String("online"); }))
+      << "listed as " << memberSectionOf(me).toStdString();
 }
 
 TEST_F(AuthorProfileJourney, AMessagesAuthorNameOpensTheSameCard) {

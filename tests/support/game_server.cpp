@@ -110,7 +110,7 @@ void GameServer::identify(int connection, const QJsonObject& frame) {
     return;
   }
   const QString channel = frame.value(QLatin1String("channel")).toString();
-  if (channel.isEmpty() || (roomCheck_ && !roomCheck_(channel, user))) {
+  if (channel.isEmpty() || (roomCheck_ && !roomCheck_(channel, user, token))) {
     closeWith(kGameCloseNoEntry, connection);
     return;
   }

@@ -34,7 +34,10 @@ class GameServer : public QObject {
   Q_OBJECT
  public:
   using RulesFactory = std::function<std::unique_ptr<GameRules>(const GameRoomEnv& env)>;
-  using RoomCheck = std::function<bool(const QString& channel, const QString& user)>;
+  // `token` is the one the connection identified with: the same name can
+  // be an account's and a guest's.
+  using RoomCheck = std::function<bool(const QString& channel, const QString& user, const QString& token)>;
+  using NameRoomCheck = std::function<bool(const QString& channel, const QString& user)>;
   // The user a token names, "" for none.
   using UserLookup = std::function<QString(const QString& token)>;
 
@@ -63,6 +66,12 @@ class GameServer : public QObject {
   void setUserLookup(UserLookup lookup) { userLookup_ = std::move(lookup); }
   // Who may enter which room; unset admits everyone everywhere.
   void setRoomCheck(RoomCheck check) { roomCheck_ = std::move(check); }
+  // The same for a check that needs the name only.
+  void setRoomCheck(NameRoomCheck check) {
+    roomCheck_ = [check = std::move(check)](const QString& channel, const QString& user, const QString&) {
+      return check(channel, user);
+    };
+  }
   // Seeds the random source of rooms created from now on.
   void setSeed(quint32 seed) { seed_ = seed; }
   // A stand-in player that joins every new room and acts when its rules say.

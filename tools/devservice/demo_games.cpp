@@ -42,9 +42,12 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
   });
   DemoVoiceRooms* rooms = &DemoVoiceRooms::of(service_);
   DemoMatches* matches = &DemoMatches::of(service_);
-  server->setRoomCheck([this, rooms, matches, gameKey](const QString& channel, const QString& user) {
+  // A guest plays in the guest room it was let into and nowhere else: its
+  // name may be an account's too, but it never takes that account's place.
+  server->setRoomCheck([this, rooms, matches, gameKey](const QString& channel, const QString& user, const QString& token) {
+    if (guestTokens_.contains(token)) return guestRoomAdmits(channel, gameKey, user, true);
     return rooms->roomRuns(channel, gameKey) || matches->admits(channel, user, gameKey) ||
-           guestRoomAdmits(channel, gameKey, user);
+           guestRoomAdmits(channel, gameKey, user, false);
   });
   testing::GameServer& out = *server;
   servers_.emplace(gameKey, std::move(server));
@@ -54,17 +57,18 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
 void DemoGameRooms::openGuestRoom(const QString& room, const QString& gameKey, const QString& host) {
   GuestRoom& held = guestRooms_[room];
   held.gameKey = gameKey;
-  held.players = QStringList{host.toLower()};
+  held.host = host.toLower();
+  held.guests.clear();
 }
 
 void DemoGameRooms::admitToGuestRoom(const QString& room, const QString& player) {
   const auto it = guestRooms_.find(room);
-  if (it != guestRooms_.end() && !it->players.contains(player.toLower())) it->players.append(player.toLower());
+  if (it != guestRooms_.end() && !it->guests.contains(player.toLower())) it->guests.append(player.toLower());
 }
 
 void DemoGameRooms::removeFromGuestRoom(const QString& room, const QString& player) {
   const auto it = guestRooms_.find(room);
-  if (it != guestRooms_.end()) it->players.removeAll(player.toLower());
+  if (it != guestRooms_.end()) it->guests.removeAll(player.toLower());
 }
 
 void DemoGameRooms::closeGuestRoom(const QString& room) {
@@ -78,9 +82,11 @@ void DemoGameRooms::addGuestToken(const QString& token, const QString& name) { g
 
 void DemoGameRooms::dropGuestToken(const QString& token) { guestTokens_.remove(token); }
 
-bool DemoGameRooms::guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user) const {
+bool DemoGameRooms::guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user,
+                                     bool guest) const {
   const auto it = guestRooms_.constFind(room);
-  return it != guestRooms_.cend() && it->gameKey == gameKey && it->players.contains(user.toLower());
+  if (it == guestRooms_.cend() || it->gameKey != gameKey) return false;
+  return guest ? it->guests.contains(user.toLower()) : it->host == user.toLower();
 }
 
 testing::GameServer* DemoGameRooms::server(const QString& gameKey) const {

@@ -14,7 +14,8 @@ namespace tavrune::devservice {
 // The stand-in's game servers, one per game key on "/<key>/ws". The identify
 // token names the account; a room may be entered only while its voice channel
 // runs that game, or by a player of the match whose room it is (4003
-// otherwise); a stopped activity or an ended match ends its room.
+// otherwise); a stopped activity or an ended match ends its room. A guest's
+// token enters its guest room only, whatever name it plays under.
 class DemoGameRooms : public QObject {
   Q_OBJECT
  public:
@@ -39,9 +40,12 @@ class DemoGameRooms : public QObject {
  private:
   struct GuestRoom {
     QString gameKey;
-    QStringList players;  // lower-cased
+    QString host;         // lower-cased account name
+    QStringList guests;   // lower-cased guest names
   };
-  bool guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user) const;
+  // Whether the room takes `user`: an account only as its host, a guest only
+  // once admitted.
+  bool guestRoomAdmits(const QString& room, const QString& gameKey, const QString& user, bool guest) const;
 
   explicit DemoGameRooms(testing::FakeService& service);
 

@@ -1,10 +1,11 @@
 // Demo routes for the guild administration data of "g-demo": channel
-// follows, webhooks, the audit log, reports, ban appeals and events. Lists
+// follows, webhooks, the audit log (kept by DemoAuditLog), reports, ban appeals and events. Lists
 // change as the client writes to them; the guild's own settings and assets
 // (demo_guild_settings.cpp) and its roles, invites and banned words
 // (demo_guild_roles.cpp) are stored with the guild list, which this file does
 // not own.
 
+#include "demo_audit_log.h"
 #include "demo_world.h"
 
 #include <QHash>
@@ -28,10 +29,7 @@ struct AdminState {
   QJsonObject webhooks{{"c-general", QJsonArray{QJsonObject{
                                          {"id", "wh-1"}, {"name", "Kervan Bot"}, {"url", "/webhooks/wh-1/demo-secret"}}}}};
   QJsonObject follows;
-  QJsonArray audit{
-      QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
-      QJsonObject{{"actor", "demo"}, {"action", "role_create"}, {"target", "Moderatör"}, {"at", "2026-01-06T12:30:00.000Z"}},
-  };
+  DemoAuditLog* audit = nullptr;
   QJsonArray events{QJsonObject{{"id", 1},
                                 {"title", "Satranç turnuvası"},
                                 {"description", "Cuma akşamı, herkes davetli."},
@@ -39,9 +37,8 @@ struct AdminState {
   QHash<qint64, QStringList> rsvps{{1, {"ayse", "kerem"}}};  // event id -> who goes
 
   qint64 takeId() { return nextId++; }
-  void log(const QString& action, const QString& target) {
-    audit.prepend(QJsonObject{{"actor", "demo"}, {"action", action}, {"target", target}, {"at", "2026-06-01T09:00:00.000Z"}});
-  }
+  // Only the demo guild's owner manages its webhooks and events.
+  void log(const QString& action, const QString& target) { audit->record(kGuild, "demo", action, target); }
 };
 
 using Body = QJsonObject;
@@ -178,7 +175,7 @@ void installWebhooks(Routes& routes, const std::shared_ptr<AdminState>& s) {
 }
 
 void installModeration(Routes& routes, FakeService& service, const std::shared_ptr<AdminState>& s) {
-  routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit; }, true);
+  routes.guildList("/guilds/audit", "guildId", "entries", [s] { return s->audit->entries(kGuild); }, true);
   routes.post("/reports", [](const Body& b) {
     return bodyText(b, "reportedUsername").isEmpty() ? FakeReply::error(QStringLiteral("Eksik bilgi"), 400) : ok();
   });
@@ -245,6 +242,11 @@ void installEvents(Routes& routes, FakeService& service, const std::shared_ptr<A
 
 void installGuildAdminDemo(FakeService& service, const DemoAccount&) {
   auto state = std::make_shared<AdminState>();
+  state->audit = &DemoAuditLog::of(service);
+  state->audit->seed(kGuild, QJsonArray{
+      QJsonObject{{"actor", "demo"}, {"action", "channel_create"}, {"target", "news"}, {"at", "2026-01-05T10:00:00.000Z"}},
+      QJsonObject{{"actor", "demo"}, {"action", "role_create"}, {"target", "Moderatör"}, {"at", "2026-01-06T12:30:00.000Z"}},
+  });
   Routes routes(service);
   installChannels(routes, state);
   installWebhooks(routes, state);

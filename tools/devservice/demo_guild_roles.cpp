@@ -1,6 +1,8 @@
 // Demo routes of a guild's roles, invite links and banned words: stored with
 // the guild, read and written by its owner and admins only, and every write
-// tells the guild's members to read the guild again.
+// tells the guild's members to read the guild again. Role changes and new
+// banned words go into the guild's audit log.
+#include "demo_audit_log.h"
 #include "demo_guilds_state.h"
 
 #include <QJsonArray>
@@ -50,6 +52,10 @@ void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRou
   const auto state = context.state;
   const auto authorized = context.authorized;
   const auto announce = context.announce;
+  DemoAuditLog* audit = &DemoAuditLog::of(service);
+  const auto log = [state, audit](const DemoGuild& g, const char* action, const QString& target) {
+    audit->record(g.info.value("id").toString(), state->me, QLatin1String(action), target);
+  };
 
   // A manager's read of one of the guild's lists, named by "guildId".
   const auto listRead = [&](const char* path, const char* key, QJsonArray DemoGuild::*list,
@@ -82,14 +88,15 @@ void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRou
   };
 
   listRead("/guilds/roles", "roles", &DemoGuild::roles);
-  write("/guilds/roles/create", byGuildId, [state](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
+  write("/guilds/roles/create", byGuildId, [state, log](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
     const QString name = b.value("name").toString().trimmed();
     if (name.isEmpty() || !b.value("permissions").isDouble()) return rolesInvalid();
     g.roles.append(QJsonObject{{"id", state->nextId++}, {"name", name}, {"color", b.value("color").toString()},
                                {"permissions", b.value("permissions")}, {"hoist", false}});
+    log(g, "role_create", name);
     return std::nullopt;
   });
-  write("/guilds/roles/update", byItemId(&DemoGuild::roles), [](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
+  write("/guilds/roles/update", byItemId(&DemoGuild::roles), [log](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
     const qsizetype i = indexOfId(g.roles, b.value("id"));
     const QString name = b.value("name").toString().trimmed();
     if (name.isEmpty() || !b.value("permissions").isDouble()) return rolesInvalid();
@@ -98,6 +105,7 @@ void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRou
     role.insert("color", b.value("color").toString());
     role.insert("permissions", b.value("permissions"));
     g.roles[i] = role;
+    log(g, "role", name);
     return std::nullopt;
   });
   write("/guilds/roles/delete", byItemId(&DemoGuild::roles), [](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
@@ -126,12 +134,13 @@ void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRou
     g.roles = ordered;
     return std::nullopt;
   });
-  write("/guilds/roles/assign", byGuildId, [](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
+  write("/guilds/roles/assign", byGuildId, [log](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
     const qsizetype i = indexOfId(g.roles, b.value("roleId"));
     DemoMember* member = DemoState::member(g, b.value("username").toString());
     if (i < 0 || !member) return rolesNotFound();
     member->roleName = g.roles[i].toObject().value("name").toString();
     member->color = g.roles[i].toObject().value("color").toString();
+    log(g, "role_assign", member->username);
     return std::nullopt;
   });
 
@@ -167,10 +176,11 @@ void installGuildRoleRoutes(testing::FakeService& service, const GuildChannelRou
   });
 
   listRead("/guilds/automod", "rules", &DemoGuild::automod);
-  write("/guilds/automod/add", byGuildId, [state](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
+  write("/guilds/automod/add", byGuildId, [state, log](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {
     const QString word = b.value("keyword").toString().trimmed();
     if (word.isEmpty()) return rolesInvalid();
     g.automod.append(QJsonObject{{"id", state->nextId++}, {"keyword", word}});
+    log(g, "automod_add", word);
     return std::nullopt;
   });
   write("/guilds/automod/remove", byItemId(&DemoGuild::automod), [](DemoGuild& g, const QJsonObject& b) -> std::optional<FakeReply> {

@@ -139,7 +139,8 @@ void installMatchmakingDemo(FakeService& service, const DemoAccount&) {
     if (!friendUser || friendUser->username.compare(me, Qt::CaseInsensitive) == 0) {
       return FakeReply::error(QStringLiteral("user_not_found"), 404);
     }
-    const DemoMatch match = matches->open(me, QString::fromLatin1(game->key), game->max);
+    // The friend's seat is kept: nobody queueing meanwhile takes it.
+    const DemoMatch match = matches->openFor(me, QString::fromLatin1(game->key), {me, friendUser->username});
     w->push({friendUser->username}, QStringLiteral("GAME_INVITE"), QString(),
             QJsonObject{{"from", me},
                         {"game", match.game},

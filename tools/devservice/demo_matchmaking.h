@@ -17,7 +17,8 @@ struct DemoMatch {
   QString game;
   int maxPlayers = 2;
   QStringList players;
-  // A party's match keeps a seat for each member and takes no one else.
+  // A party's or an invitation's match keeps a seat for each member and
+  // takes no one else.
   QStringList reserved;
   QString room() const { return QStringLiteral("mm:") + id; }
 };
@@ -25,7 +26,7 @@ struct DemoMatch {
 // The stand-in's matches. A queue puts the caller into the oldest match of
 // that game with a free seat, or opens a new one, and answers at once, so
 // two accounts queueing for the same game meet in one room; a party's match
-// is kept for its members. A user is in
+// is kept for its members, a friend invitation's for the inviter and friend. A user is in
 // one match at a time; the last one out ends it.
 class DemoMatches : public QObject {
   Q_OBJECT

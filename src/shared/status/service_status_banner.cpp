@@ -80,7 +80,10 @@ void ServiceStatusBanner::rebuild() {
   }
   relayout();
   update();
+  Q_EMIT shownChanged();
 }
+
+int ServiceStatusBanner::stripHeight() const { return mode_ == QLatin1String("strip") ? height() : 0; }
 
 void ServiceStatusBanner::buildStrip(quint32 colour, int icon, const QString& text) {
   mode_ = QStringLiteral("strip");

@@ -14,6 +14,7 @@ enum class ServiceState;
 // The service's health over every page: nothing while fine, a thin strip
 // at the top for unreachable, busy, unavailable and maintenance, and a full
 // cover for blocking maintenance. Rebuilds on every change of the status.
+// The strip lies over no page: the root view moves the pages below it.
 class ServiceStatusBanner : public WindowLayer {
   Q_OBJECT
  public:
@@ -22,6 +23,13 @@ class ServiceStatusBanner : public WindowLayer {
 
   // What is showing: "none", "strip" or "cover".
   QString mode() const { return mode_; }
+  // The height of the strip while one shows, else 0: the root view keeps
+  // the pages below it so that nothing of theirs lies under the strip.
+  int stripHeight() const;
+
+ Q_SIGNALS:
+  // What shows changed (after the layer was placed again).
+  void shownChanged();
 
  protected:
   QRect layerRect(const QRect& area) const override;

@@ -5,7 +5,7 @@
 #include "core/server/server_config.h"
 #include "core/session/session_env.h"
 #include "core/time/clock.h"
-#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/board_game_entries.h"
 #include "features/chess/presentation/chess_entry.h"
 #include "features/guestgame/data/guest_game_repository.h"
 #include "features/guestgame/presentation/controllers/guest_lobby_watcher.h"

@@ -7,7 +7,6 @@
 #include "features/guild_settings/domain/rules/admin_list_rules.h"
 #include "features/guild_settings/presentation/pages/guild_admin_pages/admin_list_dialogs.h"
 #include "shared/view_shots.h"
-#include "shared/widgets/elided_lines_label.h"
 #include "features/shell/home_shell_env.h"
 
 #include <QApplication>
@@ -150,8 +149,8 @@ TEST_F(AdminListPagesTest, RolesShowTheirStatesAndTheSpinnerOnlyAtFirst) {
   roles->reload();
   ASSERT_TRUE(spinUntil([&] { return roleNames().size() == 3; }));
   EXPECT_EQ(roleNames(), (QStringList{"Mod", "Plain", "Wide"}));
-  EXPECT_EQ(qobject_cast<ElidedLinesLabel*>(rows("role_row")[0]->findChild<QLabel*>("role_perms"))->fullText(), t("perm_kick") + ", " + t("perm_ban"));
-  EXPECT_EQ(qobject_cast<ElidedLinesLabel*>(rows("role_row")[1]->findChild<QLabel*>("role_perms"))->fullText(), t("no_perm_label"));
+  EXPECT_EQ(rows("role_row")[0]->findChild<QLabel*>("role_perms")->text(), t("perm_kick") + ", " + t("perm_ban"));
+  EXPECT_EQ(rows("role_row")[1]->findChild<QLabel*>("role_perms")->text(), t("no_perm_label"));
   EXPECT_EQ(rows("role_row")[1]->findChild<QLabel*>("role_dot")->property("color").toString(), "#12b6a6");
   EXPECT_EQ(roles->roles()[2].id, kWideRoleId);
 

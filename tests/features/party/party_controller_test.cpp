@@ -2,6 +2,7 @@
 
 #include "core/di/providers.h"
 #include "core/session/session_env.h"
+#include "core/session/session_notifier.h"
 #include "features/party/data/party_repository.h"
 #include "features/party/party_providers.h"
 
@@ -38,6 +39,14 @@ class PartyControllerTest : public tavrune::testing::SessionEnv {
     if (!controller->party()) return {QStringLiteral("none")};
     for (const PartyMember& m : controller->party()->members) out << m.name;
     return out;
+  }
+
+  // A reload whose answer the service holds back; `done` once it ended.
+  QCoro::Task<> heldRefresh(PartyController& c, bool& done) {
+    service.on("GET", "/party", FakeReply::held());
+    QCoro::Task<> r = c.refresh();
+    co_await std::move(r);
+    done = true;
   }
 
   std::shared_ptr<PartyRepository> repository;
@@ -97,18 +106,36 @@ TEST_F(PartyControllerTest, OnlyATwoHundredReplyDecidesTheParty) {
 
 TEST_F(PartyControllerTest, AReloadAnsweredAfterADisbandIsDropped) {
   controller->set(PartyView::fromJson(partyJsonOf("demo", {"me"})));
-  service.on("GET", "/party", FakeReply::held());
   bool done = false;
-  auto run = [](PartyController* c, bool& d) -> QCoro::Task<> {
-    QCoro::Task<> r = c->refresh();
-    co_await std::move(r);
-    d = true;
-  }(controller.get(), done);
+  auto run = heldRefresh(*controller, done);
   ASSERT_TRUE(spinUntil([this] { return service.heldCount() == 1; }));
   controller->clear();  // PARTY_DISBANDED
   service.releaseHeld(FakeReply::json(QJsonObject{{"party", partyJsonOf("demo", {"me"})}}));
   ASSERT_TRUE(spinUntil([&] { return done; }));
   EXPECT_EQ(names(), QStringList{"none"});
+}
+
+// The party belongs to whoever is signed in: a second account on the same
+// client must not see the first one's party, not even from a reload the first
+// account sent just before signing out.
+TEST_F(PartyControllerTest, SigningOutForgetsThePartyOfTheAccountThatLeft) {
+  session().signIn(QStringLiteral("demo"), QStringLiteral("tok-demo"));
+  const std::shared_ptr<PartyController> app = container->read(partyControllerProvider);
+  service.on("GET", "/party", FakeReply::json(QJsonObject{{"party", partyJsonOf("demo", {"demo2"})}}));
+  await(app->refresh());
+  ASSERT_TRUE(app->party().has_value());
+
+  bool done = false;
+  auto run = heldRefresh(*app, done);
+  ASSERT_TRUE(spinUntil([this] { return service.heldCount() == 1; }));
+
+  session().signOut();
+  EXPECT_FALSE(app->party().has_value());
+  session().signIn(QStringLiteral("other"), QStringLiteral("tok-other"));
+  service.releaseHeld(FakeReply::json(QJsonObject{{"party", partyJsonOf("demo", {"demo2"})}}));
+  ASSERT_TRUE(spinUntil([&] { return done; }));
+  EXPECT_FALSE(app->party().has_value());
+  session().signOut();
 }
 
 TEST_F(PartyControllerTest, CallsOutsideTwoHundredFailWithTheServersText) {

@@ -1,7 +1,7 @@
 #include "features/activities/presentation/activity_game_panel.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/board_game_entries.h"
 #include "features/activities/presentation/game_entry_panel.h"
 #include "shared/game_ui/game_stop_button.h"
 #include "shared/theme/brand.h"
@@ -81,7 +81,7 @@ QWidget* activityCardFor(const QString& key, const GameActivitySession& game, Vo
     if (QWidget* card = maker.second(key, session, channelId, parent)) return card;
   }
   if (std::optional<BoardGameEntry> entry = boardGameEntryFor(key)) {
-    return new BoardGameEntryPanel(std::move(*entry), session, channelId, parent);
+    return new GameEntryPanel(boardGameEntryLook(*entry), session, channelId, parent);
   }
   if (QWidget* panel = gameEntryPanelFor(key, session, channelId, parent)) return panel;
   return new ActivityGamePanel(game, session, parent);

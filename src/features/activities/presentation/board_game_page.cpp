@@ -5,6 +5,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
 #include "features/activities/presentation/controllers/board_game_room.h"
+#include "features/activities/presentation/game_room_key.h"
 #include "features/duel/presentation/duel_bar.h"
 #include "features/predictions/presentation/prediction_bar.h"
 #include "features/replays/presentation/replay_share_button.h"
@@ -99,6 +100,8 @@ QList<QWidget*> makeGameBarParts(VoiceSession& session, const QString& room, QWi
 BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("boardGamePage"));
+  // Joining the same game of the channel again keeps this page.
+  setProperty(kGameRoomKeyProperty, look_.gameKey);
   setAttribute(Qt::WA_StyledBackground, true);
   // The light theme's button face would show behind the bar's white icons.
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"

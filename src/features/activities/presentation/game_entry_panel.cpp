@@ -46,7 +46,7 @@ bool gameRoomAlreadyOpen(const QString& channel, const QString& gameKey) {
   auto* gate = qobject_cast<GameActivityGate*>(open->view.data());
   QWidget* child = gate ? gate->child() : nullptr;
   if (auto* page = qobject_cast<GameRoomPage*>(child)) return page->gameKey() == gameKey;
-  // A page with a layout of its own (poker) names its game in a property.
+  // A page with a layout of its own (board games, poker) names its game in a property.
   return child && child->property(kGameRoomKeyProperty).toString() == gameKey;
 }
 

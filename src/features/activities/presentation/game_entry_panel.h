@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/activities/presentation/game_room_key.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QString>
@@ -10,8 +12,8 @@ namespace tavrune {
 
 class VoiceSession;
 
-// One card, drawing or word game's door from a voice channel: its row of
-// the panels' table and its page.
+// One game's door from a voice channel (card, drawing, word and board
+// games): its row of the panels' table and its page.
 struct GameEntryLook {
   QString gameKey;  // the page's GameRoomController row key
   QString titleKey;
@@ -44,10 +46,6 @@ class GameEntryPanel : public QFrame {
   VoiceSession& session_;
   QString channel_;
 };
-
-// The property by which a game page that is no GameRoomPage names its game
-// key, so that joining the same game again keeps it.
-inline constexpr char kGameRoomKeyProperty[] = "gameRoomKey";
 
 // Each game adds its panel once at start-up (from its pages file); a second
 // registration of a game key replaces the first.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/board_game_entries.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #include "features/matchmaking/presentation/mm_game_catalog.h"
 
-#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/board_game_entries.h"
 #include "core/app_kernel/l10n.h"
 #include "features/activities/presentation/game_entry_panel.h"
 #include "shared/theme/brand.h"

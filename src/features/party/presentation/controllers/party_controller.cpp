@@ -1,5 +1,6 @@
 #include "features/party/presentation/controllers/party_controller.h"
 
+#include "core/di/providers.h"
 #include "features/party/data/party_repository.h"
 #include "features/party/party_providers.h"
 
@@ -8,7 +9,12 @@
 namespace tavrune {
 
 PartyController::PartyController(ProviderContainer& container)
-    : repository_(container.read(partyRepositoryProvider)) {}
+    : repository_(container.read(partyRepositoryProvider)) {
+  // The party is the signed-in user's: another account (or none) on the
+  // same client starts without it, and a reload the last one sent is dropped.
+  const std::shared_ptr<SessionValue> user = container.read(sessionUsernameProvider);
+  connect(user.get(), &NotifierBase::changed, this, &PartyController::clear);
+}
 
 PartyController::PartyController(std::shared_ptr<PartyRepository> repository) : repository_(std::move(repository)) {}
 

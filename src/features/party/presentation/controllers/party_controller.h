@@ -18,6 +18,8 @@ class PartyRepository;
 // Events ("PARTY_UPDATE", "PARTY_DISBANDED") and an accepted invitation set
 // it at once; a reload's answer that comes back after one of those is
 // dropped, so a refresh sent before a disband cannot bring the party back.
+// Built from the container, it also forgets the party whenever the signed-in
+// user changes.
 class PartyController : public NotifierBase {
   Q_OBJECT
  public:

@@ -12,7 +12,7 @@
 #include "features/roles/presentation/controllers/roles_controller.h"
 #include "features/roles/roles_providers.h"
 #include "shared/theme/theme.h"
-#include "shared/widgets/elided_lines_label.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -120,7 +120,7 @@ QWidget* RolesPage::roleRow(const Role& role, int index, QWidget* parent) {
   name->setFont(bold);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(name);
-  auto* summary = new ElidedLinesLabel(rolePermissionsSummary(role.permissions), 2, row);
+  auto* summary = new ElidedLabel(rolePermissionsSummary(role.permissions), row, 2);
   summary->setObjectName(QStringLiteral("role_perms"));
   alignWithLayout(summary);
   QFont small = summary->font();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/game_ui/game_player.h"
+#include "features/activities/presentation/game_entry_panel.h"
 
 #include <QColor>
-#include <QFrame>
 #include <QString>
 
 #include <functional>
@@ -14,6 +14,7 @@ namespace tavrune {
 class VoiceSession;
 
 // One board game's door from a voice channel: its texts, colours and page.
+// The page takes the player a match seats; a channel's game seats nobody.
 struct BoardGameEntry {
   QString gameKey;
   QString titleKey;
@@ -32,24 +33,8 @@ void registerBoardGameEntry(BoardGameEntry entry);
 // board game with a page here; "global:" keys name none.
 std::optional<BoardGameEntry> boardGameEntryFor(const QString& activityKey);
 
-// The one-row card above the voice controls while a board game runs in the
-// channel: icon, title and tagline, "cv_join", and the host's stop button.
-// Join puts the game page, behind its activity gate, into the channel game
-// slot; while that slot already shows this game of this channel, the open
-// page, its controller and its socket stay as they are.
-class BoardGameEntryPanel : public QFrame {
-  Q_OBJECT
- public:
-  BoardGameEntryPanel(BoardGameEntry entry, VoiceSession& session, QString channel, QWidget* parent = nullptr);
-
-  const BoardGameEntry& entry() const { return entry_; }
-
- private:
-  void join();
-
-  BoardGameEntry entry_;
-  VoiceSession& session_;
-  QString channel_;
-};
+// The look of the game's card above the voice controls (a GameEntryPanel),
+// whose join opens the channel's game.
+GameEntryLook boardGameEntryLook(const BoardGameEntry& entry);
 
 }  // namespace tavrune

@@ -3,7 +3,8 @@
 #include "core/game_slot/channel_game_slot.h"
 #include "core/server/server_config.h"
 #include "features/activities/presentation/activity_game_panel.h"
-#include "features/activities/presentation/board_game_entry_panel.h"
+#include "features/activities/presentation/board_game_entries.h"
+#include "features/activities/presentation/game_entry_panel.h"
 #include "features/backgammon/presentation/backgammon_entry.h"
 #include "features/backgammon/presentation/backgammon_page.h"
 #include "features/battleship/presentation/battleship_entry.h"
@@ -86,12 +87,12 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     std::unique_ptr<QWidget> shown(card(QString::fromLatin1(c.key)));
-    auto* panel = qobject_cast<BoardGameEntryPanel*>(shown.get());
+    auto* panel = qobject_cast<GameEntryPanel*>(shown.get());
     if (c.game) {
       ASSERT_NE(panel, nullptr);
-      EXPECT_EQ(panel->entry().gameKey, QString::fromLatin1(c.game));
-      EXPECT_EQ(panel->findChild<QLabel*>("boardGameEntryTitle")->text(), L10n::t(panel->entry().titleKey));
-      EXPECT_EQ(panel->findChild<QPushButton*>("boardGameEntryJoin")->text(), L10n::t(QStringLiteral("cv_join")));
+      EXPECT_EQ(panel->look().gameKey, QString::fromLatin1(c.game));
+      EXPECT_EQ(panel->findChild<QLabel*>("gameEntryTitle")->text(), L10n::t(panel->look().titleKey));
+      EXPECT_EQ(panel->findChild<QPushButton*>("gameEntryJoin")->text(), L10n::t(QStringLiteral("cv_join")));
     } else {
       EXPECT_EQ(panel, nullptr);
       EXPECT_NE(qobject_cast<ActivityGamePanel*>(shown.get()), nullptr);
@@ -104,35 +105,35 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
 TEST_F(BoardGameEntryPanelTest, JoinOpensOnceAndAnotherGameReplaces) {
   QWidget* chess = card(QStringLiteral("chess#1"));
   chess->show();
-  QTest::mouseClick(chess->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(chess->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   ASSERT_TRUE(channelGame().value().has_value());
   EXPECT_EQ(channelGame().value()->channel, QStringLiteral("vc-1"));
   QPointer<QWidget> first = slotPage();
   ASSERT_NE(qobject_cast<ChessPage*>(first.data()), nullptr);
   const QPointer<QObject> gate = channelGame().value()->view;
 
-  QTest::mouseClick(chess->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(chess->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(channelGame().value()->view, gate);
   EXPECT_FALSE(first.isNull());
   EXPECT_EQ(slotPage(), first.data());
 
   QWidget* four = card(QStringLiteral("connect4"));
-  QTest::mouseClick(four->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(four->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<Connect4Page*>(slotPage()), nullptr);
   EXPECT_TRUE(first.isNull());
 
   QWidget* dice = card(QStringLiteral("backgammon"));
-  QTest::mouseClick(dice->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(dice->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<BackgammonPage*>(slotPage()), nullptr);
   QWidget* discs = card(QStringLiteral("checkers#2"));
-  QTest::mouseClick(discs->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(discs->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<CheckersPage*>(slotPage()), nullptr);
   QWidget* fleet = card(QStringLiteral("battleship#4"));
-  QTest::mouseClick(fleet->findChild<QPushButton*>("boardGameEntryJoin"), Qt::LeftButton);
+  QTest::mouseClick(fleet->findChild<QPushButton*>("gameEntryJoin"), Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_NE(qobject_cast<BattleshipPage*>(slotPage()), nullptr);
 }
