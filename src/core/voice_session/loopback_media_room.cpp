@@ -126,7 +126,12 @@ void LoopbackMediaRoom::setLocalTrack(TrackSource source, TrackKind kind, bool o
     t.kind = kind;
     t.source = source;
     local_.tracks.append(t);
-  } else if (!on && existing) {
+    publishToPeers();
+    // The own camera or screen shows what it captures at once.
+    if (kind == TrackKind::Video) Q_EMIT videoFrameReady(t.sid);
+    return;
+  }
+  if (!on && existing) {
     local_.tracks.removeIf([source](const TrackPublication& t) { return t.source == source; });
   }
   publishToPeers();
@@ -176,8 +181,11 @@ QCoro::Task<> LoopbackMediaRoom::publishData(QByteArray payload, QString topic) 
 }
 
 std::optional<VideoFrame> LoopbackMediaRoom::latestFrame(const QString& sid) const {
-  if (!peerVideo_.contains(sid)) return std::nullopt;
-  return loopbackTestPattern();
+  if (peerVideo_.contains(sid)) return loopbackTestPattern();
+  for (const TrackPublication& t : local_.tracks) {
+    if (t.sid == sid && t.kind == TrackKind::Video) return loopbackTestPattern();
+  }
+  return std::nullopt;
 }
 
 void LoopbackMediaRoom::enterShared() {

@@ -14,8 +14,8 @@ namespace tavrune {
 // failures and connection drops. Rooms of one process connected to the same
 // "loopback://" address share it, as clients of one media-server room do:
 // each sees the others with their microphone, camera and screen tracks
-// (a camera or screen shows a test pattern), who speaks, and their data
-// messages. The address may name demo members ("?demo=a,b"): the first
+// (a camera or screen shows a test pattern, the own ones too), who speaks,
+// and their data messages. The address may name demo members ("?demo=a,b"): the first
 // talks, the second shows a camera.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT

@@ -188,6 +188,47 @@ TEST_F(VoiceFullscreenTest, ATilesButtonOrDoubleTapOpensItAndMarksTheTrackWhileI
   EXPECT_EQ(area->openFullscreen("nope"), view);
 }
 
+TEST_F(VoiceFullscreenTest, TheOwnVideoShownFullScreenIsABlackBoxInItsTile) {
+  tavrune::testing::await(voice->toggleCam());
+  settle();
+  auto* area = new VoiceVideoArea(*voice, window.get());
+  area->resize(window->size());
+  area->show();
+  area->setTiles(voice->videoTiles());
+  QString own;
+  for (const VoiceTile& tile : voice->videoTiles()) {
+    if (tile.local) own = tile.track;
+  }
+  ASSERT_FALSE(own.isEmpty());
+  const auto centreOf = [area](const QString& track) {
+    VideoTileView* tile = area->tileFor(track);
+    QImage image(tile->size(), QImage::Format_ARGB32);
+    tile->render(&image);
+    return QColor(image.pixel(tile->width() / 2, tile->height() / 3));
+  };
+  ASSERT_NE(centreOf(own), QColor(Qt::black)) << "the own camera draws its picture";
+
+  // Someone else's video full screen leaves every tile as it was.
+  QPointer<VoiceFullscreenView> view = area->openFullscreen("a-cam");
+  EXPECT_FALSE(area->tileFor("a-cam")->blanked());
+  EXPECT_FALSE(area->tileFor(own)->blanked());
+  QTest::keyClick(view, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  view = area->openFullscreen(own);
+  ASSERT_FALSE(view.isNull());
+  EXPECT_TRUE(area->tileFor(own)->blanked());
+  EXPECT_EQ(centreOf(own), QColor(Qt::black));
+  // A rebuild of the page keeps it black while the view shows it.
+  settle();
+  area->setTiles(voice->videoTiles());
+  EXPECT_TRUE(area->tileFor(own)->blanked());
+  QTest::keyClick(view, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(area->tileFor(own)->blanked()) << "closing the view gives the tile its picture back";
+  EXPECT_NE(centreOf(own), QColor(Qt::black));
+}
+
 TEST_F(VoiceFullscreenTest, Shots) {
   using namespace tavrune::testing;
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";

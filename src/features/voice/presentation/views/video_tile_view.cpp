@@ -38,12 +38,19 @@ VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* par
 
 void VideoTileView::setTile(const VoiceTile& tile) {
   const bool otherTrack = tile.track != tile_.track;
+  if (tile.mirrored != tile_.mirrored) scaled_ = QImage();
   tile_ = tile;
   if (otherTrack) {
     picture_ = QImage();
     scaled_ = QImage();
     onFrame(tile_.track);
   }
+  update();
+}
+
+void VideoTileView::setBlanked(bool blanked) {
+  if (blanked_ == blanked) return;
+  blanked_ = blanked;
   update();
 }
 
@@ -71,16 +78,19 @@ void VideoTileView::onFrame(const QString& track) {
 void VideoTileView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect target;
-  if (!picture_.isNull()) {
+  if (!picture_.isNull() && !blanked_) {
     target = cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect());
   }
   // Only what the picture leaves free needs the background.
-  if (!target.contains(rect())) p.fillRect(rect(), cover_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  if (!target.contains(rect())) {
+    p.fillRect(rect(), cover_ || blanked_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  }
   if (!target.isEmpty()) {
     // One scaled picture per frame and size: repaints (a speaking ring, the
     // label) only copy it.
     if (scaled_.isNull() || scaled_.size() != target.size()) {
       scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .mirrored(tile_.mirrored, false)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     p.drawImage(target.topLeft(), scaled_);

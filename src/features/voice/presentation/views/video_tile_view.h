@@ -13,9 +13,10 @@
 namespace tavrune {
 
 // One video tile: the newest decoded picture of its track, fitted into the
-// tile with its aspect kept, the participant's label at the bottom and a ring
-// while they speak. It redraws when the room reports a new picture of its
-// track and draws nothing but the label while there is none.
+// tile with its aspect kept (mirrored when the tile says so), the
+// participant's label at the bottom and a ring while they speak. It redraws
+// when the room reports a new picture of its track and draws nothing but the
+// label while there is none.
 class VideoTileView : public QWidget {
   Q_OBJECT
  public:
@@ -29,6 +30,10 @@ class VideoTileView : public QWidget {
   // Fill the whole tile, cropping what does not fit (the full-screen view),
   // instead of fitting the picture inside.
   void setCover(bool cover);
+  // A black box in place of the picture (the own video while the full-screen
+  // view shows it), label and ring kept.
+  void setBlanked(bool blanked);
+  bool blanked() const { return blanked_; }
   const VoiceTile& tile() const { return tile_; }
   // The picture last drawn (null before the first).
   const QImage& picture() const { return picture_; }
@@ -48,6 +53,7 @@ class VideoTileView : public QWidget {
   // The picture at the size it is drawn, made again for a new picture or size.
   QImage scaled_;
   bool cover_ = false;
+  bool blanked_ = false;
 };
 
 // Where a picture of `picture` size is drawn in `box`: as large as fits, centred.

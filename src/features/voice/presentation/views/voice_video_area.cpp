@@ -86,10 +86,18 @@ void VoiceVideoArea::setTiles(const QList<VoiceTile>& tiles) {
     it.value()->deleteLater();
     it = views_.erase(it);
   }
+  blankFullscreenOwnTile();
   empty_->setText(t("no_video"));
   empty_->setVisible(tiles_.isEmpty());
   scroll_->setVisible(!tiles_.isEmpty());
   relayout();
+}
+
+void VoiceVideoArea::blankFullscreenOwnTile() {
+  const std::optional<QString> fullscreen = session_ ? session_->fullscreenTrack() : std::nullopt;
+  for (const VoiceTile& tile : tiles_) {
+    if (VideoTileView* view = views_.value(tile.track)) view->setBlanked(tile.local && fullscreen == tile.track);
+  }
 }
 
 void VoiceVideoArea::resizeEvent(QResizeEvent* event) {
@@ -166,10 +174,12 @@ VoiceFullscreenView* VoiceVideoArea::openFullscreen(const QString& track) {
   for (const VoiceTile& tile : tiles_) {
     if (tile.track != track) continue;
     session_->setFullscreenTrack(track);
+    blankFullscreenOwnTile();
     fullscreen_ = new VoiceFullscreenView(*session_, tile, window());
     QPointer<VoiceSession> session(session_);
-    connect(fullscreen_, &VoiceFullscreenView::closed, this, [session, track] {
+    connect(fullscreen_, &VoiceFullscreenView::closed, this, [this, session, track] {
       if (session && session->fullscreenTrack() == track) session->setFullscreenTrack(std::nullopt);
+      blankFullscreenOwnTile();
     });
     return fullscreen_;
   }

@@ -43,6 +43,9 @@ class VoiceVideoArea : public QWidget {
 
  private:
   void relayout();
+  // The own camera or screen shown full screen is a black box in its tile,
+  // so it is not drawn twice.
+  void blankFullscreenOwnTile();
   void toggleFocus(const QString& track);
 
   QPointer<VoiceSession> session_;
