@@ -1,6 +1,6 @@
 // A room without a usable microphone still joins, listening only, and says
 // so instead of claiming an open microphone.
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include "core/media_webrtc/gst_runtime.h"
 #include "core/media_webrtc/webrtc_media_room.h"
