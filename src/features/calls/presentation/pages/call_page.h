@@ -21,7 +21,6 @@ class CallPage : public QWidget {
   Q_OBJECT
  public:
   CallPage(VoiceSession& session, CallService& calls, QWidget* parent = nullptr);
-  ~CallPage() override;
 
   // The session is in the room of the service's active call.
   bool inCall() const;
@@ -32,11 +31,9 @@ class CallPage : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void refresh();
-  void releaseView();
   void closeWhenShown();
 
   QPointer<VoiceSession> session_;
@@ -48,7 +45,6 @@ class CallPage : public QWidget {
   bool sawCall_ = false;
   bool closeQueued_ = false;
   bool closePending_ = false;
-  bool viewClaimed_ = false;
 };
 
 }  // namespace tavrune
