@@ -26,6 +26,7 @@ CallPage::CallPage(VoiceSession& session, CallService& calls, QWidget* parent)
   title_ = bar->findChild<QLabel*>(QStringLiteral("page_title"));
   column->addWidget(bar);
   members_ = new VoiceMemberBar(this);
+  connect(members_, &VoiceMemberBar::profileRequested, this, &CallPage::profileRequested);
   column->addWidget(members_);
   video_ = new VoiceVideoArea(session, this);
   column->addWidget(video_, 1);

@@ -28,6 +28,8 @@ class CallPage : public QWidget {
  Q_SIGNALS:
   void backRequested();
   void pushRequested(const QString& location);
+  // A member's chip was tapped: their profile card.
+  void profileRequested(const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;
