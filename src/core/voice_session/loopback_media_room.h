@@ -15,8 +15,8 @@ namespace tavrune {
 // "loopback://" address share it, as clients of one media-server room do:
 // each sees the others with their microphone, camera and screen tracks
 // (a camera or screen shows a test pattern, the own ones too), who speaks,
-// and their data messages. The address may name demo members ("?demo=a,b"): the first
-// talks, the second shows a camera.
+// and their data messages. The address may name demo members ("?demo=a,b"):
+// the first talks, the second shows a camera.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
