@@ -181,6 +181,7 @@ QCoro::Task<> LoopbackMediaRoom::publishData(QByteArray payload, QString topic) 
 }
 
 std::optional<VideoFrame> LoopbackMediaRoom::latestFrame(const QString& sid) const {
+  if (auto it = pictures_.constFind(sid); it != pictures_.constEnd()) return *it;
   if (peerVideo_.contains(sid)) return loopbackTestPattern();
   for (const TrackPublication& t : local_.tracks) {
     if (t.sid == sid && t.kind == TrackKind::Video) return loopbackTestPattern();
@@ -318,6 +319,11 @@ void LoopbackMediaRoom::setSpeaking(const QString& identity, bool speaking) {
 
 void LoopbackMediaRoom::receiveData(const QByteArray& payload, const QString& topic, const QString& sender) {
   Q_EMIT dataReceived(payload, topic, sender);
+}
+
+void LoopbackMediaRoom::showPicture(const QString& sid, VideoFrame frame) {
+  pictures_.insert(sid, std::move(frame));
+  Q_EMIT videoFrameReady(sid);
 }
 
 void LoopbackMediaRoom::signalReconnected() {

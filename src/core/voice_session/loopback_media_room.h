@@ -84,6 +84,8 @@ class LoopbackMediaRoom : public MediaRoomClient {
   void removeRemote(const QString& identity);
   void setSpeaking(const QString& identity, bool speaking);
   void receiveData(const QByteArray& payload, const QString& topic, const QString& sender);
+  // A track's newest picture is this one (in place of the test pattern).
+  void showPicture(const QString& sid, VideoFrame frame);
   // The media client repairs the connection itself.
   void signalReconnecting() { Q_EMIT reconnecting(); }
   void signalReconnected();
@@ -128,6 +130,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QList<SentData> sent_;
   QString sharedUrl_;
   QSet<QString> peerVideo_;
+  QHash<QString, VideoFrame> pictures_;
 };
 
 }  // namespace tavrune

@@ -47,27 +47,20 @@ TEST(VideoTileView, PicturesFitTheTileWithTheirAspectKept) {
 
 TEST(VideoTileView, DrawsTheNewestPictureOfItsOwnTrackOnly) {
   LoopbackMediaRoom room;
-  QMap<QString, VideoFrame> frames{{"cam-ann", solidFrame(16, 9, qRgb(220, 30, 30))}};
-  VideoTileView tile(VoiceTile{"ann", "cam-ann", false}, &room, nullptr,
-                     [&frames](const QString& track) -> std::optional<VideoFrame> {
-                       if (!frames.contains(track)) return std::nullopt;
-                       return frames.value(track);
-                     });
+  room.showPicture("cam-ann", solidFrame(16, 9, qRgb(220, 30, 30)));
+  VideoTileView tile(VoiceTile{"ann", "cam-ann", false}, &room);
   tile.resize(320, 180);
   ASSERT_FALSE(tile.picture().isNull());
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(220, 30, 30));
 
   // Another track's picture changes nothing; a new one of its own is drawn.
-  frames["cam-bob"] = solidFrame(16, 9, qRgb(30, 30, 220));
-  emit room.videoFrameReady("cam-bob");
+  room.showPicture("cam-bob", solidFrame(16, 9, qRgb(30, 30, 220)));
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(220, 30, 30));
-  frames["cam-ann"] = solidFrame(16, 9, qRgb(30, 200, 30));
-  emit room.videoFrameReady("cam-ann");
+  room.showPicture("cam-ann", solidFrame(16, 9, qRgb(30, 200, 30)));
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(30, 200, 30));
 
   // A short buffer is not a picture: the last good one stays.
-  frames["cam-ann"] = VideoFrame{16, 9, QByteArray(10, '\0')};
-  emit room.videoFrameReady("cam-ann");
+  room.showPicture("cam-ann", VideoFrame{16, 9, QByteArray(10, '\0')});
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(30, 200, 30));
 
   // Moved to a track with no picture yet: the tile is dark, the label stays.
@@ -130,10 +123,10 @@ TEST_F(VideoTileMirroring, OnlyTheOwnCameraIsDrawnMirroredAndEveryPictureFits) {
 
 TEST(VideoTileView, Shots) {
   if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
-  tavrune::testing::ShotSpec spec{"voice_video_tile", [](QWidget* host) -> QWidget* {
-                           const VideoFrame frame = solidFrame(64, 36, qRgb(40, 120, 200));
-                           return new VideoTileView(VoiceTile{"ann (you)", "cam", true}, nullptr, host,
-                                                    [frame](const QString&) { return std::optional<VideoFrame>(frame); });
+  LoopbackMediaRoom room;
+  room.showPicture("cam", solidFrame(64, 36, qRgb(40, 120, 200)));
+  tavrune::testing::ShotSpec spec{"voice_video_tile", [&room](QWidget* host) -> QWidget* {
+                           return new VideoTileView(VoiceTile{"ann (you)", "cam", true}, &room, host);
                          },
                          {QSize(320, 240)}};
   tavrune::testing::expectShots(tavrune::testing::saveShots(spec));

@@ -22,16 +22,10 @@ QRect coveredPictureRect(const QSize& picture, const QRect& box) {
                covering.width(), covering.height());
 }
 
-VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent, FrameSource frames)
-    : QWidget(parent), tile_(std::move(tile)), room_(room), frames_(std::move(frames)) {
+VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent)
+    : QWidget(parent), tile_(std::move(tile)), room_(room) {
   setObjectName(QStringLiteral("videoTile"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  if (!frames_ && room_) {
-    QPointer<MediaRoomClient> source(room_);
-    frames_ = [source](const QString& track) -> std::optional<VideoFrame> {
-      return source ? source->latestFrame(track) : std::nullopt;
-    };
-  }
   if (room_) connect(room_, &MediaRoomClient::videoFrameReady, this, &VideoTileView::onFrame);
   onFrame(tile_.track);
 }
@@ -61,8 +55,8 @@ void VideoTileView::setCover(bool cover) {
 }
 
 void VideoTileView::onFrame(const QString& track) {
-  if (track != tile_.track || !frames_) return;
-  const std::optional<VideoFrame> frame = frames_(track);
+  if (track != tile_.track || !room_) return;
+  const std::optional<VideoFrame> frame = room_->latestFrame(track);
   if (!frame || frame->width <= 0 || frame->height <= 0 ||
       frame->rgba.size() < static_cast<qsizetype>(frame->width) * frame->height * 4) {
     return;

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tavrune {
@@ -20,11 +19,8 @@ namespace tavrune {
 class VideoTileView : public QWidget {
   Q_OBJECT
  public:
-  using FrameSource = std::function<std::optional<VideoFrame>(const QString& track)>;
-
-  // `room` reports new pictures; `frames` reads them (by default the room's
-  // latestFrame).
-  VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr, FrameSource frames = {});
+  // `room` reports new pictures and has them (latestFrame).
+  VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr);
 
   void setTile(const VoiceTile& tile);
   // Fill the whole tile, cropping what does not fit (the full-screen view),
@@ -48,7 +44,6 @@ class VideoTileView : public QWidget {
 
   VoiceTile tile_;
   QPointer<MediaRoomClient> room_;
-  FrameSource frames_;
   QImage picture_;
   // The picture at the size it is drawn, made again for a new picture or size.
   QImage scaled_;
