@@ -3,11 +3,13 @@
 #include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/presentation/views/video_tile_view.h"
+#include "features/voice/domain/page/voice_tile_grid.h"
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "shared/view_shots.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -186,6 +188,24 @@ TEST_F(VoiceFullscreenTest, ATilesButtonOrDoubleTapOpensItAndMarksTheTrackWhileI
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->tile().track, "c-screen");
   EXPECT_EQ(area->openFullscreen("nope"), view);
+}
+
+// A page fills its tiles in before it is first shown; the grid follows the
+// size the area gets once on screen.
+TEST_F(VoiceFullscreenTest, TilesSetBeforeTheAreaIsShownFollowItsShownSize) {
+  QWidget host;
+  auto* area = new VoiceVideoArea(*voice, &host);
+  area->setTiles(voice->videoTiles());
+  area->setGeometry(0, 0, 820, 400);
+  host.resize(820, 400);
+  host.show();
+  QCoreApplication::processEvents();
+  VideoTileView* tile = area->tileFor("a-cam");
+  ASSERT_NE(tile, nullptr);
+  const int shownWidth = area->findChild<QScrollArea*>()->viewport()->width();
+  ASSERT_GT(shownWidth, 700);
+  EXPECT_EQ(tile->geometry(), voiceGridGeometry(shownWidth, 2).rects.first())
+      << "the grid was laid out for the area before it was shown";
 }
 
 TEST_F(VoiceFullscreenTest, TheOwnVideoShownFullScreenIsABlackBoxInItsTile) {

@@ -178,10 +178,7 @@ TEST_F(VoiceOwnCamera, Shots) {
                            shown = area;
                            return area;
                          },
-                         sizes, [&] {
-                           shown->resize(shown->size() - QSize(1, 1));
-                           allPictured(shown)();
-                         }}),
+                         sizes, [&] { allPictured(shown)(); }}),
               2);
   std::optional<QPoint> place;
   voice->focusedTrack = camera.track;

@@ -28,6 +28,9 @@ VoiceVideoArea::VoiceVideoArea(VoiceSession& session, QWidget* parent) : QWidget
   canvas_ = new QWidget();
   canvas_->setObjectName(QStringLiteral("voiceVideoCanvas"));
   scroll_->setWidget(canvas_);
+  // The grid follows the room the tiles have, which the scroll area learns
+  // only after the area itself (first of all when it is first shown).
+  scroll_->viewport()->installEventFilter(this);
   box->addWidget(scroll_);
   empty_ = new QLabel(this);
   empty_->setObjectName(QStringLiteral("voiceNoVideo"));
@@ -100,11 +103,6 @@ void VoiceVideoArea::blankFullscreenOwnTile() {
   }
 }
 
-void VoiceVideoArea::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  relayout();
-}
-
 void VoiceVideoArea::relayout() {
   if (tiles_.isEmpty()) return;
   const QSize area = scroll_->viewport()->size();
@@ -140,6 +138,7 @@ void VoiceVideoArea::relayout() {
 }
 
 bool VoiceVideoArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
   if (event->type() == QEvent::MouseButtonDblClick) {
     auto* view = qobject_cast<VideoTileView*>(watched);
     if (view && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -38,7 +38,6 @@ class VoiceVideoArea : public QWidget {
   VoiceFullscreenView* openFullscreen(const QString& track);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
