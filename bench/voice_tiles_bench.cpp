@@ -21,6 +21,7 @@ tavrune::VideoFrame benchCameraFrame(int width, int height) {
 // grid; each iteration repaints every tile, as a speaking change does.
 void BM_VoiceTilesRepaint25(benchmark::State& state) {
   const tavrune::VideoFrame frame = benchCameraFrame(1280, 720);
+  tavrune::LoopbackMediaRoom room;
   QWidget canvas;
   canvas.resize(1400, 900);
   const tavrune::VoiceTileGeometry grid = tavrune::voiceGridGeometry(1400, 25);
@@ -28,9 +29,9 @@ void BM_VoiceTilesRepaint25(benchmark::State& state) {
   std::vector<std::unique_ptr<tavrune::VideoTileView>> tiles;
   for (int i = 0; i < 25; ++i) {
     const QString track = QStringLiteral("cam-%1").arg(i);
+    room.showPicture(track, frame);
     auto tile = std::make_unique<tavrune::VideoTileView>(
-        tavrune::VoiceTile{QStringLiteral("member %1").arg(i), track, i == 3}, nullptr, &canvas,
-        [&frame](const QString&) -> std::optional<tavrune::VideoFrame> { return frame; });
+        tavrune::VoiceTile{QStringLiteral("member %1").arg(i), track, i == 3}, &room, &canvas);
     tile->setGeometry(grid.rects[i]);
     tiles.push_back(std::move(tile));
   }

@@ -1,7 +1,9 @@
 #include "journeys/journey_fixture.h"
 
 #include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/views/video_tile_view.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,4 +129,50 @@ TEST_F(VoiceChannelJourney, FullScreenAndTheVoiceWindowKeepTheRoomInReach) {
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceRoomPage")) == nullptr; }))
       << "the leave control did not close the page";
+}
+
+// The user's own camera, turned on from the control bar: its tile shows the
+// captured picture as a mirror would (the room's test picture runs white to
+// black, so mirrored it starts black), and while it is full screen its tile
+// is a black box.
+TEST_F(VoiceChannelJourney, TheOwnCameraShowsInItsTileMirroredAndStepsAsideForFullScreen) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }));
+  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("voiceCamera")));
+  const auto ownTrack = [] {
+    for (const tavrune::VoiceTile& t : VoiceSession::instance().videoTiles()) {
+      if (t.local) return t.track;
+    }
+    return QString();
+  };
+  ASSERT_TRUE(JourneyClient::settle([&] { return !ownTrack().isEmpty(); })) << "the own camera has no tile";
+  auto* tile = qobject_cast<tavrune::VideoTileView*>(JourneyClient::waitFor(QStringLiteral("voiceTile_") + ownTrack()));
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([tile] { return !tile->picture().isNull(); })) << "the own camera shows nothing";
+  const auto shown = [tile] {
+    QImage image(tile->size(), QImage::Format_ARGB32);
+    tile->render(&image);
+    return image;
+  };
+  const QRect drawn = tavrune::fittedPictureRect(tile->picture().size(), tile->rect());
+  const int y = drawn.top() + drawn.height() / 3;
+  QImage image = shown();
+  EXPECT_EQ(QColor(image.pixel(drawn.left() + drawn.width() / 16, y)), QColor(Qt::black)) << "not mirrored";
+  EXPECT_EQ(QColor(image.pixel(drawn.right() - drawn.width() / 16, y)), QColor(Qt::white)) << "not mirrored";
+
+  JourneyClient::click(tile->findChild<QWidget*>(QStringLiteral("voiceTileFullscreen")));
+  QWidget* full = JourneyClient::waitFor(QStringLiteral("voiceFullscreen"));
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([tile] { return tile->blanked(); }));
+  image = shown();
+  EXPECT_EQ(QColor(image.pixel(drawn.right() - drawn.width() / 16, y)), QColor(Qt::black))
+      << "the tile draws the camera while full screen shows it";
+  QTest::keyClick(full, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([tile] { return !tile->blanked(); }));
+
+  JourneyClient::click(JourneyClient::find(QStringLiteral("voiceCamera")));
+  ASSERT_TRUE(JourneyClient::settle([&] { return ownTrack().isEmpty(); }));
+  JourneyClient::click(JourneyClient::find(QStringLiteral("voiceLeave")));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
 }

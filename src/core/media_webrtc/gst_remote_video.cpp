@@ -25,15 +25,13 @@ void dropRemotePictureSink(gpointer data, GClosure*) { delete static_cast<Remote
 
 }  // namespace
 
-GstPad* addRemoteVideoChain(GstElement* bin, RemotePictureSink sink) {
-  GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
-  GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
+GstPad* addPictureChain(GstElement* bin, RemotePictureSink sink) {
   GstElement* scale = gst_element_factory_make("videoscale", nullptr);
   GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
   GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
   GstElement* fakesink = gst_element_factory_make("fakesink", nullptr);
-  if (!depay || !decoder || !scale || !convert || !caps || !fakesink) {
-    for (GstElement* e : {depay, decoder, scale, convert, caps, fakesink}) {
+  if (!scale || !convert || !caps || !fakesink) {
+    for (GstElement* e : {scale, convert, caps, fakesink}) {
       if (e) gst_object_unref(e);
     }
     return nullptr;
@@ -48,9 +46,34 @@ GstPad* addRemoteVideoChain(GstElement* bin, RemotePictureSink sink) {
   g_object_set(fakesink, "sync", FALSE, "signal-handoffs", TRUE, nullptr);
   g_signal_connect_data(fakesink, "handoff", G_CALLBACK(onRemotePicture), new RemotePictureSink(std::move(sink)),
                         dropRemotePictureSink, GConnectFlags(0));
-  gst_bin_add_many(GST_BIN(bin), depay, decoder, scale, convert, caps, fakesink, nullptr);
-  gst_element_link_many(depay, decoder, scale, convert, caps, fakesink, nullptr);
-  for (GstElement* e : {depay, decoder, scale, convert, caps, fakesink}) gst_element_sync_state_with_parent(e);
+  gst_bin_add_many(GST_BIN(bin), scale, convert, caps, fakesink, nullptr);
+  gst_element_link_many(scale, convert, caps, fakesink, nullptr);
+  for (GstElement* e : {scale, convert, caps, fakesink}) gst_element_sync_state_with_parent(e);
+  return gst_element_get_static_pad(scale, "sink");
+}
+
+GstPad* addRemoteVideoChain(GstElement* bin, RemotePictureSink sink) {
+  GstElement* depay = gst_element_factory_make("rtpvp8depay", nullptr);
+  GstElement* decoder = gst_element_factory_make("vp8dec", nullptr);
+  if (!depay || !decoder) {
+    for (GstElement* e : {depay, decoder}) {
+      if (e) gst_object_unref(e);
+    }
+    return nullptr;
+  }
+  GstPad* pictures = addPictureChain(bin, std::move(sink));
+  if (!pictures) {
+    gst_object_unref(depay);
+    gst_object_unref(decoder);
+    return nullptr;
+  }
+  gst_bin_add_many(GST_BIN(bin), depay, decoder, nullptr);
+  gst_element_link(depay, decoder);
+  GstPad* decoded = gst_element_get_static_pad(decoder, "src");
+  gst_pad_link(decoded, pictures);
+  gst_object_unref(decoded);
+  gst_object_unref(pictures);
+  for (GstElement* e : {depay, decoder}) gst_element_sync_state_with_parent(e);
   return gst_element_get_static_pad(depay, "sink");
 }
 

@@ -381,6 +381,9 @@ bool GstWebRtcPeer::buildVideoSender(QString* why) {
   GstElement* scale = makeElement("videoscale", nullptr, &missing);
   GstElement* rate = makeElement("videorate", nullptr, &missing);
   GstElement* raw = makeElement("capsfilter", nullptr, &missing);
+  GstElement* split = makeElement("tee", nullptr, &missing);
+  GstElement* toEncoder = makeElement("queue", nullptr, &missing);
+  GstElement* toPreview = makeElement("queue", nullptr, &missing);
   GstElement* encoder = makeElement("vp8enc", nullptr, &missing);
   GstElement* payloader = makeElement("rtpvp8pay", nullptr, &missing);
   GstElement* caps = makeElement("capsfilter", nullptr, &missing);
@@ -390,7 +393,7 @@ bool GstWebRtcPeer::buildVideoSender(QString* why) {
   }
   GObjectClass* srcClass = G_OBJECT_GET_CLASS(src);
   if (settings_.testVideo) {
-    g_object_set(src, "is-live", TRUE, "pattern", 18 /* ball */, nullptr);
+    g_object_set(src, "is-live", TRUE, "pattern", 0 /* colour bars */, nullptr);
   } else {
     if (!v.source.device.isEmpty() && g_object_class_find_property(srcClass, "device")) {
       g_object_set(src, "device", v.source.device.toUtf8().constData(), nullptr);
@@ -416,9 +419,22 @@ bool GstWebRtcPeer::buildVideoSender(QString* why) {
                                          G_TYPE_INT, 90000, "ssrc", G_TYPE_UINT, ssrc, nullptr);
   g_object_set(caps, "caps", rtpCaps, nullptr);
   gst_caps_unref(rtpCaps);
-  gst_bin_add_many(GST_BIN(n.pipeline), src, convert, scale, rate, raw, encoder, payloader, caps, nullptr);
-  if (!gst_element_link_many(src, convert, scale, rate, raw, encoder, payloader, caps, nullptr) ||
-      !gst_element_link(caps, n.webrtc)) {
+  // The own preview takes the newest captured picture and never holds the
+  // encoder back: its queue drops old pictures instead of waiting.
+  g_object_set(toPreview, "leaky", 2 /* downstream */, "max-size-buffers", 1u, "max-size-bytes", 0u,
+               "max-size-time", static_cast<guint64>(0), nullptr);
+  gst_bin_add_many(GST_BIN(n.pipeline), src, convert, scale, rate, raw, split, toEncoder, toPreview, encoder,
+                   payloader, caps, nullptr);
+  GstPad* preview = addPictureChain(n.pipeline, [this](int width, int height, const void* rgba, qsizetype bytes) {
+    storeFrame(width, height, rgba, bytes);
+  });
+  GstPad* previewOut = gst_element_get_static_pad(toPreview, "src");
+  const bool previewLinked = preview && gst_pad_link(previewOut, preview) == GST_PAD_LINK_OK;
+  gst_object_unref(previewOut);
+  if (preview) gst_object_unref(preview);
+  if (!previewLinked || !gst_element_link_many(src, convert, scale, rate, raw, split, nullptr) ||
+      !gst_element_link_many(split, toEncoder, encoder, payloader, caps, nullptr) ||
+      !gst_element_link(split, toPreview) || !gst_element_link(caps, n.webrtc)) {
     *why = QStringLiteral("cannot link the video chain");
     return false;
   }

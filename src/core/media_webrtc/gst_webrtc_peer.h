@@ -68,7 +68,7 @@ struct GstPeerSettings {
   // publisher's echo cancellation reads; a subscriber without one plays
   // nothing.
   std::shared_ptr<GstPlaybackMix> playback;
-  // Cameras and screens send a moving test picture instead (tests, demos).
+  // Cameras and screens send colour bars instead (tests, demos).
   bool testVideo = false;
   // Video publisher: what it sends.
   GstVideoSettings video;
@@ -129,7 +129,8 @@ class GstWebRtcPeer : public QObject {
   bool sendData(const QString& text);
   // Decoded audio buffers so far (subscriber).
   qint64 decodedBuffers() const { return decoded_.load(); }
-  // Decoded pictures so far and the newest one (subscriber).
+  // Pictures so far and the newest one: what a subscriber decodes, what a
+  // video publisher captures (the own preview).
   qint64 decodedFrames() const { return frames_.load(); }
   bool receivesVideo() const { return receivesVideo_; }
   std::optional<VideoFrame> latestFrame() const;
@@ -146,7 +147,7 @@ class GstWebRtcPeer : public QObject {
   void inputFailed(const QString& why);
   // An input that waited for the connection is in place (or failed).
   void inputChanged();
-  // A new picture arrived (subscriber).
+  // A new picture arrived (subscriber) or was captured (video publisher).
   void frameReady();
   // The first video stream arrived (subscriber).
   void videoStarted();

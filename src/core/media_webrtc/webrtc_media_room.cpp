@@ -707,6 +707,8 @@ void WebRtcMediaRoom::wireOwnVideo(TrackSource source, qint64 handle) {
       }
     }(signalling_, handle, body, jsep);
   });
+  const QString sid = source == TrackSource::ScreenShare ? kOwnScreenSid : kOwnCameraSid;
+  connect(peer, &GstWebRtcPeer::frameReady, this, [this, sid] { Q_EMIT videoFrameReady(sid); });
   connect(peer, &GstWebRtcPeer::connectionLost, this, [this, source] {
     stopOwnVideo(source);
     Q_EMIT tracksChanged();
@@ -725,6 +727,9 @@ void WebRtcMediaRoom::stopOwnVideo(TrackSource source) {
 }
 
 std::optional<VideoFrame> WebRtcMediaRoom::latestFrame(const QString& sid) const {
+  // The own camera and screen show what they capture.
+  if (sid == kOwnCameraSid) return camera_.peer ? camera_.peer->latestFrame() : std::nullopt;
+  if (sid == kOwnScreenSid) return screen_.peer ? screen_.peer->latestFrame() : std::nullopt;
   for (const Remote& r : remotes_) {
     if (r.video && r.peer && videoSid(r.feed) == sid) return r.peer->latestFrame();
   }

@@ -126,7 +126,12 @@ void LoopbackMediaRoom::setLocalTrack(TrackSource source, TrackKind kind, bool o
     t.kind = kind;
     t.source = source;
     local_.tracks.append(t);
-  } else if (!on && existing) {
+    publishToPeers();
+    // The own camera or screen shows what it captures at once.
+    if (kind == TrackKind::Video) Q_EMIT videoFrameReady(t.sid);
+    return;
+  }
+  if (!on && existing) {
     local_.tracks.removeIf([source](const TrackPublication& t) { return t.source == source; });
   }
   publishToPeers();
@@ -176,8 +181,12 @@ QCoro::Task<> LoopbackMediaRoom::publishData(QByteArray payload, QString topic) 
 }
 
 std::optional<VideoFrame> LoopbackMediaRoom::latestFrame(const QString& sid) const {
-  if (!peerVideo_.contains(sid)) return std::nullopt;
-  return loopbackTestPattern();
+  if (auto it = pictures_.constFind(sid); it != pictures_.constEnd()) return *it;
+  if (peerVideo_.contains(sid)) return loopbackTestPattern();
+  for (const TrackPublication& t : local_.tracks) {
+    if (t.sid == sid && t.kind == TrackKind::Video) return loopbackTestPattern();
+  }
+  return std::nullopt;
 }
 
 void LoopbackMediaRoom::enterShared() {
@@ -310,6 +319,11 @@ void LoopbackMediaRoom::setSpeaking(const QString& identity, bool speaking) {
 
 void LoopbackMediaRoom::receiveData(const QByteArray& payload, const QString& topic, const QString& sender) {
   Q_EMIT dataReceived(payload, topic, sender);
+}
+
+void LoopbackMediaRoom::showPicture(const QString& sid, VideoFrame frame) {
+  pictures_.insert(sid, std::move(frame));
+  Q_EMIT videoFrameReady(sid);
 }
 
 void LoopbackMediaRoom::signalReconnected() {

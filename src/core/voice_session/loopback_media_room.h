@@ -14,9 +14,9 @@ namespace tavrune {
 // failures and connection drops. Rooms of one process connected to the same
 // "loopback://" address share it, as clients of one media-server room do:
 // each sees the others with their microphone, camera and screen tracks
-// (a camera or screen shows a test pattern), who speaks, and their data
-// messages. The address may name demo members ("?demo=a,b"): the first
-// talks, the second shows a camera.
+// (a camera or screen shows a test pattern, the own ones too), who speaks,
+// and their data messages. The address may name demo members ("?demo=a,b"):
+// the first talks, the second shows a camera.
 class LoopbackMediaRoom : public MediaRoomClient {
   Q_OBJECT
  public:
@@ -84,6 +84,8 @@ class LoopbackMediaRoom : public MediaRoomClient {
   void removeRemote(const QString& identity);
   void setSpeaking(const QString& identity, bool speaking);
   void receiveData(const QByteArray& payload, const QString& topic, const QString& sender);
+  // A track's newest picture is this one (in place of the test pattern).
+  void showPicture(const QString& sid, VideoFrame frame);
   // The media client repairs the connection itself.
   void signalReconnecting() { Q_EMIT reconnecting(); }
   void signalReconnected();
@@ -128,6 +130,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QList<SentData> sent_;
   QString sharedUrl_;
   QSet<QString> peerVideo_;
+  QHash<QString, VideoFrame> pictures_;
 };
 
 }  // namespace tavrune

@@ -30,6 +30,13 @@ struct TrackPublication {
   bool enabled = true;
 };
 
+// Whether the room's video view shows a track mirrored: the own camera, as a
+// mirror shows the user to themself; screens and what others send read as
+// they are.
+inline bool mirroredInView(const TrackPublication& track, bool local) {
+  return local && track.kind == TrackKind::Video && track.source == TrackSource::Camera;
+}
+
 struct ParticipantInfo {
   QString identity;
   // A JSON object text the service sets; may be empty.
@@ -123,8 +130,9 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   virtual bool setTrackVolume(QString sid, double volume) = 0;
   // A reliable data message.
   virtual QCoro::Task<> publishData(QByteArray payload, QString topic) = 0;
-  // The newest picture of a remote video track (by the sid its tile
-  // names); none before the first one and for backends that draw nothing.
+  // The newest picture of a video track (by the sid its tile names): what a
+  // remote participant sends, or for the own camera and screen what is
+  // captured; none before the first one and for backends that draw nothing.
   virtual std::optional<VideoFrame> latestFrame(const QString& sid) const {
     Q_UNUSED(sid);
     return std::nullopt;

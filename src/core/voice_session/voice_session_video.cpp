@@ -137,12 +137,14 @@ QList<VoiceTile> VoiceSession::videoTiles() const {
   if (const std::optional<ParticipantInfo> me = room_->localParticipant()) {
     const QString ownLabel = me->identity + t("you_suffix");
     for (const TrackPublication& pub : me->tracks) {
-      if (isVisibleVideo(pub, false)) tiles.append(VoiceTile{ownLabel, pub.sid, me->speaking});
+      if (isVisibleVideo(pub, false)) {
+        tiles.append(VoiceTile{ownLabel, pub.sid, me->speaking, true, mirroredInView(pub, true)});
+      }
     }
   }
   for (const ParticipantInfo& p : room_->remoteParticipants()) {
     for (const TrackPublication& t : p.tracks) {
-      if (isVisibleVideo(t, true)) tiles.append(VoiceTile{p.identity, t.sid, p.speaking});
+      if (isVisibleVideo(t, true)) tiles.append(VoiceTile{p.identity, t.sid, p.speaking, false, mirroredInView(t, false)});
     }
   }
   return tiles;

@@ -23,6 +23,10 @@ struct VoiceTile {
   QString label;
   QString track;
   bool speaking = false;
+  // The user's own camera or screen, drawn from the local capture.
+  bool local = false;
+  // Drawn mirrored, as the media room shows this track (the own camera).
+  bool mirrored = false;
   bool operator==(const VoiceTile&) const = default;
 };
 

@@ -1,9 +1,11 @@
 #include "core/call/call_service.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/error/ignore_errors.h"
 #include "core/router/feature_pages.h"
 #include "core/voice_session/voice_session.h"
 #include "features/calls/presentation/pages/call_page.h"
+#include "features/profile/presentation/profile_dialog.h"
 
 namespace tavrune {
 
@@ -11,12 +13,17 @@ namespace tavrune {
 // whenever a call is entered (started from a conversation or taken from the
 // ringing banner).
 void registerCallsPages(const FeaturePages& pages) {
-  pages.add(RouteId::Call, [push = pages.push(), back = pages.back()](const RouteMatch&) -> QWidget* {
+  pages.add(RouteId::Call, [push = pages.push(), back = pages.back(),
+                            signedIn = pages.session()](const RouteMatch&) -> QWidget* {
     CallService& calls = hasAppContainer() ? *appContainer().read(callServiceProvider) : CallService::instance();
     VoiceSession& voice = hasAppContainer() ? *appContainer().read(voiceSessionProvider) : VoiceSession::instance();
     auto* page = new CallPage(voice, calls, nullptr);
     QObject::connect(page, &CallPage::backRequested, page, back);
     QObject::connect(page, &CallPage::pushRequested, page, push);
+    const QString me = signedIn.username();
+    QObject::connect(page, &CallPage::profileRequested, page, [page, me](const QString& name) {
+      if (hasAppContainer()) ignoreErrors(showUserProfile(page, appContainer(), name, me));
+    });
     return page;
   });
   // One follower for the frame of the latest registration.

@@ -1,6 +1,6 @@
 // The signalling against a stand-in media server: how a session ends when
 // the server goes away, and the keep-alive that holds it open meanwhile.
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include "core/media_webrtc/janus_signalling.h"
 #include "core/time/clock.h"

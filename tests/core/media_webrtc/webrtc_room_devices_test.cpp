@@ -1,6 +1,6 @@
 // A room without a usable microphone still joins, listening only, and says
 // so instead of claiming an open microphone.
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include "core/media_webrtc/gst_runtime.h"
 #include "core/media_webrtc/webrtc_media_room.h"
@@ -300,3 +300,48 @@ TEST_F(WebRtcRoomVideo, LeavingBeforeTheServerAnswersTheCameraTouchesNeitherTheR
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of a picture at a point, as red, green and blue.
+QList<int> webrtcPreviewColourAt(const VideoFrame& frame, int x, int y) {
+  const auto* p = reinterpret_cast<const unsigned char*>(frame.rgba.constData()) + (y * frame.width + x) * 4;
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+TEST_F(WebRtcRoomVideo, TheOwnCameraAndScreenShowWhatTheyCaptureAsOthersSeeIt) {
+  std::unique_ptr<VoiceSession> session = sessionInRoom();
+  MediaRoomClient* room = session->room();
+  tavrune::testing::await(session->toggleCam());
+  tavrune::testing::await(session->setScreenShare(true));
+  const QList<VoiceTile> tiles = session->videoTiles();
+  ASSERT_EQ(tiles.size(), 2);
+  for (const VoiceTile& tile : tiles) {
+    SCOPED_TRACE(tile.track.toStdString());
+    EXPECT_TRUE(tile.local);
+    ASSERT_TRUE(tavrune::testing::spinUntil([&] { return room->latestFrame(tile.track).has_value(); }, 3000))
+        << "no picture of the own capture";
+    const VideoFrame frame = *room->latestFrame(tile.track);
+    ASSERT_GT(frame.width, 0);
+    // The colour bars left to right, unmirrored: the picture is what the
+    // others receive; only the view of the own camera mirrors it.
+    const int y = frame.height / 4;
+    const QList<QList<bool>> bars{{true, true, true},  {true, true, false}, {false, true, true}, {false, true, false},
+                                  {true, false, true}, {true, false, false}, {false, false, true}};
+    for (int i = 0; i < bars.size(); ++i) {
+      const QList<int> colour = webrtcPreviewColourAt(frame, (2 * i + 1) * frame.width / 14, y);
+      for (int c = 0; c < 3; ++c) {
+        if (bars[i][c]) {
+          EXPECT_GT(colour[c], 150) << "bar " << i << " channel " << c;
+        } else {
+          EXPECT_LT(colour[c], 60) << "bar " << i << " channel " << c;
+        }
+      }
+    }
+  }
+  tavrune::testing::await(session->toggleCam());
+  EXPECT_FALSE(room->latestFrame(tiles[0].track).has_value()) << "a stopped camera still shows a picture";
+  tavrune::testing::await(session->leave());
+}

@@ -1,6 +1,6 @@
 // A room whose connection the server ends reports it the way the voice
 // session's reconnect expects, and connects again on the same object.
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include "core/media_webrtc/janus_signalling.h"
 #include "core/media_webrtc/webrtc_media_room.h"

@@ -131,10 +131,16 @@ TEST_F(VoiceVideo, TilesShowVisibleVideoAndThePictureInPicturePrefersScreens) {
   room()->addRemote(remote(QStringLiteral("dave"), {}, {videoTrack("d-cam"), videoTrack("d-screen", TrackSource::ScreenShare)}));
 
   const QString ownCam = room()->localParticipant()->tracks.last().sid;
-  const QList<VoiceTile> expected{{QStringLiteral("bob") + t("you_suffix"), ownCam, false},
-                                  {"dave", "d-cam", false},
-                                  {"dave", "d-screen", false}};
+  tavrune::testing::await(voice->setScreenShare(true));
+  const QString ownScreen = room()->localParticipant()->tracks.last().sid;
+  // The own tiles are marked local; only the own camera is drawn mirrored.
+  const QString me = QStringLiteral("bob") + t("you_suffix");
+  const QList<VoiceTile> expected{{me, ownCam, false, true, true},
+                                  {me, ownScreen, false, true, false},
+                                  {"dave", "d-cam", false, false, false},
+                                  {"dave", "d-screen", false, false, false}};
   EXPECT_EQ(voice->videoTiles(), expected);
+  tavrune::testing::await(voice->setScreenShare(false));
   EXPECT_EQ(voice->pipTrack(), QStringLiteral("d-screen"));
   voice->focusedTrack = QStringLiteral("d-cam");
   EXPECT_EQ(voice->pipTrack(), QStringLiteral("d-cam"));

@@ -71,6 +71,20 @@ TEST_F(CallPageTest, ShowsTheCallAndClosesOnceWhenItIsOver) {
   EXPECT_FALSE(voice->viewOpen());
 }
 
+TEST_F(CallPageTest, AMembersChipOpensTheirProfile) {
+  startCall();
+  CallPage page(*voice, calls);
+  page.resize(820, 560);
+  page.show();
+  settle();
+  QSignalSpy profiles(&page, &CallPage::profileRequested);
+  QWidget* chip = page.findChild<QWidget*>("voiceChip_ann");
+  ASSERT_NE(chip, nullptr);
+  QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_EQ(profiles.size(), 1);
+  EXPECT_EQ(profiles.first().at(0).toString(), QStringLiteral("ann"));
+}
+
 TEST_F(CallPageTest, HangingUpHereEndsTheCallAndClosesThePage) {
   startCall();
   CallPage page(*voice, calls);

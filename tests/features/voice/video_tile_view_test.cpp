@@ -1,4 +1,5 @@
 #include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/voice_test_env.h"
 #include "features/voice/presentation/views/video_tile_view.h"
 #include "shared/view_shots.h"
 
@@ -46,27 +47,20 @@ TEST(VideoTileView, PicturesFitTheTileWithTheirAspectKept) {
 
 TEST(VideoTileView, DrawsTheNewestPictureOfItsOwnTrackOnly) {
   LoopbackMediaRoom room;
-  QMap<QString, VideoFrame> frames{{"cam-ann", solidFrame(16, 9, qRgb(220, 30, 30))}};
-  VideoTileView tile(VoiceTile{"ann", "cam-ann", false}, &room, nullptr,
-                     [&frames](const QString& track) -> std::optional<VideoFrame> {
-                       if (!frames.contains(track)) return std::nullopt;
-                       return frames.value(track);
-                     });
+  room.showPicture("cam-ann", solidFrame(16, 9, qRgb(220, 30, 30)));
+  VideoTileView tile(VoiceTile{"ann", "cam-ann", false}, &room);
   tile.resize(320, 180);
   ASSERT_FALSE(tile.picture().isNull());
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(220, 30, 30));
 
   // Another track's picture changes nothing; a new one of its own is drawn.
-  frames["cam-bob"] = solidFrame(16, 9, qRgb(30, 30, 220));
-  emit room.videoFrameReady("cam-bob");
+  room.showPicture("cam-bob", solidFrame(16, 9, qRgb(30, 30, 220)));
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(220, 30, 30));
-  frames["cam-ann"] = solidFrame(16, 9, qRgb(30, 200, 30));
-  emit room.videoFrameReady("cam-ann");
+  room.showPicture("cam-ann", solidFrame(16, 9, qRgb(30, 200, 30)));
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(30, 200, 30));
 
   // A short buffer is not a picture: the last good one stays.
-  frames["cam-ann"] = VideoFrame{16, 9, QByteArray(10, '\0')};
-  emit room.videoFrameReady("cam-ann");
+  room.showPicture("cam-ann", VideoFrame{16, 9, QByteArray(10, '\0')});
   EXPECT_EQ(rendered(tile).pixel(160, 60), qRgb(30, 200, 30));
 
   // Moved to a track with no picture yet: the tile is dark, the label stays.
@@ -75,12 +69,64 @@ TEST(VideoTileView, DrawsTheNewestPictureOfItsOwnTrackOnly) {
   EXPECT_NE(rendered(tile).pixel(160, 60), qRgb(30, 200, 30));
 }
 
+namespace {
+
+// A session in a loopback room where "cat" shows a camera.
+class VideoTileMirroring : public tavrune::testing::VoiceEnv {
+ protected:
+  void SetUp() override {
+    VoiceEnv::SetUp();
+    answerToken(tavrune::testing::FakeReply::json(
+        QJsonObject{{"url", "loopback://tile-mirroring?demo=ann,cat"}, {"token", "bob:tile-mirroring"}}));
+    joinVc1();
+    tavrune::testing::await(voice->toggleCam());
+    tavrune::testing::await(voice->setScreenShare(true));
+    settle();
+  }
+};
+
+}  // namespace
+
+// The room's picture reads white to black, left to right. The own camera is
+// shown as a mirror shows the user; the own screen and what others send read
+// as they are. A square tile letterboxes the wide picture.
+TEST_F(VideoTileMirroring, OnlyTheOwnCameraIsDrawnMirroredAndEveryPictureFits) {
+  struct Case {
+    const char* name;
+    bool local;
+    bool mirrored;
+  };
+  const QList<Case> cases{{"own camera", true, true}, {"own screen", true, false}, {"cat's camera", false, false}};
+  const QList<VoiceTile> tiles = voice->videoTiles();
+  ASSERT_EQ(tiles.size(), 3);
+  for (qsizetype i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const VoiceTile& tile = tiles[i];
+    EXPECT_EQ(tile.local, c.local);
+    for (const QSize size : {QSize(320, 180), QSize(240, 240)}) {
+      VideoTileView view(tile, voice->room());
+      view.resize(size);
+      ASSERT_FALSE(view.picture().isNull()) << "no picture of the track";
+      const QImage image = rendered(view);
+      const QRect drawn = fittedPictureRect(view.picture().size(), view.rect());
+      const int y = drawn.top() + drawn.height() / 3;
+      const QRgb left = image.pixel(drawn.left() + drawn.width() / 16, y);
+      const QRgb right = image.pixel(drawn.right() - drawn.width() / 16, y);
+      EXPECT_EQ(left, c.mirrored ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << size.width();
+      EXPECT_EQ(right, c.mirrored ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << size.width();
+      // Outside the fitted picture the tile keeps its own background.
+      if (drawn.top() > 0) EXPECT_NE(image.pixel(size.width() / 2, drawn.top() / 2), left);
+    }
+  }
+}
+
 TEST(VideoTileView, Shots) {
   if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
-  tavrune::testing::ShotSpec spec{"voice_video_tile", [](QWidget* host) -> QWidget* {
-                           const VideoFrame frame = solidFrame(64, 36, qRgb(40, 120, 200));
-                           return new VideoTileView(VoiceTile{"ann (you)", "cam", true}, nullptr, host,
-                                                    [frame](const QString&) { return std::optional<VideoFrame>(frame); });
+  LoopbackMediaRoom room;
+  room.showPicture("cam", solidFrame(64, 36, qRgb(40, 120, 200)));
+  tavrune::testing::ShotSpec spec{"voice_video_tile", [&room](QWidget* host) -> QWidget* {
+                           return new VideoTileView(VoiceTile{"ann (you)", "cam", true}, &room, host);
                          },
                          {QSize(320, 240)}};
   tavrune::testing::expectShots(tavrune::testing::saveShots(spec));

@@ -3,11 +3,13 @@
 #include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/presentation/views/video_tile_view.h"
+#include "features/voice/domain/page/voice_tile_grid.h"
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "shared/view_shots.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -186,6 +188,65 @@ TEST_F(VoiceFullscreenTest, ATilesButtonOrDoubleTapOpensItAndMarksTheTrackWhileI
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->tile().track, "c-screen");
   EXPECT_EQ(area->openFullscreen("nope"), view);
+}
+
+// A page fills its tiles in before it is first shown; the grid follows the
+// size the area gets once on screen.
+TEST_F(VoiceFullscreenTest, TilesSetBeforeTheAreaIsShownFollowItsShownSize) {
+  QWidget host;
+  auto* area = new VoiceVideoArea(*voice, &host);
+  area->setTiles(voice->videoTiles());
+  area->setGeometry(0, 0, 820, 400);
+  host.resize(820, 400);
+  host.show();
+  QCoreApplication::processEvents();
+  VideoTileView* tile = area->tileFor("a-cam");
+  ASSERT_NE(tile, nullptr);
+  const int shownWidth = area->findChild<QScrollArea*>()->viewport()->width();
+  ASSERT_GT(shownWidth, 700);
+  EXPECT_EQ(tile->geometry(), voiceGridGeometry(shownWidth, 2).rects.first())
+      << "the grid was laid out for the area before it was shown";
+}
+
+TEST_F(VoiceFullscreenTest, TheOwnVideoShownFullScreenIsABlackBoxInItsTile) {
+  tavrune::testing::await(voice->toggleCam());
+  settle();
+  auto* area = new VoiceVideoArea(*voice, window.get());
+  area->resize(window->size());
+  area->show();
+  area->setTiles(voice->videoTiles());
+  QString own;
+  for (const VoiceTile& tile : voice->videoTiles()) {
+    if (tile.local) own = tile.track;
+  }
+  ASSERT_FALSE(own.isEmpty());
+  const auto centreOf = [area](const QString& track) {
+    VideoTileView* tile = area->tileFor(track);
+    QImage image(tile->size(), QImage::Format_ARGB32);
+    tile->render(&image);
+    return QColor(image.pixel(tile->width() / 2, tile->height() / 3));
+  };
+  ASSERT_NE(centreOf(own), QColor(Qt::black)) << "the own camera draws its picture";
+
+  // Someone else's video full screen leaves every tile as it was.
+  QPointer<VoiceFullscreenView> view = area->openFullscreen("a-cam");
+  EXPECT_FALSE(area->tileFor("a-cam")->blanked());
+  EXPECT_FALSE(area->tileFor(own)->blanked());
+  QTest::keyClick(view, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  view = area->openFullscreen(own);
+  ASSERT_FALSE(view.isNull());
+  EXPECT_TRUE(area->tileFor(own)->blanked());
+  EXPECT_EQ(centreOf(own), QColor(Qt::black));
+  // A rebuild of the page keeps it black while the view shows it.
+  settle();
+  area->setTiles(voice->videoTiles());
+  EXPECT_TRUE(area->tileFor(own)->blanked());
+  QTest::keyClick(view, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(area->tileFor(own)->blanked()) << "closing the view gives the tile its picture back";
+  EXPECT_NE(centreOf(own), QColor(Qt::black));
 }
 
 TEST_F(VoiceFullscreenTest, Shots) {

@@ -150,6 +150,20 @@ TEST_F(VoicePipTest, FloatsOverThePageWhileNoVoiceViewShowsTheRoom) {
   EXPECT_TRUE(p->isHidden());
 }
 
+TEST_F(VoicePipTest, CastsAShadowOnThePageBelowIt) {
+  window->setStyleSheet(QStringLiteral("background:white;"));
+  joinWithVideos({"a-cam"});
+  VoicePip* p = pip();
+  ASSERT_TRUE(p->isVisible());
+  QImage page(window->size(), QImage::Format_ARGB32);
+  window->render(&page);
+  const QRect r = p->geometry();
+  const QColor below(page.pixel(r.center().x(), r.bottom() + 5));
+  const QColor far(page.pixel(r.center().x(), r.top() - 40));
+  EXPECT_EQ(far, QColor(Qt::white)) << "the page away from the window";
+  EXPECT_LT(below.lightness(), far.lightness() - 20) << "no shadow under the window";
+}
+
 TEST_F(VoicePipTest, AStripTapPicksTheMainVideoAndViewsAreKeptByTrack) {
   joinWithVideos({"a-cam", "b-cam", "c-cam"});
   VoicePip* p = pip();

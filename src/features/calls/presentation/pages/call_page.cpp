@@ -3,9 +3,11 @@
 #include "core/app_kernel/l10n.h"
 #include "core/call/call_service.h"
 #include "core/voice_session/voice_session.h"
+#include "features/voice/presentation/views/voice_chip_look.h"
 #include "features/voice/presentation/views/voice_controls_bar.h"
 #include "features/voice/presentation/views/voice_member_bar.h"
 #include "features/voice/presentation/views/voice_video_area.h"
+#include "features/voice/presentation/views/voice_view_claim.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QLabel>
@@ -24,6 +26,7 @@ CallPage::CallPage(VoiceSession& session, CallService& calls, QWidget* parent)
   title_ = bar->findChild<QLabel*>(QStringLiteral("page_title"));
   column->addWidget(bar);
   members_ = new VoiceMemberBar(this);
+  connect(members_, &VoiceMemberBar::profileRequested, this, &CallPage::profileRequested);
   column->addWidget(members_);
   video_ = new VoiceVideoArea(session, this);
   column->addWidget(video_, 1);
@@ -32,12 +35,14 @@ CallPage::CallPage(VoiceSession& session, CallService& calls, QWidget* parent)
           [this] { Q_EMIT pushRequested(QStringLiteral("/settings")); });
   column->addWidget(controls_);
 
+  // While the page shows the call, its video is on screen: the floating
+  // window stays away.
+  new VoiceViewClaim(session, this);
+
   connect(&session, &VoiceSession::changed, this, &CallPage::refresh);
   connect(&calls, &CallService::changed, this, &CallPage::refresh);
   refresh();
 }
-
-CallPage::~CallPage() { releaseView(); }
 
 bool CallPage::inCall() const {
   if (!session_ || !calls_ || !calls_->active()) return false;
@@ -48,14 +53,8 @@ void CallPage::refresh() {
   if (!session_) return;
   const bool in = inCall();
   if (title_) title_->setText(in ? session_->channelName() : t(QStringLiteral("call_ended")));
-  QList<VoiceChipLook> looks;
-  if (in) {
-    for (const VoiceMember& m : session_->members()) {
-      looks.append(VoiceChipLook{m, session_->serverDeafened().contains(m.name.toLower()),
-                                 !m.me && session_->isLocallyMuted(m.name)});
-    }
-  }
-  members_->setMembers(looks, in ? session_->status() : t(QStringLiteral("call_ended")));
+  members_->setMembers(in ? voiceChipLooks(*session_) : QList<VoiceChipLook>(),
+                       in ? session_->status() : t(QStringLiteral("call_ended")));
   video_->setTiles(in ? session_->videoTiles() : QList<VoiceTile>());
   controls_->setVisible(in);
   // A call that is over leaves nothing to show: back to where the user was,
@@ -79,31 +78,9 @@ void CallPage::closeWhenShown() {
   QMetaObject::invokeMethod(this, &CallPage::backRequested, Qt::QueuedConnection);
 }
 
-// While the page shows the call, its video is on screen: the floating
-// window stays away.
 void CallPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (closePending_) closeWhenShown();
-  QPointer<CallPage> self(this);
-  QMetaObject::invokeMethod(
-      this,
-      [self] {
-        if (!self || !self->isVisible() || self->viewClaimed_ || !self->session_) return;
-        self->viewClaimed_ = true;
-        self->session_->claimView();
-      },
-      Qt::QueuedConnection);
-}
-
-void CallPage::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  releaseView();
-}
-
-void CallPage::releaseView() {
-  if (!viewClaimed_) return;
-  viewClaimed_ = false;
-  if (session_) session_->releaseView();
 }
 
 }  // namespace tavrune

@@ -21,7 +21,6 @@ class CallPage : public QWidget {
   Q_OBJECT
  public:
   CallPage(VoiceSession& session, CallService& calls, QWidget* parent = nullptr);
-  ~CallPage() override;
 
   // The session is in the room of the service's active call.
   bool inCall() const;
@@ -29,14 +28,14 @@ class CallPage : public QWidget {
  Q_SIGNALS:
   void backRequested();
   void pushRequested(const QString& location);
+  // A member's chip was tapped: their profile card.
+  void profileRequested(const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void refresh();
-  void releaseView();
   void closeWhenShown();
 
   QPointer<VoiceSession> session_;
@@ -48,7 +47,6 @@ class CallPage : public QWidget {
   bool sawCall_ = false;
   bool closeQueued_ = false;
   bool closePending_ = false;
-  bool viewClaimed_ = false;
 };
 
 }  // namespace tavrune

@@ -15,12 +15,14 @@
 #include "features/voice/presentation/controllers/voice_soundboard_play.h"
 #include "features/voice/presentation/views/voice_chat_divider.h"
 #include "features/voice/presentation/views/voice_caption_strip.h"
+#include "features/voice/presentation/views/voice_chip_look.h"
 #include "features/voice/presentation/views/voice_controls_bar.h"
 #include "features/voice/presentation/views/voice_member_bar.h"
 #include "features/voice/presentation/views/voice_member_menu.h"
 #include "features/voice/presentation/views/voice_side_chat.h"
 #include "features/voice/presentation/views/voice_soundboard_sheet.h"
 #include "features/voice/presentation/views/voice_video_area.h"
+#include "features/voice/presentation/views/voice_view_claim.h"
 #include "features/voice/presentation/views/watch_together_panel.h"
 #include "features/voice/voice_providers.h"
 #include "shared/theme/theme.h"
@@ -163,27 +165,13 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   });
   column->addWidget(controls_);
 
+  // The room's video is on screen only while the page is: a page covered by
+  // another route, or hidden with its pane, lets the floating window show it.
+  new VoiceViewClaim(session, this);
+
   connect(&session, &VoiceSession::changed, this, &VoiceChannelPage::onSession);
   joinChannel();
   refresh();
-}
-
-VoiceChannelPage::~VoiceChannelPage() { releaseView(); }
-
-// The room's video is on screen only while the page is: a page covered by
-// another route, or hidden with its pane, lets the floating window show it.
-void VoiceChannelPage::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // After the frame that shows it, as the views it covers are hidden first.
-  QPointer<VoiceChannelPage> self(this);
-  QMetaObject::invokeMethod(
-      this,
-      [self] {
-        if (!self || !self->isVisible() || self->viewClaimed_ || !self->session_) return;
-        self->viewClaimed_ = true;
-        self->session_->claimView();
-      },
-      Qt::QueuedConnection);
 }
 
 void VoiceChannelPage::resizeEvent(QResizeEvent* event) {
@@ -280,17 +268,6 @@ QCoro::Task<> VoiceChannelPage::startWatchTogether() {
   if (self && error) showSnack(self, tServerError(*error));
 }
 
-void VoiceChannelPage::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  releaseView();
-}
-
-void VoiceChannelPage::releaseView() {
-  if (!viewClaimed_) return;
-  viewClaimed_ = false;
-  if (session_) session_->releaseView();
-}
-
 VoicePageRoom VoiceChannelPage::room() const {
   return session_ ? voicePageRoom(params_.channelId, *session_) : VoicePageRoom{};
 }
@@ -327,14 +304,8 @@ void VoiceChannelPage::leaveEmbedded() {
 void VoiceChannelPage::refresh() {
   if (!session_) return;
   const VoicePageRoom r = room();
-  QList<VoiceChipLook> looks;
-  if (r.ours) {
-    for (const VoiceMember& m : session_->members()) {
-      looks.append(VoiceChipLook{m, session_->serverDeafened().contains(m.name.toLower()),
-                                 !m.me && session_->isLocallyMuted(m.name)});
-    }
-  }
-  memberBar_->setMembers(looks, r.ours ? session_->status() : t("disconnected"));
+  memberBar_->setMembers(r.ours ? voiceChipLooks(*session_) : QList<VoiceChipLook>(),
+                         r.ours ? session_->status() : t("disconnected"));
   rejoin_->setVisible(!r.live && params_.joinable);
   // The controls act on the session's room, so they show only for this one.
   controls_->setVisible(r.live);

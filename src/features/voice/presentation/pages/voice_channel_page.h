@@ -60,7 +60,6 @@ class VoiceChannelPage : public QWidget {
   };
 
   VoiceChannelPage(Params params, VoiceSession& session, GatewayClient* gateway, QWidget* parent = nullptr);
-  ~VoiceChannelPage() override;
 
   const Params& params() const { return params_; }
   VoicePageRoom room() const;
@@ -79,8 +78,6 @@ class VoiceChannelPage : public QWidget {
   void closeRequested();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -88,7 +85,6 @@ class VoiceChannelPage : public QWidget {
   void onSession();
   void refresh();
   void leaveEmbedded();
-  void releaseView();
   void layoutPanes();
   void toggleVideoPane();
   void toggleChatPane();
@@ -121,7 +117,6 @@ class VoiceChannelPage : public QWidget {
   bool askingWatch_ = false;
   bool wasInChannel_ = false;
   bool leaveQueued_ = false;
-  bool viewClaimed_ = false;
 };
 
 }  // namespace tavrune

@@ -22,28 +22,29 @@ QRect coveredPictureRect(const QSize& picture, const QRect& box) {
                covering.width(), covering.height());
 }
 
-VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent, FrameSource frames)
-    : QWidget(parent), tile_(std::move(tile)), room_(room), frames_(std::move(frames)) {
+VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent)
+    : QWidget(parent), tile_(std::move(tile)), room_(room) {
   setObjectName(QStringLiteral("videoTile"));
   setAttribute(Qt::WA_OpaquePaintEvent);
-  if (!frames_ && room_) {
-    QPointer<MediaRoomClient> source(room_);
-    frames_ = [source](const QString& track) -> std::optional<VideoFrame> {
-      return source ? source->latestFrame(track) : std::nullopt;
-    };
-  }
   if (room_) connect(room_, &MediaRoomClient::videoFrameReady, this, &VideoTileView::onFrame);
   onFrame(tile_.track);
 }
 
 void VideoTileView::setTile(const VoiceTile& tile) {
   const bool otherTrack = tile.track != tile_.track;
+  if (tile.mirrored != tile_.mirrored) scaled_ = QImage();
   tile_ = tile;
   if (otherTrack) {
     picture_ = QImage();
     scaled_ = QImage();
     onFrame(tile_.track);
   }
+  update();
+}
+
+void VideoTileView::setBlanked(bool blanked) {
+  if (blanked_ == blanked) return;
+  blanked_ = blanked;
   update();
 }
 
@@ -54,8 +55,8 @@ void VideoTileView::setCover(bool cover) {
 }
 
 void VideoTileView::onFrame(const QString& track) {
-  if (track != tile_.track || !frames_) return;
-  const std::optional<VideoFrame> frame = frames_(track);
+  if (track != tile_.track || !room_) return;
+  const std::optional<VideoFrame> frame = room_->latestFrame(track);
   if (!frame || frame->width <= 0 || frame->height <= 0 ||
       frame->rgba.size() < static_cast<qsizetype>(frame->width) * frame->height * 4) {
     return;
@@ -71,16 +72,19 @@ void VideoTileView::onFrame(const QString& track) {
 void VideoTileView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect target;
-  if (!picture_.isNull()) {
+  if (!picture_.isNull() && !blanked_) {
     target = cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect());
   }
   // Only what the picture leaves free needs the background.
-  if (!target.contains(rect())) p.fillRect(rect(), cover_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  if (!target.contains(rect())) {
+    p.fillRect(rect(), cover_ || blanked_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));
+  }
   if (!target.isEmpty()) {
     // One scaled picture per frame and size: repaints (a speaking ring, the
     // label) only copy it.
     if (scaled_.isNull() || scaled_.size() != target.size()) {
       scaled_ = picture_.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .mirrored(tile_.mirrored, false)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     p.drawImage(target.topLeft(), scaled_);

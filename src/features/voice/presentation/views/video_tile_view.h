@@ -7,28 +7,29 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tavrune {
 
 // One video tile: the newest decoded picture of its track, fitted into the
-// tile with its aspect kept, the participant's label at the bottom and a ring
-// while they speak. It redraws when the room reports a new picture of its
-// track and draws nothing but the label while there is none.
+// tile with its aspect kept (mirrored when the tile says so), the
+// participant's label at the bottom and a ring while they speak. It redraws
+// when the room reports a new picture of its track and draws nothing but the
+// label while there is none.
 class VideoTileView : public QWidget {
   Q_OBJECT
  public:
-  using FrameSource = std::function<std::optional<VideoFrame>(const QString& track)>;
-
-  // `room` reports new pictures; `frames` reads them (by default the room's
-  // latestFrame).
-  VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr, FrameSource frames = {});
+  // `room` reports new pictures and has them (latestFrame).
+  VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent = nullptr);
 
   void setTile(const VoiceTile& tile);
   // Fill the whole tile, cropping what does not fit (the full-screen view),
   // instead of fitting the picture inside.
   void setCover(bool cover);
+  // A black box in place of the picture (the own video while the full-screen
+  // view shows it), label and ring kept.
+  void setBlanked(bool blanked);
+  bool blanked() const { return blanked_; }
   const VoiceTile& tile() const { return tile_; }
   // The picture last drawn (null before the first).
   const QImage& picture() const { return picture_; }
@@ -43,11 +44,11 @@ class VideoTileView : public QWidget {
 
   VoiceTile tile_;
   QPointer<MediaRoomClient> room_;
-  FrameSource frames_;
   QImage picture_;
   // The picture at the size it is drawn, made again for a new picture or size.
   QImage scaled_;
   bool cover_ = false;
+  bool blanked_ = false;
 };
 
 // Where a picture of `picture` size is drawn in `box`: as large as fits, centred.

@@ -2,6 +2,8 @@
 
 #include "core/voice_session/voice_types.h"
 
+#include <QList>
+
 namespace tavrune {
 
 // One member of the room as their chip shows them: avatar with a talking
@@ -12,5 +14,10 @@ struct VoiceChipLook {
   bool locallyMuted = false;
   bool operator==(const VoiceChipLook&) const = default;
 };
+
+class VoiceSession;
+
+// The chips of the session's room, the user first.
+QList<VoiceChipLook> voiceChipLooks(const VoiceSession& session);
 
 }  // namespace tavrune

@@ -7,6 +7,7 @@
 #include "features/voice/presentation/views/video_tile_view.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +31,12 @@ VoicePip::VoicePip(VoiceSession& session, std::optional<QPoint>& place, QWidget*
   setObjectName(QStringLiteral("voice_pip"));
   setCursor(Qt::PointingHandCursor);
   installEventFilter(this);
+  // It floats above the page.
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setBlurRadius(24);
+  shadow->setOffset(0, 6);
+  shadow->setColor(QColor(0, 0, 0, 140));
+  setGraphicsEffect(shadow);
   strip_ = new QScrollArea(this);
   strip_->setObjectName(QStringLiteral("voicePipStrip"));
   strip_->setFrameShape(QFrame::NoFrame);

@@ -28,6 +28,9 @@ VoiceVideoArea::VoiceVideoArea(VoiceSession& session, QWidget* parent) : QWidget
   canvas_ = new QWidget();
   canvas_->setObjectName(QStringLiteral("voiceVideoCanvas"));
   scroll_->setWidget(canvas_);
+  // The grid follows the room the tiles have, which the scroll area learns
+  // only after the area itself (first of all when it is first shown).
+  scroll_->viewport()->installEventFilter(this);
   box->addWidget(scroll_);
   empty_ = new QLabel(this);
   empty_->setObjectName(QStringLiteral("voiceNoVideo"));
@@ -86,15 +89,18 @@ void VoiceVideoArea::setTiles(const QList<VoiceTile>& tiles) {
     it.value()->deleteLater();
     it = views_.erase(it);
   }
+  blankFullscreenOwnTile();
   empty_->setText(t("no_video"));
   empty_->setVisible(tiles_.isEmpty());
   scroll_->setVisible(!tiles_.isEmpty());
   relayout();
 }
 
-void VoiceVideoArea::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  relayout();
+void VoiceVideoArea::blankFullscreenOwnTile() {
+  const std::optional<QString> fullscreen = session_ ? session_->fullscreenTrack() : std::nullopt;
+  for (const VoiceTile& tile : tiles_) {
+    if (VideoTileView* view = views_.value(tile.track)) view->setBlanked(tile.local && fullscreen == tile.track);
+  }
 }
 
 void VoiceVideoArea::relayout() {
@@ -132,6 +138,7 @@ void VoiceVideoArea::relayout() {
 }
 
 bool VoiceVideoArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
   if (event->type() == QEvent::MouseButtonDblClick) {
     auto* view = qobject_cast<VideoTileView*>(watched);
     if (view && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -166,10 +173,12 @@ VoiceFullscreenView* VoiceVideoArea::openFullscreen(const QString& track) {
   for (const VoiceTile& tile : tiles_) {
     if (tile.track != track) continue;
     session_->setFullscreenTrack(track);
+    blankFullscreenOwnTile();
     fullscreen_ = new VoiceFullscreenView(*session_, tile, window());
     QPointer<VoiceSession> session(session_);
-    connect(fullscreen_, &VoiceFullscreenView::closed, this, [session, track] {
+    connect(fullscreen_, &VoiceFullscreenView::closed, this, [this, session, track] {
       if (session && session->fullscreenTrack() == track) session->setFullscreenTrack(std::nullopt);
+      blankFullscreenOwnTile();
     });
     return fullscreen_;
   }

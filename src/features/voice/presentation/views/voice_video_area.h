@@ -38,11 +38,13 @@ class VoiceVideoArea : public QWidget {
   VoiceFullscreenView* openFullscreen(const QString& track);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void relayout();
+  // The own camera or screen shown full screen is a black box in its tile,
+  // so it is not drawn twice.
+  void blankFullscreenOwnTile();
   void toggleFocus(const QString& track);
 
   QPointer<VoiceSession> session_;

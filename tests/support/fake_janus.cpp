@@ -1,4 +1,4 @@
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
