@@ -2,7 +2,7 @@
 // encoder with the switches and rates the settings and the room choose, and
 // a change (the noise hotkey, the settings) reaches the running chain. Echo
 // cancellation reads the one probe that every played voice passes.
-#include "fake_janus.h"
+#include "support/fake_janus.h"
 
 #include "core/media_webrtc/gst_playback_mix.h"
 #include "core/media_webrtc/gst_runtime.h"
