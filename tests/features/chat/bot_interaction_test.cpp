@@ -41,10 +41,16 @@ class BotInteractionTest : public ChatTestEnv {
   // handled before time moves on.
   void advanceSeconds(WaitProbe& probe, int seconds) {
     for (int i = 0; i < seconds; ++i) {
-      const int before = service.count("GET", "/interactions/result");
+      // Whether a timer falls due in this second is known before time moves;
+      // the wait then gets as long as its reply takes, so a busy machine
+      // cannot make a poll miss its second.
+      const qint64 due = clock->nextDueMs();
+      const bool fires = due >= 0 && due <= clock->nowMs() + 1'000;
+      const int before = probe.wait ? probe.wait->polls() : 0;
+      const bool hadOutcome = probe.outcome.has_value();
       clock->advance(1'000);
-      if (!spinUntil([&] { return service.count("GET", "/interactions/result") > before; }, 80)) continue;
-      spinUntil([&] { return !probe.wait || probe.wait->polls() >= service.count("GET", "/interactions/result") || probe.outcome; }, 2000);
+      if (!fires) continue;
+      spinUntil([&] { return !probe.wait || probe.wait->polls() > before || (!hadOutcome && probe.outcome); }, 5000);
       QCoreApplication::processEvents();
     }
   }
