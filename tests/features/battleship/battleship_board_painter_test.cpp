@@ -12,22 +12,19 @@
 namespace tavrune {
 namespace {
 
-TEST(BattleshipBoardPainterTest, TheTextCacheEmptiesAt256) {
+TEST(BattleshipBoardPainterTest, TheTextCacheStaysWithin256) {
   BattleshipBoardPainter::clearCaches();
   QImage canvas(400, 400, QImage::Format_ARGB32_Premultiplied);
   int largest = 0;
-  bool emptied = false;
   for (int side = 220; side < 400; side += 8) {
     QPainter p(&canvas);
     BattleshipBoardPainter::paint(p, QSizeF(side, side), BsBoardPicture{}, 1'780'000'000'000);
     p.end();
-    const int now = BattleshipBoardPainter::textCacheSize();
-    emptied = emptied || now < largest;
-    largest = std::max(largest, now);
+    largest = std::max(largest, BattleshipBoardPainter::textCacheSize());
   }
-  EXPECT_TRUE(emptied);
-  EXPECT_LE(largest, 256);
-  EXPECT_GT(BattleshipBoardPainter::textCacheSize(), 0);
+  // Enough sizes to reach the bound, and none past it.
+  EXPECT_EQ(largest, 256);
+  EXPECT_EQ(BattleshipBoardPainter::textCacheSize(), 256);
 }
 
 TEST(BattleshipBoardPainterTest, HostileCountsStillPaint) {

@@ -3,9 +3,9 @@
 #include "core/app_kernel/l10n.h"
 #include "features/battleship/domain/bs_motion.h"
 #include "features/battleship/presentation/battleship_paint_kit.h"
+#include "shared/drawing/drawn_once.h"
 
 #include <QConicalGradient>
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QPixmap>
@@ -26,18 +26,12 @@ struct BsLaidText {
   QColor colour;
 };
 
-QHash<QString, BsLaidText>& bsTextCache() {
-  static QHash<QString, BsLaidText> cache;
+BoundedMemo<BsLaidText>& bsTextCache() {
+  static BoundedMemo<BsLaidText> cache(256);
   return cache;
 }
 
-const BsLaidText& bsLaidText(const QString& text, QColor colour, qreal size) {
-  QHash<QString, BsLaidText>& cache = bsTextCache();
-  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
-                      QString::number(colour.rgba());
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
-  if (cache.size() >= 256) cache.clear();
+BsLaidText bsLayText(const QString& text, QColor colour, qreal size) {
   BsLaidText laid;
   laid.font = QFont(QStringLiteral("monospace"));
   laid.font.setStyleHint(QFont::Monospace);
@@ -48,13 +42,19 @@ const BsLaidText& bsLaidText(const QString& text, QColor colour, qreal size) {
   laid.text = QStaticText(text);
   laid.text.setTextFormat(Qt::PlainText);
   laid.text.prepare(QTransform(), laid.font);
-  return *cache.insert(key, laid);
+  return laid;
+}
+
+BsLaidText bsLaidText(const QString& text, QColor colour, qreal size) {
+  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
+                      QString::number(colour.rgba());
+  return bsTextCache().get(key, [&] { return bsLayText(text, colour, size); });
 }
 
 }  // namespace
 
 void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor) {
-  const BsLaidText& laid = bsLaidText(text, colour, size);
+  const BsLaidText laid = bsLaidText(text, colour, size);
   const QSizeF s = laid.text.size();
   QPointF topLeft = at;
   switch (anchor) {
@@ -136,19 +136,7 @@ void bsMovingSea(const Frame& f, bool enemy) {
   }
 }
 
-// The still water and grid, drawn once per side, kind and pixel ratio.
-QPixmap bsStillLayer(const Frame& f, bool enemy) {
-  static QHash<QString, QPixmap> layers;
-  const qreal dpr = f.p.device() ? f.p.device()->devicePixelRatioF() : 1.0;
-  const QString key = QStringLiteral("%1x%2@%3|%4").arg(f.w).arg(f.h).arg(dpr).arg(enemy);
-  const auto it = layers.constFind(key);
-  if (it != layers.constEnd()) return *it;
-  if (layers.size() >= 16) layers.clear();
-  QPixmap layer(QSize(qCeil(f.w * dpr), qCeil(f.h * dpr)));
-  layer.setDevicePixelRatio(dpr);
-  layer.fill(Qt::transparent);
-  QPainter p(&layer);
-  p.setRenderHint(QPainter::Antialiasing);
+void bsDrawStillLayer(QPainter& p, const Frame& f, bool enemy) {
   bsStillSea(p, f.w, f.h, enemy);
   p.setPen(QPen(QColor::fromRgba(0x05FFFFFF), 1));
   for (qreal y = 0.25 * f.c; y < f.h; y += 0.5 * f.c) p.drawLine(QPointF(0, y), QPointF(f.w, y));
@@ -166,9 +154,14 @@ QPixmap bsStillLayer(const Frame& f, bool enemy) {
     bspaint::drawText(p, QString::number(i + 1), label, size, QPointF(0.06 * f.c, (i + 0.5) * f.c),
                       bspaint::TextAnchor::leftMiddle);
   }
-  p.end();
-  layers.insert(key, layer);
-  return layer;
+}
+
+// The still water and grid, drawn once per side, kind and pixel ratio.
+QPixmap bsStillLayer(const Frame& f, bool enemy) {
+  static DrawnOnce layers(16);
+  const qreal dpr = paintRatio(f.p);
+  return layers.picture(QStringLiteral("%1x%2|%3").arg(f.w).arg(f.h).arg(enemy), QSize(qCeil(f.w * dpr), qCeil(f.h * dpr)),
+                        dpr, [&](QPainter& p) { bsDrawStillLayer(p, f, enemy); });
 }
 
 void bsFoamMark(const Frame& f, QPointF c, int n) {
