@@ -4,10 +4,12 @@
 #include "features/battleship/domain/bs_motion.h"
 #include "features/battleship/presentation/battleship_paint_kit.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/drawing/pooled_paint.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 #include <QRadialGradient>
 #include <QSet>
@@ -26,8 +28,11 @@ struct BsLaidText {
   QColor colour;
 };
 
+// One per thread: the moving layers are drawn on the pool (see
+// paintOnPool), and fonts and laid-out texts stay with the thread that made
+// them.
 BoundedMemo<BsLaidText>& bsTextCache() {
-  static BoundedMemo<BsLaidText> cache(256);
+  static thread_local BoundedMemo<BsLaidText> cache(256);
   return cache;
 }
 
@@ -315,22 +320,8 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
   }
 }
 
-}  // namespace
-
-void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs) {
-  if (size.width() <= 0 || size.height() <= 0) return;
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
-  // In bands of fewer than 64 rows: Qt's raster engine hands a taller
-  // blend to its thread pool, and waking it every frame costs more than the
-  // copy.
-  const QPixmap still = bsStillLayer(f, picture.enemy);
-  const qreal dpr = still.devicePixelRatio();
-  for (int top = 0; top < still.height(); top += 60) {
-    const int rows = std::min(60, still.height() - top);
-    p.drawPixmap(QRectF(0, top / dpr, still.width() / dpr, rows / dpr), still, QRectF(0, top, still.width(), rows));
-  }
+// Everything over the still water, drawn anew every frame.
+void bsFrameLayers(const Frame& f, const BsBoardPicture& picture) {
   bsMovingSea(f, picture.enemy);
   if (picture.showShips) bspaint::fleetPass(f, picture);
   bsMarkerPass(f, picture);
@@ -338,6 +329,59 @@ void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPictur
   if (picture.enemy) bsRadarSweep(f);
   bsReticle(f, picture);
   bsHudFrame(f, picture);
+}
+
+// The frame the layers are drawn on, kept from one paint to the next (a
+// fresh one would cost its pages every frame). Paints come one at a time.
+QImage& bsScratchFrame(QSize pixels, qreal dpr) {
+  static QImage scratch;
+  if (scratch.size() != pixels) scratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  scratch.setDevicePixelRatio(dpr);
+  return scratch;
+}
+
+// In bands of fewer than 64 rows: through a clip, Qt's raster engine hands
+// a taller copy to its thread pool, and waking it costs more than the copy.
+void bsCopyInBands(QPainter& p, QPointF at, const QImage& image) {
+  const qreal dpr = image.devicePixelRatio();
+  for (int top = 0; top < image.height(); top += 60) {
+    const int rows = std::min(60, image.height() - top);
+    p.drawImage(QRectF(at.x(), at.y() + top / dpr, image.width() / dpr, rows / dpr), image,
+                QRectF(0, top, image.width(), rows));
+  }
+}
+
+}  // namespace
+
+void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs) {
+  if (size.width() <= 0 || size.height() <= 0) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
+  const QImage still = bsStillLayer(f, picture.enemy).toImage();
+  const qreal dpr = paintRatio(p);
+  const QTransform device = p.deviceTransform();
+  if (device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), dpr) && qFuzzyCompare(device.m22(), dpr)) {
+    // The layers go onto a copy of the still water on the pool, each shape
+    // where it would land on the device (the copy sits on whole pixels, as
+    // the water's own copy did), then the frame is copied in.
+    const QPointF origin = device.map(QPointF(0, 0));
+    const QPointF whole(qRound(origin.x()), qRound(origin.y()));
+    QImage& frame = bsScratchFrame(still.size(), dpr);
+    paintOnPool([&] {
+      QPainter on(&frame);
+      on.setCompositionMode(QPainter::CompositionMode_Source);
+      on.drawImage(QPointF(0, 0), still);
+      on.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      on.setRenderHint(QPainter::Antialiasing);
+      on.translate((origin - whole) / dpr);
+      bsFrameLayers(Frame{on, f.w, f.h, f.c, f.nowMs, f.t}, picture);
+    });
+    bsCopyInBands(p, device.inverted().map(whole), frame);
+  } else {
+    bsCopyInBands(p, QPointF(0, 0), still);
+    bsFrameLayers(f, picture);
+  }
   p.restore();
 }
 
