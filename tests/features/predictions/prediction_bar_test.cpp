@@ -50,8 +50,13 @@ TEST_F(PredictionBarTest, AsksAgainOnlyWhenAPlayerChanges) {
   PredictionBar bar(PredictionPairing{"chess", "ann", "bob", true});
   ASSERT_TRUE(spinUntil([&] { return bar.market().has_value(); }));
   EXPECT_EQ(asked(), 1);
+  // Each answer tells which request it was, so none is still on its way
+  // when the next is looked for.
+  const QJsonObject second{{"c", 0.5}};
+  service.on("GET", "/predictions", FakeReply::json(QJsonObject{{"market", second}}));
   bar.setPairing(PredictionPairing{"chess", "ann", "cid", true});
-  ASSERT_TRUE(spinUntil([&] { return asked() == 2; }));
+  ASSERT_TRUE(spinUntil([&] { return bar.market() == second; }));
+  EXPECT_EQ(asked(), 2);
   bar.setPairing(PredictionPairing{"checkers", "ann", "cid", true});
   bar.setPairing(PredictionPairing{"checkers", "ann", "cid", false});
   bar.setPairing(PredictionPairing{"checkers", "ann", "cid", true});
