@@ -52,6 +52,7 @@ void BM_BattleshipPlayBodyFrame(benchmark::State& state) {
     t += 16;  // the next frame: effects move on
   }
 }
-BENCHMARK(BM_BattleshipPlayBodyFrame)->Unit(benchmark::kMillisecond);
+// CPU of every thread: the raster engine hands large fills to its pool.
+BENCHMARK(BM_BattleshipPlayBodyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

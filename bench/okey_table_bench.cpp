@@ -43,6 +43,7 @@ void BM_OkeyTableFrame(benchmark::State& state) {
   page.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_OkeyTableFrame)->Unit(benchmark::kMillisecond);
+// CPU of every thread: the raster engine hands large fills to its pool.
+BENCHMARK(BM_OkeyTableFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -6,28 +6,26 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 namespace tavrune {
 namespace {
 
-TEST(BattleshipBoardPainterTest, TheTextCacheEmptiesAt256) {
+TEST(BattleshipBoardPainterTest, TheTextCacheStaysWithin256) {
   BattleshipBoardPainter::clearCaches();
   QImage canvas(400, 400, QImage::Format_ARGB32_Premultiplied);
   int largest = 0;
-  bool emptied = false;
   for (int side = 220; side < 400; side += 8) {
     QPainter p(&canvas);
     BattleshipBoardPainter::paint(p, QSizeF(side, side), BsBoardPicture{}, 1'780'000'000'000);
     p.end();
-    const int now = BattleshipBoardPainter::textCacheSize();
-    emptied = emptied || now < largest;
-    largest = std::max(largest, now);
+    largest = std::max(largest, BattleshipBoardPainter::textCacheSize());
   }
-  EXPECT_TRUE(emptied);
-  EXPECT_LE(largest, 256);
-  EXPECT_GT(BattleshipBoardPainter::textCacheSize(), 0);
+  // Enough sizes to reach the bound, and none past it.
+  EXPECT_EQ(largest, 256);
+  EXPECT_EQ(BattleshipBoardPainter::textCacheSize(), 256);
 }
 
 TEST(BattleshipBoardPainterTest, HostileCountsStillPaint) {
@@ -50,6 +48,34 @@ TEST(BattleshipBoardPainterTest, HostileCountsStillPaint) {
   p.end();
   // Bounded by the grid, ten ships of ten cells and ten tally pills.
   EXPECT_LT(timer.elapsed(), 2000);
+}
+
+// The layers are drawn on the application's pool, with texts laid out on
+// its threads: threads that retire take theirs with them, and the next frame
+// is drawn alike on new ones.
+TEST(BattleshipBoardPainterTest, DrawsAlikeAfterThePoolThreadsRetire) {
+  const qint64 now = 1'780'000'000'000;
+  BsBoard board;
+  board.owner = QStringLiteral("bob");
+  board.shots = QList<QList<int>>(10, QList<int>(10, 0));
+  board.shots[4][4] = 2;
+  board.shots[1][7] = 1;
+  BsBoardPicture picture;
+  picture.board = board;
+  picture.enemy = true;
+  // A hit and a miss with their words over them.
+  picture.fx = {BsFx{BsFxKind::hit, {QPoint(4, 4)}, now - 300, -1}, BsFx{BsFxKind::miss, {QPoint(7, 1)}, now - 500, -1}};
+  const auto frame = [&] {
+    QImage canvas(380, 380, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::black);
+    QPainter p(&canvas);
+    BattleshipBoardPainter::paint(p, QSizeF(380, 380), picture, now);
+    return canvas;
+  };
+  const QImage first = frame();
+  QThreadPool* pool = QThreadPool::globalInstance();
+  ASSERT_TRUE(pool->waitForDone(5000));  // every pool thread has ended
+  EXPECT_EQ(frame(), first);
 }
 
 }  // namespace

@@ -95,6 +95,16 @@ class BattleshipPageTest : public testing::UiTest {
     }
     return shown;
   }
+  // The room's answer to the last edit has reached the page, and the body
+  // it rebuilt is shown: until then the board a test holds may be on its way
+  // out, and the new one not yet visible.
+  void awaitEcho() {
+    ASSERT_TRUE(spinUntil([&] {
+      const BsBoard* mine = page->controller().state().myBoard();
+      return mine && mine->ships == page->placement().ships();
+    }));
+    settle();
+  }
   void tapCell(BattleshipBoardView* board, int x, int y) {
     QTest::mouseClick(board, Qt::LeftButton, {}, board->cellCentre(x, y));
     settle();
@@ -157,9 +167,11 @@ TEST_F(BattleshipPageTest, PlacementSendsEachAcceptedEditAndReadyAfterIt) {
   tapCell(boards().first(), 1, 8);  // clamped: a length-5 vertical ship starts at row 5
   ASSERT_TRUE(spinUntil([&] { return framesOf("place").size() == placesBefore + 1; }));
   EXPECT_EQ(shipsOf(framesOf("place").last()).first(), (BsShip{1, 5, 5, false}));
+  awaitEcho();
   click("bsRotate");  // (1,5) across to (5,5): free
   ASSERT_TRUE(spinUntil([&] { return framesOf("place").size() == placesBefore + 2; }));
   EXPECT_EQ(page->placement().ships().first(), (BsShip{1, 5, 5, true}));
+  awaitEcho();
   tapCell(boards().first(), 2, 0);  // another ship: selection only
   EXPECT_EQ(page->placement().selected(), 1);
   tapCell(boards().first(), 1, 3);  // rows 3..6 of column 1 meet ship 0 at (1, 5)
@@ -195,7 +207,12 @@ TEST_F(BattleshipPageTest, FiringTakesFreshCellsOnOnesTurnAndSpawnsEffects) {
   EXPECT_EQ(shown[1]->picture().ships.size(), 5);
   EXPECT_FALSE(shown[1]->tappable());
   tapCell(shown[0], 3, 3);
-  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  // Bob's room and Alice's page hear of the shot each in its own time: the
+  // page is looked at once its own state has it.
+  ASSERT_TRUE(spinUntil([&] {
+    const BsBoard* target = page->controller().state().oppBoard();
+    return bob->isMyTurn() && target && target->shotAt(3, 3) != 0;
+  }));
   settle();
   EXPECT_EQ(framesOf("fire").last(), (QJsonObject{{"op", "fire"}, {"x", 3}, {"y", 3}}));
   EXPECT_FALSE(boards()[0]->tappable()) << "not Alice's turn";

@@ -1,8 +1,8 @@
 #include "features/backgammon/presentation/backgammon_board_view.h"
 
 #include "core/time/clock.h"
+#include "shared/drawing/drawn_once.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,28 +62,20 @@ void drawBgChecker(QPainter& p, QPointF c, bool white, qreal r) {
 // than a frame can spare: each is drawn once per colour, radius, pixel ratio
 // and quarter-pixel offset of its centre, and then copied on whole pixels.
 void bgChecker(QPainter& p, QPointF c, bool white, qreal r) {
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const qreal ratio = paintRatio(p);
   const QPointF device = c * ratio;
   const QPointF whole(std::floor(device.x()), std::floor(device.y()));
   const int quarterX = qRound((device.x() - whole.x()) * 4);
   const int quarterY = qRound((device.y() - whole.y()) * 4);
   // From the centre to past the shadow and the outline's half width.
   const int reach = qCeil((r + 3) * ratio);
-  static QHash<QString, QPixmap> drawn;
-  if (drawn.size() > 400) drawn.clear();
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(white).arg(r).arg(ratio).arg(quarterX).arg(quarterY);
-  auto it = drawn.constFind(key);
-  if (it == drawn.constEnd()) {
-    QPixmap pixmap(2 * reach + 2, 2 * reach + 2);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawBgChecker(painter, QPointF(reach + quarterX / 4.0, reach + quarterY / 4.0) / ratio, white, r);
-    painter.end();
-    it = drawn.insert(key, pixmap);
-  }
-  p.drawPixmap((whole - QPointF(reach, reach)) / ratio, *it);
+  static DrawnOnce drawn(400);
+  const QPixmap picture = drawn.picture(QStringLiteral("%1|%2|%3|%4").arg(white).arg(r).arg(quarterX).arg(quarterY),
+                                        QSize(2 * reach + 2, 2 * reach + 2), ratio, [&](QPainter& painter) {
+                                          drawBgChecker(painter, QPointF(reach + quarterX / 4.0, reach + quarterY / 4.0) / ratio,
+                                                        white, r);
+                                        });
+  p.drawPixmap((whole - QPointF(reach, reach)) / ratio, picture);
 }
 
 // The frame, field, tray, points and bar change only with the size: drawn
@@ -109,22 +101,13 @@ void drawBgField(QPainter& p, const BgGeom& g) {
 }
 
 void paintBgField(QPainter& p, const BgGeom& g) {
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  static QHash<QString, QPixmap> drawn;
-  if (drawn.size() > 16) drawn.clear();
-  const QString key = QStringLiteral("%1x%2@%3").arg(g.width).arg(g.height).arg(ratio);
-  auto it = drawn.constFind(key);
-  if (it == drawn.constEnd()) {
-    QPixmap pixmap(qCeil(g.width * ratio), qCeil(g.height * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawBgField(painter, g);
-    painter.end();
-    it = drawn.insert(key, pixmap);
-  }
-  p.drawPixmap(QPointF(0, 0), *it);
+  const qreal ratio = paintRatio(p);
+  static DrawnOnce drawn(16);
+  // The pixel size rounds up: the logical size names the geometry exactly.
+  const QPixmap picture = drawn.picture(QStringLiteral("%1x%2").arg(g.width).arg(g.height),
+                                        QSize(qCeil(g.width * ratio), qCeil(g.height * ratio)), ratio,
+                                        [&](QPainter& painter) { drawBgField(painter, g); });
+  p.drawPixmap(QPointF(0, 0), picture);
 }
 
 void bgCount(QPainter& p, QPointF c, int n) {

@@ -3,11 +3,13 @@
 #include "core/app_kernel/l10n.h"
 #include "features/battleship/domain/bs_motion.h"
 #include "features/battleship/presentation/battleship_paint_kit.h"
+#include "shared/drawing/drawn_once.h"
+#include "shared/drawing/pooled_paint.h"
 
 #include <QConicalGradient>
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 #include <QRadialGradient>
 #include <QSet>
@@ -26,18 +28,15 @@ struct BsLaidText {
   QColor colour;
 };
 
-QHash<QString, BsLaidText>& bsTextCache() {
-  static QHash<QString, BsLaidText> cache;
+// One per thread: the moving layers are drawn on the pool (see
+// paintOnPool), and fonts and laid-out texts stay with the thread that made
+// them.
+BoundedMemo<BsLaidText>& bsTextCache() {
+  static thread_local BoundedMemo<BsLaidText> cache(256);
   return cache;
 }
 
-const BsLaidText& bsLaidText(const QString& text, QColor colour, qreal size) {
-  QHash<QString, BsLaidText>& cache = bsTextCache();
-  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
-                      QString::number(colour.rgba());
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
-  if (cache.size() >= 256) cache.clear();
+BsLaidText bsLayText(const QString& text, QColor colour, qreal size) {
   BsLaidText laid;
   laid.font = QFont(QStringLiteral("monospace"));
   laid.font.setStyleHint(QFont::Monospace);
@@ -48,13 +47,19 @@ const BsLaidText& bsLaidText(const QString& text, QColor colour, qreal size) {
   laid.text = QStaticText(text);
   laid.text.setTextFormat(Qt::PlainText);
   laid.text.prepare(QTransform(), laid.font);
-  return *cache.insert(key, laid);
+  return laid;
+}
+
+BsLaidText bsLaidText(const QString& text, QColor colour, qreal size) {
+  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
+                      QString::number(colour.rgba());
+  return bsTextCache().get(key, [&] { return bsLayText(text, colour, size); });
 }
 
 }  // namespace
 
 void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor) {
-  const BsLaidText& laid = bsLaidText(text, colour, size);
+  const BsLaidText laid = bsLaidText(text, colour, size);
   const QSizeF s = laid.text.size();
   QPointF topLeft = at;
   switch (anchor) {
@@ -136,19 +141,7 @@ void bsMovingSea(const Frame& f, bool enemy) {
   }
 }
 
-// The still water and grid, drawn once per side, kind and pixel ratio.
-QPixmap bsStillLayer(const Frame& f, bool enemy) {
-  static QHash<QString, QPixmap> layers;
-  const qreal dpr = f.p.device() ? f.p.device()->devicePixelRatioF() : 1.0;
-  const QString key = QStringLiteral("%1x%2@%3|%4").arg(f.w).arg(f.h).arg(dpr).arg(enemy);
-  const auto it = layers.constFind(key);
-  if (it != layers.constEnd()) return *it;
-  if (layers.size() >= 16) layers.clear();
-  QPixmap layer(QSize(qCeil(f.w * dpr), qCeil(f.h * dpr)));
-  layer.setDevicePixelRatio(dpr);
-  layer.fill(Qt::transparent);
-  QPainter p(&layer);
-  p.setRenderHint(QPainter::Antialiasing);
+void bsDrawStillLayer(QPainter& p, const Frame& f, bool enemy) {
   bsStillSea(p, f.w, f.h, enemy);
   p.setPen(QPen(QColor::fromRgba(0x05FFFFFF), 1));
   for (qreal y = 0.25 * f.c; y < f.h; y += 0.5 * f.c) p.drawLine(QPointF(0, y), QPointF(f.w, y));
@@ -166,9 +159,14 @@ QPixmap bsStillLayer(const Frame& f, bool enemy) {
     bspaint::drawText(p, QString::number(i + 1), label, size, QPointF(0.06 * f.c, (i + 0.5) * f.c),
                       bspaint::TextAnchor::leftMiddle);
   }
-  p.end();
-  layers.insert(key, layer);
-  return layer;
+}
+
+// The still water and grid, drawn once per side, kind and pixel ratio.
+QPixmap bsStillLayer(const Frame& f, bool enemy) {
+  static DrawnOnce layers(16);
+  const qreal dpr = paintRatio(f.p);
+  return layers.picture(QStringLiteral("%1x%2|%3").arg(f.w).arg(f.h).arg(enemy), QSize(qCeil(f.w * dpr), qCeil(f.h * dpr)),
+                        dpr, [&](QPainter& p) { bsDrawStillLayer(p, f, enemy); });
 }
 
 void bsFoamMark(const Frame& f, QPointF c, int n) {
@@ -322,22 +320,8 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
   }
 }
 
-}  // namespace
-
-void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs) {
-  if (size.width() <= 0 || size.height() <= 0) return;
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
-  // In bands of fewer than 64 rows: Qt's raster engine hands a taller
-  // blend to its thread pool, and waking it every frame costs more than the
-  // copy.
-  const QPixmap still = bsStillLayer(f, picture.enemy);
-  const qreal dpr = still.devicePixelRatio();
-  for (int top = 0; top < still.height(); top += 60) {
-    const int rows = std::min(60, still.height() - top);
-    p.drawPixmap(QRectF(0, top / dpr, still.width() / dpr, rows / dpr), still, QRectF(0, top, still.width(), rows));
-  }
+// Everything over the still water, drawn anew every frame.
+void bsFrameLayers(const Frame& f, const BsBoardPicture& picture) {
   bsMovingSea(f, picture.enemy);
   if (picture.showShips) bspaint::fleetPass(f, picture);
   bsMarkerPass(f, picture);
@@ -345,6 +329,59 @@ void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPictur
   if (picture.enemy) bsRadarSweep(f);
   bsReticle(f, picture);
   bsHudFrame(f, picture);
+}
+
+// The frame the layers are drawn on, kept from one paint to the next (a
+// fresh one would cost its pages every frame). Paints come one at a time.
+QImage& bsScratchFrame(QSize pixels, qreal dpr) {
+  static QImage scratch;
+  if (scratch.size() != pixels) scratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  scratch.setDevicePixelRatio(dpr);
+  return scratch;
+}
+
+// In bands of fewer than 64 rows: through a clip, Qt's raster engine hands
+// a taller copy to its thread pool, and waking it costs more than the copy.
+void bsCopyInBands(QPainter& p, QPointF at, const QImage& image) {
+  const qreal dpr = image.devicePixelRatio();
+  for (int top = 0; top < image.height(); top += 60) {
+    const int rows = std::min(60, image.height() - top);
+    p.drawImage(QRectF(at.x(), at.y() + top / dpr, image.width() / dpr, rows / dpr), image,
+                QRectF(0, top, image.width(), rows));
+  }
+}
+
+}  // namespace
+
+void BattleshipBoardPainter::paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs) {
+  if (size.width() <= 0 || size.height() <= 0) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const Frame f{p, size.width(), size.height(), std::min(size.width(), size.height()) / 10.0, nowMs, nowMs / 1000.0};
+  const QImage still = bsStillLayer(f, picture.enemy).toImage();
+  const qreal dpr = paintRatio(p);
+  const QTransform device = p.deviceTransform();
+  if (device.type() <= QTransform::TxScale && qFuzzyCompare(device.m11(), dpr) && qFuzzyCompare(device.m22(), dpr)) {
+    // The layers go onto a copy of the still water on the pool, each shape
+    // where it would land on the device (the copy sits on whole pixels, as
+    // the water's own copy did), then the frame is copied in.
+    const QPointF origin = device.map(QPointF(0, 0));
+    const QPointF whole(qRound(origin.x()), qRound(origin.y()));
+    QImage& frame = bsScratchFrame(still.size(), dpr);
+    paintOnPool([&] {
+      QPainter on(&frame);
+      on.setCompositionMode(QPainter::CompositionMode_Source);
+      on.drawImage(QPointF(0, 0), still);
+      on.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      on.setRenderHint(QPainter::Antialiasing);
+      on.translate((origin - whole) / dpr);
+      bsFrameLayers(Frame{on, f.w, f.h, f.c, f.nowMs, f.t}, picture);
+    });
+    bsCopyInBands(p, device.inverted().map(whole), frame);
+  } else {
+    bsCopyInBands(p, QPointF(0, 0), still);
+    bsFrameLayers(f, picture);
+  }
   p.restore();
 }
 

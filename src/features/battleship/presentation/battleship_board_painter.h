@@ -16,8 +16,8 @@ class BattleshipBoardPainter {
  public:
   static void paint(QPainter& p, QSizeF size, const BsBoardPicture& picture, qint64 nowMs);
 
-  // Laid-out texts held for the whole process; emptied when a new one
-  // would make it more than 256.
+  // Laid-out texts held by the calling thread, at most 256 (the least
+  // recently used goes first).
   static int textCacheSize();
   static void clearCaches();
 };

@@ -2,9 +2,9 @@
 
 #include "core/time/clock.h"
 #include "features/battleship/domain/bs_motion.h"
+#include "shared/drawing/drawn_once.h"
 #include "shared/widgets/branding/soft_blur.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,22 +18,21 @@ constexpr qreal kBsBoardCorner = 6;
 constexpr int kBsShadowBlur = 10;
 
 // The board's drop shadow, blurred once per side.
-const QImage& bsBoardShadow(int side) {
-  static QHash<int, QImage> shadows;
-  const auto it = shadows.constFind(side);
-  if (it != shadows.constEnd()) return *it;
-  if (shadows.size() >= 16) shadows.clear();
-  const int pad = 3 * kBsShadowBlur;
-  QImage image(side + 2 * pad, side + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 0x55));
-    p.drawRoundedRect(QRectF(pad, pad, side, side), kBsBoardCorner, kBsBoardCorner);
-  }
-  return *shadows.insert(side, softBlur(image, sigmaForBlurRadius(kBsShadowBlur)));
+QImage bsBoardShadow(int side) {
+  static BoundedMemo<QImage> shadows(16);
+  return shadows.get(QString::number(side), [side] {
+    const int pad = 3 * kBsShadowBlur;
+    QImage image(side + 2 * pad, side + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 0, 0x55));
+      p.drawRoundedRect(QRectF(pad, pad, side, side), kBsBoardCorner, kBsBoardCorner);
+    }
+    return softBlur(image, sigmaForBlurRadius(kBsShadowBlur));
+  });
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ void BattleshipBoardView::paintEvent(QPaintEvent*) {
   if (sq.width() <= 0) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QImage& shadow = bsBoardShadow(int(sq.width()));
+  const QImage shadow = bsBoardShadow(int(sq.width()));
   const int pad = 3 * kBsShadowBlur;
   p.drawImage(sq.topLeft() + QPointF(-pad, 4 - pad), shadow);
   QPainterPath clip;

@@ -3,9 +3,9 @@
 // placement's selection glow.
 #include "features/battleship/domain/bs_motion.h"
 #include "features/battleship/presentation/battleship_paint_kit.h"
+#include "shared/drawing/drawn_once.h"
 #include "shared/widgets/branding/soft_blur.h"
 
-#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -59,21 +59,7 @@ struct BsSoftLayer {
   QRectF rect;  // where it lies in the local frame
 };
 
-// `upright`: turned a quarter clockwise, for a vertical ship's shadow drawn
-// without a transform (a transformed blit every frame is the fleet's
-// dearest part).
-const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr, bool upright = false) {
-  static QHash<QString, BsSoftLayer> layers;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                          .arg(glow)
-                          .arg(v.n)
-                          .arg(v.submarine)
-                          .arg(QString::number(v.c, 'f', 1))
-                          .arg(dpr)
-                          .arg(upright);
-  const auto it = layers.constFind(key);
-  if (it != layers.constEnd()) return *it;
-  if (layers.size() >= 64) layers.clear();
+BsSoftLayer bsDrawSoftHull(const BsHull& v, bool glow, qreal dpr, bool upright) {
   const qreal sigma = (glow ? 0.12 : 0.1) * v.c;
   QPainterPath shape = bsHullPath(v);
   if (glow) {
@@ -98,7 +84,22 @@ const BsSoftLayer& bsSoftHull(const BsHull& v, bool glow, qreal dpr, bool uprigh
     layer.rect = QRectF(-rect.bottom(), rect.left(), rect.height(), rect.width());
   }
   layer.image.setDevicePixelRatio(dpr);
-  return *layers.insert(key, layer);
+  return layer;
+}
+
+// `upright`: turned a quarter clockwise, for a vertical ship's shadow drawn
+// without a transform (a transformed blit every frame is the fleet's
+// dearest part).
+BsSoftLayer bsSoftHull(const BsHull& v, bool glow, qreal dpr, bool upright = false) {
+  static BoundedMemo<BsSoftLayer> layers(64);
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(glow)
+                          .arg(v.n)
+                          .arg(v.submarine)
+                          .arg(QString::number(v.c, 'f', 1))
+                          .arg(dpr)
+                          .arg(upright);
+  return layers.get(key, [&] { return bsDrawSoftHull(v, glow, dpr, upright); });
 }
 
 QColor bsMix(QColor a, QRgb towards, qreal amount) {
@@ -193,7 +194,7 @@ void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const Q
   if (k < 1) {
     // The shadow leaves out the rocking and the list: too slight to see in
     // a blur, and it keeps the blit untransformed.
-    const BsSoftLayer& shadow = bsSoftHull(v, false, dpr, !ship.horiz);
+    const BsSoftLayer shadow = bsSoftHull(v, false, dpr, !ship.horiz);
     const QPointF offset = ship.horiz ? QPointF(0.05 * c, 0.09 * c) : QPointF(-0.09 * c, 0.05 * c);
     p.save();
     p.setOpacity(0.28 * (1 - k));
@@ -252,7 +253,7 @@ void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const Q
     p.fillPath(hull, at(0xFF000000, 0.35 * k));
   }
   if (selected) {
-    const BsSoftLayer& glow = bsSoftHull(v, true, dpr);
+    const BsSoftLayer glow = bsSoftHull(v, true, dpr);
     p.drawImage(glow.rect, glow.image);
     p.strokePath(hull, QPen(QColor::fromRgba(kGreen), f.atLeast(0.06, 1.2)));
   }

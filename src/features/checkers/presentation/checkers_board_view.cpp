@@ -1,8 +1,8 @@
 #include "features/checkers/presentation/checkers_board_view.h"
 
+#include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -44,26 +44,17 @@ void drawCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
 }
 
 void paintCheckersDisc(QPainter& p, const QRectF& cell, const QString& piece) {
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels = (cell.size() * ratio).toSize();
-  static QHash<QString, QPixmap> drawn;
-  // Four kinds at the few sizes a window goes through; a long resize could
-  // leave many, so the cache starts again past a bound.
-  if (drawn.size() > 80) drawn.clear();
-  const QString key = piece + QStringLiteral("|%1x%2|").arg(pixels.width()).arg(pixels.height()) + p.font().key();
-  auto it = drawn.constFind(key);
-  if (it == drawn.constEnd()) {
-    QPixmap pixmap(pixels);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(p.font());
-    drawCheckersDisc(painter, QRectF(QPointF(0, 0), cell.size()), piece);
-    painter.end();
-    it = drawn.insert(key, pixmap);
-  }
-  p.drawPixmap(cell.topLeft(), *it);
+  const qreal ratio = paintRatio(p);
+  // Four kinds at the few sizes a window goes through; the kings' star
+  // takes the board's font.
+  static DrawnOnce drawn(80);
+  const QFont font = p.font();
+  const QPixmap picture =
+      drawn.picture(piece + QLatin1Char('|') + font.key(), (cell.size() * ratio).toSize(), ratio, [&](QPainter& painter) {
+        painter.setFont(font);
+        drawCheckersDisc(painter, QRectF(QPointF(0, 0), cell.size()), piece);
+      });
+  p.drawPixmap(cell.topLeft(), picture);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "features/chess/presentation/chess_board_view.h"
 
+#include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -66,25 +66,14 @@ void paintChessPiece(QPainter& p, const QRectF& cell, const QString& piece) {
   const QString glyph = chessFigurine(piece);
   if (glyph.isEmpty()) return;
   const bool white = piece.at(0).isUpper();
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels = (cell.size() * ratio).toSize();
-  static QHash<QString, QPixmap> drawn;
-  // Twelve pieces at the few sizes a window goes through; a long resize
-  // could leave many, so the cache starts again past a bound.
-  if (drawn.size() > 240) drawn.clear();
-  const QString key = glyph + (white ? QLatin1Char('w') : QLatin1Char('b')) +
-                      QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
-  auto it = drawn.constFind(key);
-  if (it == drawn.constEnd()) {
-    QPixmap pixmap(pixels);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawChessPiece(painter, QRectF(QPointF(0, 0), cell.size()), glyph, white);
-    painter.end();
-    it = drawn.insert(key, pixmap);
-  }
-  p.drawPixmap(cell.topLeft(), *it);
+  const qreal ratio = paintRatio(p);
+  // Twelve pieces at the few sizes a window goes through.
+  static DrawnOnce drawn(240);
+  const QPixmap picture = drawn.picture(glyph + (white ? QLatin1Char('w') : QLatin1Char('b')),
+                                        (cell.size() * ratio).toSize(), ratio, [&](QPainter& painter) {
+                                          drawChessPiece(painter, QRectF(QPointF(0, 0), cell.size()), glyph, white);
+                                        });
+  p.drawPixmap(cell.topLeft(), picture);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "features/activities/domain/games/okey/okey_logic.h"
 #include "features/okey/presentation/okey_tiles.h"
+#include "shared/drawing/drawn_once.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -49,8 +52,33 @@ class OkeyDiscardPile final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // The turned tiles are many antialiased edges, more than a repaint can
+    // spare: drawn once per pile as it stands, then copied.
+    static DrawnOnce piles(64);
+    const qreal ratio = devicePixelRatioF();
+    const int m = shown();
+    const qsizetype first = tiles_.size() - m;
+    QString what = QStringLiteral("%1|%2|%3|").arg(tileW_).arg(bool(onTap_)).arg(font().key());
+    for (qsizetype k = first; k < tiles_.size(); ++k) what += QStringLiteral("%1%2,").arg(tiles_.at(k)).arg(wild_.at(k) ? "w" : "");
+    const QPixmap picture = piles.picture(what, size() * ratio, ratio, [&](QPainter& p) { paintTiles(p); });
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.drawPixmap(0, 0, picture);
+    const double h = tileW_ * kOkeyTileRatio;
+    if (tiles_.size() > 1) {
+      QFont f = font();
+      f.setPixelSize(10);
+      p.setFont(f);
+      p.setPen(QColor(255, 255, 255, 150));
+      p.drawText(QPointF(tileW_ + 12, h + 10), QStringLiteral("×") + QString::number(tiles_.size()));
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
+  }
+
+ private:
+  void paintTiles(QPainter& p) const {
+    p.setFont(font());
     const double h = tileW_ * kOkeyTileRatio;
     if (onTap_) {
       p.setPen(QPen(QColor(kOkeyAmber), 2));
@@ -76,19 +104,8 @@ class OkeyDiscardPile final : public QWidget {
       paintOkeyTileFace(p, box, tiles_.at(first + k), false, wild_.at(first + k));
       p.restore();
     }
-    if (tiles_.size() > 1) {
-      QFont f = font();
-      f.setPixelSize(10);
-      p.setFont(f);
-      p.setPen(QColor(255, 255, 255, 150));
-      p.drawText(QPointF(tileW_ + 12, h + 10), QStringLiteral("×") + QString::number(tiles_.size()));
-    }
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
   }
 
- private:
   QList<int> tiles_;
   QList<bool> wild_;
   double tileW_;
@@ -108,9 +125,17 @@ class OkeyHandBacks final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     if (count_ <= 0) return;
-    QPainter p(this);
+    // Four hands of up to eight backs each on every repaint: drawn once per
+    // number shown, then copied.
+    static DrawnOnce backs(16);
+    const qreal ratio = devicePixelRatioF();
     const int shown = std::min(count_, 8);
-    for (int i = 0; i < shown; ++i) paintOkeyTileBack(p, QRectF(i * 6, 1, 14, 14 * kOkeyTileRatio));
+    const QPixmap picture = backs.picture(QString::number(shown), size() * ratio, ratio, [&](QPainter& p) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      for (int i = 0; i < shown; ++i) paintOkeyTileBack(p, QRectF(i * 6, 1, 14, 14 * kOkeyTileRatio));
+    });
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture);
     QFont f = font();
     f.setPixelSize(11);
     f.setBold(true);
@@ -135,17 +160,22 @@ class OkeyDrawPile final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    static DrawnOnce piles(8);
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap picture =
+        piles.picture(QStringLiteral("%1|%2").arg(tileW_).arg(bool(onTap_)), size() * ratio, ratio, [&](QPainter& p) {
+          const double h = tileW_ * kOkeyTileRatio;
+          if (onTap_) {
+            QColor glow(kOkeyAmber);
+            glow.setAlpha(50);
+            p.setBrush(glow);
+            p.setPen(QPen(QColor(kOkeyAmber), 2));
+            p.drawRoundedRect(QRectF(0.5, 0.5, tileW_ + 13, h + 13), 6, 6);
+          }
+          for (int i = 2; i >= 0; --i) paintOkeyTileBack(p, QRectF(3 + i * 2, 3 + i * 2, tileW_, h));
+        });
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double h = tileW_ * kOkeyTileRatio;
-    if (onTap_) {
-      QColor glow(kOkeyAmber);
-      glow.setAlpha(50);
-      p.setBrush(glow);
-      p.setPen(QPen(QColor(kOkeyAmber), 2));
-      p.drawRoundedRect(QRectF(0.5, 0.5, tileW_ + 13, h + 13), 6, 6);
-    }
-    for (int i = 2; i >= 0; --i) paintOkeyTileBack(p, QRectF(3 + i * 2, 3 + i * 2, tileW_, h));
+    p.drawPixmap(0, 0, picture);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (onTap_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onTap_();
@@ -154,6 +184,40 @@ class OkeyDrawPile final : public QWidget {
  private:
   double tileW_;
   std::function<void()> onTap_;
+};
+
+// The wooden rim round the felt. Its style sheet's rounded, graded fill is
+// the largest antialiased shape of the table: painted by the style once per
+// size, then copied.
+class OkeyTableFrame final : public QFrame {
+ public:
+  OkeyTableFrame(bool compact, QWidget* parent) : QFrame(parent), compact_(compact) {
+    setObjectName(QStringLiteral("okeyTable"));
+    setLayoutDirection(Qt::LeftToRight);
+    setStyleSheet(QStringLiteral("QFrame#okeyTable{border-radius:%1px;border:1px solid #3A2108;"
+                                 "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #9C6B36,stop:1 #54330F);}")
+                      .arg(compact ? 14 : 20));
+    // The picture below holds the styled background.
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    static DrawnOnce rims(8);
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap picture = rims.picture(QString::number(compact_), size() * ratio, ratio, [&](QPainter& p) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      QStyleOption option;
+      option.initFrom(this);
+      style()->drawPrimitive(QStyle::PE_Widget, &option, &p, this);
+      drawFrame(&p);
+    });
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture);
+  }
+
+ private:
+  bool compact_;
 };
 
 // A tile face turned a little (the indicator).
@@ -166,12 +230,20 @@ class OkeyTurnedTile final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // Turned, its edges are dear to draw: drawn once, then copied.
+    static DrawnOnce turned(16);
+    const qreal ratio = devicePixelRatioF();
+    const QString what = QStringLiteral("%1|%2|%3|%4|%5").arg(code_).arg(tileW_).arg(turn_).arg(wild_).arg(font().key());
+    const QPixmap picture = turned.picture(what, size() * ratio, ratio, [&](QPainter& p) {
+      p.setFont(font());
+      const QRectF box(5, 5, tileW_, tileW_ * kOkeyTileRatio);
+      p.translate(box.center());
+      p.rotate(turn_ * 180.0 / M_PI);
+      p.translate(-box.center());
+      paintOkeyTileFace(p, box, code_, false, wild_);
+    });
     QPainter p(this);
-    const QRectF box(5, 5, tileW_, tileW_ * kOkeyTileRatio);
-    p.translate(box.center());
-    p.rotate(turn_ * 180.0 / M_PI);
-    p.translate(-box.center());
-    paintOkeyTileFace(p, box, code_, false, wild_);
+    p.drawPixmap(0, 0, picture);
   }
 
  private:
@@ -349,12 +421,7 @@ QWidget* buildOkeyTable(const OkeyTableArgs& a, OkeyFelt** feltOut, QWidget* par
     return none;
   }
   const double size = a.compact ? 28 : 34;
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QStringLiteral("okeyTable"));
-  frame->setLayoutDirection(Qt::LeftToRight);
-  frame->setStyleSheet(QStringLiteral("QFrame#okeyTable{border-radius:%1px;border:1px solid #3A2108;"
-                                      "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #9C6B36,stop:1 #54330F);}")
-                           .arg(a.compact ? 14 : 20));
+  auto* frame = new OkeyTableFrame(a.compact, parent);
   auto* frameBox = new QVBoxLayout(frame);
   const int margin = a.compact ? 6 : 10;
   frameBox->setContentsMargins(margin, margin, margin, margin);

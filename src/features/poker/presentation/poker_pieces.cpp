@@ -2,10 +2,10 @@
 
 #include "core/time/clock.h"
 #include "features/activities/domain/games/poker/poker_figures.h"
+#include "shared/drawing/drawn_once.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -94,19 +94,9 @@ QColor PkCardView::inkColor() const {
 }
 
 QPixmap PkCardView::backPicture(QSize size, qreal dpr) {
-  static QHash<QPair<QSize, int>, QPixmap> cache;
-  const auto key = qMakePair(size, static_cast<int>(dpr * 100));
-  auto it = cache.constFind(key);
-  if (it != cache.constEnd()) return *it;
-  QPixmap pm(size * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  pkPaintBack(p, QSizeF(size));
-  p.end();
-  cache.insert(key, pm);
-  return pm;
+  // Two card sizes, a few scales.
+  static DrawnOnce backs(16);
+  return backs.picture(QStringLiteral("back"), size * dpr, dpr, [&](QPainter& p) { pkPaintBack(p, QSizeF(size)); });
 }
 
 void PkCardView::paintEvent(QPaintEvent*) {
@@ -157,16 +147,10 @@ PkChipStack::PkChipStack(qint64 amount, QColor color, int width, QWidget* parent
 }
 
 void PkChipStack::paintEvent(QPaintEvent*) {
-  static QHash<QString, QPixmap> cache;
+  // Three colours, up to ten chips high, at a table's two or three widths.
+  static DrawnOnce stacks(96);
   const qreal dpr = devicePixelRatioF();
-  const QString key = QStringLiteral("%1/%2/%3/%4").arg(color_.name()).arg(chips_).arg(width()).arg(dpr);
-  auto it = cache.constFind(key);
-  if (it == cache.constEnd()) {
-    QPixmap pm(size() * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+  const QPixmap picture = stacks.picture(QStringLiteral("%1/%2").arg(color_.name()).arg(chips_), size() * dpr, dpr, [&](QPainter& p) {
     const double w = width();
     const double rx = w / 2 - 1;
     const double ry = 0.21 * w;
@@ -190,11 +174,9 @@ void PkChipStack::paintEvent(QPaintEvent*) {
         p.drawEllipse(c, rx * 0.6, ry * 0.6);
       }
     }
-    p.end();
-    it = cache.insert(key, pm);
-  }
+  });
   QPainter p(this);
-  p.drawPixmap(0, 0, *it);
+  p.drawPixmap(0, 0, picture);
 }
 
 QLabel* pkRibbon(const QString& text, const QColor& color, QWidget* parent) {
