@@ -18,6 +18,7 @@
 #include "support/voice_session_as.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
