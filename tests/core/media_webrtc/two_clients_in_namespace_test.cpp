@@ -508,10 +508,17 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   restarted.start(QStringLiteral("janus"), serverArgs);
   ASSERT_TRUE(restarted.waitForStarted(5000));
   ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << restarted.readAll().toStdString();
-  env.clock->advance(2000);
-  ASSERT_TRUE(spinUntil([&] { return alice->statusKey() == QLatin1String("connected") &&
-                                     bob->statusKey() == QLatin1String("connected"); },
-                        kMediaLimitMs))
+  // An attempt that meets the server still starting fails and waits longer
+  // for the next; time moves to each wait's end while one is pending, so a
+  // slow restart costs attempts, not the test.
+  const auto bothBack = [&] {
+    if (alice->reconnectPending() || bob->reconnectPending()) {
+      const qint64 due = env.clock->nextDueMs();
+      if (due > env.clock->nowMs()) env.clock->advance(due - env.clock->nowMs());
+    }
+    return alice->statusKey() == QLatin1String("connected") && bob->statusKey() == QLatin1String("connected");
+  };
+  ASSERT_TRUE(spinUntil(bothBack, kMediaLimitMs))
       << "alice: " << alice->errorText().toStdString() << " bob: " << bob->errorText().toStdString();
   EXPECT_EQ(alice->room(), aliceRoom);
   ASSERT_TRUE(spinUntil([&] { return bob->otherParticipants() == QStringList{"alice"}; }, kMediaLimitMs));
