@@ -245,6 +245,31 @@ TEST_F(VoicePipTest, TheStripScrollsSidewaysUnderTheWheel) {
   EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
 }
 
+TEST_F(VoicePipTest, TheStripRunsFromTheReadingSide) {
+  joinWithVideos({"a-cam", "b-cam", "c-cam"});
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    window->setLayoutDirection(direction);
+    VoicePip* p = pip();
+    ASSERT_EQ(p->plan().others.size(), 2);
+    auto* strip = p->findChild<QScrollArea*>("voicePipStrip");
+    ASSERT_NE(strip, nullptr);
+    const auto inStrip = [&](const VoiceTile& tile) {
+      QWidget* view = p->viewFor(tile.track);
+      return QRect(view->mapTo(strip, QPoint()), view->size());
+    };
+    const QRect first = inStrip(p->plan().others.first());
+    const QRect second = inStrip(p->plan().others.last());
+    if (direction == Qt::LeftToRight) {
+      EXPECT_LE(first.left(), 3) << "the first video at the strip's left edge";
+      EXPECT_GT(second.left(), first.right());
+    } else {
+      EXPECT_GE(first.right(), strip->width() - 4) << "the first video at the strip's right edge";
+      EXPECT_LT(second.right(), first.left());
+    }
+    delete p;
+  }
+}
+
 TEST_F(VoicePipTest, Shots) {
   using namespace tavrune::testing;
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";

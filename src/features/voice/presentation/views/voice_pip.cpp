@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace tavrune {
@@ -122,12 +123,17 @@ void VoicePip::layOut() {
   if (plan_.others.isEmpty()) return;
   const int thumbHeight = kVoicePipStripHeight - 2 * kPipBorder - 4;
   strip_->setGeometry(kPipBorder, kVoicePipMainHeight, inner, kVoicePipStripHeight - kPipBorder);
+  const auto count = static_cast<int>(plan_.others.size());
+  const int rowWidth = count * kVoicePipThumbWidth + (count - 1) * kVoicePipThumbGap;
+  stripRow_->resize(std::max(inner, rowWidth), kVoicePipStripHeight - kPipBorder);
+  // The row starts at the reading side: from the right in a right-to-left layout.
   int x = 0;
   for (const VoiceTile& tile : plan_.others) {
-    if (VideoTileView* view = thumbs_.value(tile.track)) view->setGeometry(x, 2, kVoicePipThumbWidth, thumbHeight);
+    const QRect slot(x, 2, kVoicePipThumbWidth, thumbHeight);
+    if (VideoTileView* view = thumbs_.value(tile.track))
+      view->setGeometry(QStyle::visualRect(layoutDirection(), stripRow_->rect(), slot));
     x += kVoicePipThumbWidth + kVoicePipThumbGap;
   }
-  stripRow_->resize(std::max(inner, x - kVoicePipThumbGap), kVoicePipStripHeight - kPipBorder);
 }
 
 QRect VoicePip::layerRect(const QRect& area) const {
