@@ -5,6 +5,7 @@
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/domain/page/voice_captions.h"
 #include "features/voice/domain/page/voice_tile_grid.h"
+#include "features/voice/presentation/views/voice_caption_strip.h"
 #include "features/voice/presentation/views/voice_member_bar.h"
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "features/voice/presentation/views/video_tile_view.h"
@@ -303,6 +304,24 @@ TEST_F(VoiceChannelPageTest, Shots) {
                            settle();
                          }}),
               2);
+}
+
+// An English caption on an Arabic page starts at the page's right edge, as
+// an Arabic one does, rather than following its own text's direction.
+TEST(VoiceCaptionStripTest, LinesStartAtThePagesReadingSide) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget page;
+    page.setLayoutDirection(direction);
+    auto* strip = new VoiceCaptionStrip(&page);
+    strip->setLines({{"en", "alice", "Can everyone hear me?"}, {"ar", "bob", QString::fromUtf8("مرحبا")}});
+    const QList<QLabel*> lines = strip->findChildren<QLabel*>("voiceCaptionLine");
+    ASSERT_EQ(lines.size(), 2);
+    const Qt::Alignment side = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* line : lines) {
+      EXPECT_EQ(line->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), side | Qt::AlignAbsolute)
+          << line->accessibleName().toStdString() << (direction == Qt::RightToLeft ? " right to left" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/voice/presentation/views/voice_caption_strip.h"
 
 #include "shared/theme/brand.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -36,6 +37,8 @@ void VoiceCaptionStrip::setLines(const QList<VoiceCaptions::Line>& lines) {
     label->setFont(f);
     label->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2 + 2);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Captions are mostly in another language than the page's: they still start at its reading side.
+    alignWithLayout(label);
     column_->addWidget(label);
   }
   setVisible(!lines.isEmpty());
