@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace tavrune;
 using tavrune::testing::await;
 using tavrune::testing::FakeReply;
@@ -304,6 +306,27 @@ TEST_F(VoiceChannelPageTest, Shots) {
                            settle();
                          }}),
               2);
+}
+
+// "No video" is a hint in the page's own text colour, readable on the light
+// page as on the dark one.
+TEST_F(VoiceChannelPageTest, TheNoVideoHintReadsOnEitherTheme) {
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    VoiceVideoArea area(*voice);
+    area.setTiles({});
+    auto* hint = area.findChild<QLabel*>("voiceNoVideo");
+    ASSERT_NE(hint, nullptr);
+    hint->ensurePolished();
+    const QColor ink = hint->palette().color(QPalette::WindowText);
+    const QColor page = currentTheme().pageBackground;
+    const auto seen = [&page, &ink](int channel, int under) {
+      return (channel * ink.alpha() + under * (255 - ink.alpha())) / 255;
+    };
+    const QColor shown(seen(ink.red(), page.red()), seen(ink.green(), page.green()), seen(ink.blue(), page.blue()));
+    EXPECT_GT(std::abs(shown.lightness() - page.lightness()), 60) << (dark ? "dark" : "light");
+  }
+  applyTheme(brandTheme(true));
 }
 
 // An English caption on an Arabic page starts at the page's right edge, as
