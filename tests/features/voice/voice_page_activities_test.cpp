@@ -276,6 +276,21 @@ TEST_F(VoicePageActivitiesTest, OthersSeeTheWatchCardWithoutTheHostsControls) {
   EXPECT_EQ(card->findChild<QLabel*>("watchState")->text(), t("watch_playing") + " • 01:05");
 }
 
+TEST(WatchTogetherPanelLook, ALatinTitleStartsBesideTheIconInRightToLeft) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget page;
+    page.setLayoutDirection(direction);
+    auto* card = new WatchTogetherPanel(&page);
+    card->setActivity(WatchActivity{"https://v.test/1", "Launch stream", "bob", true, 0}, 0, false);
+    auto* title = card->findChild<QLabel*>("watchTitle");
+    ASSERT_NE(title, nullptr);
+    const bool rtl = direction == Qt::RightToLeft;
+    EXPECT_EQ(title->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+              (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute)
+        << (rtl ? "right to left" : "left to right");
+  }
+}
+
 TEST_F(VoicePageActivitiesTest, TheHostSeeksPausesAndStops) {
   service.on("POST", "/voice/activity/stop", FakeReply::json(QJsonObject{{"ok", true}}));
   VoiceChannelPage* page = openJoined();
