@@ -9,12 +9,14 @@
 #include "features/voice/presentation/views/voice_member_bar.h"
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "features/voice/presentation/views/video_tile_view.h"
+#include "shared/theme/brand.h"
 #include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace tavrune;
@@ -325,6 +327,30 @@ TEST_F(VoiceChannelPageTest, TheNoVideoHintReadsOnEitherTheme) {
     };
     const QColor shown(seen(ink.red(), page.red()), seen(ink.green(), page.green()), seen(ink.blue(), page.blue()));
     EXPECT_GT(std::abs(shown.lightness() - page.lightness()), 60) << (dark ? "dark" : "light");
+  }
+  applyTheme(brandTheme(true));
+}
+
+// The speaker's name, in the accent colour, reads on the caption band over
+// either theme's page.
+TEST(VoiceCaptionStripTest, TheSpeakersNameReadsOnTheBandInEitherTheme) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    QWidget page;
+    page.setAutoFillBackground(true);
+    page.resize(400, 60);
+    auto* strip = new VoiceCaptionStrip(&page);
+    strip->setLines({{"en", "alice", "Can everyone hear me?"}});
+    strip->setGeometry(0, 0, 400, 40);
+    const QImage picture = page.grab().toImage();
+    const QColor band(picture.pixel(395, 20));
+    const double name = luminance(kBrand()) + 0.05;
+    const double under = luminance(band) + 0.05;
+    EXPECT_GE(std::max(name, under) / std::min(name, under), 3.0) << (dark ? "dark" : "light");
   }
   applyTheme(brandTheme(true));
 }

@@ -1,6 +1,7 @@
 #include "features/voice/presentation/views/voice_caption_strip.h"
 
 #include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 
 #include <QLabel>
@@ -46,7 +47,9 @@ void VoiceCaptionStrip::setLines(const QList<VoiceCaptions::Line>& lines) {
 
 void VoiceCaptionStrip::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 140));
+  // Black at 55 % over the dark page; the light page shows through that as a
+  // mid grey the accent-coloured names do not read on, so it is darker there.
+  p.fillRect(rect(), QColor(0, 0, 0, currentTheme().dark ? 140 : 200));
 }
 
 }  // namespace tavrune
