@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/gw_event.h"
+#include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/domain/page/voice_captions.h"
 #include "features/voice/domain/page/voice_tile_grid.h"
@@ -308,6 +309,29 @@ TEST_F(VoiceChannelPageTest, Shots) {
                            settle();
                          }}),
               2);
+}
+
+// The focus marks sit on a dark disc, so they read on a bright picture.
+TEST_F(VoiceChannelPageTest, TileMarksReadOnABrightPicture) {
+  prepareRoom = [](LoopbackMediaRoom& room) { room.addRemote(remote("alice", {}, {videoTrack("a-cam")})); };
+  joinVc1();
+  settle();
+  room()->showPicture("a-cam", VideoFrame{16, 9, QByteArray(16 * 9 * 4, char(0xFF))});
+  VoiceVideoArea area(*voice, window.get());
+  area.resize(400, 300);
+  area.show();
+  area.setTiles(voice->videoTiles());
+  QApplication::processEvents();
+  VideoTileView* tile = area.tileFor("a-cam");
+  ASSERT_NE(tile, nullptr);
+  auto* mark = tile->findChild<QLabel*>("voiceTileMark");
+  ASSERT_NE(mark, nullptr);
+  QImage picture(tile->size(), QImage::Format_ARGB32);
+  tile->render(&picture);
+  const QPoint beside = mark->mapTo(tile, QPoint(mark->width() / 2, 1));
+  const QPoint away = mark->mapTo(tile, QPoint(-20, mark->height() / 2));
+  EXPECT_EQ(QColor(picture.pixel(away)).lightness(), 255) << "the picture beside the mark";
+  EXPECT_LT(QColor(picture.pixel(beside)).lightness(), 200) << "no backdrop under the mark";
 }
 
 // "No video" is a hint in the page's own text colour, readable on the light

@@ -72,6 +72,7 @@ void VoicePip::followRoom() {
   main_->lower();
   expand_ = materialIconLabel(QStringLiteral("open_in_full"), 14, Qt::white, main_);
   expand_->setObjectName(QStringLiteral("voicePipExpand"));
+  setVideoMarkBackdrop(expand_, 14);
   expand_->setAttribute(Qt::WA_TransparentForMouseEvents);
   main_->show();
 }
@@ -118,7 +119,7 @@ void VoicePip::layOut() {
   if (size.isEmpty()) return;
   const int inner = kVoicePipWidth - 2 * kPipBorder;
   main_->setGeometry(kPipBorder, kPipBorder, inner, kVoicePipMainHeight - 2 * kPipBorder);
-  expand_->move(main_->width() - 14 - 6, 6);
+  expand_->move(main_->width() - expand_->width() - 6 + kVideoMarkPad, 6 - kVideoMarkPad);
   strip_->setVisible(!plan_.others.isEmpty());
   if (plan_.others.isEmpty()) return;
   const int thumbHeight = kVoicePipStripHeight - 2 * kPipBorder - 4;

@@ -127,8 +127,9 @@ void VoiceVideoArea::relayout() {
     QLabel* mark = marks_.value(order[i].track);
     mark->setPixmap(materialPixmap(focused ? QStringLiteral("close_fullscreen") : QStringLiteral("open_in_full"),
                                    markSize, Qt::white));
-    mark->setFixedSize(markSize, markSize);
-    const QRect corner(view->width() - markSize - 8, 8, markSize, markSize);
+    setVideoMarkBackdrop(mark, markSize);
+    const QRect corner(view->width() - mark->width() - 8 + kVideoMarkPad, 8 - kVideoMarkPad, mark->width(),
+                       mark->height());
     mark->move(QStyle::visualRect(layoutDirection(), view->rect(), corner).topLeft());
     const int fullSize = focused ? 22 : 18;
     QToolButton* full = fullButtons_.value(order[i].track);
