@@ -12,6 +12,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,6 +105,27 @@ TEST_F(VoiceActivityAreaTest, ThePickedGameIsStartedWithItsTimedKey) {
   EXPECT_TRUE(spinUntil([&] { return snackText() == t("act_already_running"); }));
   EXPECT_EQ(window->findChild<QWidget*>("gamePicker"), nullptr);
   EXPECT_EQ(service.count("POST", "/voice/activity/start"), 1);
+}
+
+// In its sheet, with the scroll bar the six rows bring, every tile of the
+// four columns shows whole.
+TEST_F(VoiceActivityAreaTest, ThePickersFourColumnsFitItsSheet) {
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  ignoreErrors(a->startGame());
+  advance(300);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  auto* scroll = picker->findChild<QScrollArea*>("gamePickerScroll");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "six rows are taller than the sheet at this size";
+  const QRect viewport = scroll->viewport()->rect();
+  for (QWidget* tile : picker->findChildren<QWidget*>(QRegularExpression("^gameTile_"))) {
+    const QRect at(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+    EXPECT_GE(at.left(), viewport.left()) << tile->objectName().toStdString();
+    EXPECT_LE(at.right(), viewport.right()) << tile->objectName().toStdString();
+  }
 }
 
 TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReasonInItsOwnWords) {

@@ -416,6 +416,19 @@ TEST_F(VoicePageActivitiesTest, Shots) {
                          [this](QWidget* host) { return new VoiceChannelPage(params(), *voice, &gateway, host); },
                          {QSize(820, 560), QSize(1400, 900), QSize(640, 560)}}),
               3);
+  // The game picker as the activities control opens it: a dark sheet to its edges in either theme.
+  VoiceChannelPage* shown = nullptr;
+  expectShots(saveShots({"voice_page_game_picker",
+                         [this, &shown](QWidget* host) {
+                           shown = new VoiceChannelPage(params(), *voice, &gateway, host);
+                           return shown;
+                         },
+                         {QSize(820, 560)},
+                         [this, &shown] {
+                           QTest::mouseClick(control(shown, "voiceActivities"), Qt::LeftButton);
+                           advance(300);
+                         }}),
+              1);
   auto* board = new QLabel(QStringLiteral("♟ board"));
   board->setAlignment(Qt::AlignCenter);
   board->setStyleSheet(QStringLiteral("background:#3b2f2f;color:white;font-size:32px;"));

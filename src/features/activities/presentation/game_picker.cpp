@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,8 +21,9 @@ namespace tavrune {
 
 namespace {
 
-// At most 150 wide; four fit the sheet's 640.
-constexpr int kPickerTileWidth = 140;
+// At most 150 wide; four fit the sheet's 640 less its frame, the picker's
+// margins and the scroll bar six rows bring.
+constexpr int kPickerTileWidth = 136;
 constexpr int kPickerGap = 10;
 constexpr int kPickerColumns = 4;
 
@@ -119,7 +121,8 @@ QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidge
   const int tileHeight = qRound(kPickerTileWidth / 1.05);
   scroll->setWidget(tilesHost);
   // As tall as the tiles need; the sheet caps it at nine tenths of the window.
-  scroll->setMinimumWidth(kPickerColumns * kPickerTileWidth + (kPickerColumns - 1) * kPickerGap);
+  scroll->setMinimumWidth(kPickerColumns * kPickerTileWidth + (kPickerColumns - 1) * kPickerGap +
+                          scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
   scroll->setMaximumHeight(rows * tileHeight + (rows - 1) * kPickerGap);
   column->addWidget(scroll, 1);
   return sheet;
