@@ -128,6 +128,25 @@ TEST_F(VoiceActivityAreaTest, ThePickersFourColumnsFitItsSheet) {
   }
 }
 
+// The light theme's dark scroll handle would not show on the picker's dark
+// sheet: there it is drawn light.
+TEST_F(VoiceActivityAreaTest, ThePickersScrollBarShowsOnItsDarkSheetInTheLightTheme) {
+  applyTheme(brandTheme(false));
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  ignoreErrors(a->startGame());
+  advance(300);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  QScrollBar* bar = picker->findChild<QScrollArea*>("gamePickerScroll")->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const QImage picture = picker->grab().toImage();
+  const QColor handle(picture.pixel(bar->mapTo(picker, QPoint(bar->width() / 2, 12))));
+  EXPECT_GT(handle.lightness(), QColor(0x23, 0x27, 0x2A).lightness() + 20);
+  applyTheme(brandTheme(true));
+}
+
 TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReasonInItsOwnWords) {
   joinVc1();
   settle();

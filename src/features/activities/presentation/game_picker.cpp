@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/activities/domain/game_keys.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
@@ -85,6 +86,7 @@ QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidge
   sheet->setObjectName(QStringLiteral("gamePicker"));
   sheet->setAttribute(Qt::WA_StyledBackground);
   sheet->setStyleSheet(QStringLiteral("#gamePicker{background:#23272A;}"));
+  markDarkSurface(sheet);
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(16, 16, 16, 16);
   auto* title = new QLabel(L10n::t(QStringLiteral("act_pick_game")), sheet);
