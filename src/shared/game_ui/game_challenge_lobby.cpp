@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "shared/theme/button_variant.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -130,7 +131,11 @@ QWidget* GameChallengeLobby::roomCard(QWidget* parent) {
   for (const QString& name : plan.others) {
     auto* row = new QHBoxLayout();
     row->addWidget(materialIconLabel(QStringLiteral("person"), 18, QColor(Qt::white), card));
-    row->addWidget(lobbyText(name, 14, false, card), 1);
+    auto* who = lobbyText(name, 14, false, card);
+    who->setObjectName(QStringLiteral("gameRoomName"));
+    // Names are mostly Latin: on an Arabic page they still sit beside their icon.
+    alignWithLayout(who);
+    row->addWidget(who, 1);
     auto* challenge = new QPushButton(L10n::t(QStringLiteral("bs_challenge")), card);
     challenge->setObjectName(QStringLiteral("gameChallenge_") + name);
     challenge->setEnabled(plan.canChallenge);

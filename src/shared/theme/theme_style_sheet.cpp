@@ -74,6 +74,8 @@ QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
 QScrollBar::handle:vertical { background: @scroll; min-height: 24px; border-radius: 4px; margin: 1px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
 QScrollBar::handle:horizontal { background: @scroll; min-width: 24px; border-radius: 4px; margin: 1px; }
+*[darkSurface="true"] QScrollBar::handle:vertical, *[darkSurface="true"] QScrollBar::handle:horizontal {
+  background: rgba(255, 255, 255, 56); }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 

@@ -7,10 +7,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrune {
 
@@ -23,17 +25,37 @@ qreal panelEaseOut(qreal t) { return 1 - std::pow(1 - t, 3); }
 
 constexpr int kPanelRadius = 16;
 
+// The colour a widget paints behind itself, when it paints one of its own
+// (a style sheet background or a filled palette) rather than what it inherits.
+std::optional<QColor> ownBackdrop(const QWidget* widget, const QColor& inherited) {
+  if (!widget || !(widget->autoFillBackground() || widget->testAttribute(Qt::WA_StyledBackground))) return std::nullopt;
+  const QColor fill = widget->palette().color(widget->backgroundRole());
+  if (fill.alpha() == 0 || fill == inherited) return std::nullopt;
+  return fill;
+}
+
+// The panel takes the look of what it holds: a dark game sheet stays dark to
+// its rounded edges in the light theme too. A scroll area counts by the page
+// it scrolls.
+QColor panelFillFor(const QWidget* content, const QColor& inherited) {
+  if (std::optional<QColor> own = ownBackdrop(content, inherited)) return *own;
+  if (const auto* scroll = qobject_cast<const QScrollArea*>(content)) {
+    if (std::optional<QColor> own = ownBackdrop(scroll->widget(), inherited)) return *own;
+  }
+  return currentTheme().surface;
+}
+
 // The panel's surface: rounded only on the corners that face the scrim.
 class PanelSurface : public QWidget {
  public:
-  explicit PanelSurface(QWidget* parent) : QWidget(parent) {}
+  PanelSurface(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(currentTheme().surface);
+    p.setBrush(panelFillFor(content_, palette().color(QPalette::Window)));
     const QRect r = rect();
     const QWidget* area = parentWidget();
     const bool atBottom = area && geometry().bottom() >= area->height() - 1 && geometry().top() > 0;
@@ -45,6 +67,9 @@ class PanelSurface : public QWidget {
     if (atLeft) p.drawRect(r.adjusted(0, 0, -kPanelRadius, 0));
     if (atRight) p.drawRect(r.adjusted(kPanelRadius, 0, 0, 0));
   }
+
+ private:
+  QPointer<QWidget> content_;
 };
 
 }  // namespace
@@ -54,7 +79,7 @@ OverlayPanel::OverlayPanel(QWidget* window, QWidget* content, const char* object
   setObjectName(QString::fromLatin1(objectName));
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::StrongFocus);
-  panel_ = new PanelSurface(this);
+  panel_ = new PanelSurface(content_, this);
   panel_->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Panel"));
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(8, 12, 8, 8);

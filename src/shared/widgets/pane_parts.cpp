@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -73,6 +74,8 @@ QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::functio
   label->setObjectName(QStringLiteral("page_title"));
   label->setFont(theme.text.titleLarge);
   label->setStyleSheet(QStringLiteral("color:%1;").arg(theme.appBarForeground.name()));
+  // A title is often a name (a call's peer, a channel): it still sits beside the back arrow.
+  alignWithLayout(label);
   row->addWidget(label, 1);
   return bar;
 }

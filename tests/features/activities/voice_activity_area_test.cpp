@@ -12,6 +12,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,6 +105,46 @@ TEST_F(VoiceActivityAreaTest, ThePickedGameIsStartedWithItsTimedKey) {
   EXPECT_TRUE(spinUntil([&] { return snackText() == t("act_already_running"); }));
   EXPECT_EQ(window->findChild<QWidget*>("gamePicker"), nullptr);
   EXPECT_EQ(service.count("POST", "/voice/activity/start"), 1);
+}
+
+// In its sheet, with the scroll bar the six rows bring, every tile of the
+// four columns shows whole.
+TEST_F(VoiceActivityAreaTest, ThePickersFourColumnsFitItsSheet) {
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  ignoreErrors(a->startGame());
+  advance(300);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  auto* scroll = picker->findChild<QScrollArea*>("gamePickerScroll");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << "six rows are taller than the sheet at this size";
+  const QRect viewport = scroll->viewport()->rect();
+  for (QWidget* tile : picker->findChildren<QWidget*>(QRegularExpression("^gameTile_"))) {
+    const QRect at(tile->mapTo(scroll->viewport(), QPoint()), tile->size());
+    EXPECT_GE(at.left(), viewport.left()) << tile->objectName().toStdString();
+    EXPECT_LE(at.right(), viewport.right()) << tile->objectName().toStdString();
+  }
+}
+
+// The light theme's dark scroll handle would not show on the picker's dark
+// sheet: there it is drawn light.
+TEST_F(VoiceActivityAreaTest, ThePickersScrollBarShowsOnItsDarkSheetInTheLightTheme) {
+  applyTheme(brandTheme(false));
+  joinVc1();
+  settle();
+  VoiceActivityArea* a = area();
+  ignoreErrors(a->startGame());
+  advance(300);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  QScrollBar* bar = picker->findChild<QScrollArea*>("gamePickerScroll")->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const QImage picture = picker->grab().toImage();
+  const QColor handle(picture.pixel(bar->mapTo(picker, QPoint(bar->width() / 2, 12))));
+  EXPECT_GT(handle.lightness(), QColor(0x23, 0x27, 0x2A).lightness() + 20);
+  applyTheme(brandTheme(true));
 }
 
 TEST_F(VoiceActivityAreaTest, ARefusedStartShowsTheServicesReasonInItsOwnWords) {

@@ -71,6 +71,24 @@ TEST_F(CallPageTest, ShowsTheCallAndClosesOnceWhenItIsOver) {
   EXPECT_FALSE(voice->viewOpen());
 }
 
+// A call has no watch-together, games or text chat: their controls are not
+// drawn, where they would do nothing; its own controls are.
+TEST_F(CallPageTest, ShowsOnlyTheControlsACallServes) {
+  startCall();
+  CallPage page(*voice, calls);
+  page.resize(820, 560);
+  page.show();
+  settle();
+  for (const char* name : {"voiceWatchTogether", "voiceActivities", "voiceChat", "voiceChatPane", "voiceSoundboard"}) {
+    QWidget* control = page.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(control->isVisible()) << name;
+  }
+  for (const char* name : {"voiceMic", "voiceDeafen", "voiceCamera", "voiceScreen", "voiceSettings", "voiceLeave"}) {
+    EXPECT_TRUE(page.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
+  }
+}
+
 TEST_F(CallPageTest, AMembersChipOpensTheirProfile) {
   startCall();
   CallPage page(*voice, calls);

@@ -146,6 +146,30 @@ class QuiplashPageTest : public testing::UiTest {
   QPointer<QuiplashPage> page;
 };
 
+// The players' answers and names start at the card's reading side on an
+// Arabic page, whatever script they are written in.
+TEST_F(QuiplashPageTest, AnswersStartAtTheReadingSideOfAnArabicPage) {
+  // As the Arabic language sets it, for the whole application.
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  seat();
+  type(QStringLiteral("A polite llama"));
+  QTest::keyClick(in<QLineEdit>("qlAnswerField"), Qt::Key_Return);
+  bob->answer(QStringLiteral("Socks with sandals"));
+  ASSERT_TRUE(waitPhase("vote", 0));
+  cid->vote(0);
+  dan->vote(0);
+  ASSERT_TRUE(waitPhase("reveal", 0));
+  const QList<QLabel*> texts = page->findChildren<QLabel*>("qlAnswerText");
+  const QList<QLabel*> authors = page->findChildren<QLabel*>("qlAnswerAuthor");
+  ASSERT_EQ(texts.size(), 2);
+  ASSERT_EQ(authors.size(), 2);
+  for (QLabel* label : texts + authors) {
+    EXPECT_EQ(label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute)
+        << label->objectName().toStdString() << " " << label->text().toStdString();
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 // Four duels to the end: a unanimous sweep, a tie, a duel nobody answered or
 // voted in, and one sent by itself in the last two seconds; the end ranks
 // everyone and play again goes back to the lobby.

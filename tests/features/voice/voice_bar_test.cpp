@@ -52,6 +52,19 @@ TEST_F(VoiceBarTest, ShowsOnlyInAChannelsRoomAndSaysWhere) {
   EXPECT_EQ(b->findChild<QLabel*>("voiceBarPlace")->text(), "Lobby");
 }
 
+TEST_F(VoiceBarTest, ItsLinesStartBesideTheIconInRightToLeft) {
+  window->setLayoutDirection(Qt::RightToLeft);
+  VoiceBar* b = bar();
+  joinVc1();
+  settle();
+  for (const char* name : {"voiceBarStatus", "voiceBarPlace"}) {
+    auto* line = b->findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_EQ(line->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute)
+        << name;
+  }
+}
+
 TEST_F(VoiceBarTest, ButtonsDriveTheSessionAndATapReturnsToTheRoom) {
   joinVc1();
   VoiceBar* b = bar();

@@ -2,17 +2,23 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/gw_event.h"
+#include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/domain/page/voice_captions.h"
 #include "features/voice/domain/page/voice_tile_grid.h"
+#include "features/voice/presentation/views/voice_caption_strip.h"
 #include "features/voice/presentation/views/voice_member_bar.h"
 #include "features/voice/presentation/views/voice_video_area.h"
 #include "features/voice/presentation/views/video_tile_view.h"
+#include "shared/theme/brand.h"
 #include "shared/view_shots.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace tavrune;
 using tavrune::testing::await;
@@ -303,6 +309,92 @@ TEST_F(VoiceChannelPageTest, Shots) {
                            settle();
                          }}),
               2);
+}
+
+// The focus marks sit on a dark disc, so they read on a bright picture.
+TEST_F(VoiceChannelPageTest, TileMarksReadOnABrightPicture) {
+  prepareRoom = [](LoopbackMediaRoom& room) { room.addRemote(remote("alice", {}, {videoTrack("a-cam")})); };
+  joinVc1();
+  settle();
+  room()->showPicture("a-cam", VideoFrame{16, 9, QByteArray(16 * 9 * 4, char(0xFF))});
+  VoiceVideoArea area(*voice, window.get());
+  area.resize(400, 300);
+  area.show();
+  area.setTiles(voice->videoTiles());
+  QApplication::processEvents();
+  VideoTileView* tile = area.tileFor("a-cam");
+  ASSERT_NE(tile, nullptr);
+  auto* mark = tile->findChild<QLabel*>("voiceTileMark");
+  ASSERT_NE(mark, nullptr);
+  QImage picture(tile->size(), QImage::Format_ARGB32);
+  tile->render(&picture);
+  const QPoint beside = mark->mapTo(tile, QPoint(mark->width() / 2, 1));
+  const QPoint away = mark->mapTo(tile, QPoint(-20, mark->height() / 2));
+  EXPECT_EQ(QColor(picture.pixel(away)).lightness(), 255) << "the picture beside the mark";
+  EXPECT_LT(QColor(picture.pixel(beside)).lightness(), 200) << "no backdrop under the mark";
+}
+
+// "No video" is a hint in the page's own text colour, readable on the light
+// page as on the dark one.
+TEST_F(VoiceChannelPageTest, TheNoVideoHintReadsOnEitherTheme) {
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    VoiceVideoArea area(*voice);
+    area.setTiles({});
+    auto* hint = area.findChild<QLabel*>("voiceNoVideo");
+    ASSERT_NE(hint, nullptr);
+    hint->ensurePolished();
+    const QColor ink = hint->palette().color(QPalette::WindowText);
+    const QColor page = currentTheme().pageBackground;
+    const auto seen = [&page, &ink](int channel, int under) {
+      return (channel * ink.alpha() + under * (255 - ink.alpha())) / 255;
+    };
+    const QColor shown(seen(ink.red(), page.red()), seen(ink.green(), page.green()), seen(ink.blue(), page.blue()));
+    EXPECT_GT(std::abs(shown.lightness() - page.lightness()), 60) << (dark ? "dark" : "light");
+  }
+  applyTheme(brandTheme(true));
+}
+
+// The speaker's name, in the accent colour, reads on the caption band over
+// either theme's page.
+TEST(VoiceCaptionStripTest, TheSpeakersNameReadsOnTheBandInEitherTheme) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    QWidget page;
+    page.setAutoFillBackground(true);
+    page.resize(400, 60);
+    auto* strip = new VoiceCaptionStrip(&page);
+    strip->setLines({{"en", "alice", "Can everyone hear me?"}});
+    strip->setGeometry(0, 0, 400, 40);
+    const QImage picture = page.grab().toImage();
+    const QColor band(picture.pixel(395, 20));
+    const double name = luminance(kBrand()) + 0.05;
+    const double under = luminance(band) + 0.05;
+    EXPECT_GE(std::max(name, under) / std::min(name, under), 3.0) << (dark ? "dark" : "light");
+  }
+  applyTheme(brandTheme(true));
+}
+
+// An English caption on an Arabic page starts at the page's right edge, as
+// an Arabic one does, rather than following its own text's direction.
+TEST(VoiceCaptionStripTest, LinesStartAtThePagesReadingSide) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget page;
+    page.setLayoutDirection(direction);
+    auto* strip = new VoiceCaptionStrip(&page);
+    strip->setLines({{"en", "alice", "Can everyone hear me?"}, {"ar", "bob", QString::fromUtf8("مرحبا")}});
+    const QList<QLabel*> lines = strip->findChildren<QLabel*>("voiceCaptionLine");
+    ASSERT_EQ(lines.size(), 2);
+    const Qt::Alignment side = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* line : lines) {
+      EXPECT_EQ(line->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), side | Qt::AlignAbsolute)
+          << line->accessibleName().toStdString() << (direction == Qt::RightToLeft ? " right to left" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
 #include "core/voice_session/voice_test_env.h"
+#include "features/voice/presentation/views/voice_controls_bar.h"
 #include "features/voice/presentation/widgets/voice_control_button.h"
 #include "features/voice/presentation/widgets/voice_ptt_button.h"
 
@@ -60,6 +61,26 @@ class VoiceControlsBarTest : public tavrune::testing::VoiceEnv {
   bool savedPtt = false;
   bool savedNoise = true;
 };
+
+// A control whose request the page does not take (a call has no
+// watch-together, games or text chat) is not drawn; the voice page takes them all.
+TEST_F(VoiceControlsBarTest, APageShowsOnlyTheControlsItTakes) {
+  VoiceControlsBar bar(*voice, window.get());
+  bar.show();
+  const auto shown = [&bar](const char* name) { return control(&bar, name)->isVisibleTo(&bar); };
+  EXPECT_FALSE(shown("voiceWatchTogether"));
+  EXPECT_FALSE(shown("voiceActivities"));
+  EXPECT_FALSE(shown("voiceChat"));
+  EXPECT_TRUE(shown("voiceSettings"));
+  QObject::connect(&bar, &VoiceControlsBar::watchTogetherRequested, &bar, [] {});
+  EXPECT_TRUE(shown("voiceWatchTogether")) << "taken once the page connects it";
+  EXPECT_FALSE(shown("voiceActivities"));
+
+  VoiceChannelPage* page = openJoined();
+  for (const char* name : {"voiceWatchTogether", "voiceActivities", "voiceChatPane", "voiceVideoPane"}) {
+    EXPECT_TRUE(control(page, name)->isVisible()) << name;
+  }
+}
 
 TEST_F(VoiceControlsBarTest, MicDeafenAndCameraFollowTheSession) {
   VoiceChannelPage* page = openJoined();

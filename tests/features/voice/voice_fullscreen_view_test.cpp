@@ -253,13 +253,24 @@ TEST_F(VoiceFullscreenTest, Shots) {
   using namespace tavrune::testing;
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   L10n::resetForTesting();
+  QWidget* shown = nullptr;
+  QSize screenSize;
   expectShots(saveShots({"voice_fullscreen",
-                         [this](QWidget* host) {
+                         [this, &shown, &screenSize](QWidget* host) {
+                           screenSize = host->size();
                            auto* view = new VoiceFullscreenView(*voice, tileOf("a-cam"), host);
                            clock->advance(700);
+                           shown = view;
                            return view;
                          },
-                         {QSize(820, 560), QSize(1400, 900)}, {}}),
+                         {QSize(820, 560), QSize(1400, 900)},
+                         [&] {
+                           // The window fills a screen of the picture's size.
+                           QWidget* window = shown->window();
+                           window->setWindowState(Qt::WindowNoState);
+                           window->resize(screenSize);
+                           QApplication::processEvents();
+                         }}),
               2);
 }
 

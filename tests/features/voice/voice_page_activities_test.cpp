@@ -276,6 +276,21 @@ TEST_F(VoicePageActivitiesTest, OthersSeeTheWatchCardWithoutTheHostsControls) {
   EXPECT_EQ(card->findChild<QLabel*>("watchState")->text(), t("watch_playing") + " • 01:05");
 }
 
+TEST(WatchTogetherPanelLook, ALatinTitleStartsBesideTheIconInRightToLeft) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget page;
+    page.setLayoutDirection(direction);
+    auto* card = new WatchTogetherPanel(&page);
+    card->setActivity(WatchActivity{"https://v.test/1", "Launch stream", "bob", true, 0}, 0, false);
+    auto* title = card->findChild<QLabel*>("watchTitle");
+    ASSERT_NE(title, nullptr);
+    const bool rtl = direction == Qt::RightToLeft;
+    EXPECT_EQ(title->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+              (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute)
+        << (rtl ? "right to left" : "left to right");
+  }
+}
+
 TEST_F(VoicePageActivitiesTest, TheHostSeeksPausesAndStops) {
   service.on("POST", "/voice/activity/stop", FakeReply::json(QJsonObject{{"ok", true}}));
   VoiceChannelPage* page = openJoined();
@@ -401,6 +416,19 @@ TEST_F(VoicePageActivitiesTest, Shots) {
                          [this](QWidget* host) { return new VoiceChannelPage(params(), *voice, &gateway, host); },
                          {QSize(820, 560), QSize(1400, 900), QSize(640, 560)}}),
               3);
+  // The game picker as the activities control opens it: a dark sheet to its edges in either theme.
+  VoiceChannelPage* shown = nullptr;
+  expectShots(saveShots({"voice_page_game_picker",
+                         [this, &shown](QWidget* host) {
+                           shown = new VoiceChannelPage(params(), *voice, &gateway, host);
+                           return shown;
+                         },
+                         {QSize(820, 560)},
+                         [this, &shown] {
+                           QTest::mouseClick(control(shown, "voiceActivities"), Qt::LeftButton);
+                           advance(300);
+                         }}),
+              1);
   auto* board = new QLabel(QStringLiteral("♟ board"));
   board->setAlignment(Qt::AlignCenter);
   board->setStyleSheet(QStringLiteral("background:#3b2f2f;color:white;font-size:32px;"));

@@ -7,6 +7,7 @@
 #include "features/voice/presentation/views/video_tile_view.h"
 #include "shared/view_shots.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -243,6 +244,49 @@ TEST_F(VoicePipTest, TheStripScrollsSidewaysUnderTheWheel) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(strip->viewport(), &wheel);
   EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
+}
+
+// The white expand mark sits on a dark disc: on a white picture its corner
+// is darker than the picture, not lost in it.
+TEST_F(VoicePipTest, TheExpandMarkReadsOnABrightPicture) {
+  joinWithVideos({"a-cam"});
+  VoicePip* p = pip();
+  room()->showPicture("a-cam", VideoFrame{16, 9, QByteArray(16 * 9 * 4, char(0xFF))});
+  auto* mark = p->findChild<QLabel*>("voicePipExpand");
+  ASSERT_NE(mark, nullptr);
+  QWidget* video = p->viewFor("a-cam");
+  ASSERT_NE(video, nullptr);
+  QImage picture(video->size(), QImage::Format_ARGB32);
+  video->render(&picture);
+  const QPoint beside = mark->mapTo(video, QPoint(mark->width() / 2, 1));
+  const QPoint away = mark->mapTo(video, QPoint(-20, mark->height() / 2));
+  EXPECT_EQ(QColor(picture.pixel(away)).lightness(), 255) << "the picture beside the mark";
+  EXPECT_LT(QColor(picture.pixel(beside)).lightness(), 200) << "no backdrop under the mark";
+}
+
+TEST_F(VoicePipTest, TheStripRunsFromTheReadingSide) {
+  joinWithVideos({"a-cam", "b-cam", "c-cam"});
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    window->setLayoutDirection(direction);
+    VoicePip* p = pip();
+    ASSERT_EQ(p->plan().others.size(), 2);
+    auto* strip = p->findChild<QScrollArea*>("voicePipStrip");
+    ASSERT_NE(strip, nullptr);
+    const auto inStrip = [&](const VoiceTile& tile) {
+      QWidget* view = p->viewFor(tile.track);
+      return QRect(view->mapTo(strip, QPoint()), view->size());
+    };
+    const QRect first = inStrip(p->plan().others.first());
+    const QRect second = inStrip(p->plan().others.last());
+    if (direction == Qt::LeftToRight) {
+      EXPECT_LE(first.left(), 3) << "the first video at the strip's left edge";
+      EXPECT_GT(second.left(), first.right());
+    } else {
+      EXPECT_GE(first.right(), strip->width() - 4) << "the first video at the strip's right edge";
+      EXPECT_LT(second.right(), first.left());
+    }
+    delete p;
+  }
 }
 
 TEST_F(VoicePipTest, Shots) {

@@ -37,6 +37,19 @@ class GameScreenPartsTest : public UiTest {
   }
 };
 
+TEST_F(GameScreenPartsTest, TheChallengeLobbysNamesSitBesideTheirIconInRightToLeft) {
+  // As the Arabic language sets it, for the whole application.
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  GameChallengeLobby lobby(lobbyArgs({"ann", "me", "bob"}), window());
+  const QList<QLabel*> names = lobby.findChildren<QLabel*>("gameRoomName");
+  ASSERT_EQ(names.size(), 2);
+  for (QLabel* name : names) {
+    EXPECT_EQ(name->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute)
+        << name->text().toStdString();
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(GameScreenPartsTest, TheErrorViewsCloseTakesASlotGameOffTheScreen) {
   int retries = 0;
   auto* page = new GameErrorView(QStringLiteral("Could not connect"), QStringLiteral("vc1"), [&retries] { ++retries; });

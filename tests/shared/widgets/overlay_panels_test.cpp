@@ -7,6 +7,7 @@
 #include "shared/view_shots.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +98,58 @@ TEST_F(OverlayPanelsTest, DrawerComesFromTheLeadingEdge) {
   SideDrawer* rtl = SideDrawer::open(window(), content("nav"), 300);
   settle();
   EXPECT_EQ(rtl->panel()->geometry(), QRect(window()->width() - 300, 0, 300, window()->height()));
+}
+
+// The panel's frame around its content is drawn in what the content paints
+// behind itself, so a dark game sheet shows no light rim in the light theme.
+TEST_F(OverlayPanelsTest, ThePanelTakesTheBackdropOfWhatItHolds) {
+  applyTheme(brandTheme(false));
+  const QColor dark(0x23, 0x27, 0x2A);
+  const QColor surface = currentTheme().surface;
+  const auto styled = [](const QString& sheet) {
+    auto* w = new QWidget;
+    w->setObjectName("held");
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(sheet);
+    w->setMinimumHeight(200);
+    return w;
+  };
+  const auto filled = [dark] {
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, dark);
+    w->setPalette(p);
+    w->setMinimumHeight(200);
+    return w;
+  };
+  struct Case {
+    const char* name;
+    std::function<QWidget*()> build;
+    QColor expected;
+  };
+  const QList<Case> cases = {
+      {"a plain label: the theme's surface", [this] { return content("menu"); }, surface},
+      {"a style sheet background", [&] { return styled("#held{background:#23272A;}"); }, dark},
+      {"a filled palette", filled, dark},
+      {"a scroll area over a filled page", [&] {
+         auto* scroll = new QScrollArea;
+         scroll->setWidgetResizable(true);
+         scroll->setWidget(filled());
+         return static_cast<QWidget*>(scroll);
+       }, dark},
+      {"a style sheet that clears the background", [&] { return styled("#held{background:transparent;}"); }, surface},
+      {"a style sheet for its children only", [&] { return styled("QLabel{color:white;}"); }, surface},
+  };
+  for (const Case& c : cases) {
+    BottomSheet* sheet = BottomSheet::open(window(), c.build());
+    settle();
+    const QImage picture = sheet->panel()->grab().toImage();
+    // Inside the panel's margin beside the content, clear of the rounded corners.
+    EXPECT_EQ(QColor(picture.pixel(3, picture.height() / 2)).rgb(), c.expected.rgb()) << c.name;
+    sheet->dismiss();
+    settle();
+  }
 }
 
 TEST_F(OverlayPanelsTest, NoContextOpensNothing) {

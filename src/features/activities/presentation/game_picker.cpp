@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/activities/domain/game_keys.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,8 +22,9 @@ namespace tavrune {
 
 namespace {
 
-// At most 150 wide; four fit the sheet's 640.
-constexpr int kPickerTileWidth = 140;
+// At most 150 wide; four fit the sheet's 640 less its frame, the picker's
+// margins and the scroll bar six rows bring.
+constexpr int kPickerTileWidth = 136;
 constexpr int kPickerGap = 10;
 constexpr int kPickerColumns = 4;
 
@@ -83,6 +86,7 @@ QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidge
   sheet->setObjectName(QStringLiteral("gamePicker"));
   sheet->setAttribute(Qt::WA_StyledBackground);
   sheet->setStyleSheet(QStringLiteral("#gamePicker{background:#23272A;}"));
+  markDarkSurface(sheet);
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(16, 16, 16, 16);
   auto* title = new QLabel(L10n::t(QStringLiteral("act_pick_game")), sheet);
@@ -119,7 +123,8 @@ QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidge
   const int tileHeight = qRound(kPickerTileWidth / 1.05);
   scroll->setWidget(tilesHost);
   // As tall as the tiles need; the sheet caps it at nine tenths of the window.
-  scroll->setMinimumWidth(kPickerColumns * kPickerTileWidth + (kPickerColumns - 1) * kPickerGap);
+  scroll->setMinimumWidth(kPickerColumns * kPickerTileWidth + (kPickerColumns - 1) * kPickerGap +
+                          scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
   scroll->setMaximumHeight(rows * tileHeight + (rows - 1) * kPickerGap);
   column->addWidget(scroll, 1);
   return sheet;

@@ -4,6 +4,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "features/activities/domain/game_room_state.h"
 #include "shared/theme/button_variant.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -146,6 +147,8 @@ QWidget* GameRoomLobby::playersCard(const GameRoomLobbyPlan& plan, QWidget* pare
     row->addWidget(materialIconLabel(QStringLiteral("person"), 18, colour, card));
     auto* label = roomLobbyText(name, 14, QFont::Normal, card);
     label->setObjectName(QStringLiteral("gameRoomPlayer"));
+    // Names are mostly Latin: on an Arabic page they still sit beside their icon.
+    alignWithLayout(label);
     row->addWidget(label, 1);
     if (sameGameUser(name, args_.me)) {
       auto* star = roomLobbyText(QStringLiteral("★"), 14, QFont::Bold, card);

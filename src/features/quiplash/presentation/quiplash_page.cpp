@@ -5,6 +5,7 @@
 #include "features/activities/presentation/game_score_end.h"
 #include "features/quiplash/presentation/controllers/quiplash_controller.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/text_context_menu.h"
 
@@ -352,6 +353,8 @@ QWidget* QuiplashPage::answerCard(const QString& text, bool chosen, int side, QW
                                blank ? QStringLiteral("rgba(255,255,255,130)") : QStringLiteral("white"), card,
                                "qlAnswerText");
   answer->setWordWrap(true);
+  // Answers are the players' own words, often in another script than the page's.
+  alignWithLayout(answer);
   if (blank) {
     QFont f = answer->font();
     f.setItalic(true);
@@ -366,6 +369,7 @@ QWidget* QuiplashPage::answerCard(const QString& text, bool chosen, int side, QW
     const int countWidth = votes >= 0 ? 70 : 0;
     who->setText(who->fontMetrics().elidedText(author, Qt::ElideRight, kQuiplashCardWidth - 24 - countWidth));
     who->setAttribute(Qt::WA_TransparentForMouseEvents);
+    alignWithLayout(who);
     row->addWidget(who, 1);
     if (votes >= 0) {
       auto* count = quiplashLabel(QString::number(votes) + QLatin1Char(' ') + L10n::t(QStringLiteral("kam_votes")), 12,

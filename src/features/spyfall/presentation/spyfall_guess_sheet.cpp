@@ -4,6 +4,7 @@
 #include "features/spyfall/domain/sp_locations.h"
 #include "features/spyfall/presentation/spyfall_parts.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/bottom_sheet.h"
 
 #include <QLabel>
@@ -28,6 +29,7 @@ QWidget* buildSpyfallGuessSheet(const QStringList& names, std::function<void(int
   sheet->setObjectName(QStringLiteral("spyfallGuessSheet"));
   sheet->setAttribute(Qt::WA_StyledBackground);
   sheet->setStyleSheet(QStringLiteral("#spyfallGuessSheet{background:#23272A;}"));
+  markDarkSurface(sheet);
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);

@@ -268,6 +268,25 @@ TEST(GameRoomLobbyPlanTest, JoinedStartAndCountdownFollowTheSnapshot) {
             (QStringList{"_x", "Alice", "bob", "carl"}));
 }
 
+TEST(GameRoomLobbyLook, PlayerNamesSitBesideTheirIconInRightToLeft) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget page;
+    page.setLayoutDirection(direction);
+    GameRoomLobbyArgs args;
+    args.joined = {QStringLiteral("alice"), QStringLiteral("bob")};
+    args.me = QStringLiteral("alice");
+    auto* lobby = new GameRoomLobby(args, &page);
+    const QList<QLabel*> names = lobby->findChildren<QLabel*>("gameRoomPlayer");
+    ASSERT_EQ(names.size(), 2);
+    const bool rtl = direction == Qt::RightToLeft;
+    for (QLabel* name : names) {
+      EXPECT_EQ(name->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+                (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute)
+          << name->text().toStdString() << (rtl ? " right to left" : "");
+    }
+  }
+}
+
 TEST(GameRoomPillTest, TurnAndClockPillsFollowPhaseTurnAndDeadline) {
   L10n::resetForTesting();
   L10n::restoreLang(QStringLiteral("en"));

@@ -22,6 +22,17 @@ QRect coveredPictureRect(const QSize& picture, const QRect& box) {
                covering.width(), covering.height());
 }
 
+void setVideoMarkBackdrop(QLabel* mark, int icon) {
+  if (!mark) return;
+  const int side = icon + 2 * kVideoMarkPad;
+  // Layouts run again on every resize: a mark already of this size keeps its style.
+  if (mark->size() == QSize(side, side) && !mark->styleSheet().isEmpty()) return;
+  mark->setFixedSize(side, side);
+  mark->setAlignment(Qt::AlignCenter);
+  // Black at 54 %, as under the tiles' names.
+  mark->setStyleSheet(QStringLiteral("background:rgba(0,0,0,138);border-radius:%1px;").arg(side / 2));
+}
+
 VideoTileView::VideoTileView(VoiceTile tile, MediaRoomClient* room, QWidget* parent)
     : QWidget(parent), tile_(std::move(tile)), room_(room) {
   setObjectName(QStringLiteral("videoTile"));

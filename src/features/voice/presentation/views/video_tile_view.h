@@ -4,6 +4,7 @@
 #include "core/voice_session/voice_types.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,5 +57,11 @@ QRect fittedPictureRect(const QSize& picture, const QRect& box);
 // Where it is drawn to cover `box`: as small as covers it, centred (the
 // parts outside are cut).
 QRect coveredPictureRect(const QSize& picture, const QRect& box);
+
+// Sizes a small white mark drawn over a video (`icon` pixels across) and puts
+// it on a dark disc, so it reads on a bright picture as on a dark one. The
+// disc adds kVideoMarkPad on each side.
+constexpr int kVideoMarkPad = 4;
+void setVideoMarkBackdrop(QLabel* mark, int icon);
 
 }  // namespace tavrune

@@ -6,6 +6,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/voice/presentation/pages/voice_room_page.h"
 #include "shared/theme/brand.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -74,6 +75,9 @@ VoiceBar::VoiceBar(VoiceSession& session, GatewayClient* gateway, OpenRoom openR
   placeFont.setPixelSize(11);
   place_->setFont(placeFont);
   place_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,200);"));
+  // The guild and channel names are often Latin on an Arabic page: both lines start beside the icon.
+  alignWithLayout(status_);
+  alignWithLayout(place_);
   lines->addWidget(status_);
   lines->addWidget(place_);
   tapRow->addLayout(lines, 1);

@@ -1,6 +1,8 @@
 #include "features/voice/presentation/views/voice_caption_strip.h"
 
 #include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/layout_aligned_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -36,6 +38,8 @@ void VoiceCaptionStrip::setLines(const QList<VoiceCaptions::Line>& lines) {
     label->setFont(f);
     label->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2 + 2);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // Captions are mostly in another language than the page's: they still start at its reading side.
+    alignWithLayout(label);
     column_->addWidget(label);
   }
   setVisible(!lines.isEmpty());
@@ -43,7 +47,9 @@ void VoiceCaptionStrip::setLines(const QList<VoiceCaptions::Line>& lines) {
 
 void VoiceCaptionStrip::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 140));
+  // Black at 55 % over the dark page; the light page shows through that as a
+  // mid grey the accent-coloured names do not read on, so it is darker there.
+  p.fillRect(rect(), QColor(0, 0, 0, currentTheme().dark ? 140 : 200));
 }
 
 }  // namespace tavrune

@@ -14,6 +14,8 @@
 #include "shared/widgets/snack_bar.h"
 
 
+#include <QMetaMethod>
+
 #include <exception>
 
 namespace tavrune {
@@ -80,16 +82,27 @@ void VoiceControlsBar::refresh() {
   pointer_->setVisible(s.screenOn());
   pointer_->setLook(QStringLiteral("ads_click"), AppSettings::desktopPointer);
   noise_->setLook(QStringLiteral("noise_aware"), AppSettings::noise);
-  soundboard_->setVisible(!AppSettings::guildSounds.isEmpty());
+  soundboard_->setVisible(!AppSettings::guildSounds.isEmpty() && pageTakes(&VoiceControlsBar::soundboardRequested));
   soundboard_->setLook(QStringLiteral("surround_sound"), false);
   watch_->setLook(QStringLiteral("smart_display"), s.watchActivity().has_value());
   activities_->setLook(QStringLiteral("sports_esports"), s.gameActivity().has_value());
-  videoPane_->setVisible(wide_);
+  watch_->setVisible(pageTakes(&VoiceControlsBar::watchTogetherRequested));
+  activities_->setVisible(pageTakes(&VoiceControlsBar::activitiesRequested));
+  videoPane_->setVisible(wide_ && pageTakes(&VoiceControlsBar::videoPaneToggled));
   videoPane_->setLook(showVideo_ ? QStringLiteral("grid_view") : QStringLiteral("grid_off"), showVideo_);
-  chatPane_->setVisible(wide_);
+  chatPane_->setVisible(wide_ && pageTakes(&VoiceControlsBar::chatPaneToggled));
   chatPane_->setLook(showChat_ ? QStringLiteral("chat") : QStringLiteral("chat_bubble_outline"), showChat_);
-  chat_->setVisible(!wide_);
+  chat_->setVisible(!wide_ && pageTakes(&VoiceControlsBar::chatSheetRequested));
   chat_->setLook(QStringLiteral("chat_bubble_outline"), false);
+}
+
+bool VoiceControlsBar::pageTakes(void (VoiceControlsBar::*signal)()) const {
+  return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+void VoiceControlsBar::connectNotify(const QMetaMethod& signal) {
+  QWidget::connectNotify(signal);
+  refresh();
 }
 
 void VoiceControlsBar::setPanes(bool wide, bool showVideo, bool showChat) {

@@ -18,7 +18,7 @@ class VoiceSession;
 // noise suppression, the soundboard (when the guild has sounds), watch
 // together, the channel's games, the pane toggles of a wide page or the chat of a narrow one,
 // settings and leave. They drive the session directly; what opens on the
-// page goes to the page.
+// page goes to the page, and shows only on a page that takes it.
 class VoiceControlsBar : public QWidget {
   Q_OBJECT
  public:
@@ -40,7 +40,14 @@ class VoiceControlsBar : public QWidget {
   // The room was left through the leave control.
   void left();
 
+ protected:
+  // A page that takes one of the requests below shows its control.
+  void connectNotify(const QMetaMethod& signal) override;
+
  private:
+  // Whether the page that holds the bar takes `signal`: a control whose
+  // request nothing takes (a call has no watch-together, games or text chat) is hidden.
+  bool pageTakes(void (VoiceControlsBar::*signal)()) const;
   QCoro::Task<> toggleMic();
   QCoro::Task<> toggleScreen();
   QCoro::Task<> leave();

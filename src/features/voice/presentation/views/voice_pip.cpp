@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 namespace tavrune {
@@ -71,6 +72,7 @@ void VoicePip::followRoom() {
   main_->lower();
   expand_ = materialIconLabel(QStringLiteral("open_in_full"), 14, Qt::white, main_);
   expand_->setObjectName(QStringLiteral("voicePipExpand"));
+  setVideoMarkBackdrop(expand_, 14);
   expand_->setAttribute(Qt::WA_TransparentForMouseEvents);
   main_->show();
 }
@@ -117,17 +119,22 @@ void VoicePip::layOut() {
   if (size.isEmpty()) return;
   const int inner = kVoicePipWidth - 2 * kPipBorder;
   main_->setGeometry(kPipBorder, kPipBorder, inner, kVoicePipMainHeight - 2 * kPipBorder);
-  expand_->move(main_->width() - 14 - 6, 6);
+  expand_->move(main_->width() - expand_->width() - 6 + kVideoMarkPad, 6 - kVideoMarkPad);
   strip_->setVisible(!plan_.others.isEmpty());
   if (plan_.others.isEmpty()) return;
   const int thumbHeight = kVoicePipStripHeight - 2 * kPipBorder - 4;
   strip_->setGeometry(kPipBorder, kVoicePipMainHeight, inner, kVoicePipStripHeight - kPipBorder);
+  const auto count = static_cast<int>(plan_.others.size());
+  const int rowWidth = count * kVoicePipThumbWidth + (count - 1) * kVoicePipThumbGap;
+  stripRow_->resize(std::max(inner, rowWidth), kVoicePipStripHeight - kPipBorder);
+  // The row starts at the reading side: from the right in a right-to-left layout.
   int x = 0;
   for (const VoiceTile& tile : plan_.others) {
-    if (VideoTileView* view = thumbs_.value(tile.track)) view->setGeometry(x, 2, kVoicePipThumbWidth, thumbHeight);
+    const QRect slot(x, 2, kVoicePipThumbWidth, thumbHeight);
+    if (VideoTileView* view = thumbs_.value(tile.track))
+      view->setGeometry(QStyle::visualRect(layoutDirection(), stripRow_->rect(), slot));
     x += kVoicePipThumbWidth + kVoicePipThumbGap;
   }
-  stripRow_->resize(std::max(inner, x - kVoicePipThumbGap), kVoicePipStripHeight - kPipBorder);
 }
 
 QRect VoicePip::layerRect(const QRect& area) const {

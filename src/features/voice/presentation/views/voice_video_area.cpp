@@ -5,6 +5,7 @@
 #include "features/voice/domain/page/voice_tile_grid.h"
 #include "features/voice/presentation/views/video_tile_view.h"
 #include "features/voice/presentation/views/voice_fullscreen_view.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QLabel>
@@ -36,7 +37,10 @@ VoiceVideoArea::VoiceVideoArea(VoiceSession& session, QWidget* parent) : QWidget
   empty_->setObjectName(QStringLiteral("voiceNoVideo"));
   empty_->setTextFormat(Qt::PlainText);
   empty_->setAlignment(Qt::AlignCenter);
-  empty_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,138);"));
+  // White at 54 % on the dark page; the light page's text colour at the same strength there.
+  QColor hint = currentTheme().dark ? QColor(Qt::white) : currentTheme().onSurface;
+  hint.setAlpha(138);
+  empty_->setStyleSheet(QStringLiteral("color:%1;").arg(hint.name(QColor::HexArgb)));
   box->addWidget(empty_);
   setTiles({});
 }
@@ -123,8 +127,9 @@ void VoiceVideoArea::relayout() {
     QLabel* mark = marks_.value(order[i].track);
     mark->setPixmap(materialPixmap(focused ? QStringLiteral("close_fullscreen") : QStringLiteral("open_in_full"),
                                    markSize, Qt::white));
-    mark->setFixedSize(markSize, markSize);
-    const QRect corner(view->width() - markSize - 8, 8, markSize, markSize);
+    setVideoMarkBackdrop(mark, markSize);
+    const QRect corner(view->width() - mark->width() - 8 + kVideoMarkPad, 8 - kVideoMarkPad, mark->width(),
+                       mark->height());
     mark->move(QStyle::visualRect(layoutDirection(), view->rect(), corner).topLeft());
     const int fullSize = focused ? 22 : 18;
     QToolButton* full = fullButtons_.value(order[i].track);

@@ -5,6 +5,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/views/safe_launch.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -62,6 +63,8 @@ WatchTogetherPanel::WatchTogetherPanel(QWidget* parent) : QFrame(parent) {
   title_->setFont(tf);
   title_->setMinimumWidth(40);
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A Latin title on an Arabic page still sits beside the icon.
+  alignWithLayout(title_);
   top->addWidget(title_, 1);
   host_ = watchText(11, this);
   host_->setObjectName(QStringLiteral("watchHost"));
