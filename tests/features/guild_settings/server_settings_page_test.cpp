@@ -18,9 +18,9 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/settings_sidebar.h"
+#include "support/thread_cpu_timer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QComboBox>
@@ -537,10 +537,10 @@ TEST_F(ServerSettingsPageTest, TenThousandMembersScrollAndFilterWithinAFrame) {
   QScrollArea* scroll = nullptr;
   for (QWidget* up = list; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
   ASSERT_NE(scroll, nullptr);
-  // Each step to the end builds the next batch. The typical step counts (a
-  // busy machine may stall any one of them).
+  // Each step to the end builds the next batch. The typical step counts, in
+  // this thread's processor time, so other work on the machine does not.
   QList<qint64> steps;
-  QElapsedTimer clock;
+  tavrune::testing::ThreadCpuTimer clock;
   for (int step = 0; step < 30; ++step) {
     const int before = list->built();
     clock.start();

@@ -8,9 +8,9 @@
 #include "features/insights/domain/insights_bars.h"
 #include "features/shell/home_shell_env.h"
 #include "shared/view_shots.h"
+#include "support/thread_cpu_timer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QJsonArray>
@@ -193,8 +193,7 @@ TEST_F(InsightsPageTest, NinetyDaysOfBarsPaintQuickly) {
   painter.setRenderHint(QPainter::Antialiasing);
   qint64 best = std::numeric_limits<qint64>::max();
   for (int round = 0; round < 5; ++round) {
-    QElapsedTimer timer;
-    timer.start();
+    tavrune::testing::ThreadCpuTimer timer;
     for (int i = 0; i < 90; ++i) paintInsightsBar(painter, QRect(0, i * 12, 600, 10), i * 13 % 200, 199, Qt::green, false);
     best = std::min(best, timer.nsecsElapsed());
   }
