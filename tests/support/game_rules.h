@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/game_room_people.h"
+
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QString>
@@ -9,6 +11,28 @@
 #include <optional>
 
 namespace tavrune::testing {
+
+// The stand-in players a room seats from its start: "standin1" onwards.
+inline QStringList standInNames(int count) {
+  QStringList out;
+  for (int i = 1; i <= count; ++i) out.append(QStringLiteral("standin%1").arg(i));
+  return out;
+}
+
+// Where `name` stands in `names`, compared as the rooms compare users; -1
+// when it does not.
+inline int roomIndexOf(const QStringList& names, const QString& name) {
+  for (int i = 0; i < names.size(); ++i) {
+    if (sameGameUser(names.at(i), name)) return i;
+  }
+  return -1;
+}
+
+// `name` as `names` spells it, "" when it is not there.
+inline QString roomNameIn(const QStringList& names, const QString& name) {
+  const int at = roomIndexOf(names, name);
+  return at < 0 ? QString() : names.at(at);
+}
 
 // What a room's rules get from the stand-in game server.
 struct GameRoomEnv {

@@ -23,10 +23,8 @@ int partyIndexOf(const QStringList& names, const QString& name) {
 }  // namespace
 
 PartyRoomRules::PartyRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  for (int i = 1; i <= standIns; ++i) {
-    standIns_.append(QStringLiteral("standin%1").arg(i));
-    joined_.append(standIns_.last());
-  }
+  standIns_ = standInNames(standIns);
+  joined_ = standIns_;
 }
 
 GameRules::Verdict PartyRoomRules::apply(const QString& user, const QJsonObject& frame) {
