@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFrame;
 class QWidget;
 
 namespace tavrune {
@@ -38,5 +39,10 @@ struct GameScoreEnd {
 // Object names: gameEndHeadline, gameEndSubline, gameEndCard, gameEndName,
 // gameEndScore, gameEndNoScores, gameEndClose, gameEndPlayAgain.
 QWidget* gameScoreEndView(const GameScoreEnd& end, QWidget* parent);
+
+// The view's card of scores alone (the lines, ranked, me), headed
+// "trivia_final" when `titled`; `cardName` is the card's object name.
+QFrame* gameScoreCard(const GameScoreEnd& end, QWidget* parent, bool titled = true,
+                      const char* cardName = "gameEndCard");
 
 }  // namespace tavrune

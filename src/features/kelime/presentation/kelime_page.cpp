@@ -8,6 +8,7 @@
 #include "features/kelime/presentation/controllers/kelime_controller.h"
 #include "features/kelime/presentation/kelime_tile.h"
 #include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -53,14 +54,8 @@ GameRoomLook kelimeLook() {
 }
 
 QLabel* kelimeLabel(const QString& text, int px, QFont::Weight weight, QWidget* parent, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = gameText(text, px, weight, parent, name);
   label->setAlignment(Qt::AlignCenter);
-  if (name) label->setObjectName(QLatin1String(name));
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  label->setFont(f);
   return label;
 }
 
