@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,26 @@ inline int roomIndexOf(const QStringList& names, const QString& name) {
 inline QString roomNameIn(const QStringList& names, const QString& name) {
   const int at = roomIndexOf(names, name);
   return at < 0 ? QString() : names.at(at);
+}
+
+// Lets the seated stand-ins act, round after round, until none has a move
+// (or `maxRounds` ran, so stand-ins cannot answer each other for ever).
+// `move` gives a stand-in's next frame by its seat's spelling, if any; `act`
+// applies one and says whether the room took it.
+inline void runStandIns(const QStringList& standIns, const QStringList& players, int maxRounds,
+                        const std::function<std::optional<QJsonObject>(const QString& seat)>& move,
+                        const std::function<bool(const QString& seat, const QJsonObject& frame)>& act) {
+  for (int round = 0; round < maxRounds; ++round) {
+    bool moved = false;
+    for (const QString& standIn : standIns) {
+      const int at = roomIndexOf(players, standIn);
+      if (at < 0) continue;
+      const QString seat = players.at(at);
+      const std::optional<QJsonObject> frame = move(seat);
+      if (frame && act(seat, *frame)) moved = true;
+    }
+    if (!moved) return;
+  }
 }
 
 // What a room's rules get from the stand-in game server.

@@ -163,16 +163,14 @@ void QuiplashRoomRules::deadlinePassed() {
 // Stand-ins act until none has anything left to do, so their moves land in
 // the same state frame as the change that allowed them.
 void QuiplashRoomRules::letStandInsAct() {
-  for (int round = 0; round < kQuiplashMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const QString seat = seatedName(standIn);
-      if (seat.isEmpty()) continue;
-      const std::optional<QJsonObject> move = standInMove(seat);
-      if (move && act(seat, move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kQuiplashMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 std::optional<QJsonObject> QuiplashRoomRules::standInMove(const QString& seat) const {

@@ -223,16 +223,15 @@ std::optional<QJsonObject> SpyfallRoomRules::standInMove(const QString& standIn)
 // Stand-ins move until none has anything left to do, so their moves land in
 // the same state frame as the change that allowed them.
 void SpyfallRoomRules::letStandInsAct() {
-  for (int round = 0; round < kSpyfallMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const int seat = seatOf(standIn);
-      if (seat < 0 || phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) continue;
-      const std::optional<QJsonObject> move = standInMove(standIn);
-      if (move && act(players_.at(seat), move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kSpyfallMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) return std::nullopt;
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 int SpyfallRoomRules::seatOf(const QString& user) const { return roomIndexOf(players_, user); }

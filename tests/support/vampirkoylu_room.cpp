@@ -317,16 +317,15 @@ std::optional<QJsonObject> VampirkoyluRoomRules::standInMove(const QString& stan
 // Stand-ins move until none has anything left to do, so their moves land
 // in the same state frame as the change that allowed them.
 void VampirkoyluRoomRules::letStandInsAct() {
-  for (int round = 0; round < kVkMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const QString seat = seatedName(standIn);
-      if (seat.isEmpty() || phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) continue;
-      const std::optional<QJsonObject> move = standInMove(seat);
-      if (move && act(seat, move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kVkMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) return std::nullopt;
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 QJsonObject VampirkoyluRoomRules::view(const QString& viewer) const {
