@@ -1,5 +1,6 @@
 #include "shared/game_ui/game_view_parts.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QLabel>
 
@@ -13,6 +14,12 @@ QLabel* gameText(const QString& text, int px, QFont::Weight weight, QWidget* par
   f.setPixelSize(px);
   f.setWeight(weight);
   label->setFont(f);
+  return label;
+}
+
+QLabel* gameColourText(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
+  QLabel* label = gameText(text, px, bold ? QFont::Bold : QFont::Normal, parent);
+  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(colour.name(QColor::HexArgb)));
   return label;
 }
 
