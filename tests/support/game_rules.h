@@ -35,6 +35,16 @@ inline QString roomNameIn(const QStringList& names, const QString& name) {
   return at < 0 ? QString() : names.at(at);
 }
 
+// "join": `user` enters the room's lobby, once.
+inline void joinLobby(QStringList& joined, const QString& user) {
+  if (roomIndexOf(joined, user) < 0) joined.append(user);
+}
+
+// "leave": the lobby forgets `user`; a seat, once taken, stays taken.
+inline void leaveLobby(QStringList& joined, const QString& user) {
+  joined.removeIf([&](const QString& n) { return sameGameUser(n, user); });
+}
+
 // Lets the seated stand-ins act, round after round, until none has a move
 // (or `maxRounds` ran, so stand-ins cannot answer each other for ever).
 // `move` gives a stand-in's next frame by its seat's spelling, if any; `act`

@@ -31,11 +31,11 @@ QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : env_(std::
 GameRules::Verdict QuiplashRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
   if (op == QLatin1String("join")) {
-    if (roomNameIn(joined_, user).isEmpty()) joined_.append(user);
+    joinLobby(joined_, user);
     return Verdict::ok();
   }
   if (op == QLatin1String("leave")) {
-    joined_.removeIf([&](const QString& n) { return n.toLower() == user.toLower(); });
+    leaveLobby(joined_, user);
     return Verdict::ok();
   }
   if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {

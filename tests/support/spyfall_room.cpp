@@ -30,13 +30,12 @@ SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : env_(std::mo
 GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
   if (op == QLatin1String("join")) {
-    if (roomIndexOf(joined_, user) < 0) joined_.append(user);
+    joinLobby(joined_, user);
     return Verdict::ok();
   }
   if (op == QLatin1String("leave")) {
     // A seated player keeps the seat; the lobby forgets them.
-    const int at = roomIndexOf(joined_, user);
-    if (at >= 0) joined_.removeAt(at);
+    leaveLobby(joined_, user);
     return Verdict::ok();
   }
   if (op == QLatin1String("reset")) {

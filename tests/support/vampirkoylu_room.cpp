@@ -24,12 +24,12 @@ VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns, QHash<
 GameRules::Verdict VampirkoyluRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
   if (op == QLatin1String("join")) {
-    if (roomNameIn(joined_, user).isEmpty()) joined_.append(user);
+    joinLobby(joined_, user);
     return Verdict::ok();
   }
   if (op == QLatin1String("leave")) {
     // A seated player keeps the seat; the lobby forgets them.
-    joined_.removeIf([&](const QString& n) { return sameGameUser(n, user); });
+    leaveLobby(joined_, user);
     return Verdict::ok();
   }
   if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
