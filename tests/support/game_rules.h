@@ -35,14 +35,18 @@ inline QString roomNameIn(const QStringList& names, const QString& name) {
   return at < 0 ? QString() : names.at(at);
 }
 
-// "join": `user` enters the room's lobby, once.
-inline void joinLobby(QStringList& joined, const QString& user) {
-  if (roomIndexOf(joined, user) < 0) joined.append(user);
-}
-
-// "leave": the lobby forgets `user`; a seat, once taken, stays taken.
-inline void leaveLobby(QStringList& joined, const QString& user) {
-  joined.removeIf([&](const QString& n) { return sameGameUser(n, user); });
+// The lobby's own frames: "join" lets `user` in, once, and "leave" lets
+// them go (a seat, once taken, stays taken). False for any other `op`.
+inline bool lobbyFrame(QStringList& joined, const QString& user, const QString& op) {
+  if (op == QLatin1String("join")) {
+    if (roomIndexOf(joined, user) < 0) joined.append(user);
+    return true;
+  }
+  if (op == QLatin1String("leave")) {
+    joined.removeIf([&](const QString& n) { return sameGameUser(n, user); });
+    return true;
+  }
+  return false;
 }
 
 // Lets the seated stand-ins act, round after round, until none has a move

@@ -30,14 +30,7 @@ QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : env_(std::
 
 GameRules::Verdict QuiplashRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    joinLobby(joined_, user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    leaveLobby(joined_, user);
-    return Verdict::ok();
-  }
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
   if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
     return Verdict::refuse(QStringLiteral("not in the room"));
   }

@@ -29,15 +29,7 @@ SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : env_(std::mo
 
 GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    joinLobby(joined_, user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    // A seated player keeps the seat; the lobby forgets them.
-    leaveLobby(joined_, user);
-    return Verdict::ok();
-  }
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
   if (op == QLatin1String("reset")) {
     if (roomIndexOf(joined_, user) < 0 && seatOf(user) < 0)
       return Verdict::refuse(QStringLiteral("not in the room"));

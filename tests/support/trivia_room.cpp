@@ -11,14 +11,7 @@ TriviaRoomRules::TriviaRoomRules(GameRoomEnv, QList<TriviaQuestion> bank) : bank
 
 GameRules::Verdict TriviaRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    joinLobby(joined_, user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    leaveLobby(joined_, user);
-    return Verdict::ok();
-  }
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
   if (roomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
   if (op == QLatin1String("start")) {
     if (phase_ != QLatin1String("lobby")) return Verdict::refuse(QStringLiteral("a game runs"));

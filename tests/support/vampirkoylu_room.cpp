@@ -23,15 +23,7 @@ VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns, QHash<
 
 GameRules::Verdict VampirkoyluRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    joinLobby(joined_, user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    // A seated player keeps the seat; the lobby forgets them.
-    leaveLobby(joined_, user);
-    return Verdict::ok();
-  }
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
   if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
     return Verdict::refuse(QStringLiteral("not in the room"));
   }
