@@ -23,10 +23,7 @@ const QStringList& quiplashStandInAnswers() {
 
 }  // namespace
 
-QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  standIns_ = standInNames(standIns);
-  joined_ = standIns_;
-}
+QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : StandInRoomRules(std::move(env), standIns) {}
 
 GameRules::Verdict QuiplashRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();

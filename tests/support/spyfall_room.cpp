@@ -22,10 +22,7 @@ int spyfallRoomRoleCount() { return static_cast<int>(spLocationsFor(QStringLiter
 
 }  // namespace
 
-SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  standIns_ = standInNames(standIns);
-  joined_ = standIns_;
-}
+SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : StandInRoomRules(std::move(env), standIns) {}
 
 GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();

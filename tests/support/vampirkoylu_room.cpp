@@ -15,10 +15,8 @@ constexpr int kVkMaxStandInActs = 64;
 }  // namespace
 
 VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns, QHash<QString, QString> deal)
-    : env_(std::move(env)) {
+    : StandInRoomRules(std::move(env), standIns) {
   for (auto it = deal.begin(); it != deal.end(); ++it) fixedDeal_.insert(it.key().toLower(), it.value());
-  standIns_ = standInNames(standIns);
-  joined_ = standIns_;
 }
 
 GameRules::Verdict VampirkoyluRoomRules::apply(const QString& user, const QJsonObject& frame) {
