@@ -69,6 +69,31 @@ QFrame* gameScoreCard(const GameScoreEnd& end, QWidget* parent, bool titled, con
   return card;
 }
 
+QHBoxLayout* gameEndButtons(QWidget* body, const QString& room, const QColor& accent, std::function<void()> playAgain,
+                            const QString& namePrefix) {
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(12);
+  buttons->addStretch(1);
+  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
+  close->setObjectName(namePrefix + QStringLiteral("Close"));
+  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
+                                      "border-radius:6px;padding:7px 18px;}"));
+  QObject::connect(close, &QPushButton::clicked, body, [body, room] { closeGameSurface(body, room); });
+  buttons->addWidget(close);
+  if (!isGlobalMatchRoom(room) && playAgain) {
+    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
+                                  L10n::t(QStringLiteral("game_play_again")), body);
+    again->setObjectName(namePrefix + QStringLiteral("PlayAgain"));
+    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
+                                        "padding:7px 18px;font-weight:bold;}")
+                             .arg(accent.name()));
+    QObject::connect(again, &QPushButton::clicked, body, std::move(playAgain));
+    buttons->addWidget(again);
+  }
+  buttons->addStretch(1);
+  return buttons;
+}
+
 QWidget* gameScoreEndView(const GameScoreEnd& end, QWidget* parent) {
   auto* centred = new QWidget(parent);
   auto* row = new QHBoxLayout(centred);
@@ -88,28 +113,7 @@ QWidget* gameScoreEndView(const GameScoreEnd& end, QWidget* parent) {
     column->addWidget(line);
   }
   column->addWidget(gameScoreCard(end, body));
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
-  close->setObjectName(QStringLiteral("gameEndClose"));
-  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
-                                      "border-radius:6px;padding:7px 18px;}"));
-  const QString room = end.room;
-  QObject::connect(close, &QPushButton::clicked, body, [body, room] { closeGameSurface(body, room); });
-  buttons->addWidget(close);
-  if (!isGlobalMatchRoom(end.room) && end.playAgain) {
-    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
-                                  L10n::t(QStringLiteral("game_play_again")), body);
-    again->setObjectName(QStringLiteral("gameEndPlayAgain"));
-    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
-                                        "padding:7px 18px;font-weight:bold;}")
-                             .arg(end.accent.name()));
-    QObject::connect(again, &QPushButton::clicked, body, end.playAgain);
-    buttons->addWidget(again);
-  }
-  buttons->addStretch(1);
-  column->addLayout(buttons);
+  column->addLayout(gameEndButtons(body, end.room, end.accent, end.playAgain, QStringLiteral("gameEnd")));
   column->addStretch(1);
   return centred;
 }
