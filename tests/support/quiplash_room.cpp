@@ -175,8 +175,6 @@ std::optional<QJsonObject> QuiplashRoomRules::standInMove(const QString& seat) c
   return std::nullopt;
 }
 
-QString QuiplashRoomRules::seatedName(const QString& user) const { return roomNameIn(players_, user); }
-
 bool QuiplashRoomRules::isDuelist(const QString& seat) const { return !roomNameIn(sides_, seat).isEmpty(); }
 
 int QuiplashRoomRules::votesFor(int side) const {

@@ -43,7 +43,6 @@ class QuiplashRoomRules final : public StandInRoomRules {
   void afterReveal();
   void letStandInsAct();
   std::optional<QJsonObject> standInMove(const QString& standIn) const;
-  QString seatedName(const QString& user) const;
   bool isDuelist(const QString& seat) const;
   int votesFor(int side) const;
   int eligibleVoters() const;

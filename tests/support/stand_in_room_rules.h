@@ -11,7 +11,7 @@ namespace tavrune::testing {
 
 // What the word and deduction rooms of the stand-in game server share: the
 // lobby (`joined_`, stand-ins first), the seats, the phase with its one
-// clock, and the stand-in players ("standin1"...) seated from the start.
+// clock, and the stand-in players ("standin1"...) in the lobby from the start.
 class StandInRoomRules : public GameRules {
  public:
   qint64 deadlineMs() const override { return deadlineMs_; }
@@ -22,6 +22,9 @@ class StandInRoomRules : public GameRules {
  protected:
   StandInRoomRules(GameRoomEnv env, int standIns)
       : env_(std::move(env)), standIns_(standInNames(standIns)), joined_(standIns_) {}
+
+  // `user` as their seat spells them, "" for one not seated.
+  QString seatedName(const QString& user) const { return roomNameIn(players_, user); }
 
   GameRoomEnv env_;
   QStringList standIns_;

@@ -7,7 +7,8 @@
 
 namespace tavrune::testing {
 
-TriviaRoomRules::TriviaRoomRules(GameRoomEnv, QList<TriviaQuestion> bank) : bank_(std::move(bank)) {}
+TriviaRoomRules::TriviaRoomRules(GameRoomEnv env, QList<TriviaQuestion> bank)
+    : StandInRoomRules(std::move(env), 0), bank_(std::move(bank)) {}
 
 GameRules::Verdict TriviaRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
@@ -84,8 +85,6 @@ void TriviaRoomRules::deadlinePassed() {
     }
   }
 }
-
-QString TriviaRoomRules::seatedName(const QString& user) const { return roomNameIn(players_, user); }
 
 std::optional<QJsonObject> TriviaRoomRules::botAction(const QString& bot) const {
   const QString seat = seatedName(bot);

@@ -251,8 +251,6 @@ QString VampirkoyluRoomRules::winnerNow() const {
   return QString();
 }
 
-QString VampirkoyluRoomRules::seatedName(const QString& user) const { return roomNameIn(players_, user); }
-
 bool VampirkoyluRoomRules::isAlive(const QString& player) const { return !roomNameIn(alive_, player).isEmpty(); }
 
 QStringList VampirkoyluRoomRules::vampires() const {

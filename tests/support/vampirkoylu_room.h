@@ -67,7 +67,6 @@ class VampirkoyluRoomRules final : public StandInRoomRules {
   bool nightActor(const QString& player) const;
   bool nightTargetFor(const QString& player, const QString& target) const;
   QString winnerNow() const;
-  QString seatedName(const QString& user) const;
   bool isAlive(const QString& player) const;
   QStringList vampires() const;
 

@@ -11,7 +11,7 @@
 namespace tavrune::testing {
 
 KelimeRoomRules::KelimeRoomRules(GameRoomEnv env, QStringList pool, QString lang)
-    : env_(std::move(env)), pool_(std::move(pool)), lang_(std::move(lang)) {}
+    : StandInRoomRules(std::move(env), 0), pool_(std::move(pool)), lang_(std::move(lang)) {}
 
 GameRules::Verdict KelimeRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
@@ -70,8 +70,6 @@ void KelimeRoomRules::end(const QString& winner) {
 void KelimeRoomRules::deadlinePassed() {
   if (phase_ == QLatin1String("play")) end(QString());
 }
-
-QString KelimeRoomRules::seatedName(const QString& user) const { return roomNameIn(players_, user); }
 
 std::optional<QJsonObject> KelimeRoomRules::botAction(const QString& bot) const {
   const QString seat = seatedName(bot);
