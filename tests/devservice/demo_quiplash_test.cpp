@@ -5,8 +5,10 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
+#include "demo_game_fixture.h"
 #include "demo_voice_rooms.h"
 #include "support/quiplash_room.h"
+#include "support/raw_game_client.h"
 #include "support/test_async.h"
 
 #include <QJsonArray>
@@ -90,38 +92,13 @@ TEST(QuiplashRoomRulesTest, IllegalActionsAreRefusedAndChangeNothing) {
   EXPECT_EQ(rules.view(QStringLiteral("cy")).value("myVote").toInt(), -1);
 }
 
-// A client that keeps the last state frame as it came.
-class DemoQuiplashClient final : public GameController {
- public:
-  DemoQuiplashClient(const QString& room, const QString& token)
-      : GameController(QStringLiteral("quiplash"), room, [token]() -> std::optional<QString> { return token; }) {}
-  const QJsonObject& last() const { return last_; }
-  void act(const QJsonObject& action) { send(action); }
-
- protected:
-  bool applyState(const QJsonObject& frame) override {
-    last_ = frame;
-    return true;
-  }
-
- private:
-  QJsonObject last_;
-};
-
 // scripts/run with stand-in players: one account and two stand-ins play
 // every duel; the stand-ins answer and vote at once.
-TEST(DemoQuiplashTest, OneAccountPlaysAGameWithTheStandIns) {
-  qputenv("TAVRUNE_DEMO_STAND_IN_PLAYERS", "1");
-  ScopedVirtualClock clock;
-  const DemoAccount first;
-  testing::FakeService service;
-  installDemoData(service, first);
-  qunsetenv("TAVRUNE_DEMO_STAND_IN_PLAYERS");
-  ServiceAddresses addresses = ServiceAddresses::defaults();
-  addresses.apiBase = service.baseUrl();
-  ServerConfig::setAddresses(addresses);
+using DemoQuiplashTest = DemoStandInGameTest;
+
+TEST_F(DemoQuiplashTest, OneAccountPlaysAGameWithTheStandIns) {
   DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{"quiplash#1780000000000", first.username});
-  DemoQuiplashClient me("c-lounge", first.token);
+  testing::RawGameClient me(QStringLiteral("quiplash"), "c-lounge", first.token);
   me.start();
   ASSERT_TRUE(spinUntil([&] { return me.last().value("joined").toArray().size() == 3; }));
   me.act(QJsonObject{{"op", "start"}});
@@ -162,7 +139,6 @@ TEST(DemoQuiplashTest, OneAccountPlaysAGameWithTheStandIns) {
   }
   EXPECT_EQ(me.last().value("phase").toString(), QStringLiteral("end"));
   EXPECT_EQ(reveals, duels);
-  ServerConfig::setAddresses(ServiceAddresses::defaults());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
+#include "demo_game_fixture.h"
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
+#include "support/raw_game_client.h"
 #include "support/spyfall_room.h"
 #include "support/test_async.h"
 
@@ -20,47 +22,11 @@ namespace {
 
 using testing::spinUntil;
 
-// A client that keeps the last state frame as it came.
-class DemoSpyfallClient final : public GameController {
- public:
-  DemoSpyfallClient(const QString& room, const QString& token)
-      : GameController(QStringLiteral("spyfall"), room, [token]() -> std::optional<QString> { return token; }) {}
-  const QJsonObject& last() const { return last_; }
-  QString phase() const { return last_.value("phase").toString(); }
-  void act(const QJsonObject& action) { send(action); }
-
- protected:
-  bool applyState(const QJsonObject& frame) override {
-    last_ = frame;
-    return true;
-  }
-
- private:
-  QJsonObject last_;
-};
-
-class DemoSpyfallTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qputenv("TAVRUNE_DEMO_STAND_IN_PLAYERS", "1");
-    installDemoData(service, account);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-  }
-  void TearDown() override {
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    qunsetenv("TAVRUNE_DEMO_STAND_IN_PLAYERS");
-  }
-
-  ScopedVirtualClock clock;
-  const DemoAccount account;
-  testing::FakeService service;
-};
+using DemoSpyfallTest = DemoStandInGameTest;
 
 TEST_F(DemoSpyfallTest, OneAccountPlaysAWholeGameWithTheStandIns) {
-  DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{"spyfall#1780000000000", account.username});
-  DemoSpyfallClient me("c-lounge", account.token);
+  DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{"spyfall#1780000000000", first.username});
+  testing::RawGameClient me(QStringLiteral("spyfall"), "c-lounge", first.token);
   me.start();
   ASSERT_TRUE(spinUntil([&] { return me.last().value("joined").toArray().size() == 3; }));
   me.act(QJsonObject{{"op", "start"}});
@@ -81,7 +47,7 @@ TEST_F(DemoSpyfallTest, OneAccountPlaysAWholeGameWithTheStandIns) {
   const auto* rules = static_cast<testing::SpyfallRoomRules*>(
       DemoGameRooms::of(service).server(QStringLiteral("spyfall"))->rules(QStringLiteral("c-lounge")));
   ASSERT_NE(rules, nullptr);
-  EXPECT_EQ(rules->spy() == account.username, amSpy);
+  EXPECT_EQ(rules->spy() == first.username, amSpy);
   me.act(QJsonObject{{"op", "vote"}, {"t", amSpy ? QStringLiteral("standin1") : rules->spy()}});
   ASSERT_TRUE(spinUntil([&] { return me.phase() == QLatin1String("spyGuess") || me.phase() == QLatin1String("end"); }));
   if (me.phase() == QLatin1String("spyGuess")) {

@@ -10,8 +10,10 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
+#include "demo_game_fixture.h"
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
+#include "support/raw_game_client.h"
 #include "support/test_async.h"
 
 namespace tavrune::devservice {
@@ -20,24 +22,7 @@ namespace {
 
 using testing::spinUntil;
 
-// A client that keeps every state frame as it came.
-class DemoVampireClient final : public GameController {
- public:
-  DemoVampireClient(const QString& room, const QString& token)
-      : GameController(QStringLiteral("vampirkoylu"), room, [token]() -> std::optional<QString> { return token; }) {}
-  const QJsonObject& last() const { return states_.last(); }
-  const QList<QJsonObject>& states() const { return states_; }
-  void act(const QJsonObject& action) { send(action); }
-
- protected:
-  bool applyState(const QJsonObject& frame) override {
-    states_.append(frame);
-    return true;
-  }
-
- private:
-  QList<QJsonObject> states_{QJsonObject{}};
-};
+using DemoVampirkoyluTest = DemoStandInGameTest;
 
 QString vkDemoText(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
@@ -48,31 +33,12 @@ bool vkDemoHolds(const QJsonValue& list, const QString& name) {
   return false;
 }
 
-class DemoVampirkoyluTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    qputenv("TAVRUNE_DEMO_STAND_IN_PLAYERS", "1");
-    installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-  }
-  void TearDown() override {
-    qunsetenv("TAVRUNE_DEMO_STAND_IN_PLAYERS");
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-  }
-
-  ScopedVirtualClock clock;
-  const DemoAccount first;
-  testing::FakeService service;
-};
-
 // Whatever role the deal gives, the account plays it (the first target at
 // night, an abstention by day, continue after each result) and the clock
 // covers the rest, until one side wins.
 TEST_F(DemoVampirkoyluTest, OneAccountAndThreeStandInsPlayToTheEnd) {
   DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{"vampirkoylu#1780000000000", first.username});
-  DemoVampireClient me("c-lounge", first.token);
+  testing::RawGameClient me(QStringLiteral("vampirkoylu"), "c-lounge", first.token);
   me.start();
   ASSERT_TRUE(spinUntil([&] { return me.last().value("joined").toArray().size() == 4; }));
   me.act(QJsonObject{{"op", "start"}});

@@ -5,8 +5,10 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
+#include "demo_game_fixture.h"
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
+#include "support/raw_game_client.h"
 #include "support/test_async.h"
 
 #include <QJsonArray>
@@ -19,40 +21,15 @@ namespace {
 
 using testing::spinUntil;
 
-// A client that keeps the last state frame as it came.
-class DemoWordClient final : public GameController {
- public:
-  DemoWordClient(const QString& game, const QString& room, const QString& token)
-      : GameController(game, room, [token]() -> std::optional<QString> { return token; }) {}
-  const QJsonObject& last() const { return last_; }
-  void act(const QJsonObject& action) { send(action); }
-
+class DemoWordGamesTest : public DemoGameTest {
  protected:
-  bool applyState(const QJsonObject& frame) override {
-    last_ = frame;
-    return true;
-  }
-
- private:
-  QJsonObject last_;
-};
-
-class DemoWordGamesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-  }
-  void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
 
   // demo and demo2 in the lounge running `game`, started by demo2.
   void play(const char* game) {
     DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{QString::fromLatin1(game) + "#1780000000000",
                                                                          first.username});
-    a = std::make_unique<DemoWordClient>(QString::fromLatin1(game), "c-lounge", first.token);
-    b = std::make_unique<DemoWordClient>(QString::fromLatin1(game), "c-lounge", second.token);
+    a = std::make_unique<testing::RawGameClient>(QString::fromLatin1(game), "c-lounge", first.token);
+    b = std::make_unique<testing::RawGameClient>(QString::fromLatin1(game), "c-lounge", second.token);
     a->start();
     b->start();
     ASSERT_TRUE(spinUntil([&] { return a->last().value("joined").toArray().size() == 2; }));
@@ -60,12 +37,9 @@ class DemoWordGamesTest : public ::testing::Test {
     ASSERT_TRUE(spinUntil([&] { return a->last().value("phase").toString() != QLatin1String("lobby"); }));
   }
 
-  ScopedVirtualClock clock;
-  const DemoAccount first;
   const DemoAccount second = secondDemoAccount(first);
-  testing::FakeService service;
-  std::unique_ptr<DemoWordClient> a;
-  std::unique_ptr<DemoWordClient> b;
+  std::unique_ptr<testing::RawGameClient> a;
+  std::unique_ptr<testing::RawGameClient> b;
 };
 
 TEST_F(DemoWordGamesTest, TheDuelsWordShowsOnlyAtTheEnd) {

@@ -1,14 +1,73 @@
 #pragma once
 
+#include "core/game_ui/game_room_people.h"
+
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tavrune::testing {
+
+// The stand-in players a room seats from its start: "standin1" onwards.
+inline QStringList standInNames(int count) {
+  QStringList out;
+  for (int i = 1; i <= count; ++i) out.append(QStringLiteral("standin%1").arg(i));
+  return out;
+}
+
+// Where `name` stands in `names`, compared as the rooms compare users; -1
+// when it does not.
+inline int roomIndexOf(const QStringList& names, const QString& name) {
+  for (int i = 0; i < names.size(); ++i) {
+    if (sameGameUser(names.at(i), name)) return i;
+  }
+  return -1;
+}
+
+// `name` as `names` spells it, "" when it is not there.
+inline QString roomNameIn(const QStringList& names, const QString& name) {
+  const int at = roomIndexOf(names, name);
+  return at < 0 ? QString() : names.at(at);
+}
+
+// The lobby's own frames: "join" lets `user` in, once, and "leave" lets
+// them go (a seat, once taken, stays taken). False for any other `op`.
+inline bool lobbyFrame(QStringList& joined, const QString& user, const QString& op) {
+  if (op == QLatin1String("join")) {
+    if (roomIndexOf(joined, user) < 0) joined.append(user);
+    return true;
+  }
+  if (op == QLatin1String("leave")) {
+    joined.removeIf([&](const QString& n) { return sameGameUser(n, user); });
+    return true;
+  }
+  return false;
+}
+
+// Lets the seated stand-ins act, round after round, until none has a move
+// (or `maxRounds` ran, so stand-ins cannot answer each other for ever).
+// `move` gives a stand-in's next frame by its seat's spelling, if any; `act`
+// applies one and says whether the room took it.
+inline void runStandIns(const QStringList& standIns, const QStringList& players, int maxRounds,
+                        const std::function<std::optional<QJsonObject>(const QString& seat)>& move,
+                        const std::function<bool(const QString& seat, const QJsonObject& frame)>& act) {
+  for (int round = 0; round < maxRounds; ++round) {
+    bool moved = false;
+    for (const QString& standIn : standIns) {
+      const int at = roomIndexOf(players, standIn);
+      if (at < 0) continue;
+      const QString seat = players.at(at);
+      const std::optional<QJsonObject> frame = move(seat);
+      if (frame && act(seat, *frame)) moved = true;
+    }
+    if (!moved) return;
+  }
+}
 
 // What a room's rules get from the stand-in game server.
 struct GameRoomEnv {

@@ -23,10 +23,8 @@ int partyIndexOf(const QStringList& names, const QString& name) {
 }  // namespace
 
 PartyRoomRules::PartyRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  for (int i = 1; i <= standIns; ++i) {
-    standIns_.append(QStringLiteral("standin%1").arg(i));
-    joined_.append(standIns_.last());
-  }
+  standIns_ = standInNames(standIns);
+  joined_ = standIns_;
 }
 
 GameRules::Verdict PartyRoomRules::apply(const QString& user, const QJsonObject& frame) {
@@ -118,16 +116,15 @@ DgStroke PartyRoomRules::scribble(qint64 id, int points) const {
 // Stand-ins move until none has anything left to do, so their moves land
 // in the same state frame as the change that allowed them.
 void PartyRoomRules::letStandInsAct() {
-  for (int round = 0; round < kPartyMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const int seat = seatOf(standIn);
-      if (seat < 0 || phase_ == QLatin1String("lobby") || phase_ == QLatin1String("done")) continue;
-      const std::optional<QJsonObject> move = standInMove(standIn);
-      if (move && act(players_.at(seat), move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kPartyMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("done")) return std::nullopt;
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 }  // namespace tavrune::testing

@@ -15,13 +15,6 @@ constexpr int kQuiplashPromptCount = 40;
 constexpr int kQuiplashMaxSeats = 8;
 constexpr int kQuiplashMaxStandInActs = 32;
 
-QString quiplashRoomNameIn(const QStringList& names, const QString& name) {
-  for (const QString& n : names) {
-    if (n.toLower() == name.toLower()) return n;
-  }
-  return QString();
-}
-
 const QStringList& quiplashStandInAnswers() {
   static const QStringList answers{QStringLiteral("A very polite llama"), QStringLiteral("Socks with sandals"),
                                    QStringLiteral("Unlimited homework"), QStringLiteral("Just one more minute")};
@@ -30,24 +23,12 @@ const QStringList& quiplashStandInAnswers() {
 
 }  // namespace
 
-QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  for (int i = 1; i <= standIns; ++i) {
-    standIns_.append(QStringLiteral("standin%1").arg(i));
-    joined_.append(standIns_.last());
-  }
-}
+QuiplashRoomRules::QuiplashRoomRules(GameRoomEnv env, int standIns) : StandInRoomRules(std::move(env), standIns) {}
 
 GameRules::Verdict QuiplashRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    if (quiplashRoomNameIn(joined_, user).isEmpty()) joined_.append(user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    joined_.removeIf([&](const QString& n) { return n.toLower() == user.toLower(); });
-    return Verdict::ok();
-  }
-  if (quiplashRoomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
+  if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
     return Verdict::refuse(QStringLiteral("not in the room"));
   }
   if (op == QLatin1String("start")) {
@@ -172,16 +153,14 @@ void QuiplashRoomRules::deadlinePassed() {
 // Stand-ins act until none has anything left to do, so their moves land in
 // the same state frame as the change that allowed them.
 void QuiplashRoomRules::letStandInsAct() {
-  for (int round = 0; round < kQuiplashMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const QString seat = seatedName(standIn);
-      if (seat.isEmpty()) continue;
-      const std::optional<QJsonObject> move = standInMove(seat);
-      if (move && act(seat, move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kQuiplashMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 std::optional<QJsonObject> QuiplashRoomRules::standInMove(const QString& seat) const {
@@ -196,9 +175,7 @@ std::optional<QJsonObject> QuiplashRoomRules::standInMove(const QString& seat) c
   return std::nullopt;
 }
 
-QString QuiplashRoomRules::seatedName(const QString& user) const { return quiplashRoomNameIn(players_, user); }
-
-bool QuiplashRoomRules::isDuelist(const QString& seat) const { return !quiplashRoomNameIn(sides_, seat).isEmpty(); }
+bool QuiplashRoomRules::isDuelist(const QString& seat) const { return !roomNameIn(sides_, seat).isEmpty(); }
 
 int QuiplashRoomRules::votesFor(int side) const {
   return static_cast<int>(std::count(votes_.begin(), votes_.end(), side));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/game_rules.h"
+#include "support/stand_in_room_rules.h"
 
 #include <QHash>
 #include <QList>
@@ -18,7 +18,7 @@ inline constexpr char kQuiplashGameKey[] = "quiplash";
 // and the counts only in "reveal", each vote only to its voter; a duelist
 // never votes, and only a duelist's first answer of the current duel counts.
 // Stand-ins ("standin1"...) sit in every new room and answer and vote at once.
-class QuiplashRoomRules final : public GameRules {
+class QuiplashRoomRules final : public StandInRoomRules {
  public:
   static constexpr qint64 kAnswerMs = 60'000;
   static constexpr qint64 kVoteMs = 30'000;
@@ -30,11 +30,8 @@ class QuiplashRoomRules final : public GameRules {
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
-  qint64 deadlineMs() const override { return deadlineMs_; }
   void deadlinePassed() override;
-  QStringList players() const override { return players_; }
 
-  const QString& phase() const { return phase_; }
   // The duelist on each side of the current duel.
   const QStringList& sides() const { return sides_; }
 
@@ -46,16 +43,10 @@ class QuiplashRoomRules final : public GameRules {
   void afterReveal();
   void letStandInsAct();
   std::optional<QJsonObject> standInMove(const QString& standIn) const;
-  QString seatedName(const QString& user) const;
   bool isDuelist(const QString& seat) const;
   int votesFor(int side) const;
   int eligibleVoters() const;
 
-  GameRoomEnv env_;
-  QStringList standIns_;
-  QString phase_ = QStringLiteral("lobby");
-  QStringList joined_;
-  QStringList players_;
   QList<int> prompts_;  // one per duel
   int duel_ = 0;
   QStringList sides_;              // left author, right author
@@ -63,7 +54,6 @@ class QuiplashRoomRules final : public GameRules {
   QHash<QString, int> votes_;        // by lower-cased seat
   QList<std::pair<QString, int>> scores_;
   bool unanimous_ = false;
-  qint64 deadlineMs_ = 0;
 };
 
 }  // namespace tavrune::testing

@@ -19,12 +19,6 @@ QString nimOpponent(const QStringList& players, const QString& user) {
   return sameNimUser(players.value(0), user) ? players.value(1) : players.value(0);
 }
 
-QStringList nimTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
 // Integer keys must hold numbers: anything else makes the frame unreadable.
 bool nimInt(const QJsonObject& frame, QLatin1String key, qint64& out) {
   const QJsonValue v = frame.value(key);
@@ -178,15 +172,15 @@ std::optional<NimState> SampleNimController::readState(const QJsonObject& frame)
   NimState s;
   const QJsonValue phase = frame.value(QLatin1String("phase"));
   if (json::present(phase)) s.phase = json::text(phase);
-  s.joined = nimTexts(frame.value(QLatin1String("joined")));
-  s.players = nimTexts(frame.value(QLatin1String("players")));
+  s.joined = json::texts(frame.value(QLatin1String("joined")));
+  s.players = json::texts(frame.value(QLatin1String("players")));
   s.you = json::text(frame.value(QLatin1String("you")));
   s.turn = json::text(frame.value(QLatin1String("turn")));
   s.winner = json::text(frame.value(QLatin1String("winner")));
   s.result = json::text(frame.value(QLatin1String("result")));
   s.chFrom = json::text(frame.value(QLatin1String("chFrom")));
   s.chTo = json::text(frame.value(QLatin1String("chTo")));
-  s.rematchBy = nimTexts(frame.value(QLatin1String("rematchBy")));
+  s.rematchBy = json::texts(frame.value(QLatin1String("rematchBy")));
   qint64 pile = 0;
   qint64 seat = -1;
   if (!nimInt(frame, QLatin1String("deadlineMs"), s.deadlineMs) || !nimInt(frame, QLatin1String("pile"), pile) ||

@@ -15,15 +15,6 @@ namespace {
 constexpr int kSpyfallMaxSeats = 8;
 constexpr int kSpyfallMaxStandInActs = 64;
 
-bool spyfallRoomSame(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
-
-int spyfallRoomIndexOf(const QStringList& names, const QString& name) {
-  for (int i = 0; i < names.size(); ++i) {
-    if (spyfallRoomSame(names.at(i), name)) return i;
-  }
-  return -1;
-}
-
 // The service deals from the same table as the clients read.
 int spyfallRoomLocationCount() { return static_cast<int>(spLocationsFor(QStringLiteral("en")).size()); }
 
@@ -31,27 +22,13 @@ int spyfallRoomRoleCount() { return static_cast<int>(spLocationsFor(QStringLiter
 
 }  // namespace
 
-SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : env_(std::move(env)) {
-  for (int i = 1; i <= standIns; ++i) {
-    standIns_.append(QStringLiteral("standin%1").arg(i));
-    joined_.append(standIns_.last());
-  }
-}
+SpyfallRoomRules::SpyfallRoomRules(GameRoomEnv env, int standIns) : StandInRoomRules(std::move(env), standIns) {}
 
 GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    if (spyfallRoomIndexOf(joined_, user) < 0) joined_.append(user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    // A seated player keeps the seat; the lobby forgets them.
-    const int at = spyfallRoomIndexOf(joined_, user);
-    if (at >= 0) joined_.removeAt(at);
-    return Verdict::ok();
-  }
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
   if (op == QLatin1String("reset")) {
-    if (spyfallRoomIndexOf(joined_, user) < 0 && seatOf(user) < 0)
+    if (roomIndexOf(joined_, user) < 0 && seatOf(user) < 0)
       return Verdict::refuse(QStringLiteral("not in the room"));
     phase_ = QStringLiteral("lobby");
     players_.clear();
@@ -65,7 +42,7 @@ GameRules::Verdict SpyfallRoomRules::apply(const QString& user, const QJsonObjec
   if (op == QLatin1String("start")) {
     if (phase_ != QLatin1String("lobby") && phase_ != QLatin1String("end"))
       return Verdict::refuse(QStringLiteral("a game runs"));
-    if (spyfallRoomIndexOf(joined_, user) < 0 || joined_.size() < 3)
+    if (roomIndexOf(joined_, user) < 0 || joined_.size() < 3)
       return Verdict::refuse(QStringLiteral("three must join"));
     players_ = joined_.mid(0, kSpyfallMaxSeats);
     deal();
@@ -234,21 +211,20 @@ std::optional<QJsonObject> SpyfallRoomRules::standInMove(const QString& standIn)
 // Stand-ins move until none has anything left to do, so their moves land in
 // the same state frame as the change that allowed them.
 void SpyfallRoomRules::letStandInsAct() {
-  for (int round = 0; round < kSpyfallMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const int seat = seatOf(standIn);
-      if (seat < 0 || phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) continue;
-      const std::optional<QJsonObject> move = standInMove(standIn);
-      if (move && act(players_.at(seat), move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kSpyfallMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) return std::nullopt;
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
-int SpyfallRoomRules::seatOf(const QString& user) const { return spyfallRoomIndexOf(players_, user); }
+int SpyfallRoomRules::seatOf(const QString& user) const { return roomIndexOf(players_, user); }
 
-bool SpyfallRoomRules::isSpy(const QString& user) const { return !spy_.isEmpty() && spyfallRoomSame(user, spy_); }
+bool SpyfallRoomRules::isSpy(const QString& user) const { return !spy_.isEmpty() && sameGameUser(user, spy_); }
 
 QJsonObject SpyfallRoomRules::view(const QString& viewer) const {
   QJsonObject v{{"phase", phase_},

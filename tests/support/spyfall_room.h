@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/game_rules.h"
+#include "support/stand_in_room_rules.h"
 
 #include <QList>
 #include <QStringList>
@@ -24,7 +24,7 @@ inline constexpr char kSpyfallGameKey[] = "spyfall";
 // unless the questioning had run out, when the spy wins. Each viewer sees only its own card: "loc"
 // and "role" go to agents, "isSpy" true to the spy alone, and the spy and
 // the location ("endSpy", "endLoc") only at "end".
-class SpyfallRoomRules final : public GameRules {
+class SpyfallRoomRules final : public StandInRoomRules {
  public:
   static constexpr qint64 kRevealMs = 10'000;
   static constexpr qint64 kQuestionMs = 480'000;
@@ -37,11 +37,8 @@ class SpyfallRoomRules final : public GameRules {
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
-  qint64 deadlineMs() const override { return deadlineMs_; }
   void deadlinePassed() override;
-  QStringList players() const override { return players_; }
 
-  const QString& phase() const { return phase_; }
   // The seated spy's name and the location's index, once dealt.
   const QString& spy() const { return spy_; }
   int location() const { return location_; }
@@ -60,11 +57,6 @@ class SpyfallRoomRules final : public GameRules {
   int seatOf(const QString& user) const;
   bool isSpy(const QString& user) const;
 
-  GameRoomEnv env_;
-  QString phase_ = QStringLiteral("lobby");
-  QStringList joined_;
-  QStringList standIns_;
-  QStringList players_;
   QString spy_;
   int location_ = -1;
   QList<int> roles_;                          // by seat; -1 for the spy
@@ -76,7 +68,6 @@ class SpyfallRoomRules final : public GameRules {
   QString winner_;
   bool spyGuessed_ = false;
   bool spyGuessRight_ = false;
-  qint64 deadlineMs_ = 0;
 };
 
 }  // namespace tavrune::testing

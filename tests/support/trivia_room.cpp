@@ -7,30 +7,13 @@
 
 namespace tavrune::testing {
 
-namespace {
-
-QString triviaRoomNameIn(const QStringList& names, const QString& name) {
-  for (const QString& n : names) {
-    if (n.toLower() == name.toLower()) return n;
-  }
-  return QString();
-}
-
-}  // namespace
-
-TriviaRoomRules::TriviaRoomRules(GameRoomEnv, QList<TriviaQuestion> bank) : bank_(std::move(bank)) {}
+TriviaRoomRules::TriviaRoomRules(GameRoomEnv env, QList<TriviaQuestion> bank)
+    : StandInRoomRules(std::move(env), 0), bank_(std::move(bank)) {}
 
 GameRules::Verdict TriviaRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    if (triviaRoomNameIn(joined_, user).isEmpty()) joined_.append(user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    joined_.removeIf([&](const QString& n) { return n.toLower() == user.toLower(); });
-    return Verdict::ok();
-  }
-  if (triviaRoomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
+  if (roomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
   if (op == QLatin1String("start")) {
     if (phase_ != QLatin1String("lobby")) return Verdict::refuse(QStringLiteral("a game runs"));
     if (joined_.size() < 2 || bank_.isEmpty()) return Verdict::refuse(QStringLiteral("two players and a question"));
@@ -102,8 +85,6 @@ void TriviaRoomRules::deadlinePassed() {
     }
   }
 }
-
-QString TriviaRoomRules::seatedName(const QString& user) const { return triviaRoomNameIn(players_, user); }
 
 std::optional<QJsonObject> TriviaRoomRules::botAction(const QString& bot) const {
   const QString seat = seatedName(bot);

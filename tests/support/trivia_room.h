@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/game_rules.h"
+#include "support/stand_in_room_rules.h"
 
 #include <QHash>
 #include <QList>
@@ -22,7 +22,7 @@ struct TriviaQuestion {
 // every player answered or the time is up; "next" by a player, or 8 s,
 // moves on, and after the last question the game is "done". "correct"
 // shows only while a question is revealed, each pick only to its owner.
-class TriviaRoomRules final : public GameRules {
+class TriviaRoomRules final : public StandInRoomRules {
  public:
   static constexpr qint64 kQuestionMs = 20'000;
   static constexpr qint64 kRevealMs = 8'000;
@@ -31,28 +31,20 @@ class TriviaRoomRules final : public GameRules {
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
-  qint64 deadlineMs() const override { return deadlineMs_; }
   void deadlinePassed() override;
-  QStringList players() const override { return players_; }
   // A stand-in player answers the first option of every question.
   std::optional<QJsonObject> botAction(const QString& bot) const override;
 
-  const QString& phase() const { return phase_; }
 
  private:
   Verdict answer(const QString& user, const QJsonObject& frame);
   void ask(int index);
   void reveal();
-  QString seatedName(const QString& user) const;
 
   QList<TriviaQuestion> bank_;
-  QString phase_ = QStringLiteral("lobby");
-  QStringList joined_;
-  QStringList players_;
   int index_ = -1;
   QHash<QString, int> picks_;   // by seated name, this question
   QList<std::pair<QString, int>> scores_;
-  qint64 deadlineMs_ = 0;
 };
 
 // A small built-in bank in "en" or "tr" (anything else: "en").

@@ -12,38 +12,17 @@ namespace {
 
 constexpr int kVkMaxStandInActs = 64;
 
-bool vkRoomSame(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
-
-QString vkRoomNameIn(const QStringList& names, const QString& name) {
-  for (const QString& n : names) {
-    if (vkRoomSame(n, name)) return n;
-  }
-  return QString();
-}
-
 }  // namespace
 
 VampirkoyluRoomRules::VampirkoyluRoomRules(GameRoomEnv env, int standIns, QHash<QString, QString> deal)
-    : env_(std::move(env)) {
+    : StandInRoomRules(std::move(env), standIns) {
   for (auto it = deal.begin(); it != deal.end(); ++it) fixedDeal_.insert(it.key().toLower(), it.value());
-  for (int i = 1; i <= standIns; ++i) {
-    standIns_.append(QStringLiteral("standin%1").arg(i));
-    joined_.append(standIns_.last());
-  }
 }
 
 GameRules::Verdict VampirkoyluRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    if (vkRoomNameIn(joined_, user).isEmpty()) joined_.append(user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    // A seated player keeps the seat; the lobby forgets them.
-    joined_.removeIf([&](const QString& n) { return vkRoomSame(n, user); });
-    return Verdict::ok();
-  }
-  if (vkRoomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
+  if (roomNameIn(joined_, user).isEmpty() && seatedName(user).isEmpty()) {
     return Verdict::refuse(QStringLiteral("not in the room"));
   }
   if (op == QLatin1String("reset")) {
@@ -64,7 +43,7 @@ GameRules::Verdict VampirkoyluRoomRules::apply(const QString& user, const QJsonO
   }
   if (op == QLatin1String("start")) {
     if (phase_ != QLatin1String("lobby")) return Verdict::refuse(QStringLiteral("a game runs"));
-    if (vkRoomNameIn(joined_, user).isEmpty() || joined_.size() < kMinPlayers) {
+    if (roomNameIn(joined_, user).isEmpty() || joined_.size() < kMinPlayers) {
       return Verdict::refuse(QStringLiteral("four players are needed"));
     }
     players_ = joined_.mid(0, kMaxPlayers);
@@ -106,7 +85,7 @@ GameRules::Verdict VampirkoyluRoomRules::act(const QString& player, const QStrin
 GameRules::Verdict VampirkoyluRoomRules::nightAct(const QString& player, const QString& target) {
   if (phase_ != QLatin1String("night")) return Verdict::refuse(QStringLiteral("not night"));
   if (!nightActor(player)) return Verdict::refuse(QStringLiteral("no night action"));
-  const QString named = vkRoomNameIn(alive_, target);
+  const QString named = roomNameIn(alive_, target);
   if (named.isEmpty() || !nightTargetFor(player, named)) return Verdict::refuse(QStringLiteral("not a target"));
   nightPicks_.insert(player, named);
   const bool allPicked = std::all_of(alive_.begin(), alive_.end(),
@@ -122,7 +101,7 @@ GameRules::Verdict VampirkoyluRoomRules::vote(const QString& player, const QJson
   if (!t.isString()) return Verdict::refuse(QStringLiteral("no vote"));
   QString named;
   if (!t.toString().isEmpty()) {
-    named = vkRoomNameIn(alive_, t.toString());
+    named = roomNameIn(alive_, t.toString());
     if (named.isEmpty()) return Verdict::refuse(QStringLiteral("not a living player"));
   }
   auto it = std::find_if(votes_.begin(), votes_.end(), [&](const auto& v) { return v.first == player; });
@@ -272,9 +251,7 @@ QString VampirkoyluRoomRules::winnerNow() const {
   return QString();
 }
 
-QString VampirkoyluRoomRules::seatedName(const QString& user) const { return vkRoomNameIn(players_, user); }
-
-bool VampirkoyluRoomRules::isAlive(const QString& player) const { return !vkRoomNameIn(alive_, player).isEmpty(); }
+bool VampirkoyluRoomRules::isAlive(const QString& player) const { return !roomNameIn(alive_, player).isEmpty(); }
 
 QStringList VampirkoyluRoomRules::vampires() const {
   QStringList out;
@@ -328,16 +305,15 @@ std::optional<QJsonObject> VampirkoyluRoomRules::standInMove(const QString& stan
 // Stand-ins move until none has anything left to do, so their moves land
 // in the same state frame as the change that allowed them.
 void VampirkoyluRoomRules::letStandInsAct() {
-  for (int round = 0; round < kVkMaxStandInActs; ++round) {
-    bool moved = false;
-    for (const QString& standIn : standIns_) {
-      const QString seat = seatedName(standIn);
-      if (seat.isEmpty() || phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) continue;
-      const std::optional<QJsonObject> move = standInMove(seat);
-      if (move && act(seat, move->value(QLatin1String("op")).toString(), *move).accepted) moved = true;
-    }
-    if (!moved) return;
-  }
+  runStandIns(
+      standIns_, players_, kVkMaxStandInActs,
+      [this](const QString& seat) -> std::optional<QJsonObject> {
+        if (phase_ == QLatin1String("lobby") || phase_ == QLatin1String("end")) return std::nullopt;
+        return standInMove(seat);
+      },
+      [this](const QString& seat, const QJsonObject& move) {
+        return act(seat, move.value(QLatin1String("op")).toString(), move).accepted;
+      });
 }
 
 QJsonObject VampirkoyluRoomRules::view(const QString& viewer) const {

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "support/game_rules.h"
+#include "support/stand_in_room_rules.h"
 
 namespace tavrune::testing {
 
@@ -32,7 +32,7 @@ inline constexpr char kVampirkoyluGameKey[] = "vampirkoylu";
 // protects itself, the
 // seer inspects the first living player it has not, a seer who found a
 // vampire votes for it, the others abstain, and all press "next".
-class VampirkoyluRoomRules final : public GameRules {
+class VampirkoyluRoomRules final : public StandInRoomRules {
  public:
   static constexpr int kMinPlayers = 4;
   static constexpr int kMaxPlayers = 12;
@@ -47,11 +47,8 @@ class VampirkoyluRoomRules final : public GameRules {
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
-  qint64 deadlineMs() const override { return deadlineMs_; }
   void deadlinePassed() override;
-  QStringList players() const override { return players_; }
 
-  const QString& phase() const { return phase_; }
   // The dealt role code of a seated player ("" for none).
   QString roleOf(const QString& player) const;
 
@@ -70,16 +67,10 @@ class VampirkoyluRoomRules final : public GameRules {
   bool nightActor(const QString& player) const;
   bool nightTargetFor(const QString& player, const QString& target) const;
   QString winnerNow() const;
-  QString seatedName(const QString& user) const;
   bool isAlive(const QString& player) const;
   QStringList vampires() const;
 
-  GameRoomEnv env_;
   QHash<QString, QString> fixedDeal_;  // lower-cased name -> code
-  QStringList standIns_;
-  QString phase_ = QStringLiteral("lobby");
-  QStringList joined_;
-  QStringList players_;
   QStringList alive_;
   QHash<QString, QString> roles_;  // seated name -> code
   int nightNo_ = 0;
@@ -95,7 +86,6 @@ class VampirkoyluRoomRules final : public GameRules {
   QString lastKilled_;
   QString lastLynched_;
   QString winner_;
-  qint64 deadlineMs_ = 0;
 };
 
 }  // namespace tavrune::testing

@@ -10,33 +10,13 @@
 
 namespace tavrune::testing {
 
-namespace {
-
-bool wordRoomSameName(const QString& a, const QString& b) { return a.toLower() == b.toLower(); }
-
-QString wordRoomNameIn(const QStringList& names, const QString& name) {
-  for (const QString& n : names) {
-    if (wordRoomSameName(n, name)) return n;
-  }
-  return QString();
-}
-
-}  // namespace
-
 KelimeRoomRules::KelimeRoomRules(GameRoomEnv env, QStringList pool, QString lang)
-    : env_(std::move(env)), pool_(std::move(pool)), lang_(std::move(lang)) {}
+    : StandInRoomRules(std::move(env), 0), pool_(std::move(pool)), lang_(std::move(lang)) {}
 
 GameRules::Verdict KelimeRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
-  if (op == QLatin1String("join")) {
-    if (wordRoomNameIn(joined_, user).isEmpty()) joined_.append(user);
-    return Verdict::ok();
-  }
-  if (op == QLatin1String("leave")) {
-    joined_.removeIf([&](const QString& n) { return wordRoomSameName(n, user); });
-    return Verdict::ok();
-  }
-  if (wordRoomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
+  if (lobbyFrame(joined_, user, op)) return Verdict::ok();
+  if (roomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
   if (op == QLatin1String("start")) {
     if (phase_ == QLatin1String("play")) return Verdict::refuse(QStringLiteral("a game runs"));
     if (joined_.size() < 2) return Verdict::refuse(QStringLiteral("two players at least"));
@@ -91,14 +71,12 @@ void KelimeRoomRules::deadlinePassed() {
   if (phase_ == QLatin1String("play")) end(QString());
 }
 
-QString KelimeRoomRules::seatedName(const QString& user) const { return wordRoomNameIn(players_, user); }
-
 std::optional<QJsonObject> KelimeRoomRules::botAction(const QString& bot) const {
   const QString seat = seatedName(bot);
   if (phase_ != QLatin1String("play") || !winner_.isEmpty() || seat.isEmpty()) return std::nullopt;
   qsizetype quickest = 0;
   for (const QString& p : players_) {
-    if (!wordRoomSameName(p, seat)) quickest = std::max(quickest, boards_.value(p).size());
+    if (!sameGameUser(p, seat)) quickest = std::max(quickest, boards_.value(p).size());
   }
   const qsizetype mine = boards_.value(seat).size();
   if (mine >= quickest || mine >= kMaxGuesses) return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/game_rules.h"
+#include "support/stand_in_room_rules.h"
 
 #include <QHash>
 #include <QList>
@@ -17,7 +17,7 @@ inline constexpr char kKelimeGameKey[] = "kelime";
 // refused word would vanish unseen); the first to find the word wins, six
 // guesses each, five minutes in all. The word shows only at "end", each board
 // only to its owner. "reset" by anyone joined goes back to the lobby.
-class KelimeRoomRules final : public GameRules {
+class KelimeRoomRules final : public StandInRoomRules {
  public:
   static constexpr qint64 kRoundMs = 5 * 60'000;
   static constexpr int kMaxGuesses = 6;
@@ -27,14 +27,11 @@ class KelimeRoomRules final : public GameRules {
 
   Verdict apply(const QString& user, const QJsonObject& frame) override;
   QJsonObject view(const QString& viewer) const override;
-  qint64 deadlineMs() const override { return deadlineMs_; }
   void deadlinePassed() override;
-  QStringList players() const override { return players_; }
   // A stand-in player keeps pace: one wrong word of the pool for each guess
   // the quickest other player has made.
   std::optional<QJsonObject> botAction(const QString& bot) const override;
 
-  const QString& phase() const { return phase_; }
   const QString& word() const { return word_; }
   const QString& winner() const { return winner_; }
 
@@ -45,17 +42,11 @@ class KelimeRoomRules final : public GameRules {
   };
   Verdict guess(const QString& user, const QJsonObject& frame);
   void end(const QString& winner);
-  QString seatedName(const QString& user) const;
 
-  GameRoomEnv env_;
   QStringList pool_;
   QString lang_;
-  QString phase_ = QStringLiteral("lobby");
-  QStringList joined_;
-  QStringList players_;
   QString word_;
   QString winner_;
-  qint64 deadlineMs_ = 0;
   QHash<QString, QList<Guess>> boards_;  // by seated name
 };
 

@@ -4,6 +4,8 @@
 #include "demo_voice_rooms.h"
 #include "demo_world.h"
 
+#include <algorithm>
+
 namespace tavrune::devservice {
 
 namespace {
@@ -92,6 +94,13 @@ bool DemoGameRooms::guestRoomAdmits(const QString& room, const QString& gameKey,
 testing::GameServer* DemoGameRooms::server(const QString& gameKey) const {
   const auto it = servers_.find(gameKey);
   return it == servers_.end() ? nullptr : it->second.get();
+}
+
+int demoStandInsFromEnv(int most, int forOneAccount) {
+  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_INS")) {
+    return std::clamp(qEnvironmentVariableIntValue("TAVRUNE_DEMO_STAND_INS"), 0, most);
+  }
+  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? forOneAccount : 0;
 }
 
 }  // namespace tavrune::devservice

@@ -55,4 +55,9 @@ class DemoGameRooms : public QObject {
   QHash<QString, QString> guestTokens_;  // token -> name
 };
 
+// How many stand-in players sit in each new room of a game that needs
+// company: TAVRUNE_DEMO_STAND_INS seats that many (up to `most`), and
+// TAVRUNE_DEMO_STAND_IN_PLAYERS alone `forOneAccount`, so one account can play.
+int demoStandInsFromEnv(int most, int forOneAccount);
+
 }  // namespace tavrune::devservice

@@ -9,21 +9,12 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace tavrune::devservice {
 
 namespace {
 
-int demoQuiplashStandIns() {
-  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_INS")) {
-    return std::clamp(qEnvironmentVariableIntValue("TAVRUNE_DEMO_STAND_INS"), 0, 7);
-  }
-  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? 2 : 0;
-}
-
 void installQuiplashDemo(testing::FakeService& service, const DemoAccount&) {
-  const int standIns = demoQuiplashStandIns();
+  const int standIns = demoStandInsFromEnv(7, 2);
   testing::GameServer& quiplash = DemoGameRooms::of(service).host(
       QString::fromLatin1(testing::kQuiplashGameKey),
       [standIns](const testing::GameRoomEnv& env) { return std::make_unique<testing::QuiplashRoomRules>(env, standIns); });

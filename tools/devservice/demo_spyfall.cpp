@@ -9,21 +9,12 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace tavrune::devservice {
 
 namespace {
 
-int demoSpyfallStandIns() {
-  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_INS")) {
-    return std::clamp(qEnvironmentVariableIntValue("TAVRUNE_DEMO_STAND_INS"), 0, 7);
-  }
-  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? 2 : 0;
-}
-
 void installSpyfallDemo(testing::FakeService& service, const DemoAccount&) {
-  const int standIns = demoSpyfallStandIns();
+  const int standIns = demoStandInsFromEnv(7, 2);
   testing::GameServer& spyfall = DemoGameRooms::of(service).host(
       QString::fromLatin1(testing::kSpyfallGameKey), [standIns](const testing::GameRoomEnv& env) {
         return std::make_unique<testing::SpyfallRoomRules>(env, standIns);

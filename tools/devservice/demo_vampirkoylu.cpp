@@ -4,8 +4,6 @@
 // stand-in players in each new room (up to eleven), and
 // TAVRUNE_DEMO_STAND_IN_PLAYERS alone seats three, so one account can play.
 #include <QDateTime>
-#include <algorithm>
-
 #include "demo_data.h"
 #include "demo_games.h"
 #include "support/vampirkoylu_room.h"
@@ -14,17 +12,9 @@ namespace tavrune::devservice {
 
 namespace {
 
-int demoVampirkoyluStandIns() {
-  if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_INS")) {
-    return std::clamp(qEnvironmentVariableIntValue("TAVRUNE_DEMO_STAND_INS"), 0,
-                      testing::VampirkoyluRoomRules::kMaxPlayers - 1);
-  }
-  return qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS") ? testing::VampirkoyluRoomRules::kMinPlayers - 1
-                                                                    : 0;
-}
-
 void installVampirkoyluDemo(testing::FakeService& service, const DemoAccount&) {
-  const int standIns = demoVampirkoyluStandIns();
+  const int standIns = demoStandInsFromEnv(testing::VampirkoyluRoomRules::kMaxPlayers - 1,
+                                           testing::VampirkoyluRoomRules::kMinPlayers - 1);
   testing::GameServer& server = DemoGameRooms::of(service).host(
       QString::fromLatin1(testing::kVampirkoyluGameKey), [standIns](const testing::GameRoomEnv& env) {
         return std::make_unique<testing::VampirkoyluRoomRules>(env, standIns);

@@ -54,6 +54,10 @@ QString text(const QJsonValue& v) {
   return {};
 }
 
+QString textOr(const QJsonValue& v, const QString& missing) {
+  return v.isNull() || v.isUndefined() ? missing : text(v);
+}
+
 qint64 toInt(const QJsonValue& v, qint64 fallback) {
   if (v.isDouble()) return numberInt(v);
   if (v.isNull() || v.isUndefined()) return fallback;
@@ -86,8 +90,26 @@ int clampedInt(const QJsonValue& v, int low, int high, int fallback) {
   return static_cast<int>(std::clamp<qint64>(numberInt(v), low, high));
 }
 
+int wholeInt(const QJsonValue& v, int fallback) {
+  return clampedInt(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fallback);
+}
+
 bool looseTrue(const QJsonValue& v) {
   return (v.isBool() && v.toBool()) || (v.isString() && v.toString() == QLatin1String("true"));
+}
+
+QStringList texts(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& item : array(v)) out.append(text(item));
+  return out;
+}
+
+QString itemText(const QJsonValue& v) { return v.isNull() ? QStringLiteral("null") : text(v); }
+
+QStringList itemTexts(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& item : array(v)) out.append(itemText(item));
+  return out;
 }
 
 QList<QJsonObject> objects(const QJsonValue& v) {

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace tavrune::json {
 // decimal form (12, 7.5); true/false; null, missing or undefined give "".
 // Arrays and objects give their compact JSON text.
 QString text(const QJsonValue& v);
+
+// The text form of a value that is there and not null, else `missing`.
+QString textOr(const QJsonValue& v, const QString& missing = QString());
 
 // Lenient integer: an integer number unchanged, another number truncated toward
 // zero; anything else is turned into text and parsed as a whole number; a
@@ -36,6 +40,10 @@ qint64 numberInt(const QJsonValue& v, qint64 fallback = 0);
 // service go through this: 1e20 cast straight to int is undefined.
 int clampedInt(const QJsonValue& v, int low, int high, int fallback = 0);
 
+// clampedInt over the whole int range: the counts, scores and indexes of
+// game frames.
+int wholeInt(const QJsonValue& v, int fallback = 0);
+
 // Strict boolean: true only for the JSON value true.
 inline bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 
@@ -49,6 +57,16 @@ inline QJsonArray array(const QJsonValue& v) { return v.isArray() ? v.toArray() 
 
 // The member is there and not null.
 inline bool present(const QJsonValue& v) { return !v.isNull() && !v.isUndefined(); }
+
+// The text form of every item of the array (none when it is not one); a
+// null item gives "".
+QStringList texts(const QJsonValue& v);
+
+// An item inside a list or a map, where a null is the word "null" rather
+// than nothing.
+QString itemText(const QJsonValue& v);
+// texts() with each item read as itemText().
+QStringList itemTexts(const QJsonValue& v);
 
 // Only the items of the array that are objects, in order.
 QList<QJsonObject> objects(const QJsonValue& v);

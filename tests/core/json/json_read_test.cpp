@@ -116,3 +116,22 @@ TEST(JsonRead, ClampedIntHoldsHostileNumbersInRange) {
   const int big = std::numeric_limits<int>::max();
   EXPECT_EQ(json::clampedInt(parse("1e300"), 0, big), big);
 }
+
+TEST(JsonRead, WholeIntHoldsTheIntRange) {
+  const int top = std::numeric_limits<int>::max();
+  const int bottom = std::numeric_limits<int>::min();
+  EXPECT_EQ(json::wholeInt(parse("1e20")), top);
+  EXPECT_EQ(json::wholeInt(parse("-1e20")), bottom);
+  EXPECT_EQ(json::wholeInt(parse("-3.5")), -3);
+  EXPECT_EQ(json::wholeInt(parse("\"4\""), -1), -1);
+  EXPECT_EQ(json::wholeInt(QJsonValue(QJsonValue::Undefined), -1), -1);
+}
+
+TEST(JsonRead, TextsOfAListReadNullAsNothingOrAsTheWord) {
+  const QJsonValue list = parse(R"(["ada", 3, null, true])");
+  EXPECT_EQ(json::texts(list), (QStringList{"ada", "3", "", "true"}));
+  EXPECT_EQ(json::itemTexts(list), (QStringList{"ada", "3", "null", "true"}));
+  EXPECT_TRUE(json::texts(parse(R"({"a": "b"})")).isEmpty());
+  EXPECT_TRUE(json::itemTexts(parse("\"ada\"")).isEmpty());
+  EXPECT_EQ(json::itemText(QJsonValue(QJsonValue::Undefined)), QString());
+}

@@ -13,6 +13,7 @@
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/board_rooms.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
@@ -32,13 +33,10 @@ using testing::spinUntil;
 
 const QString kChessPageRoom = QStringLiteral("vc-chess");
 
-class ChessPageTest : public testing::UiTest {
+class ChessPageTest : public testing::GamePageTest<ChessPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    GamePageTest::SetUp();
     server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
     server.addUser(QStringLiteral("tok-b"), QStringLiteral("bob"));
     server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));
@@ -47,15 +45,7 @@ class ChessPageTest : public testing::UiTest {
     aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
     bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
-    bob.reset();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
-  }
+  void dropPlayers() override { bob.reset(); }
 
   ChessPage* openPage(const QString& room = kChessPageRoom) {
     page = new ChessPage(*aliceVoice, room, window());
@@ -66,9 +56,7 @@ class ChessPageTest : public testing::UiTest {
   // Alice (White, she challenged) and Bob seated and playing.
   void seat() {
     openPage();
-    bob = std::make_unique<ChessController>(*bobVoice, kChessPageRoom,
-                                            []() -> std::optional<QString> { return QStringLiteral("tok-b"); });
-    bob->start();
+    bob = startedPlayer<ChessController>(*bobVoice, kChessPageRoom, QStringLiteral("tok-b"));
     ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 2; }));
     page->controller().challenge(QStringLiteral("bob"));
     ASSERT_TRUE(spinUntil([&] { return bob->incomingChallenge(); }));
@@ -80,13 +68,11 @@ class ChessPageTest : public testing::UiTest {
   void tapSquare(int square) { QTest::mouseClick(board(), Qt::LeftButton, {}, centreOf(square)); }
   QString pill() { return page->findChild<QLabel*>("boardGameTurnPill")->text(); }
 
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kChessGameKey),
                              [](const testing::GameRoomEnv& env) { return std::make_unique<testing::ChessRoomRules>(env); }};
   std::unique_ptr<VoiceSession> aliceVoice;
   std::unique_ptr<VoiceSession> bobVoice;
   std::unique_ptr<ChessController> bob;
-  QPointer<ChessPage> page;
 };
 
 TEST(ChessBoardSide, TheAvailableWidthHeldWithin200And440) {

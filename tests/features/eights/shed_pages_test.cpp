@@ -17,6 +17,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/shed_room_rules.h"
 #include "support/test_async.h"
@@ -33,61 +34,52 @@ using testing::spinUntil;
 const QString kShedPageRoom = QStringLiteral("vc-cards");
 
 template <typename Page, typename Controller>
-class ShedPageTest : public testing::UiTest {
+class ShedPageTest : public testing::GamePageTest<Page> {
  protected:
   ShedPageTest(const char* key, const ShedRules& rules) : key_(QString::fromLatin1(key)), rules_(rules) {}
   void SetUp() override {
-    UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-    server = std::make_unique<testing::GameServer>(service, key_, [this](const testing::GameRoomEnv& env) {
+    testing::GamePageTest<Page>::SetUp();
+    server = std::make_unique<testing::GameServer>(this->service, key_, [this](const testing::GameRoomEnv& env) {
       return std::make_unique<testing::ShedRoomRules>(rules_, env);
     });
     server->addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
     server->addUser(QStringLiteral("tok-b"), QStringLiteral("bob"));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
-    aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
-    bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
+    aliceVoice = testing::voiceSessionAs(this->service, QStringLiteral("alice"));
+    bobVoice = testing::voiceSessionAs(this->service, QStringLiteral("bob"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
+  void dropPlayers() override {
     bob.reset();
     server.reset();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
   }
   Page* openPage(QWidget* host = nullptr) {
-    page = new Page(*aliceVoice, kShedPageRoom, host ? host : window());
+    this->page = new Page(*aliceVoice, kShedPageRoom, host ? host : this->window());
     if (!host) {
-      page->resize(window()->size());
-      page->show();
+      this->page->resize(this->window()->size());
+      this->page->show();
     }
-    return page;
+    return this->page;
   }
   // Alice and Bob playing a stacked deal; Alice moves first.
   void seat(const QList<int>& alice, const QList<int>& bobs, int top) {
     openPage();
     bob = std::make_unique<Controller>(*bobVoice, kShedPageRoom, []() -> std::optional<QString> { return QStringLiteral("tok-b"); });
     bob->start();
-    ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return this->page->controller().state().joined.size() == 2; }));
     QList<int> deck;
     for (int i = 0; i < 7; ++i) deck << alice.at(i) << bobs.at(i);
     deck << top;
     static_cast<testing::ShedRoomRules*>(server->rules(kShedPageRoom))->stackDeck(deck);
-    page->controller().requestStart();
-    ASSERT_TRUE(spinUntil([&] { return page->controller().isMyTurn(); }));
+    this->page->controller().requestStart();
+    ASSERT_TRUE(spinUntil([&] { return this->page->controller().isMyTurn(); }));
     QApplication::processEvents();
   }
   // Shown now (an old body waits hidden for its deletion).
   template <typename T>
   QList<T*> shown(const char* name) const {
     QList<T*> out;
-    for (T* w : page->template findChildren<T*>(QString::fromLatin1(name))) {
-      if (w->isVisibleTo(page)) out << w;
+    for (T* w : this->page->template findChildren<T*>(QString::fromLatin1(name))) {
+      if (w->isVisibleTo(this->page)) out << w;
     }
     return out;
   }
@@ -111,25 +103,23 @@ class ShedPageTest : public testing::UiTest {
   // The user's turn, at the narrow and the wide size.
   void shots(const char* name) {
     deal();
-    delete page;
+    delete this->page;
     QStringList paths;
     for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
       paths += testing::saveShots({QString::fromLatin1(name) + "_turn",
                                    [&](QWidget* host) { return openPage(host); },
                                    {size},
-                                   [&] { spinUntil([&] { return page->controller().isMyTurn(); }); }});
+                                   [&] { spinUntil([&] { return this->page->controller().isMyTurn(); }); }});
     }
     testing::expectShots(paths, 2);
   }
 
   QString key_;
   const ShedRules& rules_;
-  testing::FakeService service;
   std::unique_ptr<testing::GameServer> server;
   std::unique_ptr<VoiceSession> aliceVoice;
   std::unique_ptr<VoiceSession> bobVoice;
   std::unique_ptr<Controller> bob;
-  QPointer<Page> page;
 };
 
 class EightsPageTest : public ShedPageTest<EightsPage, EightsController> {

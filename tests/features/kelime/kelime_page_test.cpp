@@ -15,6 +15,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
@@ -38,33 +39,19 @@ using testing::spinUntil;
 
 const QString kKelimeRoom = QStringLiteral("vc-kelime");
 
-std::optional<QString> kelimeToken(const char* token) { return QString::fromLatin1(token); }
-
-class KelimePageTest : public testing::UiTest {
+class KelimePageTest : public testing::GamePageTest<KelimePage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    GamePageTest::SetUp();
     registerKelimeGame();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-    server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
-    server.addUser(QStringLiteral("tok-b"), QStringLiteral("Bob"));
-    server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
-    aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
-    bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
-    cidVoice = testing::voiceSessionAs(service, QStringLiteral("cid"));
+    aliceVoice = signUp(server, QStringLiteral("tok-a"), QStringLiteral("alice"));
+    bobVoice = signUp(server, QStringLiteral("tok-b"), QStringLiteral("Bob"), QStringLiteral("bob"));
+    cidVoice = signUp(server, QStringLiteral("tok-c"), QStringLiteral("cid"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
+  void dropPlayers() override {
     bob.reset();
     cid.reset();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
   }
 
   KelimePage* openPage(QWidget* host = nullptr) {
@@ -74,9 +61,7 @@ class KelimePageTest : public testing::UiTest {
     return page;
   }
   std::unique_ptr<KelimeController> player(VoiceSession& voice, const char* token) {
-    auto c = std::make_unique<KelimeController>(voice, kKelimeRoom, [token] { return kelimeToken(token); });
-    c->start();
-    return c;
+    return startedPlayer<KelimeController>(voice, kKelimeRoom, QString::fromLatin1(token));
   }
   // Alice and Bob seated, Cid (when asked) watching from the lobby's list.
   void seat(bool withCid = false) {
@@ -95,8 +80,6 @@ class KelimePageTest : public testing::UiTest {
     ASSERT_TRUE(spinUntil([&] { return page->kelime().stateRevision() > statesBefore; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  template <typename T = QWidget>
-  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
   QPushButton* key(const QString& letter) const {
     for (QPushButton* k : page->findChildren<QPushButton*>("kelimeKey")) {
       if (k->property("letter").toString() == letter) return k;
@@ -114,7 +97,6 @@ class KelimePageTest : public testing::UiTest {
     return out;
   }
 
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kKelimeGameKey),
                              [](const testing::GameRoomEnv& env) {
                                return std::make_unique<testing::KelimeRoomRules>(env, QStringList{"kasap"});
@@ -124,7 +106,6 @@ class KelimePageTest : public testing::UiTest {
   std::unique_ptr<VoiceSession> cidVoice;
   std::unique_ptr<KelimeController> bob;
   std::unique_ptr<KelimeController> cid;
-  QPointer<KelimePage> page;
 };
 
 // Keys and the field write the active row; the send button follows the

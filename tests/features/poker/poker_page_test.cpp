@@ -10,6 +10,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/poker_hands.h"
 #include "support/poker_room_rules.h"
@@ -36,28 +37,19 @@ QList<int> pokerPageCards(const char* text) {
   return cards;
 }
 
-class PokerPageTest : public testing::UiTest {
+class PokerPageTest : public testing::GamePageTest<PokerPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    GamePageTest::SetUp();
     for (const char* name : {"alice", "bob", "cid", "dora", "emre", "fay", "Zed"}) {
       server.addUser(QStringLiteral("tok-") + QLatin1String(name), QString::fromLatin1(name));
     }
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-alice"));
     aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
+  void dropPlayers() override {
     others.clear();
     voices.clear();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
   }
 
   PokerPage* openPage(const QString& room = kPokerPageRoom) {
@@ -73,9 +65,7 @@ class PokerPageTest : public testing::UiTest {
   PokerController& join(const char* name) {
     voices.push_back(testing::voiceSessionAs(service, QString::fromLatin1(name)));
     const QString token = QStringLiteral("tok-") + QLatin1String(name);
-    others.push_back(std::make_unique<PokerController>(*voices.back(), kPokerPageRoom,
-                                                       [token]() -> std::optional<QString> { return token; }));
-    others.back()->start();
+    others.push_back(startedPlayer<PokerController>(*voices.back(), kPokerPageRoom, token));
     return *others.back();
   }
   testing::PokerRoomRules& rules() { return *static_cast<testing::PokerRoomRules*>(server.rules(kPokerPageRoom)); }
@@ -109,13 +99,11 @@ class PokerPageTest : public testing::UiTest {
     return n;
   }
 
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kPokerGameKey),
                              [](const testing::GameRoomEnv& env) { return std::make_unique<testing::PokerRoomRules>(env); }};
   std::unique_ptr<VoiceSession> aliceVoice;
   std::vector<std::unique_ptr<VoiceSession>> voices;
   std::vector<std::unique_ptr<PokerController>> others;
-  QPointer<PokerPage> page;
   int pageConnection = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/quiplash_room.h"
 #include "support/test_async.h"
@@ -32,44 +33,27 @@ using testing::spinUntil;
 
 const QString kQuiplashRoom = QStringLiteral("vc-quiplash");
 
-class QuiplashPageTest : public testing::UiTest {
+class QuiplashPageTest : public testing::GamePageTest<QuiplashPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    GamePageTest::SetUp();
     L10n::setLang(QStringLiteral("en"));
     registerQuiplashGame();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-    server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
-    server.addUser(QStringLiteral("tok-b"), QStringLiteral("Bob"));
-    server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));
-    server.addUser(QStringLiteral("tok-d"), QStringLiteral("dan"));
-    server.addUser(QStringLiteral("tok-e"), QStringLiteral("eve"));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
-    aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
-    bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
-    cidVoice = testing::voiceSessionAs(service, QStringLiteral("cid"));
-    danVoice = testing::voiceSessionAs(service, QStringLiteral("dan"));
-    eveVoice = testing::voiceSessionAs(service, QStringLiteral("eve"));
+    aliceVoice = signUp(server, QStringLiteral("tok-a"), QStringLiteral("alice"));
+    bobVoice = signUp(server, QStringLiteral("tok-b"), QStringLiteral("Bob"), QStringLiteral("bob"));
+    cidVoice = signUp(server, QStringLiteral("tok-c"), QStringLiteral("cid"));
+    danVoice = signUp(server, QStringLiteral("tok-d"), QStringLiteral("dan"));
+    eveVoice = signUp(server, QStringLiteral("tok-e"), QStringLiteral("eve"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
+  void dropPlayers() override {
     bob.reset();
     cid.reset();
     dan.reset();
     eve.reset();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
   }
   std::unique_ptr<QuiplashController> player(VoiceSession& voice, const char* token) {
-    const QString t = QString::fromLatin1(token);
-    auto c = std::make_unique<QuiplashController>(voice, kQuiplashRoom, [t]() -> std::optional<QString> { return t; });
-    c->start();
-    return c;
+    return startedPlayer<QuiplashController>(voice, kQuiplashRoom, QString::fromLatin1(token));
   }
   // Seats alice, Bob, cid and dan in that order: duel i is players i and i+1.
   void seat() {
@@ -86,10 +70,6 @@ class QuiplashPageTest : public testing::UiTest {
     bob->requestStart();
     ASSERT_TRUE(waitPhase("answer"));
   }
-  void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   QList<QuiplashController*> others() const { return {bob.get(), cid.get(), dan.get()}; }
   bool waitPhase(const char* phase, int duel = -1) {
     const auto at = [&](const QuiplashController& c) {
@@ -105,8 +85,6 @@ class QuiplashPageTest : public testing::UiTest {
     settle();
     return ok;
   }
-  template <typename T = QWidget>
-  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
   QList<QPushButton*> cards() const {
     QList<QPushButton*> out = page->findChildren<QPushButton*>("qlAnswerCard");
     std::sort(out.begin(), out.end(), [](QPushButton* a, QPushButton* b) {
@@ -131,7 +109,6 @@ class QuiplashPageTest : public testing::UiTest {
     return rules->sides().indexOf(QString::fromLatin1(author));
   }
 
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kQuiplashGameKey),
                              [](const testing::GameRoomEnv& env) { return std::make_unique<QuiplashRoomRules>(env); }};
   std::unique_ptr<VoiceSession> aliceVoice;
@@ -143,7 +120,6 @@ class QuiplashPageTest : public testing::UiTest {
   std::unique_ptr<QuiplashController> cid;
   std::unique_ptr<QuiplashController> dan;
   std::unique_ptr<QuiplashController> eve;
-  QPointer<QuiplashPage> page;
 };
 
 // The players' answers and names start at the card's reading side on an

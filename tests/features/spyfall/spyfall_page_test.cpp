@@ -16,6 +16,7 @@
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/spyfall_room.h"
 #include "support/test_async.h"
@@ -35,38 +36,21 @@ using testing::SpyfallRoomRules;
 
 const QString kSpyfallRoom = QStringLiteral("vc-spyfall");
 
-class SpyfallPageTest : public testing::UiTest {
+class SpyfallPageTest : public testing::GamePageTest<SpyfallPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    GamePageTest::SetUp();
     registerSpyfallGame();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-    for (const auto& [name, token] : kUsers) {
-      server.addUser(token, name);
-      voices[name] = testing::voiceSessionAs(service, name);
-    }
+    for (const auto& [name, token] : kUsers) voices[name] = signUp(server, token, name);
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
-    clients.clear();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
-  }
+  void dropPlayers() override { clients.clear(); }
 
   // alice, Bob, cid and dan seated; the cards are on the table.
   void deal() {
     for (const char* name : {"alice", "Bob", "cid", "dan"}) {
       const QString user = QString::fromLatin1(name);
       const QString token = kUsers.at(user);
-      auto c = std::make_unique<SpyfallController>(*voices.at(user), kSpyfallRoom,
-                                                   [token]() -> std::optional<QString> { return token; });
-      c->start();
-      clients[user] = std::move(c);
+      clients[user] = startedPlayer<SpyfallController>(*voices.at(user), kSpyfallRoom, token);
       ASSERT_TRUE(spinUntil([&] { return clients[user]->state().joined.size() == static_cast<int>(clients.size()); }));
     }
     clients.at("Bob")->requestStart();
@@ -94,10 +78,6 @@ class SpyfallPageTest : public testing::UiTest {
     }));
     settle();
   }
-  void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   bool waitPhase(const char* phase) {
     const bool ok = spinUntil([&] {
       for (const auto& [name, c] : clients) {
@@ -122,14 +102,6 @@ class SpyfallPageTest : public testing::UiTest {
         c->vote(suspect);
       }
     }
-  }
-  QString text(const char* name) const {
-    auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
-    return label ? label->text() : QStringLiteral("<none>");
-  }
-  template <typename T = QWidget>
-  T* in(const char* name) const {
-    return page->findChild<T*>(QString::fromLatin1(name));
   }
   QList<QPushButton*> voteChips() const { return page->findChildren<QPushButton*>("spyfallVoteChip"); }
   QPushButton* chipOf(const QString& name) const {
@@ -168,12 +140,10 @@ class SpyfallPageTest : public testing::UiTest {
 
   const std::map<QString, QString> kUsers{
       {"alice", "tok-a"}, {"Bob", "tok-b"}, {"cid", "tok-c"}, {"dan", "tok-d"}, {"eve", "tok-e"}};
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kSpyfallGameKey),
                              [](const testing::GameRoomEnv& env) { return std::make_unique<SpyfallRoomRules>(env); }};
   std::map<QString, std::unique_ptr<VoiceSession>> voices;
   std::map<QString, std::unique_ptr<SpyfallController>> clients;
-  QPointer<SpyfallPage> page;
 };
 
 // The lobby of the spy game: its prompt and range, and a start that waits
@@ -182,10 +152,10 @@ TEST_F(SpyfallPageTest, TheLobbyStartsWithThree) {
   openPageAs("alice");
   ASSERT_TRUE(spinUntil([&] { return page->spyfall().amJoined(); }));
   settle();
-  EXPECT_EQ(text("gameRoomLobbyPrompt"), L10n::t("sp_lobby_prompt"));
-  EXPECT_TRUE(text("gameRoomPlayersHeader").contains(QStringLiteral("(3-8)")));
+  EXPECT_EQ(textOf("gameRoomLobbyPrompt"), L10n::t("sp_lobby_prompt"));
+  EXPECT_TRUE(textOf("gameRoomPlayersHeader").contains(QStringLiteral("(3-8)")));
   EXPECT_FALSE(in<QPushButton>("gameRoomStart")->isEnabled());
-  EXPECT_EQ(text("gameRoomNeed"), L10n::t("sp_need_players"));
+  EXPECT_EQ(textOf("gameRoomNeed"), L10n::t("sp_need_players"));
   for (const char* name : {"Bob", "cid"}) {
     const QString token = kUsers.at(QString::fromLatin1(name));
     auto c = std::make_unique<SpyfallController>(*voices.at(QString::fromLatin1(name)), kSpyfallRoom,
@@ -209,12 +179,12 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
   const QString me = agent();
   openPageAs(me);
   const SpLocation& place = spLocationsFor("en").at(rules().location());
-  EXPECT_EQ(text("spyfallPhaseTitle"), L10n::t("sp_your_card"));
-  EXPECT_EQ(text("spyfallLocationPill"), QStringLiteral("📍  ") + place.name);
-  EXPECT_EQ(text("spyfallRole"), L10n::t("sp_your_role") + QStringLiteral(": ") + page->spyfall().myRole());
+  EXPECT_EQ(textOf("spyfallPhaseTitle"), L10n::t("sp_your_card"));
+  EXPECT_EQ(textOf("spyfallLocationPill"), QStringLiteral("📍  ") + place.name);
+  EXPECT_EQ(textOf("spyfallRole"), L10n::t("sp_your_role") + QStringLiteral(": ") + page->spyfall().myRole());
   EXPECT_TRUE(place.roles.contains(page->spyfall().myRole()));
-  EXPECT_EQ(text("spyfallCardHint"), L10n::t("sp_agent_hint"));
-  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 0:10"));
+  EXPECT_EQ(textOf("spyfallCardHint"), L10n::t("sp_agent_hint"));
+  EXPECT_EQ(textOf("gameRoomPill"), QStringLiteral("⏱ 0:10"));
   // Only the spy is told so; only agents hold the place; nobody is told the spy.
   for (const auto& [name, c] : clients) {
     SCOPED_TRACE(name.toStdString());
@@ -228,14 +198,14 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
   }
 
   ASSERT_TRUE(toQuestions());
-  EXPECT_EQ(text("spyfallPhaseTitle"), L10n::t("sp_question_title"));
+  EXPECT_EQ(textOf("spyfallPhaseTitle"), L10n::t("sp_question_title"));
   EXPECT_EQ(in("spyfallCardHint"), nullptr);
   EXPECT_EQ(in("spyfallGuess"), nullptr);
   const QList<QLabel*> tags = page->findChildren<QLabel*>("spyfallBoardTag");
   ASSERT_EQ(tags.size(), 20);
   for (int i = 0; i < tags.size(); ++i) EXPECT_EQ(tags.at(i)->property("own").toBool(), i == rules().location()) << i;
   advance((SpyfallRoomRules::kQuestionMs / 1000 - 125) * 1000);
-  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 2:05"));
+  EXPECT_EQ(textOf("gameRoomPill"), QStringLiteral("⏱ 2:05"));
   // An agent cannot guess; nobody votes before the vote.
   const int refused = static_cast<int>(server.refusals().size());
   client(me).spyGuess(rules().location());
@@ -252,7 +222,7 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
   settle();
   EXPECT_TRUE(chipOf(spy())->property("marked").toBool());
   EXPECT_EQ(chipOf(spy())->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
-  EXPECT_EQ(text("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
+  EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
   // Changing the vote to an abstention, which counts as a vote.
   in<QPushButton>("spyfallAbstain")->click();
   ASSERT_TRUE(spinUntil([&] { return page->spyfall().myVote() == std::optional<QString>(QString()); }));
@@ -260,23 +230,23 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
   EXPECT_TRUE(in<QPushButton>("spyfallAbstain")->property("marked").toBool());
   EXPECT_FALSE(chipOf(spy())->property("marked").toBool());
   EXPECT_EQ(chipOf(spy())->findChild<QLabel*>("spyfallVoteCount"), nullptr);
-  EXPECT_EQ(text("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
+  EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
   client(me).vote(me);  // refused: not yourself
   ASSERT_TRUE(spinUntil([&] { return server.refusals().size() == refused + 3; }));
 
   everyoneVotes(spy());
   ASSERT_TRUE(waitPhase("spyGuess"));
-  EXPECT_EQ(text("spyfallCaughtWaiting"), spy() + QStringLiteral(" — ") + L10n::t("sp_caught_waiting"));
+  EXPECT_EQ(textOf("spyfallCaughtWaiting"), spy() + QStringLiteral(" — ") + L10n::t("sp_caught_waiting"));
   EXPECT_EQ(in("spyfallGuess"), nullptr);
   EXPECT_TRUE(page->spyfall().state().accusedWasSpy);
   client(spy()).spyGuess((rules().location() + 1) % 20);
   ASSERT_TRUE(waitPhase("end"));
-  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_agents"));
+  EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_agents"));
   EXPECT_EQ(in("spyfallEndIcon")->property("glyph").toString(), QStringLiteral("verified_user"));
-  EXPECT_EQ(text("spyfallSpyWas"), QStringLiteral("🕵  ") + L10n::t("sp_spy_was") + QStringLiteral(": ") + spy());
-  EXPECT_EQ(text("spyfallLocationWas"),
+  EXPECT_EQ(textOf("spyfallSpyWas"), QStringLiteral("🕵  ") + L10n::t("sp_spy_was") + QStringLiteral(": ") + spy());
+  EXPECT_EQ(textOf("spyfallLocationWas"),
             QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": ") + place.name);
-  EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_guessed_wrong"));
+  EXPECT_EQ(textOf("spyfallGuessLine"), L10n::t("sp_spy_guessed_wrong"));
   for (const auto& [name, c] : clients) EXPECT_EQ(c->state().endSpy, spy()) << name.toStdString();
   in<QPushButton>("spyfallPlayAgain")->click();
   ASSERT_TRUE(waitPhase("lobby"));
@@ -287,8 +257,8 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
 TEST_F(SpyfallPageTest, TheCaughtSpyNamesThePlaceThroughThePicker) {
   deal();
   openPageAs(spy());
-  EXPECT_EQ(text("spyfallSpyPill"), QStringLiteral("🕵  ") + L10n::t("sp_you_are_spy"));
-  EXPECT_EQ(text("spyfallCardHint"), L10n::t("sp_spy_hint"));
+  EXPECT_EQ(textOf("spyfallSpyPill"), QStringLiteral("🕵  ") + L10n::t("sp_you_are_spy"));
+  EXPECT_EQ(textOf("spyfallCardHint"), L10n::t("sp_spy_hint"));
   EXPECT_EQ(in("spyfallRole"), nullptr);
   ASSERT_TRUE(toQuestions());
   EXPECT_NE(in("spyfallCallVote"), nullptr);
@@ -299,14 +269,14 @@ TEST_F(SpyfallPageTest, TheCaughtSpyNamesThePlaceThroughThePicker) {
   EXPECT_EQ(in("spyfallGuess"), nullptr);
   everyoneVotes(spy());
   ASSERT_TRUE(waitPhase("spyGuess"));
-  EXPECT_EQ(text("spyfallCaughtPill"), L10n::t("sp_caught_guess"));
+  EXPECT_EQ(textOf("spyfallCaughtPill"), L10n::t("sp_caught_guess"));
   openSheet();
   pickInSheet(rules().location());
   ASSERT_TRUE(waitPhase("end"));
   ASSERT_EQ(server.count("spyGuess"), 1);
-  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
+  EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_spy"));
   EXPECT_EQ(in("spyfallEndIcon")->property("glyph").toString(), QStringLiteral("visibility_off"));
-  EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_guessed_right"));
+  EXPECT_EQ(textOf("spyfallGuessLine"), L10n::t("sp_spy_guessed_right"));
 }
 
 // A choice made after the game moved on, or no choice, sends nothing.
@@ -324,7 +294,7 @@ TEST_F(SpyfallPageTest, ThePickerSendsOnlyWhileTheSpyMayStillGuess) {
 
   everyoneVotes(agent());  // no majority for anyone but an agent: the agent is out
   ASSERT_TRUE(waitPhase("end"));
-  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
+  EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_spy"));
   EXPECT_EQ(in("spyfallGuessLine"), nullptr) << "no guess and an agent accused: no guess line";
 }
 
@@ -343,8 +313,8 @@ TEST_F(SpyfallPageTest, ADismissedPickerSendsNothingAndASilentSpyLoses) {
   EXPECT_EQ(server.count("spyGuess"), 0);
   advance(SpyfallRoomRules::kSpyGuessMs);
   ASSERT_TRUE(waitPhase("end"));
-  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_agents"));
-  EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_silent"));
+  EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_agents"));
+  EXPECT_EQ(textOf("spyfallGuessLine"), L10n::t("sp_spy_silent"));
 }
 
 // A vote that accuses nobody gives back the questioning's time; once that
@@ -358,12 +328,12 @@ TEST_F(SpyfallPageTest, AVoteWithoutAnAccusationGoesBackToTheQuestions) {
   ASSERT_TRUE(waitPhase("vote"));
   for (const auto& [name, c] : clients) c->vote(QString());
   ASSERT_TRUE(waitPhase("question"));
-  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 6:20"));
+  EXPECT_EQ(textOf("gameRoomPill"), QStringLiteral("⏱ 6:20"));
   advance(380'000);
   ASSERT_TRUE(waitPhase("vote"));
   advance(SpyfallRoomRules::kVoteMs);
   ASSERT_TRUE(waitPhase("end"));
-  EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
+  EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_spy"));
   EXPECT_EQ(in("spyfallGuessLine"), nullptr);
 }
 
@@ -371,7 +341,7 @@ TEST_F(SpyfallPageTest, AVoteWithoutAnAccusationGoesBackToTheQuestions) {
 TEST_F(SpyfallPageTest, AWatcherSeesNoCard) {
   deal();
   openPageAs("eve");
-  EXPECT_EQ(text("spyfallSpectating"), L10n::t("game_spectating") + QStringLiteral(" — ") + L10n::t("bt_join_next"));
+  EXPECT_EQ(textOf("spyfallSpectating"), L10n::t("game_spectating") + QStringLiteral(" — ") + L10n::t("bt_join_next"));
   EXPECT_FALSE(page->spyfall().haveCard());
   EXPECT_EQ(page->spyfall().state().loc, -1);
   EXPECT_EQ(in("spyfallCard"), nullptr);
@@ -396,20 +366,20 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
   const QList<Case> cases{
       {"no card dealt", QStringLiteral(R"({"t":"state","phase":"reveal",%1,"loc":-1})").arg(five),
        [&] {
-         EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
+         EXPECT_EQ(textOf("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
          EXPECT_EQ(in("spyfallLocationPill"), nullptr);
        }},
       {"a place outside the table",
        QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":25,"role":1})").arg(five),
        [&] {
-         EXPECT_EQ(text("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
+         EXPECT_EQ(textOf("spyfallWaitingCard"), L10n::t("sp_waiting_card"));
          for (QLabel* tag : page->findChildren<QLabel*>("spyfallBoardTag")) EXPECT_FALSE(tag->property("own").toBool());
          EXPECT_EQ(in("spyfallGuess"), nullptr);
        }},
       {"a role outside the place", QStringLiteral(R"({"t":"state","phase":"question",%1,"loc":2,"role":6})").arg(five),
        [&] {
-         EXPECT_EQ(text("spyfallLocationPill"), QStringLiteral("📍  School"));
-         EXPECT_EQ(text("spyfallRole"), L10n::t("sp_your_role") + QStringLiteral(": "));
+         EXPECT_EQ(textOf("spyfallLocationPill"), QStringLiteral("📍  School"));
+         EXPECT_EQ(textOf("spyfallRole"), L10n::t("sp_your_role") + QStringLiteral(": "));
        }},
       {"five at the vote",
        QStringLiteral(R"({"t":"state","phase":"vote",%1,"loc":1,"role":0,"votes":{"Bob":"cid","dan":"cid","eve":""}})")
@@ -420,19 +390,19 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
          EXPECT_EQ(chipOf("cid")->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("2"));
          EXPECT_EQ(chipOf("Bob")->findChild<QLabel*>("spyfallVoteCount"), nullptr);
          EXPECT_FALSE(in<QPushButton>("spyfallAbstain")->property("marked").toBool());
-         EXPECT_EQ(text("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/5"));
+         EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/5"));
        }},
       {"an unknown winner and an unknown place",
        QStringLiteral(R"({"t":"state","phase":"end",%1,"winner":"?","endSpy":"Bob","endLoc":40})").arg(five),
        [&] {
-         EXPECT_EQ(text("spyfallWinPill"), L10n::t("sp_win_spy"));
-         EXPECT_EQ(text("spyfallLocationWas"),
+         EXPECT_EQ(textOf("spyfallWinPill"), L10n::t("sp_win_spy"));
+         EXPECT_EQ(textOf("spyfallLocationWas"),
                    QStringLiteral("📍  ") + L10n::t("sp_location_was") + QStringLiteral(": "));
          EXPECT_EQ(in("spyfallGuessLine"), nullptr);
        }},
       {"a caught spy who kept silent",
        QStringLiteral(R"({"t":"state","phase":"end",%1,"winner":"agents","accusedWasSpy":true,"endLoc":0})").arg(five),
-       [&] { EXPECT_EQ(text("spyfallGuessLine"), L10n::t("sp_spy_silent")); }},
+       [&] { EXPECT_EQ(textOf("spyfallGuessLine"), L10n::t("sp_spy_silent")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,9 +429,9 @@ TEST_F(SpyfallPageTest, TheClockReadsMinutesAndSeconds) {
     settle();
   };
   push(Clock::instance().nowMs() + 125'000);
-  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 2:05"));
+  EXPECT_EQ(textOf("gameRoomPill"), QStringLiteral("⏱ 2:05"));
   push(Clock::instance().nowMs() - 1'000);
-  EXPECT_EQ(text("gameRoomPill"), QStringLiteral("⏱ 0:00"));
+  EXPECT_EQ(textOf("gameRoomPill"), QStringLiteral("⏱ 0:00"));
   push(0);
   EXPECT_FALSE(in("gameRoomPill")->isVisible());
 }

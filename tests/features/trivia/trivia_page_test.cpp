@@ -12,6 +12,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
 #include "support/trivia_room.h"
@@ -31,37 +32,22 @@ QList<testing::TriviaQuestion> triviaTwoQuestions() {
   return {{"Two and two?", {"3", "4", "5", "22"}, 1}, {"Red planet?", {"Venus", "Earth", "Mars", "Pluto"}, 2}};
 }
 
-class TriviaPageTest : public testing::UiTest {
+class TriviaPageTest : public testing::GamePageTest<TriviaPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    GamePageTest::SetUp();
     registerTriviaGame();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
-    server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
-    server.addUser(QStringLiteral("tok-b"), QStringLiteral("Bob"));
-    server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
-    aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));
-    bobVoice = testing::voiceSessionAs(service, QStringLiteral("bob"));
-    cidVoice = testing::voiceSessionAs(service, QStringLiteral("cid"));
+    aliceVoice = signUp(server, QStringLiteral("tok-a"), QStringLiteral("alice"));
+    bobVoice = signUp(server, QStringLiteral("tok-b"), QStringLiteral("Bob"), QStringLiteral("bob"));
+    cidVoice = signUp(server, QStringLiteral("tok-c"), QStringLiteral("cid"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
+  void dropPlayers() override {
     bob.reset();
     cid.reset();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
   }
   std::unique_ptr<TriviaController> player(VoiceSession& voice, const char* token) {
-    const QString t = QString::fromLatin1(token);
-    auto c = std::make_unique<TriviaController>(voice, kTriviaRoom, [t]() -> std::optional<QString> { return t; });
-    c->start();
-    return c;
+    return startedPlayer<TriviaController>(voice, kTriviaRoom, QString::fromLatin1(token));
   }
   void seat() {
     page = new TriviaPage(*aliceVoice, kTriviaRoom, window());
@@ -75,10 +61,6 @@ class TriviaPageTest : public testing::UiTest {
     ASSERT_TRUE(spinUntil([&] { return cid->state().phase == QLatin1String("question"); }));
     settle();
   }
-  void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   bool waitPhase(const char* phase) {
     const bool ok = spinUntil([&] {
       return page->trivia().state().phase == QLatin1String(phase) && bob->state().phase == QLatin1String(phase) &&
@@ -88,10 +70,7 @@ class TriviaPageTest : public testing::UiTest {
     return ok;
   }
   QList<QPushButton*> tiles() const { return page->findChildren<QPushButton*>("triviaOption"); }
-  template <typename T = QWidget>
-  T* in(const char* name) const { return page->findChild<T*>(QString::fromLatin1(name)); }
 
-  testing::FakeService service;
   testing::GameServer server{service, QString::fromLatin1(testing::kTriviaGameKey),
                              [](const testing::GameRoomEnv& env) {
                                return std::make_unique<testing::TriviaRoomRules>(env, triviaTwoQuestions());
@@ -101,7 +80,6 @@ class TriviaPageTest : public testing::UiTest {
   std::unique_ptr<VoiceSession> cidVoice;
   std::unique_ptr<TriviaController> bob;
   std::unique_ptr<TriviaController> cid;
-  QPointer<TriviaPage> page;
 };
 
 // Two questions to the end: a tap answers once, the reveal colours the

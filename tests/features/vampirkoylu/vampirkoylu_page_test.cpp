@@ -17,6 +17,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
+#include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
 #include "support/vampirkoylu_room.h"
@@ -30,36 +31,21 @@ using VkRules = testing::VampirkoyluRoomRules;
 
 const QString kVkRoom = QStringLiteral("vc-vampires");
 
-class VampirkoyluPageTest : public testing::UiTest {
+class VampirkoyluPageTest : public testing::GamePageTest<VampirkoyluPage> {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
+    GamePageTest::SetUp();
     registerVampirkoyluGame();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
     const char* names[] = {"alice", "Bob", "cid", "dan", "eve"};
     for (int i = 0; i < 5; ++i) {
-      server.addUser(QStringLiteral("tok-%1").arg(QChar(u'a' + i)), QString::fromLatin1(names[i]));
-      voices.push_back(testing::voiceSessionAs(service, QString::fromLatin1(names[i]).toLower()));
+      const QString name = QString::fromLatin1(names[i]);
+      voices.push_back(signUp(server, QStringLiteral("tok-%1").arg(QChar(u'a' + i)), name, name.toLower()));
     }
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));
   }
-  void TearDown() override {
-    if (channelGame().value()) closeChannelGame(channelGame().value()->channel);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete page;
-    others.clear();
-    SecureTokenStore::clearCurrent();
-    ServerConfig::setAddresses(ServiceAddresses::defaults());
-    UiTest::TearDown();
-  }
+  void dropPlayers() override { others.clear(); }
   std::unique_ptr<VampirkoyluController> player(int who) {
-    const QString t = QStringLiteral("tok-%1").arg(QChar(u'a' + who));
-    auto c = std::make_unique<VampirkoyluController>(*voices.at(who), kVkRoom,
-                                                     [t]() -> std::optional<QString> { return t; });
-    c->start();
-    return c;
+    return startedPlayer<VampirkoyluController>(*voices.at(who), kVkRoom, QStringLiteral("tok-%1").arg(QChar(u'a' + who)));
   }
   VampirkoyluPage* openPage(int who, QWidget* host) {
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-%1").arg(QChar(u'a' + who)));
@@ -81,10 +67,6 @@ class VampirkoyluPageTest : public testing::UiTest {
     if (!intoNight) return;
     advance(VkRules::kRolesMs);
     ASSERT_TRUE(waitPhase("night"));
-  }
-  void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
   bool waitPhase(const char* phase) {
     const bool ok = spinUntil([&] {
@@ -127,16 +109,7 @@ class VampirkoyluPageTest : public testing::UiTest {
     }
     return out;
   }
-  template <typename T = QWidget>
-  T* in(const char* name) const {
-    return page->findChild<T*>(QString::fromLatin1(name));
-  }
-  QString textOf(const char* name) const {
-    auto* label = in<QLabel>(name);
-    return label ? label->text() : QStringLiteral("<none>");
-  }
 
-  testing::FakeService service;
   QHash<QString, QString> deal;
   int standIns = 0;
   testing::GameServer server{
@@ -144,7 +117,6 @@ class VampirkoyluPageTest : public testing::UiTest {
       [this](const testing::GameRoomEnv& env) { return std::make_unique<VkRules>(env, standIns, deal); }};
   std::vector<std::unique_ptr<VoiceSession>> voices;
   std::vector<std::unique_ptr<VampirkoyluController>> others;
-  QPointer<VampirkoyluPage> page;
 };
 
 // Alice is the vampire: she picks on the page, the doctor saves her victim,

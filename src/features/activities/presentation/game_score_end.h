@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QFrame;
+class QHBoxLayout;
 class QWidget;
 
 namespace tavrune {
@@ -38,5 +40,16 @@ struct GameScoreEnd {
 // Object names: gameEndHeadline, gameEndSubline, gameEndCard, gameEndName,
 // gameEndScore, gameEndNoScores, gameEndClose, gameEndPlayAgain.
 QWidget* gameScoreEndView(const GameScoreEnd& end, QWidget* parent);
+
+// The end's buttons, centred: "cv_close" closes `room`'s surface and, outside
+// match rooms and when `playAgain` is set, "game_play_again" in `accent`;
+// object names `namePrefix` + "Close" and + "PlayAgain".
+QHBoxLayout* gameEndButtons(QWidget* body, const QString& room, const QColor& accent, std::function<void()> playAgain,
+                            const QString& namePrefix);
+
+// The view's card of scores alone (the lines, ranked, me), headed
+// "trivia_final" when `titled`; `cardName` is the card's object name.
+QFrame* gameScoreCard(const GameScoreEnd& end, QWidget* parent, bool titled = true,
+                      const char* cardName = "gameEndCard");
 
 }  // namespace tavrune

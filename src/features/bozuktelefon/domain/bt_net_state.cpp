@@ -6,26 +6,16 @@
 
 namespace tavrune {
 
-namespace {
-
-QStringList btTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-}  // namespace
-
 std::optional<BozuktelefonNetState> BozuktelefonNetState::fromJson(const QJsonObject& f, const QString& text) {
   BozuktelefonNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = btTexts(value("joined"));
-  s.players = btTexts(value("players"));
+  s.joined = json::texts(value("joined"));
+  s.players = json::texts(value("players"));
   s.round = json::numberInt(value("round"));
   s.totalRounds = json::numberInt(value("totalRounds"));
-  s.submitted = btTexts(value("submitted"));
-  s.voted = btTexts(value("voted"));
+  s.submitted = json::texts(value("submitted"));
+  s.voted = json::texts(value("voted"));
   const QStringList order = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String("results"));
   s.results = DrawingFrameRead::counts(value("results"), order, true);
   s.revealBook = json::numberInt(value("revealBook"));
@@ -39,7 +29,7 @@ std::optional<BozuktelefonNetState> BozuktelefonNetState::fromJson(const QJsonOb
     std::optional<BtFrame> frame = BtFrame::tryParse(step);
     s.rb.append(frame ? std::move(*frame) : BtFrame::text(QString()));
   }
-  s.firsts = btTexts(value("firsts"));
+  s.firsts = json::texts(value("firsts"));
   return s;
 }
 

@@ -7,16 +7,6 @@
 
 namespace tavrune {
 
-namespace {
-
-QStringList drawguessTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-}  // namespace
-
 QByteArray DgFeedItem::toJsonText() const {
   return json::orderedObject({{QStringLiteral("k"), k}, {QStringLiteral("u"), u}, {QStringLiteral("t"), t}});
 }
@@ -25,8 +15,8 @@ std::optional<DrawguessNetState> DrawguessNetState::fromJson(const QJsonObject& 
   DrawguessNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = drawguessTexts(value("joined"));
-  s.players = drawguessTexts(value("players"));
+  s.joined = json::texts(value("joined"));
+  s.players = json::texts(value("players"));
   s.round = json::numberInt(value("round"));
   s.totalRounds = json::numberInt(value("totalRounds"));
   s.drawer = json::text(value("drawer"));
@@ -46,7 +36,7 @@ std::optional<DrawguessNetState> DrawguessNetState::fromJson(const QJsonObject& 
   s.deadlineMs = json::numberInt(value("deadlineMs"));
   s.startInMs = json::numberInt(value("startInMs"));
   s.word = json::text(value("word"));
-  s.choices = drawguessTexts(value("choices"));
+  s.choices = json::texts(value("choices"));
   return s;
 }
 

@@ -11,12 +11,6 @@ namespace tavrune {
 
 namespace {
 
-QStringList kamTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
 QStringList kamOrderOf(const QString& text, const char* key) {
   return text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String(key));
 }
@@ -27,15 +21,15 @@ std::optional<KamuflajNetState> KamuflajNetState::fromJson(const QJsonObject& f,
   KamuflajNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = kamTexts(value("joined"));
-  s.players = kamTexts(value("players"));
+  s.joined = json::texts(value("joined"));
+  s.players = json::texts(value("players"));
   s.round = json::numberInt(value("round"));
   s.totalRounds = json::numberInt(value("totalRounds"));
   for (const QJsonValue& n : json::array(value("bgs"))) {
     if (n.isDouble()) s.bgs.append(json::numberInt(n));
   }
-  s.ready = kamTexts(value("ready"));
-  s.voted = kamTexts(value("voted"));
+  s.ready = json::texts(value("ready"));
+  s.voted = json::texts(value("voted"));
   s.myStrokes = dgReadStrokes(value("myStrokes"), kDgPaintingBound);
   s.subs = DrawingFrameRead::paintings(value("subs"), kamOrderOf(text, "subs"));
   s.results = DrawingFrameRead::counts(value("results"), kamOrderOf(text, "results"), false);

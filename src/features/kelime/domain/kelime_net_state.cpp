@@ -6,46 +6,29 @@
 
 #include <QJsonArray>
 
-#include <climits>
-
 namespace tavrune {
-
-namespace {
-
-QStringList kelimeNames(const QJsonValue& v) {
-  QStringList out;
-  if (!v.isArray()) return out;
-  for (const QJsonValue& item : v.toArray()) out.append(item.isNull() ? QStringLiteral("null") : json::text(item));
-  return out;
-}
-
-QString kelimeText(const QJsonValue& v, const QString& missing = QString()) {
-  return v.isUndefined() || v.isNull() ? missing : json::text(v);
-}
-
-}  // namespace
 
 std::optional<KelimeNetState> KelimeNetState::fromJson(const QJsonObject& json) {
   KelimeNetState s;
-  s.phase = kelimeText(json.value(QLatin1String("phase")), QStringLiteral("lobby"));
-  s.joined = kelimeNames(json.value(QLatin1String("joined")));
-  s.players = kelimeNames(json.value(QLatin1String("players")));
-  s.winner = kelimeText(json.value(QLatin1String("winner")));
-  s.revealed = kelimeText(json.value(QLatin1String("revealed")));
+  s.phase = json::textOr(json.value(QLatin1String("phase")), QStringLiteral("lobby"));
+  s.joined = json::itemTexts(json.value(QLatin1String("joined")));
+  s.players = json::itemTexts(json.value(QLatin1String("players")));
+  s.winner = json::textOr(json.value(QLatin1String("winner")));
+  s.revealed = json::textOr(json.value(QLatin1String("revealed")));
   s.deadlineMs = json::numberInt(json.value(QLatin1String("deadlineMs")));
   s.startInMs = json::numberInt(json.value(QLatin1String("startInMs")));
   const QJsonValue counts = json.value(QLatin1String("counts"));
   if (counts.isObject()) {
     const QJsonObject map = counts.toObject();
     for (auto it = map.begin(); it != map.end(); ++it)
-      s.counts.append({it.key(), json::clampedInt(it.value(), INT_MIN, INT_MAX)});
+      s.counts.append({it.key(), json::wholeInt(it.value())});
   }
   for (const QJsonValue& row : json::array(json.value(QLatin1String("board")))) {
     if (!row.isObject()) continue;
     const QJsonObject r = row.toObject();
     if (!r.value(QLatin1String("w")).isString() || !r.value(QLatin1String("f")).isArray()) continue;
     KelimeRow kept{r.value(QLatin1String("w")).toString(), {}};
-    for (const QJsonValue& f : r.value(QLatin1String("f")).toArray()) kept.f.append(json::clampedInt(f, INT_MIN, INT_MAX));
+    for (const QJsonValue& f : r.value(QLatin1String("f")).toArray()) kept.f.append(json::wholeInt(f));
     s.board.append(std::move(kept));
   }
   return s;

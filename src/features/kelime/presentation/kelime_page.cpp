@@ -4,10 +4,11 @@
 #include "core/game_ui/game_room_people.h"
 #include "features/activities/domain/games/kelime/kelime_logic.h"
 #include "features/activities/presentation/game_entry_panel.h"
+#include "features/activities/presentation/game_score_end.h"
 #include "features/kelime/domain/kelime_input.h"
 #include "features/kelime/presentation/controllers/kelime_controller.h"
 #include "features/kelime/presentation/kelime_tile.h"
-#include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -53,14 +54,8 @@ GameRoomLook kelimeLook() {
 }
 
 QLabel* kelimeLabel(const QString& text, int px, QFont::Weight weight, QWidget* parent, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = gameText(text, px, weight, parent, name);
   label->setAlignment(Qt::AlignCenter);
-  if (name) label->setObjectName(QLatin1String(name));
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  label->setFont(f);
   return label;
 }
 
@@ -218,28 +213,8 @@ QWidget* KelimePage::endBody(QWidget* parent) {
     line->addStretch(1);
     column->addLayout(line);
   }
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), body);
-  close->setObjectName(QStringLiteral("kelimeClose"));
-  close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid rgba(255,255,255,120);"
-                                      "border-radius:6px;padding:7px 18px;}"));
-  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, channel()); });
-  buttons->addWidget(close);
-  if (!isGlobalMatchRoom(channel())) {
-    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
-                                  L10n::t(QStringLiteral("game_play_again")), body);
-    again->setObjectName(QStringLiteral("kelimePlayAgain"));
-    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
-                                        "padding:7px 18px;font-weight:bold;}")
-                             .arg(kelimeAccent().name()));
-    KelimeController* c = controller_;
-    connect(again, &QPushButton::clicked, c, [c] { c->restart(); });
-    buttons->addWidget(again);
-  }
-  buttons->addStretch(1);
-  column->addLayout(buttons);
+  KelimeController* c = controller_;
+  column->addLayout(gameEndButtons(body, channel(), kelimeAccent(), [c] { c->restart(); }, QStringLiteral("kelime")));
   column->addStretch(1);
   return body;
 }

@@ -21,8 +21,7 @@ class OkeyFrameReader {
   bool readable() const { return readable_; }
 
   QString text(const char* key, const QString& missing = QString()) const {
-    const QJsonValue v = frame_.value(QLatin1String(key));
-    return json::present(v) ? json::text(v) : missing;
+    return json::textOr(frame_.value(QLatin1String(key)), missing);
   }
   bool flag(const char* key) const { return json::isTrue(frame_.value(QLatin1String(key))); }
   int integer(const char* key) { return number(frame_.value(QLatin1String(key))); }
@@ -35,7 +34,7 @@ class OkeyFrameReader {
     }
     return json::numberInt(v);
   }
-  QStringList names(const char* key) const { return namesOf(frame_.value(QLatin1String(key))); }
+  QStringList names(const char* key) const { return json::texts(frame_.value(QLatin1String(key))); }
   QList<int> tiles(const char* key) { return tilesOf(frame_.value(QLatin1String(key))); }
   QHash<QString, QList<int>> tileMap(const char* key) {
     QHash<QString, QList<int>> out;
@@ -51,16 +50,11 @@ class OkeyFrameReader {
   }
   QList<QStringList> teams(const char* key) const {
     QList<QStringList> out;
-    for (const QJsonValue& team : json::array(frame_.value(QLatin1String(key)))) out.append(namesOf(team));
+    for (const QJsonValue& team : json::array(frame_.value(QLatin1String(key)))) out.append(json::texts(team));
     return out;
   }
 
  private:
-  static QStringList namesOf(const QJsonValue& v) {
-    QStringList out;
-    for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-    return out;
-  }
   int number(const QJsonValue& v) {
     if (!json::present(v)) return 0;
     if (!v.isDouble()) {

@@ -5,6 +5,7 @@
 #include "features/activities/domain/games/okey/okey_logic.h"
 #include "features/okey/presentation/okey_tiles.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -23,16 +24,6 @@ namespace tavrune {
 namespace {
 
 constexpr QRgb kOkeyTurnGreen = 0xFF37C871;
-
-QLabel* okeyTableText(const QString& text, int px, QFont::Weight weight, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  label->setFont(f);
-  return label;
-}
 
 // The last three tiles of one discard pile, the newest on top, right and
 // highest; a drawable pile is framed in amber and draws on a tap.
@@ -262,12 +253,12 @@ QWidget* okeyNamePlate(const QString& name, bool turn, bool partner, QWidget* pa
   auto* row = new QHBoxLayout(plate);
   row->setContentsMargins(4, 3, 10, 3);
   row->setSpacing(6);
-  auto* badge = okeyTableText(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), 11, QFont::Black, plate);
+  auto* badge = gameText(name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper(), 11, QFont::Black, plate);
   badge->setFixedSize(20, 20);
   badge->setAlignment(Qt::AlignCenter);
   badge->setStyleSheet(QStringLiteral("background:%1;color:#1A1A1A;border-radius:10px;").arg(QColor(kOkeyAmber).name()));
   row->addWidget(badge);
-  row->addWidget(okeyTableText(name, 12, QFont::DemiBold, plate));
+  row->addWidget(gameText(name, 12, QFont::DemiBold, plate));
   if (partner) row->addWidget(materialIconLabel(QStringLiteral("group"), 14, QColor(kOkeyTurnGreen), plate));
   return plate;
 }
@@ -279,7 +270,7 @@ QWidget* okeyCaptioned(QWidget* item, const QString& caption, bool amber, QWidge
   column->setSpacing(4);
   item->setParent(box);
   column->addWidget(item, 0, Qt::AlignHCenter);
-  auto* label = okeyTableText(caption, 11, amber ? QFont::Bold : QFont::Normal, box);
+  auto* label = gameText(caption, 11, amber ? QFont::Bold : QFont::Normal, box);
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(amber ? QStringLiteral("color:%1;").arg(QColor(kOkeyAmber).name())
                              : QStringLiteral("color:rgba(255,255,255,170);"));
@@ -402,7 +393,7 @@ void OkeyFelt::paintEvent(QPaintEvent*) {
 }
 
 QWidget* okeyPill(const QString& text, QWidget* parent) {
-  auto* pill = okeyTableText(text, 13, QFont::Bold, parent);
+  auto* pill = gameText(text, 13, QFont::Bold, parent);
   pill->setObjectName(QStringLiteral("okeyPill"));
   pill->setAlignment(Qt::AlignCenter);
   pill->setStyleSheet(QStringLiteral("QLabel{background:rgba(224,166,60,50);color:white;border:1px solid %1;"

@@ -5,6 +5,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/okey/presentation/controllers/okey_controller.h"
 #include "features/okey/presentation/okey_tiles.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/material_icon.h"
 
@@ -23,13 +24,8 @@ constexpr QRgb kOkeyBlurple = 0xFF5865F2;
 constexpr QRgb kOkeyAcceptGreen = 0xFF2E7D32;
 
 QLabel* okeyTeamText(const QString& text, int px, QFont::Weight weight, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = gameText(text, px, weight, parent);
   label->setWordWrap(true);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  label->setFont(f);
   return label;
 }
 

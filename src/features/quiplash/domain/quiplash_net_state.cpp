@@ -6,19 +6,10 @@
 #include "features/quiplash/domain/ql_prompts.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace tavrune {
 
 namespace {
-
-QStringList quiplashNames(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-int quiplashInt(const QJsonValue& v, int fallback) { return json::clampedInt(v, INT_MIN, INT_MAX, fallback); }
 
 // The keys in the frame's order where the text gives it, else the object's.
 QStringList quiplashScoreKeys(const QJsonObject& scores, const QString& text) {
@@ -33,27 +24,27 @@ std::optional<QuiplashNetState> QuiplashNetState::fromJson(const QJsonObject& f,
   QuiplashNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = quiplashNames(value("joined"));
-  s.players = quiplashNames(value("players"));
-  s.duel = quiplashInt(value("duel"), 0);
-  s.duels = quiplashInt(value("duels"), 0);
-  s.prompt = quiplashInt(value("prompt"), -1);
-  s.duelists = quiplashNames(value("duelists"));
-  s.answered = quiplashNames(value("answered"));
-  s.voted = quiplashNames(value("voted"));
+  s.joined = json::texts(value("joined"));
+  s.players = json::texts(value("players"));
+  s.duel = json::wholeInt(value("duel"), 0);
+  s.duels = json::wholeInt(value("duels"), 0);
+  s.prompt = json::wholeInt(value("prompt"), -1);
+  s.duelists = json::texts(value("duelists"));
+  s.answered = json::texts(value("answered"));
+  s.voted = json::texts(value("voted"));
   const QJsonObject scores = json::object(value("scores"));
   for (const QString& key : quiplashScoreKeys(scores, text)) {
-    s.scores.append({key, quiplashInt(scores.value(key), 0)});
+    s.scores.append({key, json::wholeInt(scores.value(key), 0)});
   }
   s.deadlineMs = json::numberInt(value("deadlineMs"));
   s.startInMs = json::numberInt(value("startInMs"));
-  s.myVote = quiplashInt(value("myVote"), -1);
+  s.myVote = json::wholeInt(value("myVote"), -1);
   s.leftText = json::text(value("leftText"));
   s.rightText = json::text(value("rightText"));
   s.leftAuthor = json::text(value("leftAuthor"));
   s.rightAuthor = json::text(value("rightAuthor"));
-  s.leftVotes = quiplashInt(value("leftVotes"), 0);
-  s.rightVotes = quiplashInt(value("rightVotes"), 0);
+  s.leftVotes = json::wholeInt(value("leftVotes"), 0);
+  s.rightVotes = json::wholeInt(value("rightVotes"), 0);
   s.unanimous = json::isTrue(value("unanimous"));
   return s;
 }

@@ -8,19 +8,10 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <climits>
 
 namespace tavrune {
 
 namespace {
-
-QStringList spyfallTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-int spyfallInt(const QJsonValue& v, int fallback) { return json::clampedInt(v, INT_MIN, INT_MAX, fallback); }
 
 // QJsonObject sorts its keys; the frame's text keeps the service's order.
 QStringList spyfallVoteKeys(const QJsonObject& votes, const QString& text) {
@@ -49,8 +40,8 @@ std::optional<SpyfallNetState> SpyfallNetState::fromJson(const QJsonObject& json
   SpyfallNetState s;
   const auto value = [&json](const char* key) { return json.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = spyfallTexts(value("joined"));
-  s.players = spyfallTexts(value("players"));
+  s.joined = json::texts(value("joined"));
+  s.players = json::texts(value("players"));
   const QJsonObject votes = json::object(value("votes"));
   for (const QString& voter : spyfallVoteKeys(votes, text)) s.votes.append({voter, json::text(votes.value(voter))});
   s.accused = json::text(value("accused"));
@@ -59,10 +50,10 @@ std::optional<SpyfallNetState> SpyfallNetState::fromJson(const QJsonObject& json
   s.deadlineMs = json::numberInt(value("deadlineMs"));
   s.startInMs = json::numberInt(value("startInMs"));
   s.isSpy = json::isTrue(value("isSpy"));
-  s.loc = spyfallInt(value("loc"), -1);
-  s.role = spyfallInt(value("role"), -1);
+  s.loc = json::wholeInt(value("loc"), -1);
+  s.role = json::wholeInt(value("role"), -1);
   s.endSpy = json::text(value("endSpy"));
-  s.endLoc = spyfallInt(value("endLoc"), -1);
+  s.endLoc = json::wholeInt(value("endLoc"), -1);
   s.spyGuessed = json::isTrue(value("spyGuessed"));
   s.spyGuessRight = json::isTrue(value("spyGuessRight"));
   return s;

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/spyfall/domain/sp_locations.h"
 #include "features/spyfall/domain/spyfall_net_state.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/profile/centered_flow_layout.h"
 
 #include <QFrame>
@@ -14,14 +15,7 @@
 namespace tavrune {
 
 QLabel* spyfallLabel(const QString& text, int px, int weight, QWidget* parent, const char* name) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  if (name) label->setObjectName(QLatin1String(name));
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  label->setFont(f);
-  return label;
+  return gameText(text, px, static_cast<QFont::Weight>(weight), parent, name);
 }
 
 QLabel* spyfallPill(const QString& text, QColor colour, QWidget* parent, const char* name) {

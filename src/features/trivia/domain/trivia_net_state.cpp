@@ -6,39 +6,26 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <climits>
 
 namespace tavrune {
-
-namespace {
-
-QStringList triviaTexts(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-int triviaInt(const QJsonValue& v, int fallback) { return json::clampedInt(v, INT_MIN, INT_MAX, fallback); }
-
-}  // namespace
 
 std::optional<TriviaNetState> TriviaNetState::fromJson(const QJsonObject& json) {
   TriviaNetState s;
   const QJsonValue phase = json.value(QLatin1String("phase"));
-  s.phase = json::present(phase) ? json::text(phase) : QStringLiteral("lobby");
-  s.joined = triviaTexts(json.value(QLatin1String("joined")));
-  s.players = triviaTexts(json.value(QLatin1String("players")));
-  s.round = triviaInt(json.value(QLatin1String("round")), 0);
-  s.rounds = triviaInt(json.value(QLatin1String("rounds")), 0);
+  s.phase = json::textOr(phase, QStringLiteral("lobby"));
+  s.joined = json::texts(json.value(QLatin1String("joined")));
+  s.players = json::texts(json.value(QLatin1String("players")));
+  s.round = json::wholeInt(json.value(QLatin1String("round")), 0);
+  s.rounds = json::wholeInt(json.value(QLatin1String("rounds")), 0);
   s.q = json::text(json.value(QLatin1String("q")));
-  s.options = triviaTexts(json.value(QLatin1String("options")));
-  s.answered = triviaTexts(json.value(QLatin1String("answered")));
+  s.options = json::texts(json.value(QLatin1String("options")));
+  s.answered = json::texts(json.value(QLatin1String("answered")));
   const QJsonObject scores = json::object(json.value(QLatin1String("scores")));
-  for (auto it = scores.begin(); it != scores.end(); ++it) s.scores.append({it.key(), triviaInt(it.value(), 0)});
+  for (auto it = scores.begin(); it != scores.end(); ++it) s.scores.append({it.key(), json::wholeInt(it.value(), 0)});
   s.deadlineMs = json::numberInt(json.value(QLatin1String("deadlineMs")));
   s.startInMs = json::numberInt(json.value(QLatin1String("startInMs")));
-  s.myPick = triviaInt(json.value(QLatin1String("myPick")), -1);
-  s.correct = triviaInt(json.value(QLatin1String("correct")), -1);
+  s.myPick = json::wholeInt(json.value(QLatin1String("myPick")), -1);
+  s.correct = json::wholeInt(json.value(QLatin1String("correct")), -1);
   return s;
 }
 

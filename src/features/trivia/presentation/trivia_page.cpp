@@ -4,9 +4,11 @@
 #include "features/activities/presentation/game_entry_panel.h"
 #include "features/activities/presentation/game_score_end.h"
 #include "features/trivia/presentation/controllers/trivia_controller.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,26 +38,6 @@ GameRoomLook triviaLook() {
   look.pill = GameRoomLook::Pill::Clock;
   look.clockPhases = {QStringLiteral("question"), QStringLiteral("reveal")};
   return look;
-}
-
-QLabel* triviaLabel(const QString& text, int px, QFont::Weight weight, QWidget* parent, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  if (name) label->setObjectName(QLatin1String(name));
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setWeight(weight);
-  label->setFont(f);
-  return label;
-}
-
-QFrame* triviaCard(const char* name, QWidget* parent) {
-  auto* card = new QFrame(parent);
-  card->setObjectName(QLatin1String(name));
-  // A shade above the page's own #1E1F22, so the card shows on it.
-  card->setStyleSheet(QStringLiteral("#%1{background:#26282C;border:1px solid rgba(255,255,255,22);border-radius:10px;}")
-                          .arg(QLatin1String(name)));
-  return card;
 }
 
 // The look of an option tile: fill, border and icon.
@@ -108,12 +90,12 @@ QWidget* TriviaPage::playBody(QWidget* parent) {
   column->setContentsMargins(12, 4, 12, 8);
   column->setSpacing(10);
   auto* header = new QHBoxLayout();
-  auto* round = triviaLabel(L10n::t(QStringLiteral("trivia_round")) + QLatin1Char(' ') + QString::number(s.round) +
+  auto* round = gameText(L10n::t(QStringLiteral("trivia_round")) + QLatin1Char(' ') + QString::number(s.round) +
                                 QLatin1Char('/') + QString::number(s.rounds),
                             13, QFont::DemiBold, body, "triviaRound");
   header->addWidget(round);
   header->addStretch(1);
-  auto* answered = triviaLabel(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(": ") +
+  auto* answered = gameText(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(": ") +
                                    QString::number(s.answeredCount()) + QLatin1Char('/') +
                                    QString::number(s.players.size()),
                                13, QFont::Normal, body, "triviaAnsweredCount");
@@ -121,10 +103,10 @@ QWidget* TriviaPage::playBody(QWidget* parent) {
   header->addWidget(answered);
   column->addLayout(header);
 
-  QFrame* card = triviaCard("triviaQuestionCard", body);
+  QFrame* card = gameCard("triviaQuestionCard", body);
   auto* inCard = new QVBoxLayout(card);
   inCard->setContentsMargins(16, 16, 16, 16);
-  auto* q = triviaLabel(s.q, 17, QFont::Bold, card, "triviaQuestion");
+  auto* q = gameText(s.q, 17, QFont::Bold, card, "triviaQuestion");
   q->setWordWrap(true);
   q->setAlignment(Qt::AlignCenter);
   inCard->addWidget(q);
@@ -132,11 +114,11 @@ QWidget* TriviaPage::playBody(QWidget* parent) {
   for (int i = 0; i < s.options.size(); ++i) column->addWidget(optionTile(i, body));
 
   if (!s.seated(me)) {
-    auto* watching = triviaLabel(L10n::t(QStringLiteral("game_spectating")), 12, QFont::Normal, body, "triviaSpectating");
+    auto* watching = gameText(L10n::t(QStringLiteral("game_spectating")), 12, QFont::Normal, body, "triviaSpectating");
     watching->setAlignment(Qt::AlignCenter);
     column->addWidget(watching);
   } else if (s.phase == QLatin1String("question") && s.myPick >= 0) {
-    auto* done = triviaLabel(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(" ✓"), 12, QFont::Normal, body,
+    auto* done = gameText(L10n::t(QStringLiteral("trivia_answered")) + QStringLiteral(" ✓"), 12, QFont::Normal, body,
                              "triviaAnsweredMine");
     done->setAlignment(Qt::AlignCenter);
     column->addWidget(done);
@@ -187,20 +169,9 @@ QWidget* TriviaPage::optionTile(int index, QWidget* parent) {
 QWidget* TriviaPage::scoresCard(QWidget* parent) {
   const QList<TriviaScore> board = controller_->state().leaderboard();
   if (board.isEmpty()) return nullptr;
-  QFrame* card = triviaCard("triviaScoresCard", parent);
-  auto* grid = new QGridLayout(card);
-  grid->setContentsMargins(16, 12, 16, 12);
-  grid->setHorizontalSpacing(10);
-  for (int row = 0; row < board.size(); ++row) {
-    auto* name = triviaLabel(QString(), 13, QFont::Normal, card, "triviaScoreName");
-    name->setText(name->fontMetrics().elidedText(board.at(row).name, Qt::ElideRight, 360));
-    grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    auto* score = triviaLabel(QString::number(board.at(row).score), 13, QFont::Bold, card, "triviaScore");
-    score->setStyleSheet(QStringLiteral("color:#FEE75C;"));
-    grid->addWidget(score, row, 1, Qt::AlignRight);
-  }
-  grid->setColumnStretch(0, 1);
-  return card;
+  GameScoreEnd scores;
+  for (const TriviaScore& entry : board) scores.lines.append({entry.name, entry.score});
+  return gameScoreCard(scores, parent, false, "triviaScoresCard");
 }
 
 QWidget* TriviaPage::endBody(QWidget* parent) {

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
-#include <climits>
 
 #include "core/game_ui/game_room_people.h"
 #include "core/json/json_key_order.h"
@@ -12,18 +11,6 @@
 namespace tavrune {
 
 namespace {
-
-// Inside a list or a map a null is the word "null"; only a missing or null
-// text field reads as empty.
-QString vkItemText(const QJsonValue& v) { return v.isNull() ? QStringLiteral("null") : json::text(v); }
-
-QStringList vkNames(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(vkItemText(item));
-  return out;
-}
-
-int vkInt(const QJsonValue& v) { return json::clampedInt(v, INT_MIN, INT_MAX, 0); }
 
 // The entries of a map member in the order the frame wrote them.
 VkNamedTexts vkNamedTexts(const QJsonObject& frame, const QString& text, const char* key) {
@@ -35,10 +22,10 @@ VkNamedTexts vkNamedTexts(const QJsonObject& frame, const QString& text, const c
   for (const QString& k : order) {
     if (!map.contains(k) || taken.contains(k)) continue;
     taken.insert(k);
-    out.append({k, vkItemText(map.value(k))});
+    out.append({k, json::itemText(map.value(k))});
   }
   for (auto it = map.begin(); it != map.end(); ++it) {
-    if (!taken.contains(it.key())) out.append({it.key(), vkItemText(it.value())});
+    if (!taken.contains(it.key())) out.append({it.key(), json::itemText(it.value())});
   }
   return out;
 }
@@ -58,7 +45,7 @@ std::optional<VkNetPeek> VkNetPeek::tryParse(const QJsonValue& value) {
   VkNetPeek peek;
   peek.t = json::text(o.value(QLatin1String("t")));
   if (peek.t.isEmpty()) return std::nullopt;
-  peek.n = vkInt(o.value(QLatin1String("n")));
+  peek.n = json::wholeInt(o.value(QLatin1String("n")));
   peek.v = json::isTrue(o.value(QLatin1String("v")));
   return peek;
 }
@@ -74,11 +61,11 @@ std::optional<VampirkoyluNetState> VampirkoyluNetState::fromJson(const QJsonObje
   VampirkoyluNetState s;
   const auto value = [&](const char* key) { return json.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = vkNames(value("joined"));
-  s.players = vkNames(value("players"));
-  s.alive = vkNames(value("alive"));
-  s.nightNo = vkInt(value("nightNo"));
-  s.acted = vkInt(value("acted"));
+  s.joined = json::itemTexts(value("joined"));
+  s.players = json::itemTexts(value("players"));
+  s.alive = json::itemTexts(value("alive"));
+  s.nightNo = json::wholeInt(value("nightNo"));
+  s.acted = json::wholeInt(value("acted"));
   s.votes = vkNamedTexts(json, text, "votes");
   s.lastKilled = json::text(value("lastKilled"));
   s.lastLynched = json::text(value("lastLynched"));
@@ -87,7 +74,7 @@ std::optional<VampirkoyluNetState> VampirkoyluNetState::fromJson(const QJsonObje
   s.deadlineMs = json::numberInt(value("deadlineMs"));
   s.startInMs = json::numberInt(value("startInMs"));
   s.role = json::text(value("role"));
-  s.mates = vkNames(value("mates"));
+  s.mates = json::itemTexts(value("mates"));
   for (const QJsonValue& item : json::array(value("peeks"))) {
     if (std::optional<VkNetPeek> peek = VkNetPeek::tryParse(item)) s.peeks.append(std::move(*peek));
   }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/app_kernel/l10n.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/widgets/material_icon.h"
 
 namespace tavrune {
@@ -25,15 +26,9 @@ VkRoleLook vkRoleLook(const QString& code) {
 }
 
 QLabel* vkText(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = gameColourText(text, px, bold, colour, parent);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(colour.name(QColor::HexArgb)));
   return label;
 }
 

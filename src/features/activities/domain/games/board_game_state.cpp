@@ -57,16 +57,11 @@ BoardGameState BoardGameFrame::common() {
 }
 
 QString BoardGameFrame::text(const char* key, const QString& missing) const {
-  const QJsonValue v = frame_.value(QLatin1String(key));
-  return json::present(v) ? json::text(v) : missing;
+  return json::textOr(frame_.value(QLatin1String(key)), missing);
 }
 
 QStringList BoardGameFrame::texts(const char* key) const {
-  QStringList out;
-  const QJsonArray items = json::array(frame_.value(QLatin1String(key)));
-  out.reserve(items.size());
-  for (const QJsonValue& item : items) out.append(json::text(item));
-  return out;
+  return json::texts(frame_.value(QLatin1String(key)));
 }
 
 QStringList BoardGameFrame::cells(const char* key, int cells) const {

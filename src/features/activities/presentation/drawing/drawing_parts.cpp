@@ -4,6 +4,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "features/activities/domain/games/drawing/drawing_frame_read.h"
 #include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_view_parts.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/material_icon.h"
 
@@ -16,14 +17,7 @@
 namespace tavrune {
 
 QLabel* drawingText(const QString& text, int px, bool bold, const QColor& colour, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  QFont f = label->font();
-  f.setPixelSize(px);
-  f.setBold(bold);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(colour.name(QColor::HexArgb)));
-  return label;
+  return gameColourText(text, px, bold, colour, parent);
 }
 
 QLabel* drawingDim(const QString& text, QWidget* parent) {

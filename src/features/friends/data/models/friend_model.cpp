@@ -14,12 +14,6 @@ QString friendTextField(const QJsonObject& json, const char* key) {
   return v.isString() ? v.toString() : QString();
 }
 
-QStringList friendNamesFromJson(const QJsonValue& v) {
-  QStringList names;
-  for (const QJsonValue& item : json::array(v)) names.append(json::text(item));
-  return names;
-}
-
 }  // namespace
 
 FriendModel FriendModel::fromJson(const QJsonObject& json) {
@@ -40,9 +34,9 @@ FriendsOverviewModel FriendsOverviewModel::fromJson(const QJsonValue& body) {
   for (const QJsonObject& f : json::objects(json.value(QStringLiteral("friends")))) {
     model.value.friends.append(FriendModel::fromJson(f).toEntity());
   }
-  model.value.incoming = friendNamesFromJson(json.value(QStringLiteral("incoming")));
-  model.value.outgoing = friendNamesFromJson(json.value(QStringLiteral("outgoing")));
-  model.value.blocked = friendNamesFromJson(json.value(QStringLiteral("blocked")));
+  model.value.incoming = json::texts(json.value(QStringLiteral("incoming")));
+  model.value.outgoing = json::texts(json.value(QStringLiteral("outgoing")));
+  model.value.blocked = json::texts(json.value(QStringLiteral("blocked")));
   return model;
 }
 

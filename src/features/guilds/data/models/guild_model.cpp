@@ -23,12 +23,6 @@ QList<GuildChannelModel> channelsFromJson(const QJsonValue& v) {
   return out;
 }
 
-QStringList participantsFromJson(const QJsonValue& v) {
-  QStringList out;
-  for (const auto& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
 }  // namespace
 
 GuildChannelModel GuildChannelModel::fromJson(const QJsonObject& j) {
@@ -47,7 +41,7 @@ GuildChannelModel GuildChannelModel::fromJson(const QJsonObject& j) {
   f.hasOverwrites = boolFromJson(j.value(u"hasOverwrites"));
   f.jtc = boolFromJson(j.value(u"jtc"));
   f.status = textFromJson(j.value(u"status"));
-  f.participants = participantsFromJson(j.value(u"participants"));
+  f.participants = json::texts(j.value(u"participants"));
   return GuildChannelModel(std::move(f));
 }
 

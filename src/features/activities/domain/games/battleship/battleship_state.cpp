@@ -6,7 +6,6 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <climits>
 
 namespace tavrune {
 
@@ -23,7 +22,7 @@ struct BsFrameReader {
       bad = true;
       return missing;
     }
-    return json::clampedInt(v, INT_MIN, INT_MAX);
+    return json::wholeInt(v);
   }
 
   qint64 integer64(const QJsonValue& v, qint64 missing) {
@@ -33,17 +32,6 @@ struct BsFrameReader {
       return missing;
     }
     return json::numberInt(v);
-  }
-
-  static QString text(const QJsonValue& v, const QString& missing = QString()) {
-    return json::present(v) ? json::text(v) : missing;
-  }
-
-  static QStringList texts(const QJsonValue& v) {
-    QStringList out;
-    if (!v.isArray()) return out;
-    for (const QJsonValue& item : v.toArray()) out.append(json::text(item));
-    return out;
   }
 
   // A list under a list key; absent or null reads as empty.
@@ -109,7 +97,7 @@ int BsBoard::shotAt(int x, int y) const {
 std::optional<BsBoard> BsBoard::fromJson(const QJsonObject& o) {
   BsFrameReader r;
   BsBoard b;
-  b.owner = BsFrameReader::text(o.value("owner"));
+  b.owner = json::textOr(o.value("owner"));
   b.ready = json::isTrue(o.value("ready"));
   for (const QJsonValue& row : r.list(o.value("shots"))) b.shots.append(r.integers(row));
   for (const QJsonValue& item : r.list(o.value("ships"))) {
@@ -126,23 +114,23 @@ std::optional<BsBoard> BsBoard::fromJson(const QJsonObject& o) {
 std::optional<BsState> BsState::fromJson(const QJsonObject& o) {
   BsFrameReader r;
   BsState s;
-  s.phase = BsFrameReader::text(o.value("phase"), QStringLiteral("lobby"));
-  s.joined = BsFrameReader::texts(o.value("joined"));
-  s.players = BsFrameReader::texts(o.value("players"));
-  s.you = BsFrameReader::text(o.value("you"));
+  s.phase = json::textOr(o.value("phase"), QStringLiteral("lobby"));
+  s.joined = json::texts(o.value("joined"));
+  s.players = json::texts(o.value("players"));
+  s.you = json::textOr(o.value("you"));
   s.yourSeat = r.integer(o.value("yourSeat"), -1);
-  s.turn = BsFrameReader::text(o.value("turn"));
+  s.turn = json::textOr(o.value("turn"));
   s.deadlineMs = r.integer64(o.value("deadlineMs"), 0);
-  s.winner = BsFrameReader::text(o.value("winner"));
+  s.winner = json::textOr(o.value("winner"));
   for (const QJsonValue& item : r.list(o.value("boards"))) {
     if (!item.isObject()) continue;
     const auto board = BsBoard::fromJson(item.toObject());
     if (!board) return std::nullopt;
     s.boards.append(*board);
   }
-  s.chFrom = BsFrameReader::text(o.value("chFrom"));
-  s.chTo = BsFrameReader::text(o.value("chTo"));
-  s.rematchBy = BsFrameReader::texts(o.value("rematchBy"));
+  s.chFrom = json::textOr(o.value("chFrom"));
+  s.chTo = json::textOr(o.value("chTo"));
+  s.rematchBy = json::texts(o.value("rematchBy"));
   s.lastX = r.integer(o.value("lastX"), -1);
   s.lastY = r.integer(o.value("lastY"), -1);
   if (json::present(o.value("fleet"))) s.fleet = r.integers(o.value("fleet"));

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace tavrune {
@@ -18,36 +17,22 @@ bool shedHasName(const QStringList& names, const QString& me) {
   return std::any_of(names.begin(), names.end(), [&](const QString& n) { return shedSameName(n, me); });
 }
 
-QString shedText(const QJsonValue& v, const QString& fallback = {}) {
-  return json::present(v) ? json::text(v) : fallback;
-}
-
-QStringList shedNames(const QJsonValue& v) {
-  QStringList out;
-  for (const QJsonValue& item : json::array(v)) out.append(json::text(item));
-  return out;
-}
-
-int shedInt(const QJsonValue& v, int fallback) {
-  return json::clampedInt(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fallback);
-}
-
 }  // namespace
 
 ShedNetState ShedNetState::fromJson(const QJsonObject& frame, const ShedRules& rules) {
   ShedNetState s(rules);
-  s.phase = shedText(frame.value(QLatin1String("phase")), s.phase);
-  s.joined = shedNames(frame.value(QLatin1String("joined")));
-  s.players = shedNames(frame.value(QLatin1String("players")));
-  s.turn = shedText(frame.value(QLatin1String("turn")));
-  s.dir = shedInt(frame.value(QLatin1String("dir")), 1) == -1 ? -1 : 1;
+  s.phase = json::textOr(frame.value(QLatin1String("phase")), s.phase);
+  s.joined = json::texts(frame.value(QLatin1String("joined")));
+  s.players = json::texts(frame.value(QLatin1String("players")));
+  s.turn = json::textOr(frame.value(QLatin1String("turn")));
+  s.dir = json::wholeInt(frame.value(QLatin1String("dir")), 1) == -1 ? -1 : 1;
   s.top = json::clampedInt(frame.value(QLatin1String("top")), 0, rules.deckSize - 1, 0);
   s.choice = json::clampedInt(frame.value(rules.choiceKey), 0, rules.choices - 1, 0);
   const QJsonObject counts = json::object(frame.value(QLatin1String("counts")));
-  for (auto it = counts.begin(); it != counts.end(); ++it) s.counts.insert(it.key(), shedInt(it.value(), 0));
-  s.pile = shedInt(frame.value(QLatin1String("pile")), 0);
-  s.pending = shedText(frame.value(QLatin1String("pending")));
-  s.winner = shedText(frame.value(QLatin1String("winner")));
+  for (auto it = counts.begin(); it != counts.end(); ++it) s.counts.insert(it.key(), json::wholeInt(it.value(), 0));
+  s.pile = json::wholeInt(frame.value(QLatin1String("pile")), 0);
+  s.pending = json::textOr(frame.value(QLatin1String("pending")));
+  s.winner = json::textOr(frame.value(QLatin1String("winner")));
   s.deadlineMs = json::numberInt(frame.value(QLatin1String("deadlineMs")), 0);
   s.startInMs = json::numberInt(frame.value(QLatin1String("startInMs")), 0);
   // An entry that is no card of this deck would be offered for play (or index

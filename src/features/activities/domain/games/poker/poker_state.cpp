@@ -32,8 +32,7 @@ class PokerFrameReader {
   }
 
   static QString text(const QJsonObject& o, QLatin1StringView key, const QString& fallback = {}) {
-    const QJsonValue v = o.value(key);
-    return json::present(v) ? json::text(v) : fallback;
+    return json::textOr(o.value(key), fallback);
   }
 
   // A list that must be an array when it is there at all.
