@@ -121,6 +121,9 @@ bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
   while (!done()) {
     if (timer.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // A view rebuilt in this turn leaves its old widgets to a deferred
+    // delete, still visible and found by name until the next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
 }
@@ -182,7 +185,15 @@ void JourneyClient::pointAt(QWidget* widget, QPoint at) {
 
 void JourneyClient::click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
   QTest::mouseClick(widget, button, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+void JourneyClient::clickOn(const QString& name, Qt::MouseButton button, int timeoutMs) {
+  QWidget* shown = nullptr;
+  settle([&] { return (shown = find(name)) != nullptr && shown->isEnabled(); }, timeoutMs);
+  ASSERT_NE(shown, nullptr) << name.toStdString() << " is not shown";
+  click(shown, button);
 }
 
 void JourneyClient::type(QWidget* field, const QString& text) {
