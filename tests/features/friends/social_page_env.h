@@ -11,8 +11,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace tavrune::testing {
 
@@ -34,13 +37,21 @@ class SocialPageEnv : public GuildAdminEnv {
     QCoreApplication::processEvents();
   }
 
-  // Spins until no request has arrived for a while.
+  // Spins until every request sent through the shared client has been
+  // answered and its reply handled, follow-up requests included. Waiting on
+  // the replies themselves, not on a quiet spell of wall time, which a busy
+  // machine stretches past any fixed length.
   void settle() {
-    for (;;) {
-      const auto before = service.requests().size();
-      spinUntil([&] { return service.requests().size() != before; }, 100);
-      if (service.requests().size() == before) return;
-    }
+    HttpClient& client = *container->read(dioProvider);
+    const auto inFlight = [&client] {
+      const QList<QNetworkReply*> replies = client.network().findChildren<QNetworkReply*>();
+      return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return !r->isFinished(); });
+    };
+    do {
+      spinUntil([&] { return !inFlight(); });
+      // What a handled reply posts may send the next request.
+      QCoreApplication::processEvents();
+    } while (inFlight());
   }
 
   // The open dialog of that objectName, waited for.
