@@ -4,6 +4,7 @@
 #include "core/realtime/identity_store.h"
 
 #include "features/channels/guild_admin_test_env.h"
+#include "support/client_replies.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,11 +12,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
-
-#include <algorithm>
 
 namespace tavrune::testing {
 
@@ -38,21 +36,8 @@ class SocialPageEnv : public GuildAdminEnv {
   }
 
   // Spins until every request sent through the shared client has been
-  // answered and its reply handled, follow-up requests included. Waiting on
-  // the replies themselves, not on a quiet spell of wall time, which a busy
-  // machine stretches past any fixed length.
-  void settle() {
-    HttpClient& client = *container->read(dioProvider);
-    const auto inFlight = [&client] {
-      const QList<QNetworkReply*> replies = client.network().findChildren<QNetworkReply*>();
-      return std::any_of(replies.begin(), replies.end(), [](QNetworkReply* r) { return !r->isFinished(); });
-    };
-    do {
-      spinUntil([&] { return !inFlight(); });
-      // What a handled reply posts may send the next request.
-      QCoreApplication::processEvents();
-    } while (inFlight());
-  }
+  // answered and its reply handled.
+  void settle() { spinUntilAnswered(*container->read(dioProvider)); }
 
   // The open dialog of that objectName, waited for.
   static QDialog* dialogNamed(const QString& name) {
