@@ -4,7 +4,10 @@
 #include "app/client_start.h"
 #include "core/app_kernel/json_file_preferences_store.h"
 #include "core/app_kernel/prefs.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "core/logging/app_logger.h"
+#include "support/client_replies.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,7 +132,11 @@ bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void JourneyClient::settleRequests() {
-  // Settled when a few turns of the loop in a row bring no new request.
+  // The app's shared client first: whatever it has sent is answered and
+  // handled, however long a busy machine makes that take.
+  if (hasAppContainer()) testing::spinUntilAnswered(*appContainer().read(dioProvider));
+  // Then settled when a few turns of the loop in a row bring no new request
+  // (the gateway's events and the other clients').
   qsizetype seen = -1;
   int quiet = 0;
   QElapsedTimer timer;
