@@ -14,7 +14,7 @@ class ChannelMenuJourney : public SignedInJourney {
   void SetUp() override {
     SignedInJourney::SetUp();
     if (stopped()) return;
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")));
+    JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr) << "no channel pane";
     client.settleRequests();
   }

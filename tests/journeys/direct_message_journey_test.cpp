@@ -33,7 +33,7 @@ class DirectMessageJourney : public SignedInJourney {
   void SetUp() override {
     SignedInJourney::SetUp();
     if (stopped()) return;
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_dms")));
+    JourneyClient::clickOn(QStringLiteral("rail_dms"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dm_inbox_page")), nullptr) << "the inbox did not open";
   }
 

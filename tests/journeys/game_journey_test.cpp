@@ -67,7 +67,7 @@ TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
 // leaves the match once.
 TEST_F(GameJourney, TwoAccountsQueueingForChessMeetInOneMatch) {
   if (stopped()) return;
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_play")));
+  JourneyClient::clickOn(QStringLiteral("rail_play"));
   QWidget* tile = JourneyClient::waitFor(QStringLiteral("mm_tile_chess"));
   ASSERT_NE(tile, nullptr) << "no chess tile on the matchmaking page";
   JourneyClient::click(tile->findChild<QPushButton*>(QStringLiteral("mm_play")));
@@ -86,7 +86,7 @@ TEST_F(GameJourney, TwoAccountsQueueingForChessMeetInOneMatch) {
   tavrune::testing::GameServer* chess = DemoGameRooms::of(client.service()).server(QStringLiteral("chess"));
   ASSERT_TRUE(JourneyClient::settle([chess, room] { return chess->rules(room) != nullptr; })) << "the page never entered the match room";
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("boardGameClose")));
+  JourneyClient::clickOn(QStringLiteral("boardGameClose"));
   ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
   EXPECT_TRUE(client.settleReceived(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"), 1));
   client.settleRequests();

@@ -36,7 +36,7 @@ TEST_F(GlobalMatchJourney, PokerPickedInAVoiceChannelBecomesAGlobalMatchInItsVoi
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("voiceActivities")));
+  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
   QWidget* tile = JourneyClient::waitFor(QStringLiteral("gameTile_poker"));
   ASSERT_NE(tile, nullptr) << "no poker in the game picker";
   JourneyClient::click(tile);
@@ -64,7 +64,7 @@ TEST_F(GlobalMatchJourney, PokerPickedInAVoiceChannelBecomesAGlobalMatchInItsVoi
       << "the table never entered the match room";
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("matchVoiceMic")), nullptr) << "no match voice on the table";
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("pokerClose")));
+  JourneyClient::clickOn(QStringLiteral("pokerClose"));
   ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
   EXPECT_TRUE(client.settleReceived(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"), 1));
   client.settleRequests();

@@ -37,9 +37,9 @@ QJsonObject guestGet(HttpClient& guest, const QString& path, const QUrlQuery& qu
 // guest sheet and enters the host's room; leaving asks first and ends it.
 TEST_F(GuestGameJourney, AHostLetsAGuestIntoTheirGame) {
   if (stopped()) return;
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("bar_hub_title")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("hub_tile_gg_menu")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("gamePick_chess")));
+  JourneyClient::clickOn(QStringLiteral("bar_hub_title"));
+  JourneyClient::clickOn(QStringLiteral("hub_tile_gg_menu"));
+  JourneyClient::clickOn(QStringLiteral("gamePick_chess"));
   ASSERT_TRUE(client.settleReceived("POST", "/guestgame"));
   FullScreenLayer* layer = nullptr;
   ASSERT_TRUE(JourneyClient::settle([&] { return (layer = JourneyClient::find<FullScreenLayer>("fullScreenLayer")); }));
@@ -57,7 +57,7 @@ TEST_F(GuestGameJourney, AHostLetsAGuestIntoTheirGame) {
   const QString guestId = QJsonDocument::fromJson(joined.body).object().value("guestId").toString();
   ASSERT_FALSE(guestId.isEmpty());
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("gg_guests_button")));
+  JourneyClient::clickOn(QStringLiteral("gg_guests_button"));
   QWidget* admit = JourneyClient::waitFor(QStringLiteral("gg_admit"));
   ASSERT_NE(admit, nullptr) << "the waiting guest is not in the sheet";
   JourneyClient::click(admit);

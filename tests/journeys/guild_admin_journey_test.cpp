@@ -25,7 +25,7 @@ class GuildAdminJourney : public SignedInJourney {
   void SetUp() override {
     SignedInJourney::SetUp();
     if (stopped()) return;
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")));
+    JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr) << "no channel pane";
     client.settleRequests();
   }
@@ -74,7 +74,7 @@ TEST_F(GuildAdminJourney, TheOwnerAddsARoleAndAChannelAndAMemberIsRefused) {
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("roles_page")), nullptr);
   ASSERT_TRUE(JourneyClient::settle([] { return visibleCount(QStringLiteral("role_row")) == 3; })) << "no role rows";
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("roles_create")));
+  JourneyClient::clickOn(QStringLiteral("roles_create"));
   QWidget* dialog = JourneyClient::waitFor(QStringLiteral("role_dialog"));
   ASSERT_NE(dialog, nullptr);
   JourneyClient::type(dialog->findChild<QWidget*>(QStringLiteral("role_name_field")), QStringLiteral("Oyun"));
@@ -103,7 +103,7 @@ TEST_F(GuildAdminJourney, TheOwnerAddsARoleAndAChannelAndAMemberIsRefused) {
 
   // The pane's add button opens the create-channel dialog.
   const int creates = client.received("POST", "/channels/create");
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("add_channel")));
+  JourneyClient::clickOn(QStringLiteral("add_channel"));
   QWidget* create = JourneyClient::waitFor(QStringLiteral("create_channel_dialog"));
   ASSERT_NE(create, nullptr) << "the add button opened nothing";
   JourneyClient::type(create->findChild<QWidget*>(QStringLiteral("ch_name")), QStringLiteral("sohbet"));
@@ -119,7 +119,7 @@ TEST_F(GuildAdminJourney, TheOwnerAddsARoleAndAChannelAndAMemberIsRefused) {
   EXPECT_TRUE(seen) << "the member does not see the new channel";
 
   // The channel menu opens from a right click.
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), Qt::RightButton);
+  JourneyClient::clickOn(QStringLiteral("channel_tile_c-general"), Qt::RightButton);
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("notificationMenu")), nullptr) << "no channel menu";
 }
 

@@ -69,14 +69,14 @@ TEST_F(IncomingCallJourney, ARingIsTakenFromTheBannerAndEndsWhenTheCallerHangsUp
 TEST_F(IncomingCallJourney, ACallToTheSecondAccountEndsWhenItHangsUp) {
   if (stopped()) return;
   const QString peer = devservice::secondDemoAccount(client.account()).username;
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_dms")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("new_message_button")));
+  JourneyClient::clickOn(QStringLiteral("rail_dms"));
+  JourneyClient::clickOn(QStringLiteral("new_message_button"));
   QWidget* prompt = JourneyClient::waitFor(QStringLiteral("new_message_dialog"));
   ASSERT_NE(prompt, nullptr) << "the new-message dialog did not open";
   JourneyClient::type(prompt->findChild<QWidget*>(QStringLiteral("prompt_field_0")), peer);
   JourneyClient::click(prompt->findChild<QWidget*>(QStringLiteral("prompt_ok")));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dm_page")), nullptr);
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("call_button")));
+  JourneyClient::clickOn(QStringLiteral("call_button"));
   ASSERT_TRUE(JourneyClient::settle([] { return CallService::instance().active().has_value(); }));
   const QString id = CallService::instance().active()->id;
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr);

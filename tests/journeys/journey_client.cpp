@@ -4,7 +4,10 @@
 #include "app/client_start.h"
 #include "core/app_kernel/json_file_preferences_store.h"
 #include "core/app_kernel/prefs.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "core/logging/app_logger.h"
+#include "support/client_replies.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -121,12 +124,19 @@ bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
   while (!done()) {
     if (timer.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // A view rebuilt in this turn leaves its old widgets to a deferred
+    // delete, still visible and found by name until the next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   return true;
 }
 
 void JourneyClient::settleRequests() {
-  // Settled when a few turns of the loop in a row bring no new request.
+  // The app's shared client first: whatever it has sent is answered and
+  // handled, however long a busy machine makes that take.
+  if (hasAppContainer()) testing::spinUntilAnswered(*appContainer().read(dioProvider));
+  // Then settled when a few turns of the loop in a row bring no new request
+  // (the gateway's events and the other clients').
   qsizetype seen = -1;
   int quiet = 0;
   QElapsedTimer timer;
@@ -182,7 +192,15 @@ void JourneyClient::pointAt(QWidget* widget, QPoint at) {
 
 void JourneyClient::click(QWidget* widget, Qt::MouseButton button, QPoint at) {
   ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
   QTest::mouseClick(widget, button, {}, at.isNull() ? widget->rect().center() : at);
+}
+
+void JourneyClient::clickOn(const QString& name, Qt::MouseButton button, int timeoutMs) {
+  QWidget* shown = nullptr;
+  settle([&] { return (shown = find(name)) != nullptr && shown->isEnabled(); }, timeoutMs);
+  ASSERT_NE(shown, nullptr) << name.toStdString() << " is not shown";
+  click(shown, button);
 }
 
 void JourneyClient::type(QWidget* field, const QString& text) {

@@ -60,7 +60,9 @@ class JourneyClient {
   void signIn(const devservice::DemoAccount& as);
   void signIn() { signIn(account_); }
 
-  // Processes events until `done` holds; false after `timeoutMs`.
+  // Processes events until `done` holds; false after `timeoutMs`. Widgets a
+  // turn has replaced are gone before `done` looks, as they are before the
+  // user could see them.
   static bool settle(const std::function<bool()>& done, int timeoutMs = 5000);
   // Lets every request already sent be answered and its reply shown.
   void settleRequests();
@@ -98,7 +100,13 @@ class JourneyClient {
   // platform delivers it (hover and tracking see it).
   static void pointAt(QWidget* widget, QPoint at);
 
+  // Clicks `widget`, which must be enabled: a click on a disabled control
+  // goes nowhere, and the journey would only notice steps later.
   static void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint());
+  // Waits for a shown and enabled widget named `name`, as a user waits for a
+  // busy control, and clicks it. By name, since a page may build the control
+  // anew when its work ends.
+  static void clickOn(const QString& name, Qt::MouseButton button = Qt::LeftButton, int timeoutMs = 5000);
   // Focuses `field` and types `text` into it as keys.
   static void type(QWidget* field, const QString& text);
 

@@ -42,8 +42,8 @@ class SignedInJourney : public Journey {
 
   // Opens `channelId` of `guildId` from the rail and the channel pane.
   void openChannel(const QString& guildId, const QString& channelId) {
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_") + guildId));
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_") + channelId));
+    JourneyClient::clickOn(QStringLiteral("rail_guild_") + guildId);
+    JourneyClient::clickOn(QStringLiteral("channel_tile_") + channelId);
     client.settleRequests();
   }
 };

@@ -30,8 +30,8 @@ TEST_F(LatencyIntroJourney, TheFirstStartShowsTheLatencyDialogOnceAndNeverAgain)
   ASSERT_TRUE(JourneyClient::settle([] { return !JourneyClient::find(QStringLiteral("serverPingDialog")); }));
   EXPECT_EQ(Prefs::getBool(QStringLiteral("seen_ping_intro")), std::optional<bool>(true));
   // Back to the frame in this run: not again.
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("user_settings")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("settings_back")));
+  JourneyClient::clickOn(QStringLiteral("user_settings"));
+  JourneyClient::clickOn(QStringLiteral("settings_back"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
   client.settleRequests();
   EXPECT_EQ(JourneyClient::find(QStringLiteral("serverPingDialog")), nullptr) << "the dialog opened twice in one run";

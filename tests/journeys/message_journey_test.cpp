@@ -63,7 +63,7 @@ TEST_F(MessageJourney, SendEditReactAndDeleteInATextChannel) {
 
   // Edit from the row's hover bar.
   ASSERT_TRUE(hover(sent));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("hover_edit")));
+  JourneyClient::clickOn(QStringLiteral("hover_edit"));
   auto* editField = JourneyClient::waitFor<QPlainTextEdit>(QStringLiteral("editField"));
   ASSERT_NE(editField, nullptr) << "no edit dialog";
   const QString edited = QStringLiteral("Hello, edited");
@@ -82,7 +82,7 @@ TEST_F(MessageJourney, SendEditReactAndDeleteInATextChannel) {
 
   // React from the hover bar's emoji sheet.
   ASSERT_TRUE(hover(edited));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("hover_react")));
+  JourneyClient::clickOn(QStringLiteral("hover_react"));
   QWidget* sheet = JourneyClient::waitFor(QStringLiteral("emojiSheet"));
   ASSERT_NE(sheet, nullptr) << "no emoji sheet";
   auto* first = sheet->findChild<QAbstractButton*>();
@@ -103,9 +103,9 @@ TEST_F(MessageJourney, SendEditReactAndDeleteInATextChannel) {
   bool chosen = false;
   JourneyClient::whenShown(QStringLiteral("messageMenu"),
                            [&chosen](QWidget* menu) { chosen = JourneyClient::chooseMenuItem(menu, "delete"); });
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("hover_more")));
+  JourneyClient::clickOn(QStringLiteral("hover_more"));
   ASSERT_TRUE(chosen) << "no delete item in the message menu";
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("confirmOk")));
+  JourneyClient::clickOn(QStringLiteral("confirmOk"));
   ASSERT_TRUE(client.settleReceived("POST", "/messages/delete"));
   EXPECT_EQ(client.service().last("POST", "/messages/delete")->jsonObject().value("messageId").toInteger(), id);
   EXPECT_TRUE(JourneyClient::settle([&] { return !shownRowWithText(shownMessageList(), edited).has_value(); }))

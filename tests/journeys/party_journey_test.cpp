@@ -32,10 +32,10 @@ class PartyJourney : public tavrune::journeys::SignedInJourney {
 // party bar under the channel list, and the leader's match for both.
 TEST_F(PartyJourney, TheLeaderFormsAPartyAndTakesItIntoAMatch) {
   if (stopped()) return;
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("bar_hub_title")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("hub_tile_pty_title")));
+  JourneyClient::clickOn(QStringLiteral("bar_hub_title"));
+  JourneyClient::clickOn(QStringLiteral("hub_tile_pty_title"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("pty_empty_view")), nullptr) << "no party page";
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("pty_invite")));
+  JourneyClient::clickOn(QStringLiteral("pty_invite"));
   const QString friendName = tavrune::devservice::secondDemoAccount(client.account()).username;
   QWidget* candidate = nullptr;
   ASSERT_TRUE(JourneyClient::settle([&] {
@@ -61,8 +61,8 @@ TEST_F(PartyJourney, TheLeaderFormsAPartyAndTakesItIntoAMatch) {
   }));
 
   // The leader queues: the match page opens full-screen in the party's room.
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("pty_find_match")));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("gamePick_chess")));
+  JourneyClient::clickOn(QStringLiteral("pty_find_match"));
+  JourneyClient::clickOn(QStringLiteral("gamePick_chess"));
   auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
   ASSERT_NE(notice, nullptr) << "the first match asks the notice";
   JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
@@ -83,10 +83,10 @@ TEST_F(PartyJourney, TheLeaderFormsAPartyAndTakesItIntoAMatch) {
 
   // Back home, the party bar sits under the channel list and opens the page.
   // Back through the party page and the hub to the frame.
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("page_back")));
+  JourneyClient::clickOn(QStringLiteral("page_back"));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("party_page")) == nullptr; }));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("hub_page")), nullptr);
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("page_back")));
+  JourneyClient::clickOn(QStringLiteral("page_back"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")), nullptr);
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
   QWidget* bar = JourneyClient::waitFor(QStringLiteral("party_bar"));

@@ -41,8 +41,8 @@ class FirstSignInJourney : public Journey {
  protected:
   JourneyClient::Install install() const override { return JourneyClient::Install::Fresh; }
   void openChannel(const QString& guildId, const QString& channelId) {
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_") + guildId));
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("channel_tile_") + channelId));
+    JourneyClient::clickOn(QStringLiteral("rail_guild_") + guildId);
+    JourneyClient::clickOn(QStringLiteral("channel_tile_") + channelId);
     client.settleRequests();
   }
 };

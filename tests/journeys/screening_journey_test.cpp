@@ -39,7 +39,7 @@ TEST_F(ScreeningJourney, TheOwnersScreeningLocksTheMemberUntilTheyAgreeOnTheirRa
   auto* lock = JourneyClient::waitFor<QLabel>(QStringLiteral("lockNotice"));
   ASSERT_NE(lock, nullptr) << "the member's composer did not lock";
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")));
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
   auto* prompt = JourneyClient::waitFor<QDialog>(QStringLiteral("screening_prompt"));
   ASSERT_NE(prompt, nullptr) << "the rail tap did not ask for the rules";
   EXPECT_EQ(prompt->findChild<QLabel*>(QStringLiteral("screening_rules"))->text(), QStringLiteral("Be kind.\nNo spam."));

@@ -20,7 +20,7 @@ class SettingsJourney : public SignedInJourney {
   void SetUp() override {
     SignedInJourney::SetUp();
     if (stopped()) return;
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("user_settings")));
+    JourneyClient::clickOn(QStringLiteral("user_settings"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("categorizedSettings")), nullptr)
         << "the settings page did not open";
   }
@@ -71,7 +71,7 @@ TEST_F(SettingsJourney, EachCategoryOpensItsSection) {
 
 TEST_F(SettingsJourney, FeedbackIsSentFromItsDialog) {
   JourneyClient::click(categoryTile(t(QStringLiteral("feedback_title"))));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("feedback_entry")));
+  JourneyClient::clickOn(QStringLiteral("feedback_entry"));
   QWidget* dialog = JourneyClient::waitFor(QStringLiteral("feedback_dialog"));
   ASSERT_NE(dialog, nullptr) << "the feedback entry opened no dialog";
   JourneyClient::click(dialog->findChild<QWidget*>(QStringLiteral("kind_problem")));

@@ -43,7 +43,7 @@ class ThreadBotJourney : public SignedInJourney {
     SignedInJourney::SetUp();
     if (stopped()) return;
     openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
-    JourneyClient::click(JourneyClient::waitFor(QStringLiteral("act_threads")));
+    JourneyClient::clickOn(QStringLiteral("act_threads"));
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("threads_page")), nullptr) << "the threads page did not open";
     ASSERT_TRUE(client.settleReceived("GET", "/threads"));
   }
@@ -64,7 +64,7 @@ TEST_F(ThreadBotJourney, ABotButtonInAThreadReachesTheService) {
     list = JourneyClient::waitFor<ThreadMessageList>(QStringLiteral("thread_messages"));
     ASSERT_NE(list, nullptr);
     button = botButtonOf(list);
-    if (!button) JourneyClient::click(JourneyClient::waitFor(QStringLiteral("app_bar_back")));
+    if (!button) JourneyClient::clickOn(QStringLiteral("app_bar_back"));
   }
   ASSERT_TRUE(button) << "no thread holds a bot button";
 

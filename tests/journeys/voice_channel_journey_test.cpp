@@ -80,7 +80,7 @@ TEST_F(VoiceChannelJourney, TheRoomsChatSoundboardAndWatchTogether) {
   QTest::keyClick(JourneyClient::find(QStringLiteral("bottomSheet")), Qt::Key_Escape);
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("bottomSheet")) == nullptr; }));
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("voiceWatchTogether")));
+  JourneyClient::clickOn(QStringLiteral("voiceWatchTogether"));
   auto* link = qobject_cast<QLineEdit*>(JourneyClient::waitFor(QStringLiteral("text_prompt_field")));
   ASSERT_NE(link, nullptr);
   link->setText(QStringLiteral("https://v.test/journey"));
@@ -117,7 +117,7 @@ TEST_F(VoiceChannelJourney, FullScreenAndTheVoiceWindowKeepTheRoomInReach) {
   EXPECT_EQ(window->isFullScreen(), wasFullScreen);
   EXPECT_FALSE(VoiceSession::instance().fullscreenTrack().has_value());
 
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("user_settings")));
+  JourneyClient::clickOn(QStringLiteral("user_settings"));
   QWidget* pip = JourneyClient::waitFor(QStringLiteral("voice_pip"));
   ASSERT_NE(pip, nullptr);
   ASSERT_TRUE(JourneyClient::settle([pip] { return pip->isVisible(); })) << "no voice window over the settings";
@@ -139,7 +139,7 @@ TEST_F(VoiceChannelJourney, TheOwnCameraShowsInItsTileMirroredAndStepsAsideForFu
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }));
-  JourneyClient::click(JourneyClient::waitFor(QStringLiteral("voiceCamera")));
+  JourneyClient::clickOn(QStringLiteral("voiceCamera"));
   const auto ownTrack = [] {
     for (const tavrune::VoiceTile& t : VoiceSession::instance().videoTiles()) {
       if (t.local) return t.track;

@@ -442,6 +442,9 @@ QCoro::Task<> VoiceSession::leave() {
   channelId_.clear();
   channelName_.clear();
   guildName_.clear();
+  // The name the room was joined under goes with it: pages that prefer it to
+  // the signed-in account's (a guest's match) must not see it after leaving.
+  username_.clear();
   statusKey_.clear();
   errorText_.clear();
   micOn_ = true;

@@ -18,7 +18,12 @@ namespace tavrune::testing {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { resetAll(); }
-  void TearDown() override { resetAll(); }
+  void TearDown() override {
+    resetAll();
+    // The texts come back too: a suite after this one in the process reads
+    // the real table, as it would in a process of its own.
+    L10n::resetForTesting();
+  }
 
   // Runs Prefs::init over an in-memory store seeded with `values`.
   std::shared_ptr<MemoryPreferencesStore> initWith(const QJsonObject& values) {

@@ -148,6 +148,7 @@ TEST_F(VoiceRoom, LeaveClearsTheRoomAndTellsTheServiceOnce) {
   EXPECT_EQ(voice->room(), nullptr);
   EXPECT_TRUE(voice->channelId().isEmpty());
   EXPECT_TRUE(voice->channelName().isEmpty());
+  EXPECT_TRUE(voice->username().isEmpty()) << "the name the room was joined under";
   EXPECT_TRUE(voice->statusKey().isEmpty());
   EXPECT_EQ(voice->lastLeftChannelId(), QStringLiteral("vc1"));
   EXPECT_TRUE(voice->micOn());

@@ -46,10 +46,11 @@ class VoiceActivityAreaTest : public tavrune::testing::VoiceEnv {
     voice->onGatewayEvent(GwEvent{QStringLiteral("ACTIVITY"), QString(), QStringLiteral("vc1"), d});
     settle();
   }
-  // A game with no card of its own yet, so the activities panel shows; the
-  // board games' cards are tested with their panel.
+  // A game this client knows no card for (a newer client's), so the
+  // activities panel shows whichever features have registered their cards in
+  // this process; the known games' cards are tested with their panel.
   void gameRuns(const QString& host) {
-    activity(QJsonObject{{"action", "start"}, {"type", "game"}, {"gameKey", "okey#1"}, {"host", host}});
+    activity(QJsonObject{{"action", "start"}, {"type", "game"}, {"gameKey", "newergame#1"}, {"host", host}});
   }
   QString snackText() const {
     const auto bars = window->findChildren<QWidget*>("snackBar", Qt::FindDirectChildrenOnly);

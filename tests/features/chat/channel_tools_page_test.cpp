@@ -17,6 +17,7 @@
 #include "features/chat/presentation/views/message_list_view.h"
 #include "features/messages/data/chat_side_requests.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "support/client_replies.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -477,7 +478,7 @@ TEST_F(ChannelToolsPageTest, MessageOperationsAskTheServiceAndSayWhatHappened) {
     serveNewest(toolsConversation(), 2);
     open();
     ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/saved") >= 1; }));
-    spinUntil([] { return false; }, 30);
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     service.clearLog();
     service.on("POST", c.path, c.reply);
     if (!c.pageAfter.isEmpty()) serveNewest(c.pageAfter, 2);
@@ -533,7 +534,7 @@ TEST_F(ChannelToolsPageTest, ARefusedSaveOrUnsaveLeavesTheMessageAsItWas) {
     SCOPED_TRACE(c.name);
     open();
     ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/saved") >= 1; }));
-    spinUntil([] { return false; }, 30);
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     service.clearLog();
     service.on("POST", c.path, FakeReply::error("no", 500));
     page->runMessageAction("save", chatMsg(c.id));

@@ -597,7 +597,7 @@ TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {
     // page that was asked for arrive.
     for (int step = 0; step < 400 && page->messages().size() < before + 300; ++step) {
       c.up();
-      spinUntil([&] { return !page->loadingOlder(); }, 200);
+      spinUntil([&] { return !page->loadingOlder(); });
       QCoreApplication::processEvents();
     }
     EXPECT_GE(page->messages().size(), before + 300);

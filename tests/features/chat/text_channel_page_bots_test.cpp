@@ -348,6 +348,10 @@ TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheComma
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(picker->isVisible());
   EXPECT_TRUE(field->toPlainText().isEmpty());
+  // The escaped "/p" is no draft: the channel opens again with nothing typed.
+  page.reset();
+  page = makePage();
+  EXPECT_TRUE(page->findChild<QPlainTextEdit*>("composerField")->toPlainText().isEmpty());
 }
 
 TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {

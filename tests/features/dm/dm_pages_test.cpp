@@ -21,6 +21,9 @@ class DmPagesTest : public SocialPageEnv {
  protected:
   DmPagesTest() {
     AppSettings::resetForTesting();
+    // Start-up installs the call starter process-wide; a suite that wired
+    // the app earlier in this process leaves its own behind.
+    setCallStarter({});
     service.on("GET", "/dm/conversations",
                FakeReply::json(QJsonArray{QJsonObject{{"username", "ada"}, {"unread", 150}, {"last", "hi"}, {"status", "online"}},
                                           QJsonObject{{"username", "bob"}, {"unread", 0}, {"last", "bye"}},
@@ -29,7 +32,10 @@ class DmPagesTest : public SocialPageEnv {
                FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"members", QJsonArray{"a", "b", "c"}}},
                                           QJsonObject{{"id", "g2"}, {"name", "Raid"}, {"last", "go"}, {"unread", 1}}}));
   }
-  ~DmPagesTest() override { AppSettings::resetForTesting(); }
+  ~DmPagesTest() override {
+    setCallStarter({});
+    AppSettings::resetForTesting();
+  }
 
   std::unique_ptr<DMInboxPage> open(int width = 1000) {
     auto page = std::make_unique<DMInboxPage>(*container, "tok", "demo");
@@ -234,7 +240,6 @@ TEST_F(DmPagesTest, TheCallButtonIsDisabledWithoutAStarterAndShowsFailures) {
   GroupDMPage group(*container, "tok", "demo", "g1", "Raid");
   await(group.startCall());
   EXPECT_EQ(calls, (QStringList{"demo|ada|", "demo||g1"}));
-  setCallStarter({});
 }
 
 TEST_F(DmPagesTest, Shots) {

@@ -4,6 +4,7 @@
 #include "core/realtime/identity_store.h"
 
 #include "features/channels/guild_admin_test_env.h"
+#include "support/client_replies.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,14 +35,9 @@ class SocialPageEnv : public GuildAdminEnv {
     QCoreApplication::processEvents();
   }
 
-  // Spins until no request has arrived for a while.
-  void settle() {
-    for (;;) {
-      const auto before = service.requests().size();
-      spinUntil([&] { return service.requests().size() != before; }, 100);
-      if (service.requests().size() == before) return;
-    }
-  }
+  // Spins until every request sent through the shared client has been
+  // answered and its reply handled.
+  void settle() { spinUntilAnswered(*container->read(dioProvider)); }
 
   // The open dialog of that objectName, waited for.
   static QDialog* dialogNamed(const QString& name) {

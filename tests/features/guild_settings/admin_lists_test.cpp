@@ -16,6 +16,7 @@
 #include "features/shell/home_shell_env.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/settings_sidebar.h"
+#include "support/client_replies.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -223,7 +224,7 @@ TEST_F(AdminListsTest, ALateWebhookReplyForTheChannelLeftIsDropped) {
   EXPECT_TRUE(hooks->webhooks().isEmpty()) << "the old channel's rows go at once";
   ASSERT_TRUE(spinUntil([&] { return texts("webhook_name") == QStringList({"News"}); }));
   service.releaseHeld(FakeReply::json(QJsonObject{{"webhooks", QJsonArray{QJsonObject{{"id", "w1"}, {"name", "First"}, {"url", "/w1"}}}}}));
-  spinUntil([&] { return texts("webhook_name") != QStringList({"News"}); }, 300);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_EQ(texts("webhook_name"), QStringList({"News"}));
   EXPECT_EQ(hooks->channelId(), "n1");
 }
@@ -272,7 +273,7 @@ TEST_F(AdminListsTest, EventsReloadOnTheirGuildsUpdateAndOnReady) {
     if (c.reloads) {
       EXPECT_TRUE(spinUntil([&] { return count("GET", "/events") == reads + 1; }));
     } else {
-      spinUntil([&] { return count("GET", "/events") > reads; }, 200);
+      ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
       EXPECT_EQ(count("GET", "/events"), reads);
     }
   }

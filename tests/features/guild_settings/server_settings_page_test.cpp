@@ -18,6 +18,7 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/settings_sidebar.h"
+#include "support/client_replies.h"
 #include "support/thread_cpu_timer.h"
 
 #include <QApplication>
@@ -226,7 +227,9 @@ TEST_F(ServerSettingsPageTest, MembersLoadForThisGuildAndReloadOnlyOnItsOwnUpdat
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Q_EMIT gateway->event(c.event);
-    spinUntil([&] { return service.count("GET", "/guilds/members") == c.loads; }, 300);
+    spinUntil([&] { return service.count("GET", "/guilds/members") == c.loads; });
+    // A load the event should not have caused has had its chance too.
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     EXPECT_EQ(service.count("GET", "/guilds/members"), c.loads);
   }
 }
@@ -442,7 +445,7 @@ TEST_F(ServerSettingsPageTest, OneLoadMoreAtATimeAndAFirstPageLoadDropsItsReply)
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/members") == loads + 1; }));
   QApplication::processEvents();
   service.releaseHeld(FakeReply::json(QJsonObject{{"members", QJsonArray{settingsMember("bob", "member")}}}));
-  spinUntil([&] { return settings->loadedMembers().size() > 1; }, 300);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_EQ(settings->loadedMembers().size(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "features/shell/presentation/controllers/shell_ports.h"
 #include "features/shell/shell_providers.h"
 #include "shared/view_shots.h"
+#include "support/client_replies.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -136,7 +137,7 @@ TEST_F(GuildWarPageTest, AReplyForALeftScopeIsDropped) {
   war->setWeekly(false);
   ASSERT_TRUE(spinUntil([&] { return !war->loading(); }));
   service.releaseHeld(FakeReply::json(QJsonObject{{"rows", QJsonArray{warRow(1, "Hafta")}}}));
-  spinUntil([&] { return titles() != QStringList({"Kervan"}); }, 300);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_EQ(titles(), QStringList({"Kervan"}));
 }
 

@@ -15,6 +15,7 @@
 #include "features/poker/presentation/poker_page.h"
 #include "features/soncard/presentation/soncard_page.h"
 #include "shared/view_shots.h"
+#include "support/client_replies.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -148,7 +149,7 @@ TEST_F(MatchGamePagesTest, HangingUpTheMatchVoiceThenClosingThePageLeavesTheMatc
   ASSERT_NE(layerPage<OkeyPage>(), nullptr);
   layer()->close();
   ASSERT_TRUE(spinUntil([&] { return page->searchingKey().isEmpty(); }));
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_EQ(service.count("POST", "/matchmaking/leave"), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "features/shell/shell_providers.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/full_screen_layer.h"
+#include "support/client_replies.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -126,7 +127,7 @@ TEST_F(MatchmakingPageTest, TheResumeCardNeedsAMadeMatchWithEverythingToEnterIt)
     service.on("GET", "/matchmaking/status", FakeReply::json(c.status, c.code));
     delete page;
     ASSERT_NE(open(), nullptr);
-    spinUntil([&] { return page->hasResume(); }, 300);
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     EXPECT_EQ(page->hasResume(), c.card);
     EXPECT_EQ(page->findChild<QWidget*>("mm_resume_card") != nullptr, c.card);
   }
@@ -205,7 +206,7 @@ TEST_F(MatchmakingPageTest, AQueueCutOffOrLostLeavesOnceAndSaysSo) {
     ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/queue") > 0 && page->searchingKey().isEmpty(); }));
     QApplication::processEvents();
     EXPECT_EQ(layer(), nullptr);
-    spinUntil([&] { return service.count("POST", "/matchmaking/leave") > leavesBefore; }, 300);
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     EXPECT_EQ(service.count("POST", "/matchmaking/leave") - leavesBefore, c.leaves);
     bool said = false;
     for (QLabel* snack : window.findChildren<QLabel*>("snackText")) said |= snack->text() == L10n::t("mm_error");

@@ -4,6 +4,7 @@
 #include "features/replays/presentation/replay_share_button.h"
 
 #include "core/session/session_env.h"
+#include "support/client_replies.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@ namespace {
 
 using testing::FakeReply;
 using testing::spinUntil;
+using testing::spinUntilAnswered;
 
 class ReplayShareButtonTest : public testing::SessionEnv {
  protected:
@@ -92,8 +94,10 @@ TEST_F(ReplayShareButtonTest, AButtonGoneBeforeTheReplyIsLeftAlone) {
   auto* button = new ReplayShareButton(QStringLiteral("connect4"));
   cta(*button)->click();
   delete button;
-  ASSERT_TRUE(spinUntil([&] { return asked() == 1; }));
-  spinUntil([] { return false; }, 50);
+  // The reply is handled (by nothing) before the test ends, however long a
+  // busy machine makes it take.
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  EXPECT_EQ(asked(), 1);
 }
 
 }  // namespace

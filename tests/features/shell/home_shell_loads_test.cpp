@@ -6,6 +6,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
 #include "core/chat_source/group_chat_source.h"
+#include "support/client_replies.h"
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,7 @@ TEST_F(HomeShellLoadsTest, UnsentNoteEditsGoOutBeforeTheServiceCopyIsMerged) {
     const int reads = service.count("GET", "/notes");
     open();
     ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/notes") == reads + 1; }));
-    spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     QStringList order;
     for (const auto& r : service.requests().mid(seen)) {
       if (r.path == "/notes") order << r.method + " " + r.jsonObject().value("user").toString();

@@ -2,6 +2,7 @@
 #include "features/shell/domain/onboarding.h"
 #include "features/shell/presentation/pages/hub_page.h"
 #include "features/shell/presentation/widgets/onboarding_checklist.h"
+#include "features/shell/shell_providers.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/memory_preferences_store.h"
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -51,6 +55,18 @@ class OnboardingTest : public ::testing::Test {
   }
 
   int dismissals = 0;
+};
+
+// The hub offers the routes the app's pages build. A suite that registered
+// those pages earlier in this process leaves its answer in the shell ports,
+// so the view is drawn here with every route built, whatever ran before.
+class HubPageView : public ::testing::Test {
+ protected:
+  HubPageView() : savedPageBuilt_(std::exchange(appShellPorts().pageBuilt, nullptr)) {}
+  ~HubPageView() override { appShellPorts().pageBuilt = std::move(savedPageBuilt_); }
+
+ private:
+  std::function<bool(const QString&)> savedPageBuilt_;
 };
 
 }  // namespace
@@ -170,7 +186,7 @@ TEST(HubSections, TwentyTwoTilesInThreeSections) {
                                  "/quests", "/season", "/store", "/gift", "/premium", "/invite", "/wrapped"}));
 }
 
-TEST(HubPageView, TilesPushTheirRouteAndTheGuestTileStartsAGame) {
+TEST_F(HubPageView, TilesPushTheirRouteAndTheGuestTileStartsAGame) {
   int guestGames = 0;
   HubPage page([&](QWidget*) { ++guestGames; });
   page.resize(820, 560);
@@ -192,7 +208,7 @@ TEST(HubPageView, TilesPushTheirRouteAndTheGuestTileStartsAGame) {
   }
 }
 
-TEST(HubPageView, LongLabelsWrapToTwoLinesWithAnEllipsis) {
+TEST_F(HubPageView, LongLabelsWrapToTwoLinesWithAnEllipsis) {
   struct Case {
     const char* label;
     int lines;
@@ -215,7 +231,7 @@ TEST(HubPageView, LongLabelsWrapToTwoLinesWithAnEllipsis) {
   }
 }
 
-TEST(HubPageView, Shots) {
+TEST_F(HubPageView, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   ShotSpec spec{"hub_page", [](QWidget* host) { return new HubPage({}, host); }, {QSize(820, 560), QSize(1400, 800)}, {}};
   expectShots(saveShots(spec), 2);

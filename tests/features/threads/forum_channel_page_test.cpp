@@ -1,6 +1,7 @@
 #include "features/threads/presentation/pages/forum_channel_page.h"
 
 #include "threads_pages_env.h"
+#include "support/client_replies.h"
 
 #include <QEvent>
 #include <QJsonArray>
@@ -105,7 +106,7 @@ TEST_F(ForumChannelPageTest, ALateReplyToAnOldFilterNeverReplacesTheNewOne) {
   page->setTagFilter(QStringLiteral("idea"));
   ASSERT_TRUE(spinUntil([&] { return page->posts().size() == 1; }));
   service.releaseHeld(FakeReply::json(forumReply(QJsonArray{QJsonObject{{"id", "b1"}, {"title", "Bug post"}}}, tags)));
-  spinUntil([] { return false; }, 150);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   ASSERT_EQ(page->posts().size(), 1);
   EXPECT_EQ(page->posts().first().value("id").toString(), "i1");
   EXPECT_TRUE(page->findChild<QPushButton*>("forum_filter_idea")->isChecked());
@@ -297,7 +298,7 @@ TEST_F(ForumChannelPageTest, TagManagerAddsAndDeletesAndRedraws) {
   // A refused deletion shows nothing and keeps the row.
   click(dialog->findChild<QWidget*>("tag_row_bug")->findChild<QToolButton*>("tag_delete"));
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/channels/forum/tags/delete") == 1; }));
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_TRUE(dialog->findChild<QWidget*>("tag_row_bug"));
   EXPECT_TRUE(snackText(page.get()).isEmpty());
   EXPECT_TRUE(dialog->isVisible());  // stays open until "close"

@@ -196,6 +196,10 @@ void SlashController::exit(const QString& keepText) {
   error_.reset();
   emit changed();
   composer_.placeText(keepText);
+  // What the composer keeps is the channel's draft now: an escaped "/p" must
+  // not come back when the channel opens again.
+  if (keepText.isEmpty()) AppSettings::drafts.remove(page_.conversationKey());
+  else AppSettings::drafts.insert(page_.conversationKey(), keepText);
   composer_.computeSuggestions();
 }
 
