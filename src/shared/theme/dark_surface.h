@@ -4,9 +4,10 @@ class QWidget;
 
 namespace tavrune {
 
-// Marks a widget that stays dark in either theme (a game's sheet): the style
-// sheet then draws the scroll bars inside it light, where the light theme's
-// dark handles would not show.
+// Marks a widget that stays dark in either theme (a game's page or sheet):
+// the style sheet then draws the scroll bars inside it light, where the light
+// theme's dark handles would not show, and its text fields, combo boxes and
+// check boxes as the dark theme does.
 void markDarkSurface(QWidget* widget);
 
 }  // namespace tavrune

@@ -76,13 +76,34 @@ QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
 QScrollBar::handle:horizontal { background: @scroll; min-width: 24px; border-radius: 4px; margin: 1px; }
 *[darkSurface="true"] QScrollBar::handle:vertical, *[darkSurface="true"] QScrollBar::handle:horizontal {
   background: rgba(255, 255, 255, 56); }
+*[darkSurface="true"] QLineEdit, *[darkSurface="true"] QTextEdit, *[darkSurface="true"] QPlainTextEdit,
+*[darkSurface="true"] QSpinBox, *[darkSurface="true"] QDoubleSpinBox, *[darkSurface="true"] QComboBox {
+  background: @nightfill; color: @nightonsurface; border-color: @nightborder;
+  selection-color: @nightonsurface; }
+*[darkSurface="true"] QLineEdit:focus, *[darkSurface="true"] QTextEdit:focus,
+*[darkSurface="true"] QPlainTextEdit:focus, *[darkSurface="true"] QSpinBox:focus,
+*[darkSurface="true"] QDoubleSpinBox:focus, *[darkSurface="true"] QComboBox:focus { border-color: @brand; }
+*[darkSurface="true"] QLineEdit[error="true"], *[darkSurface="true"] QTextEdit[error="true"],
+*[darkSurface="true"] QPlainTextEdit[error="true"] { border-color: @nighterror; }
+*[darkSurface="true"] QLineEdit:disabled, *[darkSurface="true"] QTextEdit:disabled,
+*[darkSurface="true"] QPlainTextEdit:disabled { border-color: @nightborderdisabled; color: @nightdisabledfg; }
+*[darkSurface="true"] QCheckBox, *[darkSurface="true"] QRadioButton { color: @nightonsurface; }
+*[darkSurface="true"] QCheckBox:disabled, *[darkSurface="true"] QRadioButton:disabled { color: @nightdisabledfg; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QWidget#appBar { background: @appbarbg; color: @appbarfg; }
 QDialog { background: @surface; }
 )qss");
+  // A surface that stays dark in either theme takes the dark theme's fields.
+  const Theme night = dark ? *this : brandTheme(true);
   const std::pair<const char*, QColor> colours[] = {
+      {"@nightfill", night.inputFill},
+      {"@nightonsurface", night.onSurface},
+      {"@nightborderdisabled", night.inputBorderDisabled},
+      {"@nightborder", night.inputBorder},
+      {"@nighterror", night.error},
+      {"@nightdisabledfg", alpha(night.onSurface, 0.38)},
       {"@tipbg", dark ? QColor(0x11, 0x12, 0x14) : QColor(0x31, 0x33, 0x38)},
       {"@brandsoft", alpha(brand, 0.12)},
       {"@brandhover", alpha(brand, 0.85)},

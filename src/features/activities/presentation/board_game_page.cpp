@@ -16,6 +16,7 @@
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/game_ui/rematch_button.h"
 #include "shared/responsive/responsive_context.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/material_icon.h"
 
@@ -103,6 +104,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   // Joining the same game of the channel again keeps this page.
   setProperty(kGameRoomKeyProperty, look_.gameKey);
   setAttribute(Qt::WA_StyledBackground, true);
+  markDarkSurface(this);
   // The light theme's button face would show behind the bar's white icons.
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
                                "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}"

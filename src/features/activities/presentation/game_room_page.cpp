@@ -11,6 +11,7 @@
 #include "shared/game_ui/game_error_view.h"
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/responsive_context.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -113,6 +114,7 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
     : QWidget(parent), look_(std::move(look)), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("gameRoomPage"));
   setAttribute(Qt::WA_StyledBackground, true);
+  markDarkSurface(this);
   const QColor page = look_.felt.size() >= 3 ? look_.felt.at(1) : QColor(kRoomPageSurface);
   // Dark in both themes: labels and the bar's chips write in white.
   setStyleSheet(QStringLiteral("QWidget#gameRoomPage{background:%1;}QWidget#gameRoomPage QLabel{color:white;}"

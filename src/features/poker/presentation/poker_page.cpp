@@ -16,6 +16,7 @@
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/responsive/responsive_context.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -92,6 +93,7 @@ QWidget* pokerTimerHost(const PkState& state, bool big, QWidget* parent) {
 PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("pokerPage"));
+  markDarkSurface(this);
   setProperty(kGameRoomKeyProperty, QStringLiteral("poker"));
   controller_ = new PokerController(session, channel_, {}, this);
   close_ = pokerRoundButton(QStringLiteral("close"), this);

@@ -13,6 +13,7 @@
 #include "features/activities/domain/games/board_game_state.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
@@ -22,7 +23,10 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -368,6 +372,35 @@ TEST_F(GameRoomPageTest, ThePhaseChoosesTheBodyAndAnErrorHidesEveryBody) {
   EXPECT_EQ(in("tallyTable"), nullptr);
   EXPECT_EQ(in("gameRoomLobby"), nullptr);
   EXPECT_NE(in<QToolButton>("gameRoomClose"), nullptr);
+}
+
+// The page stays dark in the light theme: a scroll bar and a text field in
+// its body take the dark surface's look, not the light theme's dark handle
+// and light field that would not read on it.
+TEST_F(GameRoomPageTest, ABodysScrollBarAndFieldsReadOnTheDarkPageInTheLightTheme) {
+  applyTheme(brandTheme(false));
+  openPage();
+  push(QJsonObject{{"phase", "play"}, {"players", QJsonArray{"alice", "bob"}}});
+  QWidget* table = in("tallyTable");
+  ASSERT_NE(table, nullptr);
+  table->setMinimumHeight(2000);
+  auto* field = new QLineEdit(table);
+  field->setGeometry(20, 20, 200, 36);
+  field->show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  const QImage picture = page->grab().toImage();
+  const int ground = QColor(picture.pixel(page->width() / 2, page->height() - 4)).lightness();
+  const QColor handle(picture.pixel(bar->mapTo(page, QPoint(bar->width() / 2, 12))));
+  EXPECT_GT(handle.lightness(), ground + 20);
+  const QColor fill(picture.pixel(field->mapTo(page, QPoint(field->width() - 8, field->height() / 2))));
+  EXPECT_LT(fill.lightness(), 80);
+  EXPECT_GT(field->palette().color(QPalette::Text).lightness(), 180);
+  applyTheme(brandTheme(true));
 }
 
 TEST_F(GameRoomPageTest, NewGameAsksFirstAndAMatchRoomHasNone) {

@@ -5,6 +5,7 @@
 #include "core/time/clock.h"
 #include "features/notifications/presentation/notification_menu/menu_tile.h"
 #include "features/notifications/presentation/notification_menu/save_notif_pref.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/completion_relay.h"
 
@@ -206,6 +207,8 @@ QCoro::Task<> showNotificationMenu(QWidget* context, std::function<void()> onCha
                                               std::move(title), std::move(guildId), std::move(extraAction));
   auto* scroll = new SheetScroll;
   scroll->setObjectName(QStringLiteral("notificationMenuScroll"));
+  // The menu is dark in either theme: its scroll bar is drawn light.
+  markDarkSurface(scroll);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
