@@ -65,6 +65,8 @@ class BoardGameEntryPanelTest : public testing::UiTest {
   std::unique_ptr<VoiceSession> voice;
 };
 
+// "global:" keys belong to the matchmaking card once that feature has
+// registered it; GlobalEntryPanelTest covers them with the app's pages.
 TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
   struct Case {
     const char* key;
@@ -76,10 +78,8 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       {"connect4", "connect4"},
       {"tictactoe#5", "tictactoe"},
       {"chessboard", nullptr},
-      {"global:chess:mm:1", nullptr},
       {"checkers", "checkers"},
       {"backgammon#7", "backgammon"},
-      {"global:backgammon:mm:1", nullptr},
       {"battleship", "battleship"},
       {"battleship#3", "battleship"},
       {"battleships", nullptr},
