@@ -19,6 +19,7 @@
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/voice_session_as.h"
 
@@ -33,9 +34,7 @@ class BoardGameEntryPanelTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("alice"));
     // What the games' pages files do at start-up.
     registerBoardGameEntry(chessEntry());

@@ -14,6 +14,7 @@
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/game_ui/game_error_view.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -107,9 +108,7 @@ class GameRoomControllerTest : public ::testing::Test {
   void SetUp() override {
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(kFrameToken);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
   }
   void TearDown() override {
@@ -205,9 +204,7 @@ class GameRoomPageTest : public testing::UiTest {
     UiTest::SetUp();
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(kFrameToken);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
   }
   void TearDown() override {
