@@ -26,6 +26,7 @@
 #include "features/legal/presentation/legal_page.h"
 #include "features/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -128,9 +129,7 @@ TEST_F(RootViewTest, TheStoredSessionAndTheServiceDecideTheFirstPage) {
     router.reset();
     resetState();
     auto service = std::make_unique<FakeService>();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service->baseUrl();
-    ServerConfig::setAddresses(addresses);
+    tavrune::testing::pointApiAt(service->baseUrl());
     if (c.reply) {
       service->on("GET", "/me", *c.reply);
     } else {

@@ -7,6 +7,7 @@
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
 #include "devservice/demo_client.h"
+#include "support/api_base.h"
 #include "support/sample_nim.h"
 #include "support/test_async.h"
 
@@ -100,9 +101,7 @@ class DemoDuelTest : public DemoActivityDuelTest {
  protected:
   void SetUp() override {
     DemoActivityDuelTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     DemoGameRooms::of(service).host(QString::fromLatin1(testing::kSampleGameKey), [](const testing::GameRoomEnv& env) {
       return std::make_unique<testing::SampleNimRules>(env);
     });

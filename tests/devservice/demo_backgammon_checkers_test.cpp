@@ -8,6 +8,7 @@
 #include "demo_voice_rooms.h"
 #include "features/backgammon/domain/bg_net_state.h"
 #include "features/checkers/domain/checkers_net_state.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/test_async.h"
 
@@ -42,9 +43,7 @@ class DemoTwoSeatRoomTest : public ::testing::Test {
   using Client = DiceRoomClient<Snapshot>;
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
 

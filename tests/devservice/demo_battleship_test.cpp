@@ -8,6 +8,7 @@
 #include "demo_games.h"
 #include "demo_voice_rooms.h"
 #include "features/activities/domain/games/battleship/battleship_state.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/test_async.h"
 
@@ -45,9 +46,7 @@ class DemoBattleshipRoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     DemoVoiceRooms::of(service).setActivity(kRoom, DemoGameActivity{"battleship#1780000000000", first.username});
     const QString tokens[] = {first.token, second.token, QStringLiteral("demo2fa-session-token")};
     for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "features/chess/domain/chess_net_state.h"
 #include "features/connect4/domain/c4_net_state.h"
 #include "features/tictactoe/domain/ttt_net_state.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/test_async.h"
 
@@ -58,9 +59,7 @@ class DemoBoardGameTest : public ::testing::Test {
 
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
 

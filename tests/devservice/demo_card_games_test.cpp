@@ -11,6 +11,7 @@
 #include "features/activities/domain/games/eights/shed_play_flow.h"
 #include "features/activities/domain/games/poker/poker_state.h"
 #include "features/activities/domain/games/soncard/son_card_logic.h"
+#include "support/api_base.h"
 #include "support/poker_hands.h"
 #include "support/poker_room_rules.h"
 #include "support/shed_room_rules.h"
@@ -63,9 +64,7 @@ class DemoCardRoomTest : public ::testing::Test {
 
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
 

@@ -3,6 +3,7 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@ class DemoGameTest : public ::testing::Test {
   void SetUp() override {
     if (standIns_) qputenv("TAVRUNE_DEMO_STAND_IN_PLAYERS", "1");
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override {
     if (standIns_) qunsetenv("TAVRUNE_DEMO_STAND_IN_PLAYERS");

@@ -8,6 +8,7 @@
 #include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_session.h"
 #include "features/okey/presentation/controllers/okey_controller.h"
+#include "support/api_base.h"
 #include "support/sample_nim.h"
 #include "support/test_async.h"
 
@@ -31,9 +32,7 @@ class DemoGameRoomsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     DemoVoiceRooms::of(service).setActivity("c-lounge", DemoGameActivity{"sample#1780000000000", first.username});
     DemoVoiceRooms::of(service).setActivity("c-new-voice", DemoGameActivity{"chess#1780000000000", first.username});
   }

@@ -6,6 +6,7 @@
 #include "core/time/clock.h"
 #include "demo_client.h"
 #include "demo_data.h"
+#include "support/api_base.h"
 #include "support/test_async.h"
 
 #include <QJsonArray>
@@ -26,9 +27,7 @@ class DemoPartiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installDemoData(service, first);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
 

@@ -4,6 +4,7 @@
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
 #include "support/voice_session_as.h"
@@ -26,9 +27,7 @@ class GamePageTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override {
     if (channelGame().value()) closeChannelGame(channelGame().value()->channel);

@@ -2,6 +2,7 @@
 #include "core/logging/app_logger.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
 #include "support/sample_nim.h"
@@ -26,9 +27,7 @@ class SampleGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AppLogger::instance().clear();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    tavrune::testing::pointApiAt(service.baseUrl());
     server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
     server.addUser(QStringLiteral("tok-b"), QStringLiteral("Bob"));
     server.addUser(QStringLiteral("tok-c"), QStringLiteral("cid"));

@@ -1,6 +1,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
+#include "support/api_base.h"
 #include "support/sample_nim.h"
 #include "support/test_async.h"
 
@@ -35,9 +36,7 @@ class ReferenceServerTest : public ::testing::Test {
     server.start(kSystemPython, {QStringLiteral(TAVRUNE_SOURCE_DIR "/tests/core/game_ui/reference_game_server.py")});
     ASSERT_TRUE(spinUntil([&] { return !lines.isEmpty(); }, 10'000)) << server.readAllStandardError().toStdString();
     ASSERT_TRUE(lines.first().startsWith(QLatin1String("port ")));
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = QStringLiteral("http://127.0.0.1:") + lines.first().mid(5);
-    ServerConfig::setAddresses(addresses);
+    tavrune::testing::pointApiAt(QStringLiteral("http://127.0.0.1:") + lines.first().mid(5));
   }
   void TearDown() override {
     ServerConfig::setAddresses(ServiceAddresses::defaults());

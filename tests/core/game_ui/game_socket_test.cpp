@@ -7,6 +7,7 @@
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -52,9 +53,7 @@ class GameSocketTest : public ::testing::Test {
     AppLogger::instance().clear();
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(kPileToken);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    tavrune::testing::pointApiAt(service.baseUrl());
   }
   void TearDown() override {
     ServerConfig::setAddresses(ServiceAddresses::defaults());

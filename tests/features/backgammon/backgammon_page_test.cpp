@@ -8,6 +8,7 @@
 #include "features/backgammon/presentation/controllers/backgammon_controller.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
@@ -31,9 +32,7 @@ class BackgammonPageTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     server.addUser(QStringLiteral("tok-a"), QStringLiteral("alice"));
     server.addUser(QStringLiteral("tok-b"), QStringLiteral("bob"));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-a"));

@@ -10,6 +10,7 @@
 #include "features/battleship/presentation/controllers/battleship_controller.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
@@ -34,9 +35,7 @@ class BattleshipPageTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     for (const char* name : {"alice", "bob", "carol"}) {
       server.addUser(QStringLiteral("tok-") + QLatin1Char(name[0]), QString::fromLatin1(name));
     }

@@ -12,6 +12,7 @@
 #include "features/drawguess/presentation/drawguess_page.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -33,9 +34,7 @@ class DrawguessPageTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
     voice = testing::voiceSessionAs(service, QStringLiteral("Ann"));
   }

@@ -8,6 +8,7 @@
 #include "features/kamuflaj/presentation/controllers/kamuflaj_controller.h"
 #include "features/kamuflaj/presentation/kamuflaj_page.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -28,9 +29,7 @@ class DrawingPagesEdgesTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-me"));
     voice = testing::voiceSessionAs(service, QStringLiteral("me"));
   }

@@ -15,6 +15,7 @@
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -49,9 +50,7 @@ class OkeyPageTest : public testing::UiTest {
     UiTest::SetUp();
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-okey"));
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("CEM"));
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "features/okey/presentation/controllers/okey_controller.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
 #include "support/okey_room_rules.h"
@@ -42,9 +43,7 @@ OkeyDeal okeyFixedDeal(int pileSize = -1) {
 class OkeyRoomPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     for (const QString& name : kOkeySeats) {
       server.addUser(QStringLiteral("tok-") + name, name);
       voices.push_back(testing::voiceSessionAs(service, name.toUpper()));

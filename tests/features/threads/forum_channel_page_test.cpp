@@ -143,7 +143,7 @@ TEST_F(ForumChannelPageTest, AFailedReloadKeepsThePostsSilently) {
 TEST_F(ForumChannelPageTest, GatewayEventsOfThisChannelAndReadyReload) {
   startGateway();
   auto page = open();
-  settle("/forum/posts");
+  ASSERT_TRUE(answered("/forum/posts"));
   struct Case {
     const char* t;
     const char* c;
@@ -154,12 +154,8 @@ TEST_F(ForumChannelPageTest, GatewayEventsOfThisChannelAndReadyReload) {
                         Case{"__ready", "", true}}) {
     SCOPED_TRACE(std::string(c.t) + " " + c.c);
     const int before = gets("/forum/posts");
-    if (QString(c.t) == "__ready") {
-      ASSERT_TRUE(fakeGateway.sendReady());
-    } else {
-      ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", c.c));
-    }
-    settle("/forum/posts");
+    ASSERT_TRUE(deliver(c.t, c.c));
+    ASSERT_TRUE(answered("/forum/posts"));
     EXPECT_EQ(gets("/forum/posts"), before + (c.reloads ? 1 : 0));
   }
 }

@@ -306,7 +306,7 @@ TEST_F(ThreadViewPageTest, ReportSendsSpamByDefaultWithTheEvidence) {
 TEST_F(ThreadViewPageTest, ReloadsOnReadyAndOnItsOwnThreadMessagesOnly) {
   startGateway();
   auto page = open("t1");
-  settle("/threads/messages");
+  ASSERT_TRUE(answered("/threads/messages"));
   struct Case {
     const char* t;
     QJsonObject d;
@@ -317,12 +317,8 @@ TEST_F(ThreadViewPageTest, ReloadsOnReadyAndOnItsOwnThreadMessagesOnly) {
                         Case{"__ready", {}, true}}) {
     SCOPED_TRACE(c.t);
     const int before = service.count("GET", "/threads/messages");
-    if (QString(c.t) == "__ready") {
-      ASSERT_TRUE(fakeGateway.sendReady());
-    } else {
-      ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", "c1", c.d));
-    }
-    settle("/threads/messages");
+    ASSERT_TRUE(deliver(c.t, "c1", c.d));
+    ASSERT_TRUE(answered("/threads/messages"));
     EXPECT_EQ(service.count("GET", "/threads/messages"), before + (c.reloads ? 1 : 0));
   }
 }

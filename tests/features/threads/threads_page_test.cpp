@@ -77,7 +77,7 @@ TEST_F(ThreadsPageTest, AFailedFirstLoadShowsNoThreadsAndAFailedReloadKeepsTheLi
 TEST_F(ThreadsPageTest, ReloadsOnReadyAndOnThisChannelsThreadEventsOnly) {
   startGateway();
   auto page = open("c1");
-  settle("/threads");
+  ASSERT_TRUE(answered("/threads"));
   struct Case {
     const char* t;
     const char* c;
@@ -88,13 +88,13 @@ TEST_F(ThreadsPageTest, ReloadsOnReadyAndOnThisChannelsThreadEventsOnly) {
                         Case{"THREAD_CREATE", "c1", true}}) {
     SCOPED_TRACE(std::string(c.t) + " " + c.c);
     const int before = gets("/threads");
-    ASSERT_TRUE(fakeGateway.sendEvent(c.t, "g1", c.c));
-    settle("/threads");
+    ASSERT_TRUE(deliver(c.t, c.c));
+    ASSERT_TRUE(answered("/threads"));
     EXPECT_EQ(gets("/threads"), before + (c.reloads ? 1 : 0));
   }
   const int before = gets("/threads");
-  ASSERT_TRUE(fakeGateway.sendReady());
-  settle("/threads");
+  ASSERT_TRUE(deliver("__ready"));
+  ASSERT_TRUE(answered("/threads"));
   EXPECT_EQ(gets("/threads"), before + 1);
 }
 

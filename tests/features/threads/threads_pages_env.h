@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
 
@@ -26,6 +28,8 @@ class ThreadsPagesEnv : public ThreadsEnv {
     L10n::resetForTesting();
     container->overrideWith(gatewayClientProvider, gateway);
     gateway->setApiBaseUrl(service.baseUrl());
+    QObject::connect(gateway.get(), &GatewayClient::event, &eventCounter,
+                     [this](const GwEvent& event) { delivered[event.t] += 1; });
   }
   ~ThreadsPagesEnv() override {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -38,7 +42,7 @@ class ThreadsPagesEnv : public ThreadsEnv {
 
   void startGateway() {
     gateway->start(QStringLiteral("tok"));
-    ASSERT_TRUE(spinUntil([&] { return gateway->connected(); }));
+    ASSERT_TRUE(spinUntil([&] { return gateway->connected() && delivered.value(QStringLiteral("__ready")) > 0; }));
   }
 
   RoutePusher recordingPusher() {
@@ -59,14 +63,25 @@ class ThreadsPagesEnv : public ThreadsEnv {
 
   int gets(const QString& path) const { return service.count("GET", path); }
 
-  // Waits until no new GET to `path` has arrived for a quiet spell, so a
-  // count read afterwards holds every request an event caused.
-  void settle(const QString& path) {
-    int last = -1;
-    while (last != gets(path)) {
-      last = gets(path);
-      spinUntil([] { return false; }, 250);
+  // Requests to `path` the client has sent and not yet had answered.
+  int unanswered(const QString& path) const {
+    int open = 0;
+    for (QNetworkReply* reply : container->read(dioProvider)->network().findChildren<QNetworkReply*>()) {
+      if (!reply->isFinished() && reply->url().path() == path) ++open;
     }
+    return open;
+  }
+  // Sends the event ("__ready" for a ready frame) and waits until the client
+  // has handled it, so a reload it starts has been sent by then.
+  bool deliver(const QString& t, const QString& c = {}, const QJsonObject& d = {}) {
+    const int seen = delivered.value(t);
+    const bool sent = t == QLatin1String("__ready") ? fakeGateway.sendReady()
+                                                     : fakeGateway.sendEvent(t, QStringLiteral("g1"), c, d);
+    return sent && spinUntil([&] { return delivered.value(t) > seen; });
+  }
+  // Waits until every GET to `path` the client has sent is answered.
+  bool answered(const QString& path) {
+    return spinUntil([&] { return unanswered(path) == 0; });
   }
 
   // The dialog shown now with that object name (waits for it).
@@ -94,6 +109,9 @@ class ThreadsPagesEnv : public ThreadsEnv {
   }
 
   std::shared_ptr<GatewayClient> gateway = std::make_shared<GatewayClient>();
+  // Events the client's gateway delivered, by type.
+  QObject eventCounter;
+  QHash<QString, int> delivered;
   FakeGateway fakeGateway{service};
   QStringList pushed;
   QList<QObject*> openPages;

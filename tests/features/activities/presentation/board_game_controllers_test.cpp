@@ -6,6 +6,7 @@
 #include "features/chess/presentation/controllers/chess_controller.h"
 #include "features/connect4/presentation/controllers/connect4_controller.h"
 #include "features/tictactoe/presentation/controllers/tictactoe_controller.h"
+#include "support/api_base.h"
 #include "support/board_rooms.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
@@ -44,9 +45,7 @@ template <typename Controller, typename Rules>
 class BoardControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     server.addUser(QStringLiteral("tok-a"), QStringLiteral("Alice"));
     server.addUser(QStringLiteral("tok-b"), QStringLiteral("bob"));
     aliceVoice = testing::voiceSessionAs(service, QStringLiteral("alice"));

@@ -19,6 +19,7 @@
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/voice_session_as.h"
 
@@ -33,9 +34,7 @@ class BoardGameEntryPanelTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("alice"));
     // What the games' pages files do at start-up.
     registerBoardGameEntry(chessEntry());
@@ -65,6 +64,8 @@ class BoardGameEntryPanelTest : public testing::UiTest {
   std::unique_ptr<VoiceSession> voice;
 };
 
+// "global:" keys belong to the matchmaking card once that feature has
+// registered it; GlobalEntryPanelTest covers them with the app's pages.
 TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
   struct Case {
     const char* key;
@@ -76,10 +77,8 @@ TEST_F(BoardGameEntryPanelTest, TheKeyChoosesTheCard) {
       {"connect4", "connect4"},
       {"tictactoe#5", "tictactoe"},
       {"chessboard", nullptr},
-      {"global:chess:mm:1", nullptr},
       {"checkers", "checkers"},
       {"backgammon#7", "backgammon"},
-      {"global:backgammon:mm:1", nullptr},
       {"battleship", "battleship"},
       {"battleship#3", "battleship"},
       {"battleships", nullptr},

@@ -12,6 +12,7 @@
 #include "features/kamuflaj/presentation/controllers/kamuflaj_controller.h"
 #include "features/kamuflaj/presentation/kamuflaj_page.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/drawing_rooms.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
@@ -37,9 +38,7 @@ class DrawingPlayTest : public testing::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     window()->resize(820, 900);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     const char* names[] = {"alice", "bob", "cem"};
     for (const char* name : names) server.addUser(QStringLiteral("tok-") + QLatin1String(name), QLatin1String(name));
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-alice"));

@@ -9,6 +9,7 @@
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -41,9 +42,7 @@ class DrawingShotsTest : public testing::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-alice"));
     voice = testing::voiceSessionAs(service, QStringLiteral("alice"));
   }

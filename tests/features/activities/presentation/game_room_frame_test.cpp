@@ -15,6 +15,7 @@
 #include "shared/game_ui/game_error_view.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/api_base.h"
 #include "support/fake_gateway.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -111,9 +112,7 @@ class GameRoomControllerTest : public ::testing::Test {
   void SetUp() override {
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(kFrameToken);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
   }
   void TearDown() override {
@@ -209,9 +208,7 @@ class GameRoomPageTest : public testing::UiTest {
     UiTest::SetUp();
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
     SecureTokenStore::setCurrentToken(kFrameToken);
-    ServiceAddresses addresses = ServiceAddresses::defaults();
-    addresses.apiBase = service.baseUrl();
-    ServerConfig::setAddresses(addresses);
+    testing::pointApiAt(service.baseUrl());
     voice = testing::voiceSessionAs(service, QStringLiteral("Alice"));
   }
   void TearDown() override {
