@@ -46,31 +46,44 @@ TEST_F(DemoVampirkoyluTest, OneAccountAndThreeStandInsPlayToTheEnd) {
   const QString role = vkDemoText(me.last(), "role");
   ASSERT_FALSE(role.isEmpty());
   EXPECT_EQ(me.last().value("players").toArray().size(), 4);
+  const auto resultKey = [](const QJsonObject& s) {
+    return vkDemoText(s, "phase") + QLatin1Char('#') + QString::number(s.value("nightNo").toInt());
+  };
+  QString pressedNext;
+  QString trail;
   for (int step = 0; step < 80 && vkDemoText(me.last(), "phase") != QLatin1String("end"); ++step) {
     const QJsonObject s = me.last();
     const QString phase = vkDemoText(s, "phase");
+    trail += phase + QLatin1Char(' ');
     const bool alive = vkDemoHolds(s.value("alive"), first.username);
     const int seen = static_cast<int>(me.states().size());
     if (phase == QLatin1String("night") && alive && role != QLatin1String("k")) {
-      QString target;
+      // A vampire moves on one target a night, so a stand-in doctor who
+      // guards the same player every night cannot hold the game forever.
+      QStringList targets;
       for (const QJsonValue& p : s.value("alive").toArray()) {
         const QString name = p.toString();
         if (role == QLatin1String("d") || (name != first.username && !vkDemoHolds(s.value("mates"), name))) {
-          target = name;
-          break;
+          targets << name;
         }
       }
+      const QString target =
+          targets.isEmpty() ? QString() : targets.at(s.value("nightNo").toInt() % targets.size());
       me.act(QJsonObject{{"op", "night"}, {"t", target}});
     } else if (phase == QLatin1String("day") && alive && !s.value("votes").toObject().contains(first.username)) {
       me.act(QJsonObject{{"op", "vote"}, {"t", ""}});
-    } else if ((phase == QLatin1String("nightResult") || phase == QLatin1String("dayResult")) && alive) {
+    } else if ((phase == QLatin1String("nightResult") || phase == QLatin1String("dayResult")) && alive &&
+               pressedNext != resultKey(s)) {
+      // Once per result: a press the others have not matched yet leaves the
+      // phase as it is, and the clock ends it.
+      pressedNext = resultKey(s);
       me.act(QJsonObject{{"op", "next"}});
     } else {
       clock.clock().advance(s.value("deadlineMs").toInteger() - clock.clock().nowMs());
     }
     ASSERT_TRUE(spinUntil([&] { return me.states().size() > seen; })) << phase.toStdString();
   }
-  ASSERT_EQ(vkDemoText(me.last(), "phase"), QStringLiteral("end"));
+  ASSERT_EQ(vkDemoText(me.last(), "phase"), QStringLiteral("end")) << "role " << role.toStdString() << ": " << trail.toStdString();
   EXPECT_FALSE(vkDemoText(me.last(), "winner").isEmpty());
   EXPECT_EQ(me.last().value("roles").toObject().size(), 4);
   EXPECT_EQ(me.last().value("roles").toObject().value(first.username).toString(), role);
