@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using namespace tavrune::markup;
+namespace tavrune::markup {
 
 namespace {
 
@@ -204,3 +204,5 @@ TEST(AttachmentPlan, PlayerTexts) {
   EXPECT_EQ(seekTargetMs(35, 140, 10'001), 2500);
   EXPECT_EQ(seekTargetMs(-5, 140, 1000), 0);
 }
+
+}  // namespace tavrune::markup

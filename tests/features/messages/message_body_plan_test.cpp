@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-using namespace tavrune::markup;
+namespace tavrune::markup {
 using Kind = InlinePiece::Kind;
 
 namespace {
@@ -169,3 +169,5 @@ TEST(MessageBodyPlan, DirectionFollowsTheFirstStrongCharacter) {
   EXPECT_EQ(plan(QString::fromUtf8("hello مرحبا")).direction, Qt::LeftToRight);
   EXPECT_EQ(plan("```\ncode```").direction, Qt::LeftToRight);
 }
+
+}  // namespace tavrune::markup
