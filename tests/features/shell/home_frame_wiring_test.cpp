@@ -30,6 +30,7 @@
 #include "shared/widgets/settings_sidebar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -574,6 +575,25 @@ class HeardSounds : public SoundPlayer {
 
 // The frame's desktop notices carry the notification sound, and soundboard
 // clips reach the soundboard's players.
+// A gift code the service made opens its dialog over the frame; an empty
+// code opens nothing, and copying puts the code on the clipboard and closes.
+TEST_F(HomeFrameWiringTest, AReadyGiftCodeOpensItsDialogAndCopiesTheCode) {
+  frameAt("/channels/g1/c1");
+  push("GIFT_CODE_READY", {{"code", ""}, {"days", 30}});
+  settle();
+  EXPECT_EQ(visibleTopLevel("gift_code_dialog"), nullptr);
+  push("GIFT_CODE_READY", {{"code", "GIFT-ABC"}, {"days", 30.9}});
+  ASSERT_TRUE(spinUntil([] { return visibleTopLevel("gift_code_dialog") != nullptr; }));
+  QWidget* dialog = visibleTopLevel("gift_code_dialog");
+  EXPECT_EQ(dialog->findChild<QLabel*>("gift_code_value")->text(), "GIFT-ABC");
+  EXPECT_TRUE(dialog->findChild<QLabel*>("gift_code_line")->text().startsWith("30 "));
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(dialog->findChild<QPushButton*>("gift_code_copy"), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "GIFT-ABC");
+  EXPECT_EQ(visibleTopLevel("gift_code_dialog"), nullptr);
+}
+
 TEST_F(HomeFrameWiringTest, DesktopNoticesSoundAndSoundboardClipsPlay) {
   signIn();
   QStringList heard, clips;

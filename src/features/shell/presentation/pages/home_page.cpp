@@ -9,6 +9,7 @@
 #include "core/network/read_list.h"
 #include "core/server/server_config.h"
 #include "core/voice_session/voice_session.h"
+#include "features/gift/presentation/gift_code_dialog.h"
 #include "features/guilds/guilds_providers.h"
 #include "features/friends/friends_providers.h"
 #include "features/friends/presentation/controllers/friends_controller.h"
@@ -120,6 +121,8 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
     if (!hasAppContainer()) return;
     ignoreErrors(showPartyMatchPrompt(this, appContainer(), payload));
   });
+  connect(shell_.get(), &HomeShellController::giftCodeRequested, this,
+          [this](const QString& code, int days) { ignoreErrors(showGiftCodeDialog(this, code, days)); });
   connect(shell_.get(), &HomeShellController::premiumThanksShown, this,
           [this] { showSnack(this, L10n::t(QStringLiteral("premium_thanks"))); });
 
