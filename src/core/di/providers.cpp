@@ -1,9 +1,7 @@
 #include "core/di/providers.h"
 
-#include "core/broadcast/broadcast_session.h"
 #include "core/call/call_service.h"
 #include "core/logging/app_logger.h"
-#include "core/meetings/meeting_audio.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 #include "core/network/http_client.h"
@@ -44,12 +42,6 @@ const Provider<VoiceSession> voiceSessionProvider("voiceSessionProvider",
 
 const Provider<CallService> callServiceProvider("callServiceProvider",
                                                 [](ProviderRef&) { return unowned(CallService::instance()); });
-
-const Provider<BroadcastSession> broadcastSessionProvider(
-    "broadcastSessionProvider", [](ProviderRef&) { return unowned(BroadcastSession::instance()); });
-
-const Provider<MeetingAudio> meetingAudioProvider("meetingAudioProvider",
-                                                  [](ProviderRef&) { return unowned(MeetingAudio::instance()); });
 
 const Provider<HttpClient> dioProvider("dioProvider", [](ProviderRef& ref) {
   auto logger = ref.watch(loggerProvider);

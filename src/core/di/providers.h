@@ -10,12 +10,10 @@
 namespace tavrune {
 
 class AppLogger;
-class BroadcastSession;
 class CallService;
 class GatewayClient;
 class HttpClient;
 class IdentityStore;
-class MeetingAudio;
 class ServiceStatus;
 class VoiceSession;
 
@@ -33,8 +31,6 @@ extern const Provider<GatewayClient> gatewayClientProvider;
 extern const Provider<IdentityStore> identityStoreProvider;
 extern const Provider<VoiceSession> voiceSessionProvider;
 extern const Provider<CallService> callServiceProvider;
-extern const Provider<BroadcastSession> broadcastSessionProvider;
-extern const Provider<MeetingAudio> meetingAudioProvider;
 
 // Set by start-up; the HTTP client's refreshed-token callback calls it when set.
 std::function<void(const QString&)>& tokenRefreshHook();

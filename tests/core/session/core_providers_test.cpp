@@ -1,8 +1,6 @@
-#include "core/broadcast/broadcast_session.h"
 #include "core/call/call_service.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
-#include "core/meetings/meeting_audio.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 #include "core/server/server_config.h"
@@ -30,8 +28,6 @@ TEST(CoreSingletonProviders, EveryProviderHandsOutTheProcessInstance) {
   expectHandsOutTheInstance(identityStoreProvider, IdentityStore::instance());
   expectHandsOutTheInstance(voiceSessionProvider, VoiceSession::instance());
   expectHandsOutTheInstance(callServiceProvider, CallService::instance());
-  expectHandsOutTheInstance(broadcastSessionProvider, BroadcastSession::instance());
-  expectHandsOutTheInstance(meetingAudioProvider, MeetingAudio::instance());
 }
 
 TEST(CoreSingletonProviders, TheInstancesOutliveTheContainer) {
