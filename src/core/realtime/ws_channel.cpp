@@ -69,7 +69,6 @@ void WsChannel::onConnected() {
   state_ = State::Open;
   const QStringList queued = std::exchange(pending_, {});
   for (const QString& frame : queued) socket_->sendTextMessage(frame);
-  Q_EMIT opened();
 }
 
 void WsChannel::onText(const QString& text) {

@@ -50,7 +50,6 @@ class WsChannel : public QObject {
   int pendingFrames() const { return static_cast<int>(pending_.size()); }
 
  Q_SIGNALS:
-  void opened();
   void textReceived(const QString& text);
   // Emitted once per connection, whatever ended it.
   void closed(int code, const QString& reason);

@@ -144,7 +144,6 @@ void CategorizedSettings::select(int index) {
   selected_ = index;
   for (int i = 0; i < tiles_.size(); ++i) tiles_[i]->setSelected(i == selected_);
   pages_->setCurrentIndex(selected_);
-  Q_EMIT selectedChanged(selected_);
 }
 
 void CategorizedSettings::applyWidth() {

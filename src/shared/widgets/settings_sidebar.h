@@ -48,9 +48,6 @@ class CategorizedSettings : public QWidget {
 
   static constexpr int kWideFrom = 720;
 
- Q_SIGNALS:
-  void selectedChanged(int index);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

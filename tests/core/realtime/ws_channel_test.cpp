@@ -21,7 +21,6 @@ class WsChannelTest : public ::testing::Test {
 
   // Records every outcome so a test can assert on the full sequence.
   void watch(WsChannel& ch) {
-    QObject::connect(&ch, &WsChannel::opened, &ch, [this] { log.append(QStringLiteral("opened")); });
     QObject::connect(&ch, &WsChannel::textReceived, &ch, [this](const QString& t) { log.append("text:" + t); });
     QObject::connect(&ch, &WsChannel::closed, &ch, [this](int code, const QString& reason) {
       log.append(QStringLiteral("closed:%1:%2").arg(code).arg(reason));
@@ -57,7 +56,6 @@ TEST_F(WsChannelTest, FramesSentBeforeOpenAreQueuedAndSentInOrderOnConnect) {
 
   ASSERT_TRUE(gateway.sendText(QStringLiteral("hello")));
   ASSERT_TRUE(spinUntil([&] { return log.contains(QStringLiteral("text:hello")); }));
-  EXPECT_EQ(log.first(), QStringLiteral("opened"));
 }
 
 TEST_F(WsChannelTest, ServerCloseIsReportedOnceWithItsCodeAndReason) {
@@ -144,7 +142,7 @@ TEST_F(WsChannelTest, NothingIsDeliveredAfterDispose) {
   ASSERT_TRUE(spinUntil([&] { return gateway.closeCodes().size() == 1; }));
   settle();
   EXPECT_EQ(gateway.closeCodes(), QList<int>{WsChannel::kNormalClose});
-  EXPECT_EQ(log, QStringList{QStringLiteral("opened")});
+  EXPECT_TRUE(log.isEmpty()) << "nothing reaches the owner after dispose";
   EXPECT_TRUE(gateway.frames().isEmpty());
   ch.reset();  // destroying a disposed channel is fine too
   settle();

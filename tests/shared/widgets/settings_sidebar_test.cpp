@@ -57,10 +57,8 @@ TEST_F(SettingsSidebarTest, HeadingsGroupTheViewsThatFollowThem) {
   EXPECT_FALSE(shown(s, "mic"));
   EXPECT_FALSE(shown(s, "orphan")) << "views before the first heading are dropped";
 
-  QSignalSpy spy(s, &CategorizedSettings::selectedChanged);
   QTest::mouseClick(tiles(s)[1], Qt::LeftButton);
   EXPECT_EQ(s->selected(), 1);
-  EXPECT_EQ(spy.count(), 1);
   EXPECT_TRUE(shown(s, "mic"));
   EXPECT_FALSE(shown(s, "name"));
   EXPECT_TRUE(tiles(s)[1]->isSelected());

@@ -33,7 +33,6 @@ AuthController::AuthController(ProviderContainer& container, QObject* parent)
 void AuthController::setState(AuthState state) {
   if (state == state_) return;
   state_ = std::move(state);
-  Q_EMIT stateChanged(state_);
 }
 
 QCoro::Task<> AuthController::login(QString username, QString password, std::optional<QString> totp,

@@ -44,9 +44,6 @@ class AuthController : public QObject {
   QCoro::Task<int> validateToken(QString token);
   QCoro::Task<QJsonObject> getMe();
 
- Q_SIGNALS:
-  void stateChanged(const tavrune::AuthState& state);
-
  private:
   void setState(AuthState state);
   void onAuthenticated(const AuthUser& user, const QString& analyticsEvent);
