@@ -692,9 +692,12 @@ TEST_F(HomeFrameWiringTest, Shots) {
     QTest::mouseClick(settings->findChild<QWidget*>("feedback_entry"), Qt::LeftButton, {}, QPoint(10, 10));
     save(grabTop("feedback_dialog"), "feedback_dialog");
     closeDialogs();
+    push("GIFT_CODE_READY", {{"code", "GIFT-7Q2X-94KD"}, {"days", 30}});
+    save(grabTop("gift_code_dialog"), "gift_code_dialog");
+    closeDialogs();
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
   L10n::setLang(savedLang);
   applyTheme(brandTheme(true));
-  EXPECT_EQ(written.size(), 15);
+  EXPECT_EQ(written.size(), 18);
 }
