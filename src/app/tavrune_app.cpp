@@ -13,6 +13,7 @@
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/status/window_layer.h"
+#include "shared/widgets/text_context_menu.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 
@@ -84,6 +85,7 @@ TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* pa
   setObjectName(QStringLiteral("tavrune_app"));
   platformFont();
   qApp->installEventFilter(new PointerActivityFilter(this, this));
+  installAppTextContextMenus();
   connect(&L10n::revision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   build();
@@ -107,11 +109,13 @@ void TavruneApp::rebuild() {
 
 void TavruneApp::build() {
   applyAppSettings();
+  // Each page comes back where the user was in it.
+  const RouterView::KeptStates kept = routerView_ ? routerView_->keptStates() : RouterView::KeptStates();
   qDeleteAll(layers_);
   layers_.clear();
   ++builds_;
   // Bottom to top; each layer covers only what it shows.
-  routerView_ = new RouterView(*router_, registry_, this);
+  routerView_ = new RouterView(*router_, registry_, this, kept);
   routerView_->setAutoFillBackground(true);
   layers_ << routerView_;
   auto* pip = new VoicePip(VoiceSession::instance(), pipPlace_, this);

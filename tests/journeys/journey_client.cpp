@@ -9,6 +9,7 @@
 #include "core/logging/app_logger.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"
+#include "support/test_async.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,14 +141,17 @@ void JourneyClient::signIn(const devservice::DemoAccount& as) {
 bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  for (;;) {
     // A view rebuilt in this turn leaves its old widgets to a deferred
     // delete, still visible and found by name until the next turn.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::settlePosted();
+    if (done()) {
+      testing::settlePosted();
+      if (done()) return true;
+    }
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
   }
-  return true;
 }
 
 void JourneyClient::settleRequests() {
@@ -166,6 +170,8 @@ void JourneyClient::settleRequests() {
     quiet = now == seen ? quiet + 1 : 0;
     seen = now;
   }
+  // What the last replies rebuilt is in place for the next look.
+  testing::settlePosted();
 }
 
 bool JourneyClient::settleReceived(const QString& method, const QString& path, int count, int timeoutMs) {

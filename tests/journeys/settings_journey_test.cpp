@@ -8,6 +8,7 @@
 #include "shared/theme/brand.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -131,6 +132,26 @@ TEST_F(SettingsJourney, FeedbackIsSentFromItsDialog) {
   EXPECT_EQ(snack->text(), t(QStringLiteral("feedback_thanks")));
 }
 
+// The frame built anew around the settings page opens it on the category
+// the user was in, not on the first one.
+TEST_F(SettingsJourney, AChangedLanguageKeepsTheUserInTheAppearanceCategory) {
+  const auto appearanceShown = [] {
+    auto* pane = JourneyClient::find<QStackedWidget>(QStringLiteral("settingsPane"));
+    QWidget* shown = pane ? pane->currentWidget() : nullptr;
+    QWidget* section = shown ? shown->findChild<QWidget*>(QStringLiteral("appearance_section")) : nullptr;
+    return section && section->isVisible();
+  };
+  openAppearance();
+  for (const char* code : {"de", "en"}) {
+    SCOPED_TRACE(code);
+    QPointer<QWidget> before(JourneyClient::find(QStringLiteral("settings_page")));
+    chooseLanguage(QString::fromLatin1(code));
+    ASSERT_TRUE(JourneyClient::settle([&] { return !before && frameIn(QString::fromLatin1(code)); }))
+        << "the frame was not built anew in " << code;
+    EXPECT_TRUE(JourneyClient::settle(appearanceShown)) << "the settings page opened on another category";
+  }
+}
+
 // The language and the accent, chosen with the pointer: each choice is
 // stored before the frame is built anew around it, and the next start comes
 // up with both. Then back to English.
@@ -167,12 +188,14 @@ TEST_F(SettingsJourney, TheLanguageAndTheAccentAreChosenKeptAndChangedBack) {
   ASSERT_TRUE(JourneyClient::settle([] { return AppSettings::accent == kBlurple && frameIn(QStringLiteral("ar")); }))
       << "the accent did not change";
   EXPECT_EQ(storedAccent(), std::optional<qint64>(kBlurple));
-  // The frame drew itself again in the new accent: the swatch now checked
-  // is the chosen one.
+  // The frame drew itself again in the new accent: the swatch now marked
+  // current is the chosen one.
   openAppearance();
   auto* chosen = JourneyClient::waitFor<QAbstractButton>(swatch);
   ASSERT_NE(chosen, nullptr);
-  EXPECT_TRUE(chosen->isChecked());
+  QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(chosen);
+  ASSERT_NE(reading, nullptr);
+  EXPECT_TRUE(reading->state().selected);
 
   client.stop();
   EXPECT_EQ(client.rerunInNewProcess(true), 0) << "the second start";

@@ -5,7 +5,8 @@
 # "#news", then on "#general", timed from the click on "#general" to the
 # client's log line of the first paint that shows the newest row
 # (the "tavrune.chat.timing" category).
-# Needs Xvfb, openbox and xdotool; BUILD_DIR picks the build folder.
+# Needs Xvfb, openbox and xdotool (desktop_session.sh installs what is missing);
+# BUILD_DIR picks the build folder.
 # Prints each run and then the minimum, median and maximum in ms; then the
 # CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
 # what the same stretch costs idle), and the client's resident memory with the

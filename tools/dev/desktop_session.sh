@@ -2,15 +2,31 @@
 # Sourced by the measuring scripts in tools/dev: a display of their own under
 # Xvfb with a window manager (so the client's window is active, as on a
 # desktop), the local stand-in service, and the client with a fresh profile.
-# Needs Xvfb, openbox and xdotool. BUILD_DIR picks the build folder
-# (default build/); SERVICE_ARGS go to the stand-in service; ANIMATIONS=off
-# starts the client on a desktop that asks for no animations.
+# Needs Xvfb, openbox, xdotool and xdpyinfo, and ImageMagick's import for
+# SHOTS_DIR; neither scripts/run nor scripts/test uses them, so scripts/setup
+# leaves them out and this script installs what is missing (apt-get, as
+# scripts/setup does). BUILD_DIR picks the build folder (default build/);
+# SERVICE_ARGS go to the stand-in service; ANIMATIONS=off starts the client on
+# a desktop that asks for no animations.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-for tool in Xvfb openbox xdotool xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/setup installs it)" >&2; exit 1; }
+
+# The Debian package of each tool.
+declare -A desktop_packages=([Xvfb]=xvfb [openbox]=openbox [xdotool]=xdotool [xdpyinfo]=x11-utils)
+if [ -n "${SHOTS_DIR:-}" ]; then desktop_packages[import]=imagemagick; fi
+missing=()
+for tool in "${!desktop_packages[@]}"; do
+  command -v "$tool" >/dev/null || missing+=("${desktop_packages[$tool]}")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
 
 work="$(mktemp -d)"
 pids=()
@@ -80,7 +96,7 @@ sign_in() {
 }
 
 shot() {
-  [ -n "${SHOTS_DIR:-}" ] && command -v import >/dev/null || return 0
+  [ -n "${SHOTS_DIR:-}" ] || return 0
   mkdir -p "$SHOTS_DIR"
   import -window root "$SHOTS_DIR/$1.png" 2>/dev/null || true
 }

@@ -5,7 +5,8 @@
 # under Xvfb with a window manager (the client's window active, as on a
 # desktop) against the local stand-in service.
 # Wake-ups are the context switches of all the client's threads, per second.
-# Needs Xvfb, openbox and xdotool; BUILD_DIR picks the build folder (default build/).
+# Needs Xvfb, openbox and xdotool (desktop_session.sh installs what is missing,
+# ImageMagick too for SHOTS_DIR); BUILD_DIR picks the build folder (default build/).
 # Prints one line per state and, with --markdown, a table for the README;
 # SHOTS_DIR=folder keeps a picture of the screen in each state (ImageMagick's
 # import), to see that the state was reached.

@@ -1,6 +1,5 @@
 #include "shared/widgets/full_screen_layer.h"
 
-#include "shared/status/page_layer_host.h"
 #include "shared/widgets/completion_relay.h"
 
 #include <QKeyEvent>
@@ -23,9 +22,8 @@ QList<QPointer<FullScreenLayer>>& openFullScreenLayers() {
 
 }  // namespace
 
-FullScreenLayer::FullScreenLayer(QWidget* parent, PageLayerHost* host, QWidget* content, QString room,
-                                 CloseGuard guard)
-    : WindowLayer(parent), host_(host), content_(content), room_(std::move(room)), guard_(std::move(guard)) {
+FullScreenLayer::FullScreenLayer(QWidget* context, QWidget* content, QString room, CloseGuard guard)
+    : PageLayer(context), content_(content), room_(std::move(room)), guard_(std::move(guard)) {
   setObjectName(QStringLiteral("fullScreenLayer"));
   setAttribute(Qt::WA_StyledBackground);
   setAutoFillBackground(true);
@@ -38,12 +36,7 @@ FullScreenLayer::FullScreenLayer(QWidget* parent, PageLayerHost* host, QWidget* 
     close();
   });
   openFullScreenLayers().append(this);
-  relayout();
-  if (host_) {
-    host_->stackPageLayer(this);
-  } else {
-    raise();
-  }
+  placeOverPages();
   content->setFocus();
 }
 
@@ -54,13 +47,8 @@ FullScreenLayer* FullScreenLayer::open(QWidget* context, QWidget* content, QStri
   }
   // Inside the root view when there is one, so its app-wide layers (a
   // ringing call above all) stay over the game.
-  PageLayerHost* host = PageLayerHost::around(context);
-  QWidget* parent = host ? dynamic_cast<QWidget*>(host) : nullptr;
-  if (!parent) host = nullptr;
-  return new FullScreenLayer(parent ? parent : context->window(), host, content, std::move(room), std::move(guard));
+  return new FullScreenLayer(context, content, std::move(room), std::move(guard));
 }
-
-QRect FullScreenLayer::layerRect(const QRect& area) const { return host_ ? host_->pageArea() : area; }
 
 FullScreenLayer* FullScreenLayer::holding(QWidget* inside) {
   for (QWidget* w = inside; w; w = w->parentWidget()) {
@@ -107,7 +95,7 @@ void FullScreenLayer::keyPressEvent(QKeyEvent* event) {
     Q_UNUSED(closing)
     return;
   }
-  WindowLayer::keyPressEvent(event);
+  PageLayer::keyPressEvent(event);
 }
 
 QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room, FullScreenLayer::CloseGuard guard) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/status/window_layer.h"
+#include "shared/status/page_layer.h"
 
 #include <QString>
 
@@ -10,14 +10,12 @@
 
 namespace tavrune {
 
-class PageLayerHost;
-
 // A page shown over the whole window, above every page and earlier layer
 // (a match's or a guest game's page), and under the root view's app-wide
 // layers (a ringing call, the service strip, the voice window). It owns its content; closing it, or
 // the content going away, removes it. Escape and the game's own close ask
 // the close guard first when one is set.
-class FullScreenLayer : public WindowLayer {
+class FullScreenLayer : public PageLayer {
   Q_OBJECT
  public:
   // Answers whether the layer may close now.
@@ -42,13 +40,11 @@ class FullScreenLayer : public WindowLayer {
   void closed();
 
  protected:
-  QRect layerRect(const QRect& area) const override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  FullScreenLayer(QWidget* parent, PageLayerHost* host, QWidget* content, QString room, CloseGuard guard);
+  FullScreenLayer(QWidget* context, QWidget* content, QString room, CloseGuard guard);
 
-  PageLayerHost* host_;  // the parent, when it is the root view
   QWidget* content_;
   QString room_;
   CloseGuard guard_;

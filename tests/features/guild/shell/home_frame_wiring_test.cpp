@@ -23,6 +23,7 @@
 #include "features/guild/shell/presentation/pages/hub_page.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
 #include "features/chat/threads/presentation/views/thread_message_list.h"
 #include "shared/theme/theme.h"

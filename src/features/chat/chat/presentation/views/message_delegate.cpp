@@ -9,6 +9,7 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
+#include "features/chat/messages/presentation/views/row_focus_mark.h"
 #include "features/chat/messages/domain/markup/message_tile_rules.h"
 #include "features/chat/messages/presentation/controllers/audio_playback.h"
 #include "shared/pictures/picture_cache.h"
@@ -154,6 +155,7 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const RowKey key = keyFor(index, option.rect.width(), today());
   const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
+  if (option.state & QStyle::State_HasFocus) paintKeyboardRowMark(*painter, option.rect, style_);
   guesses_.remove(key);
   // The row was placed by a guess, or by the height of what it showed before:
   // after the paint, not inside it, the list lays itself out again.

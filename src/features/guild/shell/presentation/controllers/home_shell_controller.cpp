@@ -1,6 +1,7 @@
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/guild_stickers.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/preferences_store.h"
 #include "core/app_kernel/prefs.h"
@@ -12,7 +13,10 @@
 #include "features/account/auth/auth_providers.h"
 #include "features/account/auth/presentation/controllers/auth_controller.h"
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 #include "features/admin/guild_assets/guild_assets_providers.h"
+#include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 #include "features/guild/guilds/guilds_providers.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "features/social/notifications/notifications_providers.h"
@@ -550,7 +554,7 @@ QCoro::Task<> HomeShellController::loadStickers(QString guildId) {
   for (const Sticker& s : *stickers) {
     out.append(QJsonObject{{QStringLiteral("id"), s.id}, {QStringLiteral("name"), s.name}, {QStringLiteral("url"), s.url}});
   }
-  AppSettings::guildStickers = out;
+  setGuildStickers(std::move(out));
 }
 
 QCoro::Task<> HomeShellController::loadSounds(QString guildId) {

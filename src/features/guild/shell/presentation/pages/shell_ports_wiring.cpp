@@ -13,9 +13,11 @@
 #include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/games/guestgame/presentation/guest_game_launch.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/desktop/desktop_shell.h"
 
 #include <QWidget>
