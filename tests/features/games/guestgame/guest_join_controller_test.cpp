@@ -140,8 +140,10 @@ TEST_F(GuestJoinControllerTest, AGatewayPageIsNoEndAndAnAdmissionStaysWithThePag
     EXPECT_TRUE(controller->polling());
   }
   service.on("GET", "/guestgame/poll", FakeReply::json(kAdmitted));
+  // The clock moves only between polls: moving it while one is out could
+  // pass its time-out before a slow machine delivers the reply.
   ASSERT_TRUE(spinUntil([&] {
-    clock->advance(GuestJoinController::kPollMs);
+    if (!controller->pollInFlight()) clock->advance(GuestJoinController::kPollMs);
     return controller->phase() == Phase::playing;
   }));
   const int answered = polls();
