@@ -7,8 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QMenu>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -39,16 +37,12 @@ class GuildAdminJourney : public SignedInJourney {
     }
     QWidget* more = JourneyClient::waitFor(QStringLiteral("strip_more"));
     ASSERT_NE(more, nullptr) << "the strip offers no settings";
-    auto* menu = more->findChild<QMenu*>();
-    ASSERT_NE(menu, nullptr);
     // The menu's exec() holds the click that opens it: choose from the loop.
-    auto* poll = new QTimer(menu);
-    QObject::connect(poll, &QTimer::timeout, menu, [menu, poll] {
-      if (!menu->isVisible()) return;
-      poll->stop();
-      EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings"))));
-    });
-    poll->start(5);
+    // By name, as the strip may be built anew before the press lands.
+    JourneyClient::whenShown(
+        QStringLiteral("strip_more_menu"),
+        [](QWidget* menu) { EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings")))); },
+        60000);
     JourneyClient::click(more);
   }
 

@@ -77,8 +77,15 @@ class DeliveryLog final : public QObject {
   DeliveryLog() { qApp->installEventFilter(this); }
   ~DeliveryLog() override { qApp->removeEventFilter(this); }
 
-  QList<QPointer<QWidget>> presses;
-  QList<QPointer<QWidget>> releases;
+  // The address stays after the widget is gone: a press may rightly end
+  // the control it reached (a menu item that rebuilds the page).
+  struct Delivery {
+    QPointer<QWidget> widget;
+    const QWidget* address = nullptr;
+    std::string described;
+  };
+  QList<Delivery> presses;
+  QList<Delivery> releases;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -94,24 +101,25 @@ class DeliveryLog final : public QObject {
  private:
   // One delivery only: what a handler's own nested clicks deliver is not
   // the passing on of this one.
-  static void note(QList<QPointer<QWidget>>& chain, QWidget* w) {
-    if (chain.isEmpty() || (chain.last() && chain.last()->parentWidget() == w)) chain.append(w);
+  static void note(QList<Delivery>& chain, QWidget* w) {
+    if (chain.isEmpty() || (chain.last().widget && chain.last().widget->parentWidget() == w)) {
+      chain.append({w, w, describe(w)});
+    }
   }
 };
 
-inline bool reached(const QList<QPointer<QWidget>>& chain, const QWidget* target) {
-  for (const QPointer<QWidget>& w : chain) {
-    if (w == target) return true;
+inline bool reached(const QList<DeliveryLog::Delivery>& chain, const QWidget* target) {
+  for (const DeliveryLog::Delivery& d : chain) {
+    if (d.address == target) return true;
   }
   return false;
 }
 
-inline const QWidget* taker(const QList<QPointer<QWidget>>& chain) {
-  for (qsizetype i = chain.size() - 1; i >= 0; --i) {
-    if (chain.at(i)) return chain.at(i);
-  }
-  return nullptr;
+// The widget that took the delivery last, as it was when it took it.
+inline std::string taker(const QList<DeliveryLog::Delivery>& chain) {
+  return chain.isEmpty() ? describe(nullptr) : chain.last().described;
 }
+
 
 // Holds the button down for `ms` of the app's time.
 inline void hold(qint64 ms) {
@@ -174,7 +182,7 @@ inline ::testing::AssertionResult pressAsUser(QWidget* target, UserPress how = {
   QTest::mouseMove(window, at);
   QTest::mousePress(window, how.button, {}, at);
   const bool pressReached = reached(log.presses, target);
-  const std::string pressTaker = describe(taker(log.presses));
+  const std::string pressTaker = taker(log.presses);
   QWidget* const popupAfterPress = QApplication::activePopupWidget();
   if (how.whileHeld) how.whileHeld();
   hold(how.holdMs);
@@ -188,8 +196,7 @@ inline ::testing::AssertionResult pressAsUser(QWidget* target, UserPress how = {
   // popup that now holds the pointer; then the release is not its to get.
   const bool releaseIsTargets = aimed && aimed->isVisible() && !popupAfterPress && !log.releases.isEmpty();
   if (releaseIsTargets && !reached(log.releases, aimed)) {
-    return ::testing::AssertionFailure() << "the release on " << name << " was taken by "
-                                         << describe(taker(log.releases));
+    return ::testing::AssertionFailure() << "the release on " << name << " was taken by " << taker(log.releases);
   }
   return ::testing::AssertionSuccess();
 }

@@ -151,6 +151,7 @@ QWidget* ChannelPanel::titleBar(bool compact, int width) {
       more->setObjectName(QStringLiteral("strip_more"));
       more->setFixedSize(40, 40);
       auto* menu = new QMenu(more);
+      menu->setObjectName(QStringLiteral("strip_more_menu"));
       for (int i = fit.buttons; i < actions.size(); ++i) {
         const GuildAction a = actions[i];
         QAction* item = menu->addAction(materialIcon(a.glyph, a.pink ? QColor(0xFFF47FFF) : QColor(0xFFB5BAC1), 18),
