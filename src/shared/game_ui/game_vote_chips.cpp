@@ -2,6 +2,8 @@
 
 #include "shared/profile/centered_flow_layout.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QWidgetItem>
@@ -28,6 +30,7 @@ void GameVoteChipRow::setChips(const QList<GameVoteChip>& chips) {
   order.reserve(chips.size());
   QSet<QString> listed;
   listed.reserve(chips.size());
+  bool made = false;
   for (const GameVoteChip& wanted : chips) {
     if (listed.contains(wanted.name)) continue;
     listed.insert(wanted.name);
@@ -36,8 +39,7 @@ void GameVoteChipRow::setChips(const QList<GameVoteChip>& chips) {
     if (it == shown_.end()) {
       QPushButton* chip = make_(wanted.name, this);
       show_(chip, wanted.count, wanted.marked);
-      // A child made under a row on screen waits for its show.
-      if (isVisible()) chip->show();
+      made = true;
       it = shown_.insert(wanted.name, Shown{chip, wanted.count, wanted.marked});
       continue;
     }
@@ -57,9 +59,19 @@ void GameVoteChipRow::setChips(const QList<GameVoteChip>& chips) {
     it->chip->deleteLater();
     it = shown_.erase(it);
   }
-  if (order == order_) return;
-  order_ = std::move(order);
-  placeInOrder();
+  if (order != order_) {
+    order_ = std::move(order);
+    placeInOrder();
+  }
+  // A child made under a row on screen waits for its show, and each show
+  // of one lays the window out again: the row is shown again instead, which
+  // shows the new chips in one pass.
+  if (made && isVisible()) {
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    hide();
+    show();
+    if (focused && isAncestorOf(focused)) focused->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void GameVoteChipRow::placeInOrder() {
