@@ -6,6 +6,7 @@
 // players and scores.
 #include "core/game_ui/game_room_people.h"
 #include "features/games/platform/domain/board_game_state.h"
+#include "features/games/platform/presentation/game_room_lobby.h"
 #include "features/games/platform/presentation/game_score_end.h"
 #include "features/games/quiplash/domain/quiplash_net_state.h"
 #include "shared/game_ui/game_challenge_lobby.h"
@@ -83,6 +84,39 @@ void BM_HostileLobbyFrame(benchmark::State& state) {
   state.counters["names"] = kHostileRoomNames;
 }
 BENCHMARK(BM_HostileLobbyFrame)->Unit(benchmark::kMillisecond);
+
+// The card and word games' lobby on the same frames: the frame parsed, the
+// lobby updated in place and painted.
+void BM_HostileRoomLobbyFrame(benchmark::State& state) {
+  const QByteArray frames[] = {hostileLobbyFrame(QStringLiteral("a")), hostileLobbyFrame(QStringLiteral("b"))};
+  const auto args = [](QStringList joined) {
+    tavrune::GameRoomLobbyArgs a;
+    a.title = QStringLiteral("Okey");
+    a.prompt = QStringLiteral("Four players");
+    a.rangeText = QStringLiteral("2-4");
+    a.needText = QStringLiteral("Two more");
+    a.accent = QColor(0xFF2E86FF);
+    a.joined = std::move(joined);
+    a.me = QStringLiteral("me");
+    return a;
+  };
+  QWidget window;
+  window.resize(1400, 900);
+  auto* lobby = new tavrune::GameRoomLobby(args({}), &window);
+  lobby->setGeometry(0, 60, 1400, 840);
+  window.show();
+  QApplication::processEvents();
+  QImage screen(1400, 840, QImage::Format_ARGB32_Premultiplied);
+  int n = 0;
+  for (auto _ : state) {
+    const tavrune::BoardGameState s =
+        tavrune::BoardGameFrame(QJsonDocument::fromJson(frames[n++ % 2]).object()).common();
+    lobby->update(args(s.joined));
+    lobby->render(&screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 
 // The end screen of the answer duel for a frame with 20,000 players and as
 // many scores: the frame decoded (the scores in the frame's order), the

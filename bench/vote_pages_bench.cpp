@@ -1,7 +1,8 @@
 // A vote frame of a crowded room reaching the spy game's and the vampire
 // village's pages: the page takes the frame and lays out its chips. The room
 // is a stand-in room the page joined; the crowded frames then come in as the
-// socket hands them on. Goal: at most 50 ms a frame at 8,000 players.
+// socket hands them on. Goal: at most 50 ms a frame at 8,000 players, the
+// view built by the first vote frame (its time is the first_frame_ms counter).
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
 #include "features/games/spyfall/presentation/controllers/spyfall_controller.h"
@@ -70,6 +71,14 @@ void runVotePageFrames(benchmark::State& state, const char* gameKey, const char*
     } else {
       const int players = int(state.range(0));
       const QJsonObject frames[] = {crowdedVoteFrame(players, 0, phase), crowdedVoteFrame(players, 1, phase)};
+      // The first vote frame builds the view and its chips; the frames timed
+      // are those that follow.
+      QElapsedTimer first;
+      first.start();
+      Q_EMIT controller->socket().frameReceived(frames[1]);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      state.counters["first_frame_ms"] = double(first.elapsed());
       int i = 0;
       for (auto _ : state) {
         Q_EMIT controller->socket().frameReceived(frames[i++ % 2]);

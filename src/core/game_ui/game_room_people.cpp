@@ -31,6 +31,8 @@ bool gameUsersHold(const QStringList& names, const QString& name) {
 }
 
 QStringList spectatorsOf(const QStringList& members, const QStringList& players) {
+  // A lobby has no seats yet: everyone watches, and the list is shared, not copied.
+  if (players.isEmpty()) return members;
   QStringList out;
   const GameUserSet seated(players);
   for (const QString& m : members) {

@@ -36,7 +36,7 @@ qsizetype keyOrderSkipSpace(const QString& text, qsizetype at) {
 
 }  // namespace
 
-QStringList keyOrderOf(const QString& objectText, QLatin1String key) {
+QStringList keyOrderOf(const QString& objectText, QLatin1String key, qsizetype atMost) {
   QStringList out;
   int depth = 0;
   // Depth 1: the next string is a key of the top object when `expectKey`.
@@ -59,6 +59,7 @@ QStringList keyOrderOf(const QString& objectText, QLatin1String key) {
         }
       } else if (isKey && inWanted && depth == wantedDepth) {
         out.append(keyOrderDecoded(objectText, i, end));
+        if (atMost >= 0 && out.size() >= atMost) return out;
       }
       expectKey = false;
       i = end - 1;

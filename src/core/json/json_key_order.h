@@ -8,8 +8,9 @@ namespace tavrune::json {
 
 // The keys of the object under `key` of a JSON object's text, in the order
 // the text writes them (QJsonObject sorts them). Empty when the text is not
-// an object or the member is not an object. One pass, no tree is built.
-QStringList keyOrderOf(const QString& objectText, QLatin1String key);
+// an object or the member is not an object. One pass, no tree is built;
+// with `atMost` >= 0 the pass ends once that many keys are read.
+QStringList keyOrderOf(const QString& objectText, QLatin1String key, qsizetype atMost = -1);
 
 // The keys of `object`: those of `order` it holds first, each once, then
 // the rest in the object's own order. Linear in the keys.

@@ -51,6 +51,9 @@ void GameWatchChips::makePill(Pill& pill) {
   QMenu* menu = pill.menu;
   connect(button, &QToolButton::clicked, button,
           [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+  // The lines are made when the list opens, not on every frame.
+  Pill* shown = &pill;
+  connect(menu, &QMenu::aboutToShow, this, [this, shown] { fillMenu(*shown); });
   // Players first, then watchers, whichever came first.
   static_cast<QHBoxLayout*>(layout())->insertWidget(&pill == &playing_ ? 0 : layout()->count(), button);
 }
@@ -78,11 +81,19 @@ void GameWatchChips::showPill(Pill& pill, const QStringList& names) {
   const QString count = QString::number(names.size());
   pill.button->setText(compact_ ? count : count + QLatin1Char(' ') + label);
   setPlainToolTip(pill.button, label + QStringLiteral(" (") + count + QLatin1Char(')'));
+  pill.menuFilled = false;
+  if (pill.menu->isVisible()) fillMenu(pill);
+}
+
+void GameWatchChips::fillMenu(Pill& pill) {
+  if (pill.menuFilled) return;
+  pill.menuFilled = true;
+  const QString label = L10n::t(pill.labelKey);
   pill.menu->clear();
-  QAction* header = pill.menu->addAction(label + QStringLiteral(" · ") + count);
+  QAction* header = pill.menu->addAction(label + QStringLiteral(" · ") + QString::number(pill.count));
   header->setEnabled(false);
   pill.menu->addSeparator();
-  for (const QString& n : shown.names) {
+  for (const QString& n : pill.shown) {
     const bool mine = !me_.isEmpty() && sameGameUser(n, me_);
     QAction* line = pill.menu->addAction(materialIcon(pill.icon, pill.colour, 16),
                                          mine ? n + QStringLiteral(" (") + L10n::t(QStringLiteral("g_you")) + QLatin1Char(')')
@@ -91,7 +102,8 @@ void GameWatchChips::showPill(Pill& pill, const QStringList& names) {
     f.setWeight(mine ? QFont::ExtraBold : QFont::Medium);
     line->setFont(f);
   }
-  if (shown.more > 0) pill.menu->addAction(moreNamesText(shown.more))->setEnabled(false);
+  const qsizetype more = pill.count - pill.shown.size();
+  if (more > 0) pill.menu->addAction(moreNamesText(static_cast<int>(more)))->setEnabled(false);
 }
 
 }  // namespace tavrune

@@ -13,6 +13,7 @@ namespace tavrune {
 // Up to two pills, players ("g_playing") then watchers ("g_watching"), each
 // opening the list of its names (the first kRoomNamesShown and a "+N" line);
 // the user's own name is marked "g_you". Nothing when both lists are empty.
+// A frame sets the pills' counts; the lists' lines are made when one opens.
 class GameWatchChips : public QWidget {
   Q_OBJECT
  public:
@@ -32,10 +33,12 @@ class GameWatchChips : public QWidget {
     // What the menu shows now, so an alike frame leaves it alone.
     QStringList shown;
     qsizetype count = -1;
+    bool menuFilled = false;  // the lines match `shown` and `count`
   };
 
   void makePill(Pill& pill);
   void showPill(Pill& pill, const QStringList& names);
+  void fillMenu(Pill& pill);
 
   QString me_;
   bool compact_;

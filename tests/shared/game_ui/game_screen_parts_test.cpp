@@ -30,6 +30,14 @@ using tavrune::testing::hostileName;
 
 namespace {
 
+// The lines of a pill's list as the user sees them: opened, read, closed.
+QList<QAction*> openedLines(QMenu* menu) {
+  menu->popup(QPoint(0, 0));
+  const QList<QAction*> lines = menu->actions();
+  menu->hide();
+  return lines;
+}
+
 class GameScreenPartsTest : public UiTest {
  protected:
   void TearDown() override {
@@ -119,7 +127,7 @@ TEST_F(GameScreenPartsTest, WatchChipsShowOnePillPerNonEmptyListAndMarkTheUser) 
   ASSERT_NE(watching, nullptr);
   EXPECT_EQ(watching->text(), QStringLiteral("2 ") + t("g_watching"));
   EXPECT_EQ(watching->toolTip(), t("g_watching") + QStringLiteral(" (2)"));
-  const QList<QAction*> lines = chips->findChild<QMenu*>("gameChipWatchingMenu")->actions();
+  const QList<QAction*> lines = openedLines(chips->findChild<QMenu*>("gameChipWatchingMenu"));
   ASSERT_EQ(lines.size(), 4);  // header, divider, two names
   EXPECT_FALSE(lines.at(0)->isEnabled());
   EXPECT_EQ(lines.at(3)->text(), QStringLiteral("Me (") + t("g_you") + QStringLiteral(")"));
@@ -127,6 +135,34 @@ TEST_F(GameScreenPartsTest, WatchChipsShowOnePillPerNonEmptyListAndMarkTheUser) 
 
   GameWatchChips compact({"a", "b"}, {}, "", true, window());
   EXPECT_EQ(compact.findChild<QToolButton*>("gameChipPlaying")->text(), QStringLiteral("2"));
+}
+
+// A frame sets the pills; the lines of a list are made when it opens, from
+// the latest frame, and an open list follows the frames that come.
+TEST_F(GameScreenPartsTest, WatchChipListsAreMadeWhenOpened) {
+  const auto room = [](int size, const QString& tag) {
+    QStringList names;
+    for (int i = 1; i <= size; ++i) names.append(tag + QString::number(i));
+    return names;
+  };
+  GameWatchChips chips({"me"}, room(20000, "w"), "me", false, window());
+  QMenu* menu = chips.findChild<QMenu*>("gameChipWatchingMenu");
+  ASSERT_NE(menu, nullptr);
+  for (const char* tag : {"x", "y", "z"}) {
+    chips.setPeople({"me"}, room(20000, QString::fromLatin1(tag)), false);
+    EXPECT_TRUE(menu->actions().isEmpty()) << "lines made for a list nobody opened, frame " << tag;
+  }
+  const QList<QAction*> lines = openedLines(menu);
+  ASSERT_EQ(lines.size(), 2 + kRoomNamesShown + 1);
+  EXPECT_EQ(lines.at(2)->text(), QStringLiteral("z1"));
+  EXPECT_EQ(lines.at(0)->text(), t("g_watching") + QStringLiteral(" · 20000"));
+
+  menu->popup(QPoint(0, 0));
+  chips.setPeople({"me"}, {"late", "later"}, false);
+  const QList<QAction*> open = menu->actions();
+  ASSERT_EQ(open.size(), 4);
+  EXPECT_EQ(open.at(2)->text(), QStringLiteral("late"));
+  menu->hide();
 }
 
 TEST_F(GameScreenPartsTest, RematchRunsOnlyWhileItCanBeAsked) {
@@ -241,14 +277,14 @@ TEST_F(GameScreenPartsTest, AHugeRoomDrawsTheFirstNamesAndUpdatesInPlace) {
   QStringList watchers = room(20000, "w");
   auto* chips = new GameWatchChips({"me", "a1"}, watchers, "me", false, window());
   QMenu* menu = chips->findChild<QMenu*>("gameChipWatchingMenu");
-  ASSERT_EQ(menu->actions().size(), 2 + kRoomNamesShown + 1);
+  ASSERT_EQ(openedLines(menu).size(), 2 + kRoomNamesShown + 1);
   EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("+19976"));
   EXPECT_EQ(chips->findChild<QToolButton*>("gameChipWatching")->text(), QStringLiteral("20000 ") + t("g_watching"));
   QToolButton* pill = chips->findChild<QToolButton*>("gameChipWatching");
   chips->setPeople({"me", "a1"}, watchers.mid(0, 3), false);
   EXPECT_EQ(chips->findChild<QToolButton*>("gameChipWatching"), pill) << "the pill was built again";
   EXPECT_EQ(pill->text(), QStringLiteral("3 ") + t("g_watching"));
-  EXPECT_EQ(menu->actions().size(), 2 + 3);
+  EXPECT_EQ(openedLines(menu).size(), 2 + 3);
   chips->setPeople({"me", "a1"}, {}, false);
   EXPECT_TRUE(pill->isHidden());
   EXPECT_FALSE(chips->findChild<QToolButton*>("gameChipPlaying")->isHidden());

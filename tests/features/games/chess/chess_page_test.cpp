@@ -284,8 +284,10 @@ TEST_F(ChessPageTest, AHugeRoomsLobbyIsBoundedAndUpdatedInPlace) {
     chips = watching->parentWidget();
     auto* menu = page->findChild<QMenu*>(QStringLiteral("gameChipWatchingMenu"));
     ASSERT_NE(menu, nullptr);
-    // The header, the divider, the first names and the "+N" line.
+    // The header, the divider, the first names and the "+N" line, once opened.
+    menu->popup(QPoint(0, 0));
     EXPECT_EQ(menu->actions().size(), 2 + kRoomNamesShown + 1);
+    menu->hide();
     testing::expectPlainTexts(page);
   }
 }

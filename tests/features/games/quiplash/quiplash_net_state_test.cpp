@@ -55,6 +55,25 @@ TEST(QuiplashNetStateTest, DecodingIsLenientAndKeepsTheScoresOrder) {
   EXPECT_TRUE(quiplashFrom(QStringLiteral(R"({"scores":[1,2]})")).scores.isEmpty());
 }
 
+// A frame naming thousands is read for the first scores in its order only.
+TEST(QuiplashNetStateTest, AHugeScoreListIsReadToItsFirstScores) {
+  QString scores;
+  for (int i = 20000; i > 0; --i) scores += QStringLiteral("\"p%1\":%2,").arg(i).arg(i % 97);
+  scores.chop(1);
+  const QuiplashNetState s =
+      quiplashFrom(QStringLiteral(R"({"players":["p20000","p19999","p1"],"scores":{%1}})").arg(scores));
+  ASSERT_EQ(s.scores.size(), kQuiplashMaxScores);
+  EXPECT_EQ(s.scores.first().name, QStringLiteral("p20000"));
+  EXPECT_EQ(s.scores.last().name, QStringLiteral("p") + QString::number(20000 - kQuiplashMaxScores + 1));
+  EXPECT_EQ(s.scoreOf(QStringLiteral("P19999")), 19999 % 97);
+  EXPECT_EQ(s.scoreOf(QStringLiteral("p1")), 0);  // past the scores read
+  // The same key written twice is one score, as the object holds it.
+  const QuiplashNetState twice = quiplashFrom(QStringLiteral(R"({"scores":{"a":1,"a":2,"b":3}})"));
+  ASSERT_EQ(twice.scores.size(), 2);
+  EXPECT_EQ(twice.scores.at(0).name, QStringLiteral("a"));
+  EXPECT_EQ(twice.scores.at(1).name, QStringLiteral("b"));
+}
+
 struct QuiplashRuleCase {
   const char* name;
   const char* frame;

@@ -23,6 +23,7 @@
 #include "support/voice_session_as.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include <functional>
@@ -412,6 +413,60 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
     settle();
     c.check();
   }
+}
+
+// Vote frames move the counts and marks on the chips the page has: a chip
+// stays the same widget while its player is seated, a new player gets one,
+// a player who left loses it, and a name sent twice has one chip.
+TEST_F(SpyfallPageTest, VoteFramesKeepTheChips) {
+  openPageAs("alice");
+  const auto push = [&](const QString& players, const QString& votes) {
+    const int before = page->spyfall().stateRevision();
+    ASSERT_TRUE(server.sendText(
+        QStringLiteral(R"({"t":"state","phase":"vote","players":%1,"loc":1,"role":0,"votes":%2})").arg(players, votes)));
+    ASSERT_TRUE(spinUntil([&] { return page->spyfall().stateRevision() != before; }));
+    settle();
+  };
+  push(QStringLiteral(R"(["alice","Bob","cid","dan"])"), QStringLiteral(R"({"Bob":"cid"})"));
+  QPushButton* bob = chipOf("Bob");
+  QPushButton* cid = chipOf("cid");
+  QPushButton* abstain = in<QPushButton>("spyfallAbstain");
+  QWidget* card = in("spyfallCard");
+  ASSERT_NE(bob, nullptr);
+  ASSERT_NE(cid, nullptr);
+  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
+
+  push(QStringLiteral(R"(["alice","Bob","cid","dan"])"), QStringLiteral(R"({"Bob":"cid","dan":"cid","alice":"Bob"})"));
+  EXPECT_EQ(chipOf("Bob"), bob) << "the chip was built again";
+  EXPECT_EQ(chipOf("cid"), cid) << "the chip was built again";
+  EXPECT_EQ(in<QPushButton>("spyfallAbstain"), abstain);
+  EXPECT_EQ(in("spyfallCard"), card) << "the view was built again";
+  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("2"));
+  EXPECT_EQ(bob->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
+  EXPECT_TRUE(bob->property("marked").toBool());
+  EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/4"));
+
+  // dan leaves, eve sits down, cid is sent twice; alice abstains.
+  push(QStringLiteral(R"(["alice","Bob","cid","eve","cid"])"), QStringLiteral(R"({"alice":""})"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QStringList names;
+  for (QPushButton* chip : voteChips()) names << chip->property("suspect").toString();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"Bob", "cid", "eve"}));
+  EXPECT_EQ(chipOf("cid"), cid);
+  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount"), nullptr);
+  EXPECT_FALSE(bob->property("marked").toBool());
+  EXPECT_TRUE(abstain->property("marked").toBool());
+  // The chips stand in the players' order, abstain last.
+  QList<QPushButton*> placed;
+  QLayout* flow = in("spyfallVoteChips")->layout();
+  for (int i = 0; i < flow->count(); ++i) placed << qobject_cast<QPushButton*>(flow->itemAt(i)->widget());
+  EXPECT_EQ(placed, (QList<QPushButton*>{bob, cid, chipOf("eve"), abstain}));
+  // A press on a kept chip votes for its player.
+  const int votes = server.count(QStringLiteral("vote"));
+  chipOf("eve")->click();
+  ASSERT_TRUE(spinUntil([&] { return server.count(QStringLiteral("vote")) == votes + 1; }));
+  EXPECT_EQ(server.frames().last().json.value(QStringLiteral("t")).toString(), QStringLiteral("eve"));
 }
 
 // The clock reads minutes and seconds, and shows only while a deadline is set.

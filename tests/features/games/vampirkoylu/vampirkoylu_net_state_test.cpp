@@ -130,6 +130,28 @@ TEST(VampirkoyluNetStateTest, LobbyResultsAndTheEnd) {
   EXPECT_EQ(vkRoleOf(QString()), VkRole::Villager);
 }
 
+// The end's seats: each once (case aside), in seat order, with the first
+// role sent for it and whether it lives.
+TEST(VampirkoyluNetStateTest, SeatRolesListEachSeatOnce) {
+  const VampirkoyluNetState end = vkFrom(R"({"phase":"end","players":["ann","Bob","cem","BOB","ann","dan"],
+      "alive":["CEM","dan"],"roles":{"bob":"d","Bob":"v","ANN":"g","zed":"v"}})");
+  const QList<VkSeatRole> seats = end.seatRoles();
+  struct Want {
+    const char* name;
+    const char* role;
+    bool alive;
+  };
+  const Want wanted[] = {{"ann", "g", false}, {"Bob", "d", false}, {"cem", "", true}, {"dan", "", true}};
+  ASSERT_EQ(seats.size(), std::size(wanted));
+  for (size_t i = 0; i < std::size(wanted); ++i) {
+    EXPECT_EQ(seats.at(i).name, QLatin1String(wanted[i].name)) << i;
+    EXPECT_EQ(seats.at(i).role, QLatin1String(wanted[i].role)) << i;
+    EXPECT_EQ(seats.at(i).role, end.roleOf(seats.at(i).name)) << "as roleOf reads it, " << i;
+    EXPECT_EQ(seats.at(i).alive, wanted[i].alive) << i;
+  }
+  EXPECT_TRUE(vkFrom("{}").seatRoles().isEmpty());
+}
+
 // The pick holds through the night's snapshots, goes with the next night,
 // and goes with a new connection: the service never says it got it.
 TEST(VkNightPickTest, HoldsForTheNightAndGoesWithItOrWithTheConnection) {

@@ -303,6 +303,50 @@ TEST_F(VampirkoyluPageTest, ASpectatorSeesNoPhaseView) {
   EXPECT_EQ(in("vkRoleLabel"), nullptr);
 }
 
+// Day frames move the counts and marks on the chips the page has; the end
+// lists every seat once with the first role sent for it.
+TEST_F(VampirkoyluPageTest, DayFramesKeepTheChipsAndTheEndListsEachSeatOnce) {
+  openPage(0, window());
+  page->resize(window()->size());
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return vk().stateRevision() > 0; }));
+  const auto push = [&](const QString& frame) {
+    const int before = vk().stateRevision();
+    ASSERT_TRUE(server.sendText(frame));
+    ASSERT_TRUE(spinUntil([&] { return vk().stateRevision() != before; }));
+    settle();
+  };
+  const QString day = QStringLiteral(R"({"t":"state","phase":"day","players":["alice","Bob","cid","dan"],)"
+                                     R"("alive":["alice","Bob","cid"],"role":"k","votes":%1})");
+  push(day.arg(QStringLiteral(R"({"Bob":"cid"})")));
+  EXPECT_EQ(chipNames(), (QStringList{"alice", "Bob", "cid"}));
+  QPushButton* bob = chip(QStringLiteral("Bob"));
+  QPushButton* cid = chip(QStringLiteral("cid"));
+  QWidget* prompt = in("vkDayPrompt");
+  ASSERT_NE(cid, nullptr);
+  EXPECT_EQ(cid->property("count").toInt(), 1);
+
+  push(day.arg(QStringLiteral(R"({"Bob":"cid","cid":"Bob","alice":"Bob"})")));
+  EXPECT_EQ(chip(QStringLiteral("Bob")), bob) << "the chip was built again";
+  EXPECT_EQ(chip(QStringLiteral("cid")), cid) << "the chip was built again";
+  EXPECT_EQ(in("vkDayPrompt"), prompt) << "the view was built again";
+  EXPECT_EQ(bob->property("count").toInt(), 2);
+  EXPECT_EQ(bob->findChild<QLabel*>("vkChipCount")->text(), QStringLiteral("2"));
+  EXPECT_EQ(markedChips(), QStringList{"Bob"});
+  EXPECT_EQ(textOf("vkVotedCount"), L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": 3/3"));
+
+  push(QStringLiteral(R"({"t":"state","phase":"end","winner":"village","players":["alice","Bob","cid","BOB","dan"],)"
+                      R"("alive":["alice","cid"],"roles":{"bob":"d","Bob":"v","alice":"g","dan":"v"}})"));
+  QStringList rows;
+  for (QWidget* line : page->findChildren<QWidget*>("vkEndRole")) {
+    if (line->isVisibleTo(page)) rows << line->property("name").toString() + QLatin1Char('=') + line->property("role").toString();
+  }
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("alice=") + L10n::t(QStringLiteral("vk_role_gozcu")),
+                               QStringLiteral("Bob=") + L10n::t(QStringLiteral("vk_role_doktor")),
+                               QStringLiteral("cid=") + L10n::t(QStringLiteral("vk_role_koylu")),
+                               QStringLiteral("dan=") + L10n::t(QStringLiteral("vk_role_vampir"))}));
+}
+
 TEST_F(VampirkoyluPageTest, ThePanelAndTheCatalogueOpenThePage) {
   std::unique_ptr<QWidget> card(activityCardFor(
       QStringLiteral("vampirkoylu#5"), GameActivitySession{"vampirkoylu#5", "bob"}, *voices.at(0), kVkRoom, window()));

@@ -45,127 +45,186 @@ GameRoomLobbyPlan gameRoomLobbyPlanFor(const QStringList& joined, const QString&
 
 GameRoomLobby::GameRoomLobby(GameRoomLobbyArgs args, QWidget* parent) : QWidget(parent), args_(std::move(args)) {
   setObjectName(QStringLiteral("gameRoomLobby"));
-  const GameRoomLobbyPlan plan = gameRoomLobbyPlanFor(args_.joined, args_.me, args_.minPlayers, args_.startInMs);
   auto* outer = new QHBoxLayout(this);
-  auto* host = new QWidget(this);
-  host->setMaximumWidth(kRoomLobbyMaxWidth);
-  auto* column = new QVBoxLayout(host);
-  column->setSpacing(12);
-  column->addSpacing(8);
+  host_ = new QWidget(this);
+  host_->setMaximumWidth(kRoomLobbyMaxWidth);
+  column_ = new QVBoxLayout(host_);
+  column_->setSpacing(12);
+  column_->addSpacing(8);
   if (args_.art) {
-    if (QWidget* art = args_.art(host)) column->addWidget(art, 0, Qt::AlignHCenter);
+    if (QWidget* art = args_.art(host_)) column_->addWidget(art, 0, Qt::AlignHCenter);
   }
-  auto* title = roomLobbyText(args_.title, 24, QFont::ExtraBold, host);
-  title->setObjectName(QStringLiteral("gameRoomLobbyTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  column->addWidget(title);
-  auto* prompt = roomLobbyText(args_.prompt, 13, QFont::Normal, host);
-  prompt->setObjectName(QStringLiteral("gameRoomLobbyPrompt"));
-  prompt->setAlignment(Qt::AlignCenter);
-  prompt->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
-  column->addWidget(prompt);
-  column->addWidget(playersCard(plan, host));
-  if (plan.joined && args_.joinedSection) {
-    if (QWidget* section = args_.joinedSection(host)) column->addWidget(section);
-  }
+  title_ = roomLobbyText(QString(), 24, QFont::ExtraBold, host_);
+  title_->setObjectName(QStringLiteral("gameRoomLobbyTitle"));
+  title_->setAlignment(Qt::AlignCenter);
+  column_->addWidget(title_);
+  prompt_ = roomLobbyText(QString(), 13, QFont::Normal, host_);
+  prompt_->setObjectName(QStringLiteral("gameRoomLobbyPrompt"));
+  prompt_->setAlignment(Qt::AlignCenter);
+  prompt_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
+  column_->addWidget(prompt_);
+  buildPlayersCard(host_);
+  column_->addWidget(card_);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  auto* joinLeave = new QPushButton(
-      materialIcon(plan.joined ? QStringLiteral("logout") : QStringLiteral("login"), Qt::white, 18),
-      L10n::t(plan.joined ? QStringLiteral("cv_leave") : QStringLiteral("cv_join")), host);
-  joinLeave->setObjectName(QStringLiteral("gameRoomJoinLeave"));
-  setButtonVariant(joinLeave, ButtonVariant::outlined);
-  joinLeave->setStyleSheet(QStringLiteral("QPushButton{color:white;border:1px solid rgba(255,255,255,110);"
-                                          "border-radius:8px;padding:7px 16px;}"));
-  connect(joinLeave, &QPushButton::clicked, this, [this, joined = plan.joined] {
-    const std::function<void()>& act = joined ? args_.onLeave : args_.onJoin;
+  joinLeave_ = new QPushButton(host_);
+  joinLeave_->setObjectName(QStringLiteral("gameRoomJoinLeave"));
+  setButtonVariant(joinLeave_, ButtonVariant::outlined);
+  joinLeave_->setStyleSheet(QStringLiteral("QPushButton{color:white;border:1px solid rgba(255,255,255,110);"
+                                           "border-radius:8px;padding:7px 16px;}"));
+  // What the press does follows the frame shown when it lands.
+  connect(joinLeave_, &QPushButton::clicked, this, [this] {
+    const std::function<void()>& act = joined_ ? args_.onLeave : args_.onJoin;
     if (act) act();
   });
-  buttons->addWidget(joinLeave);
+  buttons->addWidget(joinLeave_);
   buttons->addSpacing(10);
   const QColor onAccent = args_.darkOnAccent ? QColor(0xFF1A1A1A) : QColor(Qt::white);
-  auto* start = new QPushButton(materialIcon(QStringLiteral("play_arrow"), onAccent, 18),
-                                L10n::t(QStringLiteral("cv_start")), host);
-  start->setObjectName(QStringLiteral("gameRoomStart"));
-  start->setEnabled(plan.canStart);
-  start->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
-                                      "padding:7px 18px;font-weight:bold;}"
-                                      "QPushButton:disabled{background:#2B303A;color:#8A9096;}")
-                           .arg(args_.accent.name(), onAccent.name()));
-  connect(start, &QPushButton::clicked, this, [this] {
+  start_ = new QPushButton(materialIcon(QStringLiteral("play_arrow"), onAccent, 18), L10n::t(QStringLiteral("cv_start")),
+                           host_);
+  start_->setObjectName(QStringLiteral("gameRoomStart"));
+  start_->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
+                                       "padding:7px 18px;font-weight:bold;}"
+                                       "QPushButton:disabled{background:#2B303A;color:#8A9096;}")
+                            .arg(args_.accent.name(), onAccent.name()));
+  connect(start_, &QPushButton::clicked, this, [this] {
     if (args_.onStart) args_.onStart();
   });
-  buttons->addWidget(start);
+  buttons->addWidget(start_);
   buttons->addStretch(1);
-  column->addLayout(buttons);
+  column_->addLayout(buttons);
+  buttons_ = buttons;
 
-  if (!plan.canStart) {
-    auto* hint = roomLobbyText(args_.needText, 12, QFont::Normal, host);
-    hint->setObjectName(QStringLiteral("gameRoomNeed"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(kRoomLobbyHint).name()));
-    column->addWidget(hint);
-  }
-  if (!plan.startsIn.isEmpty()) {
-    auto* startsIn = roomLobbyText(
-        L10n::t(QStringLiteral("mm_starting_in")) + QStringLiteral(": ") + plan.startsIn + QLatin1Char('s'), 14,
-        QFont::Bold, host);
-    startsIn->setObjectName(QStringLiteral("gameRoomStartsIn"));
-    startsIn->setAlignment(Qt::AlignCenter);
-    startsIn->setStyleSheet(QStringLiteral("color:%1;").arg(args_.accent.name()));
-    column->addWidget(startsIn);
-  }
-  column->addStretch(1);
+  column_->addStretch(1);
   outer->addStretch(1);
-  outer->addWidget(host, 100);
+  outer->addWidget(host_, 100);
   outer->addStretch(1);
+  show(gameRoomLobbyPlanFor(args_.joined, args_.me, args_.minPlayers, args_.startInMs));
 }
 
-QWidget* GameRoomLobby::playersCard(const GameRoomLobbyPlan& plan, QWidget* parent) {
+void GameRoomLobby::update(GameRoomLobbyArgs args) {
+  args.art = args_.art;
+  args_ = std::move(args);
+  show(gameRoomLobbyPlanFor(args_.joined, args_.me, args_.minPlayers, args_.startInMs));
+}
+
+void GameRoomLobby::buildPlayersCard(QWidget* parent) {
   auto* card = new QFrame(parent);
+  card_ = card;
   card->setObjectName(QStringLiteral("gameRoomPlayers"));
   card->setStyleSheet(QStringLiteral("QFrame#gameRoomPlayers{background:rgba(0,0,0,70);border-radius:14px;}"));
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(6);
-  auto* header = roomLobbyText(L10n::t(QStringLiteral("cv_players_joined")) + QStringLiteral(" (") + args_.rangeText +
-                                   QStringLiteral(")  ·  ") + QString::number(args_.joined.size()),
-                               14, QFont::Bold, card);
-  header->setObjectName(QStringLiteral("gameRoomPlayersHeader"));
-  column->addWidget(header);
-  if (plan.names.isEmpty()) {
-    auto* waiting = roomLobbyText(L10n::t(QStringLiteral("bs_waiting_players")), 13, QFont::Normal, card);
-    waiting->setObjectName(QStringLiteral("gameRoomWaiting"));
-    waiting->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
-    column->addWidget(waiting);
-    return card;
-  }
-  for (const QString& name : plan.names) {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(8);
-    const QColor colour = args_.nameColour ? args_.nameColour(name) : args_.accent;
-    row->addWidget(materialIconLabel(QStringLiteral("person"), 18, colour, card));
-    auto* label = roomLobbyText(name, 14, QFont::Normal, card);
-    label->setObjectName(QStringLiteral("gameRoomPlayer"));
+  cardColumn_ = new QVBoxLayout(card);
+  cardColumn_->setContentsMargins(16, 14, 16, 14);
+  cardColumn_->setSpacing(6);
+  header_ = roomLobbyText(QString(), 14, QFont::Bold, card);
+  header_->setObjectName(QStringLiteral("gameRoomPlayersHeader"));
+  cardColumn_->addWidget(header_);
+  waiting_ = roomLobbyText(L10n::t(QStringLiteral("bs_waiting_players")), 13, QFont::Normal, card);
+  waiting_->setObjectName(QStringLiteral("gameRoomWaiting"));
+  waiting_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
+  cardColumn_->addWidget(waiting_);
+  more_ = roomLobbyText(QString(), 13, QFont::Normal, card);
+  more_->setObjectName(QStringLiteral("gameRoomMore"));
+  more_->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
+  cardColumn_->addWidget(more_);
+}
+
+GameRoomLobby::NameRow& GameRoomLobby::rowAt(int i) {
+  while (rows_.size() <= i) {
+    NameRow made;
+    made.row = new QWidget(card_);
+    auto* line = new QHBoxLayout(made.row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    made.icon = materialIconLabel(QStringLiteral("person"), 18, args_.accent, made.row);
+    line->addWidget(made.icon);
+    made.name = roomLobbyText(QString(), 14, QFont::Normal, made.row);
+    made.name->setObjectName(QStringLiteral("gameRoomPlayer"));
     // Names are mostly Latin: on an Arabic page they still sit beside their icon.
-    alignWithLayout(label);
-    row->addWidget(label, 1);
-    if (sameGameUser(name, args_.me)) {
-      auto* star = roomLobbyText(QStringLiteral("★"), 14, QFont::Bold, card);
-      star->setObjectName(QStringLiteral("gameRoomPlayerMe"));
-      star->setStyleSheet(QStringLiteral("color:%1;").arg(args_.accent.name()));
-      row->addWidget(star);
+    alignWithLayout(made.name);
+    line->addWidget(made.name, 1);
+    // Rows sit between the waiting line and the "+N" line.
+    cardColumn_->insertWidget(cardColumn_->indexOf(more_), made.row);
+    rows_.append(made);
+  }
+  return rows_[i];
+}
+
+void GameRoomLobby::show(const GameRoomLobbyPlan& plan) {
+  title_->setText(args_.title);
+  prompt_->setText(args_.prompt);
+  header_->setText(L10n::t(QStringLiteral("cv_players_joined")) + QStringLiteral(" (") + args_.rangeText +
+                   QStringLiteral(")  ·  ") + QString::number(args_.joined.size()));
+  waiting_->setVisible(plan.names.isEmpty());
+  for (int i = 0; i < plan.names.size(); ++i) {
+    NameRow& row = rowAt(i);
+    const QString& name = plan.names.at(i);
+    if (row.name->text() != name) row.name->setText(name);
+    const QColor colour = args_.nameColour ? args_.nameColour(name) : args_.accent;
+    if (!row.colour.isValid() || colour != row.colour) {
+      row.colour = colour;
+      row.icon->setPixmap(materialPixmap(QStringLiteral("person"), 18, colour));
     }
-    column->addLayout(row);
+    // The labels that come and go are only labels: they go now.
+    if (!sameGameUser(name, args_.me)) {
+      delete row.star;
+      row.star = nullptr;
+    } else if (!row.star) {
+      row.star = roomLobbyText(QStringLiteral("★"), 14, QFont::Bold, row.row);
+      row.star->setObjectName(QStringLiteral("gameRoomPlayerMe"));
+      row.star->setStyleSheet(QStringLiteral("color:%1;").arg(args_.accent.name()));
+      row.row->layout()->addWidget(row.star);
+    }
+    row.row->setVisible(true);
   }
-  if (plan.moreNames > 0) {
-    auto* more = roomLobbyText(moreNamesText(plan.moreNames), 13, QFont::Normal, card);
-    more->setObjectName(QStringLiteral("gameRoomMore"));
-    more->setStyleSheet(QStringLiteral("color:rgba(255,255,255,150);"));
-    column->addWidget(more);
+  // Rows are only labels: those past the names go now.
+  while (rows_.size() > plan.names.size()) delete rows_.takeLast().row;
+  more_->setText(moreNamesText(plan.moreNames));
+  more_->setVisible(plan.moreNames > 0);
+
+  // The game's own section is built for each frame, only while joined.
+  if (section_) {
+    section_->hide();
+    section_->deleteLater();
   }
-  return card;
+  if (plan.joined && args_.joinedSection) {
+    section_ = args_.joinedSection(host_);
+    if (section_) column_->insertWidget(column_->indexOf(card_) + 1, section_);
+  }
+
+  if (joinLeave_->text().isEmpty() || joined_ != plan.joined) {
+    joinLeave_->setIcon(materialIcon(plan.joined ? QStringLiteral("logout") : QStringLiteral("login"), Qt::white, 18));
+    joinLeave_->setText(L10n::t(plan.joined ? QStringLiteral("cv_leave") : QStringLiteral("cv_join")));
+  }
+  start_->setEnabled(plan.canStart);
+  const int underButtons = column_->indexOf(buttons_) + 1;
+  if (plan.canStart) {
+    delete hint_;
+    hint_ = nullptr;
+  } else if (!hint_) {
+    hint_ = roomLobbyText(QString(), 12, QFont::Normal, host_);
+    hint_->setObjectName(QStringLiteral("gameRoomNeed"));
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setStyleSheet(QStringLiteral("color:%1;").arg(QColor(kRoomLobbyHint).name()));
+    column_->insertWidget(underButtons, hint_);
+  }
+  if (hint_) hint_->setText(args_.needText);
+  if (plan.startsIn.isEmpty()) {
+    delete startsIn_;
+    startsIn_ = nullptr;
+  } else if (!startsIn_) {
+    startsIn_ = roomLobbyText(QString(), 14, QFont::Bold, host_);
+    startsIn_->setObjectName(QStringLiteral("gameRoomStartsIn"));
+    startsIn_->setAlignment(Qt::AlignCenter);
+    startsIn_->setStyleSheet(QStringLiteral("color:%1;").arg(args_.accent.name()));
+    column_->insertWidget(underButtons + (hint_ ? 1 : 0), startsIn_);
+  }
+  if (startsIn_) {
+    startsIn_->setText(L10n::t(QStringLiteral("mm_starting_in")) + QStringLiteral(": ") + plan.startsIn +
+                       QLatin1Char('s'));
+  }
+  joined_ = plan.joined;
 }
 
 }  // namespace tavrune

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
 
 namespace tavrune {
 
@@ -46,15 +53,47 @@ struct GameRoomLobbyArgs {
 
 // The common lobby: title and prompt, the players card, join or leave and
 // start, the hint while the user cannot start, and the start countdown.
+// A later frame updates it in place: texts and rows change, only the
+// joined section (the game's own) is built again.
 class GameRoomLobby : public QWidget {
   Q_OBJECT
  public:
   explicit GameRoomLobby(GameRoomLobbyArgs args, QWidget* parent = nullptr);
 
+  // Shows another frame's room; the art stays as first built.
+  void update(GameRoomLobbyArgs args);
+
  private:
-  QWidget* playersCard(const GameRoomLobbyPlan& plan, QWidget* parent);
+  struct NameRow {
+    QWidget* row = nullptr;
+    QLabel* icon = nullptr;
+    QLabel* name = nullptr;
+    QLabel* star = nullptr;  // only on the user's own row
+    QColor colour;
+  };
+
+  void buildPlayersCard(QWidget* parent);
+  void show(const GameRoomLobbyPlan& plan);
+  NameRow& rowAt(int i);
 
   GameRoomLobbyArgs args_;
+  bool joined_ = false;
+  QWidget* host_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* prompt_ = nullptr;
+  QWidget* card_ = nullptr;
+  QVBoxLayout* cardColumn_ = nullptr;
+  QLabel* header_ = nullptr;
+  QLabel* waiting_ = nullptr;
+  QLabel* more_ = nullptr;
+  QList<NameRow> rows_;
+  QPointer<QWidget> section_;
+  QPushButton* joinLeave_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QLayout* buttons_ = nullptr;
+  QLabel* hint_ = nullptr;      // only while the start waits
+  QLabel* startsIn_ = nullptr;  // only while a start is pending
 };
 
 }  // namespace tavrune

@@ -232,25 +232,36 @@ void GameRoomPage::rebuildBody() {
   refreshTitle();
   refreshPill();
   refreshChips();
+  QWidget* phaseBody = controller_->hasError() ? nullptr : buildPhaseBody(controller_->room().phase, nullptr);
+  if (!controller_->hasError() && !phaseBody && lobby_ && body_) {
+    // The lobby shown follows the frame in place.
+    shownPhase_.clear();
+    lobby_->update(lobbyArgs());
+    return;
+  }
   // Later, not now: the press that led here may come from the old body.
   if (body_) {
     body_->hide();
     body_->deleteLater();
   }
+  lobby_.clear();
   shownPhase_.clear();
   if (controller_->hasError()) {
     GameRoomController* c = controller_;
     body_ = new GameErrorView(controller_->error(), channel_, [c] { c->retry(); }, surface_);
   } else {
-    QWidget* phaseBody = buildPhaseBody(controller_->room().phase, nullptr);
     shownPhase_ = phaseBody ? controller_->room().phase : QString();
-    body_ = roomScrollingBody(phaseBody ? phaseBody : buildLobby(nullptr), surface_);
+    if (!phaseBody) {
+      lobby_ = new GameRoomLobby(lobbyArgs(), nullptr);
+      phaseBody = lobby_;
+    }
+    body_ = roomScrollingBody(phaseBody, surface_);
   }
   bodyHost_->addWidget(body_);
   onBodyPlaced();
 }
 
-QWidget* GameRoomPage::buildLobby(QWidget* parent) {
+GameRoomLobbyArgs GameRoomPage::lobbyArgs() {
   GameRoomController* c = controller_;
   GameRoomLobbyArgs args;
   args.title = L10n::t(titleKey());
@@ -269,7 +280,7 @@ QWidget* GameRoomPage::buildLobby(QWidget* parent) {
   args.onStart = [c] { c->requestStart(); };
   args.art = [this](QWidget* host) { return lobbyArt(host); };
   args.joinedSection = [this](QWidget* host) { return lobbyJoinedSection(host); };
-  return new GameRoomLobby(std::move(args), parent);
+  return args;
 }
 
 void GameRoomPage::askNewGame() {

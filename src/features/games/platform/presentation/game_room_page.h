@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/games/platform/presentation/game_room_lobby.h"
 #include "shared/game_ui/game_watch_chips.h"
 
 #include <QColor>
@@ -125,7 +126,7 @@ class GameRoomPage : public QWidget {
   void refreshTitle();
   void refreshPill();
   void refreshChips();
-  QWidget* buildLobby(QWidget* parent);
+  GameRoomLobbyArgs lobbyArgs();
   void askNewGame();
 
   GameRoomLook look_;
@@ -139,6 +140,7 @@ class GameRoomPage : public QWidget {
   QWidget* surface_ = nullptr;
   QVBoxLayout* bodyHost_ = nullptr;
   QPointer<QWidget> body_;
+  QPointer<GameRoomLobby> lobby_;  // in body_ while the lobby shows
   int shownRevision_ = -1;
   QString shownPhase_;  // of the game's own body; empty for the lobby and errors
   QString shownError_;

@@ -6,6 +6,7 @@
 #include "features/games/quiplash/domain/ql_prompts.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -24,10 +25,17 @@ QStringList quiplashNames(const QJsonValue& v, qsizetype atMost = kQuiplashMaxPl
   return out;
 }
 
-// The keys in the frame's order where the text gives it, else the object's.
+// The first kQuiplashMaxScores keys, in the frame's order where the text
+// gives it, else the object's: the duel seats a few players, and a frame
+// that names thousands must not cost the page a pass over them all.
 QStringList quiplashScoreKeys(const QJsonObject& scores, const QString& text) {
-  QStringList keys = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String("scores"));
-  if (keys.size() != scores.size()) keys = scores.keys();
+  const qsizetype wanted = std::min<qsizetype>(scores.size(), kQuiplashMaxScores);
+  QStringList keys = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String("scores"), wanted);
+  // A key the text writes twice is one member: the object's order then.
+  if (keys.size() != wanted || QSet<QString>(keys.begin(), keys.end()).size() != keys.size()) {
+    keys.clear();
+    for (auto it = scores.begin(); it != scores.end() && keys.size() < wanted; ++it) keys.append(it.key());
+  }
   return keys;
 }
 

@@ -13,6 +13,8 @@ namespace tavrune {
 
 // The duel seats three to eight; lists of names read no further than that.
 inline constexpr qsizetype kQuiplashMaxPlayers = 8;
+// The scores a frame is read for: the seats and those who left mid-game.
+inline constexpr qsizetype kQuiplashMaxScores = 8 * kQuiplashMaxPlayers;
 
 struct QuiplashScore {
   QString name;

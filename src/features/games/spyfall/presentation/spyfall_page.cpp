@@ -7,6 +7,7 @@
 #include "features/games/spyfall/presentation/spyfall_guess_sheet.h"
 #include "features/games/spyfall/presentation/spyfall_parts.h"
 #include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_vote_chips.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
@@ -66,6 +67,7 @@ SpyfallPage::SpyfallPage(VoiceSession& session, const QString& channel, QWidget*
 BottomSheet* SpyfallPage::guessSheet() const { return guessSheet_.data(); }
 
 QWidget* SpyfallPage::buildPhaseBody(const QString& phase, QWidget* parent) {
+  vote_ = {};
   if (phase == QLatin1String("end")) return endBody(parent);
   if (controller_->state().active()) return activeBody(phase, parent);
   return nullptr;
@@ -138,41 +140,68 @@ void SpyfallPage::addQuestionView(QWidget* body) {
 
 void SpyfallPage::addVoteView(QWidget* body) {
   const SpyfallNetState& s = controller_->state();
-  const QString me = controller_->me();
   auto* column = static_cast<QVBoxLayout*>(body->layout());
   column->addWidget(spyfallCardPanel(s, false, body));
   column->addWidget(spyfallPill(L10n::t(QStringLiteral("sp_vote_prompt")), spyfallAccent(), body, "spyfallVotePrompt"),
                     0, Qt::AlignHCenter);
-  auto* chips = new QWidget(body);
-  chips->setObjectName(QStringLiteral("spyfallVoteChips"));
-  auto* flow = new CenteredFlowLayout(8, chips);
-  const std::optional<QString> mine = controller_->myVote();
   SpyfallController* c = controller_;
-  const GameVoteTally tally = s.tally();
-  for (const QString& name : s.players) {
-    if (sameGameUser(name, me)) continue;
-    const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
-    QPushButton* chip = spyfallVoteChip(name, tally.of(name), marked, chips);
-    // A player may change the vote while it lasts.
-    connect(chip, &QPushButton::clicked, c, [c, name] {
-      if (c->canVote()) c->vote(name);
-    });
-    flow->addWidget(chip);
-  }
-  QPushButton* abstain =
-      spyfallVoteChip(L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(), chips, "spyfallAbstain");
+  auto* chips = new GameVoteChipRow(
+      [c](const QString& name, QWidget* parent) {
+        QPushButton* chip = spyfallVoteChip(name, parent);
+        // A player may change the vote while it lasts.
+        connect(chip, &QPushButton::clicked, c, [c, name] {
+          if (c->canVote()) c->vote(name);
+        });
+        return chip;
+      },
+      &showSpyfallVoteChip, body);
+  chips->setObjectName(QStringLiteral("spyfallVoteChips"));
+  chips->setStyleSheet(spyfallVoteRowStyle());
+  QPushButton* abstain = spyfallVoteChip(L10n::t(QStringLiteral("vk_abstain")), chips, "spyfallAbstain");
   connect(abstain, &QPushButton::clicked, c, [c] {
     if (c->canVote()) c->vote(QString());
   });
-  flow->addWidget(abstain);
+  chips->setTrailing(abstain);
   column->addWidget(chips);
-  QLabel* count =
-      spyfallLabel(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
-                       QLatin1Char('/') + QString::number(s.players.size()),
-                   13, QFont::Normal, body, "spyfallVotedCount");
+  QLabel* count = spyfallLabel(QString(), 13, QFont::Normal, body, "spyfallVotedCount");
   count->setAlignment(Qt::AlignCenter);
   count->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
   column->addWidget(count);
+  vote_ = VoteView{chips, abstain, count, voteViewKey()};
+  showVotes();
+}
+
+QString SpyfallPage::voteViewKey() const {
+  const SpyfallNetState& s = controller_->state();
+  return QStringList{QString::number(controller_->amPlayer()), QString::number(s.haveCard()),
+                     QString::number(s.isSpy), QString::number(s.loc), QString::number(s.role)}
+      .join(QLatin1Char(','));
+}
+
+bool SpyfallPage::refreshPhaseBody(const QString& phase) {
+  if (phase != QLatin1String("vote") || !vote_.chips || !controller_->state().active() ||
+      vote_.key != voteViewKey()) {
+    return false;
+  }
+  showVotes();
+  return true;
+}
+
+void SpyfallPage::showVotes() {
+  const SpyfallNetState& s = controller_->state();
+  const QString me = controller_->me();
+  const std::optional<QString> mine = controller_->myVote();
+  const GameVoteTally tally = s.tally();
+  QList<GameVoteChip> chips;
+  chips.reserve(s.players.size());
+  for (const QString& name : s.players) {
+    if (sameGameUser(name, me)) continue;
+    chips.append({name, tally.of(name), mine && !mine->isEmpty() && sameGameUser(*mine, name)});
+  }
+  vote_.chips->setChips(chips);
+  showSpyfallVoteChip(vote_.abstain, 0, mine && mine->isEmpty());
+  vote_.count->setText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
+                       QLatin1Char('/') + QString::number(s.players.size()));
 }
 
 void SpyfallPage::addSpyGuessView(QWidget* body) {

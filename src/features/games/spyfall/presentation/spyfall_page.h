@@ -1,8 +1,11 @@
 #pragma once
 
 #include "features/games/platform/presentation/game_room_page.h"
+#include "shared/game_ui/game_vote_chips.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,18 +30,31 @@ class SpyfallPage final : public GameRoomPage {
 
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
+  // A vote frame moves the chips' counts and marks in place.
+  bool refreshPhaseBody(const QString& phase) override;
 
  private:
   QWidget* activeBody(const QString& phase, QWidget* parent);
   void addQuestionView(QWidget* body);
   void addVoteView(QWidget* body);
   void addSpyGuessView(QWidget* body);
+  // What the vote view shows besides the votes; a frame that changes it
+  // builds the view anew.
+  QString voteViewKey() const;
+  void showVotes();
   QWidget* endBody(QWidget* parent);
   QWidget* guessButton(bool filled, QWidget* parent);
   QCoro::Task<> openGuessSheet();
 
   SpyfallController* controller_ = nullptr;
   QPointer<BottomSheet> guessSheet_;
+  struct VoteView {
+    QPointer<GameVoteChipRow> chips;
+    QPointer<QPushButton> abstain;
+    QPointer<QLabel> count;
+    QString key;
+  };
+  VoteView vote_;
 };
 
 // The panel and catalogue entry of the spy game.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -108,31 +109,51 @@ QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent) {
   return card;
 }
 
-QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent, const char* objectName) {
+QPushButton* spyfallVoteChip(const QString& name, QWidget* parent, const char* objectName) {
   auto* chip = new QPushButton(parent);
   chip->setObjectName(QLatin1String(objectName));
   chip->setProperty("suspect", name);
-  chip->setProperty("marked", marked);
-  chip->setStyleSheet(QStringLiteral("#%1{background:#2B2D31;border-radius:16px;border:%2;}")
-                          .arg(QLatin1String(objectName),
-                               marked ? QStringLiteral("2px solid ") + QColor(spyfall_colours::kAccent).name()
-                                      : QStringLiteral("1px solid rgba(255,255,255,40)")));
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(14, 6, 14, 6);
   row->setSpacing(8);
   QLabel* label = spyfallLabel(name, 13, QFont::DemiBold, chip, "spyfallVoteName");
-  label->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label);
-  if (count > 0) {
-    QLabel* votes = spyfallLabel(QString::number(count), 13, QFont::Bold, chip, "spyfallVoteCount");
-    votes->setStyleSheet(
-        QStringLiteral("color:%1;background:transparent;").arg(QColor(spyfall_colours::kCount).name()));
-    votes->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(votes);
-  }
-  chip->setMinimumSize(row->sizeHint());
   return chip;
+}
+
+void showSpyfallVoteChip(QPushButton* chip, int count, bool marked) {
+  if (!chip->property("marked").isValid() || chip->property("marked").toBool() != marked) {
+    chip->setProperty("marked", marked);
+    // The row's style reads the mark.
+    if (chip->testAttribute(Qt::WA_WState_Polished)) {
+      chip->style()->unpolish(chip);
+      chip->style()->polish(chip);
+    }
+  }
+  QLabel* votes = chip->findChild<QLabel*>(QStringLiteral("spyfallVoteCount"), Qt::FindDirectChildrenOnly);
+  if (count > 0) {
+    if (!votes) {
+      votes = spyfallLabel(QString(), 13, QFont::Bold, chip, "spyfallVoteCount");
+      votes->setAttribute(Qt::WA_TransparentForMouseEvents);
+      chip->layout()->addWidget(votes);
+      if (chip->isVisible()) votes->show();
+    }
+    votes->setText(QString::number(count));
+  } else {
+    // Not the chip that was pressed, only a label on it: it can go now.
+    delete votes;
+  }
+  chip->setMinimumSize(chip->layout()->sizeHint());
+}
+
+QString spyfallVoteRowStyle() {
+  return QStringLiteral("#spyfallVoteChip,#spyfallAbstain{background:#2B2D31;border-radius:16px;"
+                        "border:1px solid rgba(255,255,255,40);}"
+                        "#spyfallVoteChip[marked=\"true\"],#spyfallAbstain[marked=\"true\"]{border:2px solid %1;}"
+                        "QLabel#spyfallVoteName{color:white;background:transparent;}"
+                        "QLabel#spyfallVoteCount{color:%2;background:transparent;}")
+      .arg(QColor(spyfall_colours::kAccent).name(), QColor(spyfall_colours::kCount).name());
 }
 
 QString spyfallFilledButtonStyle() {

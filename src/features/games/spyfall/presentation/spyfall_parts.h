@@ -34,9 +34,12 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
 // bordered green.
 QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent);
 // A suspect's chip in the vote: the name and, above 0, its votes in
-// yellow; a thick accent border when it holds the user's vote.
-QPushButton* spyfallVoteChip(const QString& name, int count, bool marked, QWidget* parent,
-                             const char* objectName = "spyfallVoteChip");
+// yellow; a thick accent border when it holds the user's vote. The chips
+// stand in a row styled by spyfallVoteRowStyle(); showSpyfallVoteChip brings
+// a chip to another frame's count and mark.
+QPushButton* spyfallVoteChip(const QString& name, QWidget* parent, const char* objectName = "spyfallVoteChip");
+void showSpyfallVoteChip(QPushButton* chip, int count, bool marked);
+QString spyfallVoteRowStyle();
 // The accent-filled and the outlined buttons of the page.
 QString spyfallFilledButtonStyle();
 QString spyfallOutlinedButtonStyle();

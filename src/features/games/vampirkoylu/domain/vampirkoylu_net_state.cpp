@@ -1,5 +1,6 @@
 #include "features/games/vampirkoylu/domain/vampirkoylu_net_state.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
@@ -113,8 +114,16 @@ bool VampirkoyluNetState::isNightTarget(const QString& me, const QString& name) 
 
 QStringList VampirkoyluNetState::nightTargets(const QString& me) const {
   QStringList out;
+  if (!canNightAct(me)) return out;
+  // isNightTarget for every seat, each look-up constant.
+  const GameUserSet living(alive);
+  const GameUserSet others(mates);
+  const VkRole mine = vkRoleOf(role);
   for (const QString& p : players) {
-    if (isNightTarget(me, p)) out.append(p);
+    if (!living.holds(p)) continue;
+    if (mine == VkRole::Vampire && (sameGameUser(p, me) || others.holds(p))) continue;
+    if (mine == VkRole::Seer && sameGameUser(p, me)) continue;
+    out.append(p);
   }
   return out;
 }
@@ -137,6 +146,25 @@ bool VampirkoyluNetState::canNext(const QString& me) const {
 QString VampirkoyluNetState::roleOf(const QString& name) const {
   const QString* code = vkFirstValueOf(roles, name);
   return code ? *code : QString();
+}
+
+QList<VkSeatRole> VampirkoyluNetState::seatRoles() const {
+  // The first role sent for a name wins, as roleOf reads it: filled from the back.
+  QHash<QString, QString> roleByName;
+  roleByName.reserve(roles.size());
+  for (auto it = roles.crbegin(); it != roles.crend(); ++it) roleByName.insert(it->first.toLower(), it->second);
+  const GameUserSet living(alive);
+  QSet<QString> listed;
+  listed.reserve(players.size());
+  QList<VkSeatRole> out;
+  out.reserve(players.size());
+  for (const QString& p : players) {
+    const QString key = p.toLower();
+    if (listed.contains(key)) continue;
+    listed.insert(key);
+    out.append({p, roleByName.value(key), living.holds(p)});
+  }
+  return out;
 }
 
 }  // namespace tavrune

@@ -30,6 +30,14 @@ VkRole vkRoleOf(const QString& code);
 // A map of the frame read as name/value pairs, in the frame's order.
 using VkNamedTexts = QList<std::pair<QString, QString>>;
 
+// A seat at the end: its name, its revealed role ("" for a villager or
+// none) and whether it lives.
+struct VkSeatRole {
+  QString name;
+  QString role;
+  bool alive = false;
+};
+
 // The vampire village room, replaced whole by each state frame; decoding
 // never fails. The seats, the living and the votes are the service's; the
 // user's own role, mates and inspections come only to the user.
@@ -71,6 +79,9 @@ struct VampirkoyluNetState : GameRoomState {
   bool canNext(const QString& me) const;
   // The revealed role of a name (case aside); "" for a villager or none.
   QString roleOf(const QString& name) const;
+  // Every seat once, in seat order (a name sent twice, case aside, is one
+  // seat); linear in the seats and the roles.
+  QList<VkSeatRole> seatRoles() const;
 };
 
 }  // namespace tavrune

@@ -11,7 +11,6 @@
 #include "features/games/vampirkoylu/presentation/controllers/vampirkoylu_controller.h"
 #include "features/games/vampirkoylu/presentation/vampirkoylu_parts.h"
 #include "shared/game_ui/close_game_surface.h"
-#include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/material_icon.h"
 
 namespace tavrune {
@@ -77,6 +76,7 @@ void VampirkoyluPage::onNewState() {
 }
 
 QWidget* VampirkoyluPage::buildPhaseBody(const QString& phase, QWidget* parent) {
+  vote_ = {};
   if (phase == QLatin1String("end")) return endBody(parent);
   if (controller_->state().active()) return activeBody(parent);
   return nullptr;
@@ -184,11 +184,14 @@ void VampirkoyluPage::addNightPhase(QVBoxLayout* column, QWidget* body) {
   QLabel* ask = vkPill(L10n::t(prompt), vkRoleLook(s.role).colour, body);
   ask->setObjectName(QStringLiteral("vkNightPrompt"));
   vkAddCentred(column, ask);
-  QWidget* chips = chipRow(body);
-  for (const QString& name : controller_->nightTargets()) {
-    chips->layout()->addWidget(vkTargetChip(
-        name, 0, pick_.marks(name), [this, name] { pickNight(name); }, chips));
-  }
+  GameVoteChipRow* chips = chipRow(
+      [this](const QString& name, QWidget* parent) {
+        return vkTargetChip(name, [this, name] { pickNight(name); }, parent);
+      },
+      body);
+  QList<GameVoteChip> targets;
+  for (const QString& name : controller_->nightTargets()) targets.append({name, 0, pick_.marks(name)});
+  chips->setChips(targets);
   column->addWidget(chips);
   if (role == VkRole::Vampire && !s.mates.isEmpty()) column->addWidget(vkMatesLine(s.mates, body));
   if (role == VkRole::Seer) {
@@ -228,38 +231,67 @@ void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
   QLabel* prompt = vkPill(L10n::t(QStringLiteral("vk_day_prompt")), QColor(kVkBlood), body);
   prompt->setObjectName(QStringLiteral("vkDayPrompt"));
   vkAddCentred(column, prompt);
-  const std::optional<QString> mine = controller_->myVote();
   VampirkoyluController* c = controller_;
-  QWidget* chips = chipRow(body);
-  const GameVoteTally tally = s.tally();
-  const GameUserSet living(s.alive);
-  for (const QString& name : s.players) {
-    if (!living.holds(name)) continue;
-    const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
-    chips->layout()->addWidget(vkTargetChip(
-        name, tally.of(name), marked,
-        [c, name] {
-          if (c->canVote()) c->vote(name);
-        },
-        chips));
-  }
+  GameVoteChipRow* chips = chipRow(
+      [c](const QString& name, QWidget* parent) {
+        return vkTargetChip(
+            name,
+            [c, name] {
+              if (c->canVote()) c->vote(name);
+            },
+            parent);
+      },
+      body);
   QPushButton* abstain = vkTargetChip(
-      L10n::t(QStringLiteral("vk_abstain")), 0, mine && mine->isEmpty(),
+      L10n::t(QStringLiteral("vk_abstain")),
       [c] {
         if (c->canVote()) c->vote(QString());
       },
       chips);
   abstain->setObjectName(QStringLiteral("vkAbstain"));
-  chips->layout()->addWidget(abstain);
+  chips->setTrailing(abstain);
   column->addWidget(chips);
   if (vkRoleOf(s.role) == VkRole::Seer) {
     if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
   }
-  QLabel* voted = vkText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
-                             QLatin1Char('/') + QString::number(s.alive.size()),
-                         12, false, QColor(255, 255, 255, 150), body);
+  QLabel* voted = vkText(QString(), 12, false, QColor(255, 255, 255, 150), body);
   voted->setObjectName(QStringLiteral("vkVotedCount"));
   column->addWidget(voted);
+  vote_ = VoteView{chips, abstain, voted, dayViewKey()};
+  showVotes();
+}
+
+QString VampirkoyluPage::dayViewKey() const {
+  const VampirkoyluNetState& s = controller_->state();
+  QStringList key{QString::number(controller_->amPlayer()), QString::number(controller_->amAlive()), s.role};
+  for (const VkNetPeek& peek : s.peeks) key << QString::number(peek.n) + peek.t + QString::number(peek.v);
+  key << s.deadList();
+  return key.join(QLatin1Char('\n'));
+}
+
+bool VampirkoyluPage::refreshPhaseBody(const QString& phase) {
+  if (phase != QLatin1String("day") || !vote_.chips || !controller_->state().active() || vote_.key != dayViewKey()) {
+    return false;
+  }
+  showVotes();
+  return true;
+}
+
+void VampirkoyluPage::showVotes() {
+  const VampirkoyluNetState& s = controller_->state();
+  const std::optional<QString> mine = controller_->myVote();
+  const GameVoteTally tally = s.tally();
+  const GameUserSet living(s.alive);
+  QList<GameVoteChip> chips;
+  chips.reserve(s.players.size());
+  for (const QString& name : s.players) {
+    if (!living.holds(name)) continue;
+    chips.append({name, tally.of(name), mine && !mine->isEmpty() && sameGameUser(*mine, name)});
+  }
+  vote_.chips->setChips(chips);
+  showVkTargetChip(vote_.abstain, 0, mine && mine->isEmpty());
+  vote_.count->setText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
+                       QLatin1Char('/') + QString::number(s.alive.size()));
 }
 
 void VampirkoyluPage::addDayResultPhase(QVBoxLayout* column, QWidget* body) {
@@ -279,11 +311,10 @@ void VampirkoyluPage::addDayResultPhase(QVBoxLayout* column, QWidget* body) {
   }
 }
 
-QWidget* VampirkoyluPage::chipRow(QWidget* parent) {
-  auto* chips = new QWidget(parent);
+GameVoteChipRow* VampirkoyluPage::chipRow(GameVoteChipRow::MakeChip make, QWidget* parent) {
+  auto* chips = new GameVoteChipRow(std::move(make), &showVkTargetChip, parent);
   chips->setObjectName(QStringLiteral("vkChips"));
-  auto* flow = new CenteredFlowLayout(8, chips);
-  flow->setContentsMargins(0, 0, 0, 0);
+  chips->setStyleSheet(vkChipRowStyle());
   return chips;
 }
 
@@ -311,18 +342,19 @@ QWidget* VampirkoyluPage::endBody(QWidget* parent) {
   headline->setObjectName(QStringLiteral("vkWinner"));
   vkAddCentred(column, headline);
   column->addWidget(vkText(L10n::t(QStringLiteral("vk_roles_title")), 12, false, QColor(255, 255, 255, 150), body));
-  for (const QString& name : s.players) {
+  for (const VkSeatRole& seat : s.seatRoles()) {
+    const QString& name = seat.name;
     auto* line = new QWidget(body);
     line->setObjectName(QStringLiteral("vkEndRole"));
     line->setProperty("name", name);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    QLabel* who = vkText(QString(), 14, false, s.isAlive(name) ? QColor(Qt::white) : QColor(255, 255, 255, 110), line);
+    QLabel* who = vkText(QString(), 14, false, seat.alive ? QColor(Qt::white) : QColor(255, 255, 255, 110), line);
     who->setWordWrap(false);
     who->setText(who->fontMetrics().elidedText(name, Qt::ElideRight, 200));
     row->addWidget(who);
-    QLabel* role = vkRoleLabel(s.roleOf(name), line);
+    QLabel* role = vkRoleLabel(seat.role, line);
     line->setProperty("role", role->text());
     row->addWidget(role);
     column->addWidget(line, 0, Qt::AlignHCenter);

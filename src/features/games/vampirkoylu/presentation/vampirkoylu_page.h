@@ -2,6 +2,11 @@
 
 #include "features/games/platform/presentation/game_room_page.h"
 #include "features/games/vampirkoylu/domain/vk_night_pick.h"
+#include "shared/game_ui/game_vote_chips.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 
 class QVBoxLayout;
 
@@ -23,6 +28,8 @@ class VampirkoyluPage final : public GameRoomPage {
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
   void onNewState() override;
+  // A day frame moves the chips' counts and marks in place.
+  bool refreshPhaseBody(const QString& phase) override;
 
  private:
   QWidget* activeBody(QWidget* parent);
@@ -33,12 +40,23 @@ class VampirkoyluPage final : public GameRoomPage {
   void addDayPhase(QVBoxLayout* column, QWidget* body);
   void addDayResultPhase(QVBoxLayout* column, QWidget* body);
   QWidget* endBody(QWidget* parent);
-  QWidget* chipRow(QWidget* parent);
+  GameVoteChipRow* chipRow(GameVoteChipRow::MakeChip make, QWidget* parent);
+  // What the day view shows besides the votes; a frame that changes it
+  // builds the view anew.
+  QString dayViewKey() const;
+  void showVotes();
   void pickNight(const QString& name);
 
   VampirkoyluController* controller_ = nullptr;
   VkNightPick pick_;
   int opensSeen_ = 0;
+  struct VoteView {
+    QPointer<GameVoteChipRow> chips;
+    QPointer<QPushButton> abstain;
+    QPointer<QLabel> count;
+    QString key;
+  };
+  VoteView vote_;
 };
 
 // The panel and catalogue entry of vampire village.

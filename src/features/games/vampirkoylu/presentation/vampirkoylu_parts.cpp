@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/app_kernel/l10n.h"
@@ -62,33 +63,57 @@ QLabel* vkRoleLabel(const QString& code, QWidget* parent) {
   return label;
 }
 
-QPushButton* vkTargetChip(const QString& name, int count, bool marked, std::function<void()> onTap, QWidget* parent) {
+QPushButton* vkTargetChip(const QString& name, std::function<void()> onTap, QWidget* parent) {
   auto* chip = new QPushButton(parent);
   chip->setObjectName(QStringLiteral("vkTargetChip"));
   chip->setProperty("name", name);
-  chip->setProperty("count", count);
-  chip->setProperty("marked", marked);
   chip->setCursor(onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,14);border:%1 solid %2;"
-                                     "border-radius:16px;}")
-                          .arg(marked ? QStringLiteral("1.5px") : QStringLiteral("1px"),
-                               marked ? QColor(kVkBlood).name() : QStringLiteral("rgba(255,255,255,31)")));
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(14, 6, 14, 6);
   row->setSpacing(6);
-  QLabel* label = vkText(name, 14, false, Qt::white, chip);
-  label->setWordWrap(false);
+  QLabel* label = gameText(name, 14, QFont::Normal, chip, "vkChipName");
+  label->setAlignment(Qt::AlignCenter);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(label);
-  if (count > 0) {
-    QLabel* votes = vkText(QString::number(count), 13, true, QColor(kVkYellow), chip);
-    votes->setObjectName(QStringLiteral("vkChipCount"));
-    votes->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(votes);
-  }
-  chip->setMinimumSize(row->sizeHint());
   if (onTap) QObject::connect(chip, &QPushButton::clicked, chip, [tap = std::move(onTap)] { tap(); });
   return chip;
+}
+
+void showVkTargetChip(QPushButton* chip, int count, bool marked) {
+  chip->setProperty("count", count);
+  if (!chip->property("marked").isValid() || chip->property("marked").toBool() != marked) {
+    chip->setProperty("marked", marked);
+    // The row's style reads the mark.
+    if (chip->testAttribute(Qt::WA_WState_Polished)) {
+      chip->style()->unpolish(chip);
+      chip->style()->polish(chip);
+    }
+  }
+  QLabel* votes = chip->findChild<QLabel*>(QStringLiteral("vkChipCount"), Qt::FindDirectChildrenOnly);
+  if (count > 0) {
+    if (!votes) {
+      votes = gameText(QString(), 13, QFont::Bold, chip, "vkChipCount");
+      votes->setAlignment(Qt::AlignCenter);
+      votes->setAttribute(Qt::WA_TransparentForMouseEvents);
+      chip->layout()->addWidget(votes);
+      if (chip->isVisible()) votes->show();
+    }
+    votes->setText(QString::number(count));
+  } else {
+    // Not the chip that was pressed, only a label on it: it can go now.
+    delete votes;
+  }
+  chip->setMinimumSize(chip->layout()->sizeHint());
+}
+
+QString vkChipRowStyle() {
+  return QStringLiteral("QPushButton#vkTargetChip,QPushButton#vkAbstain{background:rgba(255,255,255,14);"
+                        "border:1px solid rgba(255,255,255,31);border-radius:16px;}"
+                        "QPushButton#vkTargetChip[marked=\"true\"],QPushButton#vkAbstain[marked=\"true\"]{"
+                        "border:1.5px solid %1;}"
+                        "QLabel#vkChipName{color:white;background:transparent;}"
+                        "QLabel#vkChipCount{color:%2;background:transparent;}")
+      .arg(QColor(kVkBlood).name(), QColor(kVkYellow).name());
 }
 
 QPushButton* vkNextButton(std::function<void()> onTap, QWidget* parent) {
@@ -131,8 +156,8 @@ QWidget* vkDeadBanner(const VampirkoyluNetState& s, QWidget* parent) {
                     Qt::AlignHCenter);
   if (!s.roles.isEmpty()) {
     QStringList entries;
-    for (const QString& p : s.players)
-      entries.append(p + QStringLiteral(": ") + L10n::t(vkRoleLook(s.roleOf(p)).labelKey));
+    for (const VkSeatRole& seat : s.seatRoles())
+      entries.append(seat.name + QStringLiteral(": ") + L10n::t(vkRoleLook(seat.role).labelKey));
     QLabel* all = vkText(entries.join(QStringLiteral(" · ")), 12, false, QColor(255, 255, 255, 150), banner);
     all->setObjectName(QStringLiteral("vkDeadRoles"));
     column->addWidget(all);

@@ -34,8 +34,12 @@ QLabel* vkPill(const QString& text, const QColor& colour, QWidget* parent);
 // The role's label in its colour.
 QLabel* vkRoleLabel(const QString& code, QWidget* parent);
 // A player chip: the name and, above 0, a vote count; a marked chip has a red
-// outline. Without an action the chip does nothing when tapped.
-QPushButton* vkTargetChip(const QString& name, int count, bool marked, std::function<void()> onTap, QWidget* parent);
+// outline. Without an action the chip does nothing when tapped. The chips
+// stand in a row styled by vkChipRowStyle(); showVkTargetChip brings a chip
+// to another frame's count and mark.
+QPushButton* vkTargetChip(const QString& name, std::function<void()> onTap, QWidget* parent);
+void showVkTargetChip(QPushButton* chip, int count, bool marked);
+QString vkChipRowStyle();
 // "vk_continue", filled with the accent.
 QPushButton* vkNextButton(std::function<void()> onTap, QWidget* parent);
 // The seer's results, one line each in the order received; null for none.

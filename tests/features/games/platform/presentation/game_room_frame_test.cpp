@@ -5,6 +5,7 @@
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/platform/credential_store_memory.h"
 #include "core/server/server_config.h"
+#include "core/game_ui/game_room_people.h"
 #include "features/games/platform/presentation/activity_game_panel.h"
 #include "features/games/platform/presentation/controllers/game_room_controller.h"
 #include "features/games/platform/presentation/game_entry_panel.h"
@@ -343,6 +344,50 @@ TEST_F(GameRoomPageTest, TheLobbyShowsWhoJoinedAndWhatTheUserMayDo) {
   in<QPushButton>("gameRoomJoinLeave")->click();
   ASSERT_TRUE(spinUntil([&] { return room.count("leave") == 1; }));
   EXPECT_EQ(room.count("start"), 1);
+}
+
+// Lobby frames update the lobby the page shows: the same lobby and rows, the
+// names, the "+N" line and what the user may do follow the latest frame.
+TEST_F(GameRoomPageTest, LobbyFramesUpdateTheLobbyInPlace) {
+  openPage();
+  const auto names = [](int size, const QString& tag) {
+    QJsonArray joined;
+    for (int i = 0; i < size; ++i) joined.append(tag + QString::number(i));
+    return joined;
+  };
+  push(QJsonObject{{"joined", names(20000, "a")}});
+  auto* lobby = in<GameRoomLobby>("gameRoomLobby");
+  ASSERT_NE(lobby, nullptr);
+  QList<QLabel*> rows = lobby->findChildren<QLabel*>("gameRoomPlayer");
+  ASSERT_EQ(rows.size(), kRoomNamesShown);
+  EXPECT_EQ(in<QLabel>("gameRoomMore")->text(), QStringLiteral("+") + QString::number(20000 - kRoomNamesShown));
+
+  QJsonArray three{"bob", "ALICE", "carol"};
+  push(QJsonObject{{"joined", three}, {"startInMs", 2500}});
+  EXPECT_EQ(in<GameRoomLobby>("gameRoomLobby"), lobby) << "the lobby was built again";
+  const QList<QLabel*> now = lobby->findChildren<QLabel*>("gameRoomPlayer");
+  ASSERT_EQ(now.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(now.at(i), rows.at(i)) << "row " << i << " built again";
+  EXPECT_EQ(now.at(0)->text(), QStringLiteral("ALICE"));
+  EXPECT_FALSE(in<QLabel>("gameRoomMore")->isVisibleTo(lobby));
+  EXPECT_EQ(lobby->findChildren<QLabel*>("gameRoomPlayerMe").size(), 1);
+  EXPECT_EQ(in<QLabel>("gameRoomStartsIn")->text(), L10n::t(QStringLiteral("mm_starting_in")) + QStringLiteral(": 3s"));
+  EXPECT_TRUE(in<QPushButton>("gameRoomStart")->isEnabled());
+  EXPECT_EQ(in<QLabel>("gameRoomNeed"), nullptr);
+  EXPECT_TRUE(in<QLabel>("gameRoomPlayersHeader")->text().endsWith(QStringLiteral("  ·  3")));
+  in<QPushButton>("gameRoomJoinLeave")->click();
+  ASSERT_TRUE(spinUntil([&] { return room.count("leave") == 1; }));
+
+  push(QJsonObject{{"joined", QJsonArray{"bob"}}});
+  EXPECT_EQ(in<GameRoomLobby>("gameRoomLobby"), lobby);
+  EXPECT_EQ(in<QLabel>("gameRoomStartsIn"), nullptr);
+  EXPECT_EQ(in<QLabel>("gameRoomPlayerMe"), nullptr);
+  EXPECT_NE(in<QLabel>("gameRoomNeed"), nullptr);
+  EXPECT_EQ(in<QPushButton>("gameRoomJoinLeave")->text(), L10n::t(QStringLiteral("cv_join")));
+  // The same button joins now that the user is out.
+  const int joins = room.count("join");
+  in<QPushButton>("gameRoomJoinLeave")->click();
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == joins + 1; }));
 }
 
 TEST_F(GameRoomPageTest, ThePhaseChoosesTheBodyAndAnErrorHidesEveryBody) {
