@@ -242,10 +242,14 @@ TEST_F(PresentedScreenTest, Shots) {
     const auto say = [&](const QJsonObject& o) {
       a.room->receiveData(QJsonDocument(o).toJson(QJsonDocument::Compact), "activity", o.value("id").toString());
     };
+    // The hint is up after four seconds; the highlighter mark is then 4.5 s
+    // old (half faded) and bob's click 300 ms old.
+    clock->advance(PointerBoard::kHintAfterMs);
     say(QJsonObject{{"rc", "ptr"}, {"id", "bob"}, {"n", "bob"}, {"x", 600}, {"y", 420}});
     say(QJsonObject{{"rc", "ptr"}, {"id", "carol"}, {"n", "carol"}, {"x", 350}, {"y", 520}});
+    clock->advance(200);
     say(QJsonObject{{"rc", "click"}, {"id", "bob"}, {"x", 610}, {"y", 430}});
-    clock->advance(PointerBoard::kHintAfterMs - 400);
+    clock->advance(300);
     QApplication::processEvents();
   };
   expectShots(saveShots({"annotation_fullscreen", build, {QSize(1400, 900), QSize(700, 900)}, settleDrawn}), 2);

@@ -28,9 +28,10 @@ class DrawingProtocol : public QObject {
   static constexpr qint64 kSyncWindowMs = 15000;
   static constexpr qint64 kFadeTickMs = 250;
   // One "sync" message carries at most about this much JSON text; a larger
-  // answer goes in parts (each but the last marked "more"), since the media
-  // server's data channel does not carry a catch-up of megabytes whole.
-  static constexpr qsizetype kSyncPartBytes = 48 * 1024;
+  // answer goes in parts (each but the last marked "more"): the media
+  // server's data channel carried 32 KB in one message but not 60 KB, and a
+  // catch-up of a full board is megabytes.
+  static constexpr qsizetype kSyncPartBytes = 24 * 1024;
   // A move closer than 2 units to the last point adds nothing.
   static constexpr double kMinStepSquared = 4;
 

@@ -87,7 +87,8 @@ WhiteboardOverlay::WhiteboardOverlay(AnnotationTransport& transport, QWidget* pa
   scroller->setFrameShape(QFrame::NoFrame);
   scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroller->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget"
+                                         "{background:transparent;border:none;}"));
   scroller->viewport()->setAutoFillBackground(false);
   auto* tools = new QWidget(scroller);
   tools->setAutoFillBackground(false);
