@@ -1,9 +1,12 @@
 #include "journeys/journey_fixture.h"
 
+#include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,4 +195,67 @@ TEST_F(VoiceChannelJourney, DISABLED_TheOwnCameraShowsInItsTileMirroredAndStepsA
   ASSERT_TRUE(JourneyClient::settle([&] { return ownTrack().isEmpty(); }));
   JourneyClient::click(JourneyClient::find(QStringLiteral("voiceLeave")));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+}
+
+namespace {
+
+// The "ann" or "wb" verbs the client sent into the room, in order.
+QStringList sentVerbs(const QString& key) {
+  QStringList verbs;
+  auto* room = qobject_cast<tavrune::LoopbackMediaRoom*>(VoiceSession::instance().room());
+  if (!room) return verbs;
+  for (const auto& d : room->sentData()) {
+    const QJsonObject o = QJsonDocument::fromJson(d.payload).object();
+    if (o.contains(key)) verbs << o.value(key).toString();
+  }
+  return verbs;
+}
+
+// A press, a drag through the window and a release, as a hand draws.
+void dragThroughWindow(QWidget* over, QPoint from, QPoint to) {
+  QWidget* window = over->window();
+  const QPoint a = over->mapTo(window, from);
+  const QPoint b = over->mapTo(window, to);
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, a);
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(window->windowHandle(), a + (b - a) * i / 8);
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, b);
+}
+
+}  // namespace
+
+// Over a camera shown full screen the user draws and points with the room,
+// and the room's whiteboard opens from the control bar, takes a stroke and
+// closes again.
+TEST_F(VoiceChannelJourney, DrawAndPointOverAFullScreenVideoAndShareTheWhiteboard) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().videoTiles().size() == 1; }))
+      << "the demo member's camera did not arrive";
+  const QString track = VoiceSession::instance().videoTiles().first().track;
+  QWidget* tile = JourneyClient::waitFor(QStringLiteral("voiceTile_") + track);
+  ASSERT_NE(tile, nullptr);
+  JourneyClient::click(tile->findChild<QWidget*>(QStringLiteral("voiceTileFullscreen")));
+  QWidget* full = JourneyClient::waitFor(QStringLiteral("voiceFullscreen"));
+  ASSERT_NE(full, nullptr);
+  JourneyClient::clickOn(QStringLiteral("voiceFullscreenDraw"));
+  QWidget* layer = JourneyClient::waitFor(QStringLiteral("annotationLayer"));
+  ASSERT_NE(layer, nullptr) << "no drawing over the video";
+  ASSERT_TRUE(JourneyClient::settle([layer] { return layer->isVisible(); })) << "the drawing waits for the picture";
+  dragThroughWindow(layer, QPoint(layer->width() / 4, layer->height() / 2),
+                    QPoint(layer->width() * 3 / 4, layer->height() / 2));
+  EXPECT_TRUE(sentVerbs(QStringLiteral("ann")).contains(QStringLiteral("stroke"))) << "the stroke went to the room";
+  JourneyClient::clickOn(QStringLiteral("voiceFullscreenPoint"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("remotePointerLayer")), nullptr);
+  QTest::keyClick(full, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceFullscreen")) == nullptr; }));
+
+  JourneyClient::clickOn(QStringLiteral("voiceWhiteboard"));
+  QWidget* canvas = JourneyClient::waitFor(QStringLiteral("whiteboardCanvas"));
+  ASSERT_NE(canvas, nullptr) << "no whiteboard";
+  EXPECT_TRUE(sentVerbs(QStringLiteral("wb")).contains(QStringLiteral("sync_req")));
+  dragThroughWindow(canvas, QPoint(canvas->width() / 3, canvas->height() / 3),
+                    QPoint(canvas->width() * 2 / 3, canvas->height() / 2));
+  EXPECT_TRUE(sentVerbs(QStringLiteral("wb")).contains(QStringLiteral("stroke")));
+  JourneyClient::clickOn(QStringLiteral("whiteboardClose"));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("whiteboardCanvas")) == nullptr; }));
 }

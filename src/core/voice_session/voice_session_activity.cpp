@@ -8,11 +8,11 @@
 #include "core/realtime/gw_event.h"
 #include "core/sound/sound_fx.h"
 #include "core/time/clock.h"
+#include "core/voice_session/data_message.h"
 #include "core/voice_session/voice_session_internal.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 namespace tavrune {
 
@@ -20,7 +20,6 @@ namespace {
 
 constexpr qint64 kWatchTickMs = 1000;
 constexpr double kWatchDriftSeconds = 2.0;
-const QString kActivityTopic = QStringLiteral("activity");
 
 QJsonObject gameStartBody(const QString& channel, const QString& gameKey) {
   return QJsonObject{{"channel", channel}, {"type", "game"}, {"gameKey", gameKey}};
@@ -32,14 +31,6 @@ QJsonObject watchStartBody(const QString& channel, const QString& url) {
 
 QJsonObject watchStateBody(const QString& channel, bool playing, double position) {
   return QJsonObject{{"channel", channel}, {"playing", playing}, {"position", position}};
-}
-
-// Strict UTF-8: a message with malformed bytes is dropped, not repaired.
-std::optional<QString> strictUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return std::nullopt;
-  return text;
 }
 
 }  // namespace
@@ -227,20 +218,17 @@ QCoro::Task<> VoiceSession::publishActivityData(QVariantMap data) {
   if (!room_ || !room_->localParticipant()) co_return;
   const QByteArray payload = QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
   try {
-    QCoro::Task<> sending = room_->publishData(payload, kActivityTopic);
+    QCoro::Task<> sending = room_->publishData(payload, kActivityDataTopic);
     co_await std::move(sending);
   } catch (...) {
   }
 }
 
 void VoiceSession::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
-  const std::optional<QString> text = strictUtf8(payload);
-  if (!text) return;
-  QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
-  QJsonObject o = doc.object();
-  if (topic == kActivityTopic) {
+  std::optional<QJsonObject> decoded = decodeDataMessage(payload);
+  if (!decoded) return;
+  QJsonObject o = std::move(*decoded);
+  if (topic == kActivityDataTopic) {
     o.insert(QStringLiteral("_from"), sender);
     Q_EMIT activityData(o.toVariantMap());
     return;

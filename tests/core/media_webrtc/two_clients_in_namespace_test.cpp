@@ -10,6 +10,8 @@
 #include "core/network/http_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
+#include "features/voice/annotation/data/voice_annotation_transport.h"
+#include "features/voice/annotation/domain/drawing_protocol.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
 
 using namespace tavrune;
 using tavrune::testing::FakeReply;
@@ -438,6 +441,54 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   ASSERT_TRUE(arrived) << "no data message arrived";
   EXPECT_EQ(data.front().front().toMap().value("_from").toString(), QStringLiteral("alice"));
   EXPECT_EQ(data.front().front().toMap().value("ann").toString(), QStringLiteral("hello"));
+
+  // Drawing over the room: bob's long stroke reaches alice as two pieces
+  // under bob's name, and one undo of his takes both back there.
+  {
+    VoiceAnnotationTransport aliceLine(*alice);
+    VoiceAnnotationTransport bobLine(*bob);
+    DrawingProtocol aliceBoard(aliceLine, {QStringLiteral("ann"), true, std::nullopt});
+    DrawingProtocol bobBoard(bobLine, {QStringLiteral("ann"), true, std::nullopt});
+    aliceBoard.open();
+    bobBoard.open();
+    bobBoard.beginStroke({0, 10});
+    for (int i = 1; i < 700; ++i) bobBoard.extendStroke({i * 1.42, i * 1.42});
+    bobBoard.endStroke();
+    ASSERT_TRUE(spinUntil([&] { return aliceBoard.board().size() == 2 && aliceBoard.board().strokes()[1].points.size() > 90; },
+                          kMediaLimitMs))
+        << "strokes at alice: " << aliceBoard.board().size();
+    EXPECT_EQ(aliceBoard.board().strokes()[0].author, QStringLiteral("bob"));
+    EXPECT_TRUE(aliceBoard.board().strokes()[1].continuation);
+    ASSERT_TRUE(bobBoard.undo());
+    EXPECT_TRUE(spinUntil([&] { return aliceBoard.board().isEmpty(); }, kMediaLimitMs)) << "the undo did not arrive";
+
+    // What one data message carries through the media server: a catch-up of
+    // many long strokes is megabytes of text.
+    QSignalSpy big(bob.get(), &VoiceSession::activityData);
+    qint64 largest = 0;
+    for (const int bytes : {16'000, 16'360, 16'400, 24'000, 32'000, 60'000}) {
+      big.clear();
+      tavrune::testing::await(alice->publishActivityData(QVariantMap{{"probe", QString(bytes, QLatin1Char('x'))}}));
+      const bool through = spinUntil([&] { return big.count() > 0; }, 3000);
+      std::cout << "[ data ] a message of " << bytes << " bytes " << (through ? "arrived" : "was lost") << std::endl;
+      if (through) largest = bytes;
+    }
+    std::cout << "[ data ] largest message through: " << largest << " bytes" << std::endl;
+    EXPECT_GT(largest, DrawingProtocol::kSyncPartBytes + 4096) << "a catch-up part would not get through";
+
+    // A full board (500 strokes of 600 points, about 3 MB) reaches a late
+    // opener whole, in parts.
+    for (int i = 0; i < 500; ++i) {
+      aliceBoard.beginStroke({0, double(i)});
+      for (int j = 1; j < 600; ++j) aliceBoard.extendStroke({j * 1.6, double(i) + (j % 2)});
+      aliceBoard.endStroke();
+    }
+    ASSERT_EQ(aliceBoard.board().size(), 500);
+    DrawingProtocol late(bobLine, {QStringLiteral("ann"), true, std::nullopt});
+    late.open();
+    EXPECT_TRUE(spinUntil([&] { return late.board().size() == 500 && !late.awaitingSync(); }, kMediaLimitMs))
+        << "strokes at bob: " << late.board().size();
+  }
 
   // Alice's camera and then her screen reach bob as tiles with pictures in
   // them, each a feed of its own under her name.

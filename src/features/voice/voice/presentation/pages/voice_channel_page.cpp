@@ -23,6 +23,7 @@
 #include "features/voice/voice/presentation/views/voice_soundboard_sheet.h"
 #include "features/voice/voice/presentation/views/voice_video_area.h"
 #include "features/voice/voice/presentation/views/voice_view_claim.h"
+#include "features/voice/voice/presentation/views/voice_whiteboard_layer.h"
 #include "features/voice/voice/presentation/views/watch_together_panel.h"
 #include "features/voice/voice/voice_providers.h"
 #include "features/voice/voice/presentation/controllers/voice_control_controller.h"
@@ -150,6 +151,7 @@ VoiceChannelPage::VoiceChannelPage(Params params, VoiceSession& session, Gateway
   controls_ = new VoiceControlsBar(session, this);
   connect(controls_, &VoiceControlsBar::soundboardRequested, this, &VoiceChannelPage::openSoundboard);
   connect(controls_, &VoiceControlsBar::watchTogetherRequested, this, [this] { ignoreErrors(startWatchTogether()); });
+  connect(controls_, &VoiceControlsBar::whiteboardRequested, this, &VoiceChannelPage::openWhiteboard);
   connect(controls_, &VoiceControlsBar::activitiesRequested, activityArea_,
           [area = activityArea_] { ignoreErrors(area->startGame()); });
   connect(controls_, &VoiceControlsBar::videoPaneToggled, this, &VoiceChannelPage::toggleVideoPane);
@@ -247,6 +249,12 @@ void VoiceChannelPage::openSoundboard() {
     ignoreErrors(playSoundboardSound(sound, params_.channelId, std::move(controls)));
   });
   BottomSheet::open(this, sheet);
+}
+
+void VoiceChannelPage::openWhiteboard() {
+  if (!session_) return;
+  // Over the whole window; it goes away by itself when closed.
+  new VoiceWhiteboardLayer(*session_, this);
 }
 
 QCoro::Task<> VoiceChannelPage::startWatchTogether() {

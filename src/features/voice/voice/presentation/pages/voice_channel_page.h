@@ -90,6 +90,7 @@ class VoiceChannelPage : public QWidget {
   void toggleChatPane();
   void dragChatDivider(int dx);
   void openSoundboard();
+  void openWhiteboard();
   QCoro::Task<> startWatchTogether();
 
   Params params_;

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace tavrune {
 
@@ -49,6 +50,7 @@ void VideoTileView::setTile(const VoiceTile& tile) {
     picture_ = QImage();
     scaled_ = QImage();
     onFrame(tile_.track);
+    notePictureRect();
   }
   update();
 }
@@ -63,6 +65,24 @@ void VideoTileView::setCover(bool cover) {
   if (cover_ == cover) return;
   cover_ = cover;
   update();
+  notePictureRect();
+}
+
+QRect VideoTileView::pictureRect() const {
+  if (picture_.isNull()) return {};
+  return cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect());
+}
+
+void VideoTileView::notePictureRect() {
+  const QRect now = pictureRect();
+  if (now == lastPictureRect_) return;
+  lastPictureRect_ = now;
+  Q_EMIT pictureRectChanged(now);
+}
+
+void VideoTileView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  notePictureRect();
 }
 
 void VideoTileView::onFrame(const QString& track) {
@@ -78,14 +98,13 @@ void VideoTileView::onFrame(const QString& track) {
                  .copy();
   scaled_ = QImage();
   update();
+  notePictureRect();
 }
 
 void VideoTileView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QRect target;
-  if (!picture_.isNull() && !blanked_) {
-    target = cover_ ? coveredPictureRect(picture_.size(), rect()) : fittedPictureRect(picture_.size(), rect());
-  }
+  if (!blanked_) target = pictureRect();
   // Only what the picture leaves free needs the background.
   if (!target.contains(rect())) {
     p.fillRect(rect(), cover_ || blanked_ ? QColor(Qt::black) : QColor(0x1E, 0x1F, 0x22));

@@ -34,14 +34,24 @@ class VideoTileView : public QWidget {
   const VoiceTile& tile() const { return tile_; }
   // The picture last drawn (null before the first).
   const QImage& picture() const { return picture_; }
+  // Where the picture is drawn in the tile: fitted or covering; empty while
+  // there is none. What is laid over the picture follows it.
+  QRect pictureRect() const;
 
   QSize sizeHint() const override { return {320, 180}; }
 
+ Q_SIGNALS:
+  // pictureRect() moved: a picture of another size came, the tile was
+  // resized or switched between fitting and covering.
+  void pictureRectChanged(const QRect& rect);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void onFrame(const QString& track);
+  void notePictureRect();
 
   VoiceTile tile_;
   QPointer<MediaRoomClient> room_;
@@ -50,6 +60,7 @@ class VideoTileView : public QWidget {
   QImage scaled_;
   bool cover_ = false;
   bool blanked_ = false;
+  QRect lastPictureRect_;
 };
 
 // Where a picture of `picture` size is drawn in `box`: as large as fits, centred.

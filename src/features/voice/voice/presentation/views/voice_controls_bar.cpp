@@ -35,6 +35,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   noise_ = new B(QStringLiteral("voiceNoise"), t("noise_supp"), B::Tone::Normal, this);
   soundboard_ = new B(QStringLiteral("voiceSoundboard"), t("soundboard"), B::Tone::Normal, this, B::Press::Opens);
   watch_ = new B(QStringLiteral("voiceWatchTogether"), t("watch_together"), B::Tone::Normal, this, B::Press::Opens);
+  whiteboard_ = new B(QStringLiteral("voiceWhiteboard"), t("whiteboard_title"), B::Tone::Normal, this, B::Press::Opens);
   activities_ = new B(QStringLiteral("voiceActivities"), t("activities"), B::Tone::Normal, this, B::Press::Opens);
   videoPane_ = new B(QStringLiteral("voiceVideoPane"), t("toggle_video_pane"), B::Tone::Normal, this);
   chatPane_ = new B(QStringLiteral("voiceChatPane"), t("toggle_chat_pane"), B::Tone::Normal, this);
@@ -44,7 +45,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   settings->setLook(QStringLiteral("settings"), false);
   leave->setLook(QStringLiteral("call_end"), false);
   for (QWidget* w : std::initializer_list<QWidget*>{mic_, ptt_, deafen_, camera_, screen_, pointer_, noise_, soundboard_,
-                                                          watch_, activities_, videoPane_, chatPane_, chat_, settings, leave}) {
+                                                          watch_, whiteboard_, activities_, videoPane_, chatPane_, chat_, settings, leave}) {
     row->addWidget(w);
   }
 
@@ -60,6 +61,7 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   connect(noise_, &B::clicked, this, &VoiceControlsBar::toggleNoise);
   connect(soundboard_, &B::clicked, this, &VoiceControlsBar::soundboardRequested);
   connect(watch_, &B::clicked, this, &VoiceControlsBar::watchTogetherRequested);
+  connect(whiteboard_, &B::clicked, this, &VoiceControlsBar::whiteboardRequested);
   connect(activities_, &B::clicked, this, &VoiceControlsBar::activitiesRequested);
   connect(videoPane_, &B::clicked, this, &VoiceControlsBar::videoPaneToggled);
   connect(chatPane_, &B::clicked, this, &VoiceControlsBar::chatPaneToggled);
@@ -89,6 +91,8 @@ void VoiceControlsBar::refresh() {
   watch_->setLook(QStringLiteral("smart_display"), s.watchActivity().has_value());
   activities_->setLook(QStringLiteral("sports_esports"), s.gameActivity().has_value());
   watch_->setVisible(pageTakes(&VoiceControlsBar::watchTogetherRequested));
+  whiteboard_->setLook(QStringLiteral("edit"), false);
+  whiteboard_->setVisible(pageTakes(&VoiceControlsBar::whiteboardRequested));
   activities_->setVisible(pageTakes(&VoiceControlsBar::activitiesRequested));
   videoPane_->setVisible(wide_ && pageTakes(&VoiceControlsBar::videoPaneToggled));
   videoPane_->setLook(showVideo_ ? QStringLiteral("grid_view") : QStringLiteral("grid_off"), showVideo_);

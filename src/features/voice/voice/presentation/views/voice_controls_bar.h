@@ -16,7 +16,7 @@ class VoiceSession;
 // The controls at the foot of the voice page: microphone (or push-to-talk),
 // deafen, camera, screen share with the desktop pointer while sharing,
 // noise suppression, the soundboard (when the guild has sounds), watch
-// together, the channel's games, the pane toggles of a wide page or the chat of a narrow one,
+// together, the shared whiteboard, the channel's games, the pane toggles of a wide page or the chat of a narrow one,
 // settings and leave. They drive the session directly; what opens on the
 // page goes to the page, and shows only on a page that takes it.
 class VoiceControlsBar : public QWidget {
@@ -33,6 +33,7 @@ class VoiceControlsBar : public QWidget {
   void settingsRequested();
   void soundboardRequested();
   void watchTogetherRequested();
+  void whiteboardRequested();
   void activitiesRequested();
   void videoPaneToggled();
   void chatPaneToggled();
@@ -64,6 +65,7 @@ class VoiceControlsBar : public QWidget {
   VoiceControlButton* noise_;
   VoiceControlButton* soundboard_;
   VoiceControlButton* watch_;
+  VoiceControlButton* whiteboard_;
   VoiceControlButton* activities_;
   VoiceControlButton* videoPane_;
   VoiceControlButton* chatPane_;

@@ -11,15 +11,20 @@ class QToolButton;
 
 namespace tavrune {
 
+class PresentedScreenLayers;
 class Timer;
 class VideoTileView;
+class VoiceAnnotationTransport;
 class VoiceSession;
 
 // One video of the room alone over the whole window, the window switched to
 // full screen while it shows. The picture attaches once the window has
 // stopped changing size (120 ms quiet after the switch), at the latest
 // 700 ms after opening; until then, and once the track has left the room,
-// the view is black. It closes on Escape, its exit button, or by itself when
+// the view is black. Over the picture the user may draw and point with the
+// others in the room (each a toggle at the bottom, off on every opening);
+// while either is on the picture is fitted whole, not cropped, so every
+// screen shows the same content under the marks. It closes on Escape, its exit button, or by itself when
 // the track goes; closing gives the window back the state it had. A ringing
 // call and the service strip stay over it.
 class VoiceFullscreenView : public PageLayer {
@@ -36,6 +41,7 @@ class VoiceFullscreenView : public PageLayer {
   bool attached() const { return attached_; }
   bool closing() const { return closing_; }
   void close();
+  PresentedScreenLayers* layers() const { return layers_; }
 
  Q_SIGNALS:
   void closed();
@@ -51,6 +57,11 @@ class VoiceFullscreenView : public PageLayer {
   void attach();
   void check();
   void layOut();
+  void toggleDrawing();
+  void togglePointing();
+  void refreshTools();
+  void placeLayers();
+  QString sharer() const;
 
   QPointer<VoiceSession> session_;
   VoiceTile tile_;
@@ -58,6 +69,10 @@ class VoiceFullscreenView : public PageLayer {
   VideoTileView* video_;
   QLabel* label_;
   QToolButton* exit_;
+  QToolButton* draw_;
+  QToolButton* point_;
+  VoiceAnnotationTransport* transport_;
+  PresentedScreenLayers* layers_;
   Timer* quiet_;
   Timer* latest_;
   bool attached_ = false;

@@ -1,0 +1,106 @@
+// The shared drawing surfaces over a 1400x900 picture: a repaint of 2,000
+// points (10 strokes of 200, some highlighters), a full catch-up (500 strokes
+// of 600 points) read and painted, and the pointers at 25 pointers and 50 rings.
+#include "features/voice/annotation/domain/annotation_board.h"
+#include "features/voice/annotation/domain/annotation_transport.h"
+#include "features/voice/annotation/domain/pointer_board.h"
+#include "features/voice/annotation/presentation/pointer_painter.h"
+#include "features/voice/annotation/presentation/stroke_painter.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+const QSize kSurface(1400, 900);
+
+tavrune::AnnotationStroke wavyStroke(int index, int points, bool highlight) {
+  tavrune::AnnotationStroke s;
+  s.author = QStringLiteral("ayse");
+  s.id = index + 1;
+  s.highlight = highlight;
+  s.colour = 0xFFFF3B30u;
+  for (int j = 0; j < points; ++j) {
+    s.points.append(QPointF(j * 1000.0 / points, 50 + (index * 97) % 900 + 40 * std::sin(j / 9.0)));
+  }
+  return s;
+}
+
+void BM_AnnotationRepaintTwoThousandPoints(benchmark::State& state) {
+  QList<tavrune::AnnotationStroke> strokes;
+  for (int i = 0; i < 10; ++i) strokes.append(wavyStroke(i, 200, i % 3 == 0));
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
+  for (auto _ : state) {
+    QPainter p(&canvas);
+    painter.paint(p, strokes, kSurface, 1000);
+  }
+}
+BENCHMARK(BM_AnnotationRepaintTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_WhiteboardRepaintTwoThousandPoints(benchmark::State& state) {
+  QList<tavrune::AnnotationStroke> strokes;
+  for (int i = 0; i < 10; ++i) strokes.append(wavyStroke(i, 200, false));
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  tavrune::StrokePainter painter(tavrune::StrokeLook::Whiteboard);
+  for (auto _ : state) {
+    QPainter p(&canvas);
+    painter.paint(p, strokes, kSurface, 1000);
+  }
+}
+BENCHMARK(BM_WhiteboardRepaintTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_FullSyncTakenAndPainted(benchmark::State& state) {
+  QJsonArray entries;
+  for (int i = 0; i < 500; ++i) entries.append(wavyStroke(i, 600, false).toJson());
+  const QByteArray wire = QJsonDocument(QJsonObject{{"ann", "sync"}, {"strokes", entries}}).toJson(QJsonDocument::Compact);
+  state.counters["bytes"] = double(wire.size());
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    const QJsonArray list = QJsonDocument::fromJson(wire).object().value("strokes").toArray();
+    tavrune::AnnotationBoard board;
+    for (const QJsonValue& v : list) board.add(*tavrune::AnnotationStroke::fromJson(v.toObject(), std::nullopt, 0));
+    tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
+    QPainter p(&canvas);
+    painter.paint(p, board.strokes(), kSurface, 0);
+  }
+}
+BENCHMARK(BM_FullSyncTakenAndPainted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A room that only hands messages in.
+class InboundOnly final : public tavrune::AnnotationTransport {
+ public:
+  void publishActivityData(const QVariantMap&) override {}
+  QString username() const override { return QStringLiteral("me"); }
+  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+};
+
+void BM_PointerLayerTwentyFivePointersFiftyRings(benchmark::State& state) {
+  InboundOnly room;
+  tavrune::PointerBoard board(room, QStringLiteral("p0"));
+  board.open();
+  for (int i = 0; i < 25; ++i) {
+    const QString who = QStringLiteral("p%1").arg(i);
+    room.deliver({{"rc", "ptr"}, {"id", who}, {"n", who}, {"x", 35 * i}, {"y", 900 - 30 * i}, {"_from", who}});
+    for (int r = 0; r < 2; ++r) {
+      room.deliver({{"rc", "click"}, {"id", who}, {"x", 30 * i + r * 7}, {"y", 35 * i}, {"_from", who}});
+    }
+  }
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  const qint64 now = board.rings().isEmpty() ? 0 : board.rings().first().createdMs + 300;
+  state.counters["pointers"] = double(board.pointers().size());
+  state.counters["rings"] = double(board.rings().size());
+  for (auto _ : state) {
+    QPainter p(&canvas);
+    tavrune::paintPointers(p, board, kSurface, now);
+  }
+}
+BENCHMARK(BM_PointerLayerTwentyFivePointersFiftyRings)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "features/voice/annotation/data/meeting_annotation_transport.h"
+
+#include "core/voice_session/data_message.h"
+#include "core/voice_session/media_room_client.h"
+
+#include <QJsonDocument>
+
+namespace tavrune {
+
+MeetingAnnotationTransport::MeetingAnnotationTransport(MediaRoomClient& room, QObject* parent)
+    : AnnotationTransport(parent), room_(&room) {
+  connect(&room, &MediaRoomClient::dataReceived, this, &MeetingAnnotationTransport::onData);
+}
+
+void MeetingAnnotationTransport::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
+  if (topic != kActivityDataTopic) return;
+  std::optional<QJsonObject> message = decodeDataMessage(payload);
+  if (!message) return;
+  message->insert(QStringLiteral("_from"), sender);
+  Q_EMIT activityData(message->toVariantMap());
+}
+
+void MeetingAnnotationTransport::publishActivityData(const QVariantMap& message) {
+  if (!room_ || !room_->localParticipant()) return;
+  const QByteArray payload = QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact);
+  [](QPointer<MediaRoomClient> room, QByteArray payload) -> QCoro::Task<> {
+    if (!room) co_return;
+    try {
+      QCoro::Task<> sending = room->publishData(std::move(payload), kActivityDataTopic);
+      co_await std::move(sending);
+    } catch (...) {
+    }
+  }(room_, payload);
+}
+
+QString MeetingAnnotationTransport::username() const {
+  if (!room_) return QStringLiteral("?");
+  const std::optional<ParticipantInfo> me = room_->localParticipant();
+  return me ? me->identity : QStringLiteral("?");
+}
+
+}  // namespace tavrune

@@ -1,0 +1,19 @@
+#include "features/voice/annotation/data/voice_annotation_transport.h"
+
+#include "core/error/ignore_errors.h"
+#include "core/voice_session/voice_session.h"
+
+namespace tavrune {
+
+VoiceAnnotationTransport::VoiceAnnotationTransport(VoiceSession& session, QObject* parent)
+    : AnnotationTransport(parent), session_(&session) {
+  connect(&session, &VoiceSession::activityData, this, &AnnotationTransport::activityData);
+}
+
+void VoiceAnnotationTransport::publishActivityData(const QVariantMap& message) {
+  if (session_) ignoreErrors(session_->publishActivityData(message));
+}
+
+QString VoiceAnnotationTransport::username() const { return session_ ? session_->username() : QString(); }
+
+}  // namespace tavrune

@@ -1,0 +1,94 @@
+#include "features/voice/annotation/domain/annotation_stroke.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+namespace {
+
+// A whole JSON number within [low, high]; a fraction, an infinity or a value
+// outside gives none (converting those to an integer has no defined result).
+std::optional<qint64> wholeNumberWithin(const QJsonValue& v, double low, double highExclusive) {
+  if (!v.isDouble()) return std::nullopt;
+  const QVariant raw = v.toVariant();
+  if (raw.typeId() == QMetaType::LongLong) {
+    const qint64 n = raw.toLongLong();
+    if (double(n) < low || double(n) >= highExclusive) return std::nullopt;
+    return n;
+  }
+  const double d = v.toDouble();
+  if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= highExclusive) return std::nullopt;
+  return qint64(d);
+}
+
+bool flagSet(const QJsonValue& v) { return v.isDouble() && v.toDouble() == 1.0; }
+
+}  // namespace
+
+QJsonObject AnnotationStroke::toJson() const {
+  QJsonObject o;
+  o.insert(QStringLiteral("c"), qint64(colour));
+  if (highlight) {
+    o.insert(QStringLiteral("h"), 1);
+  } else {
+    o.insert(QStringLiteral("w"), width);
+  }
+  if (!author.isEmpty()) o.insert(QStringLiteral("u"), author);
+  if (id != 0) o.insert(QStringLiteral("i"), id);
+  if (continuation) o.insert(QStringLiteral("k"), 1);
+  QJsonArray p;
+  for (const QPointF& pt : points) {
+    p.append(QJsonArray{qint64(std::round(pt.x())), qint64(std::round(pt.y()))});
+  }
+  o.insert(QStringLiteral("p"), p);
+  return o;
+}
+
+std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o, const std::optional<QString>& author,
+                                                           qint64 nowMs) {
+  AnnotationStroke s;
+  s.createdMs = nowMs;
+  const QJsonValue c = o.value(QLatin1String("c"));
+  if (!c.isUndefined()) {
+    const std::optional<qint64> colour = wholeNumberWithin(c, 0, 4294967296.0);
+    if (!colour) return std::nullopt;
+    s.colour = quint32(*colour);
+  }
+  s.highlight = flagSet(o.value(QLatin1String("h")));
+  s.continuation = flagSet(o.value(QLatin1String("k")));
+  const QJsonValue w = o.value(QLatin1String("w"));
+  if (!w.isUndefined()) {
+    if (!w.isDouble() || std::isnan(w.toDouble())) return std::nullopt;
+    s.width = std::clamp(w.toDouble(), kMinWidth, kMaxWidth);
+  }
+  if (author) {
+    s.author = *author;
+  } else {
+    const QJsonValue u = o.value(QLatin1String("u"));
+    s.author = u.isString() ? u.toString() : QString();
+  }
+  const QJsonValue i = o.value(QLatin1String("i"));
+  if (!i.isUndefined()) {
+    const std::optional<qint64> id = wholeNumberWithin(i, -9223372036854775808.0, 9223372036854775808.0);
+    if (!id) return std::nullopt;
+    s.id = *id;
+  }
+  const QJsonValue p = o.value(QLatin1String("p"));
+  if (!p.isUndefined() && !p.isArray()) return std::nullopt;
+  for (const QJsonValue& entry : p.toArray()) {
+    if (s.points.size() >= kMaxPoints) break;
+    if (!entry.isArray()) continue;
+    const QJsonArray pair = entry.toArray();
+    if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble()) continue;
+    const double x = pair[0].toDouble();
+    const double y = pair[1].toDouble();
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    s.points.append(QPointF(std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)));
+  }
+  return s;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+namespace tavrune {
+
+// What the drawing and pointer surfaces talk through: the room's "activity"
+// data messages, each received one with "_from" (the sending participant's
+// identity, as the room names it) added.
+class AnnotationTransport : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  ~AnnotationTransport() override = default;
+
+  // Sends one message to the others; a failure is swallowed, and nothing is
+  // sent while the room has no local participant.
+  virtual void publishActivityData(const QVariantMap& message) = 0;
+  // The local participant's identity, read at each use.
+  virtual QString username() const = 0;
+
+ Q_SIGNALS:
+  void activityData(const QVariantMap& message);
+};
+
+}  // namespace tavrune

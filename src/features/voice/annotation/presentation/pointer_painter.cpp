@@ -1,0 +1,59 @@
+#include "features/voice/annotation/presentation/pointer_painter.h"
+
+#include "features/voice/annotation/domain/surface_units.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavrune {
+
+double ringRadius(qint64 ageMs) {
+  return kRingStartRadius + kRingGrowth * double(ageMs) / double(PointerBoard::kRingLifeMs);
+}
+
+QColor pointerColour(int index) {
+  static const QColor colours[] = {QColor(0x58, 0x65, 0xF2), QColor(0xF0, 0xB2, 0x32), QColor(0x3B, 0xA5, 0x5D),
+                                   QColor(0xE0, 0x3E, 0x3E)};
+  return colours[index % 4];
+}
+
+void paintPointers(QPainter& p, const PointerBoard& board, QSize surface, qint64 nowMs) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const PointerBoard::Ring& r : board.rings()) {
+    const double t = double(nowMs - r.createdMs) / double(PointerBoard::kRingLifeMs);
+    if (t >= 1) continue;
+    p.setOpacity(std::clamp(0.9 * (1 - t), 0.0, 1.0));
+    p.setPen(QPen(QColor(0xF0, 0xB2, 0x32), 3));
+    p.setBrush(Qt::NoBrush);
+    const double radius = ringRadius(nowMs - r.createdMs);
+    p.drawEllipse(toLocal(r.at, surface), radius, radius);
+  }
+  p.setOpacity(1);
+  QFont f = p.font();
+  f.setPixelSize(12);
+  f.setBold(true);
+  p.setFont(f);
+  const QFontMetrics fm(f);
+  for (int j = 0; j < board.pointers().size(); ++j) {
+    const PointerBoard::Pointer& ptr = board.pointers()[j];
+    const QColor colour = pointerColour(j);
+    const QPointF at = toLocal(ptr.at, surface);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(colour);
+    p.drawEllipse(at, 9, 9);
+    const QRectF chip(at.x() + 14, at.y() - 8, fm.horizontalAdvance(ptr.label) + 12, fm.height() + 6);
+    QColor back = colour;
+    back.setAlphaF(0.9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(chip, 6, 6);
+    p.setPen(Qt::white);
+    p.drawText(chip.adjusted(6, 3, 0, 0), Qt::AlignLeft | Qt::AlignTop, ptr.label);
+  }
+  p.restore();
+}
+
+}  // namespace tavrune
