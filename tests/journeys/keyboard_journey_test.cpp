@@ -1,6 +1,6 @@
 // The client with the keyboard alone: sign in, open the demo guild from the
-// rail and #general from the channel list, reach a message's hover bar,
-// react, and send a message; every stop reads as what it is to a screen
+// rail (walked with the arrows) and #general from the channel list, open a
+// message's menu, reach its hover bar, react, and send a message; every stop reads as what it is to a screen
 // reader.
 #include "journey_chat_rows.h"
 #include "journey_client.h"
@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,12 +65,30 @@ TEST_F(Journey, SignInOpenAChannelReactAndSendWithTheKeyboardAlone) {
   ASSERT_TRUE(client.settleReceived("POST", "/login"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
   client.settleRequests();
+  // A first start on the machine asks about the latency first; the keyboard answers it.
+  if (JourneyClient::find(QStringLiteral("serverPingDialog"))) {
+    ASSERT_TRUE(keyTo(QStringLiteral("pingGotIt"))) << "the latency dialog's button takes no focus";
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(JourneyClient::settle([] { return !JourneyClient::find(QStringLiteral("serverPingDialog")); }));
+  }
 
   // The demo guild from the rail: a button named after the guild, selected once open.
   ASSERT_TRUE(keyTo(QStringLiteral("rail_guild_g-demo"))) << "the rail's guild is not in the Tab chain";
   ASSERT_NE(focusedReading(), nullptr);
   EXPECT_EQ(focusedReading()->role(), QAccessible::Button);
   EXPECT_TRUE(focusedReading()->text(QAccessible::Name).startsWith(L10n::t("server_l") + ": "));
+  client.shot(QStringLiteral("keyboard_rail_guild"));
+  // Up and Down walk the rail's column: up to the stop above, and back.
+  QTest::keyClick(focused(), Qt::Key_Up);
+  const QString above = focusedName();
+  EXPECT_TRUE(above.startsWith(QLatin1String("rail_")) && above != "rail_guild_g-demo")
+      << "Up left the focus on " << above.toStdString();
+  QTest::keyClick(focused(), Qt::Key_Down);
+  EXPECT_EQ(focusedName(), "rail_guild_g-demo") << "Down did not come back to the guild";
+  QTest::keyClick(focused(), Qt::Key_Down);
+  EXPECT_EQ(focusedName(), "rail_add_server") << "Down from the last guild goes on to add server";
+  QTest::keyClick(focused(), Qt::Key_Up);
+  ASSERT_EQ(focusedName(), "rail_guild_g-demo");
   QTest::keyClick(focused(), Qt::Key_Return);
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr);
   client.settleRequests();
@@ -123,7 +142,8 @@ TEST_F(Journey, SignInOpenAChannelReactAndSendWithTheKeyboardAlone) {
   // its focus, and the window is made active again as the desktop would.
   QWidget* main = list->window();
   ASSERT_TRUE(JourneyClient::settle([&] { return main->focusWidget() && main->focusWidget()->objectName() == "hover_react"; }))
-      << "the focus came back to the control that opened the sheet";
+      << "the focus came back to the control that opened the sheet, not to "
+      << (main->focusWidget() ? main->focusWidget()->objectName().toStdString() : std::string("nothing"));
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
 
@@ -149,10 +169,42 @@ TEST_F(Journey, SignInOpenAChannelReactAndSendWithTheKeyboardAlone) {
   }
   EXPECT_TRUE(chipShown) << "no reaction chip on the row: " << seen.toStdString() << " wanted " << chipName.toStdString();
 
+  // Back on the row, the menu key and Shift+F10 open the message's menu;
+  // Escape closes it and the list keeps the focus.
+  ASSERT_TRUE(keyTo(QStringLiteral("messageList"), Qt::Key_Backtab));
+  // The keyboard lands on the newest row again: up to a message someone wrote.
+  for (int i = 0; i < 20 && recordOf(list->hoveredId()).value(QLatin1String("system")).toBool(); ++i) {
+    QTest::keyClick(list, Qt::Key_Up);
+  }
+  const qint64 rowId = list->hoveredId();
+  ASSERT_NE(rowId, 0);
+  client.shot(QStringLiteral("keyboard_message_row"));
+  for (const auto& [key, mods] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+    SCOPED_TRACE(key);
+    QStringList items;
+    JourneyClient::whenShown(QStringLiteral("messageSheet"), [&items](QWidget* menu) {
+      for (QAction* a : menu->actions()) {
+        if (!a->isSeparator()) items << a->data().toString();
+      }
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::keyClick(list, key, mods);
+    EXPECT_TRUE(items.contains(QStringLiteral("reply"))) << "no message menu opened: " << items.join(',').toStdString();
+    // As after the emoji sheet below: the window keeps its focus, and is made
+    // active again as a desktop would.
+    ASSERT_TRUE(JourneyClient::settle([&] { return list->window()->focusWidget() == list; }))
+        << "the focus did not come back to the list";
+    list->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    EXPECT_EQ(focusedName(), "messageList");
+    EXPECT_EQ(list->hoveredId(), rowId) << "the keyboard left its message";
+  }
+
   // On to the composer, and send.
   ASSERT_TRUE(keyTo(QStringLiteral("composerField")));
   const QString text = QStringLiteral("Sent without a mouse");
   typeKeys(text);
+  client.shot(QStringLiteral("keyboard_composer"));
   QTest::keyClick(focused(), Qt::Key_Return);
   ASSERT_TRUE(client.settleReceived("POST", "/messages"));
   EXPECT_EQ(client.service().last("POST", "/messages")->jsonObject().value("text").toString(), text);

@@ -130,10 +130,9 @@ TEST_F(FirstSignInJourney, TheSignedInUserIsOnlineInTheirOwnPane) {
       << "listed as " << memberSectionOf(me).toStdString();
 }
 
-// Waits for the author name to open the card when pressed through the window
-// as a user presses it: press and release reach the list at the name, yet no
-// card opens (the click used to be sent to the list object itself).
-TEST_F(AuthorProfileJourney, DISABLED_AMessagesAuthorNameOpensTheSameCard) {
+// A message's author name, pressed through the window as a user presses it,
+// opens that author's card.
+TEST_F(AuthorProfileJourney, AMessagesAuthorNameOpensTheSameCard) {
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
   // The list shows once the channel's first page has come.
   auto* list = JourneyClient::waitFor<MessageListView>(QStringLiteral("messageList"));

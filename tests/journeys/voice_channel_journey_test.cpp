@@ -141,10 +141,7 @@ TEST_F(VoiceChannelJourney, FullScreenAndTheVoiceWindowKeepTheRoomInReach) {
 // captured picture as a mirror would (the room's test picture runs white to
 // black, so mirrored it starts black), and while it is full screen its tile
 // is a black box.
-// Waits for the own tile to paint its black box while full screen shows the
-// camera: the tile reports itself blanked but its picture still shows the
-// camera.
-TEST_F(VoiceChannelJourney, DISABLED_TheOwnCameraShowsInItsTileMirroredAndStepsAsideForFullScreen) {
+TEST_F(VoiceChannelJourney, TheOwnCameraShowsInItsTileMirroredAndStepsAsideForFullScreen) {
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }));

@@ -87,7 +87,9 @@ QCoro::Task<QImage> PictureCache::load(QString url, PictureSource source, QSize 
   const QString key = url + QStringLiteral("#%1x%2").arg(fitInside.width()).arg(fitInside.height());
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->lastUse = ++tick_;
-    co_return it->image;
+    // A copy: the task's promise moves from a named value handed to
+    // co_return, which would leave the stored picture empty for the next ask.
+    co_return QImage(it->image);
   }
   if (!allowed(QUrl(url), source)) co_return QImage();
   PictureLimits limits = options_.limits;

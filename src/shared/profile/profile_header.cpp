@@ -2,15 +2,11 @@
 
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
-#include "core/server/server_config.h"
 #include "shared/cosmetics/cosmetic_banner.h"
 #include "shared/cosmetics/framed_avatar.h"
+#include "shared/profile/banner_picture.h"
 #include "shared/profile/circle_avatar.h"
-#include "shared/profile/remote_image.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QResizeEvent>
 
 namespace tavrune {
@@ -19,44 +15,6 @@ namespace {
 
 constexpr int kBannerHeight = 84;
 constexpr int kStackHeight = 116;
-// A banner is drawn across a dialog, 84 px high; twice that for dense screens.
-constexpr QSize kBannerFit(1200, 400);
-
-// The banner picture, cropped to cover; an empty 84 px space until (or
-// unless) it loads.
-class BannerImage : public QWidget {
- public:
-  BannerImage(const QString& path, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("profileBannerImage"));
-    setFixedHeight(kBannerHeight);
-    load(this, ServerConfig::fileUrl(path));
-  }
-  void setImage(const QImage& image) {
-    image_ = image;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (image_.isNull()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 8, 8);
-    p.setClipPath(clip);
-    const QSizeF scaled = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), image_);
-  }
-
- private:
-  static QCoro::Task<> load(QPointer<BannerImage> self, QString url) {
-    QCoro::Task<QImage> loading = fetchRemoteImage(std::move(url), PictureSource::Service, kBannerFit);
-    const QImage image = co_await std::move(loading);
-    if (self && !image.isNull()) self->setImage(image);
-  }
-  QImage image_;
-};
 
 // The banner across the top and the framed avatar centred at the bottom,
 // overlapping it.
@@ -102,7 +60,8 @@ QWidget* profileHeader(const QJsonObject& profile, const QString& username,
   const QString bannerPath = textOf(profile, "bannerUrl");
   QWidget* banner = nullptr;
   if (!bannerPath.isEmpty()) {
-    banner = new BannerImage(bannerPath, nullptr);
+    banner = new BannerPicture(bannerPath, kBannerHeight, 8, BannerPicture::OnFailure::KeepSpace);
+    banner->setObjectName(QStringLiteral("profileBannerImage"));
   } else if (bannerCosmetic && !bannerCosmetic->isEmpty()) {
     banner = new CosmeticBanner(bannerCosmetic, kBannerHeight);
   }

@@ -3,6 +3,7 @@
 #include "core/analytics/analytics_observer.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/memory_preferences_store.h"
+#include "core/router/pending_codes.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "core/time/clock.h"
@@ -335,5 +336,33 @@ TEST(AnalyticsRouteObserver, ReportsTheRoutePatternNotTheFilledInPath) {
         << names.join(QLatin1Char(',')).toStdString();
     router.go(QStringLiteral("/settings"));
   }
+  AnalyticsRouteObserver::resetForTesting();
+}
+
+// Going back reports the page the user lands on, as a push reports the page
+// it opens; a page the user never left reports nothing again.
+TEST(AnalyticsRouteObserver, APopReportsThePageGoneBackTo) {
+  AnalyticsRouteObserver::resetForTesting();
+  // An invite opened before would send every page to its acceptance.
+  PendingInvite::resetForTesting();
+  QStringList shown;
+  auto log = [&shown](const QString&, const std::optional<QVariantMap>& params) {
+    shown << params.value_or(QVariantMap()).value(QStringLiteral("screen_name")).toString();
+  };
+  SessionNotifier session;
+  session.signIn(QStringLiteral("me"), QStringLiteral("tok"));
+  Router router(session);
+  AnalyticsRouteObserver observer(router, log);
+  router.go(QStringLiteral("/dm/ayse"));
+  router.push(QStringLiteral("/settings"));
+  router.push(QStringLiteral("/guild/g1/settings"));
+  ASSERT_EQ(shown, (QStringList{"/dm/:peer", "/settings", "/guild/:id/settings"}));
+  shown.clear();
+  router.pop();
+  EXPECT_EQ(shown, QStringList{"/settings"}) << "the page popped to";
+  router.pop();
+  EXPECT_EQ(shown, (QStringList{"/settings", "/dm/:peer"})) << "the page popped to, not the one popped";
+  router.pop();  // nothing to pop: no change, no report
+  EXPECT_EQ(shown.size(), 2);
   AnalyticsRouteObserver::resetForTesting();
 }

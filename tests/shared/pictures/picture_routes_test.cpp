@@ -50,9 +50,13 @@ TEST_F(PictureRoutesTest, LoadKeepsTheHostRuleAndFitsTheBox) {
   PictureCache cache;
   const QImage fitted = await(cache.load(service.baseUrl() + "/big.png", PictureSource::Service, QSize(64, 64)));
   EXPECT_EQ(fitted.size(), QSize(64, 64));
-  // Asked again for the same box: from memory.
-  EXPECT_EQ(await(cache.load(service.baseUrl() + "/big.png", PictureSource::Service, QSize(64, 64))).size(),
-            QSize(64, 64));
+  // Asked again for the same box: from memory, every time (a pane built
+  // anew asks once more on each build).
+  for (int ask = 0; ask < 3; ++ask) {
+    EXPECT_EQ(await(cache.load(service.baseUrl() + "/big.png", PictureSource::Service, QSize(64, 64))).size(),
+              QSize(64, 64))
+        << "ask " << ask;
+  }
   EXPECT_EQ(service.count("GET", "/big.png"), 1);
   EXPECT_TRUE(await(cache.load(foreign.baseUrl() + "/big.png", PictureSource::Service, QSize(64, 64))).isNull());
   EXPECT_EQ(foreign.count("GET", "/big.png"), 0);

@@ -8,11 +8,14 @@
 #include "features/guild/shell/presentation/pages/channel_panel.h"
 #include "features/guild/shell/presentation/pages/quick_switcher.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
+#include "core/server/server_config.h"
+#include "shared/profile/banner_picture.h"
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/elided_label.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
@@ -222,6 +225,92 @@ TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
   // The owner adds channels; go-live waits for the broadcast feature.
   EXPECT_TRUE(shown("add_channel"));
   EXPECT_FALSE(shown("go_live"));
+}
+
+// The guild's banner heads its pane, full width and 80 px high, drawn once
+// its picture has come; a guild without one, or one whose picture fails,
+// shows the title bar at the top.
+TEST_F(HomePageTest, TheGuildsBannerHeadsItsPane) {
+  ServerConfig::setAddresses({service.baseUrl(), service.baseUrl() + "/files", service.baseUrl()});
+  QImage wide(300, 60, QImage::Format_ARGB32);
+  wide.fill(QColor(0xFF, 0x8A, 0x00));
+  for (int x = 0; x < 40; ++x) {
+    for (int y = 0; y < 60; ++y) wide.setPixelColor(x, y, QColor(0x58, 0x65, 0xF2));
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  wide.save(&buffer, "PNG");
+  service.on("GET", "/files/banners/g1.png", FakeReply::raw(png, 200, "image/png"));
+  service.on("GET", "/files/banners/gone.png", FakeReply::error("not found", 404));
+  struct Case {
+    const char* bannerUrl;
+    bool shown;
+  };
+  for (const Case& c : {Case{"/banners/g1.png", true}, Case{"/banners/gone.png", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.bannerUrl);
+    QJsonArray guilds{guildJson("g1", {{"gen", "text"}})};
+    QJsonObject g = guilds[0].toObject();
+    g.insert("bannerUrl", c.bannerUrl);
+    guilds[0] = g;
+    service.on("GET", "/guilds", FakeReply::json(guilds));
+    frame.reset();
+    shell.reset();
+    frameAt(1400);
+    // The frame builds its panes anew as the state changes: looked up afresh.
+    const auto banner = [this] {
+      QWidget* panel = child("channel_panel");
+      return panel ? panel->findChild<BannerPicture*>(QStringLiteral("guild_banner")) : nullptr;
+    };
+    const bool hasUrl = QString::fromLatin1(c.bannerUrl).size() > 0;
+    EXPECT_EQ(banner() != nullptr, hasUrl);
+    if (banner()) {
+      // Its place is kept while the picture is on its way.
+      EXPECT_EQ(banner()->height(), 80);
+      EXPECT_EQ(banner()->width(), child("channel_panel")->width());
+      EXPECT_EQ(banner()->geometry().top(), 0);
+    }
+    settle();
+    if (hasUrl) {
+      EXPECT_TRUE(spinUntil([&] { return banner() && (!banner()->image().isNull() || banner()->isHidden()); }));
+      ASSERT_NE(banner(), nullptr);
+      EXPECT_EQ(!banner()->isHidden(), c.shown);
+      EXPECT_EQ(!banner()->image().isNull(), c.shown);
+    }
+    QApplication::processEvents();
+    QWidget* panel = child("channel_panel");
+    ASSERT_NE(panel, nullptr);
+    if (c.shown) {
+      QImage drawn(panel->size(), QImage::Format_ARGB32);
+      panel->render(&drawn);
+      EXPECT_EQ(QColor(drawn.pixel(panel->width() / 2, 40)), QColor(0xFF, 0x8A, 0x00)) << "the banner is not drawn";
+    } else {
+      EXPECT_EQ(child("channel_title_bar")->mapTo(panel, QPoint(0, 0)).y(), 0) << "the title bar is not at the top";
+    }
+  }
+  if (shotsWanted()) {
+    QJsonArray guilds{guildJson("g1", {{"cat", "category"}, {"c1", "text", "cat"}, {"v1", "voice", "cat"}})};
+    QJsonObject g = guilds[0].toObject();
+    g.insert("bannerUrl", "/banners/g1.png");
+    guilds[0] = g;
+    service.on("GET", "/guilds", FakeReply::json(guilds));
+    frame.reset();
+    shell.reset();
+    open(QString("g1"));
+    ShotSpec spec{QStringLiteral("home_frame_banner"),
+                  [this](QWidget* host) -> QWidget* {
+                    auto* pane = new QLabel(QStringLiteral("pane"));
+                    return new HomePage(std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}),
+                                        pane, QString("g1"), std::nullopt, host);
+                  },
+                  {QSize(1040, 560)},
+                  [this] {
+                    settle();
+                    QApplication::processEvents();
+                  }};
+    expectShots(saveShots(spec));
+  }
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
 }
 
 // The open guild's circle stands out from the rail in both themes (the

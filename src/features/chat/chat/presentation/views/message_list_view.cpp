@@ -257,6 +257,24 @@ void MessageListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // The menu key, or Shift+F10, opens the message's menu as a right click does.
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+  if (menuKey && currentIndex().isValid()) {
+    event->accept();
+    const QJsonObject record = recordAt(currentIndex().row());
+    const QRect rect = visualRect(currentIndex());
+    const auto layout = delegate_->layoutFor(currentIndex(), rect.width());
+    if (chat::messageId(record) != 0 && !layout->system) {
+      const QRect shown = rect.intersected(viewport()->rect());
+      QPointer<MessageListView> self(this);
+      openMenu(sheetActions(inputFor(record)), record, viewport()->mapToGlobal(shown.topLeft() + QPoint(24, 8)), false);
+      // The bar comes back to the row the keyboard is on.
+      if (self && currentIndex().isValid()) setHovered(currentIndex().row());
+    }
+    return;
+  }
   QListView::keyPressEvent(event);
 }
 

@@ -17,6 +17,7 @@
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/shell_providers.h"
+#include "shared/profile/banner_picture.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
@@ -36,6 +37,8 @@
 namespace tavrune {
 
 namespace {
+
+constexpr int kGuildBannerHeight = 80;
 
 IdentityStore* panelIdentity() {
   return hasAppContainer() ? appContainer().read(identityStoreProvider).get() : nullptr;
@@ -69,6 +72,7 @@ ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool comp
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  if (QWidget* top = banner()) column->addWidget(top);
   column->addWidget(titleBar(compact, width));
   column->addWidget(countRow());
   column->addWidget(body(), 1);
@@ -87,6 +91,14 @@ ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool comp
     }));
   }
   column->addWidget(userBar());
+}
+
+QWidget* ChannelPanel::banner() {
+  const std::optional<Guild> guild = shell_->currentGuild();
+  if (!guild || guild->bannerUrl().isEmpty()) return nullptr;
+  auto* picture = new BannerPicture(guild->bannerUrl(), kGuildBannerHeight, 0, BannerPicture::OnFailure::Hide, this);
+  picture->setObjectName(QStringLiteral("guild_banner"));
+  return picture;
 }
 
 QWidget* ChannelPanel::titleBar(bool compact, int width) {

@@ -11,7 +11,7 @@ namespace tavrune {
 
 class HomeShellController;
 
-// The column of the open guild: title bar with the action strip, the member
+// The column of the open guild: its banner, the title bar with the action strip, the member
 // and online counts, the channel list grouped by category and the user bar.
 // A pure view of the shell state; rebuilt with it.
 class ChannelPanel : public QWidget {
@@ -30,6 +30,8 @@ class ChannelPanel : public QWidget {
   void switchAccountRequested();
 
  private:
+  // The guild's banner picture; none without one.
+  QWidget* banner();
   QWidget* titleBar(bool compact, int width);
   QWidget* countRow();
   QWidget* body();

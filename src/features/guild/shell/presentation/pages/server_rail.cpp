@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QPointer>
@@ -148,6 +149,7 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   connect(dms, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/dms")); });
   placeBadge(dms, shell_->dmUnread() + shell_->groupUnread(), false);
   column->addWidget(dms, 0, Qt::AlignHCenter);
+  addStop(dms);
 
   const bool ringing = shell_->notifCount() > 0;
   auto* notifs = railCircleButton(ringing ? QStringLiteral("notifications_active") : QStringLiteral("notifications_none"),
@@ -158,6 +160,7 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   connect(notifs, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/notifications")); });
   placeBadge(notifs, shell_->notifCount(), false);
   column->addWidget(notifs, 0, Qt::AlignHCenter);
+  addStop(notifs);
 
   // Matchmaking shows once its page exists; the meetings button waits for
   // the meetings feature.
@@ -167,6 +170,7 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
     play->setAccessibleName(L10n::t(QStringLiteral("mm_title")));
     connect(play, &QToolButton::clicked, this, [this] { Q_EMIT pushRequested(QStringLiteral("/play")); });
     column->addWidget(play, 0, Qt::AlignHCenter);
+    addStop(play);
   }
 
   auto* divider = new QFrame(this);
@@ -217,17 +221,23 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
       holder = box;
       itemColumn->addWidget(box, 0, Qt::AlignHCenter);
     }
-    for (const Guild& g : folder.guilds) target->addWidget(guildAvatar(g, holder), 0, Qt::AlignHCenter);
+    for (const Guild& g : folder.guilds) {
+      QWidget* circle = guildAvatar(g, holder);
+      target->addWidget(circle, 0, Qt::AlignHCenter);
+      addStop(circle);
+    }
   }
   itemColumn->addStretch(1);
   scroll->setWidget(items);
   column->addWidget(scroll, 1);
+  items_ = scroll;
 
   auto* add = railCircleButton(QStringLiteral("add"), dark, QColor(0xFF3BA55D), 48, "rail_add_server", this);
   add->setAccessibleName(L10n::t(QStringLiteral("add_server")));
   add->setToolTip(L10n::t(QStringLiteral("add_server")));
   connect(add, &QToolButton::clicked, this, &ServerRail::addServerRequested);
   column->addWidget(add, 0, Qt::AlignHCenter);
+  addStop(add);
 
   if (!compact) {
     auto* hide = shellIconButton(QStringLiteral("chevron_left"), L10n::t(QStringLiteral("toggle_servers")), this);
@@ -235,6 +245,32 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
     connect(hide, &QToolButton::clicked, this, [this] { shell_->setRailVisible(false); });
     column->addWidget(hide, 0, Qt::AlignHCenter);
   }
+}
+
+void ServerRail::addStop(QWidget* stop) {
+  stops_.append(stop);
+  stop->installEventFilter(this);
+}
+
+bool ServerRail::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int step = key->key() == Qt::Key_Down ? 1 : key->key() == Qt::Key_Up ? -1 : 0;
+  if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::eventFilter(watched, event);
+  int at = -1;
+  for (int i = 0; i < stops_.size(); ++i) {
+    if (stops_[i] == watched) at = i;
+  }
+  if (at < 0) return QWidget::eventFilter(watched, event);
+  // The next stop that shows; the ends of the column hold the focus.
+  for (int i = at + step; i >= 0 && i < stops_.size(); i += step) {
+    QWidget* next = stops_[i];
+    if (!next || !next->isVisibleTo(this)) continue;
+    if (items_ && items_->widget() && items_->widget()->isAncestorOf(next)) items_->ensureWidgetVisible(next, 0, 8);
+    next->setFocus(Qt::OtherFocusReason);
+    break;
+  }
+  return true;
 }
 
 QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
