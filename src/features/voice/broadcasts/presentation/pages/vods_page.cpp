@@ -31,6 +31,7 @@ namespace {
 void clearVodsLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) w->deleteLater();
+    if (QLayout* inner = item->layout()) clearVodsLayout(inner);
     delete item;
   }
 }
@@ -113,7 +114,11 @@ void VodsPage::sync() {
     }
     rows->addWidget(row);
   }
-  body_->addWidget(list, 0, Qt::AlignHCenter);
+  auto* centred = new QHBoxLayout();
+  centred->addStretch(1);
+  centred->addWidget(list, 100);
+  centred->addStretch(1);
+  body_->addLayout(centred);
   body_->addStretch(1);
 }
 
