@@ -281,7 +281,10 @@ void WatchPage::report() {
     head->setStyleSheet(QStringLiteral("color:#949ba4;font-size:12px;"));
     column->addWidget(head);
     auto* category = new QComboBox(dialog);
-    for (const QString& c : watchReportCategories()) category->addItem(L10n::t(QStringLiteral("cat_") + c), c);
+    for (const QString& c : watchReportCategories()) {
+      const QString key = QStringLiteral("cat_") + c;
+      category->addItem(L10n::t(key), c);
+    }
     column->addWidget(category);
     auto* desc = new QLineEdit(dialog);
     desc->setPlaceholderText(L10n::t(QStringLiteral("desc")));
