@@ -20,6 +20,7 @@
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/end_live_session.h"
+#include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "core/session/session_notifier.h"
 #include "core/session/session_sync.h"
 #include "core/sound/sound_fx.h"
@@ -141,7 +142,11 @@ StartupServices defaultStartupServices(AppWindow* window) {
   s.prefsStore = [] { return Prefs::store(); };
   s.syncSessionProviders = &syncSessionProviders;
   s.stopGateway = [] { GatewayClient::instance().stop(); };
-  s.endLiveSession = &endLiveSession;
+  s.endLiveSession = [] {
+    // First, while the old account's token is still the one requests carry.
+    BroadcastSession::instance().endForSignOut();
+    endLiveSession();
+  };
   s.applyRefreshedToken = &applyRefreshedToken;
 
   s.crashInit = [] { return CrashReporter::instance().init(); };

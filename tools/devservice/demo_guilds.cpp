@@ -147,6 +147,13 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
   auto state = std::make_shared<DemoState>();
   state->guilds = {demoGuild(account.username, secondDemoAccount(account).username), openGuild()};
   world.setChannelLookup([state](const QString& channel) { return guildChannelInfo(*state, channel); });
+  world.setGuildMembersLookup([state](const QString& guild) -> std::optional<QStringList> {
+    DemoGuild* g = state->find(guild);
+    if (!g) return std::nullopt;
+    QStringList names;
+    for (const DemoMember& m : g->members) names.append(m.username);
+    return names;
+  });
   world.setManagerLookup([state](const QString& guild, const QString& user) {
     DemoGuild* g = state->find(guild);
     const DemoMember* m = g ? DemoState::member(*g, user) : nullptr;

@@ -103,6 +103,13 @@ class DemoWorld : public QObject {
   using ManagerLookup = std::function<bool(const QString& guild, const QString& user)>;
   void setManagerLookup(ManagerLookup lookup) { managerLookup_ = std::move(lookup); }
   bool manages(const QString& guild, const QString& user) const { return managerLookup_ && managerLookup_(guild, user); }
+  // The members of a guild as the guild demo knows them; none for a guild
+  // it does not know.
+  using GuildMembersLookup = std::function<std::optional<QStringList>(const QString& guild)>;
+  void setGuildMembersLookup(GuildMembersLookup lookup) { guildMembersLookup_ = std::move(lookup); }
+  std::optional<QStringList> guildMembers(const QString& guild) const {
+    return guildMembersLookup_ ? guildMembersLookup_(guild) : std::nullopt;
+  }
   // Who may see a conversation: the two people of "dm:a:b", the members of
   // "group:<id>", the guild of a channel (every account for a channel no
   // guild claims).
@@ -151,6 +158,7 @@ class DemoWorld : public QObject {
   QMap<QString, QString> chosenPresence_;  // lower-cased name -> last reported status
   ChannelLookup channelLookup_;
   ManagerLookup managerLookup_;
+  GuildMembersLookup guildMembersLookup_;
   QJsonObject groups_;
   QHash<QString, QString> threadChannels_;
   DemoConversations conversations_{QStringLiteral("demo")};

@@ -317,8 +317,10 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
+  // Broadcasts are built: the guild's pane offers going live.
+  EXPECT_NE(child("go_live"), nullptr);
   for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title",
-                             "premium_button", "rail_meet", "go_live", "add_channel"}) {
+                             "premium_button", "rail_meet", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));

@@ -58,9 +58,16 @@ VoiceBarFactory& voiceBarFactory() {
   return factory;
 }
 
+BroadcastPaneParts& broadcastPaneParts() {
+  static BroadcastPaneParts parts;
+  return parts;
+}
+
 }  // namespace
 
 void setVoiceBarFactory(VoiceBarFactory factory) { voiceBarFactory() = std::move(factory); }
+
+void setBroadcastPaneParts(BroadcastPaneParts parts) { broadcastPaneParts() = std::move(parts); }
 
 ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool compact, int width, QWidget* parent)
     : QWidget(parent), shell_(std::move(shell)) {
@@ -195,7 +202,9 @@ QWidget* ChannelPanel::countRow() {
   auto* label = mutedLabel(text, bar);
   label->setObjectName(QStringLiteral("channel_count_row"));
   row->addWidget(label, 1);
-  // The go-live button comes with the broadcast feature.
+  if (guild && broadcastPaneParts().goLiveButton) {
+    if (QWidget* goLive = broadcastPaneParts().goLiveButton(bar, guild->id())) row->addWidget(goLive);
+  }
   if (guild && mayAddChannel(shell_->username(), *guild)) {
     auto* add = new QToolButton(bar);
     add->setObjectName(QStringLiteral("add_channel"));
@@ -240,6 +249,9 @@ QWidget* ChannelPanel::body() {
   const std::optional<GuildChannel> selected = shell_->currentChannel();
   const QString guildId = guild ? guild->id() : QString();
   KeepWhenCollapsed keep{selected ? selected->id() : QString(), shell_->voiceChannelId(), guildId};
+  if (guild && broadcastPaneParts().liveSection) {
+    if (QWidget* live = broadcastPaneParts().liveSection(list, guildId)) column->addWidget(live);
+  }
   IdentityStore* identity = panelIdentity();
   VoiceSession* voice = hasAppContainer() ? appContainer().read(voiceSessionProvider).get() : nullptr;
   bool leftShown = false;

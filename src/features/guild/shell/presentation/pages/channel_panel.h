@@ -47,4 +47,13 @@ using VoiceBarFactory =
     std::function<QWidget*(QWidget* parent, std::function<bool(const QString& channelId)> openRoom)>;
 void setVoiceBarFactory(VoiceBarFactory factory);
 
+// What the broadcast feature puts into the pane of a guild, set once by it:
+// the go-live button of the header and the section of live broadcasts above
+// the channels. Unset parts are left out.
+struct BroadcastPaneParts {
+  std::function<QWidget*(QWidget* parent, const QString& guildId)> goLiveButton;
+  std::function<QWidget*(QWidget* parent, const QString& guildId)> liveSection;
+};
+void setBroadcastPaneParts(BroadcastPaneParts parts);
+
 }  // namespace tavrune

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QWidget;
+
+namespace tavrune {
+
+class BroadcastSession;
+class CdnControl;
+class StreamChatPanel;
+
+// The streamer's page while live from the app: the own camera and screen,
+// the viewer count, the chat, the CDN panel, the screen, camera and
+// microphone controls, and the end button. It never starts a broadcast, and
+// leaving it leaves the broadcast running.
+class BroadcasterPage : public QWidget {
+  Q_OBJECT
+ public:
+  BroadcasterPage(BroadcastSession& session, bool premium, QWidget* parent = nullptr);
+
+ Q_SIGNALS:
+  void backRequested();
+  void pushRequested(const QString& location);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void sync();
+  void arrange();
+  void end();
+  void toggleScreen();
+
+  BroadcastSession& session_;
+  bool premium_;
+  QWidget* bar_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* audioNote_ = nullptr;
+  QWidget* tiles_ = nullptr;
+  QStringList shownTiles_;
+  StreamChatPanel* chat_ = nullptr;
+  CdnControl* cdn_ = nullptr;
+  QWidget* controls_ = nullptr;
+  QBoxLayout* main_ = nullptr;
+  bool wide_ = false;
+};
+
+}  // namespace tavrune

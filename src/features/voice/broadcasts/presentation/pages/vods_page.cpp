@@ -1,0 +1,179 @@
+#include "features/voice/broadcasts/presentation/pages/vods_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/format_helpers/time_format.h"
+#include "features/voice/broadcasts/presentation/controllers/vods.h"
+#include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
+#include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
+#include "shared/dialogs/await_dialog.h"
+#include "shared/theme/dark_surface.h"
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/plain_tooltip.h"
+#include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
+#include "shared/widgets/tap_row.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+void clearVodsLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QLayout* inner = item->layout()) clearVodsLayout(inner);
+    delete item;
+  }
+}
+
+QLabel* vodsCentred(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("color:#949ba4;"));
+  return label;
+}
+
+}  // namespace
+
+VodsPage::VodsPage(std::shared_ptr<Vods> vods, QString streamer, QString me, QWidget* parent)
+    : QWidget(parent), vods_(std::move(vods)), streamer_(std::move(streamer)), me_(std::move(me)) {
+  setObjectName(QStringLiteral("vods_page"));
+  markDarkSurface(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  const QString title = own() ? L10n::t(QStringLiteral("my_recordings"))
+                              : streamer_ + QStringLiteral(" — ") + L10n::t(QStringLiteral("recordings"));
+  column->addWidget(pushedPageBar(title, this, [this] { Q_EMIT backRequested(); }));
+  auto* holder = new QWidget(this);
+  body_ = new QVBoxLayout(holder);
+  body_->setContentsMargins(12, 12, 12, 12);
+  auto* scroll = paneListScroll(QStringLiteral("vods_scroll"), holder, this);
+  column->addWidget(scroll, 1);
+  connect(vods_.get(), &Vods::changed, this, &VodsPage::sync);
+  sync();
+}
+
+bool VodsPage::own() const { return !me_.isEmpty() && me_.toLower() == streamer_.toLower(); }
+
+void VodsPage::sync() {
+  clearVodsLayout(body_);
+  const Vods::State& state = vods_->state();
+  if (state.isLoading()) {
+    body_->addStretch(1);
+    body_->addWidget(new Spinner(28, this), 0, Qt::AlignHCenter);
+    body_->addStretch(1);
+    return;
+  }
+  if (state.hasError()) {
+    body_->addWidget(vodsCentred(L10n::t(QStringLiteral("error_short")), this), 1);
+    return;
+  }
+  if (state.value().isEmpty()) {
+    auto* none = vodsCentred(L10n::t(QStringLiteral("no_recordings")), this);
+    none->setObjectName(QStringLiteral("no_recordings"));
+    body_->addWidget(none, 1);
+    return;
+  }
+  auto* list = new QWidget(this);
+  list->setMaximumWidth(620);
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->addWidget(broadcastNote(L10n::t(QStringLiteral("vod_retention_note")), list));
+  for (const Vod& vod : state.value()) {
+    // A row without an address is inert.
+    auto* row = new TapRow(vod.url.isEmpty() ? std::function<void()>{} : std::function<void()>([this, vod] { play(vod); }),
+                           list);
+    row->setObjectName(QStringLiteral("vod_row"));
+    auto* line = new QHBoxLayout(row);
+    line->addWidget(materialIconLabel(QStringLiteral("play_circle"), 24, {}, row));
+    auto* texts = new QVBoxLayout();
+    const QString started = fmtTs(QDateTime::fromMSecsSinceEpoch(vod.startedAt));
+    auto* title = plainLabel(vod.title.isEmpty() ? started : vod.title, row);
+    title->setObjectName(QStringLiteral("vod_title"));
+    texts->addWidget(title);
+    const QString duration = broadcastDuration(vod.startedAt, vod.endedAt);
+    auto* sub = broadcastNote(duration.isEmpty() ? started : started + QStringLiteral(" • ") + duration, row);
+    sub->setObjectName(QStringLiteral("vod_subtitle"));
+    texts->addWidget(sub);
+    line->addLayout(texts, 1);
+    if (own()) {
+      auto* bin = shellIconButton(QStringLiteral("delete"), L10n::t(QStringLiteral("delete_recording")), row);
+      bin->setObjectName(QStringLiteral("vod_delete"));
+      connect(bin, &QToolButton::clicked, this, [this, vod] { remove(vod); });
+      line->addWidget(bin);
+    }
+    rows->addWidget(row);
+  }
+  auto* centred = new QHBoxLayout();
+  centred->addStretch(1);
+  centred->addWidget(list, 100);
+  centred->addStretch(1);
+  body_->addLayout(centred);
+  body_->addStretch(1);
+}
+
+void VodsPage::play(const Vod& vod) {
+  auto* dialog = new QDialog(window());
+  dialog->setObjectName(QStringLiteral("vod_player"));
+  dialog->setStyleSheet(QStringLiteral("QDialog{background:black;}"));
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* player = new BroadcastHlsPlayer(QUrl(vod.url), dialog);
+  column->addWidget(player);
+  if (!vod.title.isEmpty()) {
+    auto* pill = plainLabel(vod.title, player);
+    pill->setObjectName(QStringLiteral("vod_player_title"));
+    pill->setMaximumWidth(320);
+    pill->setStyleSheet(QStringLiteral("background:rgba(0,0,0,160);color:white;border-radius:10px;padding:4px 10px;"));
+    pill->move(12, 12);
+  }
+  auto* close = shellIconButton(QStringLiteral("close"), L10n::t(QStringLiteral("close")), player, 22, Qt::white);
+  close->setObjectName(QStringLiteral("vod_player_close"));
+  connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+  dialog->resize(window()->size());
+  close->move(dialog->width() - close->sizeHint().width() - 12, 12);
+  awaitDialog(dialog);
+  dialog->showFullScreen();
+}
+
+void VodsPage::remove(const Vod& vod) {
+  [](QPointer<VodsPage> self, std::shared_ptr<Vods> vods, QString id) -> QCoro::Task<> {
+    auto* dialog = new QDialog(self->window());
+    dialog->setObjectName(QStringLiteral("vod_delete_dialog"));
+    markDarkSurface(dialog);
+    auto* column = new QVBoxLayout(dialog);
+    auto* title = new QLabel(L10n::t(QStringLiteral("delete_recording")), dialog);
+    title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:16px;"));
+    column->addWidget(title);
+    column->addWidget(new QLabel(L10n::t(QStringLiteral("delete_recording_q")), dialog));
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(L10n::t(QStringLiteral("cancel")), dialog);
+    auto* del = new QPushButton(L10n::t(QStringLiteral("delete")), dialog);
+    del->setObjectName(QStringLiteral("vod_delete_confirm"));
+    del->setStyleSheet(QStringLiteral("QPushButton{background:#da373c;color:white;}"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(del);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(del, &QPushButton::clicked, dialog, &QDialog::accept);
+    QCoro::Task<int> asking = awaitDialog(dialog);
+    const int answer = co_await asking;
+    if (answer != QDialog::Accepted) co_return;
+    QCoro::Task<bool> removing = vods->remove(id);
+    const bool removed = co_await removing;
+    if (!removed && self) showSnack(self, L10n::t(QStringLiteral("error_short")));
+  }(QPointer<VodsPage>(this), vods_, vod.id);
+}
+
+}  // namespace tavrune

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoFrame;
+class QVideoSink;
+
+namespace tavrune {
+
+// Plays one HLS address at once, the picture fitted inside the view on
+// black, painted here so that overlays stay above it, with a small bar of
+// its own (play or pause, and the time). A stream that does not play stays
+// black with no message. A new address needs a new player.
+class BroadcastHlsPlayer : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BroadcastHlsPlayer(const QUrl& url, QWidget* parent = nullptr);
+  ~BroadcastHlsPlayer() override;
+
+  const QUrl& url() const { return url_; }
+  QMediaPlayer* player() const { return player_; }
+  // The picture last shown (null before the first).
+  const QImage& picture() const { return picture_; }
+  int framesShown() const { return frames_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void onFrame(const QVideoFrame& frame);
+
+  QUrl url_;
+  QMediaPlayer* player_ = nullptr;
+  QAudioOutput* audio_ = nullptr;
+  QVideoSink* sink_ = nullptr;
+  QImage picture_;
+  int frames_ = 0;
+};
+
+}  // namespace tavrune

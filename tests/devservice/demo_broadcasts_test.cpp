@@ -1,0 +1,123 @@
+// Live broadcasts through the stand-in: a start shows in the guild's live
+// list and reaches the other member over the gateway, watching counts a
+// viewer, chat goes round, and a stop ends it for everyone and leaves the
+// saved recording.
+#include "demo_data.h"
+#include "devservice/demo_client.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::devservice {
+
+namespace {
+
+using devservice_tests::DemoGatewayClient;
+using devservice_tests::DemoHttp;
+using tavrune::testing::FakeService;
+
+class DemoBroadcastsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installDemoData(service, first);
+    firstGateway = std::make_unique<DemoGatewayClient>(service, first.token);
+    secondGateway = std::make_unique<DemoGatewayClient>(service, second.token);
+    ASSERT_TRUE(firstGateway->ready() && secondGateway->ready());
+  }
+
+  QStringList liveIn(DemoHttp& http, const QString& guild) {
+    QUrlQuery q;
+    q.addQueryItem("guildId", guild);
+    QStringList names;
+    for (const QJsonValue& b : http.get("/broadcast/live", q).object().value("broadcasts").toArray()) {
+      names.append(b.toObject().value("streamer").toString());
+    }
+    return names;
+  }
+  static auto from(const QString& streamer) {
+    return [streamer](const QJsonObject& e) {
+      return e.value("d").toObject().value("streamer").toString().compare(streamer, Qt::CaseInsensitive) == 0;
+    };
+  }
+
+  const DemoAccount first;
+  const DemoAccount second = secondDemoAccount(first);
+  FakeService service;
+  DemoHttp firstHttp{service, first.token};
+  DemoHttp secondHttp{service, second.token};
+  std::unique_ptr<DemoGatewayClient> firstGateway;
+  std::unique_ptr<DemoGatewayClient> secondGateway;
+};
+
+}  // namespace
+
+TEST_F(DemoBroadcastsTest, TheDemoBroadcastIsLiveWithItsCdnOn) {
+  EXPECT_EQ(liveIn(secondHttp, "g-demo"), QStringList{"ayse"});
+  const auto watched = secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", "Ayse"}});
+  ASSERT_EQ(watched.status, 200);
+  EXPECT_FALSE(watched.object().value("hlsUrl").toString().isEmpty());
+  EXPECT_TRUE(watched.object().value("url").toString().startsWith("loopback://"));
+  EXPECT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", "nobody"}}).status, 404);
+}
+
+TEST_F(DemoBroadcastsTest, AStartIsSeenWatchedChattedAndStopped) {
+  const auto started = firstHttp.post("/broadcast/start", QJsonObject{{"title", "Akşam"}, {"guildId", "g-demo"}});
+  ASSERT_EQ(started.status, 200);
+  EXPECT_EQ(started.object().value("broadcastId").toString(), first.username.toLower());
+  EXPECT_FALSE(started.object().value("token").toString().isEmpty());
+  ASSERT_TRUE(secondGateway->waitFor("BROADCAST_START", from(first.username)));
+  EXPECT_TRUE(liveIn(secondHttp, "g-demo").contains(first.username));
+  EXPECT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-nowhere"}}).status, 403);
+
+  ASSERT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", first.username}}).status, 200);
+  const auto update = firstGateway->waitFor("BROADCAST_UPDATE", [&](const QJsonObject& e) {
+    return from(first.username)(e) && e.value("d").toObject().value("viewers").toInt() == 1;
+  });
+  EXPECT_TRUE(update);
+
+  ASSERT_EQ(secondHttp.post("/broadcast/chat", QJsonObject{{"streamer", first.username}, {"text", "selam"}}).status, 200);
+  const auto chat = firstGateway->waitFor("BROADCAST_CHAT", from(first.username));
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->value("d").toObject().value("username").toString(), second.username);
+  EXPECT_TRUE(secondGateway->waitFor("BROADCAST_CHAT", from(first.username))) << "the sender sees it come back";
+
+  EXPECT_EQ(firstHttp.post("/broadcast/clip", QJsonObject{{"seconds", 30}}).status, 409) << "no CDN yet";
+  const auto cdn = firstHttp.post("/broadcast/cdn", QJsonObject{{"save", true}});
+  ASSERT_EQ(cdn.status, 200);
+  EXPECT_TRUE(cdn.object().value("saving").toBool());
+  EXPECT_EQ(firstHttp.post("/broadcast/clip", QJsonObject{{"seconds", 30}}).status, 200);
+  EXPECT_EQ(firstHttp.post("/broadcast/heartbeat", QJsonObject{}).object().value("ok").toBool(), true);
+
+  ASSERT_EQ(firstHttp.post("/broadcast/stop", QJsonObject{}).status, 200);
+  EXPECT_TRUE(secondGateway->waitFor("BROADCAST_STOP", from(first.username)));
+  EXPECT_FALSE(liveIn(secondHttp, "g-demo").contains(first.username));
+  EXPECT_FALSE(secondHttp.post("/broadcast/watch/heartbeat", QJsonObject{{"streamer", first.username}})
+                   .object()
+                   .value("ok")
+                   .toBool());
+  EXPECT_EQ(firstHttp.post("/broadcast/heartbeat", QJsonObject{}).object().value("ok").toBool(true), false);
+
+  QUrlQuery q;
+  q.addQueryItem("streamer", first.username);
+  const QJsonArray vods = secondHttp.get("/broadcast/vods", q).object().value("vods").toArray();
+  ASSERT_EQ(vods.size(), 1) << "the saved output became a recording";
+  const QString id = vods[0].toObject().value("id").toString();
+  EXPECT_EQ(secondHttp.post("/broadcast/vod/delete", QJsonObject{{"id", id}}).status, 403) << "not theirs";
+  EXPECT_EQ(firstHttp.post("/broadcast/vod/delete", QJsonObject{{"id", id}}).status, 200);
+  EXPECT_TRUE(firstHttp.get("/broadcast/vods", q).object().value("vods").toArray().isEmpty());
+}
+
+TEST_F(DemoBroadcastsTest, AnEncoderBroadcastHandsOutItsOwnKey) {
+  const auto rtmp = firstHttp.post("/broadcast/obs", QJsonObject{{"guildId", "g-demo"}, {"inputType", "rtmp"}});
+  ASSERT_EQ(rtmp.status, 200);
+  const QString key = rtmp.object().value("streamKey").toString();
+  EXPECT_FALSE(key.isEmpty());
+  EXPECT_TRUE(rtmp.object().value("rtmpUrl").toString().startsWith("rtmp://"));
+  const auto whip = firstHttp.post("/broadcast/obs", QJsonObject{{"guildId", "g-demo"}, {"inputType", "whip"}});
+  EXPECT_EQ(whip.object().value("inputType").toString(), "whip");
+  EXPECT_NE(whip.object().value("streamKey").toString(), key) << "a switch hands out a new key";
+  EXPECT_EQ(liveIn(secondHttp, "g-demo").count(first.username), 1);
+}
+
+}  // namespace tavrune::devservice
