@@ -8,11 +8,8 @@
 #include "core/platform/desktop_animations.h"
 #include "core/server/server_config.h"
 #include "core/server/service_addresses_apply.h"
-<<<<<<< HEAD
 #include "shared/responsive/responsive_context.h"
-=======
 #include "shared/typography/script_fallbacks.h"
->>>>>>> main
 
 namespace tavrune {
 
