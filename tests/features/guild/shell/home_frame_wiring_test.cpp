@@ -344,6 +344,17 @@ TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocu
   child<QToolButton>("members_collapse")->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), child<QToolButton>("members_collapse"));
 
+  // The service's next guild list shows the message: its channel unread.
+  QJsonArray channels{QJsonObject{{"id", "c1"}, {"name", "general"}, {"kind", "text"}},
+                      QJsonObject{{"id", "c2"}, {"name", "random"}, {"kind", "text"}},
+                      QJsonObject{{"id", "top"}, {"name", "news"}, {"kind", "announcement"}}};
+  for (int i = 0; i < 30; ++i) {
+    channels.append(QJsonObject{{"id", QString("x%1").arg(i)}, {"name", QString("extra-%1").arg(i)}, {"kind", "text"},
+                                {"unread", i == 3}});
+  }
+  service.on("GET", "/guilds",
+             FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Guild one"}, {"myRole", "member"},
+                                                    {"inviteCode", "G1"}, {"channels", channels}}}));
   push("MESSAGE_CREATE", QJsonObject{{"channelId", "x3"}, {"id", 9}, {"username", "Bob"}, {"text", "hi"}}, "g1", "x3");
   clock->advance(HomeShellController::kReloadDebounceMs);
   settle();

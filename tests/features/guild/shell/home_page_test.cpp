@@ -113,6 +113,28 @@ TEST_F(HomePageTest, BreakpointsPlaceThePartsByWidth) {
   }
 }
 
+// Opening a channel builds a new frame: it is built for its width once, not
+// again by the change its own route makes; a later change still rebuilds it.
+TEST_F(HomePageTest, ANewFrameIsBuiltOnceAndAgainOnlyForALaterChange) {
+  open(QString("g1"));
+  auto* pane = new QLabel(QStringLiteral("pane"));
+  frame = std::make_unique<HomePage>(std::shared_ptr<HomeShellController>(shell.get(), [](HomeShellController*) {}),
+                                     pane, QString("g1"), std::nullopt);
+  frame->resize(1400, 560);
+  frame->show();
+  QPointer<QWidget> bar = child("home_app_bar");
+  QPointer<QWidget> panel = child("channel_panel");
+  ASSERT_TRUE(bar && panel);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(bar) << "the app bar was built again";
+  EXPECT_TRUE(panel) << "the channel panel was built again";
+  shell->setRoute(QString("g1"), QString("c1"));
+  QApplication::processEvents();
+  EXPECT_FALSE(panel) << "a change after the build keeps the old panel";
+  EXPECT_NE(child("channel_panel"), nullptr);
+}
+
 TEST_F(HomePageTest, WithoutAGuildThereIsNoMembersButtonOrPane) {
   frameAt(1039, std::nullopt);
   EXPECT_FALSE(shown("members_button"));

@@ -8,6 +8,8 @@
 #include "core/chat_source/group_chat_source.h"
 #include "support/client_replies.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace tavrune;
@@ -492,4 +494,45 @@ TEST_F(HomeShellLoadsTest, AMemberListSentBeforeAPresenceEventDoesNotUndoIt) {
   s.setRoute(QString("g1"), std::nullopt);
   settle();
   EXPECT_EQ(identity.statusFor("ann", ""), QString("idle"));
+}
+
+// The frame builds itself again on every change; a reload that brought the
+// guilds it already had (a read mark's reload, a reopened channel) is none.
+TEST_F(HomeShellLoadsTest, AReloadSignalsAChangeOnlyWhenTheGuildsDiffer) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1", {{"c1", "text", "", true, 2}})})));
+  auto& s = open(QString("g1"));
+  QSignalSpy changes(&s, &HomeShellController::changed);
+  struct Case {
+    const char* name;
+    QJsonArray list;
+    int changes;
+  };
+  const QList<Case> cases{
+      {"the same guilds", guilds({guildJson("g1", {{"c1", "text", "", true, 2}})}), 0},
+      {"the channel read", guilds({guildJson("g1", {{"c1", "text", "", false, 0}})}), 1},
+      {"the same again", guilds({guildJson("g1", {{"c1", "text", "", false, 0}})}), 0},
+      {"a guild joined", guilds({guildJson("g1", {{"c1", "text", "", false, 0}}), guildJson("g2")}), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    changes.clear();
+    service.on("GET", "/guilds", FakeReply::json(c.list));
+    await(s.load());
+    EXPECT_EQ(changes.size(), c.changes);
+  }
+  EXPECT_EQ(s.guilds().size(), 2);
+}
+
+// A failed load shows its error; the same guilds coming back after it are a change.
+TEST_F(HomeShellLoadsTest, TheSameGuildsAfterAFailedLoadAreAChange) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  auto& s = open(QString("g1"));
+  service.on("GET", "/guilds", FakeReply::error("down", 500));
+  await(s.load());
+  ASSERT_TRUE(s.loadFailed());
+  QSignalSpy changes(&s, &HomeShellController::changed);
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  await(s.load());
+  EXPECT_FALSE(s.loadFailed());
+  EXPECT_EQ(changes.size(), 1);
 }

@@ -284,12 +284,16 @@ QCoro::Task<> HomeShellController::load() {
   for (const Guild& g : list) {
     for (const GuildChannel& c : g.channels()) index.insert(c.id(), g.id());
   }
+  // A reload that brought the same guilds (a read mark, a reopened channel)
+  // changes nothing shown: the frame is not built again for it.
+  const bool same = list == guilds_ && !loading_ && !loadFailed_;
+  const std::optional<QString> routedBefore = loadedGuildId_;
   channelGuild_ = index;
   guilds_ = list;
   loading_ = false;
   loadFailed_ = false;
   applyRoute();
-  update();
+  if (!same || loadedGuildId_ != routedBefore) update();
 
   const QString voiceChannel = deps_.ports.voiceChannelId ? deps_.ports.voiceChannelId() : QString();
   const bool special = deps_.ports.voiceInSpecialRoom && deps_.ports.voiceInSpecialRoom();

@@ -148,8 +148,8 @@ void HomePage::scheduleRebuild() {
   rebuildScheduled_ = true;
   QPointer<HomePage> self(this);
   QTimer::singleShot(0, this, [self] {
-    if (!self) return;
-    self->rebuildScheduled_ = false;
+    // A rebuild since (the constructor's, a resize's) already shows the change.
+    if (!self || !self->rebuildScheduled_) return;
     self->rebuild();
   });
 }
@@ -162,6 +162,7 @@ void HomePage::resizeEvent(QResizeEvent* event) {
 }
 
 void HomePage::rebuild() {
+  rebuildScheduled_ = false;
   shell_->syncTaskbarBadge();
   const bool guildOpen = shell_->currentGuild().has_value();
   layout_ = frameLayoutFor(width(), width(), guildOpen, shell_->currentChannel().has_value(), shell_->railVisible());
