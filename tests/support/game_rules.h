@@ -101,6 +101,14 @@ class GameRules {
   virtual void deadlinePassed() {}
   // The user names on the seats, seat 0 first; empty for a game without seats.
   virtual QStringList players() const { return {}; }
+  // One-shot frames the last change produced, each for the users it names
+  // (or for everyone in the room); taken once, before the states go out.
+  struct Effect {
+    bool everyone = false;
+    QStringList to;
+    QJsonObject frame;  // with its own "t"
+  };
+  virtual QList<Effect> takeEffects() { return {}; }
   // What the stand-in player `bot` does now, if anything.
   virtual std::optional<QJsonObject> botAction(const QString& bot) const {
     Q_UNUSED(bot)

@@ -79,7 +79,7 @@ int GameServer::statesSentTo(int connection) const {
 }
 
 void GameServer::accept(QWebSocket* socket) {
-  links_.append(Link{socket, {}, {}, false, false, 0});
+  links_.append(Link{socket, {}, {}, false, false, 0, 0, false, {}});
   const int connection = static_cast<int>(links_.size());
   connect(socket, &QWebSocket::textMessageReceived, this,
           [this, connection](const QString& text) { onText(connection, text); });
@@ -129,7 +129,7 @@ void GameServer::act(int connection, const QJsonObject& frame) {
     refusals_.append(Refusal{link.user, link.channel, op, verdict.reason});
     AppLogger::instance().i(QStringLiteral("Game server %1 refused \"%2\" of %3 in %4: %5")
                                 .arg(gameKey_, op, link.user, link.channel, verdict.reason));
-    sendState(connection);
+    queueState(connection);
     return;
   }
   afterChange(link.channel);
@@ -148,6 +148,7 @@ GameServer::Room& GameServer::roomFor(const QString& channel) {
 void GameServer::afterChange(const QString& channel) {
   runBot(channel);
   armDeadline(channel);
+  sendEffects(channel);
   broadcast(channel);
 }
 
@@ -200,8 +201,40 @@ void GameServer::endRoom(const QString& channel) {
 void GameServer::broadcast(const QString& channel) {
   for (int i = 1; i <= links_.size(); ++i) {
     const Link& l = links_.at(i - 1);
-    if (l.identified && l.channel == channel) sendState(i);
+    if (l.identified && l.channel == channel) queueState(i);
   }
+}
+
+void GameServer::sendEffects(const QString& channel) {
+  GameRules* rules = this->rules(channel);
+  if (!rules) return;
+  for (const GameRules::Effect& effect : rules->takeEffects()) {
+    const QString text = gameFrameText(effect.frame);
+    for (const Link& l : links_) {
+      if (!l.identified || l.channel != channel || !l.socket || l.socket->state() != QAbstractSocket::ConnectedState) {
+        continue;
+      }
+      if (effect.everyone || roomIndexOf(effect.to, l.user) >= 0) l.socket->sendTextMessage(text);
+    }
+  }
+}
+
+void GameServer::queueState(int connection) {
+  Link& link = links_[connection - 1];
+  const qint64 now = Clock::instance().nowMs();
+  const qint64 wait = link.stateSentOnce ? link.lastStateMs + minStateGapMs_ - now : 0;
+  if (minStateGapMs_ <= 0 || wait <= 0) {
+    if (link.stateDue) link.stateDue->stop();
+    sendState(connection);
+    return;
+  }
+  if (link.stateDue && link.stateDue->isActive()) return;
+  if (!link.stateDue) {
+    link.stateDue = Clock::instance().createTimer(this);
+    link.stateDue->setSingleShot(true);
+    connect(link.stateDue, &Timer::timeout, this, [this, connection] { sendState(connection); });
+  }
+  link.stateDue->start(wait);
 }
 
 void GameServer::sendState(int connection) {
@@ -209,9 +242,11 @@ void GameServer::sendState(int connection) {
   GameRules* rules = this->rules(link.channel);
   if (!link.socket || !rules || link.socket->state() != QAbstractSocket::ConnectedState) return;
   QJsonObject state = rules->view(link.user);
-  state.insert(QStringLiteral("t"), QStringLiteral("state"));
+  state.insert(QStringLiteral("t"), stateType_);
   link.socket->sendTextMessage(gameFrameText(state));
   ++link.statesSent;
+  link.lastStateMs = Clock::instance().nowMs();
+  link.stateSentOnce = true;
 }
 
 int GameServer::latestOpen() const {

@@ -76,6 +76,13 @@ class GameServer : public QObject {
   void setSeed(quint32 seed) { seed_ = seed; }
   // A stand-in player that joins every new room and acts when its rules say.
   void setBot(const QString& username) { bot_ = username; }
+  // The type of the state frame ("state" unless the game names another), and
+  // the least time between two of them on one connection: a change inside it
+  // goes out once it has passed, with the state of that moment.
+  void setStateFrame(const QString& type, qint64 minGapMs = 0) {
+    stateType_ = type;
+    minStateGapMs_ = minGapMs;
+  }
   // Upgrades on this game's path answered with `status` (0 accepts again).
   void refuseUpgrades(int status);
 
@@ -113,6 +120,9 @@ class GameServer : public QObject {
     bool identified = false;
     bool ended = false;  // closed by the server; later frames go nowhere
     int statesSent = 0;
+    qint64 lastStateMs = 0;
+    bool stateSentOnce = false;
+    QPointer<Timer> stateDue;
   };
   struct Room {
     std::unique_ptr<GameRules> rules;
@@ -128,6 +138,9 @@ class GameServer : public QObject {
   void runBot(const QString& channel);
   void armDeadline(const QString& channel);
   void sendState(int connection);
+  // sendState within the connection's least gap between states.
+  void queueState(int connection);
+  void sendEffects(const QString& channel);
   QWebSocket* socketOf(int connection) const;
   int latestOpen() const;
 
@@ -145,6 +158,8 @@ class GameServer : public QObject {
   QList<int> serverCloseCodes_;
   QString bot_;
   quint32 seed_ = 1;
+  QString stateType_ = QStringLiteral("state");
+  qint64 minStateGapMs_ = 0;
 };
 
 }  // namespace tavrune::testing

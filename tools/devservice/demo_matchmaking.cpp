@@ -37,7 +37,7 @@ const DemoMmGame kDemoMmGames[] = {
     {"eights", 2, 6},     {"kelime", 2, 2},       {"trivia", 2, 8},       {"spyfall", 3, 8},   {"vampirkoylu", 4, 12},
     {"quiplash", 3, 8},   {"bozuktelefon", 3, 10}, {"drawguess", 2, 10},  {"kamuflaj", 3, 10}, {"soncard", 2, 4},
     {"tictactoe", 2, 2},  {"connect4", 2, 2},     {"checkers", 2, 2},     {"chess", 2, 2},     {"backgammon", 2, 2},
-    {"caravan", 2, 4},
+    {"caravan", 3, 10},
 };
 
 const DemoMmGame* demoMmGame(const QString& key) {

@@ -94,6 +94,8 @@ void GameSocket::sendText(const QByteArray& frame) {
   socket_->send(QString::fromUtf8(frame));
 }
 
+bool GameSocket::isOpen() const { return socket_ && socket_->state() == WsChannel::State::Open; }
+
 void GameSocket::dispose() {
   if (disposed_) return;
   disposed_ = true;
@@ -111,7 +113,7 @@ void GameSocket::dispose() {
 void GameSocket::handleFrame(const QString& text) {
   const std::optional<QJsonObject> frame = json::parseObject(text.toUtf8());
   if (!frame) return;
-  if (frame->value(QLatin1String("t")) == QLatin1String("state")) attempt_ = 0;
+  if (frame->value(QLatin1String("t")) == stateFrameType_) attempt_ = 0;
   frameText_ = text;
   const QPointer<GameSocket> alive(this);
   Q_EMIT frameReceived(*frame);

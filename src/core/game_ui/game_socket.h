@@ -55,6 +55,12 @@ class GameSocket : public QObject {
   void sendFields(const json::Fields& frame);
   // A frame already written as JSON text (nested keys in a set order).
   void sendText(const QByteArray& frame);
+  // A frame sent now goes out at once: the connection is open, not still
+  // connecting or down.
+  bool isOpen() const;
+  // The type of the frame that proves a connection good ("state" unless a
+  // game names its own).
+  void setStateFrameType(const QString& type) { stateFrameType_ = type; }
   // Sends leave, closes, and never connects again.
   void dispose();
 
@@ -98,6 +104,7 @@ class GameSocket : public QObject {
   int attempt_ = 0;
   int opens_ = 0;
   QString frameText_;
+  QString stateFrameType_ = QStringLiteral("state");
   bool disposed_ = false;
 };
 

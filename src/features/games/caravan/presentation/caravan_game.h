@@ -1,0 +1,49 @@
+#pragma once
+
+#include "features/games/caravan/domain/caravan_records.h"
+#include "shared/game_engine/game_engine_view.h"
+
+#include <QHash>
+
+#include <functional>
+
+namespace tavrune {
+
+class CaravanController;
+
+// The caravan game on the engine: walks the own player from the keys or the
+// joystick (on every fixed step, so no step is long enough to pass a wall),
+// glides the other players towards their reported places, lets kill effects
+// expire, and hands action keys to the page. The drawing is the world
+// view's; this draws a plain top-down map of the active map.
+class CaravanGame final : public GameObject {
+ public:
+  explicit CaravanGame(CaravanController& controller);
+
+  void update(double dt) override;
+  void render(QPainter& painter, const QSizeF& size, double between) override;
+  QColor backgroundColor() const override { return QColor(0xFF15110C); }
+  void onKeyEvent(const GameKeyEvent& event, const QSet<int>& held) override;
+  void onRemove() override;
+  void releaseKeys() { keysDown_.clear(); }
+
+  double joyX = 0;
+  double joyY = 0;
+  std::function<void(const QString& action)> onAction;
+
+  const QHash<QString, CvVec>& smoothed() const { return smoothed_; }
+  double elapsed() const { return elapsed_; }
+  const QSet<int>& keysDown() const { return keysDown_; }
+  // Where the own player is drawn: between its last two steps.
+  CvVec drawnPos(double between) const;
+
+ private:
+  CaravanController& c_;
+  QSet<int> keysDown_;
+  bool hadKillTarget_ = false;
+  QHash<QString, CvVec> smoothed_;
+  CvVec previousPos_;
+  double elapsed_ = 0;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavrune {
+
+class CaravanController;
+
+// The lobby: who joined, this client's own settings (sent only with its
+// start), join or leave, start from three players.
+class CaravanLobbyCard final : public QFrame {
+  Q_OBJECT
+ public:
+  CaravanLobbyCard(CaravanController& controller, QWidget* parent = nullptr);
+  void refresh();
+
+ private:
+  void addStepRow(QVBoxLayout* column, const QString& key, const QString& labelKey, std::function<void(int)> step);
+  void addToggleRow(QVBoxLayout* column, const QString& key, const QString& labelKey, std::function<void(bool)> set);
+
+  CaravanController& c_;
+  QLabel* heading_ = nullptr;
+  QVBoxLayout* roster_ = nullptr;
+  QStringList shownRoster_;
+  QHash<QString, QLabel*> values_;
+  QHash<QString, QPushButton*> toggles_;
+  QPushButton* join_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QLabel* need_ = nullptr;
+  QLabel* startingIn_ = nullptr;
+};
+
+}  // namespace tavrune

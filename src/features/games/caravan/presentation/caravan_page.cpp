@@ -1,0 +1,341 @@
+#include "features/games/caravan/presentation/caravan_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/game_ui/game_room_people.h"
+#include "core/voice_session/voice_session.h"
+#include "features/games/caravan/domain/caravan_map.h"
+#include "features/games/caravan/presentation/caravan_game.h"
+#include "features/games/caravan/presentation/caravan_hud.h"
+#include "features/games/caravan/presentation/caravan_lobby_card.h"
+#include "features/games/caravan/presentation/caravan_meeting_views.h"
+#include "features/games/caravan/presentation/caravan_task_dialog.h"
+#include "features/games/caravan/presentation/controllers/caravan_controller.h"
+#include "features/games/platform/presentation/board_game_page.h"
+#include "features/games/platform/presentation/game_entry_panel.h"
+#include "shared/game_engine/game_engine_view.h"
+#include "shared/game_ui/close_game_surface.h"
+#include "shared/game_ui/game_confirm_reset.h"
+#include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_watch_chips.h"
+#include "shared/responsive/landscape_game_pages.h"
+#include "shared/responsive/responsive_context.h"
+#include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+QToolButton* caravanRoundButton(const char* name, const char* icon, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setIcon(materialIcon(QString::fromLatin1(icon), Qt::white, 22));
+  b->setFixedSize(44, 44);
+  b->setStyleSheet(QStringLiteral("QToolButton{background:rgba(0,0,0,140);border-radius:22px;border:none;}"));
+  return b;
+}
+
+// The red flash of a kill nearby: clear in the middle, red at the edges.
+class CaravanVignette final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QRadialGradient g(QPointF(width() / 2.0, height() / 2.0), 1.25 * std::max(width(), height()) / 2.0);
+    g.setColorAt(0.45, QColor::fromRgba(0x00E23B3B));
+    g.setColorAt(0.75, QColor::fromRgba(0x14E23B3B));
+    g.setColorAt(1.0, QColor::fromRgba(0x66E23B3B));
+    p.fillRect(rect(), g);
+  }
+};
+
+QStringList caravanSorted(const QSet<QString>& names) {
+  QStringList out(names.begin(), names.end());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget* parent)
+    : QWidget(parent), session_(session), channel_(channel) {
+  setObjectName(QStringLiteral("caravanPage"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xFF15110C));
+  setPalette(pal);
+  setLayoutDirection(L10n::lang() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+  new LandscapeGamePageMixin(this);
+  controller_ = new CaravanController(session, channel, {}, this);
+  game_ = std::make_unique<CaravanGame>(*controller_);
+  game_->onAction = [this](const QString& action) { onActionKey(action); };
+  world_ = new GameEngineView(*game_, this);
+  world_->setObjectName(QStringLiteral("caravanGame"));
+  connect(world_, &GameEngineView::keysReleased, this, [this] { game_->releaseKeys(); });
+
+  vignette_ = new CaravanVignette(this);
+  vignette_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  CaravanHudActions actions{[this] { openTask(); }, [this] { openSabotageMenu(); }, [this] { toggleMap(); },
+                            [this](double x, double y) {
+                              game_->joyX = x;
+                              game_->joyY = y;
+                            }};
+  hud_ = new CaravanHud(*controller_, std::move(actions), this);
+  minimap_ = new CaravanMinimap(*controller_, [this] {
+    mapOpen_ = false;
+    refresh();
+  }, this);
+  meeting_ = new CaravanMeetingView(*controller_, this);
+  eject_ = new CaravanEjectScene(*controller_, this);
+  lobby_ = new CaravanLobbyCard(*controller_, this);
+  result_ = new CaravanResultView(*controller_, this);
+
+  banner_ = new QLabel(this);
+  banner_->setObjectName(QStringLiteral("cvBanner"));
+  banner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  banner_->setStyleSheet(QStringLiteral("QLabel{background:rgba(0,0,0,170);color:white;font-weight:bold;"
+                                        "font-size:16px;border-radius:16px;padding:6px 18px;}"));
+  close_ = caravanRoundButton("cvClose", "close", this);
+  close_->setToolTip(L10n::t(QStringLiteral("cv_close")));
+  connect(close_, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
+  if (!isGlobalMatchRoom(channel)) {
+    newGame_ = caravanRoundButton("cvNewGame", "refresh", this);
+    newGame_->setToolTip(L10n::t(QStringLiteral("g_new_game")));
+    connect(newGame_, &QToolButton::clicked, this, [this] {
+      const QPointer<CaravanController> c(controller_);
+      gameConfirmReset(this, [c] {
+        if (c) c->requestReset();
+      });
+    });
+  }
+  presence_ = new QWidget(this);
+  auto* row = new QHBoxLayout(presence_);
+  row->setContentsMargins(0, 0, 0, 0);
+  chips_ = new GameWatchChips({}, {}, session.username(), true, presence_);
+  row->addWidget(chips_);
+  for (QWidget* part : makeGameBarParts(session, channel, presence_)) row->addWidget(part);
+
+  // A press anywhere in play gives the keys back to the game.
+  for (QWidget* layer : std::initializer_list<QWidget*>{hud_, meeting_, lobby_, result_, minimap_}) {
+    layer->installEventFilter(this);
+  }
+  connect(controller_, &CaravanController::changed, this, &CaravanPage::refresh);
+  controller_->startPlay();
+  refresh();
+}
+
+CaravanPage::~CaravanPage() {
+  // The task dialog and the sabotage sheet belong to this page; what they
+  // would do afterwards would act on a controller that is gone.
+  if (task_) delete task_.data();
+  if (sabotageSheet_) sabotageSheet_->dismiss();
+  controller_->dispose();
+  delete world_;
+  world_ = nullptr;
+}
+
+bool CaravanPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && controller_->inPlay() && world_ && !world_->hasFocus()) {
+    world_->setFocus(Qt::MouseFocusReason);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CaravanPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+  if (world_) world_->setFocus(Qt::OtherFocusReason);
+}
+
+void CaravanPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeLayers();
+}
+
+void CaravanPage::placeLayers() {
+  const QRect all = rect();
+  world_->setGeometry(all);
+  for (QWidget* w : std::initializer_list<QWidget*>{vignette_, hud_, minimap_, meeting_, eject_, result_}) w->setGeometry(all);
+  if (error_) error_->setGeometry(all);
+  const int w = std::min(380, std::max(0, width() - 32));
+  const int h = std::min(620, std::max(0, height() - 80));
+  lobby_->setGeometry((width() - w) / 2, (height() - h) / 2 + 20, w, h);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  close_->move(rtl ? width() - 56 : 12, 12);
+  if (newGame_) newGame_->move(rtl ? 12 : width() - 56, 12);
+  presence_->adjustSize();
+  const int rightEdge = newGame_ ? width() - 64 : width() - 12;
+  presence_->move(rtl ? width() - rightEdge : rightEdge - presence_->width(), 16);
+  banner_->adjustSize();
+  banner_->move((width() - banner_->width()) / 2, ResponsiveContext(this).isShortViewport() ? 50 : 70);
+}
+
+void CaravanPage::refresh() {
+  // Hidden, nothing is touched: the page catches up when it shows.
+  if (!isVisible()) return;
+  const CaravanController& c = *controller_;
+  if (c.hasError()) {
+    if (errorShown_ != c.error()) {
+      delete error_;
+      errorShown_ = c.error();
+      const QPointer<CaravanController> ctl(controller_);
+      error_ = new GameErrorView(c.error(), channel_, [ctl] {
+        if (ctl) ctl->retry();
+      }, this);
+      error_->setObjectName(QStringLiteral("cvError"));
+      error_->setAutoFillBackground(true);
+      QPalette pal = error_->palette();
+      pal.setColor(QPalette::Window, QColor(0xF015110C));
+      error_->setPalette(pal);
+      error_->setGeometry(rect());
+      error_->show();
+      error_->raise();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{vignette_, hud_, minimap_, meeting_, eject_, lobby_, result_, banner_,
+                                                      close_, presence_}) {
+      w->hide();
+    }
+    if (newGame_) newGame_->hide();
+    return;
+  }
+  if (error_) {
+    error_->deleteLater();
+    error_ = nullptr;
+    errorShown_.clear();
+  }
+  const QString& phase = c.view().phase;
+  const bool play = phase == QLatin1String("play");
+  const bool lobby = phase == QLatin1String("lobby");
+  const QStringList players = caravanSorted(lobby ? c.view().joined : c.view().alive);
+  chips_->setPeople(players, spectatorsOf(caravanSorted(c.view().joined), players), true);
+
+  vignette_->setVisible(c.killFlashVisible());
+  close_->show();
+  if (newGame_) newGame_->show();
+  presence_->show();
+  banner_->setVisible(c.bannerVisible());
+  if (c.bannerVisible()) banner_->setText(L10n::t(c.bannerKey()));
+  hud_->setVisible(play);
+  if (play) hud_->refresh();
+  minimap_->setVisible(play && mapOpen_);
+  if (minimap_->isVisible()) minimap_->update();
+  meeting_->setVisible(phase == QLatin1String("meeting"));
+  if (meeting_->isVisible()) meeting_->refresh();
+  eject_->setVisible((play || phase == QLatin1String("meeting")) && c.ejectVisible());
+  if (eject_->isVisible()) eject_->refresh();
+  lobby_->setVisible(lobby);
+  if (lobby) lobby_->refresh();
+  result_->setVisible(phase == QLatin1String("end"));
+  if (result_->isVisible()) result_->refresh();
+  // Stacking: the banner under the HUD and the phase layers; the top controls
+  // above the play layers, under the meeting and the result.
+  banner_->raise();
+  vignette_->raise();
+  hud_->raise();
+  minimap_->raise();
+  close_->raise();
+  if (newGame_) newGame_->raise();
+  presence_->raise();
+  meeting_->raise();
+  eject_->raise();
+  lobby_->raise();
+  result_->raise();
+  if (task_) task_->raise();
+  placeLayers();
+}
+
+void CaravanPage::toggleMap() {
+  mapOpen_ = !mapOpen_;
+  refresh();
+}
+
+void CaravanPage::onActionKey(const QString& action) {
+  CaravanController& c = *controller_;
+  if (!c.inPlay() || !c.amAlive()) return;
+  if (action == QLatin1String("kill")) {
+    if (const std::optional<QString> target = c.killTarget()) c.attemptKill(*target);
+  } else if (action == QLatin1String("use")) {
+    if (c.taskHere()) openTask();
+  } else if (action == QLatin1String("fix")) {
+    if (const std::optional<QString> panel = c.fixHere()) c.fix(*panel);
+  } else if (action == QLatin1String("report")) {
+    if (c.canReport()) c.report();
+  } else if (action == QLatin1String("emergency")) {
+    if (c.canEmergency()) c.emergency();
+  } else if (action == QLatin1String("sabotage")) {
+    if (c.amTraitor() && !c.view().sabotageActive()) openSabotageMenu();
+  } else if (action == QLatin1String("vent")) {
+    if (c.vented()) {
+      c.exitVent();
+    } else if (c.ventHere()) {
+      c.enterVent();
+    }
+  } else if (action == QLatin1String("map")) {
+    toggleMap();
+  }
+}
+
+void CaravanPage::openTask() {
+  const std::optional<QString> station = controller_->taskHere();
+  if (!station || task_) return;
+  const QPointer<CaravanController> c(controller_);
+  const QString id = *station;
+  task_ = CaravanTaskDialog::open(this, cvStationKind(id), [c, id](bool won) {
+    if (won && c) c->finishTask(id);
+  });
+}
+
+void CaravanPage::openSabotageMenu() {
+  if (sabotageSheet_) return;
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("cvSabotageMenu"));
+  auto* column = new QVBoxLayout(content);
+  const QPointer<CaravanController> c(controller_);
+  const QPointer<CaravanPage> self(this);
+  const auto entry = [&](const char* kind, const char* titleKey, const char* descKey, const char* icon, QRgb colour) {
+    auto* b = new QPushButton(materialIcon(QString::fromLatin1(icon), QColor::fromRgba(colour), 26),
+                              L10n::t(QString::fromLatin1(titleKey)) + QLatin1Char('\n') +
+                                  L10n::t(QString::fromLatin1(descKey)),
+                              content);
+    b->setObjectName(QStringLiteral("cvSabotage_") + QString::fromLatin1(kind));
+    b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 14px;border:none;border-radius:8px;}"
+                                    "QPushButton:hover{background:rgba(255,255,255,20);}"));
+    const QString choice = QString::fromLatin1(kind);
+    connect(b, &QPushButton::clicked, content, [c, self, choice] {
+      if (self && self->sabotageSheet_) self->sabotageSheet_->dismiss();
+      if (c) c->sabotage(choice);
+    });
+    column->addWidget(b);
+  };
+  entry("reactor", "cv_sab_reactor", "cv_sab_reactor_desc", "local_fire_department", 0xFFE23B3B);
+  entry("lights", "cv_sab_lights", "cv_sab_lights_desc", "lightbulb", 0xFFF2C14E);
+  sabotageSheet_ = BottomSheet::open(this, content);
+}
+
+void registerCaravanGame() {
+  const auto page = [](VoiceSession& session, const QString& channel) -> QWidget* {
+    return new CaravanPage(session, channel);
+  };
+  registerGameEntry(GameEntryLook{QStringLiteral("caravan"),
+                                  QStringLiteral("cv_title"),
+                                  QStringLiteral("cv_tagline"),
+                                  QStringLiteral("explore"),
+                                  QColor(0xFFE23B3B),
+                                  QColor(0xFF1E1F22),
+                                  false,
+                                  {},
+                                  page});
+}
+
+}  // namespace tavrune

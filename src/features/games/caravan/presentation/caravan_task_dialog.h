@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace tavrune {
+
+class Timer;
+
+// The title key and icon of a station kind's mini-game ("cv_tasks" and a
+// wrench for a kind the table does not know).
+struct CaravanTaskLook {
+  QString titleKey;
+  QString icon;
+};
+CaravanTaskLook caravanTaskLook(const QString& kind);
+
+// The task dialog over its page: a dimmed barrier and the card with the
+// kind's mini-game. A won game shows the badge and closes 550 ms later; a tap
+// on the barrier closes it at once. Either way `done` hears once whether the
+// task was won, so a task won and then dismissed still counts. It is a child
+// of its page and goes with it, telling nobody.
+class CaravanTaskDialog final : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kCloseAfterWinMs = 550;
+
+  static CaravanTaskDialog* open(QWidget* page, const QString& kind, std::function<void(bool won)> done);
+
+  bool won() const { return won_; }
+  // The mini-game's completion call: the first one counts.
+  void complete();
+  // What a tap on the barrier does.
+  void dismiss();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CaravanTaskDialog(QWidget* page, const QString& kind, std::function<void(bool)> done);
+  void finish();
+  void place();
+
+  QWidget* card_ = nullptr;
+  QWidget* badge_ = nullptr;
+  std::function<void(bool)> done_;
+  bool won_ = false;
+  bool finished_ = false;
+};
+
+// The crank: drag the handle round its hub; two full turns win.
+class CaravanCrankGame final : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kTurnsToWin = 2.0;
+
+  CaravanCrankGame(std::function<void()> onComplete, QWidget* parent = nullptr);
+  double turns() const { return turned_ / 360.0; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  double angleAt(const QPointF& p) const;
+
+  std::function<void()> onComplete_;
+  bool holding_ = false;
+  double lastAngle_ = 0;
+  double handle_ = -90;
+  double turned_ = 0;
+};
+
+}  // namespace tavrune

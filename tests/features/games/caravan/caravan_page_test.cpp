@@ -1,0 +1,207 @@
+// The caravan page against the stand-in caravan service: the lobby, the
+// play HUD, the task dialog, the meeting and the result, clicked as a user
+// does. With TAVRUNE_SHOTS_DIR set it saves pictures of each screen.
+#include "features/games/caravan/presentation/caravan_page.h"
+
+#include "core/secure_token_store/secure_token_store.h"
+#include "features/games/caravan/presentation/caravan_game.h"
+#include "features/games/caravan/presentation/caravan_task_dialog.h"
+#include "features/games/caravan/presentation/controllers/caravan_controller.h"
+#include "shared/game_engine/game_engine_view.h"
+#include "support/caravan_room.h"
+#include "support/game_page_fixture.h"
+#include "support/test_async.h"
+#include "support/user_click.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrune {
+namespace {
+
+using testing::CaravanRoomRules;
+using testing::GameServer;
+using testing::spinUntil;
+
+const QString kPageRoom = QStringLiteral("vc-caravan-page");
+
+class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
+ protected:
+  void SetUp() override {
+    GamePageTest::SetUp();
+    server.setStateFrame(QStringLiteral("snap"), 66);
+    myVoice = signUp(server, QStringLiteral("tok-ann"), QStringLiteral("ann"));
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+    for (const char* n : {"bob", "cem", "dan"}) {
+      const QString name = QString::fromLatin1(n);
+      voices.push_back(signUp(server, QStringLiteral("tok-") + name, name));
+      others.push_back(startedPlayer<CaravanController>(*voices.back(), kPageRoom, QStringLiteral("tok-") + name));
+    }
+    page = new CaravanPage(*myVoice, kPageRoom, window());
+    page->resize(window()->size());
+    page->show();
+  }
+  void dropPlayers() override {
+    others.clear();
+    voices.clear();
+  }
+  bool until(const std::function<bool()>& done) {
+    return spinUntil([&] {
+      clock().advance(10);
+      return done();
+    });
+  }
+  CaravanController& me() { return page->controller(); }
+  CaravanRoomRules& rules() { return *static_cast<CaravanRoomRules*>(server.rules(kPageRoom)); }
+  void placeMe(CvVec at) {
+    rules().placeForTest(QStringLiteral("ann"), at);
+    me().myPos = at;
+  }
+  void shot(const char* name) {
+    const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    settle();
+    page->grab().save(dir + QStringLiteral("/caravan_") + QString::fromLatin1(name) + QStringLiteral(".png"));
+  }
+  void startGame() {
+    ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+    ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvStart")));
+    ASSERT_TRUE(until([&] { return me().inPlay(); }));
+    settle();
+  }
+
+  GameServer server{service, QStringLiteral("caravan"), [](const testing::GameRoomEnv& env) {
+                      return std::make_unique<CaravanRoomRules>(env, 0, QStringList{"bob"});
+                    }};
+  std::unique_ptr<VoiceSession> myVoice;
+  std::vector<std::unique_ptr<VoiceSession>> voices;
+  std::vector<std::unique_ptr<CaravanController>> others;
+};
+
+TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  settle();
+  EXPECT_EQ(textOf("cvRosterHeading"), QStringLiteral("Players (4/10)"));
+  EXPECT_EQ(in<QPushButton>("cvJoin")->text(), QStringLiteral("Leave"));
+  EXPECT_TRUE(in<QPushButton>("cvStart")->isEnabled());
+  EXPECT_FALSE(in<QLabel>("cvNeedPlayers")->isVisible());
+  struct Step {
+    const char* button;
+    int presses;
+    const char* value;
+    const char* shows;
+  };
+  const Step steps[] = {
+      {"cvMore_impostors", 5, "cvValue_impostors", "3"},  {"cvLess_impostors", 5, "cvValue_impostors", "Auto"},
+      {"cvLess_cooldown", 5, "cvValue_cooldown", "10s"},  {"cvMore_cooldown", 20, "cvValue_cooldown", "60s"},
+      {"cvMore_tasks", 9, "cvValue_tasks", "6"},          {"cvLess_meeting", 9, "cvValue_meeting", "30s"},
+      {"cvMore_map", 1, "cvValue_map", "Pazar"},          {"cvLess_map", 1, "cvValue_map", "Kamp"},
+  };
+  for (const Step& s : steps) {
+    in<QScrollArea>("cvLobbyScroll")->ensureWidgetVisible(in<QWidget>(s.button));
+    settle();
+    for (int i = 0; i < s.presses; ++i) ASSERT_TRUE(testing::clickAsUser(in<QWidget>(s.button))) << s.button;
+    settle();
+    EXPECT_EQ(textOf(s.value), QString::fromLatin1(s.shows)) << s.button;
+  }
+  EXPECT_EQ(others.front()->lobbyConfig(), CaravanConfig{}) << "another client's lobby is its own";
+  shot("lobby");
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvJoin")));
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 3; }));
+  settle();
+  EXPECT_EQ(in<QPushButton>("cvJoin")->text(), QStringLiteral("Join"));
+}
+
+TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCounts) {
+  startGame();
+  EXPECT_TRUE(in<QWidget>("cvHud")->isVisible());
+  EXPECT_EQ(textOf("cvRoleChip"), QStringLiteral("Crew"));
+  EXPECT_FALSE(in<QPushButton>("cvAct_kill")->isVisible());
+  shot("hud_crew");
+  const QString station = me().myTasks().first();
+  for (const CvStation& s : CaravanMap::stations()) {
+    if (s.id == station) placeMe(s.pos);
+  }
+  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  page->onActionKey(QStringLiteral("map"));
+  settle();
+  shot("map");
+  page->onActionKey(QStringLiteral("map"));
+  settle();
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_use")->isEnabled(); }));
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvAct_use")));
+  auto* dialog = page->findChild<CaravanTaskDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(textOf("cvTaskTitle").isEmpty(), false);
+  shot("task_dialog");
+  dialog->complete();
+  // A tap on the barrier while "completed" shows: the task still counts.
+  QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_TRUE(until([&] { return server.count(QStringLiteral("task")) == 1; }));
+  EXPECT_TRUE(me().doneLocal().contains(station));
+  ASSERT_TRUE(until([&] { return me().view().tasksDone == 1; }));
+}
+
+TEST_F(CaravanPageTest, TheTaskDialogClosesWithItsPageAndItsWinGoesNowhere) {
+  startGame();
+  const QString station = me().myTasks().first();
+  for (const CvStation& s : CaravanMap::stations()) {
+    if (s.id == station) placeMe(s.pos);
+  }
+  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  page->onActionKey(QStringLiteral("use"));
+  QPointer<CaravanTaskDialog> dialog = page->findChild<CaravanTaskDialog*>();
+  ASSERT_TRUE(dialog);
+  dialog->complete();
+  delete page.data();
+  settle();
+  EXPECT_FALSE(dialog) << "the dialog went with its page";
+  clock().advance(CaravanTaskDialog::kCloseAfterWinMs * 2);
+  settle();
+  EXPECT_EQ(server.count(QStringLiteral("task")), 0);
+}
+
+TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
+  startGame();
+  CaravanController& bob = *others.at(0);
+  CaravanController& cem = *others.at(1);
+  placeMe({1200, 1000});
+  ASSERT_TRUE(until([&] { return me().canEmergency(); }));
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_emergency")->isEnabled(); }));
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvAct_emergency")));
+  ASSERT_TRUE(until([&] { return in<QWidget>("cvMeeting") && in<QWidget>("cvMeeting")->isVisible(); }));
+  settle();
+  QList<QWidget*> cards = page->findChildren<QWidget*>(QStringLiteral("cvVoteCard"));
+  ASSERT_EQ(cards.size(), 4);
+  shot("meeting");
+  QPushButton* bobVote = nullptr;
+  for (QWidget* card : cards) {
+    if (card->property("name").toString() == QLatin1String("bob")) bobVote = card->findChild<QPushButton*>("cvVote");
+  }
+  ASSERT_TRUE(bobVote);
+  ASSERT_TRUE(testing::clickAsUser(bobVote));
+  cem.vote(QStringLiteral("bob"));
+  bob.vote(QString());
+  ASSERT_TRUE(until([&] { return me().view().votes.size() == 3; }));
+  settle();
+  EXPECT_FALSE(in<QWidget>("cvSkip")->isVisible()) << "voted: no skip";
+  others.at(2)->vote(QStringLiteral("bob"));
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("end"); }));
+  settle();
+  EXPECT_EQ(textOf("cvWinner"), QStringLiteral("The crew won!"));
+  const QList<QLabel*> lines = page->findChildren<QLabel*>(QStringLiteral("cvResultLine"));
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_TRUE(lines.last()->text().startsWith(QStringLiteral("bob"))) << "traitors after the crew";
+  shot("result");
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvResultNewGame")));
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
+}
+
+}  // namespace
+}  // namespace tavrune
