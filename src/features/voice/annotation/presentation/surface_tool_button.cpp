@@ -1,5 +1,6 @@
 #include "features/voice/annotation/presentation/surface_tool_button.h"
 
+#include "shared/a11y/accessible_control.h"
 #include "shared/a11y/accessible_kit.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
