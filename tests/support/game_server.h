@@ -117,6 +117,7 @@ class GameServer : public QObject {
   struct Room {
     std::unique_ptr<GameRules> rules;
     QPointer<Timer> deadline;
+    QPointer<Timer> ticker;
   };
 
   void accept(QWebSocket* socket);
@@ -127,6 +128,7 @@ class GameServer : public QObject {
   void afterChange(const QString& channel);
   void runBot(const QString& channel);
   void armDeadline(const QString& channel);
+  void armTicker(const QString& channel);
   void sendState(int connection);
   QWebSocket* socketOf(int connection) const;
   int latestOpen() const;
