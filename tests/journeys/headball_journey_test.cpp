@@ -32,8 +32,7 @@ double seatX(const QJsonObject& state, int seat) {
 
 }  // namespace
 
-// Waits as DISABLED_ until it has run once under the journey harness.
-TEST_F(HeadballJourney, DISABLED_TwoAccountsChallengeAcceptAndPlay) {
+TEST_F(HeadballJourney, TwoAccountsChallengeAcceptAndPlay) {
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
