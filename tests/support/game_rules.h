@@ -99,6 +99,10 @@ class GameRules {
   virtual qint64 deadlineMs() const { return 0; }
   // The clock of deadlineMs() ran out.
   virtual void deadlinePassed() {}
+  // A game the service simulates steps on its own: every tickMs() of the
+  // server's clock it gets tick(), and everyone its state. 0 while nothing moves.
+  virtual qint64 tickMs() const { return 0; }
+  virtual void tick() {}
   // The user names on the seats, seat 0 first; empty for a game without seats.
   virtual QStringList players() const { return {}; }
   // One-shot frames the last change produced, each for the users it names

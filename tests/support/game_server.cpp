@@ -149,6 +149,7 @@ void GameServer::afterChange(const QString& channel) {
   runBot(channel);
   armDeadline(channel);
   sendEffects(channel);
+  armTicker(channel);
   broadcast(channel);
 }
 
@@ -181,6 +182,25 @@ void GameServer::armDeadline(const QString& channel) {
   room.deadline->start(std::max<qint64>(0, due - Clock::instance().nowMs()));
 }
 
+void GameServer::armTicker(const QString& channel) {
+  Room& room = roomFor(channel);
+  const qint64 every = room.rules->tickMs();
+  if (every <= 0) {
+    if (room.ticker) room.ticker->stop();
+    return;
+  }
+  if (!room.ticker) {
+    room.ticker = Clock::instance().createTimer(this);
+    connect(room.ticker, &Timer::timeout, this, [this, channel] {
+      GameRules* rules = this->rules(channel);
+      if (!rules) return;
+      rules->tick();
+      afterChange(channel);
+    });
+  }
+  if (!room.ticker->isActive() || room.ticker->intervalMs() != every) room.ticker->start(every);
+}
+
 void GameServer::endRoom(const QString& channel) {
   for (int i = 1; i <= links_.size(); ++i) {
     Link& l = links_[i - 1];
@@ -194,6 +214,10 @@ void GameServer::endRoom(const QString& channel) {
   if (it->second.deadline) {
     it->second.deadline->stop();
     it->second.deadline->deleteLater();
+  }
+  if (it->second.ticker) {
+    it->second.ticker->stop();
+    it->second.ticker->deleteLater();
   }
   rooms_.erase(it);
 }

@@ -127,6 +127,7 @@ class GameServer : public QObject {
   struct Room {
     std::unique_ptr<GameRules> rules;
     QPointer<Timer> deadline;
+    QPointer<Timer> ticker;
   };
 
   void accept(QWebSocket* socket);
@@ -137,6 +138,7 @@ class GameServer : public QObject {
   void afterChange(const QString& channel);
   void runBot(const QString& channel);
   void armDeadline(const QString& channel);
+  void armTicker(const QString& channel);
   void sendState(int connection);
   // sendState within the connection's least gap between states.
   void queueState(int connection);

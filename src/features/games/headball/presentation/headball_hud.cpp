@@ -1,0 +1,190 @@
+#include "features/games/headball/presentation/headball_hud.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/games/headball/domain/headball_game.h"
+#include "features/games/headball/presentation/headball_palette.h"
+#include "shared/widgets/material_icon.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRegion>
+
+namespace tavrune {
+
+namespace {
+
+constexpr int kHudShortWindow = 460;
+
+QFont hudFont(const QFont& base, int px, QFont::Weight weight) {
+  QFont f = base;
+  f.setPixelSize(px);
+  f.setWeight(weight);
+  return f;
+}
+
+}  // namespace
+
+HeadballHoldButton::HeadballHoldButton(const QString& icon, QColor colour, bool big, std::function<void()> down,
+                                       std::function<void()> up, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon), colour_(colour), big_(big) {
+  setFocusPolicy(Qt::NoFocus);
+  setCompact(false);
+  connect(this, &QAbstractButton::pressed, this, [down = std::move(down)] {
+    if (down) down();
+  });
+  connect(this, &QAbstractButton::released, this, [up = std::move(up)] {
+    if (up) up();
+  });
+}
+
+void HeadballHoldButton::setCompact(bool compact) {
+  compact_ = compact;
+  const int d = compact ? (big_ ? 68 : 56) : (big_ ? 84 : 68);
+  setFixedSize(d, d);
+}
+
+void HeadballHoldButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF disc = QRectF(rect()).adjusted(1, 1, -1, -1);
+  QLinearGradient fill(disc.topLeft(), disc.bottomLeft());
+  fill.setColorAt(0, isDown() ? colour_.darker(130) : colour_.lighter(115));
+  fill.setColorAt(1, isDown() ? colour_.darker(160) : colour_);
+  p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
+  p.setBrush(fill);
+  p.drawEllipse(disc);
+  const int iconPx = compact_ ? (big_ ? 36 : 30) : (big_ ? 44 : 36);
+  const QPixmap glyph = materialIcon(icon_, Qt::white, iconPx).pixmap(iconPx, iconPx);
+  p.drawPixmap(QPointF((width() - iconPx) / 2.0, (height() - iconPx) / 2.0), glyph);
+}
+
+HeadballHud::HeadballHud(HeadballGame& game, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("headballHud"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  HeadballGame* g = &game;
+  const QColor move = QColor::fromRgba(0xAA2E86FF);
+  left_ = new HeadballHoldButton(QStringLiteral("arrow_back"), move, false, [g] { g->pressMove(-1); },
+                                 [g] { g->pressMove(0); }, this);
+  left_->setObjectName(QStringLiteral("headballLeft"));
+  right_ = new HeadballHoldButton(QStringLiteral("arrow_forward"), move, false, [g] { g->pressMove(1); },
+                                  [g] { g->pressMove(0); }, this);
+  right_->setObjectName(QStringLiteral("headballRight"));
+  kick_ = new HeadballHoldButton(QStringLiteral("sports_soccer"), QColor::fromRgba(hb::kKickOrange), false,
+                                 [g] { g->requestKick(); }, {}, this);
+  kick_->setObjectName(QStringLiteral("headballKick"));
+  jump_ = new HeadballHoldButton(QStringLiteral("keyboard_double_arrow_up"), QColor::fromRgba(hb::kJumpGreen), true,
+                                 [g] { g->requestJump(); }, {}, this);
+  jump_->setObjectName(QStringLiteral("headballJump"));
+}
+
+bool HeadballHud::compact() const { return window() && window()->height() < kHudShortWindow; }
+
+void HeadballHud::show(const HeadballHudLook& look) {
+  look_ = look;
+  for (HeadballHoldButton* b : {left_, right_, kick_, jump_}) {
+    b->setVisible(look.controls);
+    b->setCompact(compact());
+  }
+  place();
+  update();
+}
+
+QRectF HeadballHud::scoreBarRect() const {
+  const double w = std::min(width() - 140.0, compact() ? 360.0 : 440.0);
+  return QRectF((width() - w) / 2, compact() ? 6 : 14, w, compact() ? 30 : 38);
+}
+
+QRectF HeadballHud::bannerRect() const { return QRectF((width() - 220) / 2.0, compact() ? 42 : 66, 220, 34); }
+
+void HeadballHud::place() {
+  const bool c = compact();
+  const int side = c ? 16 : 24;
+  const int bottom = c ? 14 : 30;
+  const int gap = c ? 10 : 14;
+  const bool rtl = isRightToLeft();
+  // Movement at the start corner, actions at the end corner.
+  auto row = [&](HeadballHoldButton* first, HeadballHoldButton* second, bool atLeft) {
+    const int h = std::max(first->height(), second->height());
+    const int total = first->width() + gap + second->width();
+    int x = atLeft ? side : width() - side - total;
+    HeadballHoldButton* order[2] = {first, second};
+    if (rtl) std::swap(order[0], order[1]);
+    for (HeadballHoldButton* b : order) {
+      b->move(x, height() - bottom - h + (h - b->height()) / 2);
+      x += b->width() + gap;
+    }
+  };
+  row(left_, right_, !rtl);
+  row(kick_, jump_, rtl);
+  QRegion mask(scoreBarRect().toAlignedRect());
+  if (look_.kickOff) mask += bannerRect().toAlignedRect();
+  for (HeadballHoldButton* b : {left_, right_, kick_, jump_}) {
+    if (look_.controls) mask += QRegion(b->geometry(), QRegion::Ellipse);
+  }
+  setMask(mask);
+}
+
+void HeadballHud::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  for (HeadballHoldButton* b : {left_, right_, kick_, jump_}) b->setCompact(compact());
+  place();
+}
+
+void HeadballHud::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The bar's sides are the field's sides in every language.
+  p.setLayoutDirection(Qt::LeftToRight);
+  const bool c = compact();
+  const QRectF bar = scoreBarRect();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 150));
+  p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+  const QFont nameFont = hudFont(font(), c ? 12 : 15, QFont::DemiBold);
+  const QFont scoreFont = hudFont(font(), c ? 16 : 20, QFont::ExtraBold);
+  const QString score = QStringLiteral("%1 : %2").arg(look_.leftScore).arg(look_.rightScore);
+  const double scoreW = QFontMetricsF(scoreFont).horizontalAdvance(score) + 20;
+  const QRectF scoreBox(bar.center().x() - scoreW / 2, bar.top() + 3, scoreW, bar.height() - 6);
+  p.setBrush(QColor(0x0B, 0x10, 0x1A, 230));
+  p.drawRoundedRect(scoreBox, 8, 8);
+  p.setFont(scoreFont);
+  p.setPen(QColor::fromRgba(hb::kScoreGold));
+  p.drawText(scoreBox, Qt::AlignCenter, score);
+  // Both sides of the bar read the same in every language: the left of
+  // the field is the left of the bar.
+  const double dot = 12;
+  const QColor leftDot = QColor::fromRgba(look_.leftBlue ? hb::kSeat1Blue : hb::kSeat0Red);
+  const QColor rightDot = QColor::fromRgba(look_.leftBlue ? hb::kSeat0Red : hb::kSeat1Blue);
+  const QPointF leftDotAt(bar.left() + 18, bar.center().y());
+  const QPointF rightDotAt(bar.right() - 18, bar.center().y());
+  for (const auto& [at, colour] : {std::pair{leftDotAt, leftDot}, std::pair{rightDotAt, rightDot}}) {
+    QColor glow = colour;
+    glow.setAlpha(70);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(at, dot * 0.9, dot * 0.9);
+    p.setBrush(colour);
+    p.drawEllipse(at, dot / 2, dot / 2);
+  }
+  p.setFont(nameFont);
+  p.setPen(Qt::white);
+  const QFontMetricsF fm(nameFont);
+  const QRectF leftText(leftDotAt.x() + 12, bar.top(), scoreBox.left() - leftDotAt.x() - 18, bar.height());
+  const QRectF rightText(scoreBox.right() + 6, bar.top(), rightDotAt.x() - scoreBox.right() - 18, bar.height());
+  p.drawText(leftText, Qt::AlignVCenter | Qt::AlignLeft,
+             fm.elidedText(look_.leftName, Qt::ElideRight, leftText.width()));
+  p.drawText(rightText, Qt::AlignVCenter | Qt::AlignRight,
+             fm.elidedText(look_.rightName, Qt::ElideRight, rightText.width()));
+  if (look_.kickOff) {
+    p.setLayoutDirection(layoutDirection());
+    const QRectF banner = bannerRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 170));
+    p.drawRoundedRect(banner, 10, 10);
+    p.setPen(QColor::fromRgba(hb::kScoreGold));
+    p.setFont(hudFont(font(), c ? 14 : 16, QFont::Bold));
+    p.drawText(banner, Qt::AlignCenter, L10n::t(QStringLiteral("hb_kickoff")));
+  }
+}
+
+}  // namespace tavrune

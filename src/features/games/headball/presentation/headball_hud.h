@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace tavrune {
+
+class HeadballGame;
+
+// A round control held down for as long as the pointer is: `down` once on
+// press, `up` once on release or cancel. It never takes the keyboard.
+class HeadballHoldButton final : public QAbstractButton {
+  Q_OBJECT
+ public:
+  HeadballHoldButton(const QString& icon, QColor colour, bool big, std::function<void()> down,
+                     std::function<void()> up, QWidget* parent = nullptr);
+  void setCompact(bool compact);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString icon_;
+  QColor colour_;
+  bool big_;
+  bool compact_ = false;
+};
+
+// What the HUD shows of a frame.
+struct HeadballHudLook {
+  QString leftName;
+  QString rightName;
+  int leftScore = 0;
+  int rightScore = 0;
+  bool leftBlue = false;  // the user sits in seat 1
+  bool kickOff = false;
+  bool controls = false;  // a player's on-screen buttons
+};
+
+// The play HUD over the game view: the score bar, the kick-off banner and,
+// for a player, the movement and action buttons in the bottom corners (start
+// and end follow the language's direction). Only what it draws takes the
+// pointer; the rest of the field lets it through to the game view.
+class HeadballHud final : public QWidget {
+  Q_OBJECT
+ public:
+  HeadballHud(HeadballGame& game, QWidget* parent);
+
+  void show(const HeadballHudLook& look);
+  const HeadballHudLook& look() const { return look_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool compact() const;
+  QRectF scoreBarRect() const;
+  QRectF bannerRect() const;
+  void place();
+
+  HeadballHudLook look_;
+  HeadballHoldButton* left_;
+  HeadballHoldButton* right_;
+  HeadballHoldButton* kick_;
+  HeadballHoldButton* jump_;
+};
+
+}  // namespace tavrune

@@ -1,0 +1,86 @@
+// Headball between two accounts through the app's wiring: the friend starts
+// the game in the voice channel and waits in the room on the stand-in's
+// wire; this client joins from the card, challenges the friend with a
+// click, the friend accepts, and this client runs with the keyboard.
+#include "journeys/journey_fixture.h"
+
+#include "core/voice_session/voice_session.h"
+#include "demo_data.h"
+#include "demo_games.h"
+#include "devservice/demo_client.h"
+#include "support/headball_room_rules.h"
+#include "support/raw_game_client.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+using tavrune::VoiceSession;
+using tavrune::devservice::DemoGameRooms;
+using tavrune::devservice::secondDemoAccount;
+using tavrune::devservice_tests::DemoHttp;
+using tavrune::journeys::JourneyClient;
+
+class HeadballJourney : public tavrune::journeys::SignedInJourney {};
+
+double seatX(const QJsonObject& state, int seat) {
+  return state.value("players").toArray().at(seat).toObject().value("x").toDouble();
+}
+
+}  // namespace
+
+TEST_F(HeadballJourney, TwoAccountsChallengeAcceptAndPlay) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  const tavrune::devservice::DemoAccount second = secondDemoAccount(client.account());
+  DemoHttp host(client.service(), second.token);
+  QUrlQuery lounge;
+  lounge.addQueryItem(QStringLiteral("channel"), QStringLiteral("c-lounge"));
+  ASSERT_EQ(host.get(QStringLiteral("/livekit/token"), lounge).status, 200);
+  ASSERT_EQ(host.post(QStringLiteral("/voice/activity/start"),
+                      QJsonObject{{"channel", "c-lounge"}, {"type", "game"}, {"gameKey", "headball#1780000000000"}})
+                .status,
+            200);
+  tavrune::testing::RawGameClient friendSide(QStringLiteral("headball"), QStringLiteral("c-lounge"), second.token);
+  friendSide.start();
+
+  QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"), 8000);
+  ASSERT_NE(join, nullptr) << "no headball card on the voice page";
+  JourneyClient::click(join);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("headballPage")), nullptr) << "the game page did not open";
+  QWidget* challenge = JourneyClient::waitFor(QStringLiteral("gameChallenge_") + second.username, 8000);
+  ASSERT_NE(challenge, nullptr) << "the friend is not in the lobby";
+  JourneyClient::click(challenge);
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    return friendSide.states().size() > 1 && friendSide.last().value("chTo").toString() == second.username;
+  })) << "the challenge did not reach the friend";
+  friendSide.act(QJsonObject{{"op", "accept"}});
+
+  ASSERT_TRUE(JourneyClient::settle([] {
+    QWidget* field = JourneyClient::find(QStringLiteral("headballGame"));
+    return field && field->isVisible();
+  })) << "no field after the accept";
+  tavrune::testing::GameServer* server = DemoGameRooms::of(client.service()).server(QStringLiteral("headball"));
+  ASSERT_NE(server, nullptr);
+  auto* rules = static_cast<tavrune::testing::HeadballRoomRules*>(server->rules(QStringLiteral("c-lounge")));
+  ASSERT_TRUE(JourneyClient::settle([rules] { return rules && !rules->frozen(); }, 8000)) << "the kick-off never came";
+
+  // The keyboard belongs to the field while a match runs.
+  QWidget* field = JourneyClient::find(QStringLiteral("headballGame"));
+  ASSERT_TRUE(JourneyClient::settle([field] { return QApplication::focusWidget() == field; })) << "the field has no focus";
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key_D);
+  ASSERT_TRUE(JourneyClient::settle([&] { return seatX(friendSide.last(), 0) > 400; }, 8000))
+      << "the run did not reach the friend";
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_D);
+  ASSERT_TRUE(JourneyClient::settle([rules] { return rules->seats()[0].move == 0; }));
+  // Both sides name the same seats and the same score.
+  const QJsonObject seen = friendSide.last();
+  EXPECT_EQ(seen.value("players").toArray().at(0).toObject().value("id").toString(), client.account().username);
+  EXPECT_EQ(seen.value("players").toArray().at(1).toObject().value("id").toString(), second.username);
+  EXPECT_EQ(seen.value("scores").toArray(), (QJsonArray{rules->scores()[0], rules->scores()[1]}));
+  friendSide.dispose();
+}

@@ -1,0 +1,25 @@
+// Headball rooms on "/headball/ws": one room per voice channel (or match
+// room), simulated and refereed by the stand-in's headball rules on the
+// server's clock. TAVRUNE_DEMO_STAND_INS (or TAVRUNE_DEMO_STAND_IN_PLAYERS)
+// puts a stand-in player ("standin1") in every new room: challenged, it
+// accepts and plays the other seat, so one account can play.
+#include "demo_data.h"
+#include "demo_games.h"
+#include "support/headball_room_rules.h"
+
+namespace tavrune::devservice {
+
+namespace {
+
+void installHeadballDemo(testing::FakeService& service, const DemoAccount&) {
+  testing::GameServer& server = DemoGameRooms::of(service).host(
+      QString::fromLatin1(testing::kHeadballGameKey),
+      [](const testing::GameRoomEnv& env) { return std::make_unique<testing::HeadballRoomRules>(env); });
+  if (demoStandInsFromEnv(1, 1) > 0) server.setBot(testing::standInNames(1).first());
+}
+
+const DemoRegistration kHeadballDemoRegistration("headball", &installHeadballDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
