@@ -72,7 +72,7 @@ TEST_F(GameInviteTest, APromptLapsesAtItsTimeAndSendsNothing) {
 
 TEST_F(GameInviteTest, PastUnknownOrSecondInvitesShowNothing) {
   prompt(invite(clock->nowMs()));
-  prompt(invite(0, "caravan"));  // no page here
+  prompt(invite(0, "pool"));  // no page here
   prompt(invite(0, "Chess"));
   prompt(QJsonObject{{"from", "bob"}, {"game", "chess"}});
   QApplication::processEvents();
@@ -147,9 +147,9 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   for (auto* b : picker->findChildren<QPushButton*>()) {
     if (b->objectName().startsWith("gamePick_")) offered << b->objectName().mid(9);
   }
-  EXPECT_EQ(offered, QStringList({"battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "vampirkoylu",
+  EXPECT_EQ(offered, QStringList({"headball", "battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "vampirkoylu",
                                   "quiplash", "bozuktelefon", "drawguess", "kamuflaj", "soncard", "tictactoe", "connect4",
-                                  "checkers", "chess", "backgammon"}));
+                                  "checkers", "chess", "backgammon", "caravan"}));
   picker->findChild<QPushButton*>("gamePick_tictactoe")->click();
   ASSERT_TRUE(spinUntil([&] { return layer() != nullptr; }));
   EXPECT_EQ(service.last("POST", "/matchmaking/invite")->jsonObject(), QJsonObject({{"game", "tictactoe"}, {"friend", "bob"}}));

@@ -47,7 +47,8 @@ TEST_F(GlobalEntryPanelTest, TheKeyDecidesTitleAndJoin) {
       {"global:chess", globe + prefix + L10n::t("game_chess"), false},
       {"global:backgammon:mm:1", globe + prefix + L10n::t("game_backgammon"), true},
       {"global:poker:mm:3", globe + prefix + L10n::t("pk_title"), true},
-      {"global:caravan:mm:3", globe + prefix + L10n::t("cv_title"), false},  // no page here
+      {"global:caravan:mm:3", globe + prefix + L10n::t("cv_title"), true},
+      {"global:pool:mm:3", globe + prefix + L10n::t("pool_title"), false},  // no page here
       {"global:nogame:mm:3", globe + L10n::t("mm_title"), false},
   };
   for (const Case& c : cases) {

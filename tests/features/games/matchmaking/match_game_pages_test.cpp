@@ -174,7 +174,7 @@ TEST_F(MatchGamePagesTest, ThePickersLaunchChoiceSendsPokerOutOrKeepsItInTheChan
   service.on("POST", "/matchmaking/queue", FakeReply::json(mmCredentials("poker", "mm:7")));
   inVoiceChannel();
   ASSERT_TRUE(globalLaunchOffered("poker"));
-  EXPECT_FALSE(globalLaunchOffered("caravan"));  // no page here
+  EXPECT_FALSE(globalLaunchOffered("pool"));  // no page here
   EXPECT_FALSE(globalLaunchOffered("chess"));
 
   // Dismissed: nothing starts anywhere.

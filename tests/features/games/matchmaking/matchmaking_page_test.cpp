@@ -39,7 +39,7 @@ class MatchmakingPageTest : public MmTestEnv {
                                                                  {"connect4", QJsonObject{{"min", 2}, {"max", 4.7}}},
                                                                  {"tictactoe", QJsonObject{}},
                                                                  {"poker", QJsonObject{{"min", 2}, {"max", 8}}},
-                                                                 {"caravan", QJsonObject{{"min", 4}, {"max", 10}}},
+                                                                 {"pool", QJsonObject{{"min", 2}, {"max", 2}}},
                                                                  {"nogame", QJsonObject{{"min", 2}, {"max", 2}}}}}}));
   }
   ~MatchmakingPageTest() override { delete page; }
@@ -71,7 +71,7 @@ class MatchmakingPageTest : public MmTestEnv {
 TEST_F(MatchmakingPageTest, TilesFollowTheCatalogueForGamesWithAPage) {
   EXPECT_TRUE(routeOffered(appShellPorts(), "/play"));
   ASSERT_NE(open(), nullptr);
-  // Catalogue order; caravan has no page here, "nogame" is no catalogue game.
+  // Catalogue order; pool has no page here, "nogame" is no catalogue game.
   EXPECT_EQ(page->shownGames(), QStringList({"poker", "tictactoe", "connect4", "chess"}));
   const QString players = L10n::t("mm_players");
   EXPECT_EQ(tileLine("tictactoe"), "2 " + players);
@@ -119,7 +119,7 @@ TEST_F(MatchmakingPageTest, TheResumeCardNeedsAMadeMatchWithEverythingToEnterIt)
       {"matched", mmCredentials("chess"), 200, true},
       {"queued", queued, 200, false},
       {"no url", noUrl, 200, false},
-      {"game without a page", mmCredentials("caravan"), 200, false},
+      {"game without a page", mmCredentials("pool"), 200, false},
       {"refused", mmCredentials("chess"), 500, false},
   };
   for (const Case& c : cases) {

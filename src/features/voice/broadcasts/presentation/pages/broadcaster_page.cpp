@@ -51,6 +51,7 @@ BroadcasterPage::BroadcasterPage(BroadcastSession& session, bool premium, QWidge
   new QHBoxLayout(bar_);
   column->addWidget(bar_);
   status_ = new QLabel(this);
+  status_->setTextFormat(Qt::PlainText);
   status_->setObjectName(QStringLiteral("broadcast_status"));
   status_->setStyleSheet(QStringLiteral("color:#949ba4;padding:4px 12px;"));
   column->addWidget(status_);

@@ -76,6 +76,7 @@ QWidget* ObsBroadcastPage::credField(const QString& label, const QString& value,
   auto* column = new QVBoxLayout(field);
   column->setContentsMargins(0, 0, 0, 0);
   auto* caption = new QLabel(L10n::t(label).toUpper(), field);
+  caption->setTextFormat(Qt::PlainText);
   caption->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;font-weight:bold;"));
   column->addWidget(caption);
   auto* box = new QWidget(field);
@@ -191,11 +192,13 @@ void ObsBroadcastPage::sync() {
   for (int i = 0; i < pieces.size(); ++i) {
     auto* line = new QHBoxLayout();
     auto* n = new QLabel(QString::number(i + 1), steps);
+    n->setTextFormat(Qt::PlainText);
     n->setFixedSize(20, 20);
     n->setAlignment(Qt::AlignCenter);
     n->setStyleSheet(QStringLiteral("background:#5865f2;color:white;border-radius:10px;font-size:11px;"));
     line->addWidget(n);
     auto* text = new QLabel(pieces[i], steps);
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("obs_step"));
     text->setWordWrap(true);
     line->addWidget(text, 1);

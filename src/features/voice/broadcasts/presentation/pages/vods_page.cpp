@@ -38,6 +38,7 @@ void clearVodsLayout(QLayout* layout) {
 
 QLabel* vodsCentred(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setStyleSheet(QStringLiteral("color:#949ba4;"));
   return label;

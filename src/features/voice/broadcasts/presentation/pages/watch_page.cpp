@@ -156,6 +156,7 @@ void WatchPage::sync() {
         column->addStretch(1);
         column->addWidget(new Spinner(28, video_), 0, Qt::AlignHCenter);
         auto* status = new QLabel(video_);
+        status->setTextFormat(Qt::PlainText);
         status->setObjectName(QStringLiteral("watch_status"));
         status->setStyleSheet(QStringLiteral("color:#949ba4;"));
         column->addWidget(status, 0, Qt::AlignHCenter);
@@ -214,6 +215,7 @@ QWidget* WatchPage::topBar() {
   auto* live = new QLabel(L10n::t(QStringLiteral("live_now")) + QStringLiteral(" • ") +
                               QString::number(session_.viewers()) + QLatin1Char(' ') + L10n::t(QStringLiteral("viewers_word")),
                           badge);
+  live->setTextFormat(Qt::PlainText);
   live->setObjectName(QStringLiteral("watch_live"));
   live->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
   badgeRow->addWidget(live);

@@ -27,6 +27,7 @@ QWidget* viewerChip(qint64 count, QWidget* parent) {
   row->setSpacing(4);
   row->addWidget(materialIconLabel(QStringLiteral("visibility"), 14, QColor(0xFFB5BAC1), chip));
   auto* n = new QLabel(QString::number(count), chip);
+  n->setTextFormat(Qt::PlainText);
   n->setObjectName(QStringLiteral("viewer_count"));
   n->setStyleSheet(QStringLiteral("color:#dbdee1;font-size:12px;"));
   row->addWidget(n);

@@ -49,6 +49,7 @@ QCoro::Task<> runPremiumUpsell(QPointer<QWidget> context, QString message,
   title->addWidget(heading, 1);
   column->addLayout(title);
   auto* body = new QLabel(message, dialog);
+  body->setTextFormat(Qt::PlainText);
   body->setWordWrap(true);
   column->addWidget(body);
   auto* buttons = new QHBoxLayout();

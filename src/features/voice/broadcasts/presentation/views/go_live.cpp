@@ -179,6 +179,7 @@ void LiveSection::sync() {
   headerRow->setContentsMargins(8, 4, 8, 2);
   headerRow->addWidget(broadcastDot(kLiveRed, header, 6));
   auto* label = new QLabel(L10n::t(QStringLiteral("live_broadcasts")).toUpper(), header);
+  label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;font-weight:bold;"));
   headerRow->addWidget(label, 1);
   column->addWidget(header);
@@ -204,6 +205,7 @@ void LiveSection::sync() {
     row->addLayout(texts, 1);
     row->addWidget(materialIconLabel(QStringLiteral("visibility"), 14, QColor(0xFF949BA4), tile));
     auto* count = new QLabel(QString::number(b.viewers), tile);
+    count->setTextFormat(Qt::PlainText);
     count->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;"));
     row->addWidget(count);
     column->addWidget(tile);
