@@ -80,6 +80,7 @@ QList<RouteDef> buildTable() {
       page(R::GuildRoles, "/guild/:id/roles"),
       page(R::GuildSettings, "/guild/:id/settings"),
       page(R::VoiceRoom, "/voice/:channelId"),
+      page(R::Meeting, "/meeting/:code"),
   };
 }
 

@@ -314,8 +314,9 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
+  EXPECT_NE(child("rail_meet"), nullptr);
   for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title",
-                             "premium_button", "rail_meet", "go_live", "add_channel"}) {
+                             "premium_button", "go_live", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));
