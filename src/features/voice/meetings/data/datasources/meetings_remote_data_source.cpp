@@ -53,7 +53,8 @@ QString MeetingsRemoteDataSourceImpl::pathOf(const QString& code, const QString&
 
 QCoro::Task<QJsonObject> MeetingsRemoteDataSourceImpl::create(std::optional<qint64> startsAt) {
   auto client = client_;
-  QJsonObject body{{"lobby", true}};
+  QJsonObject body;
+  body.insert(QStringLiteral("lobby"), true);
   if (startsAt) body.insert(QStringLiteral("startsAt"), double(*startsAt));
   HttpResponse reply;
   try {
@@ -109,27 +110,38 @@ QCoro::Task<> MeetingsRemoteDataSourceImpl::post(QString path, QJsonObject body)
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::admit(QString code, QString guestId) {
-  co_await post(pathOf(code, QStringLiteral("/admit")), QJsonObject{{"guestId", guestId}});
+  QJsonObject body;
+  body.insert(QStringLiteral("guestId"), guestId);
+  co_await post(pathOf(code, QStringLiteral("/admit")), body);
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::deny(QString code, QString guestId) {
-  co_await post(pathOf(code, QStringLiteral("/deny")), QJsonObject{{"guestId", guestId}});
+  QJsonObject body;
+  body.insert(QStringLiteral("guestId"), guestId);
+  co_await post(pathOf(code, QStringLiteral("/deny")), body);
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::kick(QString code, QString identity) {
-  co_await post(pathOf(code, QStringLiteral("/kick")), QJsonObject{{"identity", identity}});
+  QJsonObject body;
+  body.insert(QStringLiteral("identity"), identity);
+  co_await post(pathOf(code, QStringLiteral("/kick")), body);
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::lock(QString code, bool locked) {
-  co_await post(pathOf(code, QStringLiteral("/lock")), QJsonObject{{"locked", locked}});
+  QJsonObject body;
+  body.insert(QStringLiteral("locked"), locked);
+  co_await post(pathOf(code, QStringLiteral("/lock")), body);
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::end(QString code) {
-  co_await post(pathOf(code, QStringLiteral("/end")), QJsonObject{});
+  QJsonObject body;
+  co_await post(pathOf(code, QStringLiteral("/end")), body);
 }
 
 QCoro::Task<> MeetingsRemoteDataSourceImpl::handOverChair(QString code, QString guestId) {
-  co_await post(pathOf(code, QStringLiteral("/chair")), QJsonObject{{"guestId", guestId}});
+  QJsonObject body;
+  body.insert(QStringLiteral("guestId"), guestId);
+  co_await post(pathOf(code, QStringLiteral("/chair")), body);
 }
 
 }  // namespace tavrune

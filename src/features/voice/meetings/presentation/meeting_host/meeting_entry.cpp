@@ -34,7 +34,7 @@ struct BusyHold {
   ~BusyHold() { startBusy = false; }
 };
 
-QString text(const QJsonObject& map, const char* key) {
+QString entryText(const QJsonObject& map, const char* key) {
   const QJsonValue v = map.value(QLatin1String(key));
   return v.isString() ? v.toString() : QString();
 }
@@ -107,9 +107,9 @@ QCoro::Task<> startMeeting(QWidget* context, MeetingEntryEnv env) {
     showSnack(ctx, L10n::t(QStringLiteral("error_occurred")));
     co_return;
   }
-  const QString code = text(reply, "code");
-  const QString token = text(reply, "token");
-  const QString url = text(reply, "url");
+  const QString code = entryText(reply, "code");
+  const QString token = entryText(reply, "token");
+  const QString url = entryText(reply, "url");
   // A code from the reply names paths and the page's location: only a
   // well-formed one is used.
   if (!isMeetingCode(code) || token.isEmpty() || url.isEmpty()) {
@@ -120,7 +120,7 @@ QCoro::Task<> startMeeting(QWidget* context, MeetingEntryEnv env) {
   QPointer<VoiceSession> voice(env.voice);
   QPointer<Router> router(env.router);
   co_await voice->joinMeeting(token, url, reply.value(QStringLiteral("premium")) == QJsonValue(true),
-                              text(reply, "room"), L10n::t(QStringLiteral("meet_title")), env.username, code, link);
+                              entryText(reply, "room"), L10n::t(QStringLiteral("meet_title")), env.username, code, link);
   if (ctx && router) openMeetingRoom(*router, code);
 }
 
@@ -137,8 +137,8 @@ QCoro::Task<> joinExistingMeeting(QWidget* context, MeetingEntryEnv env, QString
     showSnack(ctx, L10n::t(QStringLiteral("error_occurred")));
     co_return;
   }
-  const QString token = text(reply, "token");
-  const QString url = text(reply, "url");
+  const QString token = entryText(reply, "token");
+  const QString url = entryText(reply, "url");
   if (token.isEmpty() || url.isEmpty()) {
     showSnack(ctx, L10n::t(QStringLiteral("error_occurred")));
     co_return;
@@ -146,7 +146,7 @@ QCoro::Task<> joinExistingMeeting(QWidget* context, MeetingEntryEnv env, QString
   QPointer<VoiceSession> voice(env.voice);
   QPointer<Router> router(env.router);
   co_await voice->joinMeeting(token, url, reply.value(QStringLiteral("premium")) == QJsonValue(true),
-                              text(reply, "room"), L10n::t(QStringLiteral("meet_title")), env.username, code,
+                              entryText(reply, "room"), L10n::t(QStringLiteral("meet_title")), env.username, code,
                               meetingLink(env.webBase, code));
   if (ctx && router) openMeetingRoom(*router, code);
 }
@@ -179,13 +179,13 @@ void showMyMeetings(QWidget* context, MeetingEntryEnv env) {
       co_return;
     }
     for (const QJsonObject& m : meetings) {
-      const QString code = text(m, "code");
+      const QString code = entryText(m, "code");
       if (!isMeetingCode(code)) continue;
       auto* row = new QWidget(holder);
       row->setObjectName(QStringLiteral("my_meeting_") + code);
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(0, 4, 0, 4);
-      const QString title = text(m, "title");
+      const QString title = entryText(m, "title");
       auto* label = plainLabel((title.isEmpty() ? code : title) + QStringLiteral("\n") +
                                    fmtWhen(qint64(m.value(QStringLiteral("startsAt")).toDouble())),
                                row);

@@ -37,9 +37,9 @@ namespace tavrune {
 
 namespace {
 
-QString tr_(const char* key) { return L10n::t(QString::fromLatin1(key)); }
+QString meetT(const char* key) { return L10n::t(QString::fromLatin1(key)); }
 
-QString text(const QJsonObject& map, const char* key) {
+QString roomText(const QJsonObject& map, const char* key) {
   const QJsonValue v = map.value(QLatin1String(key));
   return v.isString() ? v.toString() : QString();
 }
@@ -49,7 +49,7 @@ QWidget* leaveRow(const QString& glyph, const QColor& tint, const char* title, c
                   std::function<void()> onTap, QWidget* parent) {
   auto* row = new TapRow(std::move(onTap), parent);
   row->setObjectName(name);
-  row->setAccessibleName(tr_(title));
+  row->setAccessibleName(meetT(title));
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(16, 10, 16, 10);
   line->setSpacing(14);
@@ -58,8 +58,8 @@ QWidget* leaveRow(const QString& glyph, const QColor& tint, const char* title, c
   line->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(new QLabel(tr_(title), row));
-  auto* subtitle = new QLabel(tr_(sub), row);
+  texts->addWidget(new QLabel(meetT(title), row));
+  auto* subtitle = new QLabel(meetT(sub), row);
   subtitle->setWordWrap(true);
   subtitle->setStyleSheet(QStringLiteral("color:#B5BAC1;font-size:12px;"));
   texts->addWidget(subtitle);
@@ -107,15 +107,15 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   bar->setObjectName(QStringLiteral("meeting_bar"));
   auto* barLine = new QHBoxLayout(bar);
   barLine->setContentsMargins(8, 6, 8, 6);
-  auto* collapse = shellIconButton(QStringLiteral("expand_more"), tr_("meet_minimize"), bar);
+  auto* collapse = shellIconButton(QStringLiteral("expand_more"), meetT("meet_minimize"), bar);
   collapse->setObjectName(QStringLiteral("meeting_collapse"));
   connect(collapse, &QToolButton::clicked, this, &MeetingRoomPage::close);
   barLine->addWidget(collapse);
-  auto* title = new QLabel(tr_("meet_title"), bar);
+  auto* title = new QLabel(meetT("meet_title"), bar);
   title->setObjectName(QStringLiteral("page_title"));
   title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   barLine->addWidget(title, 1);
-  auto* share = shellIconButton(QStringLiteral("link"), tr_("meet_share_title"), bar);
+  auto* share = shellIconButton(QStringLiteral("link"), meetT("meet_share_title"), bar);
   share->setObjectName(QStringLiteral("meeting_share"));
   connect(share, &QToolButton::clicked, this, &MeetingRoomPage::showShareDialog);
   barLine->addWidget(share);
@@ -129,7 +129,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   auto* wait = new QVBoxLayout(connecting_);
   wait->addStretch(1);
   wait->addWidget(new Spinner(32, connecting_), 0, Qt::AlignHCenter);
-  wait->addWidget(new QLabel(tr_("meet_connecting"), connecting_), 0, Qt::AlignHCenter);
+  wait->addWidget(new QLabel(meetT("meet_connecting"), connecting_), 0, Qt::AlignHCenter);
   wait->addStretch(1);
   body_->addWidget(connecting_);
 
@@ -147,12 +147,12 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   fail->addWidget(failedText_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* closeButton = new QPushButton(tr_("meet_close"), failed_);
+  auto* closeButton = new QPushButton(meetT("meet_close"), failed_);
   closeButton->setObjectName(QStringLiteral("meeting_close"));
   setButtonVariant(closeButton, ButtonVariant::text);
   connect(closeButton, &QPushButton::clicked, this, &MeetingRoomPage::close);
   buttons->addWidget(closeButton);
-  auto* retryButton = new QPushButton(tr_("retry"), failed_);
+  auto* retryButton = new QPushButton(meetT("retry"), failed_);
   retryButton->setObjectName(QStringLiteral("meeting_retry"));
   setButtonVariant(retryButton, ButtonVariant::filled);
   connect(retryButton, &QPushButton::clicked, this, &MeetingRoomPage::retry);
@@ -183,13 +183,13 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(14);
   line->addStretch(1);
-  mic_ = new VoiceControlButton(QStringLiteral("meeting_mic"), tr_("microphone"), VoiceControlButton::Tone::Normal,
+  mic_ = new VoiceControlButton(QStringLiteral("meeting_mic"), meetT("microphone"), VoiceControlButton::Tone::Normal,
                                 controls);
-  cam_ = new VoiceControlButton(QStringLiteral("meeting_cam"), tr_("camera"), VoiceControlButton::Tone::Normal,
+  cam_ = new VoiceControlButton(QStringLiteral("meeting_cam"), meetT("camera"), VoiceControlButton::Tone::Normal,
                                 controls);
-  screen_ = new VoiceControlButton(QStringLiteral("meeting_screen"), tr_("screen_share"),
+  screen_ = new VoiceControlButton(QStringLiteral("meeting_screen"), meetT("screen_share"),
                                    VoiceControlButton::Tone::Normal, controls);
-  auto* leave = new VoiceControlButton(QStringLiteral("meeting_leave"), tr_("meet_leave_title"),
+  auto* leave = new VoiceControlButton(QStringLiteral("meeting_leave"), meetT("meet_leave_title"),
                                        VoiceControlButton::Tone::Red, controls);
   leave->setLook(QStringLiteral("call_end"), false);
   for (QWidget* b : {static_cast<QWidget*>(mic_), static_cast<QWidget*>(cam_), static_cast<QWidget*>(screen_),
@@ -244,7 +244,7 @@ void MeetingRoomPage::refresh() {
   if (!inRoom) {
     const bool waiting = retrying_ || session_->statusKey() == QLatin1String("connecting");
     QString status = session_->status();
-    if (status.isEmpty()) status = tr_("error_occurred");
+    if (status.isEmpty()) status = meetT("error_occurred");
     failedText_->setText(status);
     body_->setCurrentWidget(waiting ? connecting_ : failed_);
     return;
@@ -273,7 +273,7 @@ void MeetingRoomPage::refreshEnding() {
     if (ticker_) ticker_->stop();
     return;
   }
-  banner_->setText(tr_("meet_ending_in") + QStringLiteral("  ") + shown->clock);
+  banner_->setText(meetT("meet_ending_in") + QStringLiteral("  ") + shown->clock);
   banner_->setProperty("final", shown->final);
   banner_->setStyleSheet(shown->final ? QStringLiteral("background:#ED4245;color:white;")
                                       : QStringLiteral("background:#8A5A00;color:white;"));
@@ -283,7 +283,7 @@ void MeetingRoomPage::refreshEnding() {
 void MeetingRoomPage::onGatewayEvent(const GwEvent& event) {
   if (closing_ || event.d.value(QStringLiteral("code")).toVariant().toString() != code_) return;
   if (event.t == QLatin1String("MEETING_LOBBY")) {
-    showSnack(this, tr_("meet_guest_waiting"), std::nullopt, 8000);
+    showSnack(this, meetT("meet_guest_waiting"), std::nullopt, 8000);
   } else if (event.t == QLatin1String("MEETING_ENDING")) {
     const int left = event.d.value(QStringLiteral("secondsLeft")).toInt();
     deadlineMs_ = Clock::instance().nowMs() + qint64(left) * 1000;
@@ -303,8 +303,8 @@ void MeetingRoomPage::onGatewayEvent(const GwEvent& event) {
 
 void MeetingRoomPage::showShareDialog() {
   QVBoxLayout* column = nullptr;
-  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_share_dialog"), tr_("meet_share_title"), &column);
-  auto* desc = new QLabel(tr_("meet_share_desc"), dialog);
+  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_share_dialog"), meetT("meet_share_title"), &column);
+  auto* desc = new QLabel(meetT("meet_share_desc"), dialog);
   desc->setWordWrap(true);
   column->addWidget(desc);
   auto* link = plainLabel(link_, dialog);
@@ -312,18 +312,18 @@ void MeetingRoomPage::showShareDialog() {
   link->setTextInteractionFlags(Qt::TextSelectableByMouse);
   link->setStyleSheet(QStringLiteral("font-weight:700;"));
   column->addWidget(link);
-  auto* copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18), tr_("meet_copy"), dialog);
+  auto* copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18), meetT("meet_copy"), dialog);
   copy->setObjectName(QStringLiteral("meeting_copy"));
   setButtonVariant(copy, ButtonVariant::text);
   const QString linkText = link_;
   connect(copy, &QPushButton::clicked, dialog, [dialog, linkText] {
     QApplication::clipboard()->setText(linkText);
-    showSnack(dialog, tr_("meet_copied"));
+    showSnack(dialog, meetT("meet_copied"));
   });
   column->addWidget(copy, 0, Qt::AlignLeft);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* close = dialogButton(tr_("meet_close"), QStringLiteral("meeting_share_close"), dialog);
+  QPushButton* close = dialogButton(meetT("meet_close"), QStringLiteral("meeting_share_close"), dialog);
   connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
   row->addWidget(close);
   column->addLayout(row);
@@ -336,7 +336,7 @@ void MeetingRoomPage::showLeaveOptions() {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 12, 0, 8);
   column->setSpacing(0);
-  auto* heading = new QLabel(tr_("meet_leave_title"), content);
+  auto* heading = new QLabel(meetT("meet_leave_title"), content);
   heading->setContentsMargins(16, 0, 16, 6);
   heading->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   column->addWidget(heading);
@@ -363,15 +363,15 @@ void MeetingRoomPage::showLeaveOptions() {
 QCoro::Task<> MeetingRoomPage::confirmAndEnd() {
   QPointer<MeetingRoomPage> self(this);
   QVBoxLayout* column = nullptr;
-  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_end_dialog"), tr_("meet_end"), &column);
+  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_end_dialog"), meetT("meet_end"), &column);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-  auto* text = new QLabel(tr_("meet_end_confirm"), dialog);
+  auto* text = new QLabel(meetT("meet_end_confirm"), dialog);
   text->setWordWrap(true);
   column->addWidget(text);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* cancel = dialogButton(tr_("cancel"), QStringLiteral("meeting_end_cancel"), dialog);
-  QPushButton* end = dialogButton(tr_("meet_end"), QStringLiteral("meeting_end_confirm"), dialog, true);
+  QPushButton* cancel = dialogButton(meetT("cancel"), QStringLiteral("meeting_end_cancel"), dialog);
+  QPushButton* end = dialogButton(meetT("meet_end"), QStringLiteral("meeting_end_confirm"), dialog, true);
   row->addWidget(cancel);
   row->addWidget(end);
   column->addLayout(row);
@@ -408,23 +408,23 @@ QCoro::Task<> MeetingRoomPage::handOverAndLeave() {
   }
   if (!self) co_return;
   if (admitted.isEmpty()) {
-    showSnack(this, tr_("meet_handover_nobody"));
+    showSnack(this, meetT("meet_handover_nobody"));
     co_return;
   }
   QVBoxLayout* column = nullptr;
-  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_handover_dialog"), tr_("meet_handover_pick"), &column);
+  QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_handover_dialog"), meetT("meet_handover_pick"), &column);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   auto picked = std::make_shared<QString>();
   for (const QJsonObject& g : admitted) {
-    QPushButton* b = dialogButton(text(g, "name"), QStringLiteral("meeting_handover_guest"), dialog);
-    const QString id = text(g, "guestId");
+    QPushButton* b = dialogButton(roomText(g, "name"), QStringLiteral("meeting_handover_guest"), dialog);
+    const QString id = roomText(g, "guestId");
     connect(b, &QPushButton::clicked, dialog, [dialog, picked, id] {
       *picked = id;
       dialog->accept();
     });
     column->addWidget(b);
   }
-  QPushButton* cancel = dialogButton(tr_("cancel"), QStringLiteral("meeting_handover_cancel"), dialog);
+  QPushButton* cancel = dialogButton(meetT("cancel"), QStringLiteral("meeting_handover_cancel"), dialog);
   connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   column->addWidget(cancel);
   const int answer = co_await awaitDialog(dialog);
@@ -433,14 +433,14 @@ QCoro::Task<> MeetingRoomPage::handOverAndLeave() {
   try {
     co_await meetings->handOverChair(code, *picked);
   } catch (...) {
-    if (self) showSnack(self, tr_("error_short"));
+    if (self) showSnack(self, meetT("error_short"));
     co_return;
   }
   if (!self) co_return;
   QPointer<VoiceSession> session = session_;
   if (session) co_await session->leave();
   if (!self) co_return;
-  showSnack(self, tr_("meet_handover_done"));
+  showSnack(self, meetT("meet_handover_done"));
   self->close();
 }
 
@@ -456,10 +456,10 @@ QCoro::Task<> MeetingRoomPage::toggleScreen() {
     const std::optional<ScreenShareChoice> choice = co_await pickScreenShare(this);
     if (!choice || !session) co_return;
     co_await session->setScreenShare(true, choice->sourceId, choice->isWindow);
-    if (choice->isWindow && self) showSnack(self, tr_("screen_window_game_hint"), std::nullopt, 6000);
+    if (choice->isWindow && self) showSnack(self, meetT("screen_window_game_hint"), std::nullopt, 6000);
   } catch (const std::exception& e) {
     qDebug() << "meeting screen share error:" << e.what();
-    if (self) showSnack(self, tr_("error_short"));
+    if (self) showSnack(self, meetT("error_short"));
   }
 }
 
@@ -481,9 +481,9 @@ QCoro::Task<> MeetingRoomPage::retryJoin() {
   try {
     const QJsonObject reply = co_await meetings->join(code);
     if (session) {
-      co_await session->joinMeeting(text(reply, "token"), text(reply, "url"),
-                                    reply.value(QStringLiteral("premium")) == QJsonValue(true), text(reply, "room"),
-                                    tr_("meet_title"), name, code, link);
+      co_await session->joinMeeting(roomText(reply, "token"), roomText(reply, "url"),
+                                    reply.value(QStringLiteral("premium")) == QJsonValue(true), roomText(reply, "room"),
+                                    meetT("meet_title"), name, code, link);
     }
   } catch (...) {
     // Back to the not-connected view.
