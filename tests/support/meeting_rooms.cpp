@@ -63,7 +63,7 @@ StandInMeeting* MeetingRooms::meeting(const QString& code) {
 }
 
 bool MeetingRooms::codeShaped(const QString& code) {
-  static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]{1,64}")));
   return shape.match(code).hasMatch();
 }
 

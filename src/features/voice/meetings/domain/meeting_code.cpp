@@ -6,7 +6,7 @@
 namespace tavrune {
 
 bool isMeetingCode(const QString& code) {
-  static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]{1,64}")));
   return shape.match(code).hasMatch();
 }
 
