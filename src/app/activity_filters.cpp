@@ -33,4 +33,24 @@ bool PointerActivityFilter::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+WindowLifecycleFilter::WindowLifecycleFilter(QWidget* window, std::function<void(Change)> onChange, QObject* parent)
+    : QObject(parent), window_(window), onChange_(std::move(onChange)) {
+  if (window) window->installEventFilter(this);
+}
+
+bool WindowLifecycleFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_ || !onChange_) return false;
+  switch (event->type()) {
+    case QEvent::WindowStateChange:
+      onChange_(window_->isMinimized() ? Change::Hidden : Change::Shown);
+      break;
+    case QEvent::Hide: onChange_(Change::Hidden); break;
+    case QEvent::Show:
+      if (!window_->isMinimized()) onChange_(Change::Shown);
+      break;
+    default: break;
+  }
+  return false;
+}
+
 }  // namespace tavrune

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace tavrune {
@@ -33,6 +35,24 @@ class PointerActivityFilter : public QObject {
   bool inWindow(QObject* watched) const;
 
   QPointer<QWidget> window_;
+};
+
+// Tells `onLifecycle` when the main window goes out of sight (minimised or
+// hidden to the tray) and comes back: the application state does not
+// change for either on X11, so the background steps would never run.
+// Every event goes on to the window.
+class WindowLifecycleFilter : public QObject {
+  Q_OBJECT
+ public:
+  enum class Change { Hidden, Shown };
+  WindowLifecycleFilter(QWidget* window, std::function<void(Change)> onChange, QObject* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QWidget> window_;
+  std::function<void(Change)> onChange_;
 };
 
 }  // namespace tavrune

@@ -1,5 +1,8 @@
 #include "app/app_window.h"
 
+#include "shared/a11y/accessible_control.h"
+#include "shared/a11y/accessible_kit.h"
+
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -7,6 +10,9 @@ namespace tavrune {
 AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("app_window"));
   setWindowTitle(QStringLiteral("Tavrune"));
+  installAccessibleKit();
+  // The application's frame for assistive technology, not a filler.
+  setAccessibleRole(this, QAccessible::Window);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

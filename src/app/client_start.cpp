@@ -7,10 +7,13 @@
 #include "core/logging/app_logger.h"
 #include "core/server/server_config.h"
 #include "core/server/service_addresses_apply.h"
+#include "shared/typography/script_fallbacks.h"
 
 namespace tavrune {
 
 AppWindow* startClient(const QStringList& arguments, const std::function<QString(const char*)>& env) {
+  // Before any widget: a font shaped before keeps the fallbacks it found.
+  installScriptFallbacks();
   ServerConfig::setAddresses(ServiceAddresses::resolve(arguments, env));
   applyServiceAddresses();
   AppLogger::instance().i(QStringLiteral("Tavrune starting (API %1)").arg(ServerConfig::apiBase()));

@@ -190,6 +190,12 @@ StartupServices defaultStartupServices(AppWindow* window) {
     if (!hooksWired) {
       hooksWired = true;
       wireLifecycle();
+      if (win) {
+        new WindowLifecycleFilter(win, [](WindowLifecycleFilter::Change change) {
+          Analytics::instance().onLifecycle(change == WindowLifecycleFilter::Change::Hidden ? AppLifecycle::Hidden
+                                                                                             : AppLifecycle::Resumed);
+        }, win);
+      }
       wireVoiceHotkeys(dispatcher, win);
       wireDeviceHotPlug();
     }

@@ -19,6 +19,7 @@
 #include "features/guild/shell/presentation/pages/home_page.h"
 #include "features/guild/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,7 @@
 #include "app/router_view.h"
 
 #include "app/error_hooks.h"
+#include "core/router/kept_page_state.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 
@@ -8,11 +9,26 @@
 
 namespace tavrune {
 
-RouterView::RouterView(Router& router, const PageRegistry& registry, QWidget* parent)
-    : QStackedWidget(parent), router_(&router), registry_(registry) {
+RouterView::RouterView(Router& router, const PageRegistry& registry, QWidget* parent, KeptStates kept)
+    : QStackedWidget(parent), router_(&router), registry_(registry), kept_(std::move(kept)) {
   setObjectName(QStringLiteral("router_view"));
   connect(&router, &Router::changed, this, &RouterView::sync);
   sync();
+  kept_.clear();
+}
+
+RouterView::KeptStates RouterView::keptStates() const {
+  KeptStates states;
+  for (int i = 0; i < pages_.size() && i < matches_.size(); ++i) {
+    const auto* page = dynamic_cast<const KeptPageState*>(pages_[i].data());
+    states.append({matches_[i], page ? page->keptState() : QVariant()});
+  }
+  return states;
+}
+
+void RouterView::restore(int index, QWidget* page) {
+  if (index >= kept_.size() || !(kept_[index].first == matches_.value(index)) || !kept_[index].second.isValid()) return;
+  if (auto* keeper = dynamic_cast<KeptPageState*>(page)) keeper->restoreKeptState(kept_[index].second);
 }
 
 QWidget* RouterView::build(const RouteMatch& match) {
@@ -46,6 +62,7 @@ void RouterView::sync() {
     addWidget(page);
     matches_.append(stack[i]);
     pages_.append(page);
+    restore(i, page);
   }
   if (!pages_.isEmpty()) setCurrentWidget(pages_.last());
 }

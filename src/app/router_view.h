@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QVariant>
+
+#include <utility>
 
 namespace tavrune {
 
@@ -17,20 +20,29 @@ class Router;
 class RouterView : public QStackedWidget {
   Q_OBJECT
  public:
-  RouterView(Router& router, const PageRegistry& registry, QWidget* parent = nullptr);
+  // What the pages of a view keep across a rebuild (KeptPageState), by the
+  // stack entry they show.
+  using KeptStates = QList<std::pair<RouteMatch, QVariant>>;
+
+  // `kept`: what the pages of the view this one replaces kept; each page
+  // built for the same entry of the stack gets its state back.
+  RouterView(Router& router, const PageRegistry& registry, QWidget* parent = nullptr, KeptStates kept = {});
 
   // The page shown for the top of the stack.
   QWidget* currentPage() const { return currentWidget(); }
   const QList<RouteMatch>& matches() const { return matches_; }
+  KeptStates keptStates() const;
 
  private:
   void sync();
   QWidget* build(const RouteMatch& match);
+  void restore(int index, QWidget* page);
 
   QPointer<Router> router_;
   const PageRegistry& registry_;
   QList<RouteMatch> matches_;
   QList<QPointer<QWidget>> pages_;
+  KeptStates kept_;  // until the first pages are built
 };
 
 }  // namespace tavrune

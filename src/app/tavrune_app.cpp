@@ -12,6 +12,8 @@
 #include "features/voice/calls/presentation/views/incoming_call_banner.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
+#include "shared/status/window_layer.h"
+#include "shared/widgets/text_context_menu.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 
@@ -83,18 +85,37 @@ TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* pa
   setObjectName(QStringLiteral("tavrune_app"));
   platformFont();
   qApp->installEventFilter(new PointerActivityFilter(this, this));
+  installAppTextContextMenus();
   connect(&L10n::revision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
-  rebuild();
+  build();
 }
 
 void TavruneApp::rebuild() {
+  // A setting changes from inside a control's own handler (a language
+  // chosen, a swatch clicked, a slider let go): the frame is built anew
+  // once that handler has returned, never under it, where it would delete
+  // the control whose slot is running. Changes of one turn build once.
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        rebuildQueued_ = false;
+        build();
+      },
+      Qt::QueuedConnection);
+}
+
+void TavruneApp::build() {
   applyAppSettings();
+  // Each page comes back where the user was in it.
+  const RouterView::KeptStates kept = routerView_ ? routerView_->keptStates() : RouterView::KeptStates();
   qDeleteAll(layers_);
   layers_.clear();
   ++builds_;
   // Bottom to top; each layer covers only what it shows.
-  routerView_ = new RouterView(*router_, registry_, this);
+  routerView_ = new RouterView(*router_, registry_, this, kept);
   routerView_->setAutoFillBackground(true);
   layers_ << routerView_;
   auto* pip = new VoicePip(VoiceSession::instance(), pipPlace_, this);
@@ -108,18 +129,37 @@ void TavruneApp::rebuild() {
   banner_ = new ServiceStatusBanner(this);
   connect(banner_, &ServiceStatusBanner::shownChanged, this, &TavruneApp::placePages);
   layers_ << gate_ << banner_;
+  // Layers the pages opened (a match) outlive the build: over the new pages,
+  // under the new app-wide layers.
+  routerView_->lower();
   routerView_->show();
   gate_->relayout();
   banner_->relayout();
   placePages();
 }
 
-void TavruneApp::placePages() {
-  if (!routerView_) return;
+QRect TavruneApp::pageArea() const {
   // Under the service strip, never beneath it: a page's top bar (its back
   // arrow above all) must stay reachable while the service is down.
   const int top = banner_ ? banner_->stripHeight() : 0;
-  routerView_->setGeometry(rect().adjusted(0, top, 0, 0));
+  return rect().adjusted(0, top, 0, 0);
+}
+
+void TavruneApp::stackPageLayer(QWidget* layer) {
+  // layers_ holds the pages first, then the app-wide layers.
+  if (layers_.size() > 1) {
+    layer->stackUnder(layers_.at(1));
+  } else {
+    layer->raise();
+  }
+}
+
+void TavruneApp::placePages() {
+  if (!routerView_) return;
+  routerView_->setGeometry(pageArea());
+  for (WindowLayer* layer : findChildren<WindowLayer*>(Qt::FindDirectChildrenOnly)) {
+    if (!layers_.contains(layer)) layer->relayout();
+  }
 }
 
 void TavruneApp::resizeEvent(QResizeEvent* event) {

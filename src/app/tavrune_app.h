@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/status/page_layer_host.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -20,10 +22,13 @@ class UpdateGate;
 // status; the service strip pushes the pages down rather than covering
 // them). A language, text-scale or accent change rebuilds all of it; the
 // router keeps its place.
-class TavruneApp : public QWidget {
+class TavruneApp : public QWidget, public PageLayerHost {
   Q_OBJECT
  public:
   TavruneApp(Router& router, const PageRegistry& registry, QWidget* parent = nullptr);
+
+  QRect pageArea() const override;
+  void stackPageLayer(QWidget* layer) override;
 
   RouterView* routerView() const { return routerView_; }
   ServiceStatusBanner* statusBanner() const { return banner_; }
@@ -37,7 +42,9 @@ class TavruneApp : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Builds the frame again after the current event (queued).
   void rebuild();
+  void build();
   void placePages();
 
   QPointer<Router> router_;
@@ -49,6 +56,7 @@ class TavruneApp : public QWidget {
   // Where the user dragged the voice window; kept across rebuilds.
   std::optional<QPoint> pipPlace_;
   int builds_ = 0;
+  bool rebuildQueued_ = false;
 };
 
 }  // namespace tavrune

@@ -7,6 +7,7 @@
 #include "features/guild/guilds/guilds_providers.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/desktop/desktop_shell.h"
 
 namespace tavrune {

@@ -26,6 +26,8 @@
 #include "features/account/legal/presentation/legal_page.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
+#include "shared/theme/brand.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -33,6 +35,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
@@ -308,6 +312,7 @@ TEST_F(RootViewTest, ArabicTurnsTheWholeWindowRightToLeft) {
   EXPECT_EQ(app->layoutDirection(), Qt::RightToLeft);
   EXPECT_EQ(page()->layoutDirection(), Qt::RightToLeft);
   L10n::setLang(QStringLiteral("en"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
 }
 
@@ -326,6 +331,89 @@ TEST_F(RootViewTest, ALanguageChangeRebuildsEveryTextAndKeepsThePage) {
   EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
 }
 
+// A language, an accent or a text size chosen from a control of a page:
+// the frame is built anew once the control's handler has returned, so the
+// handler still runs on its own page; several changes in one turn build once.
+TEST_F(RootViewTest, ASettingChangedFromAControlRebuildsTheFrameAfterItsHandler) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  router->push(QStringLiteral("/settings"));
+  QCoreApplication::processEvents();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"language", [] { L10n::setLang(QStringLiteral("de")); }},
+      {"accent", [] { setAccent(QColor::fromRgba(0xFF3BA55D)); }},
+      {"text size", [] {
+         AppSettings::textScale = 1.3;
+         L10n::revision().raise();
+       }},
+      {"language and accent together", [] {
+         L10n::setLang(QStringLiteral("en"));
+         setAccent(QColor::fromRgba(0xFF5865F2));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int builds = app->buildCount();
+    auto* control = new QPushButton(page());
+    QPointer<QWidget> shownPage(page());
+    bool ran = false;
+    QObject::connect(control, &QPushButton::clicked, control, [&, control] {
+      c.change();
+      // Still this page and this control, as the handler goes on with them.
+      EXPECT_TRUE(shownPage);
+      EXPECT_EQ(control->parentWidget(), shownPage.data());
+      EXPECT_EQ(app->buildCount(), builds) << "the frame was rebuilt under the handler";
+      ran = true;
+    });
+    control->click();
+    ASSERT_TRUE(ran);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->buildCount(), builds + 1);
+    EXPECT_EQ(router->location(), QStringLiteral("/settings"));
+  }
+}
+
+// A page over the whole window (a match) opens over the pages but under the
+// app-wide layers, across a rebuild too, and below the service strip.
+TEST_F(RootViewTest, AFullScreenLayerStaysUnderTheAppWideLayers) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  FullScreenLayer* layer = FullScreenLayer::open(page(), new QWidget);
+  ASSERT_NE(layer, nullptr);
+  QPointer<FullScreenLayer> open(layer);
+  const auto stackedUnderTheAppWideLayers = [this, layer] {
+    const QObjectList order = app->children();
+    const qsizetype at = order.indexOf(layer);
+    if (at < 0 || order.indexOf(app->routerView()) > at) return false;
+    for (const char* name : {"voice_pip", "incoming_call_banner", "update_gate", "service_status_banner"}) {
+      QWidget* appWide = app->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+      if (!appWide || order.indexOf(appWide) < at) return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(layer->parentWidget(), app.get());
+  EXPECT_TRUE(stackedUnderTheAppWideLayers());
+  EXPECT_EQ(layer->geometry(), app->rect());
+
+  L10n::setLang(QStringLiteral("de"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(open) << "the rebuild closed the match";
+  EXPECT_TRUE(stackedUnderTheAppWideLayers()) << "after the rebuild";
+
+  ServiceStatus& status = ServiceStatus::instance();
+  for (int i = 0; i < 3; ++i) status.reportFailure();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(app->statusBanner()->mode(), QStringLiteral("strip"));
+  EXPECT_EQ(layer->geometry(), app->routerView()->geometry()) << "the strip covers the game's top bar";
+  status.reportReachable();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layer->geometry(), app->rect());
+  layer->close();
+}
+
 TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {
   storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
   start(answering(200));
@@ -334,6 +422,7 @@ TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter)
   L10n::setLang(QStringLiteral("de"));
   QCoreApplication::processEvents();
   L10n::setLang(QStringLiteral("en"));
+  QCoreApplication::processEvents();
   pip = app->findChild<VoicePip*>(QStringLiteral("voice_pip"));
   ASSERT_NE(pip, nullptr);
   Q_EMIT pip->pushRequested(QStringLiteral("/voice/x1"));
@@ -347,6 +436,7 @@ TEST_F(RootViewTest, TextScaleAppliesToTheApplicationFont) {
   const QFont before = QApplication::font();
   AppSettings::textScale = 1.3;
   L10n::revision().raise();
+  QCoreApplication::processEvents();
   const QFont after = QApplication::font();
   if (before.pixelSize() > 0) {
     EXPECT_EQ(after.pixelSize(), qRound(before.pixelSize() * 1.3));
@@ -355,6 +445,7 @@ TEST_F(RootViewTest, TextScaleAppliesToTheApplicationFont) {
   }
   AppSettings::textScale = 1.0;
   L10n::revision().raise();
+  QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::font(), before);
 }
 

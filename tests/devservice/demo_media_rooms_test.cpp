@@ -4,8 +4,11 @@
 // room once through the server's admin interface (and drops a call's room
 // when the call ends).
 #include "demo_data.h"
+#include "demo_world.h"
 #include "devservice/demo_client.h"
 
+#include "core/json/json_read.h"
+#include "core/media_webrtc/media_identity.h"
 #include "core/voice_session/loopback_media_room.h"
 #include "support/test_async.h"
 
@@ -206,6 +209,37 @@ TEST(DemoMediaRooms, WithoutTheAdminInterfaceEveryChannelSharesTheConfiguredRoom
   DemoHttp firstHttp{service, first.token};
   EXPECT_EQ(roomOf(firstHttp.get("/livekit/token", channelQuery("c-lounge"))), "500");
   EXPECT_EQ(roomOf(firstHttp.get("/livekit/token", channelQuery("c-jtc"))), "500");
+}
+
+// The others in a room read each participant's premium and bot flags from
+// the signed claim of its token: the stand-in signs them in from the account.
+TEST(DemoMediaRooms, EachTokenCarriesItsAccountsPremiumAndBotFlags) {
+  const DemoAccount first;
+  const DemoAccount second = secondDemoAccount(first);
+  FakeService service;
+  installWithMediaServer(service, first, QString());
+  DemoUser* premium = DemoWorld::of(service).userNamed(first.username);
+  ASSERT_NE(premium, nullptr);
+  premium->premium = true;
+  DemoUser* bot = DemoWorld::of(service).userNamed(second.username);
+  ASSERT_NE(bot, nullptr);
+  bot->bot = true;
+  struct Case {
+    QString token;
+    bool premium;
+    bool bot;
+  };
+  for (const Case& c : {Case{first.token, true, false}, Case{second.token, false, true}}) {
+    DemoHttp http{service, c.token};
+    const QString token = http.get("/livekit/token", channelQuery("c-lounge")).object().value("token").toString();
+    const std::optional<MediaIdentityClaim> claim = readMediaIdentityClaim(token);
+    ASSERT_TRUE(claim.has_value()) << token.toStdString();
+    const std::optional<QJsonObject> metadata = json::parseObject(claim->metadata.toUtf8());
+    ASSERT_TRUE(metadata.has_value()) << "no metadata in the claim of " << claim->identity.toStdString();
+    EXPECT_EQ(metadata->value("premium").toBool(), c.premium) << claim->identity.toStdString();
+    EXPECT_EQ(metadata->value("bot").toBool(), c.bot) << claim->identity.toStdString();
+    EXPECT_TRUE(metadata->value("premium").isBool() && metadata->value("bot").isBool());
+  }
 }
 
 }  // namespace

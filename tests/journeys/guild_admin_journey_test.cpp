@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -40,9 +41,15 @@ class GuildAdminJourney : public SignedInJourney {
     ASSERT_NE(more, nullptr) << "the strip offers no settings";
     auto* menu = more->findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    for (QAction* a : menu->actions()) {
-      if (a->text() == L10n::t(QStringLiteral("server_settings"))) a->trigger();
-    }
+    // The menu's exec() holds the click that opens it: choose from the loop.
+    auto* poll = new QTimer(menu);
+    QObject::connect(poll, &QTimer::timeout, menu, [menu, poll] {
+      if (!menu->isVisible()) return;
+      poll->stop();
+      EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings"))));
+    });
+    poll->start(5);
+    JourneyClient::click(more);
   }
 
   static QAbstractButton* categoryTile(const QString& label) {
@@ -80,7 +87,8 @@ TEST_F(GuildAdminJourney, TheOwnerAddsARoleAndAChannelAndAMemberIsRefused) {
   JourneyClient::type(dialog->findChild<QWidget*>(QStringLiteral("role_name_field")), QStringLiteral("Oyun"));
   auto* tick = dialog->findChild<QCheckBox*>(QStringLiteral("role_perm_1"));
   ASSERT_NE(tick, nullptr);
-  JourneyClient::click(tick, Qt::LeftButton, QPoint(8, tick->height() / 2));
+  // The box itself, at the row's leading edge.
+  JourneyClient::click(tick, Qt::LeftButton, QRect(0, 0, 16, tick->height()));
   JourneyClient::click(dialog->findChild<QWidget*>(QStringLiteral("role_swatch_3")));
   JourneyClient::click(dialog->findChild<QWidget*>(QStringLiteral("role_ok")));
   ASSERT_TRUE(client.settleReceived("POST", "/guilds/roles/create"));

@@ -8,8 +8,10 @@
 #include "core/voice_session/voice_session.h"
 #include "demo_data.h"
 
+#include <QDialog>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -61,6 +63,36 @@ TEST_F(IncomingCallJourney, ARingIsTakenFromTheBannerAndEndsWhenTheCallerHangsUp
       << "the page stayed after the caller hung up";
   EXPECT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
   EXPECT_EQ(client.received("POST", "/dm/call/end"), 1) << "the callee sends no end of its own";
+}
+
+// A match page covers the whole window, but not a ringing call: the banner
+// stands over the game and its accept button takes the click.
+TEST_F(IncomingCallJourney, ACallRingsOverAMatchPageAndIsTakenThere) {
+  if (stopped()) return;
+  JourneyClient::clickOn(QStringLiteral("rail_play"));
+  QWidget* tile = JourneyClient::waitFor(QStringLiteral("mm_tile_chess"));
+  ASSERT_NE(tile, nullptr) << "no chess tile on the matchmaking page";
+  JourneyClient::click(tile->findChild<QPushButton*>(QStringLiteral("mm_play")));
+  auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
+  ASSERT_NE(notice, nullptr) << "the first match asks the notice";
+  JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("fullScreenLayer")), nullptr) << "no match page";
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
+
+  const QJsonObject started = postAsSecond("/dm/call/start", QJsonObject{{"peer", client.account().username}});
+  const QString id = started.value("call").toObject().value("id").toString();
+  ASSERT_FALSE(id.isEmpty()) << "the stand-in started no call";
+  QWidget* card = JourneyClient::waitFor(QStringLiteral("call_banner_card"));
+  ASSERT_NE(card, nullptr) << "no ringing banner";
+  ASSERT_NE(JourneyClient::find(QStringLiteral("fullScreenLayer")), nullptr) << "the ring closed the match page";
+  client.shot(QStringLiteral("call_over_match"));
+  // Through the window at the button's middle: a match page over the
+  // banner would take this click.
+  JourneyClient::click(card->findChild<QWidget*>(QStringLiteral("call_banner_accept")));
+  ASSERT_TRUE(client.settleReceived("POST", "/dm/call/accept"));
+  EXPECT_TRUE(JourneyClient::settle([&id] { return VoiceSession::instance().channelId() == "call:" + id; }))
+      << "not in the call's room";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("call_banner_card")), nullptr);
 }
 
 // The other way round: the signed-in account calls the second one from their

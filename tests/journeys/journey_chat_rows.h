@@ -25,7 +25,11 @@ struct ShownRow {
 
 // The shown chat list (of the open text channel or thread).
 MessageListView* shownMessageList();
-// The last row that satisfies `match`, scrolled into view.
+// Whether a row in view still waits for a picture (its row's size is a guess
+// until the picture has come).
+bool pictureComingInView(MessageListView* list);
+// The last row that satisfies `match`, scrolled into view once the pictures
+// in view have come.
 std::optional<ShownRow> shownRow(MessageListView* list, const std::function<bool(const ShownRow&)>& match);
 // The last row showing `text` as the service stored it (not the pending row
 // shown while the send is on its way).

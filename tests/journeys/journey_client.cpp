@@ -8,6 +8,8 @@
 #include "core/di/providers.h"
 #include "core/logging/app_logger.h"
 #include "support/client_replies.h"
+#include "support/user_click.h"
+#include "support/test_async.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScrollArea>
 #include <QTimer>
 #include <QTest>
 
@@ -29,6 +32,8 @@ namespace {
 
 // The home folder a restarted run goes on with.
 constexpr const char* kJourneyHomeVariable = "TAVRUNE_JOURNEY_HOME";
+
+bool lightShots() { return qEnvironmentVariable("TAVRUNE_SHOTS_THEME") == QLatin1String("light"); }
 
 bool& clientStarted() {
   static bool started = false;
@@ -87,6 +92,12 @@ void JourneyClient::start(Install install) {
     ASSERT_TRUE(prefs);
     prefs->setBool(QStringLiteral("seen_ping_intro"), true);
   }
+  if (!restarted_ && lightShots()) {
+    std::unique_ptr<JsonFilePreferencesStore> prefs =
+        JsonFilePreferencesStore::open(JsonFilePreferencesStore::defaultPath());
+    ASSERT_TRUE(prefs);
+    prefs->setBool(QStringLiteral("darkTheme"), false);
+  }
   const QString base = service_->baseUrl();
   const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
                               QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};
@@ -105,6 +116,15 @@ void JourneyClient::stop() {
   QCoreApplication::processEvents();
 }
 
+void JourneyClient::shot(const QString& name) const {
+  const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+  if (dir.isEmpty() || !window_) return;
+  QDir().mkpath(dir);
+  QCoreApplication::processEvents();
+  const QString file = QStringLiteral("%1/%2_%3.png").arg(dir, name, lightShots() ? QStringLiteral("light") : QStringLiteral("dark"));
+  EXPECT_TRUE(window_->grab().save(file, "PNG")) << file.toStdString();
+}
+
 void JourneyClient::signIn(const devservice::DemoAccount& as) {
   auto* name = waitFor<QLineEdit>(QStringLiteral("usernameField"));
   ASSERT_NE(name, nullptr) << "no login page";
@@ -121,14 +141,17 @@ void JourneyClient::signIn(const devservice::DemoAccount& as) {
 bool JourneyClient::settle(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+  for (;;) {
     // A view rebuilt in this turn leaves its old widgets to a deferred
     // delete, still visible and found by name until the next turn.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testing::settlePosted();
+    if (done()) {
+      testing::settlePosted();
+      if (done()) return true;
+    }
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
   }
-  return true;
 }
 
 void JourneyClient::settleRequests() {
@@ -147,6 +170,8 @@ void JourneyClient::settleRequests() {
     quiet = now == seen ? quiet + 1 : 0;
     seen = now;
   }
+  // What the last replies rebuilt is in place for the next look.
+  testing::settlePosted();
 }
 
 bool JourneyClient::settleReceived(const QString& method, const QString& path, int count, int timeoutMs) {
@@ -176,7 +201,9 @@ bool JourneyClient::chooseMenuItem(QWidget* widget, const QString& item) {
   if (!menu) return false;
   for (QAction* action : menu->actions()) {
     if (action->data().toString() != item && action->text().remove(QLatin1Char('&')) != item) continue;
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    testing::UserPress press;
+    press.part = menu->actionGeometry(action);
+    EXPECT_TRUE(testing::pressAsUser(menu, press));
     return true;
   }
   return false;
@@ -190,10 +217,49 @@ void JourneyClient::pointAt(QWidget* widget, QPoint at) {
   QCoreApplication::processEvents();
 }
 
-void JourneyClient::click(QWidget* widget, Qt::MouseButton button, QPoint at) {
+void JourneyClient::press(QWidget* widget, const testing::UserPress& how) {
   ASSERT_NE(widget, nullptr);
-  ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
-  QTest::mouseClick(widget, button, {}, at.isNull() ? widget->rect().center() : at);
+  QPointer<QWidget> target(widget);
+  // A page may build the control anew while the user waits: the same
+  // control is the one of the same name.
+  const QString name = widget->objectName();
+  // As a user waits for the control to hold still where it can be reached:
+  // a sheet sliding in, a page laying itself out; a control below the end
+  // of a list is scrolled to.
+  QRect last;
+  QElapsedTimer still;
+  still.start();
+  settle([&] {
+    if (!target && !name.isEmpty()) target = find(name);
+    if (!target) return false;
+    const std::string blocker = testing::pressBlocker(target, how);
+    if (blocker.find("out of view") != std::string::npos) {
+      for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(target, 0, 0);
+      }
+    }
+    const QRect now(target->mapTo(target->window(), QPoint()), target->size());
+    if (now != last) {
+      last = now;
+      still.restart();
+    }
+    return blocker.empty() && still.elapsed() >= 60;
+  });
+  ASSERT_TRUE(target) << "the control went away before it could be pressed";
+  ASSERT_TRUE(testing::pressAsUser(target, how));
+}
+
+void JourneyClient::click(QWidget* widget, Qt::MouseButton button, std::optional<QRect> part) {
+  testing::UserPress how;
+  how.button = button;
+  how.part = part;
+  press(widget, how);
+}
+
+void JourneyClient::longPress(QWidget* widget, qint64 holdMs) {
+  testing::UserPress how;
+  how.holdMs = holdMs;
+  press(widget, how);
 }
 
 void JourneyClient::clickOn(const QString& name, Qt::MouseButton button, int timeoutMs) {

@@ -3,6 +3,7 @@
 #include "app/app_window.h"
 #include "demo_data.h"
 #include "support/fake_service.h"
+#include "support/user_click.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrune::journeys {
 
@@ -100,15 +102,26 @@ class JourneyClient {
   // platform delivers it (hover and tracking see it).
   static void pointAt(QWidget* widget, QPoint at);
 
-  // Clicks `widget`, which must be enabled: a click on a disabled control
-  // goes nowhere, and the journey would only notice steps later.
-  static void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint());
+  // Clicks `widget` (or `part` of it) as the user does, through its window
+  // at the middle of what shows of it (support/user_click.h): the journey
+  // fails when the control is disabled, covered, or a child of it swallows
+  // the click.
+  static void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, std::optional<QRect> part = {});
+  // Holds the left button down on `widget` for `holdMs`, as for a menu.
+  static void longPress(QWidget* widget, qint64 holdMs);
+  // Any press, as pressAsUser() makes it.
+  static void press(QWidget* widget, const testing::UserPress& how);
   // Waits for a shown and enabled widget named `name`, as a user waits for a
   // busy control, and clicks it. By name, since a page may build the control
   // anew when its work ends.
   static void clickOn(const QString& name, Qt::MouseButton button = Qt::LeftButton, int timeoutMs = 5000);
   // Focuses `field` and types `text` into it as keys.
   static void type(QWidget* field, const QString& text);
+
+  // With $TAVRUNE_SHOTS_DIR set, saves the client's window as
+  // <name>_<dark|light>.png there, for looking at; the light theme when
+  // $TAVRUNE_SHOTS_THEME is "light" at the start.
+  void shot(const QString& name) const;
 
   // Requests the service received to `method path` since the start.
   int received(const QString& method, const QString& path) const { return service_->count(method, path); }

@@ -43,6 +43,9 @@ class SignedInJourney : public Journey {
   // Opens `channelId` of `guildId` from the rail and the channel pane.
   void openChannel(const QString& guildId, const QString& channelId) {
     JourneyClient::clickOn(QStringLiteral("rail_guild_") + guildId);
+    // The channel pane is built again as the guild's loads come in: the user
+    // picks a channel from the pane they see once it has settled.
+    client.settleRequests();
     JourneyClient::clickOn(QStringLiteral("channel_tile_") + channelId);
     client.settleRequests();
   }

@@ -69,9 +69,9 @@ TEST_F(MessageJourney, SendEditReactAndDeleteInATextChannel) {
   const QString edited = QStringLiteral("Hello, edited");
   editField->selectAll();
   JourneyClient::type(editField, edited);
-  auto* buttons = editField->window()->findChild<QDialogButtonBox*>();
-  ASSERT_NE(buttons, nullptr);
-  JourneyClient::click(buttons->button(QDialogButtonBox::Save));
+  auto* save = editField->window()->findChild<QPushButton*>(QStringLiteral("editSave"));
+  ASSERT_NE(save, nullptr);
+  JourneyClient::click(save);
   ASSERT_TRUE(client.settleReceived("POST", "/messages/edit"));
   const QJsonObject edit = client.service().last("POST", "/messages/edit")->jsonObject();
   EXPECT_EQ(edit.value("text").toString(), edited);

@@ -1,9 +1,17 @@
 #include "journey_client.h"
 #include "journey_fixture.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/preferences_store.h"
+#include "core/app_kernel/prefs.h"
+#include "shared/theme/brand.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -28,10 +36,45 @@ class SettingsJourney : public SignedInJourney {
   // The category tile showing `label`.
   static QAbstractButton* categoryTile(const QString& label) {
     QWidget* settings = JourneyClient::find(QStringLiteral("categorizedSettings"));
+    if (!settings) return nullptr;
     for (auto* tile : settings->findChildren<QAbstractButton*>(QStringLiteral("settingsCatTile"))) {
       if (tile->isVisible() && tile->text() == label) return tile;
     }
     return nullptr;
+  }
+
+  // Opens the appearance category, on whatever page now shows the settings.
+  static void openAppearance() {
+    ASSERT_TRUE(JourneyClient::settle([] { return categoryTile(t(QStringLiteral("appearance"))) != nullptr; }))
+        << "no appearance category";
+    JourneyClient::click(categoryTile(t(QStringLiteral("appearance"))));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("language_menu")), nullptr) << "the appearance section did not open";
+  }
+
+  // Chooses `code` in the language menu with the pointer: the menu opens
+  // and the language's row in its list takes the click.
+  static void chooseLanguage(const QString& code) {
+    auto* menu = JourneyClient::waitFor<QComboBox>(QStringLiteral("language_menu"));
+    ASSERT_NE(menu, nullptr);
+    const int row = menu->findData(code);
+    ASSERT_GE(row, 0) << "the menu offers no " << code.toStdString();
+    JourneyClient::click(menu);
+    QAbstractItemView* list = menu->view();
+    ASSERT_TRUE(JourneyClient::settle([list] { return list->isVisible(); })) << "the language menu did not open";
+    JourneyClient::click(list->viewport(), Qt::LeftButton, list->visualRect(list->model()->index(row, 0)));
+  }
+
+  // The whole frame in `code`: its texts and its reading direction.
+  static bool frameIn(const QString& code) {
+    const Qt::LayoutDirection direction = code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+    QWidget* settings = JourneyClient::find(QStringLiteral("categorizedSettings"));
+    return L10n::lang() == code && QApplication::layoutDirection() == direction && settings &&
+           settings->layoutDirection() == direction && categoryTile(t(QStringLiteral("appearance")));
+  }
+
+  static std::optional<qint64> storedAccent() {
+    auto store = Prefs::store();
+    return store ? store->getInt(QStringLiteral("accent")) : std::nullopt;
   }
 };
 
@@ -87,6 +130,75 @@ TEST_F(SettingsJourney, FeedbackIsSentFromItsDialog) {
   auto* snack = JourneyClient::waitFor<QLabel>(QStringLiteral("snackText"));
   ASSERT_NE(snack, nullptr);
   EXPECT_EQ(snack->text(), t(QStringLiteral("feedback_thanks")));
+}
+
+// The frame built anew around the settings page opens it on the category
+// the user was in, not on the first one.
+TEST_F(SettingsJourney, AChangedLanguageKeepsTheUserInTheAppearanceCategory) {
+  const auto appearanceShown = [] {
+    auto* pane = JourneyClient::find<QStackedWidget>(QStringLiteral("settingsPane"));
+    QWidget* shown = pane ? pane->currentWidget() : nullptr;
+    QWidget* section = shown ? shown->findChild<QWidget*>(QStringLiteral("appearance_section")) : nullptr;
+    return section && section->isVisible();
+  };
+  openAppearance();
+  for (const char* code : {"de", "en"}) {
+    SCOPED_TRACE(code);
+    QPointer<QWidget> before(JourneyClient::find(QStringLiteral("settings_page")));
+    chooseLanguage(QString::fromLatin1(code));
+    ASSERT_TRUE(JourneyClient::settle([&] { return !before && frameIn(QString::fromLatin1(code)); }))
+        << "the frame was not built anew in " << code;
+    EXPECT_TRUE(JourneyClient::settle(appearanceShown)) << "the settings page opened on another category";
+  }
+}
+
+// The language and the accent, chosen with the pointer: each choice is
+// stored before the frame is built anew around it, and the next start comes
+// up with both. Then back to English.
+TEST_F(SettingsJourney, TheLanguageAndTheAccentAreChosenKeptAndChangedBack) {
+  if (stopped()) return;
+  constexpr quint32 kBlurple = 0xFF5865F2;
+  if (client.restarted()) {
+    EXPECT_EQ(L10n::lang(), QStringLiteral("ar")) << "the language did not survive the restart";
+    EXPECT_EQ(AppSettings::accent, kBlurple) << "the accent did not survive the restart";
+    EXPECT_EQ(kBrand().rgba(), kBlurple);
+    openAppearance();
+    chooseLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(JourneyClient::settle([] { return frameIn(QStringLiteral("en")); })) << "the frame is not in English again";
+    EXPECT_EQ(Prefs::getString(QStringLiteral("lang")), std::optional<QString>(QStringLiteral("en")));
+    return;
+  }
+  openAppearance();
+  chooseLanguage(QStringLiteral("ar"));
+  ASSERT_TRUE(JourneyClient::settle([] { return frameIn(QStringLiteral("ar")); })) << "the frame did not turn Arabic";
+  EXPECT_EQ(Prefs::getString(QStringLiteral("lang")), std::optional<QString>(QStringLiteral("ar")));
+  client.shot(QStringLiteral("arabic_settings"));
+  // The frame behind the settings page is Arabic too.
+  JourneyClient::clickOn(QStringLiteral("settings_back"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
+  client.settleRequests();
+  client.shot(QStringLiteral("arabic_frame"));
+  JourneyClient::clickOn(QStringLiteral("user_settings"));
+
+  openAppearance();
+  EXPECT_EQ(JourneyClient::find<QComboBox>(QStringLiteral("language_menu"))->currentData().toString(), QStringLiteral("ar"));
+  const QString swatch = QStringLiteral("accent_%1").arg(kBlurple, 8, 16, QLatin1Char('0'));
+  ASSERT_NE(AppSettings::accent, kBlurple) << "the journey starts on another accent";
+  JourneyClient::clickOn(swatch);
+  ASSERT_TRUE(JourneyClient::settle([] { return AppSettings::accent == kBlurple && frameIn(QStringLiteral("ar")); }))
+      << "the accent did not change";
+  EXPECT_EQ(storedAccent(), std::optional<qint64>(kBlurple));
+  // The frame drew itself again in the new accent: the swatch now marked
+  // current is the chosen one.
+  openAppearance();
+  auto* chosen = JourneyClient::waitFor<QAbstractButton>(swatch);
+  ASSERT_NE(chosen, nullptr);
+  QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(chosen);
+  ASSERT_NE(reading, nullptr);
+  EXPECT_TRUE(reading->state().selected);
+
+  client.stop();
+  EXPECT_EQ(client.rerunInNewProcess(true), 0) << "the second start";
 }
 
 }  // namespace tavrune::journeys

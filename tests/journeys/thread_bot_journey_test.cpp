@@ -14,7 +14,7 @@ namespace {
 
 // A bot button of the open thread: where it is drawn and what it sends.
 struct ThreadButton {
-  QPoint at;  // in the list's viewport
+  QRect at;  // in the list's viewport
   QString customId;
   qint64 messageId = 0;
 };
@@ -29,7 +29,7 @@ std::optional<ThreadButton> botButtonOf(ThreadMessageList* list) {
       list->scrollTo(list->model()->index(row, 0));
       QCoreApplication::processEvents();
       const QRect rect = list->rowRect(row);
-      return ThreadButton{rect.topLeft() + part.rect.center().toPoint(), part.customId,
+      return ThreadButton{part.rect.toRect().translated(rect.topLeft()), part.customId,
                           list->messages().at(row).value(QLatin1String("id")).toInteger()};
     }
   }

@@ -6,9 +6,9 @@
     back, directly or over others, inside one area or across two); a feature is
     features/<area>/<feature>;
   - no circle between two files inside one feature, a file being a header and
-    its .cpp together (x.h and x.cpp are one unit); the feature's
-    <f>_providers is its wiring, which its controllers read from, and closes
-    no circle.
+    its .cpp together (x.h and x.cpp are one unit); a feature's <f>_providers.h
+    declares its controllers ahead and only its .cpp includes them, so the
+    controllers that read the providers close no circle.
 A circle passes only while every include inside it is named in the exceptions
 file; an entry whose include is gone or closes no circle any more fails too, so
 the list stays the exact to-do. Upward includes have no exceptions.
@@ -22,7 +22,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def unit_of(path):
-    """"features/social/dm/presentation/pages/dm_page.cpp" -> "features/social/dm/presentation/pages/dm_page"."""
+    """"features/social/dm/presentation/pages/dm_page.cpp" -> "features/social/dm/presentation/pages/dm_page".
+    A feature's <f>_providers.cpp is a unit of its own: it builds every part of
+    the feature and nothing includes it, while its header only declares."""
+    if path.endswith("_providers.cpp"):
+        return path
     return os.path.splitext(path)[0]
 
 
@@ -30,13 +34,6 @@ def feature_of(path):
     """"features/social/dm/presentation/x.h" -> "features/social/dm"."""
     parts = path.split("/")
     return "/".join(parts[:3]) if parts[0] == "features" and len(parts) > 3 else None
-
-
-def is_wiring(unit):
-    """A feature's <f>_providers: its controllers read their parts from the
-    container through it while it names them, so includes of it close no knot."""
-    parts = unit.split("/")
-    return len(parts) == 4 and parts[0] == "features" and parts[3] == parts[2] + "_providers"
 
 
 def read_includes(root):
@@ -157,7 +154,7 @@ def feature_pair(source, target):
 def unit_pair(source, target):
     fa, fb = feature_of(source), feature_of(target)
     ua, ub = unit_of(source), unit_of(target)
-    return (ua, ub) if fa and fa == fb and ua != ub and not is_wiring(ub) else None
+    return (ua, ub) if fa and fa == fb and ua != ub else None
 
 
 def check(root, exceptions_path):

@@ -55,10 +55,14 @@ class IncludeCheckTest(unittest.TestCase):
                 "features/z/d/views/results.cpp": ["features/z/d/pages/inbox.h"],
                 "features/z/d/pages/inbox.h": [], "features/z/d/views/results.h": []}
         self.assertIn("circle between files: features/z/d/pages/inbox <-> features/z/d/views/results", self.check(knot))
-        wiring = {"features/z/d/d_providers.h": ["features/z/d/controllers/c.h"],
+        # The wiring's header declares the controller ahead; only its .cpp builds it.
+        wiring = {"features/z/d/d_providers.h": [], "features/z/d/d_providers.cpp": ["features/z/d/controllers/c.h"],
                   "features/z/d/controllers/c.cpp": ["features/z/d/controllers/c.h", "features/z/d/d_providers.h"],
                   "features/z/d/controllers/c.h": []}
         self.assertEqual(self.check(wiring), [])
+        # A wiring header that includes the controller reading it is a circle like any other.
+        tangled = dict(wiring, **{"features/z/d/d_providers.h": ["features/z/d/controllers/c.h"]})
+        self.assertIn("circle between files: features/z/d/controllers/c <-> features/z/d/d_providers", self.check(tangled))
 
     def test_a_listed_circle_passes_only_while_the_list_matches_it(self):
         tree = {"features/x/a/x.cpp": ["features/y/b/y.h"], "features/y/b/y.cpp": ["features/x/a/x.h"],

@@ -99,7 +99,7 @@ void installAuthDemo(testing::FakeService& service, const DemoAccount& account) 
     if (!a) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     return FakeReply::json(QJsonObject{{"username", a->username},
                                        {"emailVerified", a->emailVerified},
-                                       {"premium", false},
+                                       {"premium", a->premium},
                                        {"email", a->email}});
   });
   service.on("POST", "/auth/verify", [&world](const RecordedRequest& r) {

@@ -1,15 +1,29 @@
 #include "demo_media_server.h"
 
+#include "demo_world.h"
+
+#include <QJsonDocument>
+
 namespace tavrune::devservice {
 
 namespace {
 
 const QString kMediaServerName = QStringLiteral("demo-media-server");
 
+// What the others in the room read of the participant ("premium", "bot"),
+// signed into the claim with the name; empty for a name no account has.
+QString participantMetadata(DemoWorld& world, const QString& user) {
+  const DemoUser* account = world.userNamed(user);
+  if (!account) return {};
+  return QString::fromUtf8(QJsonDocument(QJsonObject{{"premium", account->premium}, {"bot", account->bot}})
+                               .toJson(QJsonDocument::Compact));
+}
+
 }  // namespace
 
 DemoMediaServer::DemoMediaServer(testing::FakeService& service)
     : QObject(&service),
+      world_(DemoWorld::of(service)),
       janus_(qEnvironmentVariable("TAVRUNE_JANUS_URL")),
       tokens_(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")), qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET")),
       rooms_(QUrl(qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_URL")), qEnvironmentVariable("TAVRUNE_JANUS_ADMIN_SECRET"),
@@ -25,7 +39,7 @@ DemoMediaServer& DemoMediaServer::of(testing::FakeService& service) {
 std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QString& room) {
   const std::optional<qint64> number = rooms_.roomFor(room);
   if (!number) return std::nullopt;
-  const std::optional<QString> token = tokens_.issue(user, room, *number);
+  const std::optional<QString> token = tokens_.issue(user, room, *number, participantMetadata(world_, user));
   if (!token) return std::nullopt;
   return QJsonObject{{"url", janus_ + QStringLiteral("/?room=") + QString::number(*number)}, {"token", *token}};
 }

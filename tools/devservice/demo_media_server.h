@@ -11,6 +11,8 @@
 
 namespace tavrune::devservice {
 
+class DemoWorld;
+
 // The media server the stand-in hands its voice channels and calls to, when
 // TAVRUNE_JANUS_URL names one (its WebSocket address, e.g.
 // ws://10.200.0.1:8188). Each channel and each call gets a room of its own
@@ -28,8 +30,9 @@ class DemoMediaServer : public QObject {
   // Whether a media server is named; otherwise voice stays in process.
   bool enabled() const { return !janus_.isEmpty(); }
   // The address ("url") and the token ("token") that let `user` into the
-  // room named `room` (a channel id, "call:<id>"); none when the server
-  // took no token or made no room.
+  // room named `room` (a channel id, "call:<id>"), the token signed with the
+  // account's premium and bot flags; none when the server took no token or
+  // made no room.
   std::optional<QJsonObject> entry(const QString& user, const QString& room);
   // Nobody gets in with the user's token of that room any more.
   void revoke(const QString& user, const QString& room) { tokens_.revoke(user, room); }
@@ -39,6 +42,7 @@ class DemoMediaServer : public QObject {
  private:
   explicit DemoMediaServer(testing::FakeService& service);
 
+  DemoWorld& world_;
   QString janus_;
   testing::MediaRoomTokens tokens_;
   testing::MediaServerRooms rooms_;

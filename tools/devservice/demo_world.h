@@ -26,8 +26,10 @@ struct DemoUser {
   bool banned = false;
   QString banReason;
   // How many guilds the account may boost at once; boosting more needs
-  // premium, which no stand-in account has.
+  // premium, which no stand-in account has unless a test gives it.
   int boosts = 0;
+  bool premium = false;
+  bool bot = false;
 };
 
 // A poll and who voted for what.

@@ -21,14 +21,20 @@ bool sameGameUser(const QString& a, const QString& b) {
   return a.toLower() == b.toLower();
 }
 
+GameUserSet::GameUserSet(const QStringList& names) {
+  names_.reserve(names.size());
+  for (const QString& name : names) names_.insert(name.toLower());
+}
+
 bool gameUsersHold(const QStringList& names, const QString& name) {
   return std::any_of(names.begin(), names.end(), [&](const QString& n) { return sameGameUser(n, name); });
 }
 
 QStringList spectatorsOf(const QStringList& members, const QStringList& players) {
   QStringList out;
+  const GameUserSet seated(players);
   for (const QString& m : members) {
-    if (!gameUsersHold(players, m)) out.append(m);
+    if (!seated.holds(m)) out.append(m);
   }
   return out;
 }

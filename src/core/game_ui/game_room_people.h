@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,16 @@ ShownNames firstNames(const QStringList& names, int shown = kRoomNamesShown);
 // The "+N" line for the names left out; "" when none are.
 QString moreNamesText(int more);
 bool gameUsersHold(const QStringList& names, const QString& name);
+
+// gameUsersHold for many look-ups in one list: built once, each look-up constant.
+class GameUserSet {
+ public:
+  explicit GameUserSet(const QStringList& names);
+  bool holds(const QString& name) const { return names_.contains(name.toLower()); }
+
+ private:
+  QSet<QString> names_;
+};
 
 // A matchmaking room ("mm:..."), not a voice channel: no new game there.
 inline bool isGlobalMatchRoom(const QString& room) { return room.startsWith(QLatin1String("mm:")); }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace tavrune::json {
 
@@ -79,6 +80,23 @@ QStringList keyOrderOf(const QString& objectText, QLatin1String key) {
     }
   }
   return out;
+}
+
+QStringList keysInOrder(const QJsonObject& object, const QStringList& order) {
+  QStringList keys;
+  keys.reserve(object.size());
+  QSet<QString> taken;
+  taken.reserve(object.size());
+  for (const QString& key : order) {
+    if (object.contains(key) && !taken.contains(key)) {
+      taken.insert(key);
+      keys.append(key);
+    }
+  }
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (!taken.contains(it.key())) keys.append(it.key());
+  }
+  return keys;
 }
 
 }  // namespace tavrune::json

@@ -79,6 +79,14 @@ std::optional<qint64> strictInt(const QJsonValue& v) {
   return truncToInt(d);
 }
 
+std::optional<qint64> numberWithin(const QJsonValue& v, qint64 low, qint64 high, qint64 fallback) {
+  if (!v.isDouble()) return fallback;
+  if (std::isnan(v.toDouble())) return std::nullopt;
+  const qint64 n = numberInt(v, fallback);
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
+
 qint64 numberInt(const QJsonValue& v, qint64 fallback) {
   if (!v.isDouble()) return fallback;
   if (const auto n = exactInteger(v)) return *n;

@@ -44,6 +44,11 @@ int clampedInt(const QJsonValue& v, int low, int high, int fallback = 0);
 // game frames.
 int wholeInt(const QJsonValue& v, int fallback = 0);
 
+// numberInt for a number the game bounds: anything but a number gives
+// `fallback`; a number truncated toward zero outside [low, high] gives none,
+// and the frame holding it is refused whole.
+std::optional<qint64> numberWithin(const QJsonValue& v, qint64 low, qint64 high, qint64 fallback = 0);
+
 // Strict boolean: true only for the JSON value true.
 inline bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }
 

@@ -56,7 +56,10 @@ std::optional<MediaIdentityClaim> readPayload(const QByteArray& payloadText) {
   // Signed with the rest, so no participant can dress itself up.
   const QJsonValue metadata = o->value(QLatin1String("m"));
   claim.metadata = metadata.isObject() || metadata.isString() ? json::text(metadata) : QString();
-  if (claim.identity.isEmpty() || claim.room <= 0 || claim.firstFeed <= 0) return std::nullopt;
+  if (claim.identity.isEmpty() || claim.room <= 0 || claim.room > kMaxMediaNumber || claim.firstFeed <= 0 ||
+      claim.firstFeed > kMaxMediaNumber - kFeedsPerClaim) {
+    return std::nullopt;
+  }
   return claim;
 }
 

@@ -34,6 +34,10 @@ struct MediaIdentityClaim {
 
 // The own feeds: microphone, camera, screen.
 inline constexpr qint64 kFeedsPerClaim = 3;
+// Room and feed numbers travel as JSON numbers: whole numbers exact in a
+// double. A claim naming one past that is refused, so the feed arithmetic
+// of a claim never leaves the range.
+inline constexpr qint64 kMaxMediaNumber = (qint64(1) << 53) - 1;
 
 // The claim a token carries, unchecked (the own token comes from the
 // service itself); none when it is no claim with a secret.

@@ -44,12 +44,26 @@ void OverlayService::start() {
   if (voice_) connect(voice_, &OverlayVoiceSource::changed, this, &OverlayService::onVoiceChanged);
   timer_ = Clock::instance().createTimer(this);
   connect(timer_, &Timer::timeout, this, [this] { tick(); });
-  timer_->start(kTickMs);
+  followState();
 }
 
 void OverlayService::applySetting() {
   if (started_ && !AppSettings::gameOverlay) hide();
+  followState();
 }
+
+void OverlayService::followState() {
+  if (!timer_) return;
+  // The foreground game is looked for only while the overlay could show: with
+  // the switch off or out of voice nothing ticks (the voice session and the
+  // switch say when that changes).
+  const bool wanted = AppSettings::gameOverlay && inVoice();
+  if (!wanted && shown_) hide();
+  if (!wanted) timer_->stop();
+  else if (!timer_->isActive()) timer_->start(kTickMs);
+}
+
+bool OverlayService::ticking() const { return timer_ && timer_->isActive(); }
 
 bool OverlayService::inVoice() const { return voice_ && voice_->inRoom(); }
 
@@ -116,6 +130,7 @@ QCoro::Task<> OverlayService::push() {
 
 void OverlayService::onVoiceChanged() {
   if (shown_) push();
+  followState();
 }
 
 }  // namespace tavrune

@@ -14,7 +14,7 @@ class Timer;
 // front.
 bool overlayShouldShow(bool enabled, const QString& game, bool inVoice);
 
-// Decides once a second whether the native in-game overlay is wanted and
+// While the switch is on and the user is in voice, decides once a second whether the native in-game overlay is wanted and
 // feeds it the channel title and the speakers ("halvoret/overlay").
 class OverlayService : public QObject {
   Q_OBJECT
@@ -25,13 +25,17 @@ class OverlayService : public QObject {
   static OverlayService& instance();
 
   void setVoiceSource(OverlayVoiceSource* voice);
-  // Once per process: listens to the voice session and starts the ticker.
+  // Once per process: listens to the voice session; ticks while the overlay
+  // could show.
   void start();
   // After the switch changed: turning it off hides at once.
   void applySetting();
 
   bool started() const { return started_; }
   bool shown() const { return shown_; }
+
+  // Whether the once-a-second look for a game runs.
+  bool ticking() const;
 
   // One tick, as the timer runs it (public for tests).
   QCoro::Task<> tick();
@@ -42,6 +46,7 @@ class OverlayService : public QObject {
   QCoro::Task<> hide();
   QCoro::Task<> push();
   void onVoiceChanged();
+  void followState();
 
   QPointer<OverlayVoiceSource> voice_;
   Timer* timer_ = nullptr;

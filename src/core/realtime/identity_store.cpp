@@ -37,13 +37,14 @@ void IdentityStore::start() {
 
 void IdentityStore::seed(const QString& username, const std::optional<QString>& avatar,
                          const std::optional<QString>& colour, const std::optional<QString>& nickname,
-                         const std::optional<QString>& status) {
+                         const std::optional<QString>& status, std::optional<quint64> sentAt) {
   if (username.isEmpty()) return;
   const QString k = key(username);
   if (avatar) avatar_.insert(k, *avatar);
   if (colour) colour_.insert(k, *colour);
   if (nickname) nickname_.insert(k, *nickname);
-  if (status) status_.insert(k, *status);
+  const bool newerEvent = sentAt && presenceAt_.value(k, 0) > *sentAt;
+  if (status && !newerEvent) status_.insert(k, *status);
 }
 
 void IdentityStore::update(const QString& username, const std::optional<QString>& avatar,
@@ -70,6 +71,7 @@ void IdentityStore::clear() {
   status_.clear();
   activity_.clear();
   activityType_.clear();
+  presenceAt_.clear();
 }
 
 QString IdentityStore::displayName(const QString& username, const std::optional<QString>& fallbackNick) const {
@@ -109,6 +111,7 @@ void IdentityStore::onEvent(const GwEvent& event) {
   } else if (event.t == QLatin1String("PRESENCE_UPDATE")) {
     const QString user = key(payloadText(event, "user"));
     if (user.isEmpty()) return;
+    presenceAt_.insert(user, ++events_);
     status_.insert(user, payloadText(event, "status"));
     activity_.insert(user, payloadText(event, "activity"));
     activityType_.insert(user, payloadText(event, "activityType"));
@@ -131,6 +134,11 @@ void IdentityStore::renameUser(const QString& from, const QString& to) {
     const QString value = *it;
     map->erase(it);
     map->insert(to, value);
+  }
+  if (const auto at = presenceAt_.constFind(from); at != presenceAt_.constEnd()) {
+    const quint64 mark = *at;
+    presenceAt_.erase(at);
+    presenceAt_.insert(to, mark);
   }
 }
 

@@ -28,10 +28,14 @@ class IdentityStore : public QObject {
   // Subscribes to the gateway's events once; later calls change nothing.
   void start();
 
-  // Stores each given value; values not given stay as they are. No notification.
+  // How far the gateway's events have come; taken when a read is sent.
+  quint64 eventMark() const { return events_; }
+  // Stores each given value; values not given stay as they are. No
+  // notification. A read sent at `sentAt` (an eventMark()) is older than a
+  // presence event that came after it: that event's status stays.
   void seed(const QString& username, const std::optional<QString>& avatar,
             const std::optional<QString>& colour = std::nullopt, const std::optional<QString>& nickname = std::nullopt,
-            const std::optional<QString>& status = std::nullopt);
+            const std::optional<QString>& status = std::nullopt, std::optional<quint64> sentAt = std::nullopt);
   // Stores the given avatar and colour and notifies at once.
   void update(const QString& username, const std::optional<QString>& avatar, const std::optional<QString>& colour);
   // The user's own activity; notifies at once, only on a change.
@@ -60,6 +64,9 @@ class IdentityStore : public QObject {
   QHash<QString, QString> status_;
   QHash<QString, QString> activity_;
   QHash<QString, QString> activityType_;
+  // The event count at each user's last presence event.
+  QHash<QString, quint64> presenceAt_;
+  quint64 events_ = 0;
   QMetaObject::Connection subscription_;
   bool notifyScheduled_ = false;
 };

@@ -22,8 +22,8 @@ QList<QPointer<FullScreenLayer>>& openFullScreenLayers() {
 
 }  // namespace
 
-FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content, QString room, CloseGuard guard)
-    : WindowLayer(window), content_(content), room_(std::move(room)), guard_(std::move(guard)) {
+FullScreenLayer::FullScreenLayer(QWidget* context, QWidget* content, QString room, CloseGuard guard)
+    : PageLayer(context), content_(content), room_(std::move(room)), guard_(std::move(guard)) {
   setObjectName(QStringLiteral("fullScreenLayer"));
   setAttribute(Qt::WA_StyledBackground);
   setAutoFillBackground(true);
@@ -36,8 +36,7 @@ FullScreenLayer::FullScreenLayer(QWidget* window, QWidget* content, QString room
     close();
   });
   openFullScreenLayers().append(this);
-  relayout();
-  raise();
+  placeOverPages();
   content->setFocus();
 }
 
@@ -46,7 +45,9 @@ FullScreenLayer* FullScreenLayer::open(QWidget* context, QWidget* content, QStri
     delete content;
     return nullptr;
   }
-  return new FullScreenLayer(context->window(), content, std::move(room), std::move(guard));
+  // Inside the root view when there is one, so its app-wide layers (a
+  // ringing call above all) stay over the game.
+  return new FullScreenLayer(context, content, std::move(room), std::move(guard));
 }
 
 FullScreenLayer* FullScreenLayer::holding(QWidget* inside) {
@@ -94,7 +95,7 @@ void FullScreenLayer::keyPressEvent(QKeyEvent* event) {
     Q_UNUSED(closing)
     return;
   }
-  WindowLayer::keyPressEvent(event);
+  PageLayer::keyPressEvent(event);
 }
 
 QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room, FullScreenLayer::CloseGuard guard) {

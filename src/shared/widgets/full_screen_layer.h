@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/status/window_layer.h"
+#include "shared/status/page_layer.h"
 
 #include <QString>
 
@@ -11,10 +11,11 @@
 namespace tavrune {
 
 // A page shown over the whole window, above every page and earlier layer
-// (a match's or a guest game's page). It owns its content; closing it, or
+// (a match's or a guest game's page), and under the root view's app-wide
+// layers (a ringing call, the service strip, the voice window). It owns its content; closing it, or
 // the content going away, removes it. Escape and the game's own close ask
 // the close guard first when one is set.
-class FullScreenLayer : public WindowLayer {
+class FullScreenLayer : public PageLayer {
   Q_OBJECT
  public:
   // Answers whether the layer may close now.
@@ -39,11 +40,10 @@ class FullScreenLayer : public WindowLayer {
   void closed();
 
  protected:
-  QRect layerRect(const QRect& area) const override { return area; }
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  FullScreenLayer(QWidget* window, QWidget* content, QString room, CloseGuard guard);
+  FullScreenLayer(QWidget* context, QWidget* content, QString room, CloseGuard guard);
 
   QWidget* content_;
   QString room_;

@@ -1,9 +1,11 @@
 #include "shared/widgets/overlay_panel.h"
 
 #include "core/time/clock.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/theme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,6 +83,7 @@ OverlayPanel::OverlayPanel(QWidget* window, QWidget* content, const char* object
   setFocusPolicy(Qt::StrongFocus);
   panel_ = new PanelSurface(content_, this);
   panel_->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Panel"));
+  setAccessibleRole(panel_, QAccessible::Dialog);
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(8, 12, 8, 8);
   if (content_) layout->addWidget(content_);
@@ -91,9 +94,11 @@ OverlayPanel::~OverlayPanel() = default;
 
 void OverlayPanel::start() {
   setGeometry(parentWidget()->rect());
+  opener_ = QApplication::focusWidget();
   show();
   raise();
   setFocus();
+  focusInside();
   from_ = 0;
   to_ = 1;
   const int duration = animDuration(kAnimMs);
@@ -139,7 +144,10 @@ void OverlayPanel::step() {
 void OverlayPanel::finish() {
   if (done_) return;
   done_ = true;
+  const bool hadFocus = isAncestorOf(QApplication::focusWidget()) || hasFocus();
   hide();
+  // Back to where the user was, when that is still there to take it.
+  if (hadFocus && opener_ && opener_->isVisible() && opener_->isEnabled()) opener_->setFocus(Qt::OtherFocusReason);
   Q_EMIT closed();
   deleteLater();
 }
@@ -167,6 +175,41 @@ void OverlayPanel::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+bool takesTabFocus(const QWidget* widget, const QWidget* within) {
+  return widget != within && within->isAncestorOf(widget) && widget->isVisibleTo(within) && widget->isEnabled() &&
+         (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy();
+}
+
+// The focus chain's widgets inside `within`, in Tab order.
+QList<QWidget*> tabChainWithin(QWidget* within) {
+  QList<QWidget*> chain;
+  for (QWidget* w = within->nextInFocusChain(); w && w != within; w = w->nextInFocusChain()) {
+    if (takesTabFocus(w, within)) chain << w;
+    if (chain.size() > 2000) break;
+  }
+  return chain;
+}
+
+}  // namespace
+
+void OverlayPanel::focusInside() {
+  const QList<QWidget*> chain = tabChainWithin(panel_);
+  if (!chain.isEmpty()) chain.first()->setFocus(Qt::TabFocusReason);
+}
+
+bool OverlayPanel::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab go round the panel's controls, never behind the scrim.
+  const QList<QWidget*> chain = tabChainWithin(panel_);
+  if (chain.isEmpty()) return true;
+  const int at = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
+  const int count = static_cast<int>(chain.size());
+  const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+  chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void OverlayPanel::paintEvent(QPaintEvent*) {

@@ -9,7 +9,9 @@ class Timer;
 
 // The common part of the bottom sheet and the side drawer: a full-window
 // scrim that holds one panel, animates it in and out on the process clock,
-// closes on a scrim tap or Escape and follows the window's size.
+// closes on a scrim tap or Escape and follows the window's size. The panel is
+// a dialog: the focus moves into it when it opens, Tab stays inside it, and
+// the control that had the focus before gets it back when it closes.
 class OverlayPanel : public QWidget {
   Q_OBJECT
  public:
@@ -34,6 +36,7 @@ class OverlayPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -41,8 +44,11 @@ class OverlayPanel : public QWidget {
   void relayout();
   void finish();
 
+  void focusInside();
+
   QWidget* panel_ = nullptr;
   QWidget* content_ = nullptr;
+  QPointer<QWidget> opener_;
   Timer* ticker_ = nullptr;
   qint64 startedMs_ = 0;
   qreal shown_ = 0;

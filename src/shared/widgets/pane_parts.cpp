@@ -59,6 +59,7 @@ QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::functio
   row->setSpacing(8);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("page_back"));
+  back->setAccessibleName(L10n::t(QStringLiteral("back")));
   back->setAutoRaise(true);
   back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
   back->setIconSize(QSize(22, 22));
@@ -120,6 +121,7 @@ ShellAvatar::ShellAvatar(int diameter, const QString& imagePath, const QString& 
     : QWidget(parent), initial_(initial), fill_(fill) {
   Q_UNUSED(imagePath);
   setFixedSize(diameter, diameter);
+  setClickable(false);
 }
 
 void ShellAvatar::mouseReleaseEvent(QMouseEvent* e) {

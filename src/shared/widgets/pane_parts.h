@@ -69,6 +69,15 @@ class ShellAvatar : public QWidget {
     opacity_ = opacity;
     update();
   }
+  void setFill(const QColor& fill) {
+    if (fill == fill_) return;
+    fill_ = fill;
+    update();
+  }
+  const QColor& fill() const { return fill_; }
+  // A picture passes the pointer to the row or button it sits in; a
+  // clickable one takes the clicks on it itself and emits clicked().
+  void setClickable(bool clickable) { setAttribute(Qt::WA_TransparentForMouseEvents, !clickable); }
   const QString& initial() const { return initial_; }
 
  Q_SIGNALS:

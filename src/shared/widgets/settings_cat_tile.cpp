@@ -1,6 +1,7 @@
 #include "shared/widgets/settings_cat_tile.h"
 
 #include "core/time/clock.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/color_alpha.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -23,6 +24,10 @@ SettingsCatTile::SettingsCatTile(QIcon icon, QString label, QWidget* parent)
     : QAbstractButton(parent), icon_(std::move(icon)) {
   setObjectName(QStringLiteral("settingsCatTile"));
   setText(label);
+  // Read as it is shown: an "&" in a category's name is no mnemonic.
+  setAccessibleName(label);
+  setAccessibleRole(this, QAccessible::Button);
+  setAccessibleSelected(this, false);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -30,6 +35,7 @@ SettingsCatTile::SettingsCatTile(QIcon icon, QString label, QWidget* parent)
 void SettingsCatTile::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
+  setAccessibleSelected(this, selected);
   const int duration = animDuration(kFadeMs);
   if (duration == 0 || !isVisible()) {
     fade_ = selected ? 1 : 0;

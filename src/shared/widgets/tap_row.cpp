@@ -1,10 +1,12 @@
 #include "shared/widgets/tap_row.h"
 
+#include "shared/a11y/accessible_control.h"
+
 #include <QMouseEvent>
 
 namespace tavrune {
 
-TapRow::TapRow(QWidget* parent) : QWidget(parent) {}
+TapRow::TapRow(QWidget* parent) : QWidget(parent) { setAccessibleRole(this, QAccessible::ListItem); }
 
 TapRow::TapRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent) { setOnTap(std::move(onTap)); }
 
@@ -12,8 +14,17 @@ void TapRow::setOnTap(std::function<void()> onTap) {
   onTap_ = std::move(onTap);
   if (onTap_) {
     setCursor(Qt::PointingHandCursor);
+    // A button for the keyboard and assistive technology too.
+    makeActivatable(this, [this] {
+      const std::function<void()> tap = onTap_;
+      if (tap) tap();
+    });
+    setAccessibleRole(this, QAccessible::Button);
   } else {
     unsetCursor();
+    makeActivatable(this, {});
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleRole(this, QAccessible::ListItem);
   }
 }
 

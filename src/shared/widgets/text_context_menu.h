@@ -68,8 +68,14 @@ std::vector<TextMenuItem> textFieldMenuItems(QWidget* field);
 // offers nothing.
 AppTextContextMenu* openAppTextContextMenu(QWidget* field, QPoint globalPos);
 
-// Makes `field` open the app's menu on right-click instead of Qt's own. Every
-// text field and selectable text area of the client calls this once.
+// Makes `field` open the app's menu on right-click instead of Qt's own.
 void installAppTextContextMenu(QWidget* field);
+
+// Makes every text field and selectable label of the application (line and
+// text edits, their viewports, labels selectable by mouse) open the app's
+// menu instead of Qt's own, wherever it was made. Fields that chose another
+// menu policy keep theirs. Installed once at start-up; a second call does
+// nothing.
+void installAppTextContextMenus();
 
 }  // namespace tavrune

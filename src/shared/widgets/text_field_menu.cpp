@@ -2,7 +2,9 @@
 #include "shared/widgets/text_context_menu.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -109,6 +111,50 @@ void installAppTextContextMenu(QWidget* field) {
   QObject::connect(field, &QWidget::customContextMenuRequested, field, [field, origin](const QPoint& pos) {
     openAppTextContextMenu(field, origin->mapToGlobal(pos));
   });
+}
+
+namespace {
+
+// The text field a context menu event is for: the field itself, or the text
+// edit whose viewport received it.
+QWidget* textFieldOf(QObject* watched) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return nullptr;
+  if (qobject_cast<QLineEdit*>(widget)) return widget;
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    return label->textInteractionFlags() & Qt::TextSelectableByMouse ? label : nullptr;
+  }
+  QWidget* parent = widget->parentWidget();
+  if (parent && (qobject_cast<QTextEdit*>(parent) || qobject_cast<QPlainTextEdit*>(parent)) &&
+      static_cast<QAbstractScrollArea*>(parent)->viewport() == widget) {
+    return parent;
+  }
+  if (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) return widget;
+  return nullptr;
+}
+
+class AppTextMenuFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu) return false;
+    QWidget* field = textFieldOf(watched);
+    if (!field || field->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
+    const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+    openAppTextContextMenu(field, menuEvent->globalPos());
+    return true;
+  }
+};
+
+}  // namespace
+
+void installAppTextContextMenus() {
+  static QPointer<QObject> installed;
+  if (installed || !qApp) return;
+  installed = new AppTextMenuFilter(qApp);
+  qApp->installEventFilter(installed);
 }
 
 }  // namespace tavrune

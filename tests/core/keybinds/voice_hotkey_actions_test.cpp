@@ -98,7 +98,7 @@ TEST_F(VoiceHotkeys, MuteShowsWhyTheMicrophoneStaysClosed) {
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{"alice"}}}));
   await(joinChannel(QStringLiteral("stage1"), true));
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/voice/stage/list") == 1; }));
-  spinUntil([] { return false; }, 30);
+  drain();
   ASSERT_FALSE(voice->micOn());
 
   press(QStringLiteral("mute"));

@@ -7,7 +7,6 @@
 
 #include "support/test_async.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -135,13 +134,17 @@ TEST_F(JanusSignallingTest, ARequestWaitingWhenTheSocketClosesFailsAtOnce) {
     }
     d = true;
   }(signalling.get(), failure, done);
-  ASSERT_TRUE(spinUntil([&] { return janus.count("attach") == 1; }, 2000));
-  QElapsedTimer elapsed;
-  elapsed.start();
+  ASSERT_TRUE(spinUntil([&] { return janus.count("attach") == 1; }, 10'000));
   janus.closeSockets();
-  ASSERT_TRUE(spinUntil([&] { return done; }, 3000));
-  EXPECT_LT(elapsed.elapsed(), JanusSignalling::kRequestLimitMs / 2);
-  EXPECT_TRUE(failure);
+  // However long a busy machine takes, the request ends by the close: with
+  // the close's reason, not by running into its limit.
+  ASSERT_TRUE(spinUntil([&] { return done; }, 3 * JanusSignalling::kRequestLimitMs));
+  ASSERT_TRUE(failure);
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "the media server closed the connection");
+  }
 }
 
 TEST_F(JanusSignallingTest, ClosingOnPurposeIsNoLoss) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace tavrune;
 using tavrune::testing::MediaRoomTokens;
@@ -51,6 +52,20 @@ const DisplayCase kDisplayCases[] = {
     {"plain_name", [](const auto&, const auto&) { return QStringLiteral("alice"); }, kClaimRoom, kFirstFeed, ""},
     {"empty", [](const auto&, const auto&) { return QString(); }, kClaimRoom, kFirstFeed, ""},
     {"dots_only", [](const auto&, const auto&) { return QStringLiteral("a.b.c"); }, kClaimRoom, kFirstFeed, ""},
+    // Feed and room numbers past what a JSON number holds exactly are no claim:
+    // the feed range of such a claim would run past the int limit.
+    {"last_feeds_that_fit",
+     [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kMaxMediaNumber - kFeedsPerClaim); },
+     kClaimRoom, kMaxMediaNumber - 1, "alice"},
+    {"feeds_past_the_limit",
+     [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, kMaxMediaNumber - kFeedsPerClaim + 1); },
+     kClaimRoom, kMaxMediaNumber, ""},
+    {"feed_at_the_int_limit",
+     [](const auto& s, const auto&) { return s.sign("alice", kClaimRoom, std::numeric_limits<qint64>::max()); },
+     kClaimRoom, std::numeric_limits<qint64>::max(), ""},
+    {"room_at_the_int_limit",
+     [](const auto& s, const auto&) { return s.sign("alice", std::numeric_limits<qint64>::max(), kFirstFeed); },
+     std::numeric_limits<qint64>::max(), kFirstFeed, ""},
 };
 
 class MediaDisplay : public ::testing::TestWithParam<DisplayCase> {};

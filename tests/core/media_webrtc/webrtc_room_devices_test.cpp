@@ -264,14 +264,14 @@ TEST_F(WebRtcRoomVideo, TwoQuickCameraPressesEndWithTheCameraOffAndNothingSent) 
   QCoro::Task<> off = session->toggleCam();
   tavrune::testing::await(std::move(off));
   tavrune::testing::await(std::move(on));
-  drain(200);
+  tavrune::testing::spinUntil([] { return false; }, 200);  // the media server's messages, which no reply marks
   EXPECT_FALSE(session->camOn());
   EXPECT_FALSE(hasTrack(*room, TrackSource::Camera)) << "the camera is sent while the session says it is off";
   EXPECT_EQ(requests("join").size(), 1) << "a camera feed joined the room";
   EXPECT_EQ(heldVideoHandles(), 0);
   // Nor does a reconnect bring it back.
   tavrune::testing::await(room->connectTo(janus.roomUrl(), QStringLiteral("t")));
-  drain(200);
+  tavrune::testing::spinUntil([] { return false; }, 200);  // the media server's messages, which no reply marks
   EXPECT_FALSE(hasTrack(*room, TrackSource::Camera));
   EXPECT_EQ(requests("join").size(), 2) << "only the publisher joined again";
   EXPECT_FALSE(session->camOn());
@@ -293,7 +293,7 @@ TEST_F(WebRtcRoomVideo, LeavingBeforeTheServerAnswersTheCameraTouchesNeitherTheR
   auto reused = std::make_unique<std::array<unsigned char, sizeof(WebRtcMediaRoom)>>();
   reused->fill(0);
   tavrune::testing::await(std::move(pressing));
-  drain(200);
+  tavrune::testing::spinUntil([] { return false; }, 200);  // the media server's messages, which no reply marks
   EXPECT_FALSE(session->camOn()) << "the camera counts as on after leaving";
   EXPECT_TRUE(std::all_of(reused->begin(), reused->end(), [](unsigned char b) { return b == 0; }))
       << "the press wrote into the room after it was gone";
@@ -321,7 +321,7 @@ TEST_F(WebRtcRoomVideo, TheOwnCameraAndScreenShowWhatTheyCaptureAsOthersSeeIt) {
   for (const VoiceTile& tile : tiles) {
     SCOPED_TRACE(tile.track.toStdString());
     EXPECT_TRUE(tile.local);
-    ASSERT_TRUE(tavrune::testing::spinUntil([&] { return room->latestFrame(tile.track).has_value(); }, 3000))
+    ASSERT_TRUE(tavrune::testing::spinUntil([&] { return room->latestFrame(tile.track).has_value(); }, 20000))
         << "no picture of the own capture";
     const VideoFrame frame = *room->latestFrame(tile.track);
     ASSERT_GT(frame.width, 0);

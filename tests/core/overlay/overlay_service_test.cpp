@@ -178,3 +178,27 @@ TEST_F(OverlayTest, ManyVoiceChangesDuringOneSlowUpdateLeadToOneMore) {
   QCoreApplication::processEvents();
   EXPECT_EQ(overlay().count(QStringLiteral("update")), 2);
 }
+
+// Nothing wakes the client once a second while the overlay could not show:
+// the look for a game runs with the switch on and the user in voice only.
+TEST_F(OverlayTest, TicksOnlyWhileTheOverlayCouldShow) {
+  service.start();
+  EXPECT_FALSE(service.ticking()) << "switch off, out of voice";
+  voice.room = true;
+  voice.change();
+  EXPECT_FALSE(service.ticking()) << "in voice with the switch off";
+  AppSettings::gameOverlay = true;
+  service.applySetting();
+  EXPECT_TRUE(service.ticking());
+
+  front(QStringLiteral("eldenring.exe"));
+  clock->advance(OverlayService::kTickMs);
+  EXPECT_TRUE(tavrune::testing::spinUntil([&] { return service.shown(); })) << "the running ticker still finds the game";
+
+  voice.room = false;
+  voice.change();
+  EXPECT_FALSE(service.ticking());
+  EXPECT_FALSE(service.shown()) << "leaving voice hides the overlay at once";
+  EXPECT_EQ(overlay().calls().last().method, QStringLiteral("setEnabled"));
+  EXPECT_EQ(overlay().calls().last().argument, QVariant(false));
+}

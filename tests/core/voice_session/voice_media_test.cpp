@@ -296,7 +296,7 @@ TEST_F(VoiceActivity, TheChatKeepsFiveHundredLinesAndLateHistoryIsDropped) {
   ASSERT_EQ(voice->voiceChat().size(), VoiceSession::kMaxChatLines);
   EXPECT_EQ(voice->voiceChat().front().value("text"), QStringLiteral("1"));
   service.releaseHeld(FakeReply::json(QJsonObject{{"messages", QJsonArray{QJsonObject{{"text", "old"}}}}}));
-  spinUntil([] { return false; }, 50);
+  drain();
   EXPECT_EQ(voice->voiceChat().front().value("text"), QStringLiteral("1"));
 }
 

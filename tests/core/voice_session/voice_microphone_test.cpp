@@ -128,7 +128,7 @@ class VoiceMicRights : public tavrune::testing::VoiceEnv {
     service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{"alice"}}}));
     tavrune::testing::await(joinChannel("stage1", true));
     ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/voice/stage/list") == 1; }));
-    spinUntil([] { return false; }, 30);
+    drain();
   }
 };
 
@@ -168,7 +168,7 @@ TEST_F(VoiceMicRights, TheSpeakerListIsReadWithoutRegardToCase) {
   service.on("GET", "/voice/stage/list", FakeReply::json(QJsonObject{{"speakers", QJsonArray{"BOB", "Alice"}}}));
   tavrune::testing::await(joinChannel("stage1", true));
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/voice/stage/list") == 1; }));
-  spinUntil([] { return false; }, 30);
+  drain();
   EXPECT_TRUE(voice->amSpeaker());
   EXPECT_TRUE(voice->stageSpeakers().contains("alice"));
 }

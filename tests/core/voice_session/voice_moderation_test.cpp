@@ -30,7 +30,7 @@ class VoiceModeration : public tavrune::testing::VoiceEnv {
     const int before = service.count("GET", "/voice/modstate");
     voice->onGatewayEvent(GwEvent{QStringLiteral("VOICE_MOD"), QString(), voice->channelId(), QJsonObject()});
     ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/voice/modstate") > before; }));
-    spinUntil([] { return false; }, 30);
+    drain();
   }
 
   QStringList shown;

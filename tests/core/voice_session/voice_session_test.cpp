@@ -169,7 +169,7 @@ TEST_F(VoiceRoom, LeaveForQuitWaitsAtMostThreeSeconds) {
     return service.count("POST", "/voice/heartbeat") == 1 && service.count("GET", "/voice/modstate") == 1 &&
            service.count("GET", "/voice/activity") == 1 && service.count("GET", "/messages") == 1;
   }));
-  tavrune::testing::spinUntil([] { return false; }, 50);
+  drain();
   service.on("POST", "/voice/leave", FakeReply::held());
   bool done = false;
   auto task = tavrune::testing::launch([&]() -> QCoro::Task<> {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/di/providers.h"
+#include "core/network/http_client.h"
+#include "support/client_replies.h"
+
 #include "core/app_kernel/app_settings.h"
 #include "core/sound/sound_fx.h"
 #include "core/realtime/gateway_client.h"
@@ -58,9 +62,17 @@ class VoiceEnv : public SessionEnv {
                        QStringLiteral("bob"), isStage, afk, afkMin);
   }
 
-  // Lets the stand-in's replies arrive (no timers move).
-  void drain(int ms = 100) {
-    tavrune::testing::spinUntil([] { return false; }, ms);
+  // Lets the stand-in's replies arrive and be handled (no timers move): every
+  // request the client has out is answered, past those the stand-in holds.
+  void drain() {
+    HttpClient& client = *container->read(dioProvider);
+    for (int round = 0; round < 50; ++round) {
+      if (!tavrune::testing::spinUntil([&] { return tavrune::testing::requestsInFlight(client) <= service.heldCount(); }))
+        return;
+      // What a handled reply posts may send the next request.
+      QCoreApplication::processEvents();
+      if (tavrune::testing::requestsInFlight(client) <= service.heldCount()) return;
+    }
   }
 
   // Advances virtual time and lets the replies of what fired arrive.

@@ -82,7 +82,7 @@ TEST(PictureFetchLimits, AnEndlessBodyIsCutOffPastTheCap) {
   while (!run->done && socket && socket->state() == QAbstractSocket::ConnectedState && sent < 8 * 1024 * 1024) {
     socket->write(chunk);
     sent += chunk.size();
-    spinUntil([&] { return !socket || socket->bytesToWrite() == 0 || run->done; }, 200);
+    spinUntil([&] { return !socket || socket->bytesToWrite() == 0 || run->done; });
   }
   ASSERT_TRUE(spinUntil([&] { return run->done; }));
   EXPECT_TRUE(run->image.isNull());
@@ -98,15 +98,23 @@ TEST(PictureFetchLimits, TricklingBytesDoNotExtendTheDeadline) {
   host.readRequest(socket);
   socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 1000000\r\n\r\n");
   // A byte every two seconds of virtual time, for half a minute: each is
-  // progress, none may buy more time. Qt reports progress at most every
-  // 100 ms of wall time, so each byte waits that long to count as progress.
+  // progress, none may buy more time. A byte counts once the client has
+  // re-armed its wait between reply bytes from now; Qt drops a progress
+  // report within 100 ms of wall time of the last, so another byte follows
+  // until one counts.
+  VirtualClock& time = clock.clock();
+  const qint64 start = time.nowMs();
+  const auto counted = [&] { return run->done || time.hasTimerDueAt(time.nowMs() + 20'000); };
   for (int step = 0; step < 15 && !run->done && socket; ++step) {
-    socket->write("x");
-    socket->flush();
-    spinUntil([&] { return run->done; }, 120);
-    clock.clock().advance(2000);
+    time.advance(2000);
+    for (int tries = 0; tries < 100 && socket && !counted(); ++tries) {
+      socket->write("x");
+      socket->flush();
+      spinUntil(counted, 150);
+    }
+    ASSERT_TRUE(counted()) << "a byte at " << time.nowMs() - start << " ms never counted as progress";
   }
-  ASSERT_TRUE(spinUntil([&] { return run->done; }, 2000));
+  ASSERT_TRUE(spinUntil([&] { return run->done; }));
   EXPECT_TRUE(run->image.isNull());
 }
 

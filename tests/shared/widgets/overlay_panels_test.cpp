@@ -75,7 +75,7 @@ TEST_F(OverlayPanelsTest, ASheetWhoseWindowGoesStillCompletes) {
     done = true;
   });
   window_.reset();
-  EXPECT_TRUE(tavrune::testing::spinUntil([&] { return done; }, 1000));
+  EXPECT_TRUE(tavrune::testing::spinUntil([&] { return done; }));
 }
 
 TEST_F(OverlayPanelsTest, WithoutAnimationsPanelsAppearAtOnce) {

@@ -6,8 +6,10 @@
 #include "shared/view_shots.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -166,6 +168,41 @@ TEST_F(TextContextMenuTest, InstalledFieldsOpenTheAppsMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_FALSE(menu->findChildren<TextMenuRow*>().isEmpty());
+}
+
+// Installed once for the application, every text field opens the app's
+// menu, the ones nobody installed it on included (a text edit through its
+// viewport); a field that chose its own menu keeps it.
+TEST_F(TextContextMenuTest, EveryFieldOfTheAppOpensTheAppsMenu) {
+  installAppTextContextMenus();
+  auto* line = new QLineEdit("abc", window());
+  auto* plain = new QPlainTextEdit("some text", window());
+  auto* label = new QLabel("selectable", window());
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* own = new QLineEdit("own", window());
+  own->setContextMenuPolicy(Qt::NoContextMenu);
+  struct Case {
+    const char* name;
+    QWidget* field;
+    QWidget* receiver;
+    bool appMenu;
+  };
+  const Case cases[] = {{"line edit", line, line, true},
+                        {"plain text edit", plain, plain->viewport(), true},
+                        {"selectable label", label, label, true},
+                        {"own policy", own, own, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.field->show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), c.receiver->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(c.receiver, &event);
+    auto* menu = c.field->findChild<AppTextContextMenu*>("appTextContextMenu");
+    EXPECT_EQ(menu != nullptr && menu->isVisible(), c.appMenu);
+    if (menu) menu->close();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible()) << "Qt's own menu";
+    }
+  }
 }
 
 TEST_F(TextContextMenuTest, Shots) {

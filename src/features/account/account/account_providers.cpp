@@ -1,4 +1,5 @@
 #include "features/account/account/account_providers.h"
+#include "features/account/account/presentation/controllers/account_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/account/account/data/datasources/account_remote_data_source.h"
 #include "features/account/account/domain/repositories/account_repository.h"
 #include "features/account/account/domain/usecases/account_usecases.h"
-#include "features/account/account/presentation/controllers/account_controller.h"
 
 namespace tavrune {
+
+class AccountController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<AccountRemoteDataSource> accountRemoteDataSourceProvider;

@@ -1,4 +1,5 @@
 #include "features/account/auth/auth_providers.h"
+#include "features/account/auth/presentation/controllers/auth_controller.h"
 
 #include <stdexcept>
 

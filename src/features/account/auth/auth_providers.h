@@ -5,9 +5,10 @@
 #include "features/account/auth/data/datasources/auth_remote_data_source.h"
 #include "features/account/auth/domain/repositories/auth_repository.h"
 #include "features/account/auth/domain/usecases/auth_usecases.h"
-#include "features/account/auth/presentation/controllers/auth_controller.h"
 
 namespace tavrune {
+
+class AuthController;
 
 class PreferencesStore;
 

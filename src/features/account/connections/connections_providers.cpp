@@ -1,4 +1,5 @@
 #include "features/account/connections/connections_providers.h"
+#include "features/account/connections/presentation/controllers/connections_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

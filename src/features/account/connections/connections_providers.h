@@ -4,9 +4,10 @@
 #include "features/account/connections/data/datasources/connections_remote_data_source.h"
 #include "features/account/connections/domain/repositories/connections_repository.h"
 #include "features/account/connections/domain/usecases/connections_usecases.h"
-#include "features/account/connections/presentation/controllers/connections_controller.h"
 
 namespace tavrune {
+
+class ConnectionsController;
 
 extern const Provider<ConnectionsRemoteDataSource> connectionsRemoteDataSourceProvider;
 extern const Provider<ConnectionsRepository> connectionsRepositoryProvider;

@@ -1,4 +1,5 @@
 #include "features/admin/events/events_providers.h"
+#include "features/admin/events/presentation/controllers/events_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/admin/events/data/datasources/events_remote_data_source.h"
 #include "features/admin/events/domain/repositories/events_repository.h"
 #include "features/admin/events/domain/usecases/events_usecases.h"
-#include "features/admin/events/presentation/controllers/events_controller.h"
 
 namespace tavrune {
+
+class EventsController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<EventsRemoteDataSource> eventsRemoteDataSourceProvider;

@@ -1,4 +1,5 @@
 #include "features/admin/guild_assets/guild_assets_providers.h"
+#include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/admin/guild_assets/data/datasources/guild_assets_remote_data_source.h"
 #include "features/admin/guild_assets/domain/repositories/guild_assets_repository.h"
 #include "features/admin/guild_assets/domain/usecases/guild_assets_usecases.h"
-#include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 
 namespace tavrune {
+
+class GuildAssetsController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<GuildAssetsRemoteDataSource> guildAssetsRemoteDataSourceProvider;

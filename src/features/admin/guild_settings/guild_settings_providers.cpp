@@ -1,4 +1,5 @@
 #include "features/admin/guild_settings/guild_settings_providers.h"
+#include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

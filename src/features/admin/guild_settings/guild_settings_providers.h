@@ -4,9 +4,10 @@
 #include "features/admin/guild_settings/data/datasources/guild_settings_remote_data_source.h"
 #include "features/admin/guild_settings/domain/repositories/guild_settings_repository.h"
 #include "features/admin/guild_settings/domain/usecases/guild_settings_usecases.h"
-#include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 
 namespace tavrune {
+
+class GuildSettingsController;
 
 // Every provider is released when nothing holds its value any more; none
 // holds data, so nothing is lost.

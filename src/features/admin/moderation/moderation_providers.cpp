@@ -1,4 +1,5 @@
 #include "features/admin/moderation/moderation_providers.h"
+#include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

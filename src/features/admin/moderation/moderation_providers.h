@@ -4,9 +4,10 @@
 #include "features/admin/moderation/data/datasources/moderation_remote_data_source.h"
 #include "features/admin/moderation/domain/repositories/moderation_repository.h"
 #include "features/admin/moderation/domain/usecases/moderation_usecases.h"
-#include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 
 namespace tavrune {
+
+class ModerationController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<ModerationRemoteDataSource> moderationRemoteDataSourceProvider;

@@ -1,4 +1,5 @@
 #include "features/admin/roles/roles_providers.h"
+#include "features/admin/roles/presentation/controllers/roles_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/admin/roles/data/datasources/roles_remote_data_source.h"
 #include "features/admin/roles/domain/repositories/roles_repository.h"
 #include "features/admin/roles/domain/usecases/roles_usecases.h"
-#include "features/admin/roles/presentation/controllers/roles_controller.h"
 
 namespace tavrune {
+
+class RolesController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<RolesRemoteDataSource> rolesRemoteDataSourceProvider;

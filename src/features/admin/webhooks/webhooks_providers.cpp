@@ -1,4 +1,5 @@
 #include "features/admin/webhooks/webhooks_providers.h"
+#include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

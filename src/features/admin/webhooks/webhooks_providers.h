@@ -4,9 +4,10 @@
 #include "features/admin/webhooks/data/datasources/webhooks_remote_data_source.h"
 #include "features/admin/webhooks/domain/repositories/webhooks_repository.h"
 #include "features/admin/webhooks/domain/usecases/webhooks_usecases.h"
-#include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 
 namespace tavrune {
+
+class WebhooksController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<WebhooksRemoteDataSource> webhooksRemoteDataSourceProvider;

@@ -1,4 +1,5 @@
 #include "features/chat/gif/gif_providers.h"
+#include "features/chat/gif/presentation/controllers/gif_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

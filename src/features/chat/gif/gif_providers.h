@@ -4,9 +4,10 @@
 #include "features/chat/gif/data/datasources/gif_remote_data_source.h"
 #include "features/chat/gif/domain/repositories/gif_repository.h"
 #include "features/chat/gif/domain/usecases/search_gifs.h"
-#include "features/chat/gif/presentation/controllers/gif_controller.h"
 
 namespace tavrune {
+
+class GifController;
 
 extern const Provider<GifRemoteDataSource> gifRemoteDataSourceProvider;
 extern const Provider<GifRepository> gifRepositoryProvider;

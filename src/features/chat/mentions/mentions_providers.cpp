@@ -1,4 +1,5 @@
 #include "features/chat/mentions/mentions_providers.h"
+#include "features/chat/mentions/presentation/controllers/mentions_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/chat/mentions/data/datasources/mentions_remote_data_source.h"
 #include "features/chat/mentions/domain/repositories/mentions_repository.h"
 #include "features/chat/mentions/domain/usecases/mentions_usecases.h"
-#include "features/chat/mentions/presentation/controllers/mentions_controller.h"
 
 namespace tavrune {
+
+class MentionsController;
 
 extern const Provider<MentionsRemoteDataSource> mentionsRemoteDataSourceProvider;
 extern const Provider<MentionsRepository> mentionsRepositoryProvider;

@@ -1,4 +1,5 @@
 #include "features/chat/message_ops/message_ops_providers.h"
+#include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/chat/message_ops/data/datasources/message_ops_remote_data_source.h"
 #include "features/chat/message_ops/domain/repositories/message_ops_repository.h"
 #include "features/chat/message_ops/domain/usecases/message_ops_usecases.h"
-#include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 
 namespace tavrune {
+
+class MessageOpsController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<MessageOpsRemoteDataSource> messageOpsRemoteDataSourceProvider;

@@ -1,4 +1,5 @@
 #include "features/chat/reminders/reminders_providers.h"
+#include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

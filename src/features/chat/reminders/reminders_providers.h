@@ -4,9 +4,10 @@
 #include "features/chat/reminders/data/datasources/reminders_remote_data_source.h"
 #include "features/chat/reminders/domain/repositories/reminders_repository.h"
 #include "features/chat/reminders/domain/usecases/reminders_usecases.h"
-#include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 
 namespace tavrune {
+
+class RemindersController;
 
 extern const Provider<RemindersRemoteDataSource> remindersRemoteDataSourceProvider;
 extern const Provider<RemindersRepository> remindersRepositoryProvider;

@@ -1,4 +1,5 @@
 #include "features/chat/saved/saved_providers.h"
+#include "features/chat/saved/presentation/controllers/saved_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/chat/saved/data/datasources/saved_remote_data_source.h"
 #include "features/chat/saved/domain/repositories/saved_repository.h"
 #include "features/chat/saved/domain/usecases/saved_usecases.h"
-#include "features/chat/saved/presentation/controllers/saved_controller.h"
 
 namespace tavrune {
+
+class SavedController;
 
 extern const Provider<SavedRemoteDataSource> savedRemoteDataSourceProvider;
 extern const Provider<SavedRepository> savedRepositoryProvider;

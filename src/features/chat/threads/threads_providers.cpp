@@ -1,4 +1,5 @@
 #include "features/chat/threads/threads_providers.h"
+#include "features/chat/threads/presentation/controllers/threads_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
@@ -34,14 +35,6 @@ const Provider<CreateTag> createTagUseCaseProvider =
     providerOf<CreateTag>("createTagUseCaseProvider", threadsRepositoryProvider);
 const Provider<DeleteTag> deleteTagUseCaseProvider =
     providerOf<DeleteTag>("deleteTagUseCaseProvider", threadsRepositoryProvider);
-const Provider<GetPoll> getPollUseCaseProvider =
-    providerOf<GetPoll>("getPollUseCaseProvider", threadsRepositoryProvider);
-const Provider<VotePoll> votePollUseCaseProvider =
-    providerOf<VotePoll>("votePollUseCaseProvider", threadsRepositoryProvider);
-const Provider<PollVoters> pollVotersUseCaseProvider =
-    providerOf<PollVoters>("pollVotersUseCaseProvider", threadsRepositoryProvider);
-const Provider<ClosePoll> closePollUseCaseProvider =
-    providerOf<ClosePoll>("closePollUseCaseProvider", threadsRepositoryProvider);
 const Provider<Report> reportUseCaseProvider =
     providerOf<Report>("reportUseCaseProvider", threadsRepositoryProvider);
 

@@ -4,9 +4,10 @@
 #include "features/chat/threads/data/datasources/threads_remote_data_source.h"
 #include "features/chat/threads/domain/repositories/threads_repository.h"
 #include "features/chat/threads/domain/usecases/threads_usecases.h"
-#include "features/chat/threads/presentation/controllers/threads_controller.h"
 
 namespace tavrune {
+
+class ThreadsController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<ThreadsRemoteDataSource> threadsRemoteDataSourceProvider;
@@ -23,10 +24,6 @@ extern const Provider<SetPostTags> setPostTagsUseCaseProvider;
 extern const Provider<PinPost> pinPostUseCaseProvider;
 extern const Provider<CreateTag> createTagUseCaseProvider;
 extern const Provider<DeleteTag> deleteTagUseCaseProvider;
-extern const Provider<GetPoll> getPollUseCaseProvider;
-extern const Provider<VotePoll> votePollUseCaseProvider;
-extern const Provider<PollVoters> pollVotersUseCaseProvider;
-extern const Provider<ClosePoll> closePollUseCaseProvider;
 extern const Provider<Report> reportUseCaseProvider;
 
 extern const Provider<ThreadsController> threadsControllerProvider;

@@ -27,11 +27,11 @@ void registerMatchmakingPages(const FeaturePages& pages) {
     return matchVoiceButton(session, parent);
   });
   // A one-off match with a friend, while this client has a game to offer.
-  addFriendMenuEntry({QStringLiteral("invite"), QStringLiteral("invite"),
+  addFriendMenuEntry({QStringLiteral("invite"), QStringLiteral("gi_menu"),
                       [](QWidget* context, const QString& friendName) {
                         ignoreErrors(inviteFriendToGame(QPointer<QWidget>(context), friendName));
                       },
-                      &gameInvitesOffered});
+                      &gameInvitesOffered, /*place=*/0});
 
   pages.add(RouteId::Matchmaking, [back = pages.back(), push = pages.push(), standIn = pages.standIn(),
                                          built = pages.pageBuilt()](const RouteMatch&) -> QWidget* {

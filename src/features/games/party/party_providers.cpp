@@ -1,4 +1,5 @@
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

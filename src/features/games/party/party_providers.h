@@ -2,9 +2,10 @@
 
 #include "core/di/provider_container.h"
 #include "features/games/party/data/party_repository.h"
-#include "features/games/party/presentation/controllers/party_controller.h"
 
 namespace tavrune {
+
+class PartyController;
 
 extern const Provider<PartyRepository> partyRepositoryProvider;
 // Kept for the whole container: the party outlives every view of it.

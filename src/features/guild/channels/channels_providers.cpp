@@ -1,4 +1,5 @@
 #include "features/guild/channels/channels_providers.h"
+#include "features/guild/channels/presentation/controllers/channels_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/guild/channels/data/datasources/channels_remote_data_source.h"
 #include "features/guild/channels/domain/repositories/channels_repository.h"
 #include "features/guild/channels/domain/usecases/channels_usecases.h"
-#include "features/guild/channels/presentation/controllers/channels_controller.h"
 
 namespace tavrune {
+
+class ChannelsController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<ChannelsRemoteDataSource> channelsRemoteDataSourceProvider;

@@ -5,6 +5,7 @@
 #include "features/guild/shell/presentation/pages/discover_servers_page.h"
 #include "features/guild/shell/presentation/pages/hub_page.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 
 namespace tavrune {
 

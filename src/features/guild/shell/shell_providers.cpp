@@ -1,4 +1,5 @@
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

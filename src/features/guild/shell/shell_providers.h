@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/di/provider_container.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
 
 #include <QString>
 
@@ -11,6 +10,7 @@ namespace tavrune {
 
 class HomeShellController;
 class ShellRemoteDataSource;
+struct ShellPorts;
 
 extern const Provider<ShellRemoteDataSource> shellRemoteDataSourceProvider;
 

@@ -1,4 +1,7 @@
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

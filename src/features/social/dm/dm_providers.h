@@ -5,11 +5,11 @@
 #include "features/social/dm/data/datasources/dm_remote_data_source.h"
 #include "features/social/dm/domain/repositories/dm_repository.h"
 #include "features/social/dm/domain/usecases/dm_usecases.h"
-#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
-#include "features/social/dm/presentation/controllers/group_dm_controller.h"
-#include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 
 namespace tavrune {
+
+class DmInboxController;
+class GroupDmController;
 
 // Each watches the one below it, so a new HTTP client rebuilds the chain.
 extern const Provider<DmRemoteDataSource> dmRemoteDataSourceProvider;

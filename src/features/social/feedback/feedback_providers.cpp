@@ -1,4 +1,5 @@
 #include "features/social/feedback/feedback_providers.h"
+#include "features/social/feedback/presentation/controllers/feedback_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/social/feedback/data/datasources/feedback_remote_data_source.h"
 #include "features/social/feedback/domain/repositories/feedback_repository.h"
 #include "features/social/feedback/domain/usecases/submit_feedback.h"
-#include "features/social/feedback/presentation/controllers/feedback_controller.h"
 
 namespace tavrune {
+
+class FeedbackController;
 
 extern const Provider<FeedbackRemoteDataSource> feedbackRemoteDataSourceProvider;
 extern const Provider<FeedbackRepository> feedbackRepositoryProvider;

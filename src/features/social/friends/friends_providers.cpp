@@ -1,4 +1,5 @@
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/social/friends/data/datasources/friends_remote_data_source.h"
 #include "features/social/friends/domain/repositories/friends_repository.h"
 #include "features/social/friends/domain/usecases/friends_usecases.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
 
 namespace tavrune {
+
+class FriendsController;
 
 // Every provider is released when nothing holds its value any more, so the
 // overview loads again for the next reader after a quiet spell.

@@ -1,4 +1,5 @@
 #include "features/social/presence/presence_providers.h"
+#include "features/social/presence/presentation/controllers/presence_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "features/social/presence/data/datasources/presence_remote_data_source.h"
 #include "features/social/presence/domain/repositories/presence_repository.h"
 #include "features/social/presence/domain/usecases/ping_presence.h"
-#include "features/social/presence/presentation/controllers/presence_controller.h"
 
 namespace tavrune {
+
+class PresenceController;
 
 extern const Provider<PresenceRemoteDataSource> presenceRemoteDataSourceProvider;
 extern const Provider<PresenceRepository> presenceRepositoryProvider;

@@ -1,4 +1,5 @@
 #include "features/voice/voice/voice_providers.h"
+#include "features/voice/voice/presentation/controllers/voice_control_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"

@@ -4,9 +4,10 @@
 #include "core/voice_session/voice_remote_data_source.h"
 #include "features/voice/voice/domain/repositories/voice_control_repository.h"
 #include "features/voice/voice/domain/usecases/voice_control_usecases.h"
-#include "features/voice/voice/presentation/controllers/voice_control_controller.h"
 
 namespace tavrune {
+
+class VoiceControlController;
 
 // Every provider is released when nothing holds its value any more.
 extern const Provider<VoiceRemoteDataSource> voiceRemoteDataSourceProvider;

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrune {
 
@@ -173,9 +174,25 @@ void BolderixWordmark::scheduleFrame() {
   const qint64 elapsed = Clock::instance().nowMs() - cycleStartMs_;
   const qint64 holdFrom = m_.strikeInMs;
   const qint64 fadeFrom = m_.strikeInMs + m_.holdMs;
-  qint64 next = std::min<qint64>(kFadeFrameMs, m_.visibleMs() - elapsed);
-  if (elapsed < holdFrom) next = std::min<qint64>(kStrikeFrameMs, holdFrom - elapsed);
-  else if (elapsed < fadeFrom) next = fadeFrom - elapsed;
+  qint64 next = 0;
+  if (elapsed < holdFrom) {
+    next = std::min<qint64>(kStrikeFrameMs, holdFrom - elapsed);
+  } else if (elapsed < fadeFrom) {
+    next = fadeFrom - elapsed;
+  } else {
+    // The fade is slow at its ends and quick in the middle: the next frame
+    // comes when the rune will have dimmed by one visible step.
+    const qreal visible = m_.visibleMs();
+    const qreal now = runeAlphaAt(std::min(1.0, elapsed / visible), true, m_);
+    const qint64 left = m_.visibleMs() - elapsed;
+    next = std::min<qint64>(kFadeFrameMaxMs, left);
+    for (qint64 dt = kFadeFrameMinMs; dt < next; dt += 10) {
+      if (std::abs(runeAlphaAt(std::min(1.0, (elapsed + dt) / visible), true, m_) - now) >= kFadeAlphaStep) {
+        next = dt;
+        break;
+      }
+    }
+  }
   frames_->stop();
   frames_->start(std::max<qint64>(1, next));
 }

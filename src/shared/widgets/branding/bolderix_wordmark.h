@@ -19,15 +19,20 @@ class Timer;
 // mark stays still and fully lit.
 //
 // What it costs while idle is kept small: frames run only while something
-// moves (the strike at 30 frames a second, the fade at 20, nothing while the rune
-// holds or rests), each repaints only the mark's own rectangle, the blurred
-// shadow and glow are made once per size and bolt, and the loop pauses with
-// no timer left while its window is hidden, minimised or not the active one.
+// moves (the strike at 30 frames a second, the fade once per visible step of
+// the rune's opacity, nothing while the rune holds or rests), each repaints
+// only the mark's own rectangle, the blurred shadow and glow are made once
+// per size and bolt, and the loop pauses with no timer left while its window
+// is hidden, minimised or not the active one.
 class BolderixWordmark : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kStrikeFrameMs = 33;
-  static constexpr int kFadeFrameMs = 50;
+  // Fade frames come each time the rune dims by this much, at most every
+  // kFadeFrameMinMs and at least every kFadeFrameMaxMs.
+  static constexpr qreal kFadeAlphaStep = 0.05;
+  static constexpr int kFadeFrameMinMs = 40;
+  static constexpr int kFadeFrameMaxMs = 200;
 
   explicit BolderixWordmark(bool large, QWidget* parent = nullptr);
 

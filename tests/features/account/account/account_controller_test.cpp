@@ -1,5 +1,6 @@
 #include "core/logging/app_logger.h"
 #include "features/account/account/account_providers.h"
+#include "features/account/account/presentation/controllers/account_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,6 +1,7 @@
 // The sign-in page and its dialogs by keyboard alone: where focus starts,
 // where Tab goes, and that Enter does what a click does, once.
 #include "features/account/auth/login_page_env.h"
+#include "support/client_replies.h"
 
 #include <QPointer>
 
@@ -85,10 +86,11 @@ TEST_F(LoginPageKeyboardTest, EnterInTheVerificationDialogSendsTheCodeOnce) {
   ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
   QTest::keyClick(code, Qt::Key_Return);
   click("verifySubmit", verify);
-  QApplication::processEvents();
-  spinUntil([] { return false; }, 50);
-  EXPECT_EQ(service.count("POST", "/auth/verify"), 1) << "a code is used once, whatever the key or button";
+  // Answered, and every reply handled: a press that had sent again would
+  // show by now.
   service.releaseHeld(FakeReply::json(QJsonObject{}));
+  ASSERT_TRUE(spinUntilAppAnswered());
+  EXPECT_EQ(service.count("POST", "/auth/verify"), 1) << "a code is used once, whatever the key or button";
   ASSERT_TRUE(signedInAs("yeni_uye"));
   EXPECT_EQ(service.count("POST", "/auth/verify"), 1);
 }

@@ -1,4 +1,5 @@
 #include "features/account/auth/login_page_env.h"
+#include "support/client_replies.h"
 
 #include "core/router/router.h"
 
@@ -268,7 +269,7 @@ TEST_F(LoginPageTest, AnAppealWithoutAMessageSendsNothing) {
   ASSERT_NE(appeal, nullptr);
   click("appealSend", appeal);
   QApplication::processEvents();
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/appeal"), 0);
 }
 
@@ -305,7 +306,7 @@ TEST_F(LoginPageTest, PasswordRecoveryNeedsAnAddressAndReportsTheReset) {
   ASSERT_NE(ask, nullptr);
   ask->findChild<QLineEdit*>("forgotEmail")->setText("no-at-sign");
   click("forgotSend", ask);
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(find<QDialog>("resetDialog"), nullptr);
   EXPECT_TRUE(service.requests().isEmpty());
 

@@ -1,4 +1,5 @@
 #include "features/account/connections/connections_providers.h"
+#include "features/account/connections/presentation/controllers/connections_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,6 +1,7 @@
 #include "core/keybinds/keybind_dispatcher.h"
 #include "core/server/server_config.h"
 #include "features/account/account/account_providers.h"
+#include "features/account/account/presentation/controllers/account_controller.h"
 #include "features/account/settings/domain/settings_rules.h"
 #include "features/account/settings/presentation/sections/account_section.h"
 #include "features/account/settings/presentation/sections/audio_section.h"

@@ -4,7 +4,13 @@
 #include "features/account/settings/presentation/controllers/safety_mode_controller.h"
 
 #include "features/account/settings/settings_page_env.h"
+#include "shared/a11y/accessible_kit.h"
+#include "shared/theme/brand.h"
+#include "shared/widgets/settings_cat_tile.h"
+#include "core/di/providers.h"
+#include "support/client_replies.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -92,7 +98,9 @@ TEST_F(SettingsPageTest, SafetySwitchStaysOffLimitsUntilTheServiceAnswers) {
   open();
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/account/safety") == 1; }));
   selectCategory("appearance");
-  spinUntil([&] { return page->safety()->on().has_value(); }, 300);
+  // The refusal has come back and been handled: the switch still knows nothing.
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  EXPECT_FALSE(page->safety()->on().has_value());
   QAbstractButton* toggle = switchOf("safety_mode");
   ASSERT_NE(toggle, nullptr);
   EXPECT_FALSE(toggle->isEnabled());
@@ -114,6 +122,7 @@ TEST_F(SettingsPageTest, SafetySwitchStaysOffLimitsUntilTheServiceAnswers) {
 }
 
 TEST_F(SettingsPageTest, TheProfileSaveButtonWaitsForTheProfile) {
+  installAccessibleKit();
   service.on("GET", "/users/profile", FakeReply::held());
   open();
   selectCategory("profile_h");
@@ -129,7 +138,103 @@ TEST_F(SettingsPageTest, TheProfileSaveButtonWaitsForTheProfile) {
   // No banner: the hint only, no remove button.
   EXPECT_EQ(find<QPushButton>("remove_banner"), nullptr);
   // A colour that differs only in letter case carries no check mark.
-  EXPECT_FALSE(find<QAbstractButton>("color_#57F287")->isChecked());
+  QAccessibleInterface* swatch = QAccessible::queryAccessibleInterface(find<QAbstractButton>("color_#57F287"));
+  ASSERT_NE(swatch, nullptr);
+  EXPECT_TRUE(swatch->state().selectable);
+  EXPECT_FALSE(swatch->state().selected);
+}
+
+// What a screen reader meets on the profile and appearance sections: every
+// control named from the text table, swatches buttons with the current one
+// selected, the text size read as the percentage the page shows.
+TEST_F(SettingsPageTest, ProfileAndAppearanceReadAsTheyShow) {
+  installAccessibleKit();
+  service.on("GET", "/users/profile", FakeReply::json(QJsonObject{{"statusText", "hi"}, {"avatarColor", "#57F287"}}));
+  AppSettings::textScale = 1.0;
+  open();
+  selectCategory("profile_h");
+  ASSERT_TRUE(spinUntil([&] { return page->profile()->loaded(); }));
+  struct Case {
+    const char* object;
+    QAccessible::Role role;
+    QString name;
+    int selected;  // -1: not one of a set
+  };
+  const auto check = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      QWidget* w = find<QWidget>(c.object);
+      ASSERT_NE(w, nullptr) << c.object;
+      QAccessibleInterface* r = QAccessible::queryAccessibleInterface(w);
+      ASSERT_NE(r, nullptr) << c.object;
+      EXPECT_EQ(r->role(), c.role) << c.object;
+      EXPECT_EQ(r->text(QAccessible::Name), c.name) << c.object;
+      if (c.selected >= 0) EXPECT_EQ(bool(r->state().selected), c.selected == 1) << c.object;
+      if (c.role == QAccessible::Button) {
+        ASSERT_NE(r->actionInterface(), nullptr) << c.object;
+        EXPECT_TRUE(r->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) << c.object;
+      }
+    }
+  };
+  check({
+      {"settings_back", QAccessible::Button, t("back"), -1},
+      {"settings_refresh", QAccessible::Button, t("refresh"), -1},
+      {"profile_banner", QAccessible::Button, t("upload_banner"), -1},
+      {"profile_avatar", QAccessible::Button, t("change_avatar"), -1},
+      {"custom_status", QAccessible::EditableText, t("custom_status"), -1},
+      {"pronouns_l", QAccessible::EditableText, t("pronouns_l"), -1},
+      {"bio_label", QAccessible::EditableText, t("bio_label"), -1},
+      {"color_#57F287", QAccessible::Button, t("color"), 1},
+  });
+  // Eight colours, one of them current.
+  int colours = 0, current = 0;
+  for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+    if (!b->objectName().startsWith("color_")) continue;
+    ++colours;
+    current += QAccessible::queryAccessibleInterface(b)->state().selected ? 1 : 0;
+  }
+  EXPECT_EQ(colours, 8);
+  EXPECT_EQ(current, 1);
+
+  selectCategory("appearance");
+  // The language box is named by what it chooses; the language is its value.
+  QAccessibleInterface* language = QAccessible::queryAccessibleInterface(find<QWidget>("language_menu"));
+  ASSERT_NE(language, nullptr);
+  EXPECT_EQ(language->role(), QAccessible::ComboBox);
+  EXPECT_EQ(language->text(QAccessible::Name), t("language"));
+  EXPECT_EQ(language->text(QAccessible::Value), "English");
+  check({
+      {"accent_ff12b6a6", QAccessible::Button, t("accent_color"), kBrand().rgba() == 0xFF12B6A6 ? 1 : 0},
+      {"text_size_slider", QAccessible::Slider, t("text_size"), -1},
+  });
+  QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(find<QWidget>("text_size_slider"));
+  ASSERT_NE(slider->valueInterface(), nullptr);
+  EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 100) << "the value is the percentage shown";
+  EXPECT_EQ(find<QLabel>("text_size_value")->text(), "100%");
+  QTest::keyClick(find<QWidget>("text_size_slider"), Qt::Key_Right);
+  EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 105);
+  EXPECT_EQ(find<QLabel>("text_size_value")->text(), "105%");
+}
+
+// A category whose name holds "&" reads with it, not as a mnemonic.
+TEST_F(SettingsPageTest, CategoryTilesReadTheirNamesAsShown) {
+  installAccessibleKit();
+  open();
+  for (int i = 0; i < page->categories()->categoryCount(); ++i) {
+    SCOPED_TRACE(i);
+    QAbstractButton* tile = page->findChildren<SettingsCatTile*>().value(i);
+    ASSERT_NE(tile, nullptr);
+    QAccessibleInterface* r = QAccessible::queryAccessibleInterface(tile);
+    EXPECT_EQ(r->text(QAccessible::Name), tile->text());
+    EXPECT_EQ(r->role(), QAccessible::Button);
+  }
+  const QString av = t("audio_video");
+  bool found = false;
+  for (SettingsCatTile* tile : page->findChildren<SettingsCatTile*>()) {
+    if (tile->text() != av) continue;
+    found = true;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(tile)->text(QAccessible::Name), av);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(SettingsPageTest, AppearanceWritesThroughAtOnce) {

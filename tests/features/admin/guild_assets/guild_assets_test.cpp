@@ -1,6 +1,7 @@
 #include "core/json/json_read.h"
 #include "support/json_text.h"
 #include "features/admin/guild_assets/guild_assets_providers.h"
+#include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,4 +1,5 @@
 #include "features/admin/guild_settings/guild_settings_providers.h"
+#include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

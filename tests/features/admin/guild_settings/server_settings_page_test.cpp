@@ -19,7 +19,6 @@
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "support/client_replies.h"
-#include "support/thread_cpu_timer.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -299,13 +298,13 @@ TEST_F(ServerSettingsPageTest, TheSafetyDialogReopensFromWhatWasSaved) {
   service.on("POST", "/guilds/safety", FakeReply::empty(204));
   EXPECT_EQ(saveSafety(2, "48"), (QPair<int, QString>{0, "0"}));
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guilds/safety") == 1; }));
-  spinUntil([&] { return settings->guild().verificationLevel() == 2; }, 1000);
+  ASSERT_TRUE(spinUntil([&] { return settings->guild().verificationLevel() == 2; }));
   // Only the hours change the second time.
   EXPECT_EQ(saveSafety(std::nullopt, "72"), (QPair<int, QString>{2, "48"}));
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guilds/safety") == 2; }));
   EXPECT_EQ(service.last("POST", "/guilds/safety")->json,
             QJsonValue(QJsonObject{{"guild", "g1"}, {"verificationLevel", 2}, {"minAccountAgeHours", 72}}));
-  spinUntil([&] { return settings->guild().minAccountAgeHours() == 72; }, 1000);
+  ASSERT_TRUE(spinUntil([&] { return settings->guild().minAccountAgeHours() == 72; }));
   service.on("POST", "/guilds/safety", FakeReply::error("missing permission", 403));
   saveSafety(3, "1");
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/guilds/safety") == 3; }));
@@ -412,8 +411,13 @@ TEST_F(ServerSettingsPageTest, EachMemberActionAsksThenSendsItsRequest) {
     }
     ASSERT_TRUE(spinUntil([&] { return service.count("POST", c.path) == sent + 1; }));
     EXPECT_EQ(service.last("POST", c.path)->json, QJsonValue(c.body));
-    spinUntil([&] { return service.count("GET", "/guilds/members") > loads; }, c.reloads ? 2000 : 200);
-    EXPECT_EQ(service.count("GET", "/guilds/members") > loads, c.reloads);
+    if (c.reloads) {
+      EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/members") > loads; }));
+    } else {
+      // The action's reply is handled, and whatever that sends is answered.
+      ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+      EXPECT_EQ(service.count("GET", "/guilds/members"), loads);
+    }
   }
 }
 
@@ -522,9 +526,9 @@ TEST_F(ServerSettingsPageTest, EmbeddedListsStartOnFirstOpeningAndHaveRoutesOfTh
   }
 }
 
-// Ten thousand members open, scroll and filter within a frame: rows are
-// built only as the view nears them.
-TEST_F(ServerSettingsPageTest, TenThousandMembersScrollAndFilterWithinAFrame) {
+// Ten thousand members open, scroll and filter with rows built only as the
+// view nears them (bench/server_members_bench.cpp times the steps).
+TEST_F(ServerSettingsPageTest, TenThousandMembersBuildRowsOnlyNearTheView) {
   QJsonArray many;
   for (int i = 0; i < 10000; ++i) {
     many.append(settingsMember(QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8().constData(), "member",
@@ -540,31 +544,37 @@ TEST_F(ServerSettingsPageTest, TenThousandMembersScrollAndFilterWithinAFrame) {
   QScrollArea* scroll = nullptr;
   for (QWidget* up = list; up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
   ASSERT_NE(scroll, nullptr);
-  // Each step to the end builds the next batch. The typical step counts, in
-  // this thread's processor time, so other work on the machine does not.
-  QList<qint64> steps;
-  tavrune::testing::ThreadCpuTimer clock;
+  // Each step to the end builds the next rows, a few batches at most, never
+  // the whole list.
+  int growingSteps = 0;
   for (int step = 0; step < 30; ++step) {
     const int before = list->built();
-    clock.start();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QApplication::processEvents();
-    if (list->built() > before) steps << clock.elapsed();
+    const int grown = list->built() - before;
+    EXPECT_LE(grown, 3 * LazyRowList::kBatch) << "step " << step;
+    if (grown > 0) ++growingSteps;
   }
   EXPECT_GT(list->built(), 10 * LazyRowList::kBatch);
-  ASSERT_GE(steps.size(), 8);
-  std::sort(steps.begin(), steps.end());
-  EXPECT_LT(steps.at(steps.size() / 2), 16);
+  EXPECT_LT(list->built(), 40 * LazyRowList::kBatch);
+  EXPECT_GE(growingSteps, 8);
 
   auto* search = settings->findChild<QLineEdit*>("srv_member_search");
   ASSERT_TRUE(search && search->isVisible());
-  qint64 fastest = std::numeric_limits<qint64>::max();
-  for (const char* text : {"kervan", "user0999", "nobody", "user1", "kerv"}) {
-    clock.start();
-    search->setText(text);
-    fastest = std::min(fastest, clock.elapsed());
+  // Each search filters all the members and builds only the first rows of
+  // what it finds.
+  const struct {
+    const char* text;
+    int found;
+  } searches[] = {{"kervan", 1429}, {"user0999", 10}, {"nobody", 0}, {"user1", 0}, {"kerv", 1429}};
+  for (const auto& c : searches) {
+    SCOPED_TRACE(c.text);
+    search->setText(c.text);
+    auto* filtered = settings->findChild<LazyRowList*>("srv_member_list");
+    ASSERT_NE(filtered, nullptr);
+    EXPECT_EQ(filtered->count(), c.found);
+    EXPECT_LE(filtered->built(), std::min(c.found, 3 * LazyRowList::kBatch));
   }
-  EXPECT_LT(fastest, 16);
   search->setText("user09999");
   QApplication::processEvents();
   EXPECT_EQ(memberTitles(), QStringList{"user09999"});

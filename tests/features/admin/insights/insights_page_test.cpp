@@ -8,7 +8,6 @@
 #include "features/admin/insights/domain/insights_bars.h"
 #include "features/guild/shell/home_shell_env.h"
 #include "shared/view_shots.h"
-#include "support/thread_cpu_timer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -180,7 +179,9 @@ TEST_F(InsightsPageTest, EachReplyShapeShowsFiguresOrTheErrorView) {
   }
 }
 
-TEST_F(InsightsPageTest, NinetyDaysOfBarsPaintQuickly) {
+// Ninety days of bars, each painted to its share of its track
+// (bench/insights_bars_bench.cpp times the painting).
+TEST_F(InsightsPageTest, NinetyDaysOfBarsFillTheirShareOfTheTrack) {
   QJsonArray days;
   for (int i = 0; i < 90; ++i) days.append(QJsonObject{{"day", QString("d%1").arg(i)}, {"count", i * 13 % 200}});
   QJsonObject reply = fullReply();
@@ -190,18 +191,19 @@ TEST_F(InsightsPageTest, NinetyDaysOfBarsPaintQuickly) {
   open();
   const QList<InsightsBarTrack*> bars = page->findChildren<InsightsBarTrack*>();
   ASSERT_EQ(bars.size(), 3 + 90 + 90);
-  // Ninety days of one series, each bar on a full-width track; the best of a
-  // few rounds, so a busy machine does not decide.
   QImage canvas(QSize(600, 12 * 90), QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::black);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::Antialiasing);
-  qint64 best = std::numeric_limits<qint64>::max();
-  for (int round = 0; round < 5; ++round) {
-    tavrune::testing::ThreadCpuTimer timer;
-    for (int i = 0; i < 90; ++i) paintInsightsBar(painter, QRect(0, i * 12, 600, 10), i * 13 % 200, 199, Qt::green, false);
-    best = std::min(best, timer.nsecsElapsed());
+  for (int i = 0; i < 90; ++i) paintInsightsBar(painter, QRect(0, i * 12, 600, 10), i * 13 % 200, 199, Qt::green, false);
+  painter.end();
+  for (int i = 0; i < 90; ++i) {
+    SCOPED_TRACE(i);
+    const int filled = insightsBarWidth(i * 13 % 200, 199, 600);
+    const int middle = i * 12 + 5;
+    if (filled > 12) EXPECT_EQ(canvas.pixelColor(filled - 6, middle), QColor(Qt::green));
+    if (filled < 588) EXPECT_NE(canvas.pixelColor(std::max(filled, 0) + 6, middle).green(), 255);
   }
-  EXPECT_LT(best, 4'000'000) << "nanoseconds for ninety bars";
 }
 
 TEST_F(InsightsPageTest, Shots) {

@@ -1,6 +1,7 @@
 #include "core/json/json_read.h"
 #include "support/json_text.h"
 #include "features/admin/moderation/moderation_providers.h"
+#include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -3,6 +3,7 @@
 #include "support/json_text.h"
 #include "features/admin/roles/domain/entities/permission_bits.h"
 #include "features/admin/roles/roles_providers.h"
+#include "features/admin/roles/presentation/controllers/roles_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

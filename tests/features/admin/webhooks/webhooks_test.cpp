@@ -1,5 +1,6 @@
 #include "core/json/json_read.h"
 #include "features/admin/webhooks/webhooks_providers.h"
+#include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

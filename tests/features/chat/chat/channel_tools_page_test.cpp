@@ -387,7 +387,7 @@ TEST_F(ChannelToolsPageTest, AVoiceChatAsksScopeAndListeningFirst) {
   EXPECT_TRUE(ask->findChild<QCheckBox*>("speechChoice")->isChecked());  // an OpenAI key listens by default
   ask->reject();  // closed without a choice: nothing is sent, nothing is said
   ASSERT_TRUE(spinUntil([&] { return noDialog("assistantSummonDialog"); }));
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/ai/assistant/summon"), 0);
   EXPECT_TRUE(snacks().isEmpty());
 
@@ -415,7 +415,7 @@ TEST_F(ChannelToolsPageTest, PurgeConfirmsThenReportsAndReloads) {
   EXPECT_EQ(confirm->windowTitle(), L10n::t("purge_msgs"));
   pressDialogButton(confirm, "cancel");
   ASSERT_TRUE(spinUntil([&] { return noDialog("purgeConfirm"); }));
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/messages/purge"), 0);
 
   const int loads = service.count("GET", "/messages");
@@ -495,7 +495,7 @@ TEST_F(ChannelToolsPageTest, MessageOperationsAskTheServiceAndSayWhatHappened) {
     if (*c.snack) {
       EXPECT_TRUE(snackSays(c.snack)) << snacks().join("|").toStdString();
     } else {
-      spinUntil([] { return false; }, 50);
+      ASSERT_TRUE(spinUntilAppAnswered());
       EXPECT_TRUE(snacks().isEmpty()) << snacks().join("|").toStdString();
     }
     if (!c.pageAfter.isEmpty()) {
@@ -568,7 +568,7 @@ TEST_F(ChannelToolsPageTest, ScheduledRowsGoOnlyThroughTheirDeleteIconAfterAskin
 
   // A click on a row opens nothing and withdraws nothing.
   QTest::mouseClick(sheet->findChildren<QLabel*>("scheduledText").first(), Qt::LeftButton);
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_TRUE(noDialog("confirmActionDialog"));
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_EQ(service.count("POST", "/messages/schedule/cancel"), 0);
@@ -578,7 +578,7 @@ TEST_F(ChannelToolsPageTest, ScheduledRowsGoOnlyThroughTheirDeleteIconAfterAskin
   QDialog* confirm = dialog("confirmActionDialog");
   ASSERT_TRUE(confirm);
   confirm->findChild<QPushButton*>("confirmCancel")->click();
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/messages/schedule/cancel"), 0);
 
   // Refused: the page says so and the row stays.
@@ -760,7 +760,7 @@ TEST_F(ChannelToolsPageTest, APollNeedsAQuestionAndTwoOptionsAndItsAnswerIsNotSh
     d->accept();
     if (c.sent.isEmpty()) {
       EXPECT_TRUE(snackSays("poll_need"));
-      spinUntil([] { return false; }, 30);
+      ASSERT_TRUE(spinUntilAppAnswered());
       EXPECT_EQ(service.count("POST", "/polls/create"), 0);
       continue;
     }
@@ -878,7 +878,7 @@ TEST_F(ChannelToolsPageTest, ReactorsListTheNamesOrNothingWhenRefused) {
     EXPECT_EQ(asked.query.queryItemValue("messageId"), "3");
     EXPECT_EQ(asked.query.queryItemValue("emoji", QUrl::FullyDecoded), QString::fromUtf8("🔥"));
     if (!c.rows) {
-      spinUntil([] { return false; }, 50);
+      ASSERT_TRUE(spinUntilAppAnswered());
       EXPECT_TRUE(noDialog("rowsSheet"));
       EXPECT_TRUE(snacks().isEmpty());
       continue;
@@ -907,7 +907,7 @@ TEST_F(ChannelToolsPageTest, ACancelledDeleteSendsNothingAndDoesNotReload) {
   EXPECT_EQ(confirm->findChild<QLabel*>("confirmMessage")->text(), L10n::t("delete") + "?");
   confirm->findChild<QPushButton*>("confirmCancel")->click();
   ASSERT_TRUE(spinUntil([&] { return noDialog("confirmActionDialog"); }));
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/messages/delete"), 0);
   EXPECT_EQ(service.count("GET", "/messages"), 0);
   EXPECT_EQ(ids(page->model()), (QList<qint64>{1, 2, 3, 4}));

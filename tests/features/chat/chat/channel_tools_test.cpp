@@ -8,6 +8,7 @@
 #include "features/chat/chat/domain/entities/channel_assistant.h"
 #include "features/chat/chat/presentation/controllers/channel_tools.h"
 #include "features/chat/message_ops/message_ops_providers.h"
+#include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
 #include "shared/view_shots.h"
 

@@ -1,6 +1,7 @@
 // The emoji pop-ups of the chat page: the composer's, with the guild's own
 // emoji first, and the reaction picker, with its six quick reactions.
 #include "chat_page_test_env.h"
+#include "support/client_replies.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/server/server_config.h"
@@ -101,7 +102,7 @@ TEST_F(EmojiSheetTest, TheComposerSheetOffersTheGuildsEmojiFirstAndInsertsTheirS
   ASSERT_TRUE(spinUntil([&] { return !first->icon().isNull(); }));
   EXPECT_TRUE(first->text().isEmpty());
   spinUntil([&] { return service.count("GET", "/files/emoji/gone.png") == 1; });
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(second->text(), ":tea:");
   first->click();
   EXPECT_EQ(page->composer().text(), ":kervan:");

@@ -1,4 +1,5 @@
 #include "chat_page_test_env.h"
+#include "support/client_replies.h"
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/chat/chat/presentation/controllers/forward_and_remind.h"
@@ -155,7 +156,7 @@ TEST_F(ForwardAndRemindPageTest, ForwardWithoutAGuildListOpensNothing) {
   service.on("GET", "/guilds", FakeReply::error("down", 500));
   page->runMessageAction("forward", record(0));
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds") == 1; }));
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAppAnswered());
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "rowsSheet");
   EXPECT_EQ(service.count("POST", "/messages/forward"), 0);
 }
@@ -186,7 +187,7 @@ TEST_F(ForwardAndRemindPageTest, APickedTimeRemindsThenAndACancelledPickKeepsThe
   auto* picker = open<QDialog>("futureTimeDialog");
   ASSERT_TRUE(picker);
   picker->reject();
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_EQ(service.count("POST", "/reminders"), 0);
 

@@ -1,6 +1,7 @@
 #include "core/chat_source/chat_test_env.h"
 #include "features/chat/chat/presentation/controllers/gif_picker_model.h"
 #include "features/chat/gif/gif_providers.h"
+#include "features/chat/gif/presentation/controllers/gif_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -574,6 +574,30 @@ class PagingListTest : public ChatPageEnv {
   std::unique_ptr<MessageListView> view;
 };
 
+// The wheel moves the list under a still pointer: the hover bar of the
+// message under it moves along and is not built again on every notch.
+TEST_F(PagingListTest, HoverBarFollowsTheScrolledMessage) {
+  const QPoint at(300, view->viewport()->height() / 2);
+  QTest::mouseMove(view->viewport(), at);
+  QCoreApplication::processEvents();
+  const qint64 hovered = view->hoveredId();
+  ASSERT_NE(hovered, 0);
+  QWidget* bar = view->viewport()->findChild<QWidget*>(QStringLiteral("hoverBar"));
+  ASSERT_NE(bar, nullptr);
+  const QPointer<QWidget> first(bar);
+  const int rowTop = view->visualRect(view->indexAt(at)).top();
+  const int barY = bar->y();
+  QScrollBar* scroll = view->verticalScrollBar();
+  scroll->setValue(scroll->value() - 40);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view->hoveredId(), hovered);
+  ASSERT_TRUE(first) << "the bar was built again";
+  EXPECT_EQ(view->viewport()->findChild<QWidget*>(QStringLiteral("hoverBar")), first.data());
+  // Rows newly measured on the way may move by a pixel.
+  EXPECT_NEAR(first->y() - barY, 40, 2) << "row top was " << rowTop;
+  EXPECT_TRUE(first->isVisible());
+}
+
 // Older pages come in from every way of reaching the top: the scroll bar's
 // trough, the keyboard and the wheel.
 TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {

@@ -1,4 +1,5 @@
 #include "chat_page_test_env.h"
+#include "support/client_replies.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/gw_event.h"
@@ -6,9 +7,8 @@
 #include "features/chat/chat/presentation/controllers/poll_cards.h"
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
+#include "features/chat/messages/messages_providers.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
-#include "features/chat/threads/presentation/controllers/threads_controller.h"
-#include "features/chat/threads/threads_providers.h"
 
 #include <QSignalSpy>
 
@@ -140,7 +140,7 @@ class PollCardsTest : public ChatTestEnv {
  protected:
   void SetUp() override {
     service.on("GET", "/polls/get", [this](const RecordedRequest&) { return FakeReply::json(served); });
-    cards = std::make_unique<PollCards>(appContainer().read(threadsControllerProvider), nullptr);
+    cards = std::make_unique<PollCards>(appContainer().read(pollsControllerProvider), nullptr);
   }
   QJsonObject served = pollWith(kPollOptions);
   std::unique_ptr<PollCards> cards;
@@ -178,7 +178,11 @@ TEST_F(PollCardsTest, LoadsOnceAndReloadsOnItsOwnUpdates) {
       EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/polls/get") == before + 1; }));
       spinUntil([&] { return changed.size() == before + 1; });
     }
-    else EXPECT_FALSE(spinUntil([&] { return service.count("GET", "/polls/get") > before; }, 100));
+    else {
+      // Whatever the event could have sent is out and answered by now.
+      ASSERT_TRUE(spinUntilAppAnswered());
+      EXPECT_EQ(service.count("GET", "/polls/get"), before);
+    }
   }
 }
 

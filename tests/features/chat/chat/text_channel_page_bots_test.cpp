@@ -1,4 +1,5 @@
 #include "chat_page_test_env.h"
+#include "support/client_replies.h"
 
 #include "shared/view_shots.h"
 #include "core/app_kernel/app_settings.h"
@@ -248,7 +249,7 @@ TEST_F(TextChannelPageBotsTest, PollCloseAsksFirstAndTakesTheReply) {
   QDialog* confirm = shownDialog("confirmActionDialog");
   ASSERT_TRUE(confirm);
   QTest::mouseClick(confirm->findChild<QPushButton*>("confirmCancel"), Qt::LeftButton);
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/polls/close"), 0);
 
   clickAt(*page, layout->poll.endRect.center() + rect.topLeft());

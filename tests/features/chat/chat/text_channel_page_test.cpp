@@ -1,6 +1,9 @@
 #include "chat_page_test_env.h"
+#include "support/client_replies.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/guild_stickers.h"
+#include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/chat/presentation/pages/chat_composer_row.h"
@@ -11,11 +14,14 @@
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -130,7 +136,9 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   auto page = makePage();
   MessageListView* list = page->list();
   ASSERT_TRUE(spinUntil([&] { return list->verticalScrollBar()->maximum() > 0; }));
-  spinUntil([] { return false; }, 700);  // let the first page settle at the end
+  // The first page settles at the end, every start-up read answered.
+  ASSERT_TRUE(spinUntilAppAnswered());
+  ASSERT_TRUE(spinUntil([&] { return list->atBottom(); }));
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(list->atBottom());
@@ -237,4 +245,135 @@ TEST_F(TextChannelPageTest, ABurstOfLiveEventsKeepsTheListAtItsEnd) {
   const QRect a = list->visualRect(list->listModel()->index(last - 1));
   const auto layout = list->messageDelegate()->layoutFor(list->listModel()->index(last - 1), list->viewport()->width());
   EXPECT_EQ(list->visualRect(list->listModel()->index(last)).top(), a.top() + static_cast<int>(std::ceil(layout->height)));
+}
+
+namespace {
+
+// 300 messages served in pages of 50 back from the newest; the next older
+// page asked for can be made to fail once.
+class PagedChannelPageTest : public TextChannelPageTest {
+ protected:
+  void SetUp() override {
+    TextChannelPageTest::SetUp();
+    service.on("GET", "/messages", [this](const RecordedRequest& r) {
+      const bool older = r.query.hasQueryItem("before");
+      if (older && failNextOlder) {
+        failNextOlder = false;
+        return FakeReply::error("busy", 500);
+      }
+      const qint64 before = older ? r.query.queryItemValue("before").toLongLong() : 301;
+      QJsonArray items;
+      for (qint64 id = std::max<qint64>(1, before - 50); id < before; ++id) {
+        items.append(chatMsg(id, id % 3 ? "bob" : "cem", QStringLiteral("message %1").arg(id)));
+      }
+      return FakeReply::json(QJsonObject{{"messages", items}});
+    });
+  }
+  // The page opened and settled at the newest message.
+  std::unique_ptr<TextChannelPage> openAtEnd() {
+    auto page = makePage();
+    QScrollBar* bar = page->list()->verticalScrollBar();
+    EXPECT_TRUE(spinUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+    return page;
+  }
+  // The message in the middle of the view and where its row begins.
+  static std::pair<qint64, int> middleRow(MessageListView* list) {
+    const QModelIndex index = list->indexAt(QPoint(20, list->viewport()->height() / 2));
+    return {index.data(MessageListModel::IdRole).toLongLong(), list->visualRect(index).top()};
+  }
+  bool failNextOlder = false;
+};
+
+}  // namespace
+
+// Clicked into, the list takes the keys: Page Up goes a screen up, End back
+// to the newest message.
+TEST_F(PagedChannelPageTest, AfterAClickInTheListPageUpAndEndScrollIt) {
+  auto page = openAtEnd();
+  MessageListView* list = page->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, list->mapTo(page.get(), list->rect().center()));
+  QCoreApplication::processEvents();
+  const int end = bar->value();
+  QTest::keyClick(page->windowHandle(), Qt::Key_PageUp);
+  QCoreApplication::processEvents();
+  EXPECT_LT(bar->value(), end) << "Page Up";
+  EXPECT_GT(bar->value(), 0);
+  QTest::keyClick(page->windowHandle(), Qt::Key_End);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum()) << "End";
+}
+
+// An older page that did not come (the service was busy) is asked for again
+// when the wheel turns on at the top, and the rows in view stay in place
+// when it arrives.
+TEST_F(PagedChannelPageTest, TheWheelAtTheTopKeepsAskingForOlderPages) {
+  failNextOlder = true;
+  auto page = openAtEnd();
+  MessageListView* list = page->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  bar->setValue(0);
+  ASSERT_TRUE(spinUntil([&] { return !failNextOlder && !page->model().loadingOlder(); }));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(page->model().messages().size(), 50) << "the busy answer brought nothing";
+  ASSERT_LE(bar->value(), MessageListView::kLoadOlderWithinPx) << "still where an older page is due";
+  const auto inView = middleRow(list);
+  const QPoint at = list->mapTo(page.get(), list->rect().center());
+  for (int turn = 0; turn < 3 && page->model().messages().size() == 50; ++turn) {
+    QWheelEvent wheel(QPointF(at), page->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(page->windowHandle(), &wheel);
+    spinUntil([&] { return page->model().messages().size() > 50; }, 500);
+  }
+  ASSERT_GE(page->model().messages().size(), 100) << "the wheel at the top asks again";
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  const auto now = middleRow(list);
+  EXPECT_EQ(now.first, inView.first) << "the message in view stays in view";
+  EXPECT_NEAR(now.second, inView.second, 4) << "and where it was, give or take its neighbour's header";
+  EXPECT_GT(bar->value(), 30);
+}
+
+// The edit action opens a dialog worded in the app's texts, its field ready
+// for typing; Save sends the edit.
+TEST_F(TextChannelPageTest, TheEditDialogSpeaksTheAppsWords) {
+  service.on("POST", "/messages/edit", FakeReply::json(QJsonObject{}));
+  auto page = makePage();
+  const QJsonObject own = page->model().messages().last();
+  ASSERT_EQ(own.value("username").toString(), "amy");
+  Q_EMIT page->list()->actionChosen(QStringLiteral("edit"), own);
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = page->findChild<QDialog*>("editDialog")) && dialog->isVisible(); }));
+  EXPECT_EQ(dialog->windowTitle(), L10n::t("edit_msg"));
+  QStringList labels;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) labels << b->text();
+  labels.sort();
+  QStringList wanted{L10n::t("cancel"), L10n::t("save")};
+  wanted.sort();
+  EXPECT_EQ(labels, wanted);
+  auto* edit = dialog->findChild<QPlainTextEdit*>("editField");
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(spinUntil([&] { return edit->hasFocus(); })) << "ready for typing";
+  edit->setPlainText("changed");
+  QPushButton* save = nullptr;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+    if (b->text() == L10n::t("save")) save = b;
+  }
+  ASSERT_TRUE(save);
+  QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, save->mapTo(dialog, save->rect().center()));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/messages/edit") == 1; }));
+  EXPECT_EQ(service.last("POST", "/messages/edit")->jsonObject().value("text").toString(), "changed");
+}
+
+// The guild's stickers arrive after the page opened: the composer offers the
+// sticker tool then, without the page being opened again.
+TEST_F(TextChannelPageTest, StickersThatArriveLateAddTheirTool) {
+  AppSettings::guildStickers.clear();
+  auto page = makePage();
+  EXPECT_EQ(page->findChild<QToolButton*>("tool_stickers"), nullptr);
+  setGuildStickers({QJsonObject{{"id", "s1"}, {"name", "wave"}, {"url", "u"}}});
+  QCoreApplication::processEvents();
+  EXPECT_NE(page->findChild<QToolButton*>("tool_stickers"), nullptr);
+  setGuildStickers({});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page->findChild<QToolButton*>("tool_stickers"), nullptr) << "and drops it when they go";
 }

@@ -1,5 +1,6 @@
 #include "core/json/json_read.h"
 #include "features/chat/mentions/mentions_providers.h"
+#include "features/chat/mentions/presentation/controllers/mentions_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

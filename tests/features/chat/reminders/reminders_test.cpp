@@ -1,5 +1,6 @@
 #include "core/json/json_read.h"
 #include "features/chat/reminders/reminders_providers.h"
+#include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,6 +1,7 @@
 #include "core/network/read_list.h"
 #include "core/json/json_read.h"
 #include "features/chat/saved/saved_providers.h"
+#include "features/chat/saved/presentation/controllers/saved_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

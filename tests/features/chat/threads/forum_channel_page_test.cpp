@@ -190,8 +190,13 @@ TEST_F(ForumChannelPageTest, PinSendsTheOppositeAndReportsTheStatus) {
     const int before = gets("/forum/posts");
     await(page->pin(page->posts().first()));
     EXPECT_EQ(service.last("POST", "/forum/posts/pin")->jsonObject(), (QJsonObject{{"thread", "p1"}, {"pinned", false}}));
-    spinUntil([&] { return gets("/forum/posts") > before; }, 300);
-    EXPECT_EQ(gets("/forum/posts") > before, status == 200);
+    if (status == 200) {
+      EXPECT_TRUE(spinUntil([&] { return gets("/forum/posts") > before; }));
+    } else {
+      // Whatever the refusal's handling sends is out and answered by now.
+      ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+      EXPECT_EQ(gets("/forum/posts"), before);
+    }
     if (!snack.isEmpty()) EXPECT_EQ(snackText(page.get()), snack);
   }
 }
@@ -243,7 +248,7 @@ TEST_F(ForumChannelPageTest, NewPostSendsTrimmedTextsAndOpensOnlyWithAnId) {
     click(dialog->findChild<QPushButton*>("tag_toggle_bug"));
     click(dialog->findChild<QPushButton*>("dialog_ok"));
     if (!c.sent) {
-      spinUntil([] { return false; }, 100);
+      ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
       EXPECT_EQ(service.count("POST", "/forum/posts/create"), 0);
       continue;
     }
@@ -282,7 +287,7 @@ TEST_F(ForumChannelPageTest, TagManagerAddsAndDeletesAndRedraws) {
   // An empty name sends nothing.
   dialog->findChild<QLineEdit*>("tag_name_field")->setText("   ");
   click(dialog->findChild<QToolButton*>("tag_add"));
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
   EXPECT_EQ(service.count("POST", "/channels/forum/tags/create"), 0);
   dialog->findChild<QLineEdit*>("tag_name_field")->setText(" Docs ");
   dialog->findChild<QLineEdit*>("tag_emoji_field")->setText(" 📚 ");
@@ -327,8 +332,8 @@ TEST_F(ForumChannelPageTest, ATagReplyAfterTheManagerClosedIsDropped) {
     QString nameAfter;
     QObject::connect(dialog, &QDialog::finished, dialog, [&] {
       service.releaseHeld(FakeReply::json(QJsonObject{}));
-      answered = spinUntil([&] { return gets("/forum/posts") >= 2 + (creating ? 0 : 1); });
-      spinUntil([] { return false; }, 100);
+      answered = spinUntil([&] { return gets("/forum/posts") >= 2 + (creating ? 0 : 1); }) &&
+                 spinUntilAnswered(*container->read(dioProvider));
       nameAfter = name->text();
     });
     click(dialog->findChild<QPushButton*>("dialog_close"));

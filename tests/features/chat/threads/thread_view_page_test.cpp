@@ -1,12 +1,15 @@
 #include "core/app_kernel/app_settings.h"
+#include "support/client_replies.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
 #include "features/chat/threads/presentation/views/thread_message_list.h"
 
 #include "core/server/server_config.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/uploads/pick_and_upload.h"
 
 #include "threads_pages_env.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace tavrune;
@@ -127,7 +131,7 @@ TEST_F(ThreadViewPageTest, EnterSendsShiftEnterBreaksTheLineAndBlankSendsNothing
   page->setReplyTarget(page->messages().at(1));
   type(*page, "   ");
   pressEnter(*page);
-  spinUntil([] { return false; }, 100);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(sends(), 0);
   EXPECT_TRUE(page->replyTarget());  // kept
 
@@ -321,4 +325,29 @@ TEST_F(ThreadViewPageTest, ReloadsOnReadyAndOnItsOwnThreadMessagesOnly) {
     ASSERT_TRUE(answered("/threads/messages"));
     EXPECT_EQ(service.count("GET", "/threads/messages"), before + (c.reloads ? 1 : 0));
   }
+}
+
+// A screen reader reads each thread message as its author and text, and
+// presses a reaction chip as a tap on it would.
+TEST_F(ThreadViewPageTest, RowsReadAsAuthorAndTextAndAChipPressReacts) {
+  installAccessibleKit();
+  auto page = open();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->list());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), "bob: hello");
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), "ann: mine");
+  EXPECT_EQ(list->child(2)->text(QAccessible::Name), "bob: no id");
+  QAccessibleInterface* chip = list->child(1)->child(0);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->role(), QAccessible::Button);
+  EXPECT_EQ(chip->text(QAccessible::Name), L10n::t("add_reaction") + QString::fromUtf8(": 👍 2"));
+  EXPECT_TRUE(chip->state().checked);
+  QSignalSpy reacted(page->list(), &ThreadMessageList::reactRequested);
+  chip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(reacted.count(), 1);
+  EXPECT_EQ(reacted[0][1].toString(), QString::fromUtf8("👍"));
 }

@@ -16,19 +16,7 @@ using namespace tavrune::testing;
 
 namespace {
 
-class ThreadsDataTest : public ThreadsEnv {
- protected:
-  // Runs a read and answers the failure it threw, none when it succeeded.
-  template <typename T>
-  std::optional<Failure> readFailure(QCoro::Task<T>&& task) {
-    try {
-      await(std::move(task));
-    } catch (const Failure& f) {
-      return f;
-    }
-    return std::nullopt;
-  }
-};
+class ThreadsDataTest : public ThreadsEnv {};
 
 // One write of the controller, reduced to (status, reply) so every kind of
 // write goes through the same table.
@@ -73,12 +61,6 @@ QList<WriteOp> writeOps() {
        {{"channel", "f1"}, {"name", "Bug"}, {"emoji", "🐞"}}, false},
       {"deleteTag", "/channels/forum/tags/delete",
        [](ThreadsController& c) { return statusOnly(c.deleteTag("tg1")); }, {{"tag", "tg1"}}, false},
-      {"votePoll", "/polls/vote",
-       [](ThreadsController& c) { return c.votePoll(123456789012345678, 9007199254740993); },
-       {{"poll", QJsonValue(qint64(123456789012345678))}, {"option", QJsonValue(qint64(9007199254740993))}}, true},
-      {"closePoll", "/polls/close",
-       [](ThreadsController& c) { return c.closePoll(123456789012345678); },
-       {{"poll", QJsonValue(qint64(123456789012345678))}}, true},
       {"report", "/reports",
        [](ThreadsController& c) { return statusOnly(c.report("spam", "[Thread evidence]\nx", "bob")); },
        {{"reportedUsername", "bob"}, {"category", "spam"}, {"description", "[Thread evidence]\nx"}}, false},
@@ -116,14 +98,6 @@ TEST_F(ThreadsDataTest, EveryWriteHandsUpTheStatusOfEveryReply) {
   }
 }
 
-TEST_F(ThreadsDataTest, PollIdsReachTheServiceAsExactIntegers) {
-  service.on("POST", "/polls/vote", FakeReply::json(QJsonObject{}));
-  await(threads()->votePoll(999999999999999999, 9007199254740993));
-  const QByteArray raw = service.last("POST", "/polls/vote")->body;
-  EXPECT_TRUE(raw.contains("999999999999999999")) << raw.constData();
-  EXPECT_TRUE(raw.contains("9007199254740993")) << raw.constData();
-}
-
 TEST_F(ThreadsDataTest, AReplyRecordOf200WithoutAnObjectIsEmpty) {
   service.on("POST", "/threads/create", FakeReply::json(QJsonArray{1, 2}));
   const PostJsonResult r = await(threads()->createThread("c1", "T", ""));
@@ -134,15 +108,10 @@ TEST_F(ThreadsDataTest, AReplyRecordOf200WithoutAnObjectIsEmpty) {
 TEST_F(ThreadsDataTest, WritesTimingOutAnswer408) {
   for (const WriteOp& op : writeOps()) {
     SCOPED_TRACE(op.name);
-    service.on("POST", op.path, FakeReply::held());
-    std::optional<PostJsonResult> got;
-    auto task = launch([&]() -> QCoro::Task<> { got = co_await op.run(*threads()); });
-    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
-    clock->advance(30'000);
-    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }));
+    const std::optional<PostJsonResult> got = writeTimingOut(op.path, [&] { return op.run(*threads()); });
+    ASSERT_TRUE(got);
     EXPECT_EQ(got->status, 408);
     EXPECT_TRUE(got->json.isEmpty());
-    service.releaseHeld(FakeReply::dropped());
   }
 }
 
@@ -241,20 +210,4 @@ TEST_F(ThreadsDataTest, OtherReadsSendTheirQueryAndReadTheirKey) {
   q = service.last("GET", "/forum/posts")->query;
   EXPECT_EQ(q.queryItemValue("sort"), "new");
   EXPECT_EQ(q.queryItemValue("tag"), "tg1");
-
-  const QJsonObject poll{{"options", QJsonArray{}}, {"by", "ann"}};
-  service.on("GET", "/polls/get", FakeReply::json(poll));
-  EXPECT_EQ(await(threads()->getPoll(123456789012345678)), poll);
-  EXPECT_EQ(service.last("GET", "/polls/get")->query.queryItemValue("poll"), "123456789012345678");
-
-  service.on("GET", "/polls/voters", FakeReply::json(QJsonObject{{"voters", QJsonArray{"ann", 42, true}}}));
-  EXPECT_EQ(await(threads()->pollVoters(5, 9007199254740993)), (QStringList{"ann", "42", "true"}));
-  q = service.last("GET", "/polls/voters")->query;
-  EXPECT_EQ(q.queryItemValue("poll"), "5");
-  EXPECT_EQ(q.queryItemValue("option"), "9007199254740993");
-
-  service.on("GET", "/polls/voters", FakeReply::error("gone", 404));
-  const auto f = readFailure(threads()->pollVoters(5, 1));
-  ASSERT_TRUE(f);
-  EXPECT_EQ(f->statusCode, 404);
 }

@@ -1,4 +1,5 @@
 #include "features/chat/threads/presentation/pages/threads_page.h"
+#include "support/client_replies.h"
 
 #include "threads_pages_env.h"
 
@@ -128,7 +129,7 @@ TEST_F(ThreadsPageTest, CreatingFollowsTheReplyAndRequiresAnId) {
     auto task = page->create();
     answerCreate(c.title, " hello ");
     if (c.posts == 0) {
-      spinUntil([] { return false; }, 100);
+      ASSERT_TRUE(spinUntilAppAnswered());
       EXPECT_EQ(service.count("POST", "/threads/create"), 0);
       EXPECT_EQ(gets("/threads"), 0);
       continue;

@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -125,6 +127,35 @@ TEST_F(BackgammonPageTest, APointThenATargetSendsOneStepWithItsDieAndTheDiceRoll
   EXPECT_EQ(page->findChild<QLabel*>("boardGameStatus")->text(), L10n::t(QStringLiteral("game_waiting_turn")));
 }
 
+// The whole board, tray included, stays inside the game area as the area
+// narrows or widens: the tray's middle is the board's to take, not a scroll
+// bar's or beyond the window's edge.
+TEST_F(BackgammonPageTest, TheBoardFitsTheGameAreaAsItNarrowsAndWidens) {
+  struct Case {
+    int firstWidth;
+    int width;
+  };
+  const Case cases[] = {{565, 565}, {900, 900}, {900, 565}, {565, 900}, {900, 480}, {480, 820}};
+  seat();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.firstWidth << " -> " << c.width);
+    for (const int w : {c.firstWidth, c.width}) {
+      window()->resize(w, 560);
+      page->resize(w, 560);
+      for (int i = 0; i < 4; ++i) settle();
+    }
+    ASSERT_NE(board(), nullptr);
+    const auto* body = page->findChild<QScrollArea*>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->horizontalScrollBar()->isVisible()) << "nothing to scroll sideways";
+    const BgGeom g = BgGeom::of(QSizeF(board()->size()));
+    EXPECT_LE(g.width, std::max(300, c.width - 16)) << "the board follows the narrower area";
+    const QPoint tray = board()->mapTo(window(), QPointF(g.trayX + g.trayWidth / 2, g.height / 2).toPoint());
+    ASSERT_TRUE(window()->rect().contains(tray)) << tray.x() << "," << tray.y();
+    EXPECT_EQ(window()->childAt(tray), board()) << "the tray takes the tap where it is drawn";
+  }
+}
+
 TEST_F(BackgammonPageTest, TheResignQuestionClosesWithThePage) {
   seat();
   openChannelGame(kBgPageRoom, page);
@@ -162,7 +193,7 @@ TEST_F(BackgammonPageTest, Shots) {
   seat();
   delete page;
   QStringList paths;
-  for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+  for (const QSize size : {QSize(565, 560), QSize(820, 560), QSize(1400, 900)}) {
     paths += testing::saveShots({QStringLiteral("backgammon_selected"),
                                  [&](QWidget* host) { return page = new BackgammonPage(*aliceVoice, kBgPageRoom, host); },
                                  {size},
@@ -181,7 +212,7 @@ TEST_F(BackgammonPageTest, Shots) {
                                    advance(200);
                                  }});
   }
-  testing::expectShots(paths, 4);
+  testing::expectShots(paths, 6);
 }
 
 }  // namespace

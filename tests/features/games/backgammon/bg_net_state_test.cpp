@@ -66,6 +66,38 @@ TEST(BgNetState, FramesAreReadOrDropped) {
   EXPECT_EQ(counts.turnSide, "b");
 }
 
+// A point, the bar and the tray hold at most the fifteen checkers of a side;
+// a frame with a count past that is no position of the game and is refused
+// whole (the room keeps its last good state).
+TEST(BgNetState, CountsPastFifteenCheckersRefuseTheFrame) {
+  const struct {
+    const char* frame;
+    bool read;
+  } cases[] = {
+      {R"({"board":[15,-15],"barW":15,"barB":15,"offW":15,"offB":15})", true},
+      {R"({"board":[16]})", false},
+      {R"({"board":[-16]})", false},
+      {R"({"board":[2147483647]})", false},
+      {R"({"board":[-2147483648]})", false},
+      {R"({"board":[1e300]})", false},
+      {R"({"barW":16})", false},
+      {R"({"barB":-1})", false},
+      {R"({"offW":2147483647})", false},
+      {R"({"offB":-2147483648})", false},
+      {R"({"offB":9.3e18})", false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<BgNetState> s = BgNetState::fromJson(jsonObject(c.frame));
+    EXPECT_EQ(s.has_value(), c.read) << c.frame;
+  }
+  // At the limits the rules still answer every tap.
+  const BgNetState full =
+      BgNetState::fromJson(jsonObject(R"({"board":[-15,0,0,0,0,15],"barW":15,"barB":15,"offW":15,"offB":15,)"
+                                      R"("dice":[6,6],"turnSide":"w","phase":"playing"})"))
+          .value();
+  for (int source = -1; source < 24; ++source) EXPECT_EQ(full.hasMoveFrom(source), source == -1) << source;
+}
+
 TEST(BgNetState, SidesTurnsAndTheMovesOfTheSideToMove) {
   BgNetState s = bgPlaying(bgPoints({{7, 2}, {3, 1}}), {3, 5}, 1);
   s.players.append(QStringLiteral("carol"));

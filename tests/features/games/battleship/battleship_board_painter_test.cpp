@@ -1,9 +1,8 @@
 // The board painter's process-wide text cache stays bounded however many
-// sizes are drawn, and a picture with a service's hostile counts paints in
-// bounded time.
+// sizes are drawn, and a picture with a service's hostile counts still paints
+// (bench/battleship_hostile_bench.cpp times it).
 #include "features/games/battleship/presentation/battleship_board_painter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QThreadPool>
@@ -41,13 +40,13 @@ TEST(BattleshipBoardPainterTest, HostileCountsStillPaint) {
   picture.fx = {BsFx{BsFxKind::sink, {}, 1'780'000'000'000, 0}};
   picture.selected = 3;
   QImage canvas(300, 300, QImage::Format_ARGB32_Premultiplied);
-  QElapsedTimer timer;
-  timer.start();
+  canvas.fill(Qt::transparent);
   QPainter p(&canvas);
   BattleshipBoardPainter::paint(p, QSizeF(300, 300), picture, 1'780'000'000'100);
   p.end();
-  // Bounded by the grid, ten ships of ten cells and ten tally pills.
-  EXPECT_LT(timer.elapsed(), 2000);
+  // The board is drawn over the whole square, its middle included.
+  EXPECT_GT(qAlpha(canvas.pixel(150, 150)), 0);
+  EXPECT_GT(qAlpha(canvas.pixel(10, 10)), 0);
 }
 
 // The layers are drawn on the application's pool, with texts laid out on

@@ -169,13 +169,13 @@ TEST_F(CheckersPageTest, Shots) {
   ASSERT_TRUE(spinUntil([&] { return page->controller().state().mustFrom == 25; }));
   delete page;
   QStringList paths;
-  for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+  for (const QSize size : {QSize(565, 560), QSize(820, 560), QSize(1400, 900)}) {
     paths += testing::saveShots({QStringLiteral("checkers_chain"),
                                  [&](QWidget* host) { return page = new CheckersPage(*aliceVoice, kCheckersPageRoom, host); },
                                  {size},
                                  [&] { spinUntil([&] { return page->controller().state().mustFrom == 25; }); }});
   }
-  testing::expectShots(paths, 2);
+  testing::expectShots(paths, 3);
 }
 
 }  // namespace

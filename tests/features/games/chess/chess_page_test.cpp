@@ -300,7 +300,7 @@ TEST_F(ChessPageTest, Shots) {
   seat();
   tapSquare(52);
   delete page;
-  for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
+  for (const QSize size : {QSize(565, 560), QSize(820, 560), QSize(1400, 900)}) {
     paths += testing::saveShots({QStringLiteral("chess_play"),
                                  [&](QWidget* host) {
                                    page = new ChessPage(*aliceVoice, kChessPageRoom, host);
@@ -318,7 +318,7 @@ TEST_F(ChessPageTest, Shots) {
                                [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
                                {QSize(820, 560), QSize(1400, 900)},
                                [&] { spinUntil([&] { return page->controller().state().phase == QLatin1String("end"); }); }});
-  testing::expectShots(paths, 5);
+  testing::expectShots(paths, 6);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/games/shedding/presentation/shed_views.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/ink_rows.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -278,6 +279,27 @@ TEST_F(ShedViewsTest, Shots) {
   paths += testing::saveViewShots(QStringLiteral("soncard_end_lost"),
                                   [&] { return onFelt(buildShedEndBody(soncard, soncardLook(), "vc-1", nullptr)); }, QSize(820, 560));
   testing::expectShots(paths, 2);
+}
+
+// Every eights face shows its rank whole, the J's hook included, above its
+// suit, at the hand's size and the pile's larger one.
+TEST_F(ShedViewsTest, EveryEightsRankIsDrawnWholeAboveItsSuit) {
+  for (const QSize size : {QSize(44, 62), QSize(56, 80)}) {
+    for (const qreal dpr : {1.0, 2.0}) {
+      for (int card = 0; card < kE8Cards; ++card) {
+        ShedCardFace face(ShedDeck::Eights, card, {.w = size.width(), .h = size.height()});
+        const QString label = e8RankLabel(card);
+        SCOPED_TRACE(::testing::Message() << label.toStdString() << e8SuitSymbol(e8Suit(card)).toStdString() << " "
+                                        << size.width() << "x" << size.height() << " at " << dpr << "x");
+        const QImage image = testing::paintedAt(face, dpr);
+        const QColor ink = e8Suit(card) == 1 || e8Suit(card) == 2 ? QColor(0xD3, 0x2F, 0x2F) : QColor(0x1B, 0x1B, 0x1F);
+        const QRect inside(int(4 * dpr), int(2 * dpr), int((size.width() - 8) * dpr), int((size.height() - 4) * dpr));
+        const testing::InkRun rank = testing::firstInkRun(image, inside, ink);
+        const int whole = testing::wholeInkHeight(label, face.rankFont(), dpr, ink);
+        EXPECT_NEAR(rank.height(), whole, 1) << "rows " << rank.top << ".." << rank.bottom;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(MatchGamePagesTest, ThePickersLaunchChoiceSendsPokerOutOrKeepsItInTheChan
   EXPECT_EQ(choice->findChild<QPushButton*>("globalLaunchChoice_1")->text(), "🌐 " + L10n::t("mm_launch_global"));
   EXPECT_EQ(choice->findChild<QPushButton*>("globalLaunchChoice_2")->text(), "🏠 " + L10n::t("mm_launch_server"));
   choice->reject();
-  spinUntil([] { return false; }, 50);
+  ASSERT_TRUE(spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/voice/activity/start"), 0);
   EXPECT_EQ(service.count("POST", "/matchmaking/queue"), 0);
 

@@ -4,6 +4,7 @@
 #include "core/session/session_env.h"
 #include "features/social/friends/presentation/pages/friends_page.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -70,3 +71,25 @@ TEST_F(PartyFriendInviteTest, TheFriendRowInvitesToThePartyAndSaysHowItWent) {
 }
 
 }  // namespace
+
+// The menu offers the invitations first, the game's before the party's,
+// whichever feature added its entry first; removing and blocking come last.
+TEST_F(PartyFriendInviteTest, TheFriendMenuPutsTheInvitationsFirst) {
+  addFriendMenuEntry({QStringLiteral("invite"), QStringLiteral("gi_menu"), [](QWidget*, const QString&) {}, {}, 0});
+  page = std::make_unique<FriendsPage>(*container);
+  page->show();
+  QToolButton* more = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    const auto menus = page->findChildren<QToolButton*>(QStringLiteral("friend_menu"));
+    more = menus.isEmpty() ? nullptr : menus.first();
+    return more && more->menu();
+  }));
+  QStringList names;
+  QStringList texts;
+  for (QAction* a : more->menu()->actions()) {
+    names << a->objectName();
+    texts << a->text();
+  }
+  EXPECT_EQ(names, (QStringList{"invite", "party", "remove", "block"}));
+  EXPECT_EQ(texts.first(), L10n::t(QStringLiteral("gi_menu")));
+}

@@ -6,6 +6,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "features/games/chess/presentation/chess_entry.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/full_screen_layer.h"
 

@@ -109,11 +109,11 @@ TEST_F(SpyfallStateTest, VotesTellAnAbstentionFromNoVoteAndCountNamedSuspects) {
   EXPECT_EQ(s.myVote("ann"), std::optional<QString>(QStringLiteral("Bob")));
   EXPECT_EQ(s.myVote("DAN"), std::optional<QString>(QString()));
   EXPECT_EQ(s.myVote("bob"), std::nullopt);
-  const QList<std::pair<QString, int>> tally = s.tally();
+  const QList<std::pair<QString, int>> tally = s.tally().entries();
   ASSERT_EQ(tally.size(), 1);
   EXPECT_EQ(tally.first(), (std::pair<QString, int>{"Bob", 2}));
-  EXPECT_EQ(s.tallyOf("bob"), 2);
-  EXPECT_EQ(s.tallyOf("cem"), 0);
+  EXPECT_EQ(s.tally().of("bob"), 2);
+  EXPECT_EQ(s.tally().of("cem"), 0);
 }
 
 // The card reads the location and the role only when both are in range.

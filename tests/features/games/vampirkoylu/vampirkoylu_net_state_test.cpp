@@ -101,9 +101,9 @@ TEST(VampirkoyluNetStateTest, VotesTellNoneFromAbstainedAndTallyNamedVotes) {
   EXPECT_EQ(*s.myVote(QStringLiteral("ANN")), QString());
   EXPECT_FALSE(s.myVote(QStringLiteral("zed")).has_value());
   const QList<std::pair<QString, int>> tally{{"cem", 1}, {"Cem", 1}, {"ghost", 1}};
-  EXPECT_EQ(s.tally(), tally);
-  EXPECT_EQ(s.tallyOf(QStringLiteral("CEM")), 1);  // the first matching entry
-  EXPECT_EQ(s.tallyOf(QStringLiteral("ann")), 0);
+  EXPECT_EQ(s.tally().entries(), tally);
+  EXPECT_EQ(s.tally().of(QStringLiteral("CEM")), 1);  // the first matching entry
+  EXPECT_EQ(s.tally().of(QStringLiteral("ann")), 0);
   EXPECT_TRUE(s.isMyVoteAllowed(QStringLiteral("Dan")));
   EXPECT_FALSE(s.isMyVoteAllowed(QStringLiteral("zed")));
   EXPECT_FALSE(vkFrom(R"({"phase":"dayResult","players":["ann"],"alive":["ann"]})").isMyVoteAllowed("ann"));

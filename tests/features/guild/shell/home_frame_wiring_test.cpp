@@ -23,10 +23,13 @@
 #include "features/guild/shell/presentation/pages/hub_page.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
 #include "features/chat/threads/presentation/views/thread_message_list.h"
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/pane_parts.h"
+#include "support/user_click.h"
 #include "shared/widgets/settings_sidebar.h"
 
 #include <QApplication>
@@ -459,29 +462,50 @@ TEST_F(HomeFrameWiringTest, TheConversationsCallButtonStartsACall) {
   syncSessionProviders(std::nullopt, std::nullopt);
 }
 
-// The guild's rail icon: a tap opens the guild, a right click or a held
-// press its menu.
+// The guild's rail icon, pressed on its picture as a user presses it: a tap
+// opens the guild, a right click or a held press its menu.
 TEST_F(HomeFrameWiringTest, TheRailIconOpensTheGuildMenuOnRightClickAndLongPress) {
   frameAt("/channels/g1/c1");
-  const auto press = [&](bool right) {
-    QWidget* icon = child("rail_guild_g1");
-    ASSERT_NE(icon, nullptr);
-    if (right) {
-      QTest::mouseClick(icon, Qt::RightButton, {}, QPoint(20, 20));
-    } else {
-      QTest::mousePress(icon, Qt::LeftButton, {}, QPoint(20, 20));
-      clock->advance(kShellLongPressMs);
-      QTest::mouseRelease(icon, Qt::LeftButton, {}, QPoint(20, 20));
-    }
+  ASSERT_NE(child("rail_guild_g1"), nullptr);
+  QStringList went;
+  QObject::connect(router.get(), &Router::changed, window.get(), [&] { went << router->location(); });
+  ASSERT_TRUE(clickAsUser(child("rail_guild_g1")));
+  ASSERT_TRUE(spinUntil([&] { return went.contains("/channels/g1"); })) << went.join(", ").toStdString();
+  settle();
+  const QString location = router->location();
+  const struct {
+    const char* name;
+    UserPress press;
+  } presses[] = {
+      {"right click", UserPress{Qt::RightButton, 0, std::nullopt, {}}},
+      {"long press", UserPress{Qt::LeftButton, kShellLongPressMs, std::nullopt, {}}},
   };
-  for (const bool right : {true, false}) {
-    SCOPED_TRACE(right ? "right click" : "long press");
-    press(right);
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(pressAsUser(child("rail_guild_g1"), p.press));
     ASSERT_TRUE(spinUntil([] { return visibleTopLevel("guild_menu") != nullptr; }));
-    visibleTopLevel("guild_menu")->hide();
-    QApplication::processEvents();
-    EXPECT_EQ(router->location(), "/channels/g1/c1");
+    QTest::keyClick(visibleTopLevel("guild_menu"), Qt::Key_Escape);
+    for (int i = 0; i < 20 && visibleTopLevel("bottomSheet"); ++i) clock->advance(50);
+    ASSERT_EQ(visibleTopLevel("bottomSheet"), nullptr) << "the menu stayed open";
+    EXPECT_EQ(router->location(), location);
   }
+}
+
+// A picture in a row is part of the row: a click on a member's picture
+// opens the member's profile as a click on the name does.
+TEST_F(HomeFrameWiringTest, AClickOnAMembersPictureOpensTheirProfile) {
+  frameAt("/channels/g1/c1");
+  QWidget* bob = child("member_row_Bob");
+  ASSERT_NE(bob, nullptr);
+  QWidget* picture = nullptr;
+  for (auto* w : bob->findChildren<ShellAvatar*>()) picture = w;
+  ASSERT_NE(picture, nullptr);
+  UserPress press;
+  press.part = QRect(picture->mapTo(bob, QPoint(0, 0)), picture->size());
+  ASSERT_TRUE(pressAsUser(bob, press));
+  ASSERT_TRUE(spinUntil([] { return visibleTopLevel("profile_card") != nullptr; }));
+  EXPECT_EQ(service.last("GET", "/users/profile")->query.queryItemValue("username"), "Bob");
+  closeDialogs();
 }
 
 // The frame follows the process's voice session: joining marks the room,

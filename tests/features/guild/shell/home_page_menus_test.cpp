@@ -9,6 +9,7 @@
 #include "features/guild/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/guild/shell/presentation/widgets/onboarding_checklist.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/view_shots.h"
 
 #include <QApplication>

@@ -8,10 +8,13 @@
 #include "features/guild/shell/presentation/pages/channel_panel.h"
 #include "features/guild/shell/presentation/pages/quick_switcher.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
+#include "shared/theme/theme.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/elided_label.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +118,25 @@ TEST_F(HomePageTest, WithoutAGuildThereIsNoMembersButtonOrPane) {
   EXPECT_EQ(child<QLabel>("channel_panel_title")->text(), QString("—"));
 }
 
+// A guild name longer than the pane is cut with an ellipsis, never
+// mid-letter; a short one shows whole.
+TEST_F(HomePageTest, ALongGuildNameEndsInAnEllipsis) {
+  const QString longName = QStringLiteral("Tavrune Demo Community of Very Long Names and More");
+  QJsonArray guilds{guildJson("g1", {{"gen", "text"}})};
+  QJsonObject g = guilds[0].toObject();
+  g.insert("name", longName);
+  guilds[0] = g;
+  service.on("GET", "/guilds", FakeReply::json(guilds));
+  frameAt(1400);
+  auto* title = child<ElidedLabel>("channel_panel_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), longName) << "the whole name is kept";
+  const QStringList shown = title->shownLines();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.first().endsWith(QChar(0x2026))) << shown.first().toStdString();
+  EXPECT_LE(title->fontMetrics().horizontalAdvance(shown.first()), title->width());
+}
+
 TEST_F(HomePageTest, TheCompactDrawerHoldsRailAndChannelsAndClosesOnAChannel) {
   auto& f = frameAt(899);
   f.openDrawer();
@@ -200,6 +222,51 @@ TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
   // The owner adds channels; go-live waits for the broadcast feature.
   EXPECT_TRUE(shown("add_channel"));
   EXPECT_FALSE(shown("go_live"));
+}
+
+// The open guild's circle stands out from the rail in both themes (the
+// light rail is the accent itself), and every circle answers the pointer:
+// lighter under it, another shade while held, never the rail's.
+TEST_F(HomePageTest, GuildCirclesStandOutFromTheRailAndAnswerThePointer) {
+  const auto distance = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    applyTheme(brandTheme(dark));
+    frameAt(1400, QString("g1"));
+    QPointer<QWidget> rail = child("server_rail");
+    ASSERT_FALSE(rail.isNull());
+    // A point of the circle clear of its initial, and the rail beside it.
+    const auto colourAt = [&rail](QWidget* button) {
+      const QImage image = rail->grab().toImage();
+      const QPoint inCircle = button->mapTo(rail, QPoint(14, 24));
+      return QColor(image.pixel(inCircle));
+    };
+    const QColor railColour = QColor(rail->grab().toImage().pixel(2, rail->height() / 2));
+    for (const char* id : {"g1", "g2"}) {
+      SCOPED_TRACE(id);
+      QPointer<QWidget> button = child((QByteArray("rail_guild_") + id).constData());
+      ASSERT_FALSE(button.isNull());
+      const QColor rest = colourAt(button);
+      EXPECT_GT(distance(rest, railColour), 30) << "the circle vanishes into the rail";
+      QEnterEvent enter(QPointF(30, 24), button->mapToGlobal(QPointF(30, 24)), button->mapToGlobal(QPointF(30, 24)));
+      QApplication::sendEvent(button, &enter);
+      const QColor hovered = colourAt(button);
+      EXPECT_GT(distance(hovered, rest), 20) << "no hover state";
+      QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 24));
+      const QColor pressed = colourAt(button);
+      EXPECT_GT(distance(pressed, hovered), 20) << "no pressed state";
+      EXPECT_GT(distance(pressed, railColour), 30) << "held, the circle vanishes into the rail";
+      EXPECT_GT(distance(hovered, railColour), 30) << "under the pointer, the circle vanishes into the rail";
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(button, &leave);
+      QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(30, 24));
+      ASSERT_FALSE(button.isNull()) << "the tap built the rail anew";
+      EXPECT_EQ(colourAt(button), rest) << "the circle did not come back to rest";
+    }
+  }
+  applyTheme(brandTheme(true));
 }
 
 TEST_F(HomePageTest, Shots) {

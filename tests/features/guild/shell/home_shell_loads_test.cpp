@@ -462,3 +462,34 @@ TEST_F(HomeShellLoadsTest, AGroupReadClearsTheGroupBadge) {
   EXPECT_EQ(service.count("POST", "/dm/groups/read"), 1);
   EXPECT_EQ(s.groupUnread(), 0);
 }
+
+// The member list read before the gateway counted someone in answers after
+// their presence event: the event is newer and stays; a list read sent after
+// the event is newer still and is taken.
+TEST_F(HomeShellLoadsTest, AMemberListSentBeforeAPresenceEventDoesNotUndoIt) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  service.on("GET", "/guilds/members", FakeReply::held());
+  const auto listed = [](const char* status) {
+    return FakeReply::json(QJsonObject{{"members", QJsonArray{QJsonObject{{"username", "ann"}, {"status", status}},
+                                                              QJsonObject{{"username", "bob"}, {"status", status}}}}});
+  };
+  auto& s = open(QString("g1"));
+  ASSERT_EQ(service.heldCount(), 1);
+  push("PRESENCE_UPDATE", QJsonObject{{"user", "ann"}, {"status", "online"}});
+  service.releaseHeld(listed("offline"));
+  settle();
+  ASSERT_EQ(s.members().size(), 2);
+  EXPECT_EQ(identity.statusFor("ann", ""), QString("online")) << "the older list undid the presence event";
+  EXPECT_EQ(identity.statusFor("bob", ""), QString("offline"));
+  const MemberSections sections = memberSections(s.members(), identity);
+  ASSERT_EQ(sections.online.size(), 1);
+  EXPECT_EQ(sections.online[0].value("username").toString(), QString("ann"));
+
+  // Read again after the event: the list knows better now.
+  service.on("GET", "/guilds/members", listed("idle"));
+  s.setRoute(std::nullopt, std::nullopt);
+  settle();
+  s.setRoute(QString("g1"), std::nullopt);
+  settle();
+  EXPECT_EQ(identity.statusFor("ann", ""), QString("idle"));
+}

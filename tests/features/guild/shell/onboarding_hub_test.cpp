@@ -3,6 +3,7 @@
 #include "features/guild/shell/presentation/pages/hub_page.h"
 #include "features/guild/shell/presentation/widgets/onboarding_checklist.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/memory_preferences_store.h"

@@ -1,5 +1,7 @@
 #include "core/json/json_read.h"
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -3,6 +3,7 @@
 #include "features/social/dm/presentation/pages/dm_inbox_page.h"
 #include "features/social/dm/presentation/pages/dm_page.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
+#include "features/chat/chat/presentation/pages/text_channel_page.h"
 
 #include "features/social/friends/social_page_env.h"
 #include "shared/view_shots.h"
@@ -34,6 +35,7 @@ class DmPagesTest : public SocialPageEnv {
   }
   ~DmPagesTest() override {
     setCallStarter({});
+    setConversationViewFactory({});
     AppSettings::resetForTesting();
   }
 
@@ -123,6 +125,44 @@ TEST_F(DmPagesTest, WideWindowsOpenInThePaneNarrowOnesPush) {
   page->hide();
   page->show();
   ASSERT_TRUE(spinUntil([&] { return page->loads() == 2; }));
+}
+
+// The group open in the pane is read there: its own row drops its badge once
+// the service counts it read, with no other conversation chosen.
+TEST_F(DmPagesTest, TheOpenGroupsRowClearsItsBadgeOnceItIsRead) {
+  bool read = false;
+  service.on("GET", "/dm/groups", [&read](const RecordedRequest&) {
+    return FakeReply::json(QJsonArray{QJsonObject{{"id", "g2"}, {"name", "Raid"}, {"last", "go"}, {"unread", read ? 0 : 1}}});
+  });
+  service.on("GET", "/dm/groups/history",
+             FakeReply::json(QJsonObject{{"messages", QJsonArray{QJsonObject{{"id", 7}, {"username", "ada"}, {"text", "go"}}}}}));
+  service.on("POST", "/dm/groups/read", [&read](const RecordedRequest&) {
+    read = true;
+    return FakeReply::json(QJsonObject{});
+  });
+  // The pane's conversation as the app shows it.
+  setConversationViewFactory([](std::shared_ptr<ChatSource> source, const QString& name, QWidget* parent) -> QWidget* {
+    TextChannelPage::Params params;
+    params.name = name;
+    params.username = QStringLiteral("demo");
+    params.source = std::move(source);
+    params.embedded = true;
+    auto* chat = new TextChannelPage(std::move(params));
+    chat->setParent(parent);
+    return chat;
+  });
+  auto page = open(1000);
+  QWidget* row = rowNamed(page.get(), "group_row", "groupId", "g2");
+  ASSERT_TRUE(row && badge(row));
+  EXPECT_EQ(badge(row)->text(), "1");
+  QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {}, row->mapTo(page.get(), row->rect().center()));
+  ASSERT_EQ(page->selectedGroup(), std::optional<QString>("g2"));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/dm/groups/read") >= 1; }));
+  EXPECT_TRUE(spinUntil([&] {
+    QWidget* now = rowNamed(page.get(), "group_row", "groupId", "g2");
+    return now && !badge(now);
+  })) << "the row still shows its count";
+  EXPECT_EQ(page->selectedGroup(), std::optional<QString>("g2")) << "still the open one";
 }
 
 TEST_F(DmPagesTest, ConversationFailureWithEmptyGroupsIsNotAnError) {

@@ -1,5 +1,6 @@
 #include "core/update/app_version.h"
 #include "features/social/feedback/feedback_providers.h"
+#include "features/social/feedback/presentation/controllers/feedback_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,5 +1,6 @@
 #include "core/json/json_read.h"
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

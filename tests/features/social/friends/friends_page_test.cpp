@@ -1,5 +1,6 @@
 #include "core/app_kernel/l10n.h"
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/social/friends/presentation/pages/friends_page.h"
 
 #include "shared/view_shots.h"

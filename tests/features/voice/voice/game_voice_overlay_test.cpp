@@ -5,6 +5,7 @@
 #include "features/voice/voice/presentation/overlay/game_video_viewer.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "shared/view_shots.h"
+#include "support/page_layer_host_stand_in.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -216,7 +217,29 @@ TEST_F(GameVoiceOverlayTest, TheViewerClosesWhenItsVideoLeaves) {
   EXPECT_EQ(viewer->geometry(), window->rect());
   EXPECT_EQ(viewer->findChild<QLabel*>("gameVideoViewerLabel")->text(), viewer->tile().label);
   room()->removeRemote("cam0");
-  ASSERT_TRUE(spinUntil([&] { return viewer.isNull(); }, 1000));
+  ASSERT_TRUE(spinUntil([&] { return viewer.isNull(); }));
+}
+
+// Inside the root view the video stands over the game but under the
+// app-wide layers: a call that rings meanwhile stays in sight and in reach.
+TEST_F(GameVoiceOverlayTest, InTheRootViewTheViewerStaysUnderTheAppWideLayers) {
+  joinWithVideo();
+  tavrune::testing::PageLayerHostStandIn host;
+  game = new QWidget();
+  auto* o = new GameVoiceOverlay(*voice, game, GameVoiceOverlay::Params{QStringLiteral("tok-b"), &gateway, false},
+                                 host.page);
+  o->resize(host.page->size());
+  o->show();
+  settle();
+  settle();
+  QTest::mouseClick(o->findChild<VideoTileView*>("gameVoiceTile_cam0-cam"), Qt::LeftButton);
+  settle();
+  QPointer<GameVideoViewer> viewer = host.findChild<GameVideoViewer*>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->parentWidget(), &host);
+  EXPECT_TRUE(host.standsBetween(viewer)) << "the video covers the ringing call";
+  EXPECT_EQ(viewer->geometry(), host.pageArea());
+  delete viewer;
 }
 
 TEST_F(GameVoiceOverlayTest, Shots) {

@@ -7,7 +7,9 @@
 #include "features/voice/voice/presentation/views/voice_controls_bar.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "features/voice/voice/presentation/widgets/voice_ptt_button.h"
+#include "shared/a11y/accessible_kit.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -199,3 +201,40 @@ TEST_F(VoiceControlsBarTest, PushToTalkStopsWhenTheHoldEndsWithoutARelease) {
 }
 
 }  // namespace
+
+// What a screen reader meets on the bar: every control a named button; a
+// toggle checked while what it names is on (deafen while deafened, not while
+// the room is heard); the controls that open a panel or a page plain buttons.
+TEST_F(VoiceControlsBarTest, ControlsReadAsNamedButtonsWithTheirRealState) {
+  installAccessibleKit();
+  VoiceChannelPage* page = openJoined();
+  const auto reading = [&](const char* name) { return QAccessible::queryAccessibleInterface(control(page, name)); };
+  struct Case {
+    const char* name;
+    const char* key;
+    bool checkable;
+    bool checked;
+  };
+  const std::vector<Case> joined{
+      {"voiceMic", "microphone", true, true},
+      {"voiceDeafen", "deafen", true, false},
+      {"voiceCamera", "camera", true, false},
+      {"voiceWatchTogether", "watch_together", false, false},
+      {"voiceActivities", "activities", false, false},
+      {"voiceSettings", "settings", false, false},
+      {"voiceLeave", "leave", false, false},
+  };
+  for (const Case& c : joined) {
+    QAccessibleInterface* r = reading(c.name);
+    ASSERT_NE(r, nullptr) << c.name;
+    EXPECT_EQ(r->role(), QAccessible::Button) << c.name;
+    EXPECT_EQ(r->text(QAccessible::Name), t(c.key)) << c.name;
+    EXPECT_EQ(bool(r->state().checkable), c.checkable) << c.name;
+    EXPECT_EQ(bool(r->state().checked), c.checked) << c.name;
+  }
+  QTest::mouseClick(control(page, "voiceDeafen"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return voice->deafened(); }));
+  settle();
+  EXPECT_TRUE(reading("voiceDeafen")->state().checked) << "deafen reads on while deafened";
+  EXPECT_FALSE(control(page, "voiceDeafen")->active()) << "and is no longer lit";
+}

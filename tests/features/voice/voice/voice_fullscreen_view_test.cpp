@@ -6,6 +6,7 @@
 #include "features/voice/voice/domain/page/voice_tile_grid.h"
 #include "features/voice/voice/presentation/views/voice_video_area.h"
 #include "shared/view_shots.h"
+#include "support/page_layer_host_stand_in.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -188,6 +189,26 @@ TEST_F(VoiceFullscreenTest, ATilesButtonOrDoubleTapOpensItAndMarksTheTrackWhileI
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->tile().track, "c-screen");
   EXPECT_EQ(area->openFullscreen("nope"), view);
+}
+
+// Inside the root view the video stands over the pages but under the
+// app-wide layers: a call that rings meanwhile stays in sight and in reach.
+TEST_F(VoiceFullscreenTest, InTheRootViewItStaysUnderTheAppWideLayers) {
+  tavrune::testing::PageLayerHostStandIn host(QSize(820, 560));
+  auto* area = new VoiceVideoArea(*voice, host.page);
+  area->resize(host.page->size());
+  area->show();
+  area->setTiles(voice->videoTiles());
+  QPointer<VoiceFullscreenView> view = area->openFullscreen("a-cam");
+  ASSERT_FALSE(view.isNull());
+  settleWindow();
+  EXPECT_EQ(view->parentWidget(), &host);
+  EXPECT_TRUE(host.standsBetween(view)) << "the video covers the ringing call";
+  EXPECT_EQ(view->geometry(), host.pageArea());
+  host.resize(900, 600);
+  EXPECT_EQ(view->geometry(), host.pageArea()) << "it follows the window";
+  view->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A page fills its tiles in before it is first shown; the grid follows the

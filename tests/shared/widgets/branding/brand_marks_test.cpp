@@ -169,6 +169,33 @@ TEST_F(BrandMarksTest, WordmarkFramesRunOnlyWhileSomethingMoves) {
   EXPECT_EQ(mark.shadowRenders(), 1);
 }
 
+// The fade is paced by what shows: a frame per visible step of the rune's
+// opacity, fewer than a fixed rate would take, and none of the steps large.
+TEST_F(BrandMarksTest, WordmarkFadeFramesFollowTheRunesSteps) {
+  BolderixWordmark mark(true, window());
+  mark.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(mark.running());
+  const WordmarkMetrics m = WordmarkMetrics::forSize(true);
+  advance(m.strikeInMs + m.holdMs);
+  qreal last = mark.runeAlpha();
+  int frames = 0;
+  qreal largestStep = 0;
+  for (int ms = 0; ms < m.fadeOutMs + 10 && !mark.darkPausePending(); ms += 5) {
+    advance(5);
+    if (mark.runeAlpha() != last) {
+      ++frames;
+      largestStep = std::max(largestStep, std::abs(mark.runeAlpha() - last));
+      last = mark.runeAlpha();
+    }
+  }
+  EXPECT_TRUE(mark.darkPausePending());
+  EXPECT_NEAR(last, 0.32, 1e-9);
+  EXPECT_LE(frames, 15) << "a frame every 50 ms would be 18";
+  EXPECT_GE(frames, 10);
+  EXPECT_LE(largestStep, BolderixWordmark::kFadeAlphaStep + 0.02);
+}
+
 TEST_F(BrandMarksTest, WordmarkRestsWithNoTimerWhileItsWindowIsHiddenMinimisedOrInactive) {
   BolderixWordmark mark(false, window());
   mark.show();

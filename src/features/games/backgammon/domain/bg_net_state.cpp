@@ -7,10 +7,8 @@ namespace tavrune {
 
 namespace {
 
-int bgCount(BoardGameFrame& read, const char* key) {
-  return static_cast<int>(std::clamp<qint64>(read.integer(key, 0), std::numeric_limits<int>::min(),
-                                             std::numeric_limits<int>::max()));
-}
+// Fifteen checkers a side: no point, bar or tray holds more.
+constexpr int kBgCheckers = 15;
 
 }  // namespace
 
@@ -19,13 +17,13 @@ std::optional<BgNetState> BgNetState::fromJson(const QJsonObject& frame) {
   BgNetState state;
   static_cast<BoardGameState&>(state) = read.common();
   state.turnSide = read.text("turnSide");
-  state.board = read.numbers("board");
+  state.board = read.numbersWithin("board", -kBgCheckers, kBgCheckers);
   if (state.board.size() > kBgPoints) state.board.resize(kBgPoints);
   while (state.board.size() < kBgPoints) state.board.append(0);
-  state.barW = bgCount(read, "barW");
-  state.barB = bgCount(read, "barB");
-  state.offW = bgCount(read, "offW");
-  state.offB = bgCount(read, "offB");
+  state.barW = read.within("barW", 0, kBgCheckers, 0);
+  state.barB = read.within("barB", 0, kBgCheckers, 0);
+  state.offW = read.within("offW", 0, kBgCheckers, 0);
+  state.offB = read.within("offB", 0, kBgCheckers, 0);
   state.dice = read.numbers("dice");
   read.checkNumber("yourSeat");
   if (!read.readable()) return std::nullopt;

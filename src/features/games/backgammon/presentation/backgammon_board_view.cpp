@@ -161,8 +161,10 @@ BackgammonBoardView::BackgammonBoardView(BgBoardPicture picture, QWidget* parent
     : QWidget(parent), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("backgammonBoard"));
   setLayoutDirection(Qt::LeftToRight);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  if (parent) parent->installEventFilter(this);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setMaximumWidth(static_cast<int>(bgBoardSize(QWIDGETSIZE_MAX).width()));
   frames_ = Clock::instance().createTimer(this);
   connect(frames_, &Timer::timeout, this, &BackgammonBoardView::onFrame);
 }
@@ -195,27 +197,39 @@ void BackgammonBoardView::showEvent(QShowEvent* event) {
   if (rollStartMs_ >= 0 && rollProgress() < 1) frames_->start(kBgFrameMs);
 }
 
-bool BackgammonBoardView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) updateGeometry();
-  return QWidget::eventFilter(watched, event);
+QSize BackgammonBoardView::sizeHint() const { return bgBoardSize(QWIDGETSIZE_MAX).toSize(); }
+
+QSize BackgammonBoardView::minimumSizeHint() const { return bgBoardSize(0).toSize(); }
+
+int BackgammonBoardView::heightForWidth(int width) const {
+  return static_cast<int>(std::ceil(bgBoardSize(width).height()));
 }
 
-QSizeF BackgammonBoardView::boardSize() const {
-  return bgBoardSize(parentWidget() ? parentWidget()->width() - 16 : 620);
+void BackgammonBoardView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The height follows the width; a scrolling body then scrolls to the rest.
+  const int h = heightForWidth(width());
+  if (minimumHeight() != h) setMinimumHeight(h);
 }
 
-QSize BackgammonBoardView::sizeHint() const { return boardSize().toSize(); }
+QRectF BackgammonBoardView::boardRect() const {
+  const QSizeF board = bgBoardSize(std::min<qreal>(width(), height() / 0.6));
+  return QRectF(QPointF((width() - board.width()) / 2, (height() - board.height()) / 2), board);
+}
 
 void BackgammonBoardView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  Q_EMIT tapped(bgHitBoard(event->position(), QSizeF(size())));
+  const QRectF board = boardRect();
+  Q_EMIT tapped(bgHitBoard(event->position() - board.topLeft(), board.size()));
 }
 
 void BackgammonBoardView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const qreal W = width();
-  const qreal H = height();
+  const QRectF board = boardRect();
+  p.translate(board.topLeft());
+  const qreal W = board.width();
+  const qreal H = board.height();
   const BgGeom g = BgGeom::of(QSizeF(W, H));
   const BgState& s = picture_.state;
   const qreal m = g.margin;

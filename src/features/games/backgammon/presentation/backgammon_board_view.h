@@ -38,17 +38,23 @@ class BackgammonBoardView : public QWidget {
   // Rolls the dice from the start; `startMs` is when the roll began.
   void roll(qint64 startMs);
   qreal rollProgress() const;
-  QSizeF boardSize() const;
+  // Where the board is drawn: the widest board the view's size holds,
+  // 300..620 wide and three fifths of that high, centred.
+  QRectF boardRect() const;
 
+  // The width comes from the layout, so the board shrinks with the page as
+  // well as grows; its height follows.
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
 
  Q_SIGNALS:
   void tapped(BgHit hit);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;

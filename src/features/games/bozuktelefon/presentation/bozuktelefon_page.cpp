@@ -30,17 +30,10 @@ constexpr QRgb kBtAccent = 0xFFCF6A4C;
 constexpr int kBtFieldWidth = 420;
 
 GameRoomLook telephoneLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_bozuk_telefon");
-  look.icon = QStringLiteral("menu_book");
-  look.accent = QColor(kBtAccent);
-  look.lobbyPromptKey = QStringLiteral("bt_lobby_prompt");
-  look.rangeText = QStringLiteral("2-8");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("bt_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("play"), QStringLiteral("reveal"), QStringLiteral("vote")};
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_bozuk_telefon"), QStringLiteral("menu_book"), QColor(kBtAccent),
+                          QStringLiteral("bt_lobby_prompt"), QStringLiteral("2-8"), 2,
+                          QStringLiteral("bt_need_players"))
+      .clockIn({QStringLiteral("play"), QStringLiteral("reveal"), QStringLiteral("vote")});
 }
 
 QWidget* telephoneCard(QWidget* parent, int maxWidth, const QColor& border, qreal borderWidth) {

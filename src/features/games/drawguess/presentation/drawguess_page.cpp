@@ -26,17 +26,10 @@ constexpr QRgb kDrawguessDrawerGreen = 0xFF248046;
 constexpr int kDrawguessBoardWidth = 460;
 
 GameRoomLook drawguessLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_drawguess");
-  look.icon = QStringLiteral("brush");
-  look.accent = QColor(kDrawguessPink);
-  look.lobbyPromptKey = QStringLiteral("dg_lobby_prompt");
-  look.rangeText = QStringLiteral("2-8");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("dg_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("pick"), QStringLiteral("draw"), QStringLiteral("reveal")};
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_drawguess"), QStringLiteral("brush"), QColor(kDrawguessPink),
+                          QStringLiteral("dg_lobby_prompt"), QStringLiteral("2-8"), 2,
+                          QStringLiteral("dg_need_players"))
+      .clockIn({QStringLiteral("pick"), QStringLiteral("draw"), QStringLiteral("reveal")});
 }
 
 QVBoxLayout* drawguessSection(QVBoxLayout* column) {

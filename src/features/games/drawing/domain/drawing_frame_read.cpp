@@ -1,23 +1,13 @@
 #include "features/games/drawing/domain/drawing_frame_read.h"
 
+#include "core/json/json_key_order.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tavrune {
 
 namespace {
-
-// The keys of `object` in `order` first, then any the order missed.
-QStringList drawingKeysInOrder(const QJsonObject& object, const QStringList& order) {
-  QStringList keys;
-  for (const QString& key : order) {
-    if (object.contains(key) && !keys.contains(key)) keys.append(key);
-  }
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    if (!keys.contains(it.key())) keys.append(it.key());
-  }
-  return keys;
-}
 
 qint64 drawingTruncated(double v) {
   if (std::isnan(v)) return 0;
@@ -30,7 +20,7 @@ DgNamedCounts DrawingFrameRead::counts(const QJsonValue& value, const QStringLis
   DgNamedCounts out;
   if (!value.isObject()) return out;
   const QJsonObject object = value.toObject();
-  for (const QString& key : drawingKeysInOrder(object, order)) {
+  for (const QString& key : json::keysInOrder(object, order)) {
     const QJsonValue v = object.value(key);
     if (v.isDouble()) {
       out.append({key, drawingTruncated(v.toDouble())});
@@ -45,7 +35,7 @@ QList<QPair<QString, DgStrokes>> DrawingFrameRead::paintings(const QJsonValue& v
   QList<QPair<QString, DgStrokes>> out;
   if (!value.isObject()) return out;
   const QJsonObject object = value.toObject();
-  for (const QString& key : drawingKeysInOrder(object, order)) {
+  for (const QString& key : json::keysInOrder(object, order)) {
     if (out.size() >= kDgMaxPaintings) break;
     out.append({key, dgReadStrokes(object.value(key), kDgPaintingBound)});
   }

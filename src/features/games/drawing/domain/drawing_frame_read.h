@@ -10,6 +10,11 @@
 
 namespace tavrune {
 
+// No drawing game runs more rounds than this (a telephone game has one per
+// seat); a round, a book or a step number past it, or below -1, is no state
+// of the game and refuses the frame. Background numbers stay within int.
+inline constexpr qint64 kDgMaxRounds = 1000;
+
 // What the three drawing games read alike from their state frames.
 struct DrawingFrameRead {
   // A name → integer map in `order` (the frame's key order; without it, the

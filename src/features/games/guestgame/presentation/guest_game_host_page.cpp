@@ -211,7 +211,10 @@ GuestSheet::GuestSheet(std::shared_ptr<GuestGameRepository> repository, QString 
 
 void GuestSheet::rebuild() {
   while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   QWidget* list = rows_->parentWidget();

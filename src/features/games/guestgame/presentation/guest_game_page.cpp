@@ -182,7 +182,12 @@ void GuestGamePage::rebuild() {
     return;
   }
   shownPhase_ = int(phase);
-  if (body_) body_->deleteLater();
+  // Off the page at once, gone once the event that may have come from inside
+  // it is over.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
   switch (phase) {
     case Phase::loading:
       body_ = centredMessage(QString(), true, this);

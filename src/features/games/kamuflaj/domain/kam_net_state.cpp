@@ -6,6 +6,7 @@
 #include "features/games/drawing/domain/drawing_frame_read.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tavrune {
 
@@ -23,10 +24,17 @@ std::optional<KamuflajNetState> KamuflajNetState::fromJson(const QJsonObject& f,
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
   s.joined = json::texts(value("joined"));
   s.players = json::texts(value("players"));
-  s.round = json::numberInt(value("round"));
-  s.totalRounds = json::numberInt(value("totalRounds"));
+  const std::optional<qint64> round = json::numberWithin(value("round"), 0, kDgMaxRounds);
+  const std::optional<qint64> totalRounds = json::numberWithin(value("totalRounds"), 0, kDgMaxRounds);
+  if (!round || !totalRounds) return std::nullopt;
+  s.round = *round;
+  s.totalRounds = *totalRounds;
   for (const QJsonValue& n : json::array(value("bgs"))) {
-    if (n.isDouble()) s.bgs.append(json::numberInt(n));
+    if (!n.isDouble()) continue;
+    const std::optional<qint64> bg =
+        json::numberWithin(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!bg) return std::nullopt;
+    s.bgs.append(*bg);
   }
   s.ready = json::texts(value("ready"));
   s.voted = json::texts(value("voted"));

@@ -24,17 +24,10 @@ constexpr int kKamBoardWidth = 460;
 constexpr int kKamTileBoard = 180;
 
 GameRoomLook kamuflajLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_kamuflaj");
-  look.icon = QStringLiteral("visibility_off");
-  look.accent = QColor(kKamOlive);
-  look.lobbyPromptKey = QStringLiteral("kam_lobby_prompt");
-  look.rangeText = QStringLiteral("2-8");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("kam_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("paint"), QStringLiteral("vote"), QStringLiteral("reveal")};
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_kamuflaj"), QStringLiteral("visibility_off"), QColor(kKamOlive),
+                          QStringLiteral("kam_lobby_prompt"), QStringLiteral("2-8"), 2,
+                          QStringLiteral("kam_need_players"))
+      .clockIn({QStringLiteral("paint"), QStringLiteral("vote"), QStringLiteral("reveal")});
 }
 
 // A vote or reveal tile: a framed picture that reports a click.

@@ -39,18 +39,9 @@ QColor kelimeAccent() {
 }
 
 GameRoomLook kelimeLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_kelime");
-  look.icon = QStringLiteral("spellcheck");
-  look.accent = kelimeAccent();
-  look.lobbyPromptKey = QStringLiteral("kl_lobby");
-  look.rangeText = QStringLiteral("2-12");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("kl_need");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("play")};
-  look.clockMinutes = true;
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_kelime"), QStringLiteral("spellcheck"), kelimeAccent(),
+                          QStringLiteral("kl_lobby"), QStringLiteral("2-12"), 2, QStringLiteral("kl_need"))
+      .clockIn({QStringLiteral("play")}, true);
 }
 
 QLabel* kelimeLabel(const QString& text, int px, QFont::Weight weight, QWidget* parent, const char* name = nullptr) {
@@ -166,8 +157,14 @@ QWidget* KelimePage::playBody(QWidget* parent) {
   }
   column->addStretch(1);
   refreshActiveRow();
-  if (field_ && fieldHadFocus_) field_->setFocus();
   return body;
+}
+
+void KelimePage::onBodyPlaced() {
+  // The next guess is typed straight after Enter: the new field takes the
+  // keys the old one had. (Focus given before the body is in the window
+  // goes nowhere.)
+  if (field_ && fieldHadFocus_) field_->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* KelimePage::endBody(QWidget* parent) {

@@ -28,6 +28,7 @@ class KelimePage final : public GameRoomPage {
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
   void onNewState() override;
+  void onBodyPlaced() override;
 
  private:
   QWidget* playBody(QWidget* parent);

@@ -27,18 +27,11 @@ constexpr QRgb kOkeyGoOutGreen = 0xFF37C871;
 constexpr int kOkeyColumnMax = 760;
 
 GameRoomLook okeyLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_okey");
-  look.icon = QStringLiteral("grid_view");
-  look.accent = QColor(kOkeyAmber);
-  look.lobbyPromptKey = QStringLiteral("okey_lobby");
-  look.rangeText = QStringLiteral("2-4");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("okey_need");
+  GameRoomLook look =
+      GameRoomLook::of(QStringLiteral("game_okey"), QStringLiteral("grid_view"), QColor(kOkeyAmber),
+                       QStringLiteral("okey_lobby"), QStringLiteral("2-4"), 2, QStringLiteral("okey_need"))
+          .turns(QStringLiteral("okey_your_turn"), QStringLiteral("okey_wait_turn"));
   look.darkOnAccent = true;
-  look.pill = GameRoomLook::Pill::Turn;
-  look.turnKey = QStringLiteral("okey_your_turn");
-  look.waitKey = QStringLiteral("okey_wait_turn");
   look.felt = {QColor(0xFF10281F), QColor(0xFF0C2019), QColor(0xFF06110D)};
   return look;
 }

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -20,6 +21,7 @@ PartyBar::PartyBar(std::shared_ptr<PartyController> controller, QWidget* parent)
   setObjectName(QStringLiteral("party_bar"));
   setAccessibleName(L10n::t(QStringLiteral("party_open")));
   setCursor(Qt::PointingHandCursor);
+  makeActivatable(this, [this] { Q_EMIT openRequested(); });
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_StyledBackground);
   const Theme& theme = currentTheme();

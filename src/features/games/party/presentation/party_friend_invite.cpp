@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 #include "shared/widgets/snack_bar.h"
 
 namespace tavrune {
@@ -22,11 +23,15 @@ QCoro::Task<> inviteFriendToParty(QPointer<QWidget> page, ProviderContainer& con
 }
 
 FriendMenuEntry partyFriendMenuEntry() {
-  return FriendMenuEntry{QStringLiteral("party"), QStringLiteral("pty_menu"), [](QWidget* page, const QString& username) {
+  return FriendMenuEntry{QStringLiteral("party"),
+                         QStringLiteral("pty_menu"),
+                         [](QWidget* page, const QString& username) {
                            if (!hasAppContainer()) return;
                            QCoro::Task<> run = inviteFriendToParty(page, appContainer(), username);
                            Q_UNUSED(run)
-                         }};
+                         },
+                         {},
+                         /*place=*/1};
 }
 
 }  // namespace tavrune

@@ -156,7 +156,12 @@ QString PartyPage::me() const {
 }
 
 void PartyPage::rebuild() {
-  if (body_) body_->deleteLater();
+  // Off the page at once, gone once the event that may have come from inside
+  // it (an invite's click) is over.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
   const std::optional<PartyView>& party = controller_->party();
   body_ = party ? partyView(*party, this) : emptyView(this);
   column_->addWidget(body_, 1);

@@ -11,6 +11,7 @@
 #include "features/games/matchmaking/presentation/match_entry.h"
 #include "features/games/matchmaking/presentation/mm_game_picker.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/brand.h"

@@ -96,6 +96,24 @@ qint64 BoardGameFrame::integer(const char* key, qint64 missing) {
   return json::numberInt(v);
 }
 
+QList<int> BoardGameFrame::numbersWithin(const char* key, int low, int high) {
+  QList<int> out = numbers(key);
+  if (std::any_of(out.begin(), out.end(), [&](int n) { return n < low || n > high; })) {
+    readable_ = false;
+    return {};
+  }
+  return out;
+}
+
+int BoardGameFrame::within(const char* key, int low, int high, int missing) {
+  const qint64 n = integer(key, missing);
+  if (n < low || n > high) {
+    readable_ = false;
+    return missing;
+  }
+  return static_cast<int>(n);
+}
+
 int BoardGameFrame::index(const char* key, int missing) {
   const qint64 n = integer(key, missing);
   return static_cast<int>(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

@@ -56,7 +56,12 @@ class BoardGameFrame {
   // A list of integers: not a list reads as empty; an element that is not a
   // number spoils the frame.
   QList<int> numbers(const char* key);
+  // numbers() whose every element lies in [low, high]; one outside spoils
+  // the frame (a count the game cannot hold is no state of it).
+  QList<int> numbersWithin(const char* key, int low, int high);
   qint64 integer(const char* key, qint64 missing);
+  // An integer key in [low, high], `missing` when absent; outside spoils the frame.
+  int within(const char* key, int low, int high, int missing);
   // An integer key holding a board index; kept within int.
   int index(const char* key, int missing);
   // True only for the JSON value true.

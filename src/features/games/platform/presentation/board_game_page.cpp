@@ -6,6 +6,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/games/platform/presentation/controllers/board_game_room.h"
 #include "features/games/platform/presentation/game_room_key.h"
+#include "features/games/platform/presentation/game_top_bar.h"
 #include "features/games/duel/presentation/duel_bar.h"
 #include "features/games/predictions/presentation/prediction_bar.h"
 #include "features/games/replays/presentation/replay_share_button.h"
@@ -18,13 +19,11 @@
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/theme/button_variant.h"
-#include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -40,16 +39,6 @@ QList<QPair<QString, GameBarPart>>& gameBarParts() {
 constexpr QRgb kTurnPillMine = 0xFF2E7D32;
 constexpr QRgb kTurnPillTheirs = 0xFF33414E;
 constexpr QRgb kWinGreen = 0xFF3BD17F;
-
-QToolButton* boardBarButton(const QString& icon, const QString& tipKey, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setIcon(materialIcon(icon, Qt::white, 22));
-  button->setIconSize(QSize(22, 22));
-  button->setToolTip(L10n::t(tipKey));
-  button->setAutoRaise(true);
-  return button;
-}
 
 QLabel* boardText(const QString& text, int px, QFont::Weight weight, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -117,31 +106,14 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(8);
 
-  auto* bar = new QHBoxLayout();
-  bar->setSpacing(8);
-  auto* close = boardBarButton(QStringLiteral("close"), QStringLiteral("g_close"), "boardGameClose", this);
-  connect(close, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
-  bar->addWidget(close);
-  bar->addWidget(materialIconLabel(look_.icon, 20, look_.accent, this));
-  auto* title = boardText(L10n::t(look_.titleKey), 16, QFont::Bold, this);
-  title->setObjectName(QStringLiteral("boardGameTitle"));
-  title->setWordWrap(false);
-  bar->addWidget(title, 1);
-  pill_ = boardText(QString(), 12, QFont::DemiBold, this);
-  pill_->setObjectName(QStringLiteral("boardGameTurnPill"));
-  pill_->setWordWrap(false);
-  pill_->hide();
-  bar->addWidget(pill_);
-  barParts_ = new QHBoxLayout();
-  barParts_->setSpacing(6);
-  bar->addLayout(barParts_);
-  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
-  if (!isGlobalMatchRoom(channel_)) {
-    auto* fresh = boardBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "boardGameNewGame", this);
-    connect(fresh, &QToolButton::clicked, this, &BoardGamePage::askNewGame);
-    bar->addWidget(fresh);
-  }
-  column->addLayout(bar);
+  const GameTopBar bar = buildGameTopBar(
+      this, channel_, look_.icon, look_.accent,
+      {"boardGameClose", "boardGameTitle", "boardGameTurnPill", "boardGameNewGame"}, QFont::DemiBold,
+      [&session, this] { return makeGameBarParts(session, channel_, this); }, [this] { askNewGame(); });
+  bar.title->setText(L10n::t(look_.titleKey));
+  pill_ = bar.pill;
+  barParts_ = bar.parts;
+  column->addLayout(bar.row);
 
   bodyHost_ = new QVBoxLayout();
   bodyHost_->setContentsMargins(0, 0, 0, 0);

@@ -32,6 +32,7 @@ QWidget* pickerTile(const GamePickerTile& tile, std::function<void()> onTap, QWi
   auto* card = new TapRow(std::move(onTap), parent);
   card->setObjectName(QStringLiteral("gameTile_") + tile.game);
   card->setAccessibleName(L10n::t(QStringLiteral("select")));
+  card->setAccessibleDescription(L10n::t(tile.titleKey));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setStyleSheet(QStringLiteral("#gameTile_%1{background:#2B2D31;border:1px solid %2;border-radius:12px;}")
                           .arg(tile.game, tile.colour.name()));

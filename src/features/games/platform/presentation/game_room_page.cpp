@@ -6,13 +6,12 @@
 #include "features/games/platform/presentation/board_game_page.h"
 #include "features/games/platform/presentation/controllers/game_room_controller.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
-#include "shared/game_ui/close_game_surface.h"
+#include "features/games/platform/presentation/game_top_bar.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
-#include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QPixmap>
 #include <QRadialGradient>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -63,16 +61,6 @@ class GameRoomFeltSurface final : public QWidget {
   QPixmap cache_;
 };
 
-QToolButton* roomBarButton(const QString& icon, const QString& tipKey, const char* name, QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QLatin1String(name));
-  button->setIcon(materialIcon(icon, Qt::white, 22));
-  button->setIconSize(QSize(22, 22));
-  button->setToolTip(L10n::t(tipKey));
-  button->setAutoRaise(true);
-  return button;
-}
-
 QScrollArea* roomScrollingBody(QWidget* content, QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -90,6 +78,33 @@ QScrollArea* roomScrollingBody(QWidget* content, QWidget* parent) {
 QString gameRoomMinutesText(qint64 seconds) {
   const qint64 s = std::max<qint64>(0, seconds);
   return QString::number(s / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+GameRoomLook GameRoomLook::of(QString titleKey, QString icon, QColor accent, QString lobbyPromptKey, QString rangeText,
+                              int minPlayers, QString needKey) {
+  GameRoomLook look;
+  look.titleKey = std::move(titleKey);
+  look.icon = std::move(icon);
+  look.accent = accent;
+  look.lobbyPromptKey = std::move(lobbyPromptKey);
+  look.rangeText = std::move(rangeText);
+  look.minPlayers = minPlayers;
+  look.needKey = std::move(needKey);
+  return look;
+}
+
+GameRoomLook& GameRoomLook::clockIn(QStringList phases, bool minutes) {
+  pill = Pill::Clock;
+  clockPhases = std::move(phases);
+  clockMinutes = minutes;
+  return *this;
+}
+
+GameRoomLook& GameRoomLook::turns(QString turnKey, QString waitKey) {
+  pill = Pill::Turn;
+  this->turnKey = std::move(turnKey);
+  this->waitKey = std::move(waitKey);
+  return *this;
 }
 
 GameRoomPill gameRoomPillFor(const GameRoomLook& look, const QString& phase, bool myTurn, qint64 deadlineMs,
@@ -129,40 +144,14 @@ GameRoomPage::GameRoomPage(GameRoomLook look, VoiceSession& session, QString cha
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* bar = new QHBoxLayout();
-  bar->setContentsMargins(8, 8, 8, 4);
-  bar->setSpacing(8);
-  auto* close = roomBarButton(QStringLiteral("close"), QStringLiteral("g_close"), "gameRoomClose", this);
-  connect(close, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
-  bar->addWidget(close);
-  bar->addWidget(materialIconLabel(look_.icon, 20, look_.accent, this));
-  title_ = new QLabel(this);
-  title_->setObjectName(QStringLiteral("gameRoomTitle"));
-  title_->setTextFormat(Qt::PlainText);
-  QFont tf = title_->font();
-  tf.setPixelSize(16);
-  tf.setBold(true);
-  title_->setFont(tf);
-  bar->addWidget(title_, 1);
-  pill_ = new QLabel(this);
-  pill_->setObjectName(QStringLiteral("gameRoomPill"));
-  pill_->setTextFormat(Qt::PlainText);
-  QFont pf = pill_->font();
-  pf.setPixelSize(12);
-  pf.setBold(true);
-  pill_->setFont(pf);
-  pill_->hide();
-  bar->addWidget(pill_);
-  chipsHost_ = new QHBoxLayout();
-  chipsHost_->setSpacing(6);
-  bar->addLayout(chipsHost_);
-  for (QWidget* part : makeGameBarParts(session, channel_, this)) bar->addWidget(part);
-  if (!isGlobalMatchRoom(channel_)) {
-    auto* fresh = roomBarButton(QStringLiteral("refresh"), QStringLiteral("g_new_game"), "gameRoomNewGame", this);
-    connect(fresh, &QToolButton::clicked, this, &GameRoomPage::askNewGame);
-    bar->addWidget(fresh);
-  }
-  column->addLayout(bar);
+  const GameTopBar bar = buildGameTopBar(
+      this, channel_, look_.icon, look_.accent, {"gameRoomClose", "gameRoomTitle", "gameRoomPill", "gameRoomNewGame"},
+      QFont::Bold, [&session, this] { return makeGameBarParts(session, channel_, this); }, [this] { askNewGame(); });
+  bar.row->setContentsMargins(8, 8, 8, 4);
+  title_ = bar.title;
+  pill_ = bar.pill;
+  chipsHost_ = bar.parts;
+  column->addLayout(bar.row);
 
   surface_ = new GameRoomFeltSurface(look_.felt, this);
   bodyHost_ = new QVBoxLayout(surface_);
@@ -258,6 +247,7 @@ void GameRoomPage::rebuildBody() {
     body_ = roomScrollingBody(phaseBody ? phaseBody : buildLobby(nullptr), surface_);
   }
   bodyHost_->addWidget(body_);
+  onBodyPlaced();
 }
 
 QWidget* GameRoomPage::buildLobby(QWidget* parent) {

@@ -41,6 +41,15 @@ struct GameRoomLook {
   // Three stops of the radial felt under the body (the card games); none
   // for a plain dark page.
   QList<QColor> felt;
+
+  // What every game's lobby names: title, icon, accent, the line under the
+  // title, the players it takes and the hint while the start waits for more.
+  static GameRoomLook of(QString titleKey, QString icon, QColor accent, QString lobbyPromptKey, QString rangeText,
+                         int minPlayers, QString needKey);
+  // The pill counts down in these phases.
+  GameRoomLook& clockIn(QStringList phases, bool minutes = false);
+  // The pill says whose turn it is in "play".
+  GameRoomLook& turns(QString turnKey, QString waitKey);
 };
 
 // The page every card, drawing and word game shares: a top bar (close, icon
@@ -100,6 +109,9 @@ class GameRoomPage : public QWidget {
   }
   // Before each rebuild that follows a state frame.
   virtual void onNewState() {}
+  // After a rebuilt body has taken the old one's place in the page (where
+  // focus can go to one of its fields).
+  virtual void onBodyPlaced() {}
   // Each tick that did not bring a new state: repaint countdowns.
   virtual void onTick() {}
   // Rebuilds the body now (the game's own local changes).

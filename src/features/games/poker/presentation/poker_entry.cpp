@@ -8,28 +8,14 @@
 
 namespace tavrune {
 
-namespace {
-
-GameEntryLook pokerEntryLook() {
-  GameEntryLook look;
-  look.gameKey = QStringLiteral("poker");
-  look.titleKey = QStringLiteral("pk_title");
-  look.taglineKey = QStringLiteral("pk_tagline");
-  look.icon = QStringLiteral("style");
-  look.colour = QColor(0xFF8E44AD);
-  look.background = QColor(0xFF1B2029);
-  look.art = [](QWidget* parent) -> QWidget* { return materialIconLabel(QStringLiteral("style"), 24, QColor(0xFFB05CE6), parent); };
-  look.page = [](VoiceSession& session, const QString& channel) -> QWidget* { return new PokerPage(session, channel); };
-  return look;
-}
-
-}  // namespace
-
 void registerPokerEntryPanel() {
-  registerGameEntryPanel(QStringLiteral("poker"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
-    return new GameEntryPanel(pokerEntryLook(), session, channel, parent);
-  });
-  registerGameRoomPage(QStringLiteral("poker"), pokerEntryLook().page);
+  registerGameEntry(GameEntryLook{
+      QStringLiteral("poker"), QStringLiteral("pk_title"), QStringLiteral("pk_tagline"), QStringLiteral("style"),
+      QColor(0xFF8E44AD), QColor(0xFF1B2029), false,
+      [](QWidget* parent) -> QWidget* {
+        return materialIconLabel(QStringLiteral("style"), 24, QColor(0xFFB05CE6), parent);
+      },
+      [](VoiceSession& s, const QString& c) -> QWidget* { return new PokerPage(s, c); }});
 }
 
 }  // namespace tavrune

@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 #include "features/games/poker/domain/poker_figures.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/drawing/text_line_box.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -99,6 +100,13 @@ QPixmap PkCardView::backPicture(QSize size, qreal dpr) {
   return backs.picture(QStringLiteral("back"), size * dpr, dpr, [&](QPainter& p) { pkPaintBack(p, QSizeF(size)); });
 }
 
+QFont PkCardView::rankFont() const {
+  QFont rank = font();
+  rank.setPixelSize(std::max(8, static_cast<int>(std::lround(15 * height() / 66.0))));
+  rank.setWeight(QFont::ExtraBold);
+  return rank;
+}
+
 void PkCardView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!face_) {
@@ -114,16 +122,15 @@ void PkCardView::paintEvent(QPaintEvent*) {
   p.setLayoutDirection(Qt::LeftToRight);
   const double u = height() / 66.0;
   p.setPen(inkColor());
-  QFont rank = font();
-  rank.setPixelSize(std::max(8, static_cast<int>(std::lround(15 * u))));
-  rank.setWeight(QFont::ExtraBold);
+  const QFont rank = rankFont();
   p.setFont(rank);
-  const QRectF rankBox(4 * u, 2 * u, width() * 0.6, 17 * u);
+  const QRectF rankBox = textLineBox(rank, QPointF(4 * u, 2 * u), width() * 0.6);
   p.drawText(rankBox, Qt::AlignLeft | Qt::AlignTop, rankLabel());
   QFont small = font();
   small.setPixelSize(std::max(6, static_cast<int>(std::lround(11 * u))));
   p.setFont(small);
-  p.drawText(QRectF(4 * u, 18 * u, width() * 0.5, 13 * u), Qt::AlignLeft | Qt::AlignTop, suitGlyph());
+  p.drawText(textLineBox(small, QPointF(4 * u, rankBox.bottom()), width() * 0.5), Qt::AlignLeft | Qt::AlignTop,
+             suitGlyph());
   QFont large = font();
   large.setPixelSize(std::max(10, static_cast<int>(std::lround(26 * u))));
   p.setFont(large);

@@ -35,6 +35,8 @@ class PkCardView : public QWidget {
   // "♥"...; "" for a back or a suit outside 0..3.
   QString suitGlyph() const;
   QColor inkColor() const;
+  // The rank's font at the card's size.
+  QFont rankFont() const;
   // The one picture every card back of a size shares.
   static QPixmap backPicture(QSize size, qreal dpr);
 

@@ -28,17 +28,10 @@ constexpr QRgb kQuiplashGrey = 0xFF3B3D44;
 constexpr int kQuiplashCardWidth = 200;
 
 GameRoomLook quiplashLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_quiplash");
-  look.icon = QStringLiteral("theater_comedy");
-  look.accent = QColor(kQuiplashAccent);
-  look.lobbyPromptKey = QStringLiteral("ql_lobby_prompt");
-  look.rangeText = QStringLiteral("3-8");
-  look.minPlayers = 3;
-  look.needKey = QStringLiteral("ql_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("answer"), QStringLiteral("vote"), QStringLiteral("reveal")};
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_quiplash"), QStringLiteral("theater_comedy"), QColor(kQuiplashAccent),
+                          QStringLiteral("ql_lobby_prompt"), QStringLiteral("3-8"), 3,
+                          QStringLiteral("ql_need_players"))
+      .clockIn({QStringLiteral("answer"), QStringLiteral("vote"), QStringLiteral("reveal")});
 }
 
 QLabel* quiplashLabel(const QString& text, int px, bool bold, const QString& colour, QWidget* parent,

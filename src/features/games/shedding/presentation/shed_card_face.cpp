@@ -2,6 +2,7 @@
 
 #include "features/games/shedding/domain/eights_logic.h"
 #include "features/games/shedding/domain/son_card_logic.h"
+#include "shared/drawing/text_line_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +53,13 @@ void ShedCardFace::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
+QFont ShedCardFace::rankFont() const {
+  QFont f = font();
+  f.setBold(true);
+  f.setPixelSize(std::max(8, static_cast<int>(14 * height() / 62.0)));
+  return f;
+}
+
 void ShedCardFace::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -83,14 +91,13 @@ void ShedCardFace::paintEvent(QPaintEvent*) {
   if (deck_ == ShedDeck::Eights) {
     const int suit = e8Suit(card_);
     p.setPen(suit == 1 || suit == 2 ? QColor(0xD3, 0x2F, 0x2F) : kShedInk);
-    f.setBold(true);
-    f.setPixelSize(std::max(8, static_cast<int>(14 * u)));
-    p.setFont(f);
-    p.drawText(QRectF(5 * u, 3 * u, width(), 16 * u), Qt::AlignLeft | Qt::AlignTop, e8RankLabel(card_));
-    f.setBold(false);
+    const QFont rank = rankFont();
+    p.setFont(rank);
+    const QRectF rankBox = textLineBox(rank, QPointF(5 * u, 3 * u), width());
+    p.drawText(rankBox, Qt::AlignLeft | Qt::AlignTop, e8RankLabel(card_));
     f.setPixelSize(std::max(10, static_cast<int>(24 * u)));
     p.setFont(f);
-    p.drawText(QRectF(0, 18 * u, width(), height() - 18 * u), Qt::AlignCenter, e8SuitSymbol(suit));
+    p.drawText(QRectF(0, rankBox.bottom(), width(), height() - rankBox.bottom()), Qt::AlignCenter, e8SuitSymbol(suit));
     return;
   }
   const bool whiteInk = scIsWild(card_) || scColor(card_) == 3;

@@ -29,6 +29,8 @@ class ShedCardFace : public QWidget {
   // The border as drawn: amber selected, the ring colour, green tappable, else grey.
   QColor borderColor() const;
   QColor fillColor() const;
+  // An eights face's rank font at the card's size.
+  QFont rankFont() const;
 
  signals:
   void tapped(int card);

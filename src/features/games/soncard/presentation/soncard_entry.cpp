@@ -3,31 +3,12 @@
 #include "features/games/platform/presentation/game_entry_panel.h"
 #include "features/games/soncard/presentation/soncard_page.h"
 
-
 namespace tavrune {
 
-namespace {
-
-GameEntryLook soncardEntryLook() {
-  GameEntryLook look;
-  look.gameKey = QStringLiteral("soncard");
-  look.titleKey = QStringLiteral("game_soncard");
-  look.taglineKey = QStringLiteral("sc_tagline");
-  look.icon = QStringLiteral("filter_none");
-  look.colour = QColor(0xFF6DA96B);
-  look.background = QColor(0xFF14231D);
-  look.darkJoinText = true;
-  look.page = [](VoiceSession& session, const QString& channel) -> QWidget* { return new SoncardPage(session, channel); };
-  return look;
-}
-
-}  // namespace
-
 void registerSoncardEntryPanel() {
-  registerGameEntryPanel(QStringLiteral("soncard"), [](VoiceSession& session, const QString& channel, QWidget* parent) {
-    return new GameEntryPanel(soncardEntryLook(), session, channel, parent);
-  });
-  registerGameRoomPage(QStringLiteral("soncard"), soncardEntryLook().page);
+  registerGameEntry(GameEntryLook{QStringLiteral("soncard"), QStringLiteral("game_soncard"), QStringLiteral("sc_tagline"),
+                                  QStringLiteral("filter_none"), QColor(0xFF6DA96B), QColor(0xFF14231D), true, {},
+                                  [](VoiceSession& s, const QString& c) -> QWidget* { return new SoncardPage(s, c); }});
 }
 
 }  // namespace tavrune

@@ -15,16 +15,7 @@ namespace {
 
 // QJsonObject sorts its keys; the frame's text keeps the service's order.
 QStringList spyfallVoteKeys(const QJsonObject& votes, const QString& text) {
-  QStringList keys;
-  if (!text.isEmpty()) {
-    for (const QString& key : json::keyOrderOf(text, QLatin1String("votes"))) {
-      if (votes.contains(key) && !keys.contains(key)) keys.append(key);
-    }
-  }
-  for (auto it = votes.begin(); it != votes.end(); ++it) {
-    if (!keys.contains(it.key())) keys.append(it.key());
-  }
-  return keys;
+  return json::keysInOrder(votes, text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String("votes")));
 }
 
 bool spyfallPhaseIn(const QString& phase, std::initializer_list<const char*> phases) {
@@ -78,26 +69,7 @@ std::optional<QString> SpyfallNetState::myVote(const QString& me) const {
   return std::nullopt;
 }
 
-QList<std::pair<QString, int>> SpyfallNetState::tally() const {
-  QList<std::pair<QString, int>> counts;
-  for (const auto& vote : votes) {
-    if (vote.second.isEmpty()) continue;
-    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == vote.second; });
-    if (it == counts.end()) {
-      counts.append({vote.second, 1});
-    } else {
-      ++it->second;
-    }
-  }
-  return counts;
-}
-
-int SpyfallNetState::tallyOf(const QString& name) const {
-  for (const auto& [suspect, count] : tally()) {
-    if (sameGameUser(suspect, name)) return count;
-  }
-  return 0;
-}
+GameVoteTally SpyfallNetState::tally() const { return GameVoteTally(votes); }
 
 bool SpyfallNetState::locInRange() const { return loc >= 0 && loc < spLocations().size(); }
 

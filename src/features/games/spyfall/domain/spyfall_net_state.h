@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/game_ui/game_vote_tally.h"
 #include "features/games/platform/domain/game_room_state.h"
 
 #include <QJsonObject>
@@ -42,10 +43,9 @@ struct SpyfallNetState : GameRoomState {
   bool canSpyGuess(const QString& me) const;
   // None when the user has not voted; "" when the user abstained.
   std::optional<QString> myVote(const QString& me) const;
-  // Votes per named suspect, keys as sent, in order of first mention.
-  QList<std::pair<QString, int>> tally() const;
-  // The tally of the first key equal to `name` ignoring case; 0 when none.
-  int tallyOf(const QString& name) const;
+  // Votes per named suspect, keys as sent, in order of first mention; built
+  // once per frame, read by every chip.
+  GameVoteTally tally() const;
   bool locInRange() const;
   bool haveCard() const;
   QString myLocation() const;

@@ -23,19 +23,12 @@ namespace {
 QColor spyfallAccent() { return QColor(spyfall_colours::kAccent); }
 
 GameRoomLook spyfallLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_spyfall");
-  look.icon = QStringLiteral("visibility_off");
-  look.accent = spyfallAccent();
-  look.lobbyPromptKey = QStringLiteral("sp_lobby_prompt");
-  look.rangeText = QStringLiteral("3-8");
-  look.minPlayers = 3;
-  look.needKey = QStringLiteral("sp_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("reveal"), QStringLiteral("question"), QStringLiteral("vote"),
-                      QStringLiteral("spyGuess")};
-  look.clockMinutes = true;
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_spyfall"), QStringLiteral("visibility_off"), spyfallAccent(),
+                          QStringLiteral("sp_lobby_prompt"), QStringLiteral("3-8"), 3,
+                          QStringLiteral("sp_need_players"))
+      .clockIn(
+          {QStringLiteral("reveal"), QStringLiteral("question"), QStringLiteral("vote"), QStringLiteral("spyGuess")},
+          true);
 }
 
 QString spyfallPhaseTitleKey(const QString& phase) {
@@ -155,10 +148,11 @@ void SpyfallPage::addVoteView(QWidget* body) {
   auto* flow = new CenteredFlowLayout(8, chips);
   const std::optional<QString> mine = controller_->myVote();
   SpyfallController* c = controller_;
+  const GameVoteTally tally = s.tally();
   for (const QString& name : s.players) {
     if (sameGameUser(name, me)) continue;
     const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
-    QPushButton* chip = spyfallVoteChip(name, s.tallyOf(name), marked, chips);
+    QPushButton* chip = spyfallVoteChip(name, tally.of(name), marked, chips);
     // A player may change the vote while it lasts.
     connect(chip, &QPushButton::clicked, c, [c, name] {
       if (c->canVote()) c->vote(name);

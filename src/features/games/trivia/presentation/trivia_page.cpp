@@ -27,17 +27,9 @@ QColor triviaAccent() {
 }
 
 GameRoomLook triviaLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_trivia");
-  look.icon = QStringLiteral("quiz");
-  look.accent = triviaAccent();
-  look.lobbyPromptKey = QStringLiteral("trivia_lobby");
-  look.rangeText = QStringLiteral("2-8");
-  look.minPlayers = 2;
-  look.needKey = QStringLiteral("trivia_need");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("question"), QStringLiteral("reveal")};
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_trivia"), QStringLiteral("quiz"), triviaAccent(),
+                          QStringLiteral("trivia_lobby"), QStringLiteral("2-8"), 2, QStringLiteral("trivia_need"))
+      .clockIn({QStringLiteral("question"), QStringLiteral("reveal")});
 }
 
 // The look of an option tile: fill, border and icon.

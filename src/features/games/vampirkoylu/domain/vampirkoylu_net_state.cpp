@@ -17,16 +17,8 @@ VkNamedTexts vkNamedTexts(const QJsonObject& frame, const QString& text, const c
   const QJsonObject map = json::object(frame.value(QLatin1String(key)));
   VkNamedTexts out;
   if (map.isEmpty()) return out;
-  QSet<QString> taken;
   const QStringList order = text.isEmpty() ? QStringList{} : json::keyOrderOf(text, QLatin1String(key));
-  for (const QString& k : order) {
-    if (!map.contains(k) || taken.contains(k)) continue;
-    taken.insert(k);
-    out.append({k, json::itemText(map.value(k))});
-  }
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    if (!taken.contains(it.key())) out.append({it.key(), json::itemText(it.value())});
-  }
+  for (const QString& k : json::keysInOrder(map, order)) out.append({k, json::itemText(map.value(k))});
   return out;
 }
 
@@ -88,8 +80,9 @@ bool VampirkoyluNetState::isAlive(const QString& name) const { return gameUsersH
 
 QStringList VampirkoyluNetState::deadList() const {
   QStringList dead;
+  const GameUserSet living(alive);
   for (const QString& p : players) {
-    if (!isAlive(p)) dead.append(p);
+    if (!living.holds(p)) dead.append(p);
   }
   return dead;
 }
@@ -135,26 +128,7 @@ std::optional<QString> VampirkoyluNetState::myVote(const QString& me) const {
   return std::nullopt;
 }
 
-QList<std::pair<QString, int>> VampirkoyluNetState::tally() const {
-  QList<std::pair<QString, int>> out;
-  for (const auto& vote : votes) {
-    if (vote.second.isEmpty()) continue;
-    auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == vote.second; });
-    if (it == out.end()) {
-      out.append({vote.second, 1});
-    } else {
-      ++it->second;
-    }
-  }
-  return out;
-}
-
-int VampirkoyluNetState::tallyOf(const QString& name) const {
-  for (const auto& entry : tally()) {
-    if (sameGameUser(entry.first, name)) return entry.second;
-  }
-  return 0;
-}
+GameVoteTally VampirkoyluNetState::tally() const { return GameVoteTally(votes); }
 
 bool VampirkoyluNetState::canNext(const QString& me) const {
   return (phase == QLatin1String("nightResult") || phase == QLatin1String("dayResult")) && seated(me);

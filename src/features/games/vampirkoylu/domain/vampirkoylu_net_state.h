@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/game_ui/game_vote_tally.h"
 #include "features/games/platform/domain/game_room_state.h"
 
 namespace tavrune {
@@ -64,10 +65,9 @@ struct VampirkoyluNetState : GameRoomState {
   bool isMyVoteAllowed(const QString& me) const;
   // Nothing before the user voted; "" once they abstained.
   std::optional<QString> myVote(const QString& me) const;
-  // Non-empty votes per voted name, keyed exactly as sent, first vote first.
-  QList<std::pair<QString, int>> tally() const;
-  // The tally of a name, matched without regard to case; 0 without one.
-  int tallyOf(const QString& name) const;
+  // Non-empty votes per voted name, keyed exactly as sent, first vote first;
+  // built once per frame, read by every chip.
+  GameVoteTally tally() const;
   bool canNext(const QString& me) const;
   // The revealed role of a name (case aside); "" for a villager or none.
   QString roleOf(const QString& name) const;

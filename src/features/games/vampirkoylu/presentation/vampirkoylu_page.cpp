@@ -19,19 +19,12 @@ namespace tavrune {
 namespace {
 
 GameRoomLook vampirkoyluLook() {
-  GameRoomLook look;
-  look.titleKey = QStringLiteral("game_vampir_koylu");
-  look.icon = QStringLiteral("nights_stay");
-  look.accent = QColor(kVkBlood);
-  look.lobbyPromptKey = QStringLiteral("vk_lobby_prompt");
-  look.rangeText = QStringLiteral("4-12");
-  look.minPlayers = 4;
-  look.needKey = QStringLiteral("vk_need_players");
-  look.pill = GameRoomLook::Pill::Clock;
-  look.clockPhases = {QStringLiteral("roles"), QStringLiteral("night"), QStringLiteral("nightResult"),
-                      QStringLiteral("day"), QStringLiteral("dayResult")};
-  look.clockMinutes = true;
-  return look;
+  return GameRoomLook::of(QStringLiteral("game_vampir_koylu"), QStringLiteral("nights_stay"), QColor(kVkBlood),
+                          QStringLiteral("vk_lobby_prompt"), QStringLiteral("4-12"), 4,
+                          QStringLiteral("vk_need_players"))
+      .clockIn({QStringLiteral("roles"), QStringLiteral("night"), QStringLiteral("nightResult"), QStringLiteral("day"),
+                QStringLiteral("dayResult")},
+               true);
 }
 
 bool vkNightShown(const QString& phase) {
@@ -238,11 +231,13 @@ void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
   const std::optional<QString> mine = controller_->myVote();
   VampirkoyluController* c = controller_;
   QWidget* chips = chipRow(body);
+  const GameVoteTally tally = s.tally();
+  const GameUserSet living(s.alive);
   for (const QString& name : s.players) {
-    if (!s.isAlive(name)) continue;
+    if (!living.holds(name)) continue;
     const bool marked = mine && !mine->isEmpty() && sameGameUser(*mine, name);
     chips->layout()->addWidget(vkTargetChip(
-        name, s.tallyOf(name), marked,
+        name, tally.of(name), marked,
         [c, name] {
           if (c->canVote()) c->vote(name);
         },

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/social/feedback/feedback_providers.h"
+#include "features/social/feedback/presentation/controllers/feedback_controller.h"
 #include "shared/widgets/text_length_cap.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/responsive/responsive_context.h"

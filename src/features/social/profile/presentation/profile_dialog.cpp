@@ -9,6 +9,7 @@
 #include "core/router/router.h"
 #include "features/chat/chat/domain/slash/slash_command.h"
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/chat/messages/data/chat_side_requests.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
 #include "features/social/profile/data/models/profile_model.h"

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <chrono>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -194,19 +193,17 @@ TEST(BgRulesEngineTest, ToJsonHoldsEveryField) {
   EXPECT_EQ(s.bar("b"), 2);
 }
 
-TEST(BgRulesEngineTest, AnOpenPositionWithADoubleTakesWellUnderAMillisecond) {
+TEST(BgRulesEngineTest, AnOpenPositionWithADoubleListsTheSameMovesEachTime) {
   // Fifteen checkers on fifteen points, a double that can be played in full
   // many ways and a few that end early.
   BgState s = bgPosition({{23, 1}, {22, 1}, {21, 1}, {20, 1}, {19, 1}, {17, 1}, {16, 1}, {15, 1}, {14, 1},
                           {13, 1}, {11, 1}, {10, 1}, {9, 1}, {8, 1}, {7, 1}, {0, -2}, {1, -2}, {2, -2}, {3, -2}},
                          {1, 1, 1, 1});
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kRuns = 50;
-  qsizetype listed = 0;
-  for (int i = 0; i < kRuns; ++i) listed += bgLegalMoves(s).size();
-  const auto perCall = (std::chrono::steady_clock::now() - start) / kRuns;
-  EXPECT_GT(listed, 0);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::microseconds>(perCall).count(), 1000);
+  // The search keeps no state between calls (bench/board_engines_bench.cpp
+  // times this position).
+  const auto first = bgLegalMoves(s);
+  EXPECT_FALSE(first.isEmpty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bgLegalMoves(s), first);
 }
 
 }  // namespace

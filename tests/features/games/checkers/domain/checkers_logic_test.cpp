@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 
-#include <chrono>
 #include <initializer_list>
 #include <string>
 
@@ -109,18 +108,16 @@ TEST(CheckersRulesEngineTest, ToJsonHoldsEveryField) {
   EXPECT_EQ(j.value("result").toString(), "draw");
 }
 
-TEST(CheckersRulesEngineTest, AFullBoardOfKingsTakesWellUnderAMillisecond) {
+TEST(CheckersRulesEngineTest, AFullBoardOfKingsListsTheSameMovesEachTime) {
   QStringList b(kCheckersSquares, QString());
   for (int i = 0; i < kCheckersSquares; i += 3) b[i] = i % 2 ? "W" : "b";
   CheckersState s;
   s.board = b;
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kRuns = 100;
-  qsizetype listed = 0;
-  for (int i = 0; i < kRuns; ++i) listed += checkersLegalMoves(s).size();
-  const auto perCall = (std::chrono::steady_clock::now() - start) / kRuns;
-  EXPECT_GT(listed, 0);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::microseconds>(perCall).count(), 1000);
+  // The search keeps no state between calls (bench/board_engines_bench.cpp
+  // times this position).
+  const auto first = checkersLegalMoves(s);
+  EXPECT_FALSE(first.isEmpty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(checkersLegalMoves(s), first);
 }
 
 }  // namespace

@@ -167,5 +167,52 @@ TEST(DrawingStatesTest, CamouflageBackgroundsVotesAndBounds) {
   EXPECT_EQ(statesRead<KamuflajNetState>(text).subs.size(), 16);
 }
 
+// Rounds, books and steps past what a game can reach, and backgrounds past
+// int, refuse the frame whole: the page keeps its last good state. At the
+// limits the vote order and the reveal's authors still answer.
+TEST(DrawingStatesTest, RoundsAndIndexesOutsideTheGameRefuseTheFrame) {
+  const struct {
+    const char* key;
+    const char* value;
+    bool kam;  // read by the camouflage frame too
+    bool read;
+  } cases[] = {
+      {"round", "1000", true, true},
+      {"round", "1001", true, false},
+      {"round", "-1", true, false},
+      {"round", "9223372036854775807", true, false},
+      {"round", "-9223372036854775808", true, false},
+      {"round", "1e300", true, false},
+      {"totalRounds", "1000", true, true},
+      {"totalRounds", "2147483648", true, false},
+      {"revealBook", "-1", false, true},
+      {"revealBook", "1000", false, true},
+      {"revealBook", "9223372036854775807", false, false},
+      {"revealStep", "-2", false, false},
+      {"revealStep", "-9223372036854775808", false, false},
+      {"bgs", "[2147483647,-2147483648]", true, true},
+      {"bgs", "[2147483648]", true, false},
+      {"bgs", "[-9.3e18]", true, false},
+  };
+  for (const auto& c : cases) {
+    const QString text = QStringLiteral(R"({"phase":"reveal","players":["a","b","c"],"%1":%2})")
+                             .arg(QLatin1String(c.key), QLatin1String(c.value));
+    const bool bgs = QLatin1String(c.key) == QLatin1String("bgs");
+    if (!bgs) {
+      EXPECT_EQ(BozuktelefonNetState::fromJson(statesObject(text), text).has_value(), c.read) << qPrintable(text);
+    }
+    if (c.kam) {
+      EXPECT_EQ(KamuflajNetState::fromJson(statesObject(text), text).has_value(), c.read) << qPrintable(text);
+    }
+  }
+  const QString limits = QStringLiteral(R"({"players":["a","b","c"],"round":1000,"bgs":[2147483647],)"
+                                        R"("revealBook":1000,"subs":{"a":[],"b":[]}})");
+  const KamuflajNetState kam = statesRead<KamuflajNetState>(limits);
+  EXPECT_EQ(kam.voteOrder().size(), 2);
+  const BozuktelefonNetState bt = statesRead<BozuktelefonNetState>(limits);
+  EXPECT_EQ(bt.stepAuthor(1000), QStringLiteral("c"));
+  EXPECT_EQ(bt.stepAuthor(-1000), QStringLiteral("a"));
+}
+
 }  // namespace
 }  // namespace tavrune

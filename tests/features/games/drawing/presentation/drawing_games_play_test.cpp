@@ -124,7 +124,7 @@ class DrawingPlayTest : public testing::UiTest {
   bool runClockUntil(const std::function<bool()>& done, qint64 stepMs) {
     for (int i = 0; i < 400 && !done(); ++i) {
       advance(stepMs);
-      spinUntil([&] { return settled(); }, 200);
+      spinUntil([&] { return settled(); });
     }
     return waitFor(done);
   }

@@ -5,6 +5,7 @@
 #include "core/router/router.h"
 #include "core/update/update_checker.h"
 #include "features/account/auth/presentation/widgets/consent_checks.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "features/account/auth/presentation/widgets/saved_account_chips.h"
 #include "shared/responsive/responsive_context.h"
@@ -219,6 +220,8 @@ void LoginPage::buildCard() {
   ep.setColor(QPalette::WindowText, theme.error);
   error_->setPalette(ep);
   error_->hide();
+  // Read out when it appears; the fields carry it as their description.
+  setAccessibleRole(error_, QAccessible::AlertMessage);
   column->addWidget(error_);
 
   mainButton_ = new QPushButton(card_);
@@ -324,9 +327,14 @@ void LoginPage::setBusy(bool on) {
 }
 
 void LoginPage::setError(const QString& text) {
+  const bool changed = error_->text() != text;
   error_->setText(text);
   alignWithLayout(error_);
   error_->setVisible(!text.isEmpty());
+  for (QLineEdit* field : {username_, email_, password_}) {
+    if (field) field->setAccessibleDescription(text);
+  }
+  if (changed && !text.isEmpty()) announceAlert(error_);
 }
 
 QString LoginPage::errorText() const { return error_->isVisibleTo(card_) ? error_->text() : QString(); }

@@ -8,6 +8,7 @@
 #include "core/server/server_config.h"
 #include "core/session/session_notifier.h"
 #include "features/account/auth/auth_providers.h"
+#include "features/account/auth/presentation/controllers/auth_controller.h"
 #include "features/account/auth/presentation/controllers/login_form_checks.h"
 #include "features/account/auth/presentation/pages/controller_email_verifier.h"
 #include "features/account/auth/presentation/widgets/ban_appeal.h"
@@ -16,6 +17,7 @@
 #include "features/account/auth/presentation/widgets/saved_account_chips.h"
 #include "features/account/auth/presentation/widgets/sign_in_prompts.h"
 #include "features/admin/moderation/moderation_providers.h"
+#include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QLineEdit>

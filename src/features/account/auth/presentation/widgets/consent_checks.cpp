@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTextDocumentFragment>
 
 namespace tavrune {
 
@@ -55,6 +56,8 @@ ConsentChecks::ConsentChecks(LegalLinkResolver resolveLegal, QWidget* parent) : 
     if (!resolveLegal) return;
     if (const std::optional<QString> url = resolveLegal(kind)) linkFallback_->open(*url);
   });
+  // The box is read by its sentence, links and all.
+  policy_->setAccessibleName(QTextDocumentFragment::fromHtml(sentence->text()).toPlainText());
   grid->addWidget(policy_, 0, 0, Qt::AlignTop);
   grid->addWidget(sentence, 0, 1);
 
@@ -63,6 +66,7 @@ ConsentChecks::ConsentChecks(LegalLinkResolver resolveLegal, QWidget* parent) : 
   auto* ageText = rowText(t(QStringLiteral("age_confirm")), Qt::PlainText, this);
   ageText->setObjectName(QStringLiteral("ageText"));
   ageText->setBuddy(age_);
+  age_->setAccessibleName(ageText->text());
   grid->addWidget(age_, 1, 0, Qt::AlignTop);
   grid->addWidget(ageText, 1, 1);
 

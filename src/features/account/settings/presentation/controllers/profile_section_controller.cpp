@@ -4,7 +4,9 @@
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
 #include "features/account/account/account_providers.h"
+#include "features/account/account/presentation/controllers/account_controller.h"
 #include "features/account/connections/connections_providers.h"
+#include "features/account/connections/presentation/controllers/connections_controller.h"
 #include "features/social/profile/presentation/controllers/profile_notifier.h"
 #include "features/social/profile/profile_providers.h"
 

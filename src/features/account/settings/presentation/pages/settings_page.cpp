@@ -7,6 +7,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/account/account/account_providers.h"
 #include "features/account/auth/auth_providers.h"
+#include "features/account/auth/presentation/controllers/auth_controller.h"
 #include "features/account/auth/presentation/pages/controller_email_verifier.h"
 #include "features/account/settings/presentation/controllers/assistant_consent_controller.h"
 #include "features/account/settings/presentation/controllers/device_settings_controller.h"
@@ -84,6 +85,7 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
   barRow->setContentsMargins(8, 0, 8, 0);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("settings_back"));
+  back->setAccessibleName(t(QStringLiteral("back")));
   back->setAutoRaise(true);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   back->setIcon(materialIcon(rtl ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"), theme.appBarForeground));
@@ -150,8 +152,24 @@ QStringList SettingsPage::categoryKeys() const { return categoryKeys_; }
 
 void SettingsPage::showBody() {
   categories_ = new CategorizedSettings(flatSections(), body_);
+  if (!keptCategory_.isEmpty()) categories_->select(int(categoryKeys_.indexOf(keptCategory_)));
+  keptCategory_.clear();
   body_->addWidget(categories_);
   body_->setCurrentWidget(categories_);
+}
+
+QVariant SettingsPage::keptState() const {
+  if (!categories_) return keptCategory_.isEmpty() ? QVariant() : QVariant(keptCategory_);
+  return categoryKeys_.value(categories_->selected());
+}
+
+void SettingsPage::restoreKeptState(const QVariant& state) {
+  const QString key = state.toString();
+  if (!categories_) {
+    keptCategory_ = key;
+    return;
+  }
+  categories_->select(int(categoryKeys_.indexOf(key)));
 }
 
 QList<QWidget*> SettingsPage::flatSections() {

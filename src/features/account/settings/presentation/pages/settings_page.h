@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/kept_page_state.h"
 #include "features/account/settings/presentation/controllers/device_settings_controller.h"
 
 #include <QList>
@@ -22,8 +23,10 @@ class ProviderContainer;
 class SafetyModeController;
 
 // The user's settings: one category at a time beside the category list.
-// Categories that need the session are left out without one.
-class SettingsPage : public QWidget {
+// Categories that need the session are left out without one. The page built
+// anew by a language, text-size or accent change opens on the category the
+// user was in.
+class SettingsPage : public QWidget, public KeptPageState {
   Q_OBJECT
  public:
   // `devices` empty: the media stack's own device lists.
@@ -43,6 +46,10 @@ class SettingsPage : public QWidget {
   NotificationSectionController* notifications() const { return notifications_; }
   DeviceSettingsController* devices() const { return devices_; }
   AssistantConsentController* consent() const { return consent_; }
+
+  // The text key of the category shown (or to be shown once loaded).
+  QVariant keptState() const override;
+  void restoreKeptState(const QVariant& state) override;
 
  Q_SIGNALS:
   void backRequested();
@@ -65,6 +72,7 @@ class SettingsPage : public QWidget {
   QLabel* title_ = nullptr;
   CategorizedSettings* categories_ = nullptr;
   QStringList categoryKeys_;
+  QString keptCategory_;  // to select once the categories are built
 };
 
 }  // namespace tavrune

@@ -6,6 +6,7 @@
 #include "core/app_kernel/revision_counter.h"
 #include "features/account/settings/domain/settings_rules.h"
 #include "features/account/settings/presentation/controllers/safety_mode_controller.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -21,6 +22,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tavrune {
 
 namespace {
@@ -31,9 +34,10 @@ class AccentSwatch : public QAbstractButton {
       : QAbstractButton(parent), colour_(colour), selected_(selected) {
     setFixedSize(34, 34);
     setCursor(Qt::PointingHandCursor);
-    setCheckable(true);
-    setChecked(selected);
+    // A button among six, the current accent selected: not a check box.
     setAccessibleName(t(QStringLiteral("accent_color")));
+    setAccessibleRole(this, QAccessible::Button);
+    setAccessibleSelected(this, selected);
   }
 
  protected:
@@ -95,9 +99,14 @@ void AppearanceSection::build(QVBoxLayout* column) {
   column->addWidget(settingsHeading(t(QStringLiteral("appearance")), this));
 
   auto* langRow = new QHBoxLayout;
-  langRow->addWidget(settingsPlainLabel(t(QStringLiteral("language")) + QLatin1Char(':'), this));
+  QLabel* langLabel = settingsPlainLabel(t(QStringLiteral("language")) + QLatin1Char(':'), this);
+  langRow->addWidget(langLabel);
   auto* lang = new QComboBox(this);
+  // Named by its label, not by the language it shows.
+  langLabel->setBuddy(lang);
   lang->setObjectName(QStringLiteral("language_menu"));
+  lang->setAccessibleName(t(QStringLiteral("language")));
+  setAccessibleRole(lang, QAccessible::ComboBox);
   for (const auto& [code, name] : languageNames()) lang->addItem(name, code);
   for (int i = 0; i < lang->count(); ++i) {
     if (lang->itemData(i).toString() == L10n::lang()) lang->setCurrentIndex(i);
@@ -126,8 +135,9 @@ void AppearanceSection::build(QVBoxLayout* column) {
     auto* swatch = new AccentSwatch(colour, kBrand().rgba() == colour.rgba(), this);
     swatch->setObjectName(QStringLiteral("accent_%1").arg(argb, 8, 16, QLatin1Char('0')));
     connect(swatch, &QAbstractButton::clicked, this, [this, colour, argb] {
-      setAccent(colour);
+      // Stored before the theme follows: the accent's change rebuilds the frame.
       Prefs::setInt(QStringLiteral("accent"), qint64(argb));
+      setAccent(colour);
       refresh();
     });
     swatches->addWidget(swatch);
@@ -158,21 +168,31 @@ void AppearanceSection::build(QVBoxLayout* column) {
 
   auto* sizeRow = new QHBoxLayout;
   sizeRow->addWidget(settingsPlainLabel(t(QStringLiteral("text_size")) + QLatin1Char(':'), this));
+  // The slider counts in percent, one step per stop, so what assistive
+  // technology reads as its value is the percentage the page shows.
+  const auto percentOf = [](double scale) { return static_cast<int>(std::lround(scale * 100)); };
+  const auto stopOf = [](int percent) { return textScaleStop(percent / 100.0); };
   auto* slider = new QSlider(Qt::Horizontal, this);
   slider->setObjectName(QStringLiteral("text_size_slider"));
-  slider->setRange(0, kTextScaleSteps);
-  slider->setPageStep(1);
-  slider->setValue(textScaleStop(AppSettings::textScale));
-  QLabel* percent = settingsPlainLabel(textScalePercent(textScaleAtStop(slider->value())), this);
+  slider->setAccessibleName(t(QStringLiteral("text_size")));
+  slider->setRange(percentOf(textScaleAtStop(0)), percentOf(textScaleAtStop(kTextScaleSteps)));
+  slider->setSingleStep(percentOf(textScaleAtStop(1)) - percentOf(textScaleAtStop(0)));
+  slider->setPageStep(slider->singleStep());
+  slider->setValue(percentOf(textScaleAtStop(textScaleStop(AppSettings::textScale))));
+  QLabel* percent = settingsPlainLabel(textScalePercent(textScaleAtStop(stopOf(slider->value()))), this);
   percent->setObjectName(QStringLiteral("text_size_value"));
   percent->setWordWrap(false);
-  connect(slider, &QSlider::valueChanged, this, [percent](int stop) {
-    AppSettings::textScale = textScaleAtStop(stop);
+  slider->setAccessibleDescription(percent->text());
+  connect(slider, &QSlider::valueChanged, this, [slider, percent, percentOf, stopOf](int value) {
+    AppSettings::textScale = textScaleAtStop(stopOf(value));
     percent->setText(textScalePercent(AppSettings::textScale));
+    slider->setAccessibleDescription(percent->text());
+    // A drag between stops settles on the nearest one.
+    if (const int onStop = percentOf(AppSettings::textScale); onStop != value) slider->setValue(onStop);
   });
   // The whole application re-renders with the new scale only on release.
-  auto commit = [slider] {
-    AppSettings::textScale = textScaleAtStop(slider->value());
+  auto commit = [slider, stopOf] {
+    AppSettings::textScale = textScaleAtStop(stopOf(slider->value()));
     Prefs::setDouble(AppSettings::textScale);
     L10n::revision().raise();
   };

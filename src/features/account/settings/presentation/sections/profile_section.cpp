@@ -8,6 +8,7 @@
 #include "core/server/server_config.h"
 #include "features/account/settings/domain/settings_rules.h"
 #include "features/account/settings/presentation/controllers/profile_section_controller.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/profile/remote_image.h"
@@ -62,6 +63,9 @@ class ProfileBannerBox : public QWidget {
     setFixedHeight(90);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(t(QStringLiteral("upload_banner")));
+    makeActivatable(this, [this] {
+      if (onTap_) onTap_();
+    });
     if (!path_.isEmpty()) {
       QPointer<ProfileBannerBox> self(this);
       [](QPointer<ProfileBannerBox> box, QString url) -> QCoro::Task<> {
@@ -190,6 +194,7 @@ void ProfileSection::build(QVBoxLayout* column) {
   auto* bio = new QPlainTextEdit(this);
   bio->setObjectName(QStringLiteral("bio_label"));
   bio->setPlaceholderText(t(QStringLiteral("bio_label")));
+  bio->setAccessibleName(t(QStringLiteral("bio_label")));
   bio->setPlainText(c.bio);
   bio->setFixedHeight(bio->fontMetrics().lineSpacing() * 2 + 16);
   installAppTextContextMenu(bio);
@@ -234,6 +239,7 @@ QWidget* ProfileSection::avatarRow() {
   avatar->setAccessibleName(t(QStringLiteral("change_avatar")));
   avatar->setCursor(Qt::PointingHandCursor);
   avatar->installEventFilter(this);
+  makeActivatable(avatar, [this] { uploadAvatar(); });
   h->addWidget(avatar);
   h->addWidget(iconButton(QStringLiteral("upload_avatar"), QStringLiteral("add_a_photo"), t(QStringLiteral("upload_avatar")),
                           [this] { uploadAvatar(); }, row));
@@ -259,7 +265,9 @@ QWidget* ProfileSection::colorRow() {
     auto* swatch = new ProfileColorSwatch(colorOf(text), selected, 14, row);
     swatch->setObjectName(QStringLiteral("color_") + text);
     swatch->setAccessibleName(t(QStringLiteral("color")));
-    swatch->setChecked(selected);
+    // A button among eight; the one in use reads as selected.
+    setAccessibleRole(swatch, QAccessible::Button);
+    setAccessibleSelected(swatch, selected);
     connect(swatch, &QAbstractButton::clicked, this, [this, text] {
       if (!controller_) return;
       controller_->avatarColor = text;

@@ -196,6 +196,8 @@ QLineEdit* settingsField(const QString& name, const QString& placeholder, QWidge
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   field->setPlaceholderText(placeholder);
+  // Named by what its empty state shows.
+  field->setAccessibleName(placeholder);
   installAppTextContextMenu(field);
   return field;
 }

@@ -3,12 +3,12 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "features/chat/messages/presentation/controllers/poll_tally.h"
-#include "features/chat/threads/presentation/controllers/threads_controller.h"
+#include "features/chat/messages/presentation/controllers/polls_controller.h"
 
 namespace tavrune {
 
-PollCards::PollCards(std::shared_ptr<ThreadsController> threads, GatewayClient* gateway, QObject* parent)
-    : QObject(parent), threads_(std::move(threads)) {
+PollCards::PollCards(std::shared_ptr<PollsController> polls, GatewayClient* gateway, QObject* parent)
+    : QObject(parent), controller_(std::move(polls)) {
   if (gateway) connect(gateway, &GatewayClient::event, this, &PollCards::take);
 }
 
@@ -26,7 +26,7 @@ void PollCards::store(qint64 pollId, const QJsonObject& poll) {
 
 QCoro::Task<> PollCards::load(qint64 pollId) {
   known_.insert(pollId);
-  if (!threads_) co_return;
+  if (!controller_) co_return;
   if (loading_.contains(pollId)) {
     // The answer on its way may predate the change that asked for this load.
     stale_.insert(pollId);
@@ -34,10 +34,10 @@ QCoro::Task<> PollCards::load(qint64 pollId) {
   }
   loading_.insert(pollId);
   QPointer<PollCards> self(this);
-  auto threads = threads_;
+  auto controller = controller_;
   std::optional<QJsonObject> loaded;
   try {
-    QCoro::Task<QJsonObject> task = threads->getPoll(pollId);
+    QCoro::Task<QJsonObject> task = controller->getPoll(pollId);
     loaded = co_await std::move(task);
   } catch (...) {
     // A failed load keeps the last poll and shows nothing.
@@ -49,30 +49,30 @@ QCoro::Task<> PollCards::load(qint64 pollId) {
 }
 
 QCoro::Task<int> PollCards::vote(qint64 pollId, qint64 optionId) {
-  if (!threads_) co_return 0;
+  if (!controller_) co_return 0;
   QPointer<PollCards> self(this);
-  auto threads = threads_;
-  QCoro::Task<PostJsonResult> task = threads->votePoll(pollId, optionId);
+  auto controller = controller_;
+  QCoro::Task<PostJsonResult> task = controller->votePoll(pollId, optionId);
   const PostJsonResult r = co_await std::move(task);
   if (self && r.status == 200) store(pollId, r.json);
   co_return r.status;
 }
 
 QCoro::Task<int> PollCards::close(qint64 pollId) {
-  if (!threads_) co_return 0;
+  if (!controller_) co_return 0;
   QPointer<PollCards> self(this);
-  auto threads = threads_;
-  QCoro::Task<PostJsonResult> task = threads->closePoll(pollId);
+  auto controller = controller_;
+  QCoro::Task<PostJsonResult> task = controller->closePoll(pollId);
   const PostJsonResult r = co_await std::move(task);
   if (self && r.status == 200) store(pollId, r.json);
   co_return r.status;
 }
 
 QCoro::Task<QStringList> PollCards::voters(qint64 pollId, qint64 optionId) {
-  if (!threads_) co_return QStringList{};
-  auto threads = threads_;
+  if (!controller_) co_return QStringList{};
+  auto controller = controller_;
   try {
-    QCoro::Task<QStringList> task = threads->pollVoters(pollId, optionId);
+    QCoro::Task<QStringList> task = controller->pollVoters(pollId, optionId);
     QStringList names = co_await std::move(task);
     co_return names;
   } catch (...) {

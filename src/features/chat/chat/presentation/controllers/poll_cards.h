@@ -15,7 +15,7 @@
 namespace tavrune {
 
 class GatewayClient;
-class ThreadsController;
+class PollsController;
 struct GwEvent;
 
 // The polls that the page's messages carry, for their painted cards: each
@@ -24,7 +24,7 @@ struct GwEvent;
 class PollCards : public QObject {
   Q_OBJECT
  public:
-  PollCards(std::shared_ptr<ThreadsController> threads, GatewayClient* gateway, QObject* parent = nullptr);
+  PollCards(std::shared_ptr<PollsController> polls, GatewayClient* gateway, QObject* parent = nullptr);
 
   // The poll last received; none before the first successful load. Asking
   // for an unknown poll starts its load.
@@ -44,7 +44,7 @@ class PollCards : public QObject {
  private:
   void store(qint64 pollId, const QJsonObject& poll);
 
-  std::shared_ptr<ThreadsController> threads_;
+  std::shared_ptr<PollsController> controller_;
   QHash<qint64, QJsonObject> polls_;
   QSet<qint64> known_;
   QSet<qint64> loading_;

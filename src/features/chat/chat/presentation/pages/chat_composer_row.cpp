@@ -45,7 +45,9 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   more_ = composerIconButton(this, QStringLiteral("add_circle"), L10n::t(QStringLiteral("more")), QStringLiteral("moreTools"));
   field_ = new QPlainTextEdit(this);
   field_->setObjectName(QStringLiteral("composerField"));
-  field_->setTabChangesFocus(false);
+  // Tab moves on to the next control; the suggestion and slash pickers take
+  // it first while they are open.
+  field_->setTabChangesFocus(true);
   field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }")
                             .arg(currentTheme().inputFill.name(), currentTheme().inputBorder.name()));
@@ -69,7 +71,11 @@ void ChatComposerRow::setMaxLength(int maxLength) { cap_->setMaxUnits(maxLength)
 
 int ChatComposerRow::maxLength() const { return cap_->maxUnits(); }
 
-void ChatComposerRow::setHint(const QString& hint) { field_->setPlaceholderText(hint); }
+void ChatComposerRow::setHint(const QString& hint) {
+  field_->setPlaceholderText(hint);
+  // What the empty field shows is what it is called.
+  field_->setAccessibleName(hint);
+}
 
 void ChatComposerRow::setTools(QList<ComposerTool> tools) {
   tools_ = std::move(tools);
@@ -132,6 +138,12 @@ void ChatComposerRow::relayout() {
     w->show();
   }
   if (narrow) more_->show();
+  // Tab goes through the row as it is laid out.
+  QList<QWidget*> order{emoji_};
+  if (narrow) order << more_;
+  for (QToolButton* b : std::as_const(toolButtons_)) order << b;
+  order << field_ << send_;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
   if (hadFocus) field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/analytics/analytics.h"
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/guild_stickers.h"
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/channel_chat_source.h"
 #include "core/chat_source/chat_source.h"
@@ -214,11 +215,14 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   connect(model_.get(), &ChatPageModel::messagePatched, this, &TextChannelPage::refreshHeaderTools);
   connect(model_.get(), &ChatPageModel::assistantChanged, this, &TextChannelPage::refreshHeaderTools);
   connect(tools_.get(), &ChannelTools::notice, this, &TextChannelPage::showNotice);
-  connect(model_.get(), &ChatPageModel::assistantChanged, this, [this] {
+  const auto rebuildTools = [this] {
     if (composerRow_) {
       composerRow_->setTools(composerTools(kind_, model_->assistant().active, !AppSettings::guildStickers.isEmpty()));
     }
-  });
+  };
+  connect(model_.get(), &ChatPageModel::assistantChanged, this, rebuildTools);
+  // The guild's stickers may arrive after the page opened.
+  connect(&guildStickersRevision(), &RevisionCounter::changed, this, rebuildTools);
 
   refreshState();
   refreshReplyBar();

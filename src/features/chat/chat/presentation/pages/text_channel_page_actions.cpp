@@ -33,9 +33,12 @@
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 #include "features/chat/reminders/reminders_providers.h"
+#include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 #include "features/chat/saved/saved_providers.h"
+#include "features/chat/saved/presentation/controllers/saved_controller.h"
 #include "shared/desktop/desktop_shell.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/theme/button_variant.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QApplication>
@@ -44,6 +47,7 @@
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,7 +188,11 @@ void TextChannelPage::loadSavedIds() {
 
 void TextChannelPage::pickReaction(qint64 messageId) {
   if (messageId == 0) return;
-  EmojiSheet::popUp(EmojiSheet::Kind::Reaction, this, QCursor::pos(), [this, messageId](const QString& e) { react(messageId, e); });
+  // Opened from the keyboard, the sheet comes up at the control that opened it.
+  const QWidget* from = QApplication::focusWidget();
+  const bool byKey = from && list_->hoverBar() && list_->hoverBar()->isAncestorOf(from);
+  const QPoint at = byKey ? from->mapToGlobal(QPoint(0, 0)) : QCursor::pos();
+  EmojiSheet::popUp(EmojiSheet::Kind::Reaction, this, at, [this, messageId](const QString& e) { react(messageId, e); });
 }
 
 void TextChannelPage::react(qint64 messageId, QString emoji) {
@@ -200,15 +208,22 @@ void TextChannelPage::editMessage(qint64 messageId, const QString& text) {
   auto* dialog = new QDialog(this);
   dialog->setObjectName(QStringLiteral("editDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(L10n::t(QStringLiteral("edit")));
+  dialog->setWindowTitle(L10n::t(QStringLiteral("edit_msg")));
   auto* column = new QVBoxLayout(dialog);
   auto* field = new QPlainTextEdit(text, dialog);
   field->setObjectName(QStringLiteral("editField"));
   column->addWidget(field);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, dialog);
+  // The app's own words, not the toolkit's stock buttons.
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* cancel = buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("editCancel"));
+  setButtonVariant(cancel, ButtonVariant::text);
+  QPushButton* save = buttons->addButton(L10n::t(QStringLiteral("save")), QDialogButtonBox::AcceptRole);
+  save->setObjectName(QStringLiteral("editSave"));
   connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   column->addWidget(buttons);
+  field->setFocus(Qt::OtherFocusReason);
   QPointer<ChatComposerModel> composer(composer_.get());
   connect(dialog, &QDialog::accepted, this, [composer, field, messageId] {
     if (composer) composer->submitEdit(messageId, field->toPlainText());

@@ -21,6 +21,7 @@
 #include "features/guild/guilds/guilds_providers.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
+#include "features/chat/messages/messages_providers.h"
 #include "features/chat/messages/presentation/controllers/component_interactions.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
 #include "features/chat/messages/presentation/views/component_press.h"
@@ -30,7 +31,6 @@
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 #include "features/admin/roles/presentation/controllers/roles_controller.h"
 #include "features/admin/roles/roles_providers.h"
-#include "features/chat/threads/threads_providers.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/views/safe_launch.h"
 #include "shared/views/show_api_error.h"
@@ -136,7 +136,7 @@ void TextChannelPage::buildBotParts() {
 
   GatewayClient* gateway = params_.gateway;
   if (!gateway && hasAppContainer()) gateway = appContainer().read(gatewayClientProvider).get();
-  polls_ = new PollCards(hasAppContainer() ? appContainer().read(threadsControllerProvider) : nullptr, gateway, this);
+  polls_ = new PollCards(hasAppContainer() ? appContainer().read(pollsControllerProvider) : nullptr, gateway, this);
   connect(polls_, &PollCards::pollChanged, this, [this](qint64 pollId) { list_->listModel()->touchPoll(pollId); });
   MessageDelegate* delegate = list_->messageDelegate();
   QPointer<PollCards> polls(polls_);

@@ -4,6 +4,7 @@
 #include "core/di/provider_container.h"
 #include "core/server/server_config.h"
 #include "features/chat/chat/domain/entities/emoji_tables.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -147,7 +148,10 @@ EmojiSheet* EmojiSheet::popUp(Kind kind, QWidget* anchor, const QPoint& globalPo
   QObject::connect(sheet, &EmojiSheet::picked, anchor, [onPick](const QString& e) { onPick(e); });
   sheet->adjustSize();
   sheet->move(globalPos - QPoint(0, sheet->height()));
+  setAccessibleRole(sheet, QAccessible::Dialog);
   sheet->show();
+  // The keyboard goes on in the sheet, on its first emoji.
+  if (auto* first = sheet->findChild<QToolButton*>()) first->setFocus(Qt::TabFocusReason);
   return sheet;
 }
 

@@ -4,6 +4,7 @@
 #include "core/di/provider_container.h"
 #include "features/chat/chat/presentation/views/picture_grid.h"
 #include "features/chat/gif/gif_providers.h"
+#include "features/chat/gif/presentation/controllers/gif_controller.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/completion_relay.h"

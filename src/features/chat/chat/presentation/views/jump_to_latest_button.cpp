@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -18,6 +19,7 @@ JumpToLatestButton::JumpToLatestButton(QScrollBar* controller, QWidget* parent)
   setObjectName(QStringLiteral("jumpToLatest"));
   setFixedSize(48, 48);
   setCursor(Qt::PointingHandCursor);
+  makeActivatable(this, [this] { animateToEnd(controller_, 260); });
   setCount(0);
   hide();
 }

@@ -9,6 +9,7 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
+#include "features/chat/messages/presentation/views/row_focus_mark.h"
 #include "features/chat/messages/domain/markup/message_tile_rules.h"
 #include "features/chat/messages/presentation/controllers/audio_playback.h"
 #include "shared/pictures/picture_cache.h"
@@ -26,10 +27,10 @@ MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent
       style_(std::move(style)),
       metrics_(RowEstimateMetrics::of(style_)) {}
 
-MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width) const {
+MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width, qint64 day) const {
   if (const auto* list = qobject_cast<const MessageListModel*>(index.model())) {
     const MessageListModel::RowFacts& f = list->facts(index.row());
-    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), today(), QString()};
+    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), day, QString()};
     if (f.id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
     return key;
   }
@@ -38,7 +39,7 @@ MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int wi
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
   const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
   RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
-             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), today(), QString()};
+             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), day, QString()};
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   return key;
 }
@@ -53,6 +54,8 @@ qint64 MessageDelegate::today() const {
   }
   return day_;
 }
+
+qint64 MessageDelegate::knownDay() const { return dayEndsMs_ < 0 ? today() : day_; }
 
 void MessageDelegate::setPictureCache(PictureCache* cache) {
   if (pictures_) pictures_->disconnect(this);
@@ -72,16 +75,17 @@ void MessageDelegate::toggleSpoiler(qint64 messageId, int body, int spoiler) {
 void MessageDelegate::setAudioPlayback(AudioPlayback* playback) { audio_ = playback; }
 
 std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const QModelIndex& index, int width) const {
-  return layoutFor(keyFor(index, width), index);
+  return layoutFor(keyFor(index, width, today()), index);
 }
 
 bool MessageDelegate::layOutRows(const QAbstractItemModel& model, int first, int last, int width) const {
   first = std::max(first, 0);
   last = std::min(last, model.rowCount() - 1);
   bool wrong = false;
+  const qint64 day = today();
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model.index(row, 0);
-    const RowKey key = keyFor(index, width);
+    const RowKey key = keyFor(index, width, day);
     const auto layout = layoutFor(key, index);
     if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
       wrong = wrong || *guess != static_cast<int>(std::ceil(layout->height));
@@ -148,9 +152,10 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
 void MessageDelegate::setIdentity(const IdentityStore* identity) { identity_ = identity; }
 
 void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const RowKey key = keyFor(index, option.rect.width());
+  const RowKey key = keyFor(index, option.rect.width(), today());
   const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
+  if (option.state & QStyle::State_HasFocus) paintKeyboardRowMark(*painter, option.rect, style_);
   guesses_.remove(key);
   // The row was placed by a guess, or by the height of what it showed before:
   // after the paint, not inside it, the list lays itself out again.
@@ -169,7 +174,7 @@ void MessageDelegate::keepNear(const QAbstractItemModel& model, int first, int l
   QSet<RowKey> keep;
   const int from = std::max(0, first - kKeepRows);
   const int to = std::min(model.rowCount() - 1, last + kKeepRows);
-  for (int row = from; row <= to; ++row) keep.insert(keyFor(model.index(row, 0), width));
+  for (int row = from; row <= to; ++row) keep.insert(keyFor(model.index(row, 0), width, knownDay()));
   // Also the layouts of other widths, revisions and days: nothing asks for them again.
   cache_.removeIf([&keep](const decltype(cache_)::iterator& it) { return !keep.contains(it.key()); });
 }
@@ -192,7 +197,10 @@ void MessageDelegate::remember(int row, const RowKey& key, int height) const {
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int width = option.rect.width() > 0 ? option.rect.width() : 600;
-  const RowKey key = keyFor(index, width);
+  // The day as last read: the list asks every row at each relayout, and a
+  // clock read per row costs more than the answer. The next paint reads the
+  // clock and moves the rows on to a new day.
+  const RowKey key = keyFor(index, width, knownDay());
   const int row = index.row();
   // Sizes for another width are never asked for again.
   if (option.rect.width() > 0 && width != memoWidth_) {

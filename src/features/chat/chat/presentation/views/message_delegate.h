@@ -93,8 +93,10 @@ class MessageDelegate : public QStyledItemDelegate {
   friend size_t qHash(const RowKey& k, size_t seed) {
     return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.day, k.pendingText);
   }
+  // The local day now (a clock read), and the one last read.
   qint64 today() const;
-  RowKey keyFor(const QModelIndex& index, int width) const;
+  qint64 knownDay() const;
+  RowKey keyFor(const QModelIndex& index, int width, qint64 day) const;
   std::shared_ptr<const RowLayout> layoutFor(const RowKey& key, const QModelIndex& index) const;
 
   QString viewer_;

@@ -9,23 +9,38 @@
 #include "features/chat/chat/presentation/views/message_list_model.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 #include "features/chat/messages/presentation/controllers/audio_playback.h"
+#include "features/chat/messages/presentation/views/message_row_accessible.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
 namespace tavrune {
+
+namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="tavrune.chat.timing.info=true"):
+// when a channel's newest message first reaches the screen, in epoch ms, for
+// tools/dev/channel_open.sh.
+Q_LOGGING_CATEGORY(lcListTiming, "tavrune.chat.timing", QtWarningMsg)
+
+}  // namespace
 
 MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* parent)
     : QListView(parent), page_(&page), viewer_(std::move(viewer)) {
@@ -41,12 +56,16 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setResizeMode(QListView::Adjust);
   setSelectionMode(QAbstractItemView::NoSelection);
-  setFocusPolicy(Qt::NoFocus);
+  // In the Tab chain, where the arrows move between messages, and a click
+  // into the list gives it the keys too, so Page Up, Home and End scroll it.
+  setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setFrameShape(QFrame::NoFrame);
   setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
                     .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
   verticalScrollBar()->setSingleStep(24);
+  // Read by its painted rows, not as the toolkit reads a list view.
+  adoptAccessibleInterface(this);
   connect(delegate_, &MessageDelegate::rowsChanged, this, &MessageListView::touchRows);
   repaintAtNewDay();
   if (hasAppContainer()) setPictureCache(appContainer().read(pictureCacheProvider));
@@ -192,12 +211,17 @@ MessageActionInput MessageListView::inputFor(const QJsonObject& record) const {
   return in;
 }
 
-void MessageListView::onScrolled() {
+void MessageListView::loadOlderNearTop() {
   QScrollBar* bar = verticalScrollBar();
   if (page_ && bar->value() <= kLoadOlderWithinPx && !page_->loadingOlder() && page_->loaded() &&
       bar->maximum() > 0) {
     page_->loadOlder();
   }
+}
+
+void MessageListView::onScrolled() {
+  QScrollBar* bar = verticalScrollBar();
+  loadOlderNearTop();
   const bool bottom = bar->value() >= bar->maximum() - kAtBottomWithinPx;
   if (bottom != atBottom_) {
     atBottom_ = bottom;
@@ -206,23 +230,34 @@ void MessageListView::onScrolled() {
   placeHoverBar();
 }
 
-bool MessageListView::scrollByKey(int key, Qt::KeyboardModifiers modifiers) {
+bool MessageListView::scrollByKey(int key, Qt::KeyboardModifiers modifiers, bool plainHomeEnd) {
   QScrollBar* bar = verticalScrollBar();
   const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  const bool toEnds = mods == Qt::ControlModifier || (plainHomeEnd && mods == Qt::NoModifier);
   if (mods == Qt::NoModifier && key == Qt::Key_PageUp) {
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   } else if (mods == Qt::NoModifier && key == Qt::Key_PageDown) {
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  } else if (mods == Qt::ControlModifier && key == Qt::Key_Home) {
+  } else if (toEnds && key == Qt::Key_Home) {
     ++scrollRun_;
     bar->triggerAction(QAbstractSlider::SliderToMinimum);
-  } else if (mods == Qt::ControlModifier && key == Qt::Key_End) {
+  } else if (toEnds && key == Qt::Key_End) {
     ++scrollRun_;
     bar->triggerAction(QAbstractSlider::SliderToMaximum);
   } else {
     return false;
   }
+  // Already at the top the bar does not move, and still the user asked for more.
+  loadOlderNearTop();
   return true;
+}
+
+void MessageListView::keyPressEvent(QKeyEvent* event) {
+  if (scrollByKey(event->key(), event->modifiers(), /*plainHomeEnd=*/true)) {
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 void MessageListView::scrollToEnd(bool settle) {
@@ -257,6 +292,8 @@ void MessageListView::settleStep(quint64 run, int step, int stillSteps, int last
 }
 
 void MessageListView::setHovered(int row) {
+  // While the keyboard is on the list, the bar stays on its row.
+  if (keyboardOnList() && currentIndex().isValid() && row != currentIndex().row()) return;
   const qint64 id = row >= 0 ? model_->data(model_->index(row), MessageListModel::IdRole).toLongLong() : 0;
   if (id == hoveredId_) return;
   if (id == 0 && hoverMenuOpen_) return;  // the bar stays while its menu is open
@@ -282,8 +319,22 @@ void MessageListView::placeHoverBar() {
     if (hoverBar_) hoverBar_->hide();
     return;
   }
+  const QRect rowRect = visualRect(model_->index(row));
+  if (hoverBar_ && hoverBarId_ == hoveredId_) {
+    // The same message: the bar moves with it and keeps the focus it holds.
+    const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
+    hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
+    hoverBar_->show();
+    hoverBar_->raise();
+    return;
+  }
   const QJsonObject record = records[row];
+  const bool barHadFocus = hoverBar_ && hoverBar_->isAncestorOf(QApplication::focusWidget());
   delete hoverBar_;
+  hoverBarId_ = hoveredId_;
+  // Inside the viewport, so moving the pointer onto the bar does not leave the
+  // rows; the keyboard and assistive technology reach it as the list's own
+  // overlay all the same.
   hoverBar_ = new QWidget(viewport());
   hoverBar_->setObjectName(QStringLiteral("hoverBar"));
   hoverBar_->setAutoFillBackground(true);
@@ -306,17 +357,29 @@ void MessageListView::placeHoverBar() {
   auto* more = new QToolButton(hoverBar_);
   more->setObjectName(QStringLiteral("hover_more"));
   more->setIcon(materialIcon(QStringLiteral("more_horiz"), currentTheme().onSurfaceVariant, 18));
-  more->setToolTip(L10n::t(QStringLiteral("more")));
+  setPlainToolTip(more, L10n::t(QStringLiteral("more")));
+  more->setAccessibleName(L10n::t(QStringLiteral("more")));
   more->setAutoRaise(true);
   connect(more, &QToolButton::clicked, this, [this, more, record] {
     openMenu(overflowMenuActions(inputFor(record)), record, more->mapToGlobal(QPoint(0, more->height())), true);
   });
   lay->addWidget(more);
+  setAccessibleRole(hoverBar_, QAccessible::ToolBar);
+  hoverBar_->setAccessibleName(messageRowReading(*delegate_->layoutFor(model_->index(row), viewport()->width()),
+                                                chat::textOf(record, QLatin1StringView("username"))));
+  // Tab from the list goes through the bar's buttons, then on past the list.
+  QWidget* previous = this;
+  for (QToolButton* b : hoverBar_->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+    b->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(previous, b);
+    previous = b;
+  }
   hoverBar_->adjustSize();
-  const QRect rect = visualRect(model_->index(row));
-  const int x = layoutDirection() == Qt::RightToLeft ? rect.left() + 12 : rect.right() - hoverBar_->width() - 12;
-  hoverBar_->move(x, std::max(0, rect.top() - hoverBar_->height() / 2));
+  const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
+  hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
   hoverBar_->show();
+  hoverBar_->raise();
+  if (barHadFocus) setFocus(Qt::OtherFocusReason);
 }
 
 void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos,
@@ -376,13 +439,29 @@ void MessageListView::measureVisibleRows() {
     if (!misplaced) return;
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
+    // The row in the middle of the view stays where the reader sees it while
+    // rows above it (an older page coming into view) take their real heights.
+    const QModelIndex held = indexAt(QPoint(1, area.center().y()));
+    const int heldTop = held.isValid() ? visualRect(held).top() : 0;
     doItemsLayout();
-    if (atEnd) bar->setValue(bar->maximum());
+    if (atEnd) {
+      bar->setValue(bar->maximum());
+    } else if (held.isValid()) {
+      bar->setValue(bar->value() + visualRect(held).top() - heldTop);
+    }
   }
 }
 
 bool MessageListView::viewportEvent(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Wheel: {
+      // At the top the wheel moves nothing, so the bar reports nothing: the
+      // turn itself asks for the older page.
+      const bool towardsOlder = static_cast<QWheelEvent*>(event)->angleDelta().y() > 0;
+      const bool handled = QListView::viewportEvent(event);
+      if (towardsOlder) loadOlderNearTop();
+      return handled;
+    }
     case QEvent::Paint:
       // Rows off screen are sized by guesses; the ones about to be painted get
       // their real size first, so a frame never shows rows on guessed places.
@@ -394,7 +473,8 @@ bool MessageListView::viewportEvent(QEvent* event) {
       break;
     }
     case QEvent::Leave:
-      setHovered(-1);
+      // A sheet the bar opened takes the pointer; the bar waits for it.
+      if (!keyboardOnList() && !QApplication::activePopupWidget()) setHovered(-1);
       break;
     case QEvent::MouseButtonPress: {
       // The progress bar seeks on the press, so dragging off it still counts.
@@ -432,59 +512,78 @@ bool MessageListView::viewportEvent(QEvent* event) {
         return true;
       }
       if (e->button() != Qt::LeftButton) break;
-      switch (hit.kind) {
-        case RowLayout::Hit::Kind::Link: emit linkActivated(hit.url); return true;
-        case RowLayout::Hit::Kind::Spoiler:
-          delegate_->toggleSpoiler(id, hit.part, hit.spoiler);
-          model_->touch(id);
-          return true;
-        case RowLayout::Hit::Kind::Reaction: emit reactionClicked(id, hit.url); return true;
-        case RowLayout::Hit::Kind::Reply:
-          emit replyClicked(chat::jsonNumberId(record.value(QLatin1StringView("replyToId"))).value_or(0));
-          return true;
-        case RowLayout::Hit::Kind::Author:
-          emit authorClicked(chat::textOf(record, QLatin1StringView("username")));
-          return true;
-        case RowLayout::Hit::Kind::Part: {
-          const RowPart& part = layout->parts[hit.part];
-          if (part.kind == RowPart::Kind::Button || part.kind == RowPart::Kind::Select) {
-            ComponentPress press;
-            press.messageId = id;
-            press.select = part.kind == RowPart::Kind::Select;
-            press.link = part.link;
-            press.customId = part.customId;
-            press.url = part.url;
-            press.optionValues = part.optionValues;
-            press.optionTexts = part.optionTexts;
-            press.globalRect = QRect(viewport()->mapToGlobal(part.rect.translated(rect.topLeft()).toRect().topLeft()),
-                                     part.rect.size().toSize());
-            emit componentPressed(press);
-            return true;
-          }
-          const QPointF local = e->position() - QPointF(rect.topLeft());
-          pressPart(record, part, local);
-          return true;
-        }
-        case RowLayout::Hit::Kind::PollVote:
-        case RowLayout::Hit::Kind::PollVoters:
-        case RowLayout::Hit::Kind::PollClose: {
-          PollTap tap;
-          tap.kind = hit.kind == RowLayout::Hit::Kind::PollVote     ? PollTap::Kind::Vote
-                     : hit.kind == RowLayout::Hit::Kind::PollVoters ? PollTap::Kind::Voters
-                                                                     : PollTap::Kind::Close;
-          tap.pollId = layout->pollId;
-          tap.optionId = hit.option;
-          tap.optionText = hit.url;
-          emit pollTapped(tap);
-          return true;
-        }
-        default: break;
-      }
+      if (tapRow(index.row(), hit, e->position() - QPointF(rect.topLeft()))) return true;
       break;
     }
     default: break;
   }
-  return QListView::viewportEvent(event);
+  const bool handled = QListView::viewportEvent(event);
+  if (event->type() == QEvent::Paint && !newestPainted_ && lcListTiming().isInfoEnabled() && model_->rowCount() > 0) {
+    const QRect newest = visualRect(model_->index(model_->rowCount() - 1));
+    if (static_cast<QPaintEvent*>(event)->rect().intersects(newest)) {
+      newestPainted_ = true;
+      qCInfo(lcListTiming, "newest message painted at %lld", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    }
+  }
+  return handled;
+}
+
+bool MessageListView::tapRow(int row, const RowLayout::Hit& hit, const QPointF& local) {
+  const QModelIndex index = model_->index(row);
+  if (!index.isValid()) return false;
+  const QRect rect = visualRect(index);
+  const auto layout = delegate_->layoutFor(index, rect.width());
+  const QJsonObject record = recordAt(row);
+  const qint64 id = chat::messageId(record);
+  switch (hit.kind) {
+    case RowLayout::Hit::Kind::Link: emit linkActivated(hit.url); return true;
+    case RowLayout::Hit::Kind::Spoiler:
+      delegate_->toggleSpoiler(id, hit.part, hit.spoiler);
+      model_->touch(id);
+      return true;
+    case RowLayout::Hit::Kind::Reaction: emit reactionClicked(id, hit.url); return true;
+    case RowLayout::Hit::Kind::Reply:
+      emit replyClicked(chat::jsonNumberId(record.value(QLatin1StringView("replyToId"))).value_or(0));
+      return true;
+    case RowLayout::Hit::Kind::Author:
+      emit authorClicked(chat::textOf(record, QLatin1StringView("username")));
+      return true;
+    case RowLayout::Hit::Kind::Part: {
+      if (hit.part < 0 || hit.part >= static_cast<int>(layout->parts.size())) return false;
+      const RowPart& part = layout->parts[hit.part];
+      if (part.kind == RowPart::Kind::Button || part.kind == RowPart::Kind::Select) {
+        ComponentPress press;
+        press.messageId = id;
+        press.select = part.kind == RowPart::Kind::Select;
+        press.link = part.link;
+        press.customId = part.customId;
+        press.url = part.url;
+        press.optionValues = part.optionValues;
+        press.optionTexts = part.optionTexts;
+        press.globalRect = QRect(viewport()->mapToGlobal(part.rect.translated(rect.topLeft()).toRect().topLeft()),
+                                 part.rect.size().toSize());
+        emit componentPressed(press);
+        return true;
+      }
+      pressPart(record, part, local);
+      return true;
+    }
+    case RowLayout::Hit::Kind::PollVote:
+    case RowLayout::Hit::Kind::PollVoters:
+    case RowLayout::Hit::Kind::PollClose: {
+      PollTap tap;
+      tap.kind = hit.kind == RowLayout::Hit::Kind::PollVote     ? PollTap::Kind::Vote
+                 : hit.kind == RowLayout::Hit::Kind::PollVoters ? PollTap::Kind::Voters
+                                                                 : PollTap::Kind::Close;
+      tap.pollId = layout->pollId;
+      tap.optionId = hit.option;
+      tap.optionText = hit.url;
+      emit pollTapped(tap);
+      return true;
+    }
+    default: break;
+  }
+  return false;
 }
 
 void MessageListView::resizeEvent(QResizeEvent* event) {

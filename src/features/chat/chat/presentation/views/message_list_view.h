@@ -2,6 +2,8 @@
 
 #include "features/chat/chat/presentation/controllers/message_actions.h"
 #include "features/chat/messages/presentation/views/component_press.h"
+#include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/a11y/painted_accessible.h"
 
 #include <QJsonObject>
 #include <QListView>
@@ -33,8 +35,10 @@ class MessageListModel;
 
 // The painted message list of the chat page: one model, one delegate, and
 // the pointer handling over the rows' own layouts. The only live widget over
-// a row is the hover bar of the message under the pointer.
-class MessageListView : public QListView {
+// a row is the hover bar of the message under the pointer, or of the row the
+// keyboard is on while the list has the focus (Tab goes on into the bar).
+// Assistive technology reads every row and its pieces (PaintedContent).
+class MessageListView : public QListView, public PaintedContent {
   Q_OBJECT
  public:
   static constexpr int kLoadOlderWithinPx = 30;
@@ -58,15 +62,24 @@ class MessageListView : public QListView {
   // it stops growing; plain: two moves and one more after 150 ms.
   void scrollToEnd(bool settle);
   qint64 hoveredId() const { return hoveredId_; }
-  // Page Up and Page Down move by a screen, Ctrl+Home and Ctrl+End to either
-  // end; false for any other key.
-  bool scrollByKey(int key, Qt::KeyboardModifiers modifiers);
+  // Page Up and Page Down move by a screen, Ctrl+Home and Ctrl+End (and, with
+  // `plainHomeEnd`, Home and End) to either end; false for any other key. At
+  // the top a key that goes up asks for the older page.
+  bool scrollByKey(int key, Qt::KeyboardModifiers modifiers, bool plainHomeEnd = false);
   // The rows' pictures; by default the process's cache when there is an app
   // container, else none (rows keep their placeholders).
   void setPictureCache(std::shared_ptr<PictureCache> cache);
   // Replaces the audio output of the list's attachments (tests).
   void setAudioPlayer(std::unique_ptr<AudioAttachmentPlayer> player);
   AudioPlayback* audioPlayback() const { return audio_; }
+  QWidget* hoverBar() const { return hoverBar_; }
+
+  // PaintedContent: one piece per row, keyed by the message id.
+  QStringList paintedKeys() const override;
+  std::optional<PaintedNode> paintedNode(const QString& key) const override;
+  QString paintedKeyAt(const QPoint& local) const override;
+  QStringList paintedFocus() const override;
+  QList<QWidget*> paintedOverlays() const override;
 
  Q_SIGNALS:
   void atBottomChanged(bool atBottom);
@@ -81,10 +94,17 @@ class MessageListView : public QListView {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void onScrolled();
+  // Starts the older page while the position is within 30 of the top and no
+  // load runs.
+  void loadOlderNearTop();
   void repaintAtNewDay();
   void setHovered(int row);
   void placeHoverBar();
@@ -93,6 +113,14 @@ class MessageListView : public QListView {
   void measureVisibleRows();
   void touchRows(const QSet<qint64>& ids);
   bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
+  // What a left tap on `hit` of the row does; `local` is the point in the
+  // row. False when the tap meant nothing there.
+  bool tapRow(int row, const RowLayout::Hit& hit, const QPointF& local);
+  int rowOfKey(const QString& key) const;
+  QString keyOfRow(int row) const;
+  // The bar belongs to the row the keyboard is on while the focus is in the
+  // list or in the bar itself.
+  bool keyboardOnList() const;
   QJsonObject recordAt(int row) const;
   MessageActionInput inputFor(const QJsonObject& record) const;
 
@@ -101,9 +129,11 @@ class MessageListView : public QListView {
   MessageListModel* model_ = nullptr;
   MessageDelegate* delegate_ = nullptr;
   QWidget* hoverBar_ = nullptr;
+  qint64 hoverBarId_ = 0;  // the message the bar was built for
   qint64 hoveredId_ = 0;
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
+  bool newestPainted_ = false;
   // Counts the moves to the end and the jumps; a step of an older one stops.
   quint64 scrollRun_ = 0;
   // Distance from the end kept while an older page is put in above.

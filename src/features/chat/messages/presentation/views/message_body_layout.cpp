@@ -47,6 +47,9 @@ BodyLayout::BodyLayout(const markup::BodyPlan& plan, const QSet<int>& revealed, 
 BodyLayout::~BodyLayout() = default;
 
 qreal BodyLayout::layOut(QTextLayout& layout, qreal width) const {
+  // Keeps the shaped glyphs with the lines: a text layout otherwise drops
+  // them at endLayout and shapes the whole text again on every draw.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   qreal y = 0;
   for (;;) {

@@ -17,10 +17,10 @@ namespace tavrune {
 
 class HttpClient;
 
-// The REST requests behind threads, forum posts, tags, polls and thread
-// reports. Reads throw ServerException / NetworkException; writes answer the
-// status (or reply and status) for every HTTP reply, 408 for a time-out, and
-// let other transport errors through.
+// The REST requests behind threads, forum posts, tags and thread reports.
+// Reads throw ServerException / NetworkException; writes answer the status
+// (or reply and status) for every HTTP reply, 408 for a time-out, and let
+// other transport errors through.
 class ThreadsRemoteDataSource {
  public:
   explicit ThreadsRemoteDataSource(std::shared_ptr<HttpClient> client);
@@ -36,10 +36,6 @@ class ThreadsRemoteDataSource {
   QCoro::Task<int> setPostTags(QString threadId, QStringList tagIds);
   QCoro::Task<int> createTag(QString channelId, QString name, QString emoji);
   QCoro::Task<int> deleteTag(QString tagId);
-  QCoro::Task<QJsonObject> getPoll(qint64 pollId);
-  QCoro::Task<PostJsonResult> votePoll(qint64 pollId, qint64 optionId);
-  QCoro::Task<QStringList> pollVoters(qint64 pollId, qint64 optionId);
-  QCoro::Task<PostJsonResult> closePoll(qint64 pollId);
   QCoro::Task<int> report(QString reportedUsername, QString category, QString description);
 
  private:

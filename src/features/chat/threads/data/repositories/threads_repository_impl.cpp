@@ -58,22 +58,6 @@ QCoro::Task<Result<int>> ThreadsRepositoryImpl::deleteTag(QString tagId) {
   return runGuarded<int>([r = remote_, tagId] { return r->deleteTag(tagId); });
 }
 
-QCoro::Task<Result<QJsonObject>> ThreadsRepositoryImpl::getPoll(qint64 pollId) {
-  return runGuarded<QJsonObject>([r = remote_, pollId] { return r->getPoll(pollId); });
-}
-
-QCoro::Task<Result<PostJsonResult>> ThreadsRepositoryImpl::votePoll(qint64 pollId, qint64 optionId) {
-  return runGuarded<PostJsonResult>([r = remote_, pollId, optionId] { return r->votePoll(pollId, optionId); });
-}
-
-QCoro::Task<Result<QStringList>> ThreadsRepositoryImpl::pollVoters(qint64 pollId, qint64 optionId) {
-  return runGuarded<QStringList>([r = remote_, pollId, optionId] { return r->pollVoters(pollId, optionId); });
-}
-
-QCoro::Task<Result<PostJsonResult>> ThreadsRepositoryImpl::closePoll(qint64 pollId) {
-  return runGuarded<PostJsonResult>([r = remote_, pollId] { return r->closePoll(pollId); });
-}
-
 QCoro::Task<Result<int>> ThreadsRepositoryImpl::report(QString reportedUsername, QString category,
                                                        QString description) {
   return runGuarded<int>([r = remote_, reportedUsername, category, description] {

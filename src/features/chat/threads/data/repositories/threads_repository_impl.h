@@ -26,10 +26,6 @@ class ThreadsRepositoryImpl final : public ThreadsRepository {
   QCoro::Task<Result<int>> setPostTags(QString threadId, QStringList tagIds) override;
   QCoro::Task<Result<int>> createTag(QString channelId, QString name, QString emoji) override;
   QCoro::Task<Result<int>> deleteTag(QString tagId) override;
-  QCoro::Task<Result<QJsonObject>> getPoll(qint64 pollId) override;
-  QCoro::Task<Result<PostJsonResult>> votePoll(qint64 pollId, qint64 optionId) override;
-  QCoro::Task<Result<QStringList>> pollVoters(qint64 pollId, qint64 optionId) override;
-  QCoro::Task<Result<PostJsonResult>> closePoll(qint64 pollId) override;
   QCoro::Task<Result<int>> report(QString reportedUsername, QString category, QString description) override;
 
  private:

@@ -15,7 +15,7 @@
 
 namespace tavrune {
 
-// Threads, forum posts and their tags, polls and thread reports. Writes
+// Threads, forum posts and their tags, and thread reports. Writes
 // answer the HTTP status (or the reply with its status) for every reply;
 // only transport and shape problems become failures.
 class ThreadsRepository {
@@ -34,10 +34,6 @@ class ThreadsRepository {
   virtual QCoro::Task<Result<int>> setPostTags(QString threadId, QStringList tagIds) = 0;
   virtual QCoro::Task<Result<int>> createTag(QString channelId, QString name, QString emoji) = 0;
   virtual QCoro::Task<Result<int>> deleteTag(QString tagId) = 0;
-  virtual QCoro::Task<Result<QJsonObject>> getPoll(qint64 pollId) = 0;
-  virtual QCoro::Task<Result<PostJsonResult>> votePoll(qint64 pollId, qint64 optionId) = 0;
-  virtual QCoro::Task<Result<QStringList>> pollVoters(qint64 pollId, qint64 optionId) = 0;
-  virtual QCoro::Task<Result<PostJsonResult>> closePoll(qint64 pollId) = 0;
   virtual QCoro::Task<Result<int>> report(QString reportedUsername, QString category, QString description) = 0;
 };
 

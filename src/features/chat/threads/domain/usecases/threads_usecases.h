@@ -35,14 +35,6 @@ struct CreateTagParams {
   QString name;
   QString emoji;
 };
-struct VotePollParams {
-  qint64 pollId = 0;
-  qint64 optionId = 0;
-};
-struct PollVotersParams {
-  qint64 pollId = 0;
-  qint64 optionId = 0;
-};
 
 // Another feature has a report parameter class of the same name.
 namespace threads {
@@ -126,30 +118,6 @@ class DeleteTag final : public ThreadsUseCase<int, QString> {
  public:
   using ThreadsUseCase::ThreadsUseCase;
   QCoro::Task<Result<int>> call(QString p) override { return repository_->deleteTag(p); }
-};
-
-class GetPoll final : public ThreadsUseCase<QJsonObject, qint64> {
- public:
-  using ThreadsUseCase::ThreadsUseCase;
-  QCoro::Task<Result<QJsonObject>> call(qint64 p) override { return repository_->getPoll(p); }
-};
-
-class VotePoll final : public ThreadsUseCase<PostJsonResult, VotePollParams> {
- public:
-  using ThreadsUseCase::ThreadsUseCase;
-  QCoro::Task<Result<PostJsonResult>> call(VotePollParams p) override { return repository_->votePoll(p.pollId, p.optionId); }
-};
-
-class PollVoters final : public ThreadsUseCase<QStringList, PollVotersParams> {
- public:
-  using ThreadsUseCase::ThreadsUseCase;
-  QCoro::Task<Result<QStringList>> call(PollVotersParams p) override { return repository_->pollVoters(p.pollId, p.optionId); }
-};
-
-class ClosePoll final : public ThreadsUseCase<PostJsonResult, qint64> {
- public:
-  using ThreadsUseCase::ThreadsUseCase;
-  QCoro::Task<Result<PostJsonResult>> call(qint64 p) override { return repository_->closePoll(p); }
 };
 
 class Report final : public ThreadsUseCase<int, threads::ReportParams> {

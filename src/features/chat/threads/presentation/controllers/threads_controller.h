@@ -18,7 +18,7 @@
 
 namespace tavrune {
 
-// The sixteen thread, forum and poll operations for the pages. Holds no
+// The twelve thread, forum and report operations for the pages. Holds no
 // state. Reads throw the Failure value; status operations answer the HTTP
 // status (0 for a failure without one); reply operations answer the reply
 // and its status (an empty reply with 0 for such a failure).
@@ -38,10 +38,6 @@ class ThreadsController : public QObject {
   QCoro::Task<int> setPostTags(QString threadId, QStringList tagIds);
   QCoro::Task<int> createTag(QString channelId, QString name, QString emoji);
   QCoro::Task<int> deleteTag(QString tagId);
-  QCoro::Task<QJsonObject> getPoll(qint64 pollId);
-  QCoro::Task<PostJsonResult> votePoll(qint64 pollId, qint64 optionId);
-  QCoro::Task<QStringList> pollVoters(qint64 pollId, qint64 optionId);
-  QCoro::Task<PostJsonResult> closePoll(qint64 pollId);
   QCoro::Task<int> report(QString category, QString description, QString reportedUsername);
 
  private:

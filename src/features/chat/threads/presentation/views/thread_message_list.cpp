@@ -3,12 +3,15 @@
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
+#include "features/chat/messages/presentation/views/message_row_accessible.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/theme.h"
 
 #include <QAbstractListModel>
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -91,6 +94,8 @@ ThreadMessageList::ThreadMessageList(QString viewer, QWidget* parent) : QListVie
   setUniformItemSizes(false);
   setFrameShape(QFrame::NoFrame);
   setMouseTracking(true);
+  // Read by its painted rows, not as the toolkit reads a list view.
+  adoptAccessibleInterface(this);
 }
 
 void ThreadMessageList::setMessages(QList<QJsonObject> messages) {
@@ -178,6 +183,60 @@ void ThreadMessageList::handleClick(const QPoint& at, Qt::MouseButton button, bo
              !hit.url.isEmpty()) {
     Q_EMIT linkActivated(hit.url);
   }
+}
+
+}  // namespace tavrune
+
+namespace tavrune {
+
+QStringList ThreadMessageList::paintedKeys() const {
+  QStringList keys;
+  for (int row = 0; row < messages_.size(); ++row) keys << QString::number(row);
+  return keys;
+}
+
+std::optional<PaintedNode> ThreadMessageList::paintedNode(const QString& key) const {
+  bool ok = false;
+  const int row = key.toInt(&ok);
+  const auto layout = ok ? rowLayout(row) : nullptr;
+  if (!layout) return std::nullopt;
+  const QPoint origin = rowRect(row).topLeft() + viewport()->pos();
+  PaintedNode node;
+  node.key = key;
+  node.role = QAccessible::ListItem;
+  const QString text = layout->body ? layout->body->plainText() : QString();
+  const QString author = layout->own ? viewer_ : layout->name;
+  node.name = author.isEmpty() ? text : text.isEmpty() ? author : author + QStringLiteral(": ") + text;
+  node.rect = QRect(origin, QSize(int(layout->width), int(std::ceil(layout->height))));
+  // A press is the tap at the piece's middle, through the list's own clicks.
+  QPointer<ThreadMessageList> self(const_cast<ThreadMessageList*>(this));
+  const QPoint rowTop = rowRect(row).topLeft();
+  const RowTap tap = [self, rowTop](const RowLayout::Hit&, const QPointF& local) {
+    if (self) self->handleClick(rowTop + local.toPoint(), Qt::LeftButton, false);
+  };
+  for (int i = 0; i < static_cast<int>(layout->parts.parts.size()); ++i) {
+    if (layout->parts.parts[i].kind == RowPart::Kind::Frame) continue;
+    node.children.push_back(messagePartNode(layout->parts.parts[i], i, origin, tap));
+  }
+  for (const ThreadRowLayout::Chip& chip : layout->chips) {
+    PaintedNode c;
+    c.key = QStringLiteral("chip:") + chip.emoji;
+    c.role = QAccessible::Button;
+    c.name = L10n::t(QStringLiteral("add_reaction")) + QStringLiteral(": ") + chip.label;
+    c.rect = chip.rect.toAlignedRect().translated(origin);
+    c.state.focusable = true;
+    c.state.checkable = true;
+    c.state.checked = chip.mine;
+    const QPointF middle = chip.rect.center();
+    c.press = [tap, middle] { tap(RowLayout::Hit{}, middle); };
+    node.children.push_back(std::move(c));
+  }
+  return node;
+}
+
+QString ThreadMessageList::paintedKeyAt(const QPoint& local) const {
+  const QModelIndex index = indexAt(local - viewport()->pos());
+  return index.isValid() ? QString::number(index.row()) : QString();
 }
 
 }  // namespace tavrune

@@ -2,6 +2,7 @@
 
 #include "features/chat/messages/presentation/views/component_press.h"
 #include "features/chat/threads/presentation/views/thread_message_layout.h"
+#include "shared/a11y/painted_accessible.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -13,8 +14,9 @@
 namespace tavrune {
 
 // The thread's messages as one painted list: one row layout per (message,
-// width), reused by painting, sizing and clicks.
-class ThreadMessageList : public QListView {
+// width), reused by painting, sizing and clicks. Assistive technology reads
+// each row and presses its chips and parts as a tap on them would.
+class ThreadMessageList : public QListView, public PaintedContent {
   Q_OBJECT
  public:
   ThreadMessageList(QString viewer, QWidget* parent = nullptr);
@@ -26,6 +28,10 @@ class ThreadMessageList : public QListView {
   QRect rowRect(int row) const;
   void scrollToEnd();
   bool atEnd() const;
+
+  QStringList paintedKeys() const override;
+  std::optional<PaintedNode> paintedNode(const QString& key) const override;
+  QString paintedKeyAt(const QPoint& local) const override;
 
  Q_SIGNALS:
   void actionsRequested(const QJsonObject& message);

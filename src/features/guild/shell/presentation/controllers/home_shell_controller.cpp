@@ -1,6 +1,7 @@
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/guild_stickers.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/preferences_store.h"
 #include "core/app_kernel/prefs.h"
@@ -12,7 +13,10 @@
 #include "features/account/auth/auth_providers.h"
 #include "features/account/auth/presentation/controllers/auth_controller.h"
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 #include "features/admin/guild_assets/guild_assets_providers.h"
+#include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 #include "features/guild/guilds/guilds_providers.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "features/social/notifications/notifications_providers.h"
@@ -64,12 +68,12 @@ void dropLegacyMute(const QString& kind, const QString& id) {
 
 }  // namespace
 
-void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& m) {
+void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& m, std::optional<quint64> sentAt) {
   identity.seed(json::text(m.value(QStringLiteral("username"))), textOrNone(m.value(QStringLiteral("avatar"))),
                 nonEmptySessionText(m.value(QStringLiteral("color"))), json::text(m.value(QStringLiteral("nickname"))),
                 // An absent status must not hide the member's "online" flag, which is read when
                 // the store knows no status for them.
-                nonEmptySessionText(m.value(QStringLiteral("status"))));
+                nonEmptySessionText(m.value(QStringLiteral("status"))), sentAt);
 }
 
 HomeShellController::HomeShellController(QString username, QString token, Deps deps, QObject* parent)
@@ -491,10 +495,14 @@ QCoro::Task<> HomeShellController::loadMembers(QString guildId) {
   // The pane lists the whole guild, so it reads every page the service
   // cuts the list into; a cursor seen twice ends a service that loops.
   QList<QJsonObject> list;
+  // Per member, where the gateway's events stood when its page was asked
+  // for: a presence event that came after it is newer than the page.
+  QList<quint64> sentAt;
   std::optional<QString> cursor;
   QSet<QString> seenCursors;
   do {
     QJsonObject page;
+    const quint64 mark = deps_.identity ? deps_.identity->eventMark() : 0;
     try {
       QCoro::Task<QJsonObject> request = controller->getMembersPage(guildId, cursor);
       page = co_await request;
@@ -505,7 +513,9 @@ QCoro::Task<> HomeShellController::loadMembers(QString guildId) {
     // members of the one now open.
     if (!self || !self->stillLoadedGuild(guildId)) co_return;
     for (const QJsonValue& m : page.value(QStringLiteral("members")).toArray()) {
-      if (m.isObject()) list.append(m.toObject());
+      if (!m.isObject()) continue;
+      list.append(m.toObject());
+      sentAt.append(mark);
     }
     const QJsonValue next = page.value(QStringLiteral("nextCursor"));
     cursor = next.isString() && !seenCursors.contains(next.toString()) ? std::optional<QString>(next.toString())
@@ -513,7 +523,7 @@ QCoro::Task<> HomeShellController::loadMembers(QString guildId) {
     if (cursor) seenCursors.insert(*cursor);
   } while (cursor);
   if (deps_.identity) {
-    for (const QJsonObject& m : list) seedIdentityFromMember(*deps_.identity, m);
+    for (qsizetype i = 0; i < list.size(); ++i) seedIdentityFromMember(*deps_.identity, list.at(i), sentAt.at(i));
   }
   members_ = list;
   update();
@@ -544,7 +554,7 @@ QCoro::Task<> HomeShellController::loadStickers(QString guildId) {
   for (const Sticker& s : *stickers) {
     out.append(QJsonObject{{QStringLiteral("id"), s.id}, {QStringLiteral("name"), s.name}, {QStringLiteral("url"), s.url}});
   }
-  AppSettings::guildStickers = out;
+  setGuildStickers(std::move(out));
 }
 
 QCoro::Task<> HomeShellController::loadSounds(QString guildId) {

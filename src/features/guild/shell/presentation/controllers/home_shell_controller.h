@@ -29,8 +29,11 @@ class IdentityStore;
 class ProviderContainer;
 class Timer;
 
-// Seeds the identity cache from one member map of the guild member list.
-void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& member);
+// Seeds the identity cache from one member map of the guild member list;
+// `sentAt`, the identity's eventMark() when the read was sent (none for a
+// member an event brought).
+void seedIdentityFromMember(IdentityStore& identity, const QJsonObject& member,
+                            std::optional<quint64> sentAt = std::nullopt);
 
 // The state of the signed-in frame for one session (user and token): the
 // guild list and its channel index, the open guild's members, the counters

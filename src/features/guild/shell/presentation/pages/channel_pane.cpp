@@ -6,6 +6,7 @@
 #include "features/guild/guilds/domain/composer_lock_reason.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "features/guild/shell/domain/onboarding.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/presentation/widgets/onboarding_checklist.h"

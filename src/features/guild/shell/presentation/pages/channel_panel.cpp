@@ -18,6 +18,7 @@
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/shell_providers.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -104,7 +105,8 @@ QWidget* ChannelPanel::titleBar(bool compact, int width) {
     connect(show, &QToolButton::clicked, this, [this] { shell_->setRailVisible(true); });
     row->addWidget(show);
   }
-  auto* title = plainLabel(guild ? guild->name() : QStringLiteral("—"), bar);
+  // A long name ends in an ellipsis rather than mid-letter.
+  auto* title = new ElidedLabel(guild ? guild->name() : QStringLiteral("—"), bar);
   title->setObjectName(QStringLiteral("channel_panel_title"));
   QFont f = title->font();
   f.setBold(true);
@@ -284,6 +286,7 @@ QWidget* ChannelPanel::userBar() {
   avatar->setObjectName(QStringLiteral("user_avatar"));
   avatar->setDot(presenceColour(AppSettings::presence), 12);
   avatar->setCursor(Qt::PointingHandCursor);
+  avatar->setClickable(true);
   connect(avatar, &ShellAvatar::clicked, this, &ChannelPanel::statusPickerRequested);
   row->addWidget(avatar);
   auto* name = plainLabel(user, bar);

@@ -33,6 +33,7 @@
 #include "features/guild/shell/presentation/pages/server_rail.h"
 #include "features/guild/shell/presentation/widgets/pane_place.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/dialogs/email_verify_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"

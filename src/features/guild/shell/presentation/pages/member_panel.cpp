@@ -123,6 +123,8 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
   auto* tile = new TapRow([this, user] { Q_EMIT profileRequested(user); }, parent);
   tile->setObjectName(QStringLiteral("member_row_") + user);
   tile->setFixedHeight(42);
+  // The name first; then the presence the dot shows and the activity line.
+  tile->setAccessibleName(display);
   auto* line = new QHBoxLayout(tile);
   line->setContentsMargins(10, 2, 6, 2);
   line->setSpacing(8);
@@ -156,6 +158,8 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
     texts->addWidget(sub);
   }
   line->addLayout(texts, 1);
+  const QString presence = dim || live.isEmpty() ? L10n::t(QStringLiteral("offline")) : L10n::t(live);
+  tile->setAccessibleDescription(activity.isEmpty() ? presence : presence + QStringLiteral(" · ") + activity);
   if (!bot && !knownNames_.contains(user.toLower())) {
     QColor grey = theme.onSurfaceVariant;
     if (dim) grey.setAlphaF(0.5);

@@ -6,6 +6,7 @@
 #include "features/guild/shell/domain/rail_items.h"
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
 #include "features/guild/shell/shell_providers.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
@@ -14,6 +15,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QPointer>
@@ -44,20 +46,62 @@ void placeBadge(QWidget* anchor, int count, bool bottom) {
   badge->move(anchor->width() - badge->width(), bottom ? anchor->height() - badge->height() : 0);
 }
 
+// The fills of a guild's circle: at rest, under the pointer and held down.
+struct GuildCircleFills {
+  QColor rest;
+  QColor hover;
+  QColor pressed;
+};
+
+GuildCircleFills guildCircleFills(const Theme& theme, bool selected) {
+  // The light theme's rail is the accent itself: the selected circle takes
+  // a deeper shade of it there, or it would vanish into the rail.
+  QColor rest;
+  if (selected) {
+    rest = theme.dark ? kBrand() : kBrand().darker(150);
+  } else {
+    rest = theme.dark ? QColor(0xFF313338) : QColor(0xFFD4D7DC);
+  }
+  // Held, a circle darkens, except the grey ones of the dark rail, which
+  // would sink into it: those take a shade between rest and hover.
+  const QColor pressed = theme.dark && !selected ? rest.lighter(110) : rest.darker(125);
+  return {rest, rest.lighter(125), pressed};
+}
+
 // A guild entry: a tap opens the guild, a long or secondary press its menu.
+// Its circle lights up under the pointer and changes shade while held.
 class GuildAvatarButton : public QWidget {
  public:
-  GuildAvatarButton(QWidget* parent, std::function<void()> onTap, std::function<void()> onMenu)
-      : QWidget(parent), onTap_(std::move(onTap)), onMenu_(std::move(onMenu)) {
+  GuildAvatarButton(QWidget* parent, GuildCircleFills fills, std::function<void()> onTap, std::function<void()> onMenu)
+      : QWidget(parent), fills_(fills), onTap_(std::move(onTap)), onMenu_(std::move(onMenu)) {
     setCursor(Qt::PointingHandCursor);
+    makeActivatable(this, [this] { onTap_(); });
+  }
+
+  void setCircle(ShellAvatar* circle) {
+    circle_ = circle;
+    showState();
   }
 
  protected:
+  void enterEvent(QEnterEvent*) override {
+    hovered_ = true;
+    showState();
+  }
+  void leaveEvent(QEvent*) override {
+    hovered_ = false;
+    showState();
+  }
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) hold_.pressed();
+    if (e->button() != Qt::LeftButton) return;
+    hold_.pressed();
+    held_ = true;
+    showState();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton) {
+      held_ = false;
+      showState();
       if (hold_.releasedLong()) {
         onMenu_();
       } else {
@@ -68,7 +112,15 @@ class GuildAvatarButton : public QWidget {
   }
 
  private:
+  void showState() {
+    if (circle_) circle_->setFill(held_ ? fills_.pressed : hovered_ ? fills_.hover : fills_.rest);
+  }
+
   PressHold hold_;
+  GuildCircleFills fills_;
+  QPointer<ShellAvatar> circle_;
+  bool hovered_ = false;
+  bool held_ = false;
   std::function<void()> onTap_;
   std::function<void()> onMenu_;
 };
@@ -199,8 +251,9 @@ QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
   const std::optional<Guild> current = shell_->currentGuild();
   const bool selected = current && current->id() == id;
   const GuildMarks marks = guildMarks(guild);
+  const GuildCircleFills fills = guildCircleFills(currentTheme(), selected);
   auto* button = new GuildAvatarButton(
-      parent,
+      parent, fills,
       [this, id] {
         QPointer<ServerRail> self(this);
         Q_EMIT goRequested(QStringLiteral("/channels/") + id);
@@ -210,10 +263,12 @@ QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
   button->setObjectName(QStringLiteral("rail_guild_") + id);
   button->setFixedSize(60, 48);
   button->setAccessibleName(L10n::t(QStringLiteral("server_l")) + QStringLiteral(": ") + guild.name());
+  setAccessibleSelected(button, selected);
   setPlainToolTip(button, guild.name());
-  const QColor fill = selected ? kBrand() : (currentTheme().dark ? QColor(0xFF313338) : QColor(0xFFD4D7DC));
-  auto* avatar = new ShellAvatar(48, guild.iconUrl(), guildInitial(guild.name()), fill, button);
+  auto* avatar = new ShellAvatar(48, guild.iconUrl(), guildInitial(guild.name()), fills.rest, button);
+  avatar->setObjectName(QStringLiteral("rail_guild_circle"));
   avatar->move(6, 0);
+  button->setCircle(avatar);
   if (marks.muted) avatar->setOpacity(0.45);
   if (marks.unread && marks.mentions == 0) {
     auto* dot = new QWidget(button);

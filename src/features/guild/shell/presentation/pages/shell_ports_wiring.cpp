@@ -17,9 +17,11 @@
 #include "core/router/router.h"
 #include "core/server/server_config.h"
 #include "features/games/party/party_providers.h"
+#include "features/games/party/presentation/controllers/party_controller.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/desktop/desktop_shell.h"
 
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/identity_store.h"
 #include "features/guild/shell/domain/rail_items.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -40,6 +41,9 @@ ChannelTile::ChannelTile(const ChannelTileState& state, const IdentityStore* ide
     : QWidget(parent), state_(state), marks_(channelTileMarks(state)) {
   setObjectName(QStringLiteral("channel_tile_") + state.channel.id());
   setCursor(Qt::PointingHandCursor);
+  makeActivatable(this, [this] { Q_EMIT opened(state_.channel); });
+  setAccessibleName(state.channel.name());
+  setAccessibleSelected(this, state.selected);
   const Theme& theme = currentTheme();
   const GuildChannel& c = state.channel;
   auto* column = new QVBoxLayout(this);
@@ -152,6 +156,9 @@ CategoryHeader::CategoryHeader(const GuildChannel& category, bool collapsed, QWi
     : QWidget(parent), id_(category.id()) {
   setObjectName(QStringLiteral("category_") + category.id());
   setCursor(Qt::PointingHandCursor);
+  makeActivatable(this, [this] { Q_EMIT toggled(id_); });
+  setAccessibleName(category.name());
+  setAccessibleExpanded(this, !collapsed);
   setFixedHeight(30);
   setToolTip(L10n::t(collapsed ? QStringLiteral("expand_category") : QStringLiteral("collapse_category")));
   const Theme& theme = currentTheme();

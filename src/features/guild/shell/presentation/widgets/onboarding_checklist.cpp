@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/guild/shell/domain/onboarding.h"
 #include "features/guild/shell/shell_providers.h"
+#include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"

@@ -1,6 +1,7 @@
 #include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/group_dm_controller.h"
 
 namespace tavrune {
 

@@ -5,12 +5,16 @@
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "core/chat_source/group_chat_source.h"
+#include "core/chat_source/group_dm_inbox_provider.h"
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 #include "core/time/clock.h"
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_controller.h"
+#include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 #include "features/social/dm/domain/dm_locations.h"
 #include "features/social/dm/presentation/pages/dm_page.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
@@ -145,6 +149,16 @@ DMInboxPage::DMInboxPage(ProviderContainer& container, QString token, QString me
   reloadTimer_->setSingleShot(true);
   connect(reloadTimer_, &Timer::timeout, this, [this] { load(); });
   connect(gateway_.get(), &GatewayClient::event, this, &DMInboxPage::onGatewayEvent);
+  // A group read here or elsewhere renews the group inbox, and with it this
+  // list; the group's own read event is not needed for that. Held, so the
+  // renewal is announced even when nothing else shows group counts.
+  groupInbox_ = container.read(groupDmInboxProvider);
+  connect(&container, &ProviderContainer::invalidated, this,
+          [this, held = QPointer<ProviderContainer>(&container)](const ProviderBase* provider) {
+            if (provider != &groupDmInboxProvider || !held) return;
+            groupInbox_ = held->read(groupDmInboxProvider);
+            load();
+          });
   connect(identity_.get(), &IdentityStore::changed, this, &DMInboxPage::rebuildList);
   rebuildList();
   rebuildPane();

@@ -20,6 +20,7 @@ namespace tavrune {
 class DmInboxController;
 class GatewayClient;
 class GroupDmController;
+class GroupDmInbox;
 class IdentityStore;
 class MessageOpsController;
 class ProviderContainer;
@@ -75,6 +76,7 @@ class DMInboxPage : public QWidget {
 
   std::shared_ptr<DmInboxController> inbox_;
   std::shared_ptr<GroupDmController> groups_;
+  std::shared_ptr<GroupDmInbox> groupInbox_;
   std::shared_ptr<GatewayClient> gateway_;
   std::shared_ptr<IdentityStore> identity_;
   std::shared_ptr<MessageOpsController> messageOps_;

@@ -7,6 +7,7 @@
 #include "core/chat_source/group_chat_source.h"
 #include "core/format_helpers/text_helpers.h"
 #include "features/social/dm/dm_providers.h"
+#include "features/social/dm/presentation/controllers/group_dm_controller.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
 #include "features/social/dm/presentation/widgets/call_button.h"
 #include "features/social/dm/presentation/widgets/mute_button.h"

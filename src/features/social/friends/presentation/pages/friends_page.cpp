@@ -11,6 +11,7 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/social/friends/presentation/views/social_rows.h"
 #include "features/social/friends/presentation/views/text_prompt_dialog.h"
 #include "shared/dialogs/confirm_action.h"
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrune {
 
@@ -214,18 +217,22 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
   more->setObjectName(QStringLiteral("friend_menu"));
   more->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(more);
+  // The invitations first, then what ends the friendship.
+  QList<FriendMenuEntry> extras = friendMenuEntries();
+  std::stable_sort(extras.begin(), extras.end(),
+                   [](const FriendMenuEntry& a, const FriendMenuEntry& b) { return a.place < b.place; });
+  for (const FriendMenuEntry& entry : extras) {
+    if (entry.offered && !entry.offered()) continue;
+    QAction* extra = menu->addAction(t(entry.textKey));
+    extra->setObjectName(entry.objectName);
+    connect(extra, &QAction::triggered, this, [this, run = entry.run, name] { run(this, name); });
+  }
   QAction* remove = menu->addAction(t(QStringLiteral("rm_friend")));
   remove->setObjectName(QStringLiteral("remove"));
   QAction* block = menu->addAction(t(QStringLiteral("block_v")));
   block->setObjectName(QStringLiteral("block"));
   connect(remove, &QAction::triggered, this, [this, name] { act(FriendAction::remove, name); });
   connect(block, &QAction::triggered, this, [this, name] { act(FriendAction::block, name); });
-  for (const FriendMenuEntry& entry : friendMenuEntries()) {
-    if (entry.offered && !entry.offered()) continue;
-    QAction* extra = menu->addAction(t(entry.textKey));
-    extra->setObjectName(entry.objectName);
-    connect(extra, &QAction::triggered, this, [this, run = entry.run, name] { run(this, name); });
-  }
   more->setMenu(menu);
   trailing->addWidget(more);
   return row;

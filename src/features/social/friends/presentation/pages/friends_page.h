@@ -31,9 +31,13 @@ struct FriendMenuEntry {
   // Whether the row offers it now (none: always), e.g. a game invite only
   // while this client has a game to invite to.
   std::function<bool()> offered = {};
+  // Where it stands among the added entries, lowest first (the game invite
+  // before the party's); all of them come before removing and blocking.
+  int place = 0;
 };
 // Added once at start-up by the feature it belongs to; a second entry with
-// the same object name replaces it. Rows show them in the order added.
+// the same object name replaces it. Rows show them by place, then in the
+// order added.
 void addFriendMenuEntry(FriendMenuEntry entry);
 
 // The friends route: open requests both ways, friends with presence and

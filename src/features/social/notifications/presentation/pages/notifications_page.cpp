@@ -6,6 +6,7 @@
 #include "core/format_helpers/time_format.h"
 #include "core/realtime/gateway_client.h"
 #include "features/social/friends/friends_providers.h"
+#include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/social/friends/presentation/views/social_rows.h"
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"

@@ -6,7 +6,6 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,8 +14,8 @@
 
 namespace tavrune {
 
-GameVideoViewer::GameVideoViewer(VoiceSession& session, VoiceTile tile, QWidget* window)
-    : QWidget(window), session_(&session), tile_(std::move(tile)) {
+GameVideoViewer::GameVideoViewer(VoiceSession& session, VoiceTile tile, QWidget* context)
+    : PageLayer(context), session_(&session), tile_(std::move(tile)) {
   setObjectName(QStringLiteral("gameVideoViewer"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 12, 12, 12);
@@ -41,16 +40,8 @@ GameVideoViewer::GameVideoViewer(VoiceSession& session, VoiceTile tile, QWidget*
   column->addWidget(new VideoTileView(tile_, session.room(), this), 1);
 
   connect(&session, &VoiceSession::changed, this, &GameVideoViewer::onSession);
-  window->installEventFilter(this);
-  setGeometry(window->rect());
-  raise();
-  show();
+  placeOverPages();
   onSession();
-}
-
-bool GameVideoViewer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, event);
 }
 
 void GameVideoViewer::paintEvent(QPaintEvent*) {

@@ -44,7 +44,7 @@ GameVoiceControls::GameVoiceControls(VoiceSession& session, bool dock, bool with
   });
   connect(screen_, &B::clicked, this, [this] { ignoreErrors(toggleScreen()); });
   if (dock && withChat) {
-    B* chat = add(new B(QStringLiteral("gameVoiceChat"), t("chat_l"), B::Tone::Normal, this));
+    B* chat = add(new B(QStringLiteral("gameVoiceChat"), t("chat_l"), B::Tone::Normal, this, B::Press::Opens));
     chat->setLook(QStringLiteral("chat_bubble_outline"), false);
     chat->setCheckable(false);
     connect(chat, &B::clicked, this, &GameVoiceControls::chatRequested);
@@ -55,7 +55,7 @@ GameVoiceControls::GameVoiceControls(VoiceSession& session, bool dock, bool with
     if (session_) ignoreErrors(session_->leave());
   });
   if (dock) {
-    B* collapse = add(new B(QStringLiteral("gameVoiceCollapse"), t("collapse"), B::Tone::Normal, this));
+    B* collapse = add(new B(QStringLiteral("gameVoiceCollapse"), t("collapse"), B::Tone::Normal, this, B::Press::Opens));
     collapse->setLook(QStringLiteral("expand_more"), false);
     collapse->setCheckable(false);
     connect(collapse, &B::clicked, this, &GameVoiceControls::collapseRequested);
@@ -68,7 +68,7 @@ void GameVoiceControls::refresh() {
   if (!session_) return;
   mic_->setLook(session_->micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), session_->micOn());
   deafen_->setLook(session_->deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"),
-                   !session_->deafened());
+                   !session_->deafened(), session_->deafened());
   camera_->setLook(session_->camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), session_->camOn());
   screen_->setLook(session_->screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"),
                    session_->screenOn());

@@ -587,7 +587,7 @@ void GameVoiceOverlay::syncVideoClaim(bool claim) {
 
 void GameVoiceOverlay::openViewer(const VoiceTile& tile) {
   if (!session_) return;
-  new GameVideoViewer(*session_, tile, window());
+  new GameVideoViewer(*session_, tile, this);
 }
 
 // The chat goes back to the overlay, kept for the next opening.

@@ -25,6 +25,7 @@
 #include "features/voice/voice/presentation/views/voice_view_claim.h"
 #include "features/voice/voice/presentation/views/watch_together_panel.h"
 #include "features/voice/voice/voice_providers.h"
+#include "features/voice/voice/presentation/controllers/voice_control_controller.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"

@@ -7,6 +7,7 @@
 #include "features/voice/voice/presentation/pages/voice_room_page.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -85,6 +86,11 @@ VoiceBar::VoiceBar(VoiceSession& session, GatewayClient* gateway, OpenRoom openR
 
   mic_ = voiceBarButton(QStringLiteral("voiceBarMic"), this);
   deafen_ = voiceBarButton(QStringLiteral("voiceBarDeafen"), this);
+  // Toggles named by what they switch; the tooltip says what a press does.
+  mic_->setAccessibleName(t("microphone"));
+  deafen_->setAccessibleName(t("deafen"));
+  setAccessibleRole(mic_, QAccessible::Button);
+  setAccessibleRole(deafen_, QAccessible::Button);
   disconnect_ = voiceBarButton(QStringLiteral("voiceBarDisconnect"), this);
   disconnect_->setIcon(materialIcon(QStringLiteral("call_end"), QColor(0xFF, 0x8A, 0x80), 20));
   disconnect_->setToolTip(t("disconnect"));
@@ -140,6 +146,10 @@ void VoiceBar::refresh() {
   deafen_->setIcon(
       materialIcon(s.deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"), Qt::white, 20));
   deafen_->setToolTip(t(s.deafened() ? QStringLiteral("undeafen") : QStringLiteral("deafen")));
+  setAccessibleToggle(mic_, s.micOn());
+  setAccessibleToggle(deafen_, s.deafened());
+  mic_->setAccessibleDescription(mic_->toolTip());
+  deafen_->setAccessibleDescription(deafen_->toolTip());
   tapArea_->setCursor(returnsToMeeting() ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 

@@ -33,13 +33,13 @@ VoiceControlsBar::VoiceControlsBar(VoiceSession& session, QWidget* parent) : QWi
   screen_ = new B(QStringLiteral("voiceScreen"), t("screen_share"), B::Tone::Normal, this);
   pointer_ = new B(QStringLiteral("voicePointer"), t("desktop_pointer"), B::Tone::Normal, this);
   noise_ = new B(QStringLiteral("voiceNoise"), t("noise_supp"), B::Tone::Normal, this);
-  soundboard_ = new B(QStringLiteral("voiceSoundboard"), t("soundboard"), B::Tone::Normal, this);
-  watch_ = new B(QStringLiteral("voiceWatchTogether"), t("watch_together"), B::Tone::Normal, this);
-  activities_ = new B(QStringLiteral("voiceActivities"), t("activities"), B::Tone::Normal, this);
+  soundboard_ = new B(QStringLiteral("voiceSoundboard"), t("soundboard"), B::Tone::Normal, this, B::Press::Opens);
+  watch_ = new B(QStringLiteral("voiceWatchTogether"), t("watch_together"), B::Tone::Normal, this, B::Press::Opens);
+  activities_ = new B(QStringLiteral("voiceActivities"), t("activities"), B::Tone::Normal, this, B::Press::Opens);
   videoPane_ = new B(QStringLiteral("voiceVideoPane"), t("toggle_video_pane"), B::Tone::Normal, this);
   chatPane_ = new B(QStringLiteral("voiceChatPane"), t("toggle_chat_pane"), B::Tone::Normal, this);
-  chat_ = new B(QStringLiteral("voiceChat"), t("chat_l"), B::Tone::Normal, this);
-  auto* settings = new B(QStringLiteral("voiceSettings"), t("settings"), B::Tone::Normal, this);
+  chat_ = new B(QStringLiteral("voiceChat"), t("chat_l"), B::Tone::Normal, this, B::Press::Opens);
+  auto* settings = new B(QStringLiteral("voiceSettings"), t("settings"), B::Tone::Normal, this, B::Press::Opens);
   auto* leave = new B(QStringLiteral("voiceLeave"), t("leave"), B::Tone::Red, this);
   settings->setLook(QStringLiteral("settings"), false);
   leave->setLook(QStringLiteral("call_end"), false);
@@ -76,7 +76,9 @@ void VoiceControlsBar::refresh() {
   mic_->setVisible(!AppSettings::ptt);
   ptt_->setVisible(AppSettings::ptt);
   mic_->setLook(s.micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), s.micOn());
-  deafen_->setLook(s.deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"), !s.deafened());
+  // Lit while the room is heard; "deafen" reads on only while deafened.
+  deafen_->setLook(s.deafened() ? QStringLiteral("hearing_disabled") : QStringLiteral("headphones"), !s.deafened(),
+                   s.deafened());
   camera_->setLook(s.camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), s.camOn());
   screen_->setLook(s.screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"), s.screenOn());
   pointer_->setVisible(s.screenOn());

@@ -15,8 +15,8 @@
 
 namespace tavrune {
 
-VoiceFullscreenView::VoiceFullscreenView(VoiceSession& session, VoiceTile tile, QWidget* window)
-    : QWidget(window), session_(&session), tile_(std::move(tile)) {
+VoiceFullscreenView::VoiceFullscreenView(VoiceSession& session, VoiceTile tile, QWidget* context)
+    : PageLayer(context), session_(&session), tile_(std::move(tile)) {
   setObjectName(QStringLiteral("voiceFullscreen"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
@@ -53,12 +53,9 @@ VoiceFullscreenView::VoiceFullscreenView(VoiceSession& session, VoiceTile tile, 
   latest_->start(kAttachAtLatestMs);
 
   connect(&session, &VoiceSession::changed, this, &VoiceFullscreenView::check);
-  window->installEventFilter(this);
-  setGeometry(window->rect());
-  show();
-  raise();
+  placeOverPages();
   setFocus(Qt::OtherFocusReason);
-  hold_.take(window);
+  hold_.take(window());
   // A track already gone closes the view at once.
   check();
 }
@@ -104,24 +101,25 @@ void VoiceFullscreenView::close() {
   closed_ = true;
   quiet_->stop();
   latest_->stop();
-  if (parentWidget()) parentWidget()->removeEventFilter(this);
   hold_.release();
   hide();
   Q_EMIT closed();
   deleteLater();
 }
 
+QRect VoiceFullscreenView::layerRect(const QRect& area) const {
+  // Closed, it stays hidden until it is deleted.
+  return closed_ ? QRect() : PageLayer::layerRect(area);
+}
+
 bool VoiceFullscreenView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) {
-    setGeometry(parentWidget()->rect());
-    // The window is still settling (the switch to full screen): wait for quiet.
-    if (!attached_ && !closed_) quiet_->start(kQuietMs);
-  }
-  return QWidget::eventFilter(watched, event);
+  // The window is still settling (the switch to full screen): wait for quiet.
+  if (watched == parentWidget() && event->type() == QEvent::Resize && !attached_ && !closed_) quiet_->start(kQuietMs);
+  return PageLayer::eventFilter(watched, event);
 }
 
 void VoiceFullscreenView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
+  PageLayer::resizeEvent(event);
   layOut();
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/voice_session/voice_types.h"
 #include "shared/desktop/full_screen_hold.h"
+#include "shared/status/page_layer.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QToolButton;
@@ -20,15 +20,16 @@ class VoiceSession;
 // stopped changing size (120 ms quiet after the switch), at the latest
 // 700 ms after opening; until then, and once the track has left the room,
 // the view is black. It closes on Escape, its exit button, or by itself when
-// the track goes; closing gives the window back the state it had.
-class VoiceFullscreenView : public QWidget {
+// the track goes; closing gives the window back the state it had. A ringing
+// call and the service strip stay over it.
+class VoiceFullscreenView : public PageLayer {
   Q_OBJECT
  public:
   static constexpr int kQuietMs = 120;
   static constexpr int kAttachAtLatestMs = 700;
 
-  // Covers `window` (the top-level widget) until closed; deletes itself then.
-  VoiceFullscreenView(VoiceSession& session, VoiceTile tile, QWidget* window);
+  // Covers the pages of `context`'s window until closed; deletes itself then.
+  VoiceFullscreenView(VoiceSession& session, VoiceTile tile, QWidget* context);
   ~VoiceFullscreenView() override;
 
   const VoiceTile& tile() const { return tile_; }
@@ -40,6 +41,7 @@ class VoiceFullscreenView : public QWidget {
   void closed();
 
  protected:
+  QRect layerRect(const QRect& area) const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -15,6 +15,7 @@
 #include "features/voice/voice/presentation/views/voice_report_dialog.h"
 #include "features/voice/voice/presentation/views/voice_volume_sheet.h"
 #include "features/voice/voice/voice_providers.h"
+#include "features/voice/voice/presentation/controllers/voice_control_controller.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"

@@ -179,7 +179,7 @@ VoiceFullscreenView* VoiceVideoArea::openFullscreen(const QString& track) {
     if (tile.track != track) continue;
     session_->setFullscreenTrack(track);
     blankFullscreenOwnTile();
-    fullscreen_ = new VoiceFullscreenView(*session_, tile, window());
+    fullscreen_ = new VoiceFullscreenView(*session_, tile, this);
     QPointer<VoiceSession> session(session_);
     connect(fullscreen_, &VoiceFullscreenView::closed, this, [this, session, track] {
       if (session && session->fullscreenTrack() == track) session->setFullscreenTrack(std::nullopt);

@@ -1,5 +1,6 @@
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 
+#include "shared/a11y/accessible_control.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -7,22 +8,25 @@
 
 namespace tavrune {
 
-VoiceControlButton::VoiceControlButton(const QString& objectName, const QString& label, Tone tone, QWidget* parent)
+VoiceControlButton::VoiceControlButton(const QString& objectName, const QString& label, Tone tone, QWidget* parent,
+                                       Press press)
     : QAbstractButton(parent), tone_(tone) {
   setObjectName(objectName);
   setFixedSize(kSize, kSize);
   setCursor(Qt::PointingHandCursor);
   setPlainToolTip(this, label);
   setAccessibleName(label);
-  setCheckable(tone == Tone::Normal);
+  setCheckable(tone == Tone::Normal && press == Press::Toggle);
+  // A button for assistive technology, checkable or not, never a check box.
+  setAccessibleRole(this, QAccessible::Button);
 }
 
-void VoiceControlButton::setLook(const QString& icon, bool active) {
+void VoiceControlButton::setLook(const QString& icon, bool active, std::optional<bool> on) {
   icon_ = icon;
   active_ = active;
   // Checked only for assistive technology; clicks never flip it on their own.
   const bool blocked = blockSignals(true);
-  setChecked(active && isCheckable());
+  setChecked(on.value_or(active) && isCheckable());
   blockSignals(blocked);
   update();
 }

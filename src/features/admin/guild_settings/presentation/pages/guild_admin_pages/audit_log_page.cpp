@@ -4,6 +4,7 @@
 #include "core/di/provider_container.h"
 #include "features/admin/guild_settings/domain/rules/guild_list_rules.h"
 #include "features/admin/moderation/moderation_providers.h"
+#include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"

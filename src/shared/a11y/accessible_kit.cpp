@@ -1,0 +1,90 @@
+#include "shared/a11y/accessible_kit.h"
+
+#include "shared/a11y/accessible_control.h"
+#include "shared/a11y/focus_ring.h"
+#include "shared/a11y/painted_accessible.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextDocumentFragment>
+
+namespace tavrune {
+
+namespace {
+
+constexpr const char* kNamedByTip = "tavruneNamedByTip";
+
+// An icon button's name is its tooltip (kept while the tooltip changes),
+// unless it was given a name of its own.
+void nameButtonByTip(QAbstractButton* button) {
+  if (!button->text().isEmpty()) return;
+  // A name that is not the one the last tooltip gave was given on purpose.
+  const QString current = button->accessibleName();
+  if (!current.isEmpty() && current != button->property(kNamedByTip).toString()) return;
+  QString tip = button->toolTip();
+  if (Qt::mightBeRichText(tip)) tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
+  button->setAccessibleName(tip);
+  button->setProperty(kNamedByTip, tip);
+}
+
+bool entersPress(const QAbstractButton* button) {
+  if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) return false;
+  // A default push button of a dialog takes Enter itself.
+  if (const auto* push = qobject_cast<const QPushButton*>(button)) return !push->autoDefault() && !push->isDefault();
+  return true;
+}
+
+class KeyboardAndNamesFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTipChange) {
+      if (auto* button = qobject_cast<QAbstractButton*>(watched)) nameButtonByTip(button);
+      return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || button != QApplication::focusWidget() || !button->isEnabled()) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
+    if (!entersPress(button)) return false;
+    button->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+QAccessibleInterface* tavruneAccessibleFactory(const QString& className, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  // Asked first for the most derived class: answer there, or not at all.
+  if (className != QLatin1String(object->metaObject()->className())) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  if (auto* content = dynamic_cast<PaintedContent*>(widget)) return new PaintedAccessible(widget, content);
+  if (AccessibleControl::isMarked(widget)) return new AccessibleControl(widget);
+  return nullptr;
+}
+
+void installAccessibleKit() {
+  static bool installed = false;
+  if (installed || !qApp) return;
+  installed = true;
+  QAccessible::installFactory(&tavruneAccessibleFactory);
+  qApp->installEventFilter(new KeyboardAndNamesFilter(qApp));
+  // Buttons made before now were named by nobody.
+  for (QWidget* top : QApplication::allWidgets()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(top); button && !button->toolTip().isEmpty()) {
+      nameButtonByTip(button);
+    }
+  }
+  FocusRing::install();
+}
+
+}  // namespace tavrune

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tavrune {
+
+inline constexpr char kScriptBridgeFamily[] = "Tavrune Script Bridge";
+
+// The families put behind every family the app can ask for, in order: the
+// bundled bridge face, the installed symbol faces, the emoji face, then the
+// bundled Old Turkic face.
+//
+// The toolkit takes a face for a script that needs a layout table (Thaana,
+// the Indic scripts, Syriac, Khmer, N'Ko) only if that table names the
+// script, and it checks every installed family, loading each, when none
+// does: seconds per text style for one Thaana letter. The bridge names
+// them all and holds no letter, so the search ends at it and the letters
+// come from the system's own fallback list, which is sorted for the script.
+// Symbols and emoji of any text find their face within the first few
+// families instead of at the end of the system's list.
+QStringList scriptFallbackFamilies();
+
+// Registers the bridge and puts `scriptFallbackFamilies()` behind every
+// installed family and the generic names, once per process. Call before the
+// first text is laid out: a font shaped before keeps what it found.
+void installScriptFallbacks();
+
+}  // namespace tavrune

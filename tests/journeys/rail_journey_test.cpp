@@ -1,0 +1,97 @@
+// The server rail with the pointer, as a user first meets it: a second guild
+// joined from the add-server button, each guild opened by a click on its
+// circle, the guild menu on a right click and on a held press, and a channel
+// opened from the channel pane.
+#include "journey_client.h"
+#include "journey_fixture.h"
+
+#include "core/router/router.h"
+#include "shared/widgets/pane_parts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrune::journeys {
+
+namespace {
+
+class RailJourney : public SignedInJourney {
+ protected:
+  void SetUp() override {
+    SignedInJourney::SetUp();
+    if (stopped()) return;
+    // The demo guild's public neighbour, joined with its invite code.
+    JourneyClient::clickOn(QStringLiteral("rail_add_server"));
+    JourneyClient::clickOn(QStringLiteral("add_server_join_code"));
+    auto* field = JourneyClient::waitFor<QLineEdit>(QStringLiteral("text_prompt_field"));
+    ASSERT_NE(field, nullptr) << "no invite prompt";
+    JourneyClient::type(field, QStringLiteral("SQUARE2026"));
+    JourneyClient::clickOn(QStringLiteral("text_prompt_ok"));
+    ASSERT_TRUE(client.settleReceived("POST", "/guilds/join"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("rail_guild_g-open")), nullptr) << "the joined guild is not on the rail";
+  }
+
+  static QString location() { return appRouter().location(); }
+
+  // The guild menu's heading once it shows, then the menu closed again.
+  static QString menuHeadingThenClose() {
+    QWidget* menu = JourneyClient::waitFor(QStringLiteral("guild_menu"));
+    if (!menu) return {};
+    QString heading;
+    for (auto* label : menu->findChildren<QLabel*>()) {
+      if (label->isVisible() && !label->text().isEmpty()) {
+        heading = label->text();
+        break;
+      }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+    JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("guild_menu")) == nullptr; });
+    return heading;
+  }
+};
+
+}  // namespace
+
+TEST_F(RailJourney, EachGuildOpensFromItsCircleAndItsMenuFromARightClickOrAHeldPress) {
+  if (stopped()) return;
+  for (const QString id : {QStringLiteral("g-open"), QStringLiteral("g-demo"), QStringLiteral("g-open")}) {
+    SCOPED_TRACE(id.toStdString());
+    JourneyClient::clickOn(QStringLiteral("rail_guild_") + id);
+    EXPECT_TRUE(JourneyClient::settle([&id] { return location().startsWith(QStringLiteral("/channels/") + id); }))
+        << "at " << location().toStdString();
+  }
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-open-chat")), nullptr) << "not the joined guild's pane";
+
+  // The pointer over a guild, then its button held down.
+  QWidget* demo = JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo"));
+  ASSERT_NE(demo, nullptr);
+  JourneyClient::pointAt(demo, demo->rect().center());
+  client.shot(QStringLiteral("rail_hovered"));
+  testing::UserPress held;
+  held.whileHeld = [this] { client.shot(QStringLiteral("rail_pressed")); };
+  JourneyClient::press(demo, held);
+  EXPECT_TRUE(JourneyClient::settle([] { return location().startsWith(QStringLiteral("/channels/g-demo")); }));
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-open"));
+  EXPECT_TRUE(JourneyClient::settle([] { return location().startsWith(QStringLiteral("/channels/g-open")); }));
+
+  // The menu belongs to the guild pressed, not to the one open.
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"), Qt::RightButton);
+  if (JourneyClient::waitFor(QStringLiteral("guild_menu")) && qEnvironmentVariableIsSet("TAVRUNE_SHOTS_DIR")) {
+    JourneyClient::settle([] { return false; }, 400);  // for the picture only: the sheet slides in
+    client.shot(QStringLiteral("guild_menu"));
+  }
+  EXPECT_EQ(menuHeadingThenClose(), QStringLiteral("Tavrune Demo")) << "the right click opened no guild menu";
+  JourneyClient::longPress(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")), kShellLongPressMs);
+  EXPECT_EQ(menuHeadingThenClose(), QStringLiteral("Tavrune Demo")) << "the held press opened no guild menu";
+  EXPECT_TRUE(location().startsWith(QStringLiteral("/channels/g-open"))) << "a menu press opened the guild";
+
+  JourneyClient::clickOn(QStringLiteral("channel_tile_c-open-chat"));
+  EXPECT_TRUE(JourneyClient::settle([] { return location() == QStringLiteral("/channels/g-open/c-open-chat"); }))
+      << "at " << location().toStdString();
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "the channel page did not open";
+}
+
+}  // namespace tavrune::journeys

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# How long a click on the 10,000-message channel takes to show its newest
+# message: the stand-in service with --large-channel, the client signed in as
+# `demo` under Xvfb with a window manager; RUNS times (default 10) a click on
+# "#news", then on "#general", timed from the click on "#general" to the
+# client's log line of the first paint that shows the newest row
+# (the "tavrune.chat.timing" category).
+# Needs Xvfb, openbox and xdotool (desktop_session.sh installs what is missing);
+# BUILD_DIR picks the build folder.
+# Prints each run and then the minimum, median and maximum in ms; then the
+# CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
+# what the same stretch costs idle), and the client's resident memory with the
+# channel open, after Ctrl+Home has paged to its first message (PAGES presses,
+# one older page each) and after Ctrl+End has come back.
+set -euo pipefail
+SERVICE_ARGS="--large-channel"
+source "$(dirname "$0")/desktop_session.sh"
+runs="${RUNS:-10}"
+export QT_LOGGING_RULES="tavrune.chat.timing.info=true"
+
+start_client
+window >/dev/null
+fill_screen
+sleep 3
+sign_in 6
+sleep 2
+
+now_ms() { date +%s%3N; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
+stamps() { grep -c "newest message painted at" "$work/client.log" || true; }
+
+times=()
+for i in $(seq 1 "$runs"); do
+  # Another channel first, so the click on #general opens it afresh.
+  click 120 230
+  sleep 2
+  before=$(stamps)
+  t0=$(now_ms)
+  click 142 195
+  for _ in $(seq 1 300); do [ "$(stamps)" -gt "$before" ] && break; sleep 0.02; done
+  line=$(grep "newest message painted at" "$work/client.log" | tail -1 || true)
+  if [ "$(stamps)" -le "$before" ]; then
+    echo "run $i: no paint of the newest message logged within 6 s" >&2
+    continue
+  fi
+  t1=${line##* }
+  times+=($((t1 - t0)))
+  echo "run $i: $((t1 - t0)) ms"
+  sleep 1
+done
+shot channel_open
+[ ${#times[@]} -gt 0 ] && printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; printf "click -> newest message painted: min %d, median %d, max %d ms over %d runs\n", a[1], m, a[NR], NR}'
+
+rss_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$client/status"; }
+# Waits until the resident size has held for three looks two seconds apart.
+settled_rss() {
+  local last="" same=0 now
+  for _ in $(seq 1 60); do
+    sleep 2
+    now=$(rss_mb)
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    [ "$same" -ge 2 ] && break
+    last=$now
+  done
+  echo "$now"
+}
+open_mb=$(settled_rss)
+
+ticks="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
+notches="${NOTCHES:-40}"
+xdotool mousemove --sync 900 450
+c0=$(cpu_ticks)
+for _ in $(seq 1 "$notches"); do sleep 0.2; done
+c1=$(cpu_ticks)
+for _ in $(seq 1 "$notches"); do xdotool click 4; sleep 0.2; done
+c2=$(cpu_ticks)
+echo "wheel: $(( ((c2 - c1) - (c1 - c0)) * 1000 * 100 / ticks / notches )) us CPU per notch over $notches notches (idle stretch $(( (c1 - c0) * 1000 / ticks )) ms)" | sed -E 's/([0-9]+)([0-9]{2}) us/\1.\2 ms/'
+
+# The keys reach the list through the composer, which has the focus.
+xdotool mousemove --sync 880 868 click 1
+for _ in $(seq 1 "${PAGES:-220}"); do xdotool key ctrl+Home; sleep 0.25; done
+top_mb=$(settled_rss)
+shot channel_top
+xdotool key ctrl+End
+back_mb=$(settled_rss)
+echo "resident memory: ${open_mb} MiB with the channel open, ${top_mb} MiB at its first message, ${back_mb} MiB back at the end"
