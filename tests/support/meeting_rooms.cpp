@@ -20,6 +20,7 @@ QString guestIdentity(const QString& guestId) { return QStringLiteral("guest-") 
 }  // namespace
 
 MeetingRooms::MeetingRooms(FakeService& service, MeetingRoomsEnv env) : service_(service), env_(std::move(env)) {
+  QObject::connect(&service_, &FakeService::requestReceived, &service_, [this] { tick(); });
   const auto signedIn = [this](std::function<FakeReply(const RecordedRequest&, const QString&)> h) {
     return [this, h = std::move(h)](const RecordedRequest& r) {
       const QString me = env_.caller(r);
@@ -39,6 +40,7 @@ MeetingRooms::MeetingRooms(FakeService& service, MeetingRoomsEnv env) : service_
     const bool scheduled = body.value(QStringLiteral("startsAt")).isDouble();
     m.startsAt = scheduled ? qint64(body.value(QStringLiteral("startsAt")).toDouble()) : env_.nowSecs();
     if (!scheduled) m.members.append(me);
+    if (durationSecs_ > 0) m.endsAt = m.startsAt + durationSecs_;
     meetings_->insert(m.code, m);
     addRoutes(m.code);
     if (scheduled) return FakeReply::json(QJsonObject{{"code", m.code}});
@@ -67,8 +69,31 @@ bool MeetingRooms::codeShaped(const QString& code) {
   return shape.match(code).hasMatch();
 }
 
-QJsonObject MeetingRooms::credentials(const StandInMeeting& m, const QString& identity) const {
-  const std::optional<QJsonObject> entry = env_.mediaEntry(identity, m.room());
+void MeetingRooms::tick() {
+  const qint64 now = env_.nowSecs();
+  for (StandInMeeting& m : *meetings_) {
+    if (m.ended || m.endsAt <= 0) continue;
+    const qint64 left = m.endsAt - now;
+    if (left <= 0) {
+      endMeeting(m, QStringLiteral("expired"));
+    } else if (left <= noticeSecs_ && !m.endingAnnounced) {
+      m.endingAnnounced = true;
+      env_.push(m.members, QStringLiteral("MEETING_ENDING"), QJsonObject{{"code", m.code}, {"secondsLeft", left}});
+    }
+  }
+}
+
+void MeetingRooms::endMeeting(StandInMeeting& m, const QString& reason) {
+  m.ended = true;
+  if (env_.dropFromRoom) {
+    for (const QString& u : std::as_const(m.members)) env_.dropFromRoom(u, m.room());
+    for (const MeetingGuest& g : std::as_const(m.guests)) env_.dropFromRoom(guestIdentity(g.id), m.room());
+  }
+  env_.push(m.members, QStringLiteral("MEETING_ENDED"), QJsonObject{{"code", m.code}, {"reason", reason}});
+}
+
+QJsonObject MeetingRooms::credentials(const StandInMeeting& m, const QString& identity, const QString& name) const {
+  const std::optional<QJsonObject> entry = env_.mediaEntry(identity, m.room(), name);
   if (!entry) return {};
   QJsonObject reply = *entry;
   reply.insert(QStringLiteral("room"), m.room());
@@ -193,13 +218,7 @@ void MeetingRooms::addRoutes(const QString& code) {
     FakeReply refusal;
     StandInMeeting* m = door(r, refusal);
     if (!m) return refusal;
-    m->ended = true;
-    const QStringList audience = m->members;
-    if (env_.dropFromRoom) {
-      for (const QString& u : audience) env_.dropFromRoom(u, m->room());
-      for (const MeetingGuest& g : m->guests) env_.dropFromRoom(guestIdentity(g.id), m->room());
-    }
-    env_.push(audience, QStringLiteral("MEETING_ENDED"), QJsonObject{{"code", m->code}, {"reason", "ended"}});
+    endMeeting(*m, QStringLiteral("ended"));
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   service_.on("POST", base + "/chair", [door, guestOf](const RecordedRequest& r) {
@@ -243,8 +262,9 @@ void MeetingRooms::addRoutes(const QString& code) {
     QJsonObject reply{{"status", guest.admitted ? "admitted" : "waiting"},
                       {"guestId", guest.id},
                       {"chair", m->chairGuest == guest.id}};
+    if (m->endsAt > 0) reply.insert(QStringLiteral("expiresAt"), double(m->endsAt));
     if (guest.admitted) {
-      const QJsonObject entry = credentials(*m, guestIdentity(guest.id));
+      const QJsonObject entry = credentials(*m, guestIdentity(guest.id), guest.name);
       for (auto it = entry.begin(); it != entry.end(); ++it) reply.insert(it.key(), it.value());
     }
     return FakeReply::json(reply);
@@ -259,8 +279,14 @@ void MeetingRooms::addGuestPoll(const QString& code, const QString& guestId) {
                 if (m->ended) return FakeReply::json(QJsonObject{{"status", "ended"}});
                 const MeetingGuest g = m->guests.value(guestId);
                 if (g.denied) return FakeReply::json(QJsonObject{{"status", "denied"}});
-                if (!g.admitted) return FakeReply::json(QJsonObject{{"status", "waiting"}});
-                QJsonObject reply = credentials(*m, guestIdentity(g.id));
+                QJsonObject reply;
+                if (m->endsAt > 0) reply.insert(QStringLiteral("expiresAt"), double(m->endsAt));
+                if (!g.admitted) {
+                  reply.insert(QStringLiteral("status"), QStringLiteral("waiting"));
+                  return FakeReply::json(reply);
+                }
+                const QJsonObject entry = credentials(*m, guestIdentity(g.id), g.name);
+                for (auto it = entry.begin(); it != entry.end(); ++it) reply.insert(it.key(), it.value());
                 reply.insert(QStringLiteral("status"), QStringLiteral("admitted"));
                 reply.insert(QStringLiteral("chair"), m->chairGuest == g.id);
                 return FakeReply::json(reply);

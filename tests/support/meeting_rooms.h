@@ -34,6 +34,8 @@ struct StandInMeeting {
   QStringList members;  // signed-in users who joined, the creator first
   QMap<QString, MeetingGuest> guests;  // by id, in the order they asked
   QString chairGuest;  // a guest the chair was handed to
+  qint64 endsAt = 0;  // epoch seconds; 0: runs until someone ends it
+  bool endingAnnounced = false;
   QString room() const { return QStringLiteral("meeting:") + code; }
 };
 
@@ -43,9 +45,11 @@ struct MeetingRoomsEnv {
   std::function<QString(const RecordedRequest&)> caller;
   // One gateway event to each named user's connections.
   std::function<void(const QStringList& users, const QString& type, const QJsonObject& payload)> push;
-  // "url" and "token" that let `identity` into the media room `room`; none
-  // when the media server took none.
-  std::function<std::optional<QJsonObject>(const QString& identity, const QString& room)> mediaEntry;
+  // "url" and "token" that let `identity` into the media room `room`, known
+  // there by `name` ("" for the identity); none when the media server took
+  // none.
+  std::function<std::optional<QJsonObject>(const QString& identity, const QString& room, const QString& name)>
+      mediaEntry;
   // The identity's way into the room is withdrawn (kicked, meeting over).
   std::function<void(const QString& identity, const QString& room)> dropFromRoom;
   std::function<qint64()> nowSecs;
@@ -57,6 +61,15 @@ class MeetingRooms {
 
   // While set, creating a meeting answers 503 (no media capacity).
   void setUnavailable(bool unavailable) { unavailable_ = unavailable; }
+  // How long a meeting runs from its start (0: until ended), and how long
+  // before its end the members hear "MEETING_ENDING".
+  void setDuration(qint64 seconds, qint64 noticeSeconds = 60) {
+    durationSecs_ = seconds;
+    noticeSecs_ = noticeSeconds;
+  }
+  // Announces the coming end and ends what has run out; runs before every
+  // request and on the owner's timer.
+  void tick();
   const QMap<QString, StandInMeeting>& meetings() const { return *meetings_; }
   StandInMeeting* meeting(const QString& code);
 
@@ -66,11 +79,14 @@ class MeetingRooms {
  private:
   void addRoutes(const QString& code);
   void addGuestPoll(const QString& code, const QString& guestId);
-  QJsonObject credentials(const StandInMeeting& m, const QString& identity) const;
+  QJsonObject credentials(const StandInMeeting& m, const QString& identity, const QString& name = {}) const;
+  void endMeeting(StandInMeeting& m, const QString& reason);
 
   FakeService& service_;
   MeetingRoomsEnv env_;
   bool unavailable_ = false;
+  qint64 durationSecs_ = 0;
+  qint64 noticeSecs_ = 60;
   std::shared_ptr<QMap<QString, StandInMeeting>> meetings_ = std::make_shared<QMap<QString, StandInMeeting>>();
 };
 

@@ -138,4 +138,6 @@ std::optional<PathMatch> matchPath(const QString& path) {
   return best;
 }
 
+QString meetingLocation(const QString& code) { return QStringLiteral("/meeting/") + code; }
+
 }  // namespace tavrune

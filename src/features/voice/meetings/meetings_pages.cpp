@@ -1,12 +1,15 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
+#include "core/network/http_client.h"
 #include "core/router/feature_pages.h"
 #include "core/router/route_match.h"
 #include "core/server/server_config.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/domain/meeting_code.h"
 #include "features/voice/meetings/meetings_providers.h"
+#include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
+#include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_room_page.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -36,6 +39,16 @@ void registerMeetingsPages(const FeaturePages& pages) {
                                      app.read(gatewayClientProvider).get(), code,
                                      meetingLink(ServerConfig::webBase(), code), signedIn.username());
     QObject::connect(page, &MeetingRoomPage::backRequested, page, back);
+    return page;
+  });
+  // A visitor from the link: no session, a client and a media room of its own.
+  pages.add(RouteId::GuestMeeting, [back = pages.back()](const RouteMatch& match) -> QWidget* {
+    HttpClientOptions options;
+    options.baseUrl = QUrl(ServerConfig::apiBase());
+    std::shared_ptr<HttpClient> client(buildSessionlessClient(std::move(options)));
+    auto* page = new GuestMeetingPage(std::make_unique<GuestMeetingController>(
+        match.param(QStringLiteral("code")), std::move(client), MediaRoomFactory(makeMediaRoom)));
+    QObject::connect(page, &GuestMeetingPage::backRequested, page, back);
     return page;
   });
 }

@@ -3,8 +3,7 @@
 #include "features/voice/meetings/domain/meeting_code.h"
 #include "features/voice/meetings/meetings_providers.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
-#include "support/meeting_rooms.h"
+#include "features/voice/meetings/meetings_test_env.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,35 +15,8 @@ namespace {
 
 // The data source over the app's shared client, against the loopback
 // stand-in: scripted replies, or the stand-in's own meetings.
-class MeetingsDataSourceTest : public GuildAdminEnv {
+class MeetingsDataSourceTest : public MeetingsEnv {
  protected:
-  MeetingsDataSourceTest() { token = QStringLiteral("tok-ada"); }
-
-  std::shared_ptr<MeetingsRemoteDataSource> source() { return read(meetingsDataSourceProvider); }
-
-  // The stand-in's meetings: "tok-<name>" signs in <name>; pushed events
-  // are kept in `pushed`.
-  MeetingRooms& rooms() {
-    if (!rooms_) {
-      MeetingRoomsEnv env;
-      env.caller = [](const RecordedRequest& r) {
-        const QString auth = r.header(QStringLiteral("authorization"));
-        return auth.startsWith(QLatin1String("Bearer tok-")) ? auth.mid(11) : QString();
-      };
-      env.push = [this](const QStringList& users, const QString& type, const QJsonObject& payload) {
-        for (const QString& u : users) pushed.append(u + QLatin1Char(' ') + type + QLatin1Char(' ') +
-                                                     payload.value(QStringLiteral("code")).toString());
-      };
-      env.mediaEntry = [](const QString& identity, const QString& room) -> std::optional<QJsonObject> {
-        return QJsonObject{{"url", "loopback://media/" + room}, {"token", identity + ":" + room}};
-      };
-      env.dropFromRoom = [this](const QString& identity, const QString&) { dropped.append(identity); };
-      env.nowSecs = [] { return qint64(1'700'000'000); };
-      rooms_ = std::make_unique<MeetingRooms>(service, std::move(env));
-    }
-    return *rooms_;
-  }
-
   template <typename T>
   ServerException serverFailure(QCoro::Task<T>&& task) {
     try {
@@ -55,12 +27,6 @@ class MeetingsDataSourceTest : public GuildAdminEnv {
     ADD_FAILURE() << "no ServerException";
     return ServerException({}, -1);
   }
-
-  QStringList pushed;
-  QStringList dropped;
-
- private:
-  std::unique_ptr<MeetingRooms> rooms_;
 };
 
 struct Wire {

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/error/exceptions.h"
+#include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/data/datasources/meetings_remote_data_source.h"
@@ -61,8 +62,6 @@ QString fmtWhen(qint64 epochSecs) {
 }  // namespace
 
 bool meetingStartBusy() { return startBusy; }
-
-QString meetingLocation(const QString& code) { return QStringLiteral("/meeting/") + code; }
 
 void showMeetingMenu(QWidget* context, MeetingEntryEnv env) {
   auto* content = new QWidget;
@@ -214,15 +213,8 @@ void showMyMeetings(QWidget* context, MeetingEntryEnv env) {
 }
 
 void openMeetingRoom(Router& router, const QString& code) {
-  const QString location = meetingLocation(code);
-  const QList<RouteMatch>& stack = router.stack();
-  for (qsizetype i = stack.size() - 1; i >= 0; --i) {
-    if (stack.at(i).location != location) continue;
-    // Open further down: back to it, so one page holds the meeting.
-    while (router.stack().size() - 1 > i) router.pop();
-    return;
-  }
-  router.push(location);
+  // A second page of one meeting would claim and release the view twice.
+  router.bringToFront(meetingLocation(code));
 }
 
 }  // namespace tavrune

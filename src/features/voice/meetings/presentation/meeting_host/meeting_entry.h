@@ -24,9 +24,6 @@ struct MeetingEntryEnv {
   QString username;
 };
 
-// The location of a meeting's page.
-QString meetingLocation(const QString& code);
-
 // The rail's meetings button: start now, or the user's meetings.
 void showMeetingMenu(QWidget* context, MeetingEntryEnv env);
 // Creates an instant meeting, joins its media room and opens its page; a

@@ -7,7 +7,10 @@
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/data/datasources/meetings_remote_data_source.h"
 #include "features/voice/meetings/domain/meeting_ending.h"
-#include "features/voice/voice/presentation/views/voice_video_area.h"
+#include "features/voice/meetings/presentation/controllers/meeting_audio.h"
+#include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/voice/presentation/views/voice_view_claim.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "shared/dialogs/await_dialog.h"
@@ -94,6 +97,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
     : QWidget(parent),
       session_(&session),
       meetings_(std::move(meetings)),
+      gateway_(gateway),
       code_(std::move(code)),
       link_(std::move(link)),
       username_(std::move(username)) {
@@ -119,6 +123,10 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   share->setObjectName(QStringLiteral("meeting_share"));
   connect(share, &QToolButton::clicked, this, &MeetingRoomPage::showShareDialog);
   barLine->addWidget(share);
+  auto* lobby = shellIconButton(QStringLiteral("people"), meetT("meet_lobby"), bar);
+  lobby->setObjectName(QStringLiteral("meeting_open_lobby"));
+  connect(lobby, &QToolButton::clicked, this, &MeetingRoomPage::openLobby);
+  barLine->addWidget(lobby);
   column->addWidget(bar);
 
   body_ = new QStackedWidget(this);
@@ -173,8 +181,18 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   banner_->setContentsMargins(8, 6, 8, 6);
   banner_->hide();
   roomColumn->addWidget(banner_);
-  video_ = new VoiceVideoArea(session, room);
-  roomColumn->addWidget(video_, 1);
+  grid_ = new MeetingVideoGrid(session.room(), room);
+  connect(grid_, &MeetingVideoGrid::volumeRequested, this, [this](const QString& identity) {
+    MediaRoomClient* r = session_ ? session_->room() : nullptr;
+    if (!r) return;
+    for (const ParticipantInfo& p : r->remoteParticipants()) {
+      if (p.identity == identity) {
+        showMeetingAudioSheet(this, r, p);
+        return;
+      }
+    }
+  });
+  roomColumn->addWidget(grid_, 1);
   auto* controls = new QWidget(room);
   controls->setObjectName(QStringLiteral("meeting_controls"));
   controls->setAutoFillBackground(true);
@@ -211,6 +229,8 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   // While the page shows, the meeting's video is on screen: no pill, no
   // floating window.
   new VoiceViewClaim(session, this);
+  // The listener's volume choices last as long as the meeting, not the page.
+  MeetingAudio::instance().follow(session);
   connect(&session, &VoiceSession::changed, this, &MeetingRoomPage::onVoice);
   if (gateway) connect(gateway, &GatewayClient::event, this, &MeetingRoomPage::onGatewayEvent);
   onVoice();
@@ -250,7 +270,8 @@ void MeetingRoomPage::refresh() {
     return;
   }
   body_->setCurrentIndex(2);
-  video_->setTiles(session_->videoTiles());
+  grid_->setRoom(session_->room());
+  grid_->rebuild();
   mic_->setLook(session_->micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), false);
   cam_->setLook(session_->camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), false);
   screen_->setLook(session_->screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"), false);
@@ -283,7 +304,12 @@ void MeetingRoomPage::refreshEnding() {
 void MeetingRoomPage::onGatewayEvent(const GwEvent& event) {
   if (closing_ || event.d.value(QStringLiteral("code")).toVariant().toString() != code_) return;
   if (event.t == QLatin1String("MEETING_LOBBY")) {
-    showSnack(this, meetT("meet_guest_waiting"), std::nullopt, 8000);
+    // Stays until used or replaced by another message.
+    QPointer<MeetingRoomPage> self(this);
+    showSnack(this, meetT("meet_guest_waiting"), SnackAction{meetT("meet_lobby"), [self] {
+                if (self) self->openLobby();
+              }},
+              24 * 60 * 60 * 1000);
   } else if (event.t == QLatin1String("MEETING_ENDING")) {
     const int left = event.d.value(QStringLiteral("secondsLeft")).toInt();
     deadlineMs_ = Clock::instance().nowMs() + qint64(left) * 1000;
@@ -323,11 +349,22 @@ void MeetingRoomPage::showShareDialog() {
   column->addWidget(copy, 0, Qt::AlignLeft);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
+  QPushButton* lobby = dialogButton(meetT("meet_lobby"), QStringLiteral("meeting_share_lobby"), dialog);
+  QPointer<MeetingRoomPage> self(this);
+  connect(lobby, &QPushButton::clicked, dialog, [dialog, self] {
+    dialog->accept();
+    if (self) self->openLobby();
+  });
+  row->addWidget(lobby);
   QPushButton* close = dialogButton(meetT("meet_close"), QStringLiteral("meeting_share_close"), dialog);
   connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
   row->addWidget(close);
   column->addLayout(row);
   dialog->open();
+}
+
+void MeetingRoomPage::openLobby() {
+  if (session_) showMeetingLobby(this, *session_, meetings_, gateway_, code_);
 }
 
 void MeetingRoomPage::showLeaveOptions() {

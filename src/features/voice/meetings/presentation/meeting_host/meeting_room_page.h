@@ -19,7 +19,7 @@ class MeetingsRemoteDataSource;
 class Timer;
 class VoiceControlButton;
 class VoiceSession;
-class VoiceVideoArea;
+class MeetingVideoGrid;
 struct GwEvent;
 
 // The page of a signed-in participant in a meeting. The media room is the
@@ -41,6 +41,8 @@ class MeetingRoomPage : public QWidget {
   void onGatewayEvent(const GwEvent& event);
   void showShareDialog();
   void showLeaveOptions();
+  void openLobby();
+  MeetingVideoGrid* grid() const { return grid_; }
 
  Q_SIGNALS:
   // Closes the page; the participant stays in the meeting.
@@ -62,6 +64,7 @@ class MeetingRoomPage : public QWidget {
 
   QPointer<VoiceSession> session_;
   std::shared_ptr<MeetingsRemoteDataSource> meetings_;
+  QPointer<GatewayClient> gateway_;
   QString code_;
   QString link_;
   QString username_;
@@ -70,7 +73,7 @@ class MeetingRoomPage : public QWidget {
   QWidget* failed_;
   QLabel* failedText_;
   QLabel* banner_;
-  VoiceVideoArea* video_;
+  MeetingVideoGrid* grid_;
   VoiceControlButton* mic_;
   VoiceControlButton* cam_;
   VoiceControlButton* screen_;
