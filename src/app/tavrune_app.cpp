@@ -1,7 +1,6 @@
 #include "app/tavrune_app.h"
 
 #include "app/activity_filters.h"
-#include "app/empty_layer.h"
 #include "app/router_view.h"
 #include "app/update_gate.h"
 #include "core/app_kernel/app_settings.h"
@@ -10,6 +9,8 @@
 #include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/calls/presentation/views/incoming_call_banner.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
+#include "features/voice/meetings/presentation/meeting_return_pill.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/status/window_layer.h"
@@ -124,7 +125,11 @@ void TavruneApp::build() {
   });
   layers_ << pip;
   layers_ << new IncomingCallBanner(this);
-  layers_ << new EmptyLayer(QStringLiteral("meeting_return_pill"), this);
+  auto* pill = new MeetingReturnPill(VoiceSession::instance(), this);
+  connect(pill, &MeetingReturnPill::openRequested, this, [router = router_](const QString& code) {
+    if (router) openMeetingRoom(*router, code);
+  });
+  layers_ << pill;
   gate_ = new UpdateGate(this);
   banner_ = new ServiceStatusBanner(this);
   connect(banner_, &ServiceStatusBanner::shownChanged, this, &TavruneApp::placePages);

@@ -12,11 +12,14 @@ const QString kMediaServerName = QStringLiteral("demo-media-server");
 
 // What the others in the room read of the participant ("premium", "bot"),
 // signed into the claim with the name; empty for a name no account has.
-QString participantMetadata(DemoWorld& world, const QString& user) {
-  const DemoUser* account = world.userNamed(user);
-  if (!account) return {};
-  return QString::fromUtf8(QJsonDocument(QJsonObject{{"premium", account->premium}, {"bot", account->bot}})
-                               .toJson(QJsonDocument::Compact));
+QString participantMetadata(DemoWorld& world, const QString& user, const QString& name) {
+  QJsonObject metadata;
+  if (const DemoUser* account = world.userNamed(user)) {
+    metadata = QJsonObject{{"premium", account->premium}, {"bot", account->bot}};
+  }
+  if (!name.isEmpty()) metadata.insert(QStringLiteral("name"), name);
+  if (metadata.isEmpty()) return {};
+  return QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -36,10 +39,10 @@ DemoMediaServer& DemoMediaServer::of(testing::FakeService& service) {
   return *new DemoMediaServer(service);
 }
 
-std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QString& room) {
+std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QString& room, const QString& name) {
   const std::optional<qint64> number = rooms_.roomFor(room);
   if (!number) return std::nullopt;
-  const std::optional<QString> token = tokens_.issue(user, room, *number, participantMetadata(world_, user));
+  const std::optional<QString> token = tokens_.issue(user, room, *number, participantMetadata(world_, user, name));
   if (!token) return std::nullopt;
   return QJsonObject{{"url", janus_ + QStringLiteral("/?room=") + QString::number(*number)}, {"token", *token}};
 }

@@ -33,7 +33,8 @@ class DemoMediaServer : public QObject {
   // room named `room` (a channel id, "call:<id>"), the token signed with the
   // account's premium and bot flags; none when the server took no token or
   // made no room.
-  std::optional<QJsonObject> entry(const QString& user, const QString& room);
+  // `name`, when given, is what the others see (a guest's typed name).
+  std::optional<QJsonObject> entry(const QString& user, const QString& room, const QString& name = {});
   // Nobody gets in with the user's token of that room any more.
   void revoke(const QString& user, const QString& room) { tokens_.revoke(user, room); }
   // The room is over (a call that ended): the server drops it.

@@ -752,6 +752,7 @@ std::optional<ParticipantInfo> WebRtcMediaRoom::localParticipant() const {
   ParticipantInfo me;
   me.identity = ownIdentity();
   if (claim_) me.metadata = claim_->metadata;
+  me.name = nameInMetadata(me.metadata);
   me.speaking = ownSpeaking_;
   if (micEnabled_) {
     TrackPublication mic;
@@ -780,7 +781,7 @@ QList<ParticipantInfo> WebRtcMediaRoom::remoteParticipants() const {
       if (existing.identity == r.identity) p = &existing;
     }
     if (!p) {
-      out.append(ParticipantInfo{r.identity, r.metadata, false, {}});
+      out.append(ParticipantInfo{r.identity, r.metadata, false, {}, nameInMetadata(r.metadata)});
       p = &out.back();
     }
     p->speaking = p->speaking || r.speaking;

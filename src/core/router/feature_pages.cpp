@@ -24,6 +24,13 @@ std::function<void(const QString&)> pushOn(Router& router) {
   };
 }
 
+std::function<void(const QString&)> frontOn(Router& router) {
+  QPointer<Router> r(&router);
+  return [r](const QString& to) {
+    if (r) r->bringToFront(to);
+  };
+}
+
 std::function<void(const QString&)> goOn(Router& router) {
   QPointer<Router> r(&router);
   return [r](const QString& to) {

@@ -22,6 +22,7 @@ class SessionNotifier;
 std::function<void()> backOn(Router& router);
 std::function<void(const QString&)> pushOn(Router& router);
 std::function<void(const QString&)> goOn(Router& router);
+std::function<void(const QString&)> frontOn(Router& router);
 
 // The signed-in session as a page reads it when it is built, not when its
 // factory was registered; empty once the session is gone.
@@ -62,6 +63,7 @@ class FeaturePages {
   std::function<void()> back() const { return backOn(router_); }
   std::function<void(const QString&)> push() const { return pushOn(router_); }
   std::function<void(const QString&)> go() const { return goOn(router_); }
+  std::function<void(const QString&)> front() const { return frontOn(router_); }
   SessionValues session() const { return SessionValues(session_); }
   // For a page whose services are missing: a frame started without the app
   // container (as in some tests) shows the route's stand-in.

@@ -76,6 +76,8 @@ enum class RouteId {
   // A voice room shown as a page of its own (the room no frame holds, as a
   // call's, or opened from above another page).
   VoiceRoom,
+  // The page of a meeting the user is in, by its code.
+  Meeting,
 };
 
 // For logs and test output.

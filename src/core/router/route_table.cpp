@@ -80,6 +80,7 @@ QList<RouteDef> buildTable() {
       page(R::GuildRoles, "/guild/:id/roles"),
       page(R::GuildSettings, "/guild/:id/settings"),
       page(R::VoiceRoom, "/voice/:channelId"),
+      page(R::Meeting, "/meeting/:code"),
   };
 }
 
@@ -136,5 +137,7 @@ std::optional<PathMatch> matchPath(const QString& path) {
   }
   return best;
 }
+
+QString meetingLocation(const QString& code) { return QStringLiteral("/meeting/") + code; }
 
 }  // namespace tavrune

@@ -30,4 +30,7 @@ struct PathMatch {
 // parameters; a parameter takes one non-empty segment other than "." or "..".
 std::optional<PathMatch> matchPath(const QString& path);
 
+// The location of the page of the meeting with that code.
+QString meetingLocation(const QString& code);
+
 }  // namespace tavrune

@@ -40,6 +40,17 @@ void Router::push(const QString& location) {
   Q_EMIT changed();
 }
 
+void Router::bringToFront(const QString& location) {
+  for (qsizetype i = stack_.size() - 1; i >= 0; --i) {
+    if (stack_.at(i).location != location) continue;
+    if (i == stack_.size() - 1) return;
+    stack_.resize(i + 1);
+    Q_EMIT changed();
+    return;
+  }
+  push(location);
+}
+
 void Router::pop() {
   if (!canPop()) return;
   stack_.removeLast();

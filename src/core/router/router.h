@@ -37,6 +37,9 @@ class Router : public QObject {
   void go(const QString& location);
   // Opens the location above the current one.
   void push(const QString& location);
+  // Back to the location where it is on the stack, else opened on top: one
+  // page of it at a time.
+  void bringToFront(const QString& location);
   bool canPop() const { return stack_.size() > 1; }
   void pop();
   // Runs the redirect again for the current location.

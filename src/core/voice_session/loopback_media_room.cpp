@@ -282,11 +282,13 @@ QCoro::Task<> LoopbackMediaRoom::setVideoInput(MediaDevice device) {
 void LoopbackMediaRoom::setLocalIdentity(QString identity, QString metadata) {
   local_.identity = std::move(identity);
   local_.metadata = std::move(metadata);
+  local_.name = nameInMetadata(local_.metadata);
 }
 
 void LoopbackMediaRoom::addRemote(ParticipantInfo participant) {
   const QString identity = participant.identity;
   const QString metadata = participant.metadata;
+  if (participant.name.isEmpty()) participant.name = nameInMetadata(metadata);
   QStringList sids;
   for (const TrackPublication& t : participant.tracks) {
     if (t.hasTrack) sids.append(t.sid);

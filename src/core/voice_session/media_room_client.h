@@ -3,6 +3,8 @@
 #include "core/app_kernel/media_device.h"
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -43,7 +45,20 @@ struct ParticipantInfo {
   QString metadata;
   bool speaking = false;
   QList<TrackPublication> tracks;
+  // The name people see; empty when the service gave none (the identity
+  // stands in).
+  QString name;
 };
+
+// The "name" the service put in a participant's metadata, else "".
+inline QString nameInMetadata(const QString& metadata) {
+  if (metadata.isEmpty()) return {};
+  const QJsonValue name = QJsonDocument::fromJson(metadata.toUtf8()).object().value(QStringLiteral("name"));
+  return name.isString() ? name.toString() : QString();
+}
+
+// What a list or a tile calls the participant.
+inline QString displayNameOf(const ParticipantInfo& p) { return p.name.isEmpty() ? p.identity : p.name; }
 
 // One decoded picture of a video track: RGBA, four bytes a pixel, rows
 // packed. Views wrap it in an image of their toolkit.

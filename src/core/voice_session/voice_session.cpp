@@ -16,6 +16,7 @@
 #include "core/time/clock.h"
 #include "core/voice_session/active_voice.h"
 #include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/media_room_factory.h"
 #include "core/voice_session/voice_session_internal.h"
 
 #include <stdexcept>
@@ -38,16 +39,6 @@ QCoro::Task<> disposeRoomInBackground(std::unique_ptr<MediaRoomClient> room) {
     co_await room->leave();
   } catch (...) {
   }
-}
-
-// The media server named in the credentials: a VideoRoom address gets the
-// WebRTC backend and the stand-in service's "loopback://" the in-process
-// room. Any other address fails the join: a room that says "connected"
-// without carrying any media would mislead the user.
-std::unique_ptr<MediaRoomClient> defaultRoomFor(const QString& url, const RoomOptions& options) {
-  if (WebRtcMediaRoom::handles(url)) return std::make_unique<WebRtcMediaRoom>(options, GstPeerSettings());
-  if (LoopbackMediaRoom::handles(url)) return std::make_unique<LoopbackMediaRoom>(options);
-  throw std::runtime_error("no media backend for this room address");
 }
 
 }  // namespace
@@ -317,7 +308,7 @@ QCoro::Task<> VoiceSession::connectRoom(quint64 serial) {
     premium_ = credentials->premium.value_or(AppSettings::premium);
     qualityLimited_ = false;
     try {
-      room_ = roomFactory_ ? roomFactory_(roomOptions()) : defaultRoomFor(credentials->url, roomOptions());
+      room_ = roomFactory_ ? roomFactory_(roomOptions()) : makeMediaRoom(credentials->url, roomOptions());
       if (!room_) throw std::runtime_error("no media room");
       room = room_.get();
       wireRoom(room);

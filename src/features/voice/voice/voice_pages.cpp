@@ -44,10 +44,12 @@ void registerVoicePages(const FeaturePages& pages) {
                      });
     return page;
   });
-  setVoiceBarFactory([push = pages.push()](QWidget* parent, std::function<bool(const QString&)> openRoom) -> QWidget* {
+  setVoiceBarFactory([push = pages.push(), front = pages.front()](QWidget* parent,
+                                                                  std::function<bool(const QString&)> openRoom) -> QWidget* {
     GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
     auto* bar = new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
     QObject::connect(bar, &VoiceBar::pushRequested, bar, push);
+    QObject::connect(bar, &VoiceBar::frontRequested, bar, front);
     return bar;
   });
   // A match's game page, shown on its own, has the voice room around it.

@@ -317,10 +317,12 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
-  // Broadcasts are built: the guild's pane offers going live.
+  // Broadcasts and meetings are built: the guild's pane offers going live,
+  // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
-  for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title",
-                             "premium_button", "rail_meet", "add_channel"}) {
+  EXPECT_NE(child("rail_meet"), nullptr);
+  for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title", "premium_button",
+                             "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));

@@ -99,17 +99,21 @@ TEST_F(VoiceBarTest, ATapOnARoomTheFrameCannotOpenOpensItAsAPage) {
     return false;
   }, window.get());
   QStringList pushed;
+  QStringList fronted;
   QObject::connect(b, &VoiceBar::pushRequested, b, [&pushed](const QString& location) { pushed << location; });
+  QObject::connect(b, &VoiceBar::frontRequested, b, [&fronted](const QString& location) { fronted << location; });
   QTest::mouseClick(b->findChild<QWidget*>("voiceBarOpen"), Qt::LeftButton);
   EXPECT_EQ(opened, QStringList{"call:42"});
   EXPECT_EQ(pushed, QStringList{"/voice/call%3A42"});
+  EXPECT_TRUE(fronted.isEmpty());
 
-  // A meeting with a code returns through its meeting page, not built here.
+  // A meeting with a code returns through its meeting page, back where it is.
   await(voice->joinMeeting("media-1", "wss://media.test", false, "meet:9", "Standup", "bob", "ABC-123"));
   settle();
   QTest::mouseClick(b->findChild<QWidget*>("voiceBarOpen"), Qt::LeftButton);
   EXPECT_EQ(opened.size(), 1);
   EXPECT_EQ(pushed.size(), 1);
+  EXPECT_EQ(fronted, QStringList{"/meeting/ABC-123"});
 }
 
 TEST(VoiceBarPing, ColoursByLatency) {

@@ -48,6 +48,9 @@ struct ShellPorts {
   // "more" menu offer it. Empty until the game platform provides it: the
   // entries are then shown and do nothing.
   std::function<void(QWidget* context)> startGuestGame;
+  // The meetings menu (start now, my meetings) over `context`; the rail's
+  // meetings button shows while it is set.
+  std::function<void(QWidget* context)> showMeetingMenu;
   // Whether the signed-in user has at least one accepted friend; the
   // onboarding checklist ticks its friend step by it. Empty until the friends
   // feature provides it, which reads as no friends.

@@ -162,8 +162,17 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
   column->addWidget(notifs, 0, Qt::AlignHCenter);
   addStop(notifs);
 
-  // Matchmaking shows once its page exists; the meetings button waits for
-  // the meetings feature.
+  // Matchmaking shows once its page exists, meetings once the feature
+  // offers its menu.
+  if (appShellPorts().showMeetingMenu) {
+    auto* meet = railCircleButton(QStringLiteral("video_call"), dark, theme.onSurfaceVariant, 40, "rail_meet", this);
+    meet->setToolTip(L10n::t(QStringLiteral("meet_title")));
+    meet->setAccessibleName(L10n::t(QStringLiteral("meet_title")));
+    connect(meet, &QToolButton::clicked, this, [meet] {
+      if (appShellPorts().showMeetingMenu) appShellPorts().showMeetingMenu(meet);
+    });
+    column->addWidget(meet, 0, Qt::AlignHCenter);
+  }
   if (routeOffered(appShellPorts(), QStringLiteral("/play"))) {
     auto* play = railCircleButton(QStringLiteral("sports_esports"), dark, theme.onSurfaceVariant, 40, "rail_play", this);
     play->setToolTip(L10n::t(QStringLiteral("mm_title")));

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/error/ignore_errors.h"
 #include "core/realtime/gateway_client.h"
+#include "core/router/route_table.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/voice/presentation/pages/voice_room_page.h"
 #include "shared/theme/brand.h"
@@ -150,19 +151,23 @@ void VoiceBar::refresh() {
   setAccessibleToggle(deafen_, s.deafened());
   mic_->setAccessibleDescription(mic_->toolTip());
   deafen_->setAccessibleDescription(deafen_->toolTip());
-  tapArea_->setCursor(returnsToMeeting() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  tapArea_->setCursor(Qt::PointingHandCursor);
 }
 
-// A meeting with a code returns through the meeting page, which this build
-// lacks; a call's room (a meeting without a code) opens as a page.
+// A meeting with a code returns through its page; a call's room (a meeting
+// without a code) opens as a page of its own.
 bool VoiceBar::returnsToMeeting() const {
   return session_ && session_->inMeeting() && !session_->meetingCode().isEmpty();
 }
 
 bool VoiceBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tapArea_ && event->type() == QEvent::MouseButtonRelease && session_ && !returnsToMeeting()) {
+  if (watched == tapArea_ && event->type() == QEvent::MouseButtonRelease && session_) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && tapArea_->rect().contains(mouse->position().toPoint())) {
+      if (returnsToMeeting()) {
+        Q_EMIT frontRequested(meetingLocation(session_->meetingCode()));
+        return true;
+      }
       const QString channelId = session_->channelId();
       if (!openRoom_ || !openRoom_(channelId)) Q_EMIT pushRequested(voiceRoomLocation(channelId));
       return true;

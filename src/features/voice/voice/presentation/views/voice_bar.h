@@ -35,6 +35,8 @@ class VoiceBar : public QWidget {
   // The room opens as a page of its own: `openRoom` could not reach it (a
   // call's room is in no guild).
   void pushRequested(const QString& location);
+  // A meeting's page comes back where it is on the stack, else on top.
+  void frontRequested(const QString& location);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

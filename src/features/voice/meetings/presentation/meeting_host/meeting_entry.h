@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QWidget;
+
+namespace tavrune {
+
+class MeetingsRemoteDataSource;
+class Router;
+class VoiceSession;
+
+// What the entry flows need: the service, the one media-room session and
+// the router the meeting page opens on.
+struct MeetingEntryEnv {
+  std::shared_ptr<MeetingsRemoteDataSource> meetings;
+  VoiceSession* voice = nullptr;
+  Router* router = nullptr;
+  QString webBase;
+  QString username;
+};
+
+// The rail's meetings button: start now, or the user's meetings.
+void showMeetingMenu(QWidget* context, MeetingEntryEnv env);
+// Creates an instant meeting, joins its media room and opens its page; a
+// second start while one runs is ignored.
+QCoro::Task<> startMeeting(QWidget* context, MeetingEntryEnv env);
+// Lists the user's meetings to copy a link or join one.
+void showMyMeetings(QWidget* context, MeetingEntryEnv env);
+QCoro::Task<> joinExistingMeeting(QWidget* context, MeetingEntryEnv env, QString code);
+// Brings the meeting's page to the front: back to it where it is open
+// further down, else opened on top.
+void openMeetingRoom(Router& router, const QString& code);
+
+// Whether a start-now attempt is running (tests).
+bool meetingStartBusy();
+
+}  // namespace tavrune

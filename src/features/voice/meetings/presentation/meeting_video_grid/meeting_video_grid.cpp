@@ -1,0 +1,137 @@
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
+
+#include "core/voice_session/media_room_client.h"
+#include "features/voice/meetings/presentation/controllers/meeting_audio.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_tile.h"
+
+#include <QScrollArea>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrune {
+
+MeetingVideoGrid::MeetingVideoGrid(MediaRoomClient* room, QWidget* parent) : QWidget(parent), room_(room) {
+  setObjectName(QStringLiteral("meeting_video_grid"));
+  strip_ = new QScrollArea(this);
+  strip_->setObjectName(QStringLiteral("meeting_strip"));
+  strip_->setFrameShape(QFrame::NoFrame);
+  strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  strip_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  stripContent_ = new QWidget;
+  stripContent_->setAttribute(Qt::WA_TranslucentBackground);
+  strip_->setWidget(stripContent_);
+  strip_->viewport()->setAutoFillBackground(false);
+  strip_->hide();
+  rebuild();
+}
+
+void MeetingVideoGrid::setRoom(MediaRoomClient* room) {
+  if (room_ == room) return;
+  room_ = room;
+  // Another room: its pictures come from it, so the tiles are made anew.
+  qDeleteAll(tiles_);
+  tiles_.clear();
+  rebuild();
+}
+
+void MeetingVideoGrid::rebuild() {
+  // Tracks that appeared since the last build get the listener's choices.
+  MeetingAudio::instance().reapply(room_);
+  streams_ = room_ ? meetingStreams(room_->localParticipant(), room_->remoteParticipants()) : QList<MeetingStream>();
+  QSet<QString> live;
+  for (const MeetingStream& s : std::as_const(streams_)) {
+    live.insert(s.key);
+    MeetingTile* tile = tiles_.value(s.key);
+    if (!tile) {
+      tile = new MeetingTile(room_, s, this);
+      connect(tile, &MeetingTile::pinToggled, this, &MeetingVideoGrid::togglePin);
+      connect(tile, &MeetingTile::volumeRequested, this, &MeetingVideoGrid::volumeRequested);
+      tiles_.insert(s.key, tile);
+    }
+    tile->setStream(s, s.key == pinnedKey_);
+  }
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (live.contains(it.key())) {
+      ++it;
+      continue;
+    }
+    delete it.value();
+    it = tiles_.erase(it);
+  }
+  layOut();
+}
+
+void MeetingVideoGrid::togglePin(const QString& key) {
+  pinnedKey_ = pinnedKey_ == key ? QString() : key;
+  for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) it.value()->setStream(it.value()->stream(), it.key() == pinnedKey_);
+  layOut();
+}
+
+QWidget* MeetingVideoGrid::presentedScreen() const {
+  const MeetingStream* p = pinned();
+  return p && p->share ? tiles_.value(p->key) : nullptr;
+}
+
+void MeetingVideoGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layOut();
+}
+
+void MeetingVideoGrid::layOut() {
+  const MeetingStream* big = pinned();
+  const QRect area = rect();
+  if (!big) {
+    strip_->hide();
+    const int cols = meetingGridColumns(area.width());
+    const int tileW = std::max(1, (area.width() - kGap * (cols + 1)) / cols);
+    const int tileH = int(std::lround(tileW / kAspect));
+    const int rows = (int(streams_.size()) + cols - 1) / std::max(cols, 1);
+    const int used = rows * tileH + (rows + 1) * kGap;
+    // Vertically centred while everything fits.
+    const int top = used < area.height() ? (area.height() - used) / 2 : 0;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < streams_.size(); ++i) {
+      MeetingTile* tile = tiles_.value(streams_.at(i).key);
+      if (!tile) continue;
+      const int col = i % cols;
+      const int row = i / cols;
+      const int x = kGap + (rtl ? cols - 1 - col : col) * (tileW + kGap);
+      if (tile->parentWidget() != this) tile->setParent(this);
+      tile->setGeometry(x, top + kGap + row * (tileH + kGap), tileW, tileH);
+      tile->show();
+    }
+    return;
+  }
+  const bool others = streams_.size() > 1;
+  const int bigBottom = others ? area.height() - kStripHeight : area.height() - kGap;
+  if (MeetingTile* tile = tiles_.value(big->key)) {
+    if (tile->parentWidget() != this) tile->setParent(this);
+    tile->setGeometry(kGap, kGap, std::max(1, area.width() - 2 * kGap), std::max(1, bigBottom - kGap));
+    tile->show();
+  }
+  if (!others) {
+    strip_->hide();
+    return;
+  }
+  strip_->setGeometry(kGap, area.height() - kStripHeight, std::max(1, area.width() - 2 * kGap), kStripHeight - kGap);
+  const int tileH = kStripHeight - kGap;
+  const int tileW = int(std::lround(tileH * kAspect));
+  int x = 0;
+  for (const MeetingStream& s : std::as_const(streams_)) {
+    if (s.key == pinnedKey_) continue;
+    MeetingTile* tile = tiles_.value(s.key);
+    if (!tile) continue;
+    if (tile->parentWidget() != stripContent_) tile->setParent(stripContent_);
+    tile->setGeometry(x, 0, tileW, tileH);
+    tile->show();
+    x += tileW + kGap;
+  }
+  stripContent_->resize(std::max(0, x - kGap), tileH);
+  strip_->show();
+  strip_->raise();
+}
+
+}  // namespace tavrune

@@ -1,0 +1,52 @@
+// Demo routes of meetings: each meeting has its own media room
+// "meeting:<code>", in process or, with a media server named
+// (demo_media_server.h), a room of its own there with a signed token per
+// participant: the user name for members, "guest-<id>" for guests.
+#include "demo_media_server.h"
+#include "demo_world.h"
+#include "support/meeting_rooms.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tavrune::devservice {
+
+namespace {
+
+void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
+  DemoWorld* world = &DemoWorld::of(service);
+  DemoMediaServer* media = &DemoMediaServer::of(service);
+  testing::MeetingRoomsEnv env;
+  env.caller = [world](const testing::RecordedRequest& r) { return world->caller(r); };
+  env.push = [world](const QStringList& users, const QString& type, const QJsonObject& payload) {
+    world->push(users, type, {}, payload);
+  };
+  env.mediaEntry = [media](const QString& identity, const QString& room,
+                           const QString& name) -> std::optional<QJsonObject> {
+    if (!media->enabled()) {
+      return QJsonObject{{"url", QStringLiteral("loopback://media/") + room},
+                         {"token", identity + QLatin1Char(':') + room}};
+    }
+    return media->entry(identity, room, name);
+  };
+  env.dropFromRoom = [media](const QString& identity, const QString& room) { media->revoke(identity, room); };
+  env.nowSecs = [] { return QDateTime::currentSecsSinceEpoch(); };
+  auto* rooms = new testing::MeetingRooms(service, std::move(env));
+  // TAVRUNE_MEETING_SECONDS: how long each meeting runs (unset: until ended),
+  // to see the end coming and the end itself.
+  const qint64 duration = qEnvironmentVariable("TAVRUNE_MEETING_SECONDS").toLongLong();
+  if (duration > 0) rooms->setDuration(duration, std::min<qint64>(60, duration / 2));
+  auto* ticker = new QTimer(&service);
+  QObject::connect(ticker, &QTimer::timeout, &service, [rooms] { rooms->tick(); });
+  ticker->start(1000);
+  QObject::connect(&service, &QObject::destroyed, [rooms] { delete rooms; });
+}
+
+const DemoRegistration kMeetingDemoRegistration("meetings", &installMeetingDemo);
+
+}  // namespace
+
+}  // namespace tavrune::devservice
