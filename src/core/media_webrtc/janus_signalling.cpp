@@ -170,7 +170,7 @@ QCoro::Task<QJsonObject> JanusSignalling::request(QJsonObject body, bool waitFor
   }
   const QJsonObject data = json::object(json::object(slot->value.value(QLatin1String("plugindata"))).value(QLatin1String("data")));
   if (data.contains(QLatin1String("error"))) throw std::runtime_error(json::text(data.value(QLatin1String("error"))).toStdString());
-  co_return slot->value;
+  co_return std::as_const(slot->value);
 }
 
 QCoro::Task<qint64> JanusSignalling::attach() {

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <utility>
 
 namespace tavrune {
 
@@ -65,7 +66,7 @@ QCoro::Task<QString> GameActivity::detect() {
     AppLogger::instance().d(QStringLiteral("game-activity: foreground=\"%1\" -> game=\"%2\"").arg(fg, game));
     co_return game;
   }
-  if (!lastExe_.isEmpty() && co_await isProcessRunning(lastExe_)) co_return lastGame_;
+  if (!lastExe_.isEmpty() && co_await isProcessRunning(lastExe_)) co_return std::as_const(lastGame_);
   if (!lastGame_.isEmpty()) {
     AppLogger::instance().d(QStringLiteral("game-activity: \"%1\" closed (process gone) → cleared").arg(lastGame_));
     lastGame_.clear();

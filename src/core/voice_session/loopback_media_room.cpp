@@ -137,7 +137,7 @@ void LoopbackMediaRoom::setLocalTrack(TrackSource source, TrackKind kind, bool o
   publishToPeers();
 }
 
-QCoro::Task<QList<MediaDevice>> LoopbackMediaRoom::enumerateDevices() { co_return devices_; }
+QCoro::Task<QList<MediaDevice>> LoopbackMediaRoom::enumerateDevices() { co_return std::as_const(devices_); }
 
 std::optional<ParticipantInfo> LoopbackMediaRoom::localParticipant() const {
   if (!connected_ && connectCount_ == 0) return std::nullopt;

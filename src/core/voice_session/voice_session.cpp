@@ -20,6 +20,7 @@
 #include "core/voice_session/voice_session_internal.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace tavrune {
 
@@ -218,7 +219,7 @@ QCoro::Task<std::optional<VoiceSession::Credentials>> VoiceSession::fetchCredent
                                                                                     QJsonObject* reply) {
   if ((inMatch_ || inMeeting_) && presetCredentials_) {
     *status = 200;
-    co_return presetCredentials_;
+    co_return std::as_const(presetCredentials_);
   }
   VoiceRemoteDataSource source(client());
   const VoiceJsonReply answer = co_await source.getJson(QStringLiteral("/livekit/token"), voice_detail::channelQuery(channel));

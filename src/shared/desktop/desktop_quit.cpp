@@ -49,7 +49,7 @@ QCoro::Task<bool> awaitWithin(QCoro::Task<> task, qint64 limitMs) {
   }(std::move(task), race);
   if (!race->decided) Clock::instance().singleShot(limitMs, race.get(), [r = race.get()] { r->decide(false); });
   if (!race->decided) co_await qCoro(race.get(), &Race::done);
-  co_return race->inTime;
+  co_return std::as_const(race->inTime);
 }
 
 bool DesktopQuit::quitting() { return g_quitting; }
@@ -84,3 +84,4 @@ void DesktopQuit::resetForTesting() {
 }  // namespace tavrune
 
 #include "desktop_quit.moc"
+#include <utility>

@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace tavrune {
 
@@ -89,7 +90,7 @@ QCoro::Task<QImage> PictureCache::load(QString url, PictureSource source, QSize 
     it->lastUse = ++tick_;
     // A copy: the task's promise moves from a named value handed to
     // co_return, which would leave the stored picture empty for the next ask.
-    co_return QImage(it->image);
+    co_return std::as_const(it->image);
   }
   if (!allowed(QUrl(url), source)) co_return QImage();
   PictureLimits limits = options_.limits;

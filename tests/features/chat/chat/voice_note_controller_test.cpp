@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -41,7 +42,7 @@ class FakeVoiceNoteRecorder : public VoiceNoteRecorder {
       QCoro::Task<> waiting = Clock::instance().sleep(script_.permissionDelayMs);
       co_await std::move(waiting);
     }
-    co_return script_.permission;
+    co_return std::as_const(script_.permission);
   }
   bool start(const QString& baseName) override {
     script_.calls << QStringLiteral("start ") + baseName;

@@ -52,6 +52,20 @@ TEST_F(FriendsDataLayerTest, TheFirstReadLoadsTheOverview) {
   EXPECT_EQ(service.count("GET", "/friends"), 1);
 }
 
+// The profile card waits for the settled list; the friends page keeps
+// showing the same one after it, however often it is asked for.
+TEST_F(FriendsDataLayerTest, TheSettledOverviewIsACopyTheControllerKeeps) {
+  auto c = loaded();
+  for (int ask = 0; ask < 2; ++ask) {
+    const std::optional<FriendsOverview> settled = await(c->settled());
+    ASSERT_TRUE(settled) << ask;
+    EXPECT_EQ(settled->incoming, (QStringList{"42", "bob"})) << ask;
+  }
+  ASSERT_TRUE(c->overview());
+  EXPECT_EQ(c->overview()->incoming, (QStringList{"42", "bob"}));
+  EXPECT_EQ(c->overview()->blocked, QStringList{"eve"});
+}
+
 TEST_F(FriendsDataLayerTest, EveryActionPostsToItsPathAndReloads) {
   auto c = loaded();
   for (FriendAction a : {FriendAction::request, FriendAction::accept, FriendAction::remove, FriendAction::block,

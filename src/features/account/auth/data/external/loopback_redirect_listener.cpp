@@ -9,6 +9,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace tavrune {
 
@@ -84,7 +85,7 @@ void LoopbackRedirectListener::start(QString state, qint64 limitMs) {
 QCoro::Task<std::optional<QString>> LoopbackRedirectListener::result() {
   if (!done_) co_await qCoro(this, &LoopbackRedirectListener::finished);
   if (!error_.isEmpty()) throw std::runtime_error("loopback listener failed: " + error_.toStdString());
-  co_return code_;
+  co_return std::as_const(code_);
 }
 
 void LoopbackRedirectListener::close() {

@@ -4,6 +4,7 @@
 #include "features/social/friends/friends_providers.h"
 
 #include <qcoro/qcorosignal.h>
+#include <utility>
 
 namespace tavrune {
 
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<FriendsOverview>> FriendsController::settled() {
   QPointer<FriendsController> self(this);
   while (self && (isLoading() || loadsRunning_ > 0)) co_await qCoro(this, &NotifierBase::changed);
   if (!self) co_return std::nullopt;
-  co_return overview_;
+  co_return std::as_const(overview_);
 }
 
 }  // namespace tavrune

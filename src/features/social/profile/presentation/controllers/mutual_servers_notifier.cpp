@@ -4,6 +4,7 @@
 #include "features/social/profile/data/datasources/profile_remote_data_source.h"
 
 #include <qcoro/qcorosignal.h>
+#include <utility>
 
 namespace tavrune {
 
@@ -33,7 +34,7 @@ QCoro::Task<std::optional<QStringList>> MutualServersNotifier::future() {
   QPointer<MutualServersNotifier> self(this);
   if (!done_) co_await qCoro(this, &NotifierBase::changed);
   if (!self) co_return std::nullopt;
-  co_return names_;
+  co_return std::as_const(names_);
 }
 
 }  // namespace tavrune
