@@ -17,6 +17,7 @@
 #include "features/social/profile/presentation/profile_dialog.h"
 #include "features/guild/shell/presentation/pages/channel_pane.h"
 #include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 #include "features/guild/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/guild/shell/shell_providers.h"
 #include "features/guild/shell/presentation/controllers/shell_ports.h"
@@ -207,6 +208,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
   if (!registry.hasShell()) {
     installAppShellPorts();
     appShellPorts().pageBuilt = &locationPageBuilt;
+    appShellPorts().showMeetingMenu = &showAppMeetingMenu;
     installVoiceAndCallWiring();
     registry.registerShell([signedIn = QPointer<SessionNotifier>(&session),
                             r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {

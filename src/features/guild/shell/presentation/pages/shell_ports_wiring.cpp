@@ -12,10 +12,6 @@
 #include "features/social/friends/friends_providers.h"
 #include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/games/guestgame/presentation/guest_game_launch.h"
-#include "features/voice/meetings/meetings_providers.h"
-#include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
-#include "core/router/router.h"
-#include "core/server/server_config.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
 #include "core/update/update_checker.h"
@@ -81,16 +77,7 @@ void installAppShellPorts() {
     QCoro::Task<> started = startGuestGame(context, appContainer().read(dioProvider));
     Q_UNUSED(started)
   };
-  p.showMeetingMenu = [](QWidget* context) {
-    if (!hasAppContainer()) return;
-    MeetingEntryEnv env;
-    env.meetings = appContainer().read(meetingsDataSourceProvider);
-    env.voice = appContainer().read(voiceSessionProvider).get();
-    env.router = &appRouter();
-    env.webBase = ServerConfig::webBase();
-    env.username = session().username().value_or(QString());
-    showMeetingMenu(context, std::move(env));
-  };
+
   // Left empty on purpose until the feature behind it exists; the frame
   // skips an empty hook, so the event it answers changes nothing yet:
   // - claimReferral: the referral feature.

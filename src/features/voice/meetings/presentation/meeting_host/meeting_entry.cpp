@@ -1,12 +1,17 @@
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
 #include "core/error/exceptions.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
+#include "core/server/server_config.h"
+#include "core/session/session_notifier.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/data/datasources/meetings_remote_data_source.h"
 #include "features/voice/meetings/domain/meeting_code.h"
+#include "features/voice/meetings/meetings_providers.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -214,6 +219,17 @@ void showMyMeetings(QWidget* context, MeetingEntryEnv env) {
   };
   QCoro::Task<> loaded = load(std::move(env), holder, list, loading, sheet, ctx);
   Q_UNUSED(loaded)
+}
+
+void showAppMeetingMenu(QWidget* context) {
+  if (!hasAppContainer()) return;
+  MeetingEntryEnv env;
+  env.meetings = appContainer().read(meetingsDataSourceProvider);
+  env.voice = appContainer().read(voiceSessionProvider).get();
+  env.router = &appRouter();
+  env.webBase = ServerConfig::webBase();
+  env.username = session().username().value_or(QString());
+  showMeetingMenu(context, std::move(env));
 }
 
 void openMeetingRoom(Router& router, const QString& code) {

@@ -26,6 +26,9 @@ struct MeetingEntryEnv {
 
 // The rail's meetings button: start now, or the user's meetings.
 void showMeetingMenu(QWidget* context, MeetingEntryEnv env);
+// The same menu for the signed-in app: its data source, voice session,
+// router and user. The app hands it to the frame's rail.
+void showAppMeetingMenu(QWidget* context);
 // Creates an instant meeting, joins its media room and opens its page; a
 // second start while one runs is ignored.
 QCoro::Task<> startMeeting(QWidget* context, MeetingEntryEnv env);
