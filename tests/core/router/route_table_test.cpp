@@ -25,7 +25,7 @@ RouteMatch at(const QString& location) {
 
 TEST(RouteTable, HoldsEveryPathOnceWithThreeShellChildren) {
   const auto& table = routeTable();
-  EXPECT_EQ(table.size(), 66);
+  EXPECT_EQ(table.size(), 67);
   QSet<QString> patterns;
   QSet<int> ids;
   int shell = 0;

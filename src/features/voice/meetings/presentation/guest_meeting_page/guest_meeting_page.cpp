@@ -50,6 +50,7 @@ GuestMeetingPage::GuestMeetingPage(std::unique_ptr<GuestMeetingController> contr
   connect(back, &QToolButton::clicked, this, &GuestMeetingPage::backRequested);
   barLine->addWidget(back);
   title_ = new QLabel(bar);
+  title_->setTextFormat(Qt::PlainText);
   title_->setObjectName(QStringLiteral("page_title"));
   title_->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   barLine->addWidget(title_, 1);
@@ -72,7 +73,7 @@ GuestMeetingPage::GuestMeetingPage(std::unique_ptr<GuestMeetingController> contr
     auto* icon = new QLabel(unreachable_);
     icon->setPixmap(materialIcon(QStringLiteral("wifi_off"), QColor(0xFF949BA4), 40).pixmap(40, 40));
     c->addWidget(icon, 0, Qt::AlignHCenter);
-    c->addWidget(new QLabel(gT("svc_unreachable"), unreachable_), 0, Qt::AlignHCenter);
+    c->addWidget(plainLabel(gT("svc_unreachable"), unreachable_), 0, Qt::AlignHCenter);
     auto* retry = new QPushButton(gT("retry"), unreachable_);
     retry->setObjectName(QStringLiteral("guest_meeting_retry"));
     setButtonVariant(retry, ButtonVariant::filled);
@@ -105,12 +106,13 @@ QWidget* GuestMeetingPage::buildForm() {
   name_->setObjectName(QStringLiteral("guest_meeting_name"));
   name_->setPlaceholderText(gT("meet_your_name"));
   name_->setAccessibleName(gT("meet_your_name"));
-  c->addWidget(new QLabel(gT("meet_your_name"), box));
+  c->addWidget(plainLabel(gT("meet_your_name"), box));
   c->addWidget(name_);
   consent_ = new QCheckBox(gT("meet_consent"), box);
   consent_->setObjectName(QStringLiteral("guest_meeting_consent"));
   c->addWidget(consent_);
   error_ = new QLabel(box);
+  error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("guest_meeting_error"));
   error_->setStyleSheet(QStringLiteral("color:#ED4245;"));
   error_->setWordWrap(true);
@@ -149,6 +151,7 @@ QWidget* GuestMeetingPage::buildCall() {
   c->setContentsMargins(0, 0, 0, 0);
   c->setSpacing(0);
   banner_ = new QLabel(w);
+  banner_->setTextFormat(Qt::PlainText);
   banner_->setObjectName(QStringLiteral("guest_meeting_ending"));
   banner_->setAlignment(Qt::AlignCenter);
   banner_->setContentsMargins(8, 6, 8, 6);
@@ -289,6 +292,7 @@ void GuestMeetingPage::showDoor() {
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(16, 14, 16, 14);
   auto* heading = new QLabel(gT("meet_lobby"), content);
+  heading->setTextFormat(Qt::PlainText);
   heading->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   column->addWidget(heading);
   auto* rows = new QVBoxLayout;
@@ -313,7 +317,7 @@ void GuestMeetingPage::showDoor() {
         if (QWidget* w = item->widget()) w->deleteLater();
         delete item;
       }
-      if (waiting.isEmpty()) rows->addWidget(new QLabel(gT("meet_no_waiting"), holder));
+      if (waiting.isEmpty()) rows->addWidget(plainLabel(gT("meet_no_waiting"), holder));
       for (const QJsonObject& g : waiting) {
         auto* row = new QWidget(holder);
         row->setObjectName(QStringLiteral("guest_door_row"));

@@ -48,6 +48,7 @@ MeetingAudioSheet::MeetingAudioSheet(MediaRoomClient* room, ParticipantInfo part
   column->setContentsMargins(16, 14, 16, 18);
   column->setSpacing(0);
   auto* name = new QLabel(displayNameOf(participant_), this);
+  name->setTextFormat(Qt::PlainText);
   name->setObjectName(QStringLiteral("meeting_audio_name"));
   name->setStyleSheet(QStringLiteral("color:white;font-size:16px;font-weight:700;"));
   column->addWidget(name);

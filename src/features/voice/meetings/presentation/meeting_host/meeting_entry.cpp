@@ -56,7 +56,7 @@ QWidget* sheetRow(const QString& glyph, const QString& label, const QString& nam
   auto* icon = new QLabel(row);
   icon->setPixmap(materialIcon(glyph, QColor(0xFFB5BAC1), 22).pixmap(22, 22));
   line->addWidget(icon);
-  line->addWidget(new QLabel(label, row), 1);
+  line->addWidget(plainLabel(label, row), 1);
   return row;
 }
 

@@ -8,6 +8,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,12 +27,14 @@ QString lobbyT(const char* key) { return L10n::t(QString::fromLatin1(key)); }
 
 QLabel* heading(const char* key, QWidget* parent) {
   auto* label = new QLabel(lobbyT(key), parent);
+  label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("font-weight:600;"));
   return label;
 }
 
 QLabel* greyText(const char* key, const QString& name, QWidget* parent) {
   auto* label = new QLabel(lobbyT(key), parent);
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(name);
   label->setStyleSheet(QStringLiteral("color:#949BA4;"));
   return label;
@@ -59,6 +62,7 @@ MeetingLobbySheet::MeetingLobbySheet(VoiceSession& session, std::shared_ptr<Meet
 
   auto* titleRow = new QHBoxLayout;
   auto* title = new QLabel(lobbyT("meet_lobby"), this);
+  title->setTextFormat(Qt::PlainText);
   title->setStyleSheet(QStringLiteral("font-weight:600;font-size:18px;"));
   titleRow->addWidget(title, 1);
   lock_ = shellIconButton(QStringLiteral("lock_open"), lobbyT("meet_lock"), this);
@@ -107,7 +111,7 @@ void MeetingLobbySheet::rebuild() {
   const bool locked = controller_->locked();
   lock_->setIcon(materialIcon(locked ? QStringLiteral("lock") : QStringLiteral("lock_open"),
                               locked ? QColor(0xFFFF9800) : QColor(0xFFB5BAC1), 20));
-  lock_->setToolTip(lobbyT(locked ? "meet_unlock" : "meet_lock"));
+  setPlainToolTip(lock_, lobbyT(locked ? "meet_unlock" : "meet_lock"));
   lock_->setAccessibleName(lock_->toolTip());
 
   while (QLayoutItem* item = rows_->takeAt(0)) {

@@ -61,8 +61,9 @@ QWidget* leaveRow(const QString& glyph, const QColor& tint, const char* title, c
   line->addWidget(icon);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(new QLabel(meetT(title), row));
+  texts->addWidget(plainLabel(meetT(title), row));
   auto* subtitle = new QLabel(meetT(sub), row);
+  subtitle->setTextFormat(Qt::PlainText);
   subtitle->setWordWrap(true);
   subtitle->setStyleSheet(QStringLiteral("color:#B5BAC1;font-size:12px;"));
   texts->addWidget(subtitle);
@@ -116,6 +117,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   connect(collapse, &QToolButton::clicked, this, &MeetingRoomPage::close);
   barLine->addWidget(collapse);
   auto* title = new QLabel(meetT("meet_title"), bar);
+  title->setTextFormat(Qt::PlainText);
   title->setObjectName(QStringLiteral("page_title"));
   title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   barLine->addWidget(title, 1);
@@ -137,7 +139,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   auto* wait = new QVBoxLayout(connecting_);
   wait->addStretch(1);
   wait->addWidget(new Spinner(32, connecting_), 0, Qt::AlignHCenter);
-  wait->addWidget(new QLabel(meetT("meet_connecting"), connecting_), 0, Qt::AlignHCenter);
+  wait->addWidget(plainLabel(meetT("meet_connecting"), connecting_), 0, Qt::AlignHCenter);
   wait->addStretch(1);
   body_->addWidget(connecting_);
 
@@ -149,6 +151,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   icon->setPixmap(materialIcon(QStringLiteral("error_outline"), QColor(0xFFED4245), 40).pixmap(40, 40));
   fail->addWidget(icon, 0, Qt::AlignHCenter);
   failedText_ = new QLabel(failed_);
+  failedText_->setTextFormat(Qt::PlainText);
   failedText_->setObjectName(QStringLiteral("meeting_status_text"));
   failedText_->setWordWrap(true);
   failedText_->setAlignment(Qt::AlignCenter);
@@ -176,6 +179,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   roomColumn->setContentsMargins(0, 0, 0, 0);
   roomColumn->setSpacing(0);
   banner_ = new QLabel(room);
+  banner_->setTextFormat(Qt::PlainText);
   banner_->setObjectName(QStringLiteral("meeting_ending_banner"));
   banner_->setAlignment(Qt::AlignCenter);
   banner_->setContentsMargins(8, 6, 8, 6);
@@ -331,6 +335,7 @@ void MeetingRoomPage::showShareDialog() {
   QVBoxLayout* column = nullptr;
   QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_share_dialog"), meetT("meet_share_title"), &column);
   auto* desc = new QLabel(meetT("meet_share_desc"), dialog);
+  desc->setTextFormat(Qt::PlainText);
   desc->setWordWrap(true);
   column->addWidget(desc);
   auto* link = plainLabel(link_, dialog);
@@ -374,6 +379,7 @@ void MeetingRoomPage::showLeaveOptions() {
   column->setContentsMargins(0, 12, 0, 8);
   column->setSpacing(0);
   auto* heading = new QLabel(meetT("meet_leave_title"), content);
+  heading->setTextFormat(Qt::PlainText);
   heading->setContentsMargins(16, 0, 16, 6);
   heading->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
   column->addWidget(heading);
@@ -403,6 +409,7 @@ QCoro::Task<> MeetingRoomPage::confirmAndEnd() {
   QDialog* dialog = meetingDialog(this, QStringLiteral("meeting_end_dialog"), meetT("meet_end"), &column);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   auto* text = new QLabel(meetT("meet_end_confirm"), dialog);
+  text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   column->addWidget(text);
   auto* row = new QHBoxLayout;

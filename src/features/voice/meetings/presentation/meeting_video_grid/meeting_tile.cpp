@@ -5,6 +5,7 @@
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/plain_tooltip.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,7 +46,7 @@ MeetingTile::MeetingTile(MediaRoomClient* room, MeetingStream stream, QWidget* p
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   pin_ = roundButton(this, QStringLiteral("meeting_tile_pin"));
   pin_->setAccessibleName(L10n::t(QStringLiteral("toggle_pin")));
-  pin_->setToolTip(pin_->accessibleName());
+  setPlainToolTip(pin_, pin_->accessibleName());
   connect(pin_, &QToolButton::clicked, this, [this] { Q_EMIT pinToggled(stream_.key); });
   badge_ = roundButton(this, QStringLiteral("meeting_tile_volume"));
   connect(badge_, &QToolButton::clicked, this, [this] { Q_EMIT volumeRequested(stream_.participant.identity); });
