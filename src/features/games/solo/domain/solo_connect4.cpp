@@ -112,6 +112,31 @@ SoloOutcome soloC4OutcomeAfter(const SoloC4Board& board, int player) {
   return soloC4Full(board) ? SoloOutcome::Draw : SoloOutcome::Running;
 }
 
+namespace {
+
+// Every line of four cells on the board, once each: 24 across, 21 up and
+// 12 along each diagonal.
+using Window = std::array<int, 4>;
+const std::array<Window, 69>& windows() {
+  static const std::array<Window, 69> all = [] {
+    std::array<Window, 69> list{};
+    int n = 0;
+    for (int row = 0; row < kSoloC4Rows; ++row) {
+      for (int column = 0; column < kSoloC4Columns; ++column) {
+        for (const auto& d : kDirections) {
+          if (!onBoard(row + d[0] * 3, column + d[1] * 3)) continue;
+          for (int i = 0; i < 4; ++i) list[n][i] = (row + d[0] * i) * kSoloC4Columns + column + d[1] * i;
+          ++n;
+        }
+      }
+    }
+    return list;
+  }();
+  return all;
+}
+
+}  // namespace
+
 int soloC4Heuristic(const SoloC4Board& board, int player) {
   const int other = player == kSoloC4User ? kSoloC4Computer : kSoloC4User;
   int score = 0;
@@ -120,24 +145,18 @@ int soloC4Heuristic(const SoloC4Board& board, int player) {
     if (centre == player) score += 3;
     else if (centre == other) score -= 3;
   }
-  for (int row = 0; row < kSoloC4Rows; ++row) {
-    for (int column = 0; column < kSoloC4Columns; ++column) {
-      for (const auto& d : kDirections) {
-        if (!onBoard(row + d[0] * 3, column + d[1] * 3)) continue;
-        int mine = 0;
-        int theirs = 0;
-        for (int i = 0; i < 4; ++i) {
-          const int cell = soloC4At(board, row + d[0] * i, column + d[1] * i);
-          if (cell == player) ++mine;
-          else if (cell == other) ++theirs;
-        }
-        if (mine > 0 && theirs > 0) continue;
-        if (mine == 3) score += 50;
-        else if (mine == 2) score += 10;
-        if (theirs == 3) score -= 60;
-        else if (theirs == 2) score -= 10;
-      }
+  for (const Window& window : windows()) {
+    int mine = 0;
+    int theirs = 0;
+    for (int cell : window) {
+      if (board[cell] == player) ++mine;
+      else if (board[cell] == other) ++theirs;
     }
+    if (mine > 0 && theirs > 0) continue;
+    if (mine == 3) score += 50;
+    else if (mine == 2) score += 10;
+    if (theirs == 3) score -= 60;
+    else if (theirs == 2) score -= 10;
   }
   return score;
 }
