@@ -17,6 +17,11 @@
 #include "core/session/session_notifier.h"
 #include "core/update/update_checker.h"
 #include "core/di/provider_container.h"
+#include "core/time/clock.h"
+#include "features/games/connect4/presentation/connect4_board_view.h"
+#include "features/games/solo/presentation/solo_connect4_page.h"
+#include "features/games/solo/presentation/solo_tictactoe_page.h"
+#include "features/games/solo/presentation/solo_ttt_board_view.h"
 #include "shared/status/service_status_banner.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -24,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -84,7 +90,7 @@ TEST_F(ViewShots, Pages) {
   for (const Look& look : looks) {
     for (const QSize& size : sizes) {
       const QString suffix = QStringLiteral("%1_%2x%3").arg(QLatin1String(look.name)).arg(size.width()).arg(size.height());
-      for (const char* route : {"/login", "/", "/terms", "/privacy", "/quests", "/splash"}) {
+      for (const char* route : {"/login", "/", "/terms", "/privacy", "/quests", "/solo", "/splash"}) {
         Prefs::resetForTesting();
         const bool signedIn = QLatin1String(route) != QLatin1String("/login");
         if (signedIn) {
@@ -110,6 +116,35 @@ TEST_F(ViewShots, Pages) {
         save(app, QStringLiteral("page_%1_%2").arg(name, suffix));
       }
     }
+  }
+}
+
+// The offline games a few moves in: the user's marks, the computer's answer
+// and the status line in each look.
+TEST_F(ViewShots, SoloGames) {
+  ScopedVirtualClock clock;
+  for (const Look& look : looks) {
+    applyLook(look);
+    const QString suffix = QString::fromLatin1(look.name);
+    SoloTicTacToePage ttt(2, [] { return 0.99; });
+    ttt.resize(480, 640);
+    ttt.show();
+    QCoreApplication::processEvents();
+    for (int cell : {0, 8}) {
+      QTest::mouseClick(ttt.boardView(), Qt::LeftButton, {}, ttt.boardView()->cellRect(cell).center());
+      clock->advance(SoloTicTacToePage::kAnswerDelayMs);
+    }
+    save(ttt, QStringLiteral("solo_tictactoe_") + suffix);
+    SoloConnect4Page c4(1, [] { return 0.99; });
+    c4.resize(480, 640);
+    c4.show();
+    QCoreApplication::processEvents();
+    for (int column : {3, 2, 4}) {
+      QTest::mouseClick(c4.boardView(), Qt::LeftButton, {}, c4.boardView()->columnRect(column).center());
+      clock->advance(SoloConnect4Page::kAnswerDelayMs);
+      QCoreApplication::processEvents();
+    }
+    save(c4, QStringLiteral("solo_connect4_") + suffix);
   }
 }
 
