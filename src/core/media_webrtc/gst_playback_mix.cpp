@@ -99,7 +99,9 @@ bool GstPlaybackMix::build(const Settings& settings, QString* why) {
   GstPad* played = gst_element_get_static_pad(tail_, "src");
   gst_pad_add_probe(played, GST_PAD_PROBE_TYPE_BUFFER,
                     +[](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
-                      if (gstMixIsAudible(GST_PAD_PROBE_INFO_BUFFER(info))) ++static_cast<GstPlaybackMix*>(data)->audible_;
+                      auto* mix = static_cast<GstPlaybackMix*>(data);
+                      ++mix->played_;
+                      if (gstMixIsAudible(GST_PAD_PROBE_INFO_BUFFER(info))) ++mix->audible_;
                       return GST_PAD_PROBE_OK;
                     },
                     this, nullptr);

@@ -50,10 +50,11 @@ class GstPlaybackMix : public std::enable_shared_from_this<GstPlaybackMix> {
   std::shared_ptr<GstPlaybackInput> addInput();
 
   // What a test reads: the voices mixed now, the element factories from the
-  // mixer to the output in order, and how many buffers with sound in them
-  // (not silence) reached the output.
+  // mixer to the output in order, and how many buffers reached the output,
+  // all of them and those with sound in them (not silence).
   int inputCount() const { return inputs_.load(); }
   QStringList chain() const;
+  qint64 playedBuffers() const { return played_.load(); }
   qint64 audibleBuffers() const { return audible_.load(); }
 
  private:
@@ -70,6 +71,7 @@ class GstPlaybackMix : public std::enable_shared_from_this<GstPlaybackMix> {
   GstElement* sink_ = nullptr;
   QString probeName_;
   std::atomic<int> inputs_{0};
+  std::atomic<qint64> played_{0};
   std::atomic<qint64> audible_{0};
 };
 

@@ -389,10 +389,16 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     return QString();
   }();
   ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 0.0));
-  // What was mixed before the change plays out first.
-  spinUntil([] { return false; }, 400);
+  // Counted in buffers played, not in wall time, which a loaded machine
+  // stretches: what was mixed before the change plays out first, then a
+  // second stretch of as many buffers must carry no sound.
+  const auto playedOn = [&](qint64 buffers) {
+    const qint64 from = bobRoom->playbackMix()->playedBuffers();
+    return spinUntil([&] { return bobRoom->playbackMix()->playedBuffers() >= from + buffers; }, kMediaLimitMs);
+  };
+  ASSERT_TRUE(playedOn(50)) << "bob's output stopped playing";
   const qint64 audibleMuted = bobRoom->playbackMix()->audibleBuffers();
-  spinUntil([] { return false; }, 500);
+  ASSERT_TRUE(playedOn(50)) << "bob's output stopped playing";
   EXPECT_EQ(bobRoom->playbackMix()->audibleBuffers(), audibleMuted) << "alice still plays at volume zero";
   ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 1.0));
   EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > audibleMuted + 10; }, kMediaLimitMs));
