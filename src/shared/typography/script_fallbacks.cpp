@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <iterator>
@@ -32,7 +33,21 @@ QStringList installedOf(const QStringList& installed, const char* const* names, 
   return found;
 }
 
+// The installed family a font resolves to, read before any fallback is put
+// behind a family.
+QFont namingItsFamily(QFont font) {
+  font.setFamilies({QFontInfo(font).family()});
+  return font;
+}
+
+QFont& fixedPitch() {
+  static QFont font = namingItsFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  return font;
+}
+
 }  // namespace
+
+QFont fixedPitchFont() { return fixedPitch(); }
 
 QStringList scriptFallbackFamilies() {
   const QStringList installed = QFontDatabase::families();
@@ -58,6 +73,11 @@ void installScriptFallbacks() {
   if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/TavruneScriptBridge.ttf")) < 0) {
     AppLogger::instance().w(QStringLiteral("script bridge face not loaded"));
   }
+  // A generic name stops finding its own family once families stand behind
+  // the others (digits and signs then came from the symbol faces), so the
+  // app's font and the fixed-pitch one name their installed families first.
+  QGuiApplication::setFont(namingItsFamily(QGuiApplication::font()));
+  fixedPitch();
   const QStringList behind = scriptFallbackFamilies();
   QStringList families = QFontDatabase::families();
   for (const char* generic : kGenericFamilies) families << QString::fromLatin1(generic);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QStringList>
 
 namespace tavrune {
@@ -24,5 +25,11 @@ QStringList scriptFallbackFamilies();
 // installed family and the generic names, once per process. Call before the
 // first text is laid out: a font shaped before keeps what it found.
 void installScriptFallbacks();
+
+// A font of the system's fixed-pitch family, named as the installed family
+// it resolves to. With fallbacks behind every family a generic name such as
+// "monospace" no longer finds its family (the toolkit takes the first
+// family behind it instead), so fonts name the family itself.
+QFont fixedPitchFont();
 
 }  // namespace tavrune

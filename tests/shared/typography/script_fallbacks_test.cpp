@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -100,4 +101,18 @@ TEST_F(ScriptFallbacks, OldTurkicTextUsesTheBundledFace) {
   QFont font = QApplication::font();
   font.setPixelSize(14);
   EXPECT_EQ(facesOf(letter(0x10C3D), font), QStringList{"Noto Sans Old Turkic"});
+}
+
+// Digits and signs belong to no script of their own; with faces behind
+// every family they came from the symbol faces, spaced apart, in every number
+// the app showed, unless the font names its installed family.
+TEST_F(ScriptFallbacks, DigitsAndSignsStayInTheFaceOfTheirText) {
+  const QString text = QStringLiteral("http://127.0.0.1:34709/#/j/eku Lv 1, 5 members (3)");
+  for (QFont font : {QApplication::font(), fixedPitchFont()}) {
+    font.setPixelSize(14);
+    const QStringList faces = facesOf(text, font);
+    ASSERT_EQ(faces.size(), 1) << faces.join(QStringLiteral(", ")).toStdString();
+    EXPECT_NE(faces.first(), QString::fromLatin1(kScriptBridgeFamily));
+    EXPECT_FALSE(faces.first().isEmpty());
+  }
 }

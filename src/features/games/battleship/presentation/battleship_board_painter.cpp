@@ -5,6 +5,7 @@
 #include "features/games/battleship/presentation/battleship_paint_kit.h"
 #include "shared/drawing/drawn_once.h"
 #include "shared/drawing/pooled_paint.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -38,8 +39,7 @@ BoundedMemo<BsLaidText>& bsTextCache() {
 
 BsLaidText bsLayText(const QString& text, QColor colour, qreal size) {
   BsLaidText laid;
-  laid.font = QFont(QStringLiteral("monospace"));
-  laid.font.setStyleHint(QFont::Monospace);
+  laid.font = fixedPitchFont();
   laid.font.setPixelSize(std::max(1, qRound(size)));
   laid.font.setWeight(QFont::DemiBold);
   laid.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.14 * size);

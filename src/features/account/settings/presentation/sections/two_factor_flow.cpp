@@ -9,6 +9,7 @@
 #include "shared/theme/brand.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/text_context_menu.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -30,7 +31,7 @@ QLabel* monospaceSelectable(const QString& text, QWidget* parent, qreal lineHeig
   auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont f = fixedPitchFont();
   f.setBold(true);
   label->setFont(f);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

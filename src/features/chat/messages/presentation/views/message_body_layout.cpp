@@ -1,6 +1,7 @@
 #include "features/chat/messages/presentation/views/message_body_layout.h"
 
 #include "shared/theme/brand.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -22,8 +23,7 @@ const QChar kEmojiSlot(0x2003);
 BodyStyle BodyStyle::fromTheme(bool dark) {
   BodyStyle s;
   s.base.setPixelSize(15);
-  s.code = QFont(QStringLiteral("monospace"));
-  s.code.setStyleHint(QFont::Monospace);
+  s.code = fixedPitchFont();
   s.code.setPixelSize(13);
   s.heading = s.base;
   s.heading.setPixelSize(20);
