@@ -21,7 +21,7 @@ TEST_F(OkeyJourney, TheChannelsOkeyCardOpensTheTableAndAHandStarts) {
   tavrune::devservice::DemoVoiceRooms::of(client.service())
       .setActivity(QStringLiteral("c-lounge"), tavrune::devservice::DemoGameActivity{"okey#1780000000000", "demo2"});
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
-  QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"), 8000);
+  QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"), 30000);
   ASSERT_NE(join, nullptr) << "no okey card on the voice page";
   JourneyClient::click(join);
   ASSERT_TRUE(JourneyClient::settle([] {

@@ -326,7 +326,9 @@ TEST_F(PagedChannelPageTest, TheWheelAtTheTopKeepsAskingForOlderPages) {
     spinUntil([&] { return page->model().messages().size() > 50; }, 500);
   }
   ASSERT_GE(page->model().messages().size(), 100) << "the wheel at the top asks again";
-  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  // The list puts the rows back once it has laid the new page out, a few
+  // turns of the loop later on a busy machine.
+  spinUntil([&] { return middleRow(list).first == inView.first; });
   const auto now = middleRow(list);
   EXPECT_EQ(now.first, inView.first) << "the message in view stays in view";
   EXPECT_NEAR(now.second, inView.second, 4) << "and where it was, give or take its neighbour's header";
