@@ -12,7 +12,9 @@
 #include "shared/profile/banner_picture.h"
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
+#include "support/colour_contrast.h"
 #include "shared/widgets/elided_label.h"
+
 
 #include <QApplication>
 #include <QBuffer>
@@ -337,11 +339,14 @@ TEST_F(HomePageTest, TheGuildsBannerHeadsItsPane) {
 
 // The open guild's circle stands out from the rail in both themes (the
 // light rail is the accent itself), and every circle answers the pointer:
-// lighter under it, another shade while held, never the rail's.
+// another shade under it and while held, never the rail's, and its white
+// initial stays readable in every state.
 TEST_F(HomePageTest, GuildCirclesStandOutFromTheRailAndAnswerThePointer) {
   const auto distance = [](QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
   };
+  // White on the accent itself (the direct-messages circle) is the floor.
+  const auto initialReadable = [](QColor fill) { return contrast(Qt::white, fill) >= 2.5; };
   for (const bool dark : {true, false}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     applyTheme(brandTheme(dark));
@@ -361,13 +366,16 @@ TEST_F(HomePageTest, GuildCirclesStandOutFromTheRailAndAnswerThePointer) {
       ASSERT_FALSE(button.isNull());
       const QColor rest = colourAt(button);
       EXPECT_GT(distance(rest, railColour), 30) << "the circle vanishes into the rail";
+      EXPECT_TRUE(initialReadable(rest)) << "the initial fades into " << rest.name().toStdString();
       QEnterEvent enter(QPointF(30, 24), button->mapToGlobal(QPointF(30, 24)), button->mapToGlobal(QPointF(30, 24)));
       QApplication::sendEvent(button, &enter);
       const QColor hovered = colourAt(button);
       EXPECT_GT(distance(hovered, rest), 20) << "no hover state";
+      EXPECT_TRUE(initialReadable(hovered)) << "under the pointer the initial fades into " << hovered.name().toStdString();
       QTest::mousePress(button, Qt::LeftButton, {}, QPoint(30, 24));
       const QColor pressed = colourAt(button);
       EXPECT_GT(distance(pressed, hovered), 20) << "no pressed state";
+      EXPECT_TRUE(initialReadable(pressed)) << "held, the initial fades into " << pressed.name().toStdString();
       EXPECT_GT(distance(pressed, railColour), 30) << "held, the circle vanishes into the rail";
       EXPECT_GT(distance(hovered, railColour), 30) << "under the pointer, the circle vanishes into the rail";
       QEvent leave(QEvent::Leave);

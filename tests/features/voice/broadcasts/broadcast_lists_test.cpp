@@ -3,10 +3,14 @@
 #include "features/voice/broadcasts/broadcasts_providers.h"
 #include "features/voice/broadcasts/presentation/controllers/live_broadcasts.h"
 #include "features/voice/broadcasts/presentation/controllers/vods.h"
+#include "features/voice/broadcasts/presentation/views/go_live.h"
+#include "shared/theme/theme.h"
 
 #include "broadcast_env.h"
+#include "support/colour_contrast.h"
 
 #include <QJsonArray>
+#include <QLabel>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -160,4 +164,31 @@ TEST_F(BroadcastListsTest, RecordingsLoadAndOnlyATakenDeletionLeavesTheList) {
     EXPECT_EQ(vods->state().value().size(), c.left);
   }
   EXPECT_EQ(vods->state().value()[0].id, "2");
+}
+
+// The guild pane's live section sits on the pane's own ground: its names and
+// titles must read in both themes.
+TEST_F(BroadcastListsTest, TheLiveSectionsTextsReadInBothThemes) {
+  serveLive(QJsonArray{liveEntry("ayse", 1000, 3)});
+  auto list = loaded();
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    applyTheme(brandTheme(dark));
+    QWidget pane;
+    pane.setAutoFillBackground(true);
+    auto* section = new LiveSection(list, [](const QString&) {}, &pane);
+    section->resize(240, section->sizeHint().height());
+    pane.resize(section->size());
+    pane.show();
+    const QImage picture = pane.grab().toImage();
+    int texts = 0;
+    for (QLabel* label : section->findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || !label->isVisible()) continue;
+      texts += 1;
+      const QRect where(label->mapTo(&pane, QPoint()), label->size());
+      EXPECT_GE(inkContrastIn(picture, where), 2.5) << label->text().toStdString();
+    }
+    EXPECT_GE(texts, 3) << "the entry's name, title and count";
+  }
+  applyTheme(brandTheme(true));
 }

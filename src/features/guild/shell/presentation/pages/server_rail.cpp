@@ -56,17 +56,21 @@ struct GuildCircleFills {
 
 GuildCircleFills guildCircleFills(const Theme& theme, bool selected) {
   // The light theme's rail is the accent itself: the selected circle takes
-  // a deeper shade of it there, or it would vanish into the rail.
+  // a deeper shade of it there, or it would vanish into the rail; the others
+  // stay dark grey in both themes so their white initials can be read.
   QColor rest;
   if (selected) {
     rest = theme.dark ? kBrand() : kBrand().darker(150);
   } else {
-    rest = theme.dark ? QColor(0xFF313338) : QColor(0xFFD4D7DC);
+    rest = theme.dark ? QColor(0xFF313338) : QColor(0xFF4E5058);
   }
-  // Held, a circle darkens, except the grey ones of the dark rail, which
-  // would sink into it: those take a shade between rest and hover.
+  // Under the pointer a dark circle lightens and a bright one deepens, so
+  // the white initial never fades into it. Held, a circle darkens, except
+  // the grey ones of the dark rail, which would sink into it: those take a
+  // shade between rest and hover.
+  const QColor hover = qGray(rest.rgb()) > 100 ? rest.darker(115) : rest.lighter(125);
   const QColor pressed = theme.dark && !selected ? rest.lighter(110) : rest.darker(125);
-  return {rest, rest.lighter(125), pressed};
+  return {rest, hover, pressed};
 }
 
 // A guild entry: a tap opens the guild, a long or secondary press its menu.

@@ -194,7 +194,7 @@ void LiveSection::sync() {
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
     auto* name = plainLabel(b.streamer, tile);
-    name->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
+    name->setStyleSheet(QStringLiteral("font-weight:bold;"));
     texts->addWidget(name);
     if (!b.title.isEmpty()) {
       auto* title = plainLabel(b.title, tile);
