@@ -68,6 +68,11 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect box = contentsRect();
   const QString shown = shownLines().join(QLatin1Char('\n'));
+  // The ellipsis is a neutral mark: laid out in the layout's direction it
+  // would jump to the start of a name written the other way ("…Tavrune D").
+  // The text is shaped in its own direction; the box stays where the layout
+  // puts it.
+  p.setLayoutDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   style()->drawItemText(&p, box, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
                         shown, foregroundRole());
 }
