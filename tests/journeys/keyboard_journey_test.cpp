@@ -1,12 +1,14 @@
 // The client with the keyboard alone: sign in, open the demo guild from the
 // rail (walked with the arrows) and #general from the channel list, open a
-// message's menu, reach its hover bar, react, and send a message; every stop reads as what it is to a screen
-// reader.
+// message's menu, reach its hover bar, react, and send a message; join a
+// voice room and pick a game in its picker. Every stop reads as what it is
+// to a screen reader.
 #include "journey_chat_rows.h"
 #include "journey_client.h"
 #include "journey_fixture.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/voice_session/voice_session.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -211,6 +213,54 @@ TEST_F(Journey, SignInOpenAChannelReactAndSendWithTheKeyboardAlone) {
   EXPECT_TRUE(JourneyClient::settle([&] { return shownRowWithText(shownMessageList(), text).has_value(); }));
   // Tab left the composer instead of typing into it.
   EXPECT_FALSE(client.service().last("POST", "/messages")->jsonObject().value("text").toString().contains('\t'));
+}
+
+// A voice room joined from the channel list, its activities opened and a
+// game picked from the picker's tiles, each step by key.
+TEST_F(Journey, AGameIsPickedInAVoiceRoomWithTheKeyboardAlone) {
+  client.signIn(client.account());
+  if (JourneyClient::find(QStringLiteral("serverPingDialog"))) {
+    ASSERT_TRUE(keyTo(QStringLiteral("pingGotIt")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(JourneyClient::settle([] { return !JourneyClient::find(QStringLiteral("serverPingDialog")); }));
+  }
+  ASSERT_TRUE(keyTo(QStringLiteral("rail_guild_g-demo")));
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-lounge")), nullptr);
+  client.settleRequests();
+  ASSERT_TRUE(keyTo(QStringLiteral("channel_tile_c-lounge"))) << "the voice channel is not in the Tab chain";
+  EXPECT_EQ(focusedReading()->role(), QAccessible::Button);
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }))
+      << "Enter on the voice channel joined no room";
+  client.settleRequests();
+
+  ASSERT_TRUE(keyTo(QStringLiteral("voiceActivities"))) << "the activities control is not in the Tab chain";
+  EXPECT_EQ(focusedReading()->role(), QAccessible::Button);
+  QTest::keyClick(focused(), Qt::Key_Return);
+  // The first game on the machine brings the latency note first.
+  QWidget* picker = nullptr;
+  ASSERT_TRUE(JourneyClient::settle([&picker] {
+    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible() && focused() == got) {
+      QTest::keyClick(got, Qt::Key_Return);
+    }
+    picker = JourneyClient::find(QStringLiteral("gamePicker"));
+    return picker && picker->isVisible();
+  })) << "no game picker";
+  ASSERT_TRUE(JourneyClient::settle([picker] { return focused() && picker->isAncestorOf(focused()); }))
+      << "the focus did not go into the picker";
+  ASSERT_TRUE(keyTo(QStringLiteral("gameTile_chess"))) << "the chess tile is not in the Tab chain";
+  EXPECT_EQ(focusedReading()->role(), QAccessible::Button);
+  EXPECT_EQ(focusedReading()->text(QAccessible::Description), L10n::t("game_chess"));
+  client.shot(QStringLiteral("keyboard_game_picker"));
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/voice/activity/start")) << "picking the tile started no game";
+  EXPECT_TRUE(client.service().last("POST", "/voice/activity/start")->jsonObject().value("gameKey").toString().startsWith("chess"));
+  // The room's card offers the game; Join opens its page.
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "no card for the picked game";
+  ASSERT_TRUE(keyTo(QStringLiteral("gameEntryJoin"))) << "the card's Join is not in the Tab chain";
+  QTest::keyClick(focused(), Qt::Key_Return);
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
 }
 
 }  // namespace tavrune::journeys
