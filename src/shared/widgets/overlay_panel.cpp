@@ -84,6 +84,9 @@ OverlayPanel::OverlayPanel(QWidget* window, QWidget* content, const char* object
   panel_ = new PanelSurface(content_, this);
   panel_->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Panel"));
   setAccessibleRole(panel_, QAccessible::Dialog);
+  // A content that names itself names its sheet; otherwise the sheet reads
+  // as the texts it shows.
+  if (content_ && !content_->accessibleName().isEmpty()) panel_->setAccessibleName(content_->accessibleName());
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(8, 12, 8, 8);
   if (content_) layout->addWidget(content_);

@@ -7,9 +7,11 @@
 #include "core/voice_session/voice_test_env.h"
 #include "features/games/platform/presentation/channel_game_host.h"
 #include "features/games/platform/presentation/game_picker.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -127,6 +129,33 @@ TEST_F(VoiceActivityAreaTest, ThePickersFourColumnsFitItsSheet) {
     EXPECT_GE(at.left(), viewport.left()) << tile->objectName().toStdString();
     EXPECT_LE(at.right(), viewport.right()) << tile->objectName().toStdString();
   }
+}
+
+// A screen reader meets the sheet by its title and every part of it by a
+// name: the tiles by the game, the scroll bar by what it scrolls.
+TEST_F(VoiceActivityAreaTest, ThePickerReadsAsItsTitleAndNamesEachPart) {
+  installAccessibleKit();
+  joinVc1();
+  settle();
+  ignoreErrors(area()->startGame());
+  advance(300);
+  QWidget* picker = window->findChild<QWidget*>("gamePicker");
+  ASSERT_NE(picker, nullptr);
+  QAccessibleInterface* dialog = nullptr;
+  for (QAccessibleInterface* at = QAccessible::queryAccessibleInterface(picker); at; at = at->parent()) {
+    if (at->role() == QAccessible::Dialog) {
+      dialog = at;
+      break;
+    }
+  }
+  ASSERT_NE(dialog, nullptr) << "the picker is not in a dialog";
+  EXPECT_EQ(dialog->text(QAccessible::Name), t("act_pick_game"));
+  QScrollBar* bar = picker->findChild<QScrollArea*>("gamePickerScroll")->verticalScrollBar();
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).isEmpty());
+  QAccessibleInterface* chess = QAccessible::queryAccessibleInterface(picker->findChild<QWidget*>("gameTile_chess"));
+  ASSERT_NE(chess, nullptr);
+  EXPECT_EQ(chess->role(), QAccessible::Button);
+  EXPECT_EQ(chess->text(QAccessible::Description), t("game_chess"));
 }
 
 // The light theme's dark scroll handle would not show on the picker's dark

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -85,6 +86,8 @@ QList<GamePickerTile> gamePickerTiles() {
 QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidget* parent) {
   auto* sheet = new QWidget(parent);
   sheet->setObjectName(QStringLiteral("gamePicker"));
+  // The sheet reads as its title, not as the names of all its tiles.
+  sheet->setAccessibleName(L10n::t(QStringLiteral("act_pick_game")));
   sheet->setAttribute(Qt::WA_StyledBackground);
   sheet->setStyleSheet(QStringLiteral("#gamePicker{background:#23272A;}"));
   markDarkSurface(sheet);
@@ -123,6 +126,7 @@ QWidget* buildGamePicker(std::function<void(const QString& game)> onPick, QWidge
   const int rows = (static_cast<int>(tiles.size()) + kPickerColumns - 1) / kPickerColumns;
   const int tileHeight = qRound(kPickerTileWidth / 1.05);
   scroll->setWidget(tilesHost);
+  scroll->verticalScrollBar()->setAccessibleName(L10n::t(QStringLiteral("act_pick_game")));
   // As tall as the tiles need; the sheet caps it at nine tenths of the window.
   scroll->setMinimumWidth(kPickerColumns * kPickerTileWidth + (kPickerColumns - 1) * kPickerGap +
                           scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
