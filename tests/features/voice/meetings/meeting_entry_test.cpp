@@ -1,3 +1,4 @@
+#include "core/app_kernel/l10n.h"
 #include "core/realtime/gw_event.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
@@ -7,6 +8,11 @@
 #include "features/voice/meetings/domain/meeting_ending.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_room_page.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -100,4 +106,35 @@ TEST(MeetingRoomPageTest, TheEndingTickerStopsAtTheDeadlineAndALaterNoticeRestar
     EXPECT_TRUE(page.endingText().endsWith("00:30")) << "the deadline moves, one ticker";
   }
   Clock::setInstance(nullptr);
+}
+
+// The link dialog holds all it shows: the wrapped description at the height
+// its lines need and the buttons inside the window, whatever the language.
+TEST(MeetingRoomPageTest, TheLinkDialogHoldsItsTextAndButtonsWhole) {
+  for (const char* lang : {"en", "de", "ar"}) {
+    SCOPED_TRACE(lang);
+    L10n::setLang(QString::fromLatin1(lang));
+    VoiceSession voice(nullptr, [](const RoomOptions& o) { return std::make_unique<LoopbackMediaRoom>(o); });
+    MeetingRoomPage page(voice, nullptr, nullptr, "abc-defg-hij", "https://w/#/j/abc-defg-hij", "ada");
+    page.resize(900, 600);
+    page.show();
+    page.showShareDialog();
+    QDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "meeting_share_dialog" && w->isVisible()) dialog = qobject_cast<QDialog*>(w);
+    }
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+      if (label->wordWrap()) {
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+      }
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      const QRect at(button->mapTo(dialog, QPoint()), button->size());
+      EXPECT_TRUE(dialog->rect().contains(at)) << button->objectName().toStdString();
+    }
+    delete dialog;
+  }
+  L10n::setLang(QStringLiteral("en"));
 }
