@@ -129,19 +129,25 @@ TEST_F(GuestMeetingTest, StagesOfTheForm) {
   }
 }
 
-// Waits for the re-check request to be seen on the virtual clock (the count stays at 1).
-TEST_F(GuestMeetingTest, DISABLED_AScheduledMeetingIsAskedForAgainUntilItStarts) {
+TEST_F(GuestMeetingTest, AScheduledMeetingIsAskedForAgainUntilItStarts) {
   rooms().meeting(code)->startsAt = nowSecs + 40;
   auto g = guest(code);
   await(g->loadInfo());
   EXPECT_EQ(g->stage(), Stage::Scheduled);
   ASSERT_TRUE(g->startsAt().has_value());
+  const auto recheckArmed = [&] { return clock.hasTimerDueAt(clock.nowMs() + 15'000); };
+  ASSERT_TRUE(recheckArmed());
   tickFor(15'000);
-  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/meetings/" + code) == 2; }));
+  // The re-check's reply arms the next one once it has come back.
+  ASSERT_TRUE(spinUntil(recheckArmed)) << "no re-check after the second answer";
+  EXPECT_EQ(service.count("GET", "/meetings/" + code), 2);
   EXPECT_EQ(g->stage(), Stage::Scheduled);
   nowSecs += 45;
   tickFor(15'000);
   ASSERT_TRUE(spinUntil([&] { return g->stage() == Stage::Form; }));
+  EXPECT_EQ(service.count("GET", "/meetings/" + code), 3);
+  tickFor(60'000);
+  EXPECT_EQ(service.count("GET", "/meetings/" + code), 3) << "a started meeting is not asked for again";
 }
 
 TEST_F(GuestMeetingTest, CodesFromOutsideAndTheSavedGuestId) {
@@ -172,8 +178,7 @@ TEST_F(GuestMeetingTest, CodesFromOutsideAndTheSavedGuestId) {
   EXPECT_EQ(again->guestId(), id);
 }
 
-// Waits for the first poll's deadline to be read under the virtual clock.
-TEST_F(GuestMeetingTest, DISABLED_TheCountdownShowsInTheLastFiveMinutesOnly) {
+TEST_F(GuestMeetingTest, TheCountdownShowsInTheLastFiveMinutesOnly) {
   const qint64 deadline = nowSecs + 20 * 60;
   auto g = guest(code);
   await(g->loadInfo());

@@ -67,7 +67,9 @@ QString GuestMeetingController::path(const QString& tail) const {
 
 bool GuestMeetingController::polling() const { return poll_->isActive(); }
 
-bool GuestMeetingController::countdownTicking() const { return deadlineTimer_ && deadlineTimer_->isActive(); }
+bool GuestMeetingController::countdownTicking() const {
+  return deadlineCounting_ && deadlineTimer_ && deadlineTimer_->isActive();
+}
 
 std::optional<MeetingEndingBanner> GuestMeetingController::endingBanner() const {
   if (!deadlineMs_) return std::nullopt;
@@ -226,7 +228,8 @@ void GuestMeetingController::armDeadlineTicker() {
   if (left < 0) return;
   Timer* timer = Clock::instance().createTimer(this);
   deadlineTimer_ = timer;
-  if (left <= kCountdownSecs * 1000) {
+  deadlineCounting_ = left <= kCountdownSecs * 1000;
+  if (deadlineCounting_) {
     const qint64 until = *deadlineMs_;
     connect(timer, &Timer::timeout, this, [this, timer, until] {
       Q_EMIT changed();

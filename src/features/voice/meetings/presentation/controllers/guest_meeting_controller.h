@@ -106,6 +106,9 @@ class GuestMeetingController : public QObject {
   Timer* poll_ = nullptr;
   bool pollInFlight_ = false;
   QPointer<Timer> deadlineTimer_;
+  // The deadline's timer counts each second (the last five minutes) rather
+  // than waiting for them.
+  bool deadlineCounting_ = false;
 };
 
 }  // namespace tavrune
