@@ -52,8 +52,14 @@ TEST_F(DesktopQuitTest, TheOrderlyQuitRunsOnceInOrder) {
 TEST_F(DesktopQuitTest, ASecondQuitWhileTheFirstWaitsDoesNothing) {
   fakes.ptt().hold(QStringLiteral("stopHooks"));
   int destroyed = 0;
-  auto first = launch([&]() -> QCoro::Task<> { co_await DesktopQuit::teardownAndExit([&] { ++destroyed; }); });
-  auto second = launch([&]() -> QCoro::Task<> { co_await DesktopQuit::teardownAndExit([&] { ++destroyed; }); });
+  auto first = launch([&]() -> QCoro::Task<> {
+    auto quit = DesktopQuit::teardownAndExit([&] { ++destroyed; });
+    co_await std::move(quit);
+  });
+  auto second = launch([&]() -> QCoro::Task<> {
+    auto quit = DesktopQuit::teardownAndExit([&] { ++destroyed; });
+    co_await std::move(quit);
+  });
   EXPECT_EQ(fakes.ptt().count(QStringLiteral("stopHooks")), 1);
   fakes.ptt().release(QStringLiteral("stopHooks"));
   ASSERT_TRUE(tavrune::testing::spinUntil([&] { return destroyed > 0; }));
@@ -68,7 +74,10 @@ TEST_F(DesktopQuitTest, AHostThatNeverAnswersDelaysTheOrderlyQuitBy300Millisecon
     co_return;
   };
   bool destroyed = false;
-  auto quitting = launch([&]() -> QCoro::Task<> { co_await DesktopQuit::teardownAndExit([&] { destroyed = true; }); });
+  auto quitting = launch([&]() -> QCoro::Task<> {
+    auto quit = DesktopQuit::teardownAndExit([&] { destroyed = true; });
+    co_await std::move(quit);
+  });
   clock->advance(299);
   EXPECT_FALSE(destroyed);
   EXPECT_FALSE(log.contains(QStringLiteral("beforeExit")));
@@ -97,7 +106,10 @@ TEST_F(DesktopQuitTest, TheUpdateQuitWaitsAtMost300And250Milliseconds) {
     co_await qCoro(&never, &Never::fired);  // a hook that hangs
   };
   std::optional<int> exitCode;
-  auto quitting = launch([&]() -> QCoro::Task<> { co_await DesktopQuit::quitForUpdate([&](int c) { exitCode = c; }); });
+  auto quitting = launch([&]() -> QCoro::Task<> {
+    auto quit = DesktopQuit::quitForUpdate([&](int c) { exitCode = c; });
+    co_await std::move(quit);
+  });
   EXPECT_TRUE(DesktopQuit::quitting());
   clock->advance(299);
   EXPECT_FALSE(hookStarted);

@@ -109,3 +109,38 @@ TEST_F(MeetingLobbyTest, AnExpiredMeetingIsToldOnceAndTheTimerStops) {
   }
   Clock::setInstance(nullptr);
 }
+
+// A refused lock says why and changes nothing; the actions after it go out
+// and are answered, each on its own reply.
+TEST_F(MeetingLobbyTest, ARefusedLockChangesNothingAndTheNextActionsStillWork) {
+  const QString code = startMeeting();
+  ASSERT_FALSE(code.isEmpty());
+  rooms().meeting(code)->guests[QStringLiteral("g1")].name = QStringLiteral("Bo");
+  rooms().meeting(code)->guests[QStringLiteral("g2")].name = QStringLiteral("Cy");
+  auto lobby = std::make_unique<MeetingLobbyController>(source(), code, nullptr);
+  QStringList notices;
+  QObject::connect(lobby.get(), &MeetingLobbyController::notice,
+                   [&](const QString& text, int) { notices << text; });
+  // The first lock is refused, later ones go through as the stand-in's would.
+  int lockCalls = 0;
+  service.on("POST", "/meetings/" + code + "/lock", [&](const RecordedRequest& r) {
+    if (lockCalls++ == 0) return FakeReply::error("not the host", 403);
+    rooms().meeting(code)->locked = r.jsonObject().value("locked").toBool();
+    return FakeReply::json(QJsonObject{{"ok", true}, {"locked", rooms().meeting(code)->locked}});
+  });
+  EXPECT_FALSE(await(lobby->toggleLock()));
+  EXPECT_FALSE(lobby->locked());
+  EXPECT_EQ(notices.size(), 1);
+  EXPECT_FALSE(rooms().meeting(code)->locked);
+
+  EXPECT_TRUE(await(lobby->admit(QStringLiteral("g1"))));
+  EXPECT_TRUE(rooms().meeting(code)->guests.value(QStringLiteral("g1")).admitted);
+  EXPECT_TRUE(await(lobby->deny(QStringLiteral("g2"))));
+  EXPECT_TRUE(await(lobby->toggleLock()));
+  EXPECT_TRUE(lobby->locked());
+  EXPECT_TRUE(rooms().meeting(code)->locked);
+  EXPECT_TRUE(await(lobby->end()));
+  lobby.reset();
+  settlePosted();
+  EXPECT_EQ(notices.size(), 1);
+}

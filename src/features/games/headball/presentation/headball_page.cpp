@@ -300,7 +300,8 @@ void HeadballPage::askNewGame() {
   QPointer<HeadballView> view = view_;
   // The page owns the controller: the question closes with the page.
   [](QWidget* page, HeadballController* c, QPointer<HeadballView> view) -> QCoro::Task<> {
-    co_await gameConfirmReset(page, [c] { c->restart(); });
+    auto confirm = gameConfirmReset(page, [c] { c->restart(); });
+    co_await std::move(confirm);
     if (view && view->isVisible()) view->setFocus(Qt::OtherFocusReason);
   }(this, c, view);
 }

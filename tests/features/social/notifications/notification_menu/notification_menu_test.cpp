@@ -150,7 +150,8 @@ TEST_F(NotificationMenuTest, TheSheetOpensOverTheWindowAndClosesOnAChoice) {
   service.on("POST", "/notifications/prefs", FakeReply::json(QJsonObject{}));
   bool closed = false;
   auto task = launch([&]() -> QCoro::Task<> {
-    co_await showNotificationMenu(&window, [this] { ++changes; }, "g1", "guild", "Raiders");
+    auto menu = showNotificationMenu(&window, [this] { ++changes; }, "g1", "guild", "Raiders");
+    co_await std::move(menu);
     closed = true;
   });
   auto* content = window.findChild<NotificationMenuContent*>();
@@ -169,7 +170,8 @@ TEST_F(NotificationMenuTest, TheSheetsCallCompletesWhenItsWindowGoes) {
   host->show();
   bool closed = false;
   auto task = launch([&]() -> QCoro::Task<> {
-    co_await showNotificationMenu(host.get(), [this] { ++changes; }, "g1", "guild", "Raiders");
+    auto menu = showNotificationMenu(host.get(), [this] { ++changes; }, "g1", "guild", "Raiders");
+    co_await std::move(menu);
     closed = true;
   });
   ASSERT_NE(host->findChild<NotificationMenuContent*>(), nullptr);

@@ -61,11 +61,11 @@ QCoro::Task<> MeetingLobbyController::refresh() {
   Q_EMIT self->changed();
 }
 
-QCoro::Task<bool> MeetingLobbyController::act(std::function<QCoro::Task<>()> request) {
+QCoro::Task<bool> MeetingLobbyController::act(QCoro::Task<> request) {
   QPointer<MeetingLobbyController> self(this);
   QString message;
   try {
-    co_await request();
+    co_await std::move(request);
     co_return true;
   } catch (const ServerException& e) {
     message = tServerError(e.message());
@@ -80,7 +80,7 @@ QCoro::Task<bool> MeetingLobbyController::admit(QString guestId) {
   QPointer<MeetingLobbyController> self(this);
   auto meetings = meetings_;
   const QString code = code_;
-  const bool ok = co_await act([meetings, code, guestId]() { return meetings->admit(code, guestId); });
+  const bool ok = co_await act(meetings->admit(code, guestId));
   if (self) co_await self->refresh();
   co_return ok;
 }
@@ -89,7 +89,7 @@ QCoro::Task<bool> MeetingLobbyController::deny(QString guestId) {
   QPointer<MeetingLobbyController> self(this);
   auto meetings = meetings_;
   const QString code = code_;
-  const bool ok = co_await act([meetings, code, guestId]() { return meetings->deny(code, guestId); });
+  const bool ok = co_await act(meetings->deny(code, guestId));
   if (self) co_await self->refresh();
   co_return ok;
 }
@@ -98,7 +98,7 @@ QCoro::Task<bool> MeetingLobbyController::kick(QString identity) {
   auto meetings = meetings_;
   const QString code = code_;
   // The room's own change updates the participant list.
-  co_return co_await act([meetings, code, identity]() { return meetings->kick(code, identity); });
+  co_return co_await act(meetings->kick(code, identity));
 }
 
 QCoro::Task<bool> MeetingLobbyController::toggleLock() {
@@ -106,7 +106,7 @@ QCoro::Task<bool> MeetingLobbyController::toggleLock() {
   auto meetings = meetings_;
   const QString code = code_;
   const bool want = !locked_;
-  const bool ok = co_await act([meetings, code, want]() { return meetings->lock(code, want); });
+  const bool ok = co_await act(meetings->lock(code, want));
   if (ok && self) {
     self->locked_ = want;
     Q_EMIT self->changed();
@@ -117,7 +117,7 @@ QCoro::Task<bool> MeetingLobbyController::toggleLock() {
 QCoro::Task<bool> MeetingLobbyController::end() {
   auto meetings = meetings_;
   const QString code = code_;
-  co_return co_await act([meetings, code]() { return meetings->end(code); });
+  co_return co_await act(meetings->end(code));
 }
 
 }  // namespace tavrune

@@ -56,7 +56,8 @@ class MeetingLobbyController : public QObject {
 
  private:
   bool timerActive() const;
-  QCoro::Task<bool> act(std::function<QCoro::Task<>()> request);
+  // Awaits a request already under way and tells a refusal.
+  QCoro::Task<bool> act(QCoro::Task<> request);
 
   std::shared_ptr<MeetingsRemoteDataSource> meetings_;
   QString code_;
