@@ -90,6 +90,7 @@ CaravanSortGame::CaravanSortGame(std::function<void()> onComplete, QWidget* pare
   head->addWidget(materialIconLabel(QStringLiteral("local_shipping"), 16, QColor::fromRgba(0xFFC9A45C), this));
   header_ = new QLabel(this);
   header_->setObjectName(QStringLiteral("cvSortNext"));
+  header_->setTextFormat(Qt::PlainText);
   header_->setStyleSheet(QStringLiteral("color:#BFA97F;font-size:13px;font-weight:600;"));
   head->addWidget(header_);
   head->addStretch(1);
