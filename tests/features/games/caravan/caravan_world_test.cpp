@@ -216,6 +216,36 @@ TEST_F(CaravanWorldViewTest, TheOwnAvatarTakesTheColourOfTheIdTheServiceSends) {
   EXPECT_TRUE(near(image.pixel(700 - 10, 400 + 6), 0xFF9AA7B2, 12)) << "grey, as everyone else sees ABC";
 }
 
+TEST_F(CaravanWorldViewTest, VentHatchesShowOnlyToTraitorsAndTheLightsShrinkOnlyTheCrewsSight) {
+  as("ann");
+  const CvVent vent = CaravanMap::vents().first();
+  const auto at = [&](const QString& you, const QString& alive, const QString& sabotage, QSize size) {
+    snap(QStringLiteral(R"({"t":"snap","phase":"play","alive":[%2],"you":"%1","sabotage":%3,)"
+                        R"("players":[{"id":"ann","x":%4,"y":%5}]})")
+             .arg(you, alive, sabotage)
+             .arg(vent.pos.x + 60)
+             .arg(vent.pos.y));
+    controller->myPos = {vent.pos.x + 60, vent.pos.y};
+    return frame(size);
+  };
+  const QSize small(820, 560);
+  const QImage crew = at("crew", R"("ann")", "null", small);
+  const QImage traitor = at("traitor", R"("ann")", "null", small);
+  const QImage deadCrew = at("crew", "", "null", small);
+  const QImage deadTraitor = at("traitor", "", "null", small);
+  saveShot(crew, "view_crew_820");
+  saveShot(traitor, "view_traitor_820");
+  const CvVec o = cvCameraOffset(QSizeF(small), controller->myPos);
+  // The bottom of the hatch's metal ring handle.
+  const QPoint lid(static_cast<int>(vent.pos.x + o.x), static_cast<int>(vent.pos.y + o.y + 14));
+  EXPECT_FALSE(near(crew.pixel(lid), traitor.pixel(lid), 4)) << "a traitor sees the hatch";
+  EXPECT_FALSE(near(deadCrew.pixel(lid), deadTraitor.pixel(lid), 4)) << "so does a dead one; dead crew do not";
+  EXPECT_TRUE(near(deadTraitor.pixel(lid), 0xFF8A8F96, 24));
+  const QImage dark = at("crew", R"("ann")", R"("lights")", QSize(1400, 900));
+  EXPECT_DOUBLE_EQ(controller->visionRadius(), 460 * 0.42);
+  saveShot(dark, "view_lights_1400");
+}
+
 TEST_F(CaravanWorldViewTest, AKillFadesOutAndIsGoneAfterItsTime) {
   CvCharacterPainter painter;
   const qint64 start = 2'000'000;  // even: the upper half flies right

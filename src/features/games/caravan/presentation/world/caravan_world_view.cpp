@@ -29,7 +29,8 @@ bool cvIsAliveIn(const CaravanState& s, const QString& id) {
 void CvWorldView::render(QPainter& p, const CaravanController& c, const CvFrameInput& in) {
   const CvVec shake = cvKillShake(c.killFx(), in.me, in.nowMs, in.tau);
   const CvVec cam = cvCameraOffset(in.size, in.me);
-  const QPointF offset(cam.x + shake.x, cam.y + shake.y);
+  // Whole pixels: the world picture is then a plain copy, not a resample.
+  const QPointF offset(std::round(cam.x + shake.x), std::round(cam.y + shake.y));
   const CaravanMapData& map = CaravanMap::active();
 
   p.save();
@@ -45,7 +46,12 @@ void CvWorldView::render(QPainter& p, const CaravanController& c, const CvFrameI
     recordedRatio_ = ratio;
     ++recordings_;
   }
-  p.drawImage(QRectF(0, 0, kCvWorldW, kCvWorldH), world_);
+  {
+    // Only the part in view, copied without smoothing.
+    const QRectF seen = QRectF(-offset, in.size).intersected(QRectF(0, 0, kCvWorldW, kCvWorldH));
+    const QRectF source(seen.topLeft() * ratio, seen.size() * ratio);
+    p.drawImage(seen, world_, source);
+  }
 
   if (map.id == QLatin1String("camp")) {
     CvMapObjectPainter::drawFireFlames(p, in.tau);
