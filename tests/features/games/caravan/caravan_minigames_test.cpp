@@ -6,6 +6,7 @@
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@ namespace {
 void saveShot(QWidget& w, const QString& name) {
   const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
   if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
   w.grab().save(dir + QStringLiteral("/caravan_mg_") + name + QStringLiteral(".png"));
 }
 

@@ -126,7 +126,8 @@ void CvWorldView::drawFog(QPainter& p, const QSizeF& size, const QPointF& centre
     f.fillRect(fog_.rect(), dark);
     fogRadius_ = v;
   }
-  const QRectF square(centre.x() - side / 2.0, centre.y() - side / 2.0, side, side);
+  // On whole pixels, so the image and the bands around it meet without a seam.
+  const QRectF square(std::floor(centre.x() - side / 2.0), std::floor(centre.y() - side / 2.0), side, side);
   p.drawImage(square.topLeft(), fog_);
   // Beyond the image the fog is all the one dark colour.
   const QRectF view(QPointF(0, 0), size);
