@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace tavrune {
@@ -23,6 +24,21 @@ QLinearGradient cvBodyShading(const QRectF& r, const QColor& c) {
   g.setColorAt(0.55, c);
   g.setColorAt(1, cvDarker(c, 0.38));
   return g;
+}
+
+// The victim's two halves, cut once: clipping each frame would clip to a
+// turned rectangle, which is slow.
+const QPainterPath& cvVictimHalf(bool upper) {
+  static const std::array<QPainterPath, 2> halves = [] {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(QPointF(-20, -20), QPointF(20, 28)), 17, 17);
+    QPainterPath lower;
+    lower.addRect(QRectF(QPointF(-22, 4), QPointF(22, 30)));
+    QPainterPath top;
+    top.addRect(QRectF(QPointF(-22, -30), QPointF(22, 6)));
+    return std::array<QPainterPath, 2>{body.intersected(lower), body.intersected(top)};
+  }();
+  return halves[upper ? 1 : 0];
 }
 
 }  // namespace
@@ -246,11 +262,8 @@ void CvCharacterPainter::drawKillFx(QPainter& p, const QList<CvKillFx>& effects,
         p.drawEllipse(cvCentred(QPointF(0, 27), 52 * m, 18 * m));
       }
       p.setOpacity(was * F);
-      p.save();
-      p.setClipRect(QRectF(QPointF(-22, 4), QPointF(22, 30)), Qt::IntersectClip);
       p.setBrush(cvBodyShading(victim, c));
-      cvRoundRect(p, victim, 17);
-      p.restore();
+      p.drawPath(cvVictimHalf(false));
       p.setBrush(QColor::fromRgba(0xFF9E1B14));
       cvRoundRect(p, QRectF(QPointF(-19, 1), QPointF(19, 7)), 3);
       const double b = cvEaseOut(cvClamp01(cut / 0.5));
@@ -262,11 +275,8 @@ void CvCharacterPainter::drawKillFx(QPainter& p, const QList<CvKillFx>& effects,
       const double d = cvClamp01((cut - 0.5) / 0.6);
       p.translate(42 * sigma * o, -30 * std::sin(M_PI * o) + 40 * d);
       p.rotate(cvDegrees(sigma * (2.6 * o + 0.3 + 0.6 * d)));
-      p.save();
-      p.setClipRect(QRectF(QPointF(-22, -30), QPointF(22, 6)), Qt::IntersectClip);
       p.setBrush(cvBodyShading(victim, c));
-      cvRoundRect(p, victim, 17);
-      p.restore();
+      p.drawPath(cvVictimHalf(true));
       p.setBrush(QColor::fromRgba(0xFF9E1B14));
       cvRoundRect(p, QRectF(QPointF(-19, 1), QPointF(19, 6)), 3);
       p.setBrush(hood);
