@@ -246,6 +246,18 @@ TEST_F(CaravanWorldViewTest, VentHatchesShowOnlyToTraitorsAndTheLightsShrinkOnly
   saveShot(dark, "view_lights_1400");
 }
 
+TEST_F(CaravanWorldViewTest, NameTagsAreKeptOnlyForThePlayersOfTheLastSnapshot) {
+  as("ann");
+  snap(R"({"t":"snap","phase":"play","alive":["ann","bob","cem"],"you":"crew","players":[)"
+       R"({"id":"ann","x":1200,"y":400},{"id":"bob","x":1250,"y":420},{"id":"cem","x":1150,"y":380}]})");
+  frame();
+  EXPECT_EQ(game->world().tagCount(), 3);
+  snap(R"({"t":"snap","phase":"play","alive":["ann","bob"],"you":"crew","players":[)"
+       R"({"id":"ann","x":1200,"y":400},{"id":"bob","x":1250,"y":420}]})");
+  frame();
+  EXPECT_EQ(game->world().tagCount(), 2) << "cem left the snapshot";
+}
+
 TEST_F(CaravanWorldViewTest, AKillFadesOutAndIsGoneAfterItsTime) {
   CvCharacterPainter painter;
   const qint64 start = 2'000'000;  // even: the upper half flies right

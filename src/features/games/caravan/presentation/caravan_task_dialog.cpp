@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/task_minigames/caravan_minigames.h"
+#include "features/games/caravan/presentation/world/caravan_draw_kit.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QEvent>
@@ -120,6 +121,7 @@ void CaravanTaskDialog::place() {
 void CaravanTaskDialog::complete() {
   if (won_ || finished_) return;
   won_ = true;
+  CvHaptics::mediumImpact();
   badge_->show();
   badge_->raise();
   Clock::instance().singleShot(kCloseAfterWinMs, this, [this] { finish(); });

@@ -77,7 +77,9 @@ void CvWorldView::render(QPainter& p, const CaravanController& c, const CvFrameI
 void CvWorldView::drawPlayers(QPainter& p, const CaravanController& c, const CvFrameInput& in) {
   const bool dead = !c.amAlive();
   const CaravanState& s = c.view();
+  // Tags are kept for everyone the last snapshot listed, drawn now or not.
   QSet<QString> keep;
+  for (const auto& entry : c.remote()) keep.insert(entry.first);
   if (in.smoothed && in.order) {
     for (const QString& id : *in.order) {
       const auto at = in.smoothed->constFind(id);
@@ -92,7 +94,6 @@ void CvWorldView::drawPlayers(QPainter& p, const CaravanController& c, const CvF
         }
       }
       if (pose && pose->vented && !dead) continue;
-      keep.insert(id);
       characters_.drawAvatar(p,
                              CvAvatar{*at, id, pose ? pose->dir : 0, !alive, false, pose && pose->moving,
                                       pose && pose->vented, false},
