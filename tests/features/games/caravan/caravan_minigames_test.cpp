@@ -265,6 +265,7 @@ TEST(CaravanAimGameTest, ThreeHitsInARowWinAndEachHitSpeedsTheSweep) {
 TEST(CaravanTaskDialogGamesTest, EachKindPlaysItsGameAndAClosedDialogLeavesNoTimer) {
   ScopedVirtualClock clock;
   QWidget page;
+  page.setLayoutDirection(Qt::RightToLeft);  // as the page lays itself out in Arabic
   page.resize(820, 560);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -279,6 +280,7 @@ TEST(CaravanTaskDialogGamesTest, EachKindPlaysItsGameAndAClosedDialogLeavesNoTim
     QPointer<CaravanTaskDialog> dialog =
         CaravanTaskDialog::open(&page, QString::fromLatin1(c.kind), [&](bool won) { result = won; });
     ASSERT_TRUE(dialog->findChild<QWidget*>(QString::fromLatin1(c.game))) << c.kind;
+    if (page.layoutDirection() == Qt::RightToLeft) saveShot(page, QStringLiteral("dialog_rtl_") + QString::fromLatin1(c.kind));
     if (auto* crank = dialog->findChild<CaravanCrankGame*>()) crank->press();
     if (auto* sort = dialog->findChild<CaravanSortGame*>()) sort->tapCrate(4);
     if (auto* aim = dialog->findChild<CaravanAimGame*>()) aim->shoot();
