@@ -50,3 +50,82 @@ void BM_CaravanServerTenWayFanOut(benchmark::State& state) {
 BENCHMARK(BM_CaravanServerTenWayFanOut)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// --- The world view ---
+
+#include <QPainter>
+
+#include "features/games/caravan/presentation/caravan_game.h"
+#include "features/games/caravan/presentation/controllers/caravan_controller.h"
+#include "features/games/caravan/presentation/world/caravan_world_painting.h"
+#include "support/fake_service.h"
+#include "support/voice_session_as.h"
+
+namespace {
+
+// A frame in play at 1400x900 on the given map: ten walkers in sight, six
+// kill effects under way, the fog and the vignette. Goal: under 4 ms.
+void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& map) {
+  tavrune::ScopedVirtualClock clock;
+  tavrune::testing::FakeService service;
+  auto voice = tavrune::testing::voiceSessionAs(service, QStringLiteral("p0"));
+  tavrune::CaravanController c(*voice, "vc", [] { return std::optional<QString>("t"); });
+  tavrune::CaravanMap::setActive(map);
+  QString players;
+  QString alive;
+  for (int i = 0; i < 10; ++i) {
+    players += QStringLiteral(R"(%1{"id":"p%2","x":%3,"y":%4,"dir":%5})")
+                   .arg(i ? "," : "")
+                   .arg(i)
+                   .arg(1000 + 40 * i)
+                   .arg(700 + 30 * (i % 4))
+                   .arg(i % 4);
+    alive += QStringLiteral(R"(%1"p%2")").arg(i ? "," : "").arg(i);
+  }
+  c.socket().handleFrame(QStringLiteral(R"({"t":"snap","phase":"lobby","alive":[%1],"players":[%2]})").arg(alive, players));
+  c.socket().handleFrame(QStringLiteral(R"({"t":"snap","phase":"play","alive":[%1],"you":"crew","players":[%2],)"
+                                        R"("bodies":[{"x":1100,"y":760}]})")
+                             .arg(alive, players));
+  for (int k = 0; k < 6; ++k) {
+    c.socket().handleFrame(QStringLiteral(R"({"t":"fx","kind":"kill","data":{"at":{"x":%1,"y":740},"victim":"v%2"}})")
+                               .arg(1050 + 30 * k)
+                               .arg(k));
+    clock->advance(150);
+  }
+  tavrune::CaravanGame game(c);
+  c.myPos = {1200, 760};
+  game.update(1.0 / 60);
+  QImage target(1400, 900, QImage::Format_RGB32);
+  {
+    QPainter p(&target);
+    game.render(p, QSizeF(1400, 900), 0);  // records the world once
+  }
+  for (auto _ : state) {
+    game.update(1.0 / 60);
+    QPainter p(&target);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(target.rect(), game.backgroundColor());
+    game.render(p, QSizeF(1400, 900), 0);
+  }
+  state.counters["recordings"] = game.world().recordings();
+  tavrune::CaravanMap::setActive(tavrune::CaravanMapData::camp());
+}
+
+void BM_CaravanWorldFrameCamp(benchmark::State& state) { cvBenchWorldFrame(state, tavrune::CaravanMapData::camp()); }
+BENCHMARK(BM_CaravanWorldFrameCamp)->Unit(benchmark::kMillisecond);
+
+void BM_CaravanWorldFrameBazaar(benchmark::State& state) {
+  cvBenchWorldFrame(state, tavrune::testing::caravanBazaarMap());
+}
+BENCHMARK(BM_CaravanWorldFrameBazaar)->Unit(benchmark::kMillisecond);
+
+// Painting a map's world once, at 1x and 2x (done once per map, not per frame).
+void BM_CaravanWorldRecord(benchmark::State& state) {
+  const qreal ratio = static_cast<qreal>(state.range(0));
+  const tavrune::CaravanMapData& map =
+      state.range(1) ? tavrune::testing::caravanBazaarMap() : tavrune::CaravanMapData::camp();
+  for (auto _ : state) benchmark::DoNotOptimize(tavrune::cvRecordWorld(map, ratio));
+}
+BENCHMARK(BM_CaravanWorldRecord)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace

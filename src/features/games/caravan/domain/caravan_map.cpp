@@ -140,7 +140,23 @@ std::optional<CvVent> cvVentNear(const CaravanMapData& map, const CvVec& p) {
 
 const CaravanMapData& CaravanMap::active() { return cvActiveMapSlot(); }
 
-void CaravanMap::setActive(CaravanMapData map) { cvActiveMapSlot() = std::move(map); }
+namespace {
+
+quint64& cvActiveGenerationSlot() {
+  static quint64 generation = 1;
+  return generation;
+}
+
+}  // namespace
+
+void CaravanMap::setActive(CaravanMapData map) {
+  // Snapshots repeat the map; only a map that differs is a new one.
+  if (map.toJson() == cvActiveMapSlot().toJson()) return;
+  cvActiveMapSlot() = std::move(map);
+  ++cvActiveGenerationSlot();
+}
+
+quint64 CaravanMap::generation() { return cvActiveGenerationSlot(); }
 
 const QList<CvZone>& campZones() {
   static const QList<CvZone> zones = {

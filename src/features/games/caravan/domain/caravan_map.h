@@ -48,6 +48,9 @@ class CaravanMap {
  public:
   static const CaravanMapData& active();
   static void setActive(CaravanMapData map);
+  // Counts the maps that replaced the active one (same id or not), so a
+  // drawing of the map knows when it is stale.
+  static quint64 generation();
 
   static const QList<CvRect>& walls() { return active().walls; }
   static const QList<CvStation>& stations() { return active().stations; }

@@ -1,7 +1,7 @@
 #include "features/games/caravan/presentation/caravan_game.h"
 
 #include "features/games/caravan/domain/caravan_motion.h"
-#include "features/games/caravan/presentation/caravan_plain_world.h"
+#include "core/time/clock.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 
 #include <QPainter>
@@ -35,12 +35,14 @@ void CaravanGame::update(double dt) {
   for (const auto& [id, pose] : c_.remote()) {
     seen.insert(id);
     const auto it = smoothed_.find(id);
+    if (it == smoothed_.end()) smoothedOrder_.append(id);
     const CvVec current = it == smoothed_.end() ? pose.at() : *it;
     smoothed_.insert(id, {current.x + (pose.x - current.x) * (1 - left), current.y + (pose.y - current.y) * (1 - left)});
   }
   for (auto it = smoothed_.begin(); it != smoothed_.end();) {
     it = seen.contains(it.key()) ? std::next(it) : smoothed_.erase(it);
   }
+  smoothedOrder_.removeIf([&](const QString& id) { return !seen.contains(id); });
   if (!c_.killFx().isEmpty()) c_.expireKillFx();
 }
 
@@ -50,7 +52,14 @@ CvVec CaravanGame::drawnPos(double between) const {
 }
 
 void CaravanGame::render(QPainter& painter, const QSizeF& size, double between) {
-  paintPlainWorld(painter, size, c_, smoothed_, drawnPos(between));
+  CvFrameInput in;
+  in.size = size;
+  in.me = drawnPos(between);
+  in.tau = elapsed_;
+  in.nowMs = Clock::instance().nowMs();
+  in.smoothed = &smoothed_;
+  in.order = &smoothedOrder_;
+  world_.render(painter, c_, in);
 }
 
 void CaravanGame::onKeyEvent(const GameKeyEvent& event, const QSet<int>& held) {
@@ -60,7 +69,9 @@ void CaravanGame::onKeyEvent(const GameKeyEvent& event, const QSet<int>& held) {
 }
 
 void CaravanGame::onRemove() {
+  world_.release();
   smoothed_.clear();
+  smoothedOrder_.clear();
   keysDown_.clear();
 }
 

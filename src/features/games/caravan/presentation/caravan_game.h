@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/games/caravan/domain/caravan_records.h"
+#include "features/games/caravan/presentation/world/caravan_world_view.h"
 #include "shared/game_engine/game_engine_view.h"
 
 #include <QHash>
@@ -14,8 +15,8 @@ class CaravanController;
 // The caravan game on the engine: walks the own player from the keys or the
 // joystick (on every fixed step, so no step is long enough to pass a wall),
 // glides the other players towards their reported places, lets kill effects
-// expire, and hands action keys to the page. The drawing is the world
-// view's; this draws a plain top-down map of the active map.
+// expire, and hands action keys to the page. Each frame it draws the
+// world view around the own player.
 class CaravanGame final : public GameObject {
  public:
   explicit CaravanGame(CaravanController& controller);
@@ -32,6 +33,9 @@ class CaravanGame final : public GameObject {
   std::function<void(const QString& action)> onAction;
 
   const QHash<QString, CvVec>& smoothed() const { return smoothed_; }
+  // The smoothed ids in the order they were first seen.
+  const QList<QString>& smoothedOrder() const { return smoothedOrder_; }
+  const CvWorldView& world() const { return world_; }
   double elapsed() const { return elapsed_; }
   const QSet<int>& keysDown() const { return keysDown_; }
   // Where the own player is drawn: between its last two steps.
@@ -42,6 +46,8 @@ class CaravanGame final : public GameObject {
   QSet<int> keysDown_;
   bool hadKillTarget_ = false;
   QHash<QString, CvVec> smoothed_;
+  QList<QString> smoothedOrder_;
+  CvWorldView world_;
   CvVec previousPos_;
   double elapsed_ = 0;
 };

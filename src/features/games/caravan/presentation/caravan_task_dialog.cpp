@@ -2,6 +2,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
+#include "features/games/caravan/presentation/task_minigames/caravan_minigames.h"
+#include "features/games/caravan/presentation/world/caravan_draw_kit.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QEvent>
@@ -73,7 +75,7 @@ CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::fu
   column->addWidget(divider);
   column->addSpacing(16);
   const QPointer<CaravanTaskDialog> self(this);
-  auto* game = new CaravanCrankGame([self] {
+  QWidget* game = caravanMiniGame(kind, [self] {
     if (self) self->complete();
   }, card_);
   game->setFixedWidth(kCvTaskGameWidth);
@@ -119,6 +121,7 @@ void CaravanTaskDialog::place() {
 void CaravanTaskDialog::complete() {
   if (won_ || finished_) return;
   won_ = true;
+  CvHaptics::mediumImpact();
   badge_->show();
   badge_->raise();
   Clock::instance().singleShot(kCloseAfterWinMs, this, [this] { finish(); });
@@ -143,64 +146,6 @@ void CaravanTaskDialog::mousePressEvent(QMouseEvent* event) {
 void CaravanTaskDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor::fromRgba(0xCC0B0805));
-}
-
-// --- The crank ---
-
-CaravanCrankGame::CaravanCrankGame(std::function<void()> onComplete, QWidget* parent)
-    : QWidget(parent), onComplete_(std::move(onComplete)) {
-  setObjectName(QStringLiteral("cvCrank"));
-  setFixedHeight(240);
-  setCursor(Qt::OpenHandCursor);
-}
-
-double CaravanCrankGame::angleAt(const QPointF& p) const {
-  const QPointF c(width() / 2.0, height() / 2.0);
-  return std::atan2(p.y() - c.y(), p.x() - c.x()) * 180.0 / M_PI;
-}
-
-void CaravanCrankGame::mousePressEvent(QMouseEvent* event) {
-  holding_ = true;
-  lastAngle_ = angleAt(event->position());
-}
-
-void CaravanCrankGame::mouseMoveEvent(QMouseEvent* event) {
-  if (!holding_) return;
-  const double a = angleAt(event->position());
-  double delta = a - lastAngle_;
-  if (delta > 180) delta -= 360;
-  if (delta < -180) delta += 360;
-  lastAngle_ = a;
-  // Only clockwise turning winds it.
-  if (delta > 0) {
-    turned_ += delta;
-    handle_ = a;
-  }
-  update();
-  if (turns() >= kTurnsToWin && onComplete_) onComplete_();
-}
-
-void CaravanCrankGame::mouseReleaseEvent(QMouseEvent*) { holding_ = false; }
-
-void CaravanCrankGame::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPointF c(width() / 2.0, height() / 2.0);
-  const double r = std::min(width(), height()) / 2.0 - 16;
-  p.setPen(QPen(QColor(0x33C9A45C), 10));
-  p.drawEllipse(c, r, r);
-  p.setPen(QPen(QColor(0xFF37C871), 10, Qt::SolidLine, Qt::RoundCap));
-  const double share = std::min(1.0, turns() / kTurnsToWin);
-  p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 90 * 16, static_cast<int>(-share * 360 * 16));
-  const double rad = handle_ * M_PI / 180.0;
-  const QPointF knob(c.x() + std::cos(rad) * (r - 30), c.y() + std::sin(rad) * (r - 30));
-  p.setPen(QPen(QColor(0xFFC9A45C), 12, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(c, knob);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0xFFEFE3CC));
-  p.drawEllipse(knob, 18, 18);
-  p.setBrush(QColor(0xFF7A5230));
-  p.drawEllipse(c, 14, 14);
 }
 
 }  // namespace tavrune

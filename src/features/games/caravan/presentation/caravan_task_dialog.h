@@ -52,29 +52,4 @@ class CaravanTaskDialog final : public QWidget {
   bool finished_ = false;
 };
 
-// The crank: drag the handle round its hub; two full turns win.
-class CaravanCrankGame final : public QWidget {
-  Q_OBJECT
- public:
-  static constexpr double kTurnsToWin = 2.0;
-
-  CaravanCrankGame(std::function<void()> onComplete, QWidget* parent = nullptr);
-  double turns() const { return turned_ / 360.0; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  double angleAt(const QPointF& p) const;
-
-  std::function<void()> onComplete_;
-  bool holding_ = false;
-  double lastAngle_ = 0;
-  double handle_ = -90;
-  double turned_ = 0;
-};
-
 }  // namespace tavrune

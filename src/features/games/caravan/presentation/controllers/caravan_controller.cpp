@@ -73,12 +73,14 @@ void CaravanController::applySnap(CaravanSnap snap) {
   myRole_ = snap.you;
   myTasks_ = snap.tasks;
   remote_.clear();
+  selfId_.clear();
   const QString self = me();
   for (const CvPlayerEntry& p : snap.players) {
     if (!sameGameUser(p.id, self)) {
       remote_.append({p.id, p.pose});
       continue;
     }
+    if (selfId_.isEmpty()) selfId_ = p.id;
     vented_ = p.pose.vented;
     if (myPos.dist(p.pose.at()) > kCvDriftLimit || p.pose.vented) myPos = p.pose.at();
   }

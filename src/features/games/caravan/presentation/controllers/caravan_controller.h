@@ -39,6 +39,9 @@ class CaravanController final : public GameController {
   const QSet<QString>& doneLocal() const { return doneLocal_; }
   const CaravanConfig& lobbyConfig() const { return lobbyConfig_; }
   QString me() const;
+  // The own player's id as the service writes it in "players" (its case may
+  // differ from the user name); the user name while it lists no own entry.
+  QString selfId() const { return selfId_.isEmpty() ? me() : selfId_; }
 
   // --- Own pose (the game view writes these each frame) ---
   CvVec myPos;
@@ -125,6 +128,7 @@ class CaravanController final : public GameController {
   QStringList myTasks_;
   QSet<QString> doneLocal_;
   bool vented_ = false;
+  QString selfId_;
   QList<std::pair<QString, CvPose>> remote_;
   QList<CvBody> bodies_;
   QString bannerKey_;
