@@ -11,6 +11,7 @@
 #include "features/games/pool/domain/pool_table.h"
 #include "features/games/pool/presentation/pool_palette.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/drawing/pooled_paint.h"
 #include "shared/widgets/branding/soft_blur.h"
 
 namespace tavrune {
@@ -239,16 +240,17 @@ void paintPoolBall(QPainter& p, int id) {
 }
 
 void PoolTablePainter::drop() {
-  table_ = QPixmap();
+  table_ = QImage();
+  frame_ = QImage();
   tableFor_ = QSize();
-  for (QPixmap& s : sprites_) s = QPixmap();
+  for (QImage& s : sprites_) s = QImage();
   spritesScale_ = 0;
   cueShadow_ = QImage();
 }
 
 void PoolTablePainter::makeTable(QSize view, qreal ratio) {
   const PoolFit fit = poolFit(view.width(), view.height());
-  QPixmap out(view * ratio);
+  QImage out(view * ratio, QImage::Format_ARGB32_Premultiplied);
   out.setDevicePixelRatio(ratio);
   out.fill(poolArgb(pool::kAroundTable));
   QPainter p(&out);
@@ -300,9 +302,8 @@ void PoolTablePainter::makeSprites(double scale, qreal ratio) {
       b.translate(kSpriteHalf, kSpriteHalf);
       paintPoolBall(b, id);
     }
-    QPixmap pix = QPixmap::fromImage(sprite);
-    pix.setDevicePixelRatio(ratio);
-    sprites_[id] = pix;
+    sprite.setDevicePixelRatio(ratio);
+    sprites_[id] = sprite;
   }
   // The stick's shadow along +x, from its tip to its butt.
   const double w = (kStickLength + 2 * kStickShadowPad) * scale * ratio;
@@ -330,18 +331,26 @@ void PoolTablePainter::paint(QPainter& p, const PoolTableFrame& frame, QSize vie
   if (table_.isNull() || tableFor_ != view || tableRatio_ != ratio) makeTable(view, ratio);
   const PoolFit fit = poolFit(view.width(), view.height());
   if (spritesScale_ != fit.scale || spritesRatio_ != ratio) makeSprites(fit.scale, ratio);
-  drawInBands(p, QPointF(), table_);
-  for (const PoolBall& b : frame.balls) {
-    if (!pool::isPoolBallId(b.id)) continue;
-    const QPointF at = fit.toView(QPointF(b.x, b.y)) - QPointF(kSpriteHalf, kSpriteHalf) * fit.scale;
-    p.drawPixmap(at, sprites_[b.id]);
+  if (frame_.size() != table_.size()) {
+    frame_ = QImage(table_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(ratio);
   }
-  if (!frame.cue) return;
-  p.save();
-  p.translate(fit.offset);
-  p.scale(fit.scale, fit.scale);
-  drawAim(p, frame);
-  p.restore();
+  paintOnPool([&] {
+    QPainter on(&frame_);
+    on.setCompositionMode(QPainter::CompositionMode_Source);
+    on.drawImage(QPointF(), table_);
+    on.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const PoolBall& b : frame.balls) {
+      if (!pool::isPoolBallId(b.id)) continue;
+      const QPointF at = fit.toView(QPointF(b.x, b.y)) - QPointF(kSpriteHalf, kSpriteHalf) * fit.scale;
+      on.drawImage(at, sprites_[b.id]);
+    }
+    if (!frame.cue) return;
+    on.translate(fit.offset);
+    on.scale(fit.scale, fit.scale);
+    drawAim(on, frame);
+  });
+  drawInBands(p, QPointF(), frame_);
 }
 
 void PoolTablePainter::drawAim(QPainter& p, const PoolTableFrame& frame) {

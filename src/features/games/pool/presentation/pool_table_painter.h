@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QSize>
 #include <array>
 #include <optional>
@@ -25,7 +24,10 @@ struct PoolTableFrame {
 // Draws the pool table fitted into a view: the table from a raster made at
 // the view size (made again on a resize), the balls from sprites made at
 // the view's scale, and the aim with the ghost ball, the paths after the
-// contact, the cue stick and the power bar. The canvas never mirrors.
+// contact, the cue stick and the power bar. The canvas never mirrors. The
+// frame is put together on a copy of the table on one pool thread and then
+// copied in (see paintOnPool): the stick and the aim are shapes tall enough
+// that the raster engine would hand each to its pool.
 class PoolTablePainter {
  public:
   void paint(QPainter& p, const PoolTableFrame& frame, QSize view);
@@ -37,10 +39,12 @@ class PoolTablePainter {
   void makeSprites(double scale, qreal ratio);
   void drawAim(QPainter& p, const PoolTableFrame& frame);
 
-  QPixmap table_;
+  // Images, not pixmaps: the frame is put together on a pool thread.
+  QImage table_;
+  QImage frame_;
   QSize tableFor_;
   qreal tableRatio_ = 0;
-  std::array<QPixmap, 16> sprites_;
+  std::array<QImage, 16> sprites_;
   double spritesScale_ = 0;
   qreal spritesRatio_ = 0;
   QImage cueShadow_;
