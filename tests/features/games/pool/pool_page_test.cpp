@@ -185,6 +185,36 @@ TEST_F(PoolPageTest, TheHudNamesTheMoverTheGroupAndTheFoul) {
   EXPECT_TRUE(poolHudLook(*carol).hint.isEmpty());
 }
 
+TEST_F(PoolPageTest, AWatcherSeesTheGameAndSendsNothing) {
+  openPage();
+  bob = player(*bobVoice, "tok-b");
+  carol = player(*carolVoice, "tok-c");
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 3; }));
+  bob->challenge("carol");
+  ASSERT_TRUE(spinUntil([&] { return carol->state().chTo == "carol"; }));
+  carol->accept();
+  ASSERT_TRUE(spinUntil([&] { return shown("poolTable"); }));
+  PoolController& c = page->controller();
+  EXPECT_FALSE(c.amPlayer());
+  EXPECT_FALSE(c.canAct());
+  EXPECT_EQ(page->hud()->look().turnText, "bob · to play");
+  EXPECT_TRUE(page->hud()->look().hint.isEmpty());
+  drag(QPointF(700, 650), QPointF(240, 500));
+  EXPECT_FALSE(c.aiming());
+  release(QPointF(240, 500));
+  QTest::mouseClick(page->view(), Qt::LeftButton, {}, at(QPointF(300, 300)));
+  testing::settlePosted();
+  EXPECT_TRUE(sent("alice", "shot").isEmpty());
+  EXPECT_TRUE(sent("alice", "placecue").isEmpty());
+  // Both players' shot plays back on the watcher's table too.
+  bob->setAim(0, 0.9);
+  bob->shoot();
+  ASSERT_TRUE(spinUntil([&] { return c.playingBack(); }));
+  playOut(c);
+  playOut(*carol);
+  EXPECT_EQ(c.state().turn, carol->state().turn);
+}
+
 TEST_F(PoolPageTest, TheResultAndTheNewGameButtonsOutsideMatchRoomsOnly) {
   for (const QString r : {QStringLiteral("vc-pool"), QStringLiteral("mm:pool-1")}) {
     room = r;
