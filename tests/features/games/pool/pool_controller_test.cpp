@@ -63,6 +63,17 @@ TEST_F(PoolControllerTest, AShotPlaysBackFrameByFrameThenShowsTheState) {
   EXPECT_EQ(alice->playbackFrame(), 1);
   playOut(*alice);
   playOut(*bob);
+  // The state after the shot may still be on its way to one of them.
+  const std::optional<PoolState> after = PoolState::fromJson(rules().view("alice"));
+  ASSERT_TRUE(after);
+  const auto sameBalls = [&](const PoolController& c) {
+    if (c.state().balls.size() != after->balls.size()) return false;
+    for (int i = 0; i < after->balls.size(); ++i) {
+      if (c.state().balls[i].x != after->balls[i].x || c.state().balls[i].y != after->balls[i].y) return false;
+    }
+    return c.state().turn == after->turn;
+  };
+  ASSERT_TRUE(spinUntil([&] { return sameBalls(*alice) && sameBalls(*bob); }));
   // Both read the same table, and the last frame is where the state has it.
   for (const PoolBall& b : alice->renderBalls()) {
     bool seen = false;
@@ -71,7 +82,6 @@ TEST_F(PoolControllerTest, AShotPlaysBackFrameByFrameThenShowsTheState) {
     }
     EXPECT_TRUE(seen || (b.id == 0 && alice->state().inHand)) << b.id;
   }
-  EXPECT_EQ(alice->state().turn, bob->state().turn);
   EXPECT_EQ(alice->state().foul, bob->state().foul);
   EXPECT_EQ(alice->canAct(), alice->isMyTurn());
   EXPECT_EQ(bob->canAct(), bob->isMyTurn());

@@ -207,12 +207,14 @@ TEST_F(PoolPageTest, AWatcherSeesTheGameAndSendsNothing) {
   EXPECT_TRUE(sent("alice", "shot").isEmpty());
   EXPECT_TRUE(sent("alice", "placecue").isEmpty());
   // Both players' shot plays back on the watcher's table too.
+  ASSERT_TRUE(spinUntil([&] { return bob->canAct(); }));
   bob->setAim(0, 0.9);
   bob->shoot();
   ASSERT_TRUE(spinUntil([&] { return c.playingBack(); }));
   playOut(c);
   playOut(*carol);
-  EXPECT_EQ(c.state().turn, carol->state().turn);
+  ASSERT_TRUE(spinUntil(
+      [&] { return c.state().turn == rules().turn() && carol->state().turn == rules().turn() && !c.playingBack(); }));
 }
 
 TEST_F(PoolPageTest, TheResultAndTheNewGameButtonsOutsideMatchRoomsOnly) {
