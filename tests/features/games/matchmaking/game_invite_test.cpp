@@ -2,6 +2,7 @@
 // (lapse, decline, one at a time, accept into the match) and the friend
 // row's invite (pick, invite, wait inside the match).
 #include "features/games/matchmaking/presentation/game_invite.h"
+#include "without_room_page.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/error/ignore_errors.h"
@@ -71,6 +72,7 @@ TEST_F(GameInviteTest, APromptLapsesAtItsTimeAndSendsNothing) {
 }
 
 TEST_F(GameInviteTest, PastUnknownOrSecondInvitesShowNothing) {
+  const WithoutRoomPage noPool(QStringLiteral("pool"));
   prompt(invite(clock->nowMs()));
   prompt(invite(0, "pool"));  // no page here
   prompt(invite(0, "Chess"));
@@ -147,7 +149,7 @@ TEST_F(GameInviteTest, TheFriendRowInvitesThenWaitsInsideTheMatch) {
   for (auto* b : picker->findChildren<QPushButton*>()) {
     if (b->objectName().startsWith("gamePick_")) offered << b->objectName().mid(9);
   }
-  EXPECT_EQ(offered, QStringList({"headball", "battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "vampirkoylu",
+  EXPECT_EQ(offered, QStringList({"pool", "headball", "battleship", "poker", "okey", "eights", "kelime", "trivia", "spyfall", "vampirkoylu",
                                   "quiplash", "bozuktelefon", "drawguess", "kamuflaj", "soncard", "tictactoe", "connect4",
                                   "checkers", "chess", "backgammon", "caravan"}));
   picker->findChild<QPushButton*>("gamePick_tictactoe")->click();

@@ -2,6 +2,7 @@
 // join button by key, one join per press, the voice question either way,
 // and one leave when the match page closes.
 #include "features/games/matchmaking/presentation/global_entry_panel.h"
+#include "without_room_page.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "features/games/platform/presentation/activity_game_panel.h"
@@ -35,6 +36,7 @@ class GlobalEntryPanelTest : public MmTestEnv {
 };
 
 TEST_F(GlobalEntryPanelTest, TheKeyDecidesTitleAndJoin) {
+  const WithoutRoomPage noPool(QStringLiteral("pool"));
   struct Case {
     const char* key;
     QString title;

@@ -4,6 +4,7 @@
 // top bar; and from a voice channel's game picker, poker may go out as a
 // global match while a game without that choice starts in the channel.
 #include "core/app_kernel/app_settings.h"
+#include "without_room_page.h"
 #include "core/error/ignore_errors.h"
 #include "features/games/platform/presentation/voice_activity_area.h"
 #include "features/games/eights/presentation/eights_page.h"
@@ -174,7 +175,10 @@ TEST_F(MatchGamePagesTest, ThePickersLaunchChoiceSendsPokerOutOrKeepsItInTheChan
   service.on("POST", "/matchmaking/queue", FakeReply::json(mmCredentials("poker", "mm:7")));
   inVoiceChannel();
   ASSERT_TRUE(globalLaunchOffered("poker"));
-  EXPECT_FALSE(globalLaunchOffered("pool"));  // no page here
+  {
+    const WithoutRoomPage noPool(QStringLiteral("pool"));
+    EXPECT_FALSE(globalLaunchOffered("pool"));  // no page here
+  }
   EXPECT_FALSE(globalLaunchOffered("chess"));
 
   // Dismissed: nothing starts anywhere.

@@ -2,6 +2,7 @@
 // the retry and resume cards, and the play flow from the adult notice
 // through the queue into the full-screen match page and out with one leave.
 #include "features/games/matchmaking/presentation/pages/matchmaking_page.h"
+#include "without_room_page.h"
 
 #include "core/error/ignore_errors.h"
 #include "features/games/matchmaking/presentation/match_age_gate.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -70,6 +73,7 @@ class MatchmakingPageTest : public MmTestEnv {
 
 TEST_F(MatchmakingPageTest, TilesFollowTheCatalogueForGamesWithAPage) {
   EXPECT_TRUE(routeOffered(appShellPorts(), "/play"));
+  std::optional<WithoutRoomPage> noPool(std::in_place, QStringLiteral("pool"));
   ASSERT_NE(open(), nullptr);
   // Catalogue order; pool has no page here, "nogame" is no catalogue game.
   EXPECT_EQ(page->shownGames(), QStringList({"poker", "tictactoe", "connect4", "chess"}));
@@ -78,6 +82,11 @@ TEST_F(MatchmakingPageTest, TilesFollowTheCatalogueForGamesWithAPage) {
   EXPECT_EQ(tileLine("connect4"), QString("2") + QChar(0x2013) + "4 " + players);
   EXPECT_EQ(tileLine("chess"), "2 " + players);
   EXPECT_FALSE(page->hasResume());
+  // With its page back, pool leads the catalogue.
+  noPool.reset();
+  delete page;
+  ASSERT_NE(open(), nullptr);
+  EXPECT_EQ(page->shownGames(), QStringList({"pool", "poker", "tictactoe", "connect4", "chess"}));
 }
 
 TEST_F(MatchmakingPageTest, AFailedOrEmptyGamesReplyShowsRetryWhichLoadsAgain) {
@@ -122,6 +131,7 @@ TEST_F(MatchmakingPageTest, TheResumeCardNeedsAMadeMatchWithEverythingToEnterIt)
       {"game without a page", mmCredentials("pool"), 200, false},
       {"refused", mmCredentials("chess"), 500, false},
   };
+  const WithoutRoomPage noPool(QStringLiteral("pool"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service.on("GET", "/matchmaking/status", FakeReply::json(c.status, c.code));

@@ -1,21 +1,21 @@
 #include "features/games/headball/presentation/headball_scene.h"
 
-#include "features/games/headball/domain/headball_game.h"
-#include "features/games/headball/domain/headball_match.h"
-#include "features/games/headball/presentation/headball_palette.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 #include <numbers>
+
+#include "features/games/headball/domain/headball_game.h"
+#include "features/games/headball/domain/headball_match.h"
+#include "features/games/headball/presentation/headball_palette.h"
+#include "shared/drawing/drawn_once.h"
+#include "shared/drawing/pooled_paint.h"
 
 namespace tavrune {
 
 namespace {
-
 
 QColor hbArgb(QRgb c) { return QColor::fromRgba(c); }
 
@@ -23,7 +23,7 @@ double hbFract(double v) { return v - std::floor(v); }
 
 // One tier of spectators, the same heads in every match.
 void hbPaintCrowd(QPainter& p, double opacity, double lastRow, double radius, double rowStep, double firstRow,
-                double spacing) {
+                  double spacing) {
   static const QRgb skins[] = {0xFFE8D9C4, 0xFFC9D6E8, 0xFFE2B6B6, 0xFFB6CBE2, 0xFFD9C9A8, 0xFF9FB8D1};
   p.setPen(Qt::NoPen);
   int r = 0;
@@ -210,8 +210,8 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
     }
   }
   QLinearGradient shirt(-45, 44, 45, 88);
-  const QColor light = QColor::fromRgbF(1 - 0.62 * (1 - side.redF()), 1 - 0.62 * (1 - side.greenF()),
-                                        1 - 0.62 * (1 - side.blueF()));
+  const QColor light =
+      QColor::fromRgbF(1 - 0.62 * (1 - side.redF()), 1 - 0.62 * (1 - side.greenF()), 1 - 0.62 * (1 - side.blueF()));
   const QColor dark = QColor::fromRgbF(0.74 * side.redF(), 0.74 * side.greenF(), 0.74 * side.blueF());
   shirt.setColorAt(0, light);
   shirt.setColorAt(0.45, side);
@@ -244,8 +244,8 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
   p.restore();
   p.setBrush(hair);
   if (red) {
-    p.drawPolygon(QPolygonF({QPointF(-34, -50), QPointF(-24, -74), QPointF(-12, -54), QPointF(-4, -78),
-                             QPointF(8, -54), QPointF(18, -72), QPointF(28, -50)}));
+    p.drawPolygon(QPolygonF({QPointF(-34, -50), QPointF(-24, -74), QPointF(-12, -54), QPointF(-4, -78), QPointF(8, -54),
+                             QPointF(18, -72), QPointF(28, -50)}));
   } else {
     QPainterPath quiff;
     quiff.moveTo(-6 * g, -58);
@@ -353,7 +353,7 @@ HeadballFit headballFit(double w, double h) {
 void HeadballScene::ensureBackdrop(QSize view, const HeadballFit& fit) {
   if (!backdrop_.isNull() && backdropFor_ == view) return;
   backdropFor_ = view;
-  backdrop_ = QPixmap(view);
+  backdrop_ = QImage(view.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   backdrop_.fill(hbArgb(hb::kBackgroundColour));
   QPainter p(&backdrop_);
   p.setRenderHint(QPainter::Antialiasing);
@@ -363,31 +363,64 @@ void HeadballScene::ensureBackdrop(QSize view, const HeadballFit& fit) {
   hbPaintStadium(p);
   hbDrawGoal(p, true);
   hbDrawGoal(p, false);
+  p.end();
+  makeVignette(fit);
+}
+
+// The vignette is clear inside 0.62 of its radius round the field's middle,
+// a circle that spans the field's whole height between x 211 and 1189: only
+// the two ends darken. They are kept as two rasters at the view's size and
+// copied each frame, in place of a gradient fill of the whole field.
+void HeadballScene::makeVignette(const HeadballFit& fit) {
+  constexpr double kEnd = 215;
+  QRadialGradient vignette(QPointF(700, 360), 980);
+  vignette.setColorAt(0.62, Qt::transparent);
+  vignette.setColorAt(1, hbArgb(0x3A000000));
+  for (int side = 0; side < 2; ++side) {
+    const QRectF world(side == 0 ? 0 : hb::kFieldWidth - kEnd, 0, kEnd, hb::kFieldHeight);
+    const QRect px = QRectF(fit.offset + world.topLeft() * fit.scale, world.size() * fit.scale).toAlignedRect();
+    QImage picture(px.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.translate(-QPointF(px.topLeft()));
+    p.translate(fit.offset);
+    p.scale(fit.scale, fit.scale);
+    p.fillRect(world, vignette);
+    p.end();
+    vignette_[side] = Strip{QPointF(px.topLeft()), picture};
+  }
 }
 
 void HeadballScene::paint(QPainter& p, const HeadballGame& game, QSize view) {
   const HeadballFit fit = headballFit(view.width(), view.height());
   ensureBackdrop(view, fit);
-  p.drawPixmap(0, 0, backdrop_);
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(fit.offset);
-  p.scale(fit.scale, fit.scale);
-  const HbState& s = game.match().hbState();
-  if (s.freeze && s.phase == QLatin1String("play"))
-    p.fillRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight), hbArgb(0x22FFFFFF));
-  for (int seat = 0; seat < 2; ++seat) {
-    const std::optional<QPointF> pose = game.seatPose(seat);
-    if (!pose) continue;
-    hbDrawPlayer(p, seat == 0, s.players.at(seat).dir, *pose, game.kickLevel(seat), game.ball());
-  }
-  hbDrawBall(p, game);
-  hbDrawConfetti(p, game.confetti());
-  QRadialGradient vignette(QPointF(700, 360), 980);
-  vignette.setColorAt(0.62, Qt::transparent);
-  vignette.setColorAt(1, hbArgb(0x3A000000));
-  p.fillRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight), vignette);
-  p.restore();
+  if (frame_.size() != backdrop_.size()) frame_ = QImage(backdrop_.size(), QImage::Format_ARGB32_Premultiplied);
+  // The players, the ball and the confetti are shapes tall enough that the
+  // raster engine would hand each to its pool and wait: on one pool thread,
+  // on a copy of the stadium, the frame costs one hand-off.
+  paintOnPool([&] {
+    QPainter on(&frame_);
+    on.setCompositionMode(QPainter::CompositionMode_Source);
+    on.drawImage(QPointF(), backdrop_);
+    on.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    on.save();
+    on.setRenderHint(QPainter::Antialiasing);
+    on.translate(fit.offset);
+    on.scale(fit.scale, fit.scale);
+    const HbState& s = game.match().hbState();
+    if (s.freeze && s.phase == QLatin1String("play"))
+      on.fillRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight), hbArgb(0x22FFFFFF));
+    for (int seat = 0; seat < 2; ++seat) {
+      const std::optional<QPointF> pose = game.seatPose(seat);
+      if (!pose) continue;
+      hbDrawPlayer(on, seat == 0, s.players.at(seat).dir, *pose, game.kickLevel(seat), game.ball());
+    }
+    hbDrawBall(on, game);
+    hbDrawConfetti(on, game.confetti());
+    on.restore();
+    for (const HeadballScene::Strip& strip : vignette_) on.drawImage(strip.at, strip.picture);
+  });
+  drawInBands(p, QPointF(), frame_);
 }
 
 }  // namespace tavrune

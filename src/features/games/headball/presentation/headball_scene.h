@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QSize>
+#include <array>
 
 class QPainter;
 
@@ -21,19 +22,32 @@ HeadballFit headballFit(double w, double h);
 
 // Draws the match as the game object shows it: the stadium, the freeze wash,
 // goals, both players, the ball with its trail, confetti and a vignette. The
-// stadium is kept as one raster at the view's size and made again only when
-// that size changes.
+// stadium and the vignette's two darkened ends are kept as rasters at the
+// view's size and made again only when that size changes.
 class HeadballScene {
  public:
   void paint(QPainter& p, const HeadballGame& game, QSize view);
   // The raster goes (the view is hidden for good); the next paint makes it again.
-  void release() { backdrop_ = QPixmap(); }
+  void release() {
+    backdrop_ = QImage();
+    frame_ = QImage();
+    vignette_ = {};
+  }
   bool hasBackdrop() const { return !backdrop_.isNull(); }
 
  private:
-  void ensureBackdrop(QSize view, const HeadballFit& fit);
+  struct Strip {
+    QPointF at;
+    QImage picture;
+  };
 
-  QPixmap backdrop_;
+  void ensureBackdrop(QSize view, const HeadballFit& fit);
+  void makeVignette(const HeadballFit& fit);
+
+  // Images, not pixmaps: each frame is put together on a pool thread.
+  QImage backdrop_;
+  QImage frame_;
+  std::array<Strip, 2> vignette_;
   QSize backdropFor_;
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+namespace tavrune {
+
+class PoolController;
+
+// What the play HUD shows of a frame.
+struct PoolHudLook {
+  bool myTurn = false;
+  bool playback = false;  // the pill shows only "…"
+  QString turnText;       // the turn text with the group part
+  QString foulText;       // shown when `foul`
+  bool foul = false;
+  QString hint;  // "" for none
+  bool placeHint = false;
+  QString group;  // the user's group, "" for none
+  std::array<bool, 16> pocketed{};
+  std::array<bool, 16> onTable{};
+};
+
+// The look of the controller's frame: the texts come from the state, the
+// turn and the user's group.
+PoolHudLook poolHudLook(const PoolController& c);
+// The foul pill's text key of a foul; "" for one the table does not know.
+QString poolFoulKey(const QString& foul);
+
+// The play HUD over the table: the turn pill, the ball chips, the foul pill
+// and the hints. The pills and hints take the pointer where they are drawn
+// (a drag that starts on them does not aim); the chip strip and the rest
+// let it through to the table.
+class PoolHud final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PoolHud(QWidget* parent);
+
+  void show(const PoolHudLook& look);
+  const PoolHudLook& look() const { return look_; }
+  // Whether a press at `at` (in this widget) lands on a pill or a hint.
+  bool takesPointer(QPointF at) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool compact() const;
+  QRectF turnRect() const;
+  QRectF chipsRect() const;
+  QRectF foulRect() const;
+  QRectF hintRect() const;
+  QFont hintFont() const;
+
+  PoolHudLook look_;
+};
+
+}  // namespace tavrune
