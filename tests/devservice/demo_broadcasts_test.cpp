@@ -1,11 +1,15 @@
 // Live broadcasts through the stand-in: a start shows in the guild's live
 // list and reaches the other member over the gateway, watching counts a
 // viewer, chat goes round, and a stop ends it for everyone and leaves the
-// saved recording.
+// saved recording; behind the CDN, clip and recording addresses there is
+// real HLS video.
 #include "demo_data.h"
 #include "devservice/demo_client.h"
+#include "support/test_async.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,28 @@ class DemoBroadcastsTest : public ::testing::Test {
     };
   }
 
+  // A plain GET of an address the service handed out.
+  std::pair<int, QByteArray> fetch(const QUrl& url) {
+    std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(url)));
+    tavrune::testing::spinUntil([&] { return reply->isFinished(); }, 20000);
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+  }
+  // Every segment a playlist names is MPEG-TS (sync byte every 188 bytes);
+  // answers how many there were.
+  int playableSegments(const QString& playlistUrl) {
+    const auto [status, playlist] = fetch(QUrl(playlistUrl));
+    if (status != 200 || !playlist.startsWith("#EXTM3U")) return -1;
+    int count = 0;
+    for (const QByteArray& line : playlist.split('\n')) {
+      if (line.isEmpty() || line.startsWith('#')) continue;
+      const auto [segmentStatus, bytes] = fetch(QUrl(playlistUrl).resolved(QUrl(QString::fromLatin1(line))));
+      if (segmentStatus != 200 || bytes.size() < 2 * 188 || bytes[0] != 0x47 || bytes[188] != 0x47) return -1;
+      ++count;
+    }
+    return count;
+  }
+
+  QNetworkAccessManager net;
   const DemoAccount first;
   const DemoAccount second = secondDemoAccount(first);
   FakeService service;
@@ -106,6 +132,35 @@ TEST_F(DemoBroadcastsTest, AStartIsSeenWatchedChattedAndStopped) {
   EXPECT_EQ(secondHttp.post("/broadcast/vod/delete", QJsonObject{{"id", id}}).status, 403) << "not theirs";
   EXPECT_EQ(firstHttp.post("/broadcast/vod/delete", QJsonObject{{"id", id}}).status, 200);
   EXPECT_TRUE(firstHttp.get("/broadcast/vods", q).object().value("vods").toArray().isEmpty());
+}
+
+TEST_F(DemoBroadcastsTest, TheCdnClipsAndRecordingsServeRealVideo) {
+  const auto watched = secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", "ayse"}});
+  const QString live = watched.object().value("hlsUrl").toString();
+  EXPECT_GE(playableSegments(live), 1);
+  EXPECT_FALSE(fetch(QUrl(live)).second.contains("#EXT-X-ENDLIST")) << "a live playlist goes on";
+  EXPECT_EQ(fetch(QUrl(live).resolved(QUrl("segment.ts?n=../../etc"))).first, 404);
+  EXPECT_EQ(fetch(QUrl(live).resolved(QUrl("segment.ts?n=999999"))).first, 404);
+
+  QUrlQuery q;
+  q.addQueryItem("streamer", "ayse");
+  const QString demoVod = secondHttp.get("/broadcast/vods", q).object().value("vods").toArray()[0]
+                              .toObject().value("url").toString();
+  EXPECT_GE(playableSegments(demoVod), 3);
+  EXPECT_TRUE(fetch(QUrl(demoVod)).second.contains("#EXT-X-ENDLIST"));
+
+  ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  const QString own = firstHttp.post("/broadcast/cdn", QJsonObject{{"save", true}}).object().value("hlsUrl").toString();
+  EXPECT_GE(playableSegments(own), 1);
+  const QString clip = firstHttp.post("/broadcast/clip", QJsonObject{{"seconds", 30}}).object().value("url").toString();
+  EXPECT_GE(playableSegments(clip), 1);
+  ASSERT_EQ(firstHttp.post("/broadcast/stop", QJsonObject{}).status, 200);
+  EXPECT_EQ(fetch(QUrl(own)).first, 404) << "the ended broadcast's output is gone";
+  q = QUrlQuery();
+  q.addQueryItem("streamer", first.username);
+  const QString recording = firstHttp.get("/broadcast/vods", q).object().value("vods").toArray()[0]
+                                .toObject().value("url").toString();
+  EXPECT_GE(playableSegments(recording), 1);
 }
 
 TEST_F(DemoBroadcastsTest, AnEncoderBroadcastHandsOutItsOwnKey) {

@@ -3,10 +3,13 @@
 // guild's members hear of every start, update and stop over the gateway,
 // viewers and chat go round, and stopping a broadcast that saved its CDN
 // output leaves a recording. "ayse" is live in the demo guild from the
-// start, with the CDN on, so one client alone can watch. The CDN and clip
-// addresses point at this service; it serves no video behind them.
+// start, with the CDN on, so one client alone can watch. Behind the CDN,
+// clip and recording addresses this service plays a test pattern it encodes
+// itself (the room's media never reaches it), so a player has real video.
 #include "demo_media_server.h"
 #include "demo_world.h"
+
+#include "support/hls_pattern_stream.h"
 
 #include "core/time/clock.h"
 
@@ -40,6 +43,8 @@ struct DemoBroadcast {
 struct DemoBroadcastState {
   QMap<QString, DemoBroadcast> live;  // by id
   QList<QJsonObject> vods;  // {id, owner, title, startedAt, endedAt, url}
+  // The CDN output of each broadcast that has it on, once someone asked for it.
+  QMap<QString, std::shared_ptr<testing::HlsPatternStream>> streams;  // by id
   int nextVod = 1;
   int nextClip = 1;
   // Broadcasts end once they ran this long (0: never); the service's time
@@ -75,6 +80,22 @@ class DemoBroadcasts {
     return b.cdn ? service_.baseUrl() + QStringLiteral("/hls/") + b.id + QStringLiteral("/index.m3u8") : QString();
   }
 
+  // Starts encoding the CDN output of `b` when it has none yet; a saving
+  // broadcast keeps every segment for its recording.
+  void ensureStream(const DemoBroadcast& b) {
+    if (!b.cdn || state->streams.contains(b.id)) return;
+    auto stream = std::make_shared<testing::HlsPatternStream>(b.saving);
+    testing::serveLiveHls(service_, QStringLiteral("/hls/") + b.id, stream);
+    state->streams.insert(b.id, std::move(stream));
+  }
+
+  // A finished playlist served at "/hls/<folder>/index.m3u8".
+  QString serveRecording(const QString& folder, QList<testing::HlsSegment> segments) {
+    testing::serveRecordedHls(service_, QStringLiteral("/hls/") + folder,
+                              [segments = std::move(segments)] { return segments; });
+    return service_.baseUrl() + QStringLiteral("/hls/") + folder + QStringLiteral("/index.m3u8");
+  }
+
   // The way into the broadcast's room for `user`; none when the media
   // server took no token.
   std::optional<QJsonObject> entry(const DemoBroadcast& b, const QString& user) {
@@ -105,15 +126,18 @@ class DemoBroadcasts {
       for (const QString& v : b.viewers) media_.revoke(v, room);
       media_.close(room);
     }
+    const std::shared_ptr<testing::HlsPatternStream> stream = state->streams.take(b.id);
     if (b.cdn && b.saving) {
       const QString vodId = QString::number(state->nextVod++);
+      // What the CDN output had encoded; nobody asked for it, a short pattern.
+      QList<testing::HlsSegment> segments = stream ? stream->finishedSegments() : QList<testing::HlsSegment>{};
+      if (segments.isEmpty()) segments = testing::recordHlsPattern(3);
       state->vods.append(QJsonObject{{"id", vodId},
                                      {"owner", b.id},
                                      {"title", b.title},
                                      {"startedAt", b.startedAt},
                                      {"endedAt", Clock::instance().nowMs()},
-                                     {"url", service_.baseUrl() + QStringLiteral("/hls/vod-") + vodId +
-                                                 QStringLiteral("/index.m3u8")}});
+                                     {"url", serveRecording(QStringLiteral("vod-") + vodId, std::move(segments))}});
     }
     if (!reason.isEmpty()) {
       world_.push({b.streamer}, QStringLiteral("BROADCAST_ENDED"), {},
@@ -183,6 +207,8 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
                                         {"startedAt", demo.startedAt - 26 * 3600 * 1000LL},
                                         {"endedAt", demo.startedAt - 25 * 3600 * 1000LL},
                                         {"url", service.baseUrl() + "/hls/vod-demo/index.m3u8"}});
+  // Encoded on its first play only.
+  testing::serveRecordedHls(service, QStringLiteral("/hls/vod-demo"), [] { return testing::recordHlsPattern(6); });
 
   world.onSignedIn("POST", "/broadcast/start", [casts](const RecordedRequest& r, const QString& me) {
     const QString guildId = bodyText(r.jsonObject(), "guildId");
@@ -234,6 +260,7 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     const std::optional<QJsonObject> entry = casts->entry(*b, me);
     if (!entry) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
     if (!b->viewers.contains(me.toLower())) b->viewers.append(me.toLower());
+    casts->ensureStream(*b);
     casts->pushUpdate(*b);
     QJsonObject reply{{"streamer", b->streamer}, {"title", b->title}, {"viewers", static_cast<int>(b->viewers.size())}};
     if (b->cdn) reply.insert("hlsUrl", casts->hlsUrl(*b));
@@ -263,6 +290,7 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     if (!b) return FakeReply::error(QStringLiteral("broadcast_not_live"), 404);
     b->cdn = true;
     b->saving = r.jsonObject().value("save").toBool();
+    casts->ensureStream(*b);
     casts->pushUpdate(*b);
     return FakeReply::json(QJsonObject{{"hlsUrl", casts->hlsUrl(*b)}, {"saving", b->saving}});
   });
@@ -270,8 +298,12 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     DemoBroadcast* b = casts->liveOf(me);
     if (!b) return FakeReply::error(QStringLiteral("broadcast_not_live"), 404);
     if (!b->cdn) return FakeReply::error(QStringLiteral("cdn_off"), 409);
-    const QString url = casts->service_.baseUrl() + QStringLiteral("/hls/clip-") +
-                        QString::number(casts->state->nextClip++) + QStringLiteral("/index.m3u8");
+    // The last half minute the CDN output holds.
+    casts->ensureStream(*b);
+    QList<testing::HlsSegment> segments = casts->state->streams.value(b->id)->finishedSegments(30);
+    if (segments.isEmpty()) segments = testing::recordHlsPattern(3);
+    const QString url = casts->serveRecording(QStringLiteral("clip-") + QString::number(casts->state->nextClip++),
+                                              std::move(segments));
     return FakeReply::json(QJsonObject{{"url", url}});
   });
   world.onSignedIn("GET", "/broadcast/live", [casts](const RecordedRequest& r, const QString& me) {

@@ -276,6 +276,12 @@ QCoro::Task<> WebRtcMediaRoom::connectTo(QString url, QString token) {
   const QJsonObject join = publisherJoinBody(roomId_, ownDisplay(), ownFeedId(TrackSource::Microphone));
   co_await signalling->message(handle, join);
   if (superseded()) co_return;
+  if (!options_.publish) {
+    // Joined to watch: the others' feeds come as they are announced.
+    connected_ = true;
+    Q_EMIT connected();
+    co_return;
+  }
 
   // The own audio; a machine without an input device still joins, sending
   // silence, and hears the others.
@@ -658,6 +664,7 @@ QCoro::Task<> WebRtcMediaRoom::startOwnVideo(TrackSource source, GstVideoSetting
   QPointer<WebRtcMediaRoom> self(this);
   QPointer<JanusSignalling> signalling = signalling_;
   if (!connected_ || !signalling) throw std::runtime_error("not connected");
+  if (!options_.publish) throw std::runtime_error("joined to receive only");
   if (ownVideo(source).handle != 0) co_return;
   const qint64 handle = co_await signalling->attach();
   if (!self || !signalling || signalling != signalling_) co_return;

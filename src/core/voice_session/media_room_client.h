@@ -110,6 +110,10 @@ struct RoomOptions {
   bool preConnectBuffer = false;
   bool adaptiveStream = true;
   bool dynacast = true;
+  // False: the room is joined to receive only, with nothing published, not
+  // even a muted microphone, so the user is no feed the others receive (a
+  // broadcast's viewer).
+  bool publish = true;
 };
 
 // One media room of the media server, as the voice session uses it. An

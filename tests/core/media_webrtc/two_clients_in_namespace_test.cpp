@@ -723,4 +723,99 @@ TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
   if (!server.waitForFinished(3000)) server.kill();
 }
 
+// A broadcast's viewer joins the streamer's room to receive only: the
+// streamer's pictures reach it, and the server lists it as no publisher, so
+// nobody receives a feed of it. A room that publishes, as every viewer's
+// did, is listed as one.
+TEST(VoiceMediaNamespace, ABroadcastViewerReceivesAndPublishesNothing) {
+  if (!insideNamespace()) {
+    runAgainInsideNamespace();
+    return;
+  }
+  GstPeerSettings media;
+  media.testTone = true;
+  media.silentOutput = true;
+  media.localAddress = kClientAddress;
+  media.testVideo = true;
+  {
+    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
+    QString why;
+    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
+  }
+  QTemporaryDir configDir;
+  ASSERT_TRUE(configDir.isValid());
+  QProcess server;
+  QStringList serverArgs;
+  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  ASSERT_TRUE(server.waitForStarted(5000));
+  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
+  tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
+  const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
+  SystemClock realTime;
+  const auto roomOf = [&](bool publish) {
+    RoomOptions options;
+    options.publish = publish;
+    options.adaptiveStream = false;
+    options.dynacast = false;
+    auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+    room->setSignallingClock(&realTime);
+    room->setKeepAliveInterval(kKeepAliveMs);
+    return room;
+  };
+  const auto join = [&](WebRtcMediaRoom& room, const QString& user) {
+    const std::optional<QString> token = tokens.issue(user, QStringLiteral("broadcast:alice"), kRoom);
+    ASSERT_TRUE(token.has_value());
+    tavrune::testing::await(room.connectTo(url, *token), kMediaLimitMs);
+    ASSERT_TRUE(room.isConnected());
+  };
+  // What the server lists of the room: everyone in it, and who publishes.
+  const QString observerToken = QStringLiteral("observer-plain-token");
+  ASSERT_TRUE(tokens.addToServer(observerToken));
+  JanusSignalling observer(nullptr, &realTime);
+  observer.setToken(observerToken);
+  tavrune::testing::await(observer.open(QUrl(url).adjusted(QUrl::RemoveQuery)), kMediaLimitMs);
+  const qint64 handle = tavrune::testing::await(observer.attach(), kMediaLimitMs);
+  const auto listed = [&](bool publishersOnly) {
+    const QJsonObject listing = tavrune::testing::await(
+        observer.message(handle, QJsonObject{{"request", "listparticipants"}, {"room", kRoom}}));
+    int n = 0;
+    for (const QJsonValue& v :
+         listing.value("plugindata").toObject().value("data").toObject().value("participants").toArray()) {
+      n += !publishersOnly || v.toObject().value("publisher").toBool() ? 1 : 0;
+    }
+    return n;
+  };
+
+  auto streamer = roomOf(true);
+  join(*streamer, QStringLiteral("alice"));
+  tavrune::testing::await(streamer->setCameraEnabled(true, VideoCaptureOptions{}), kMediaLimitMs);
+  // The streamer's sound and camera are feeds of their own.
+  ASSERT_TRUE(spinUntil([&] { return listed(true) == 2; }, kMediaLimitMs)) << "publishers: " << listed(true);
+  const int inRoom = listed(false);
+  auto viewer = roomOf(false);
+  join(*viewer, QStringLiteral("bob"));
+  EXPECT_TRUE(spinUntil([&] { return viewer->framesFrom(QStringLiteral("alice")) > 10; }, kMediaLimitMs))
+      << "no picture of the streamer at the viewer";
+  EXPECT_TRUE(spinUntil([&] { return listed(false) == inRoom + 1; }, kMediaLimitMs)) << "the viewer is not in the room";
+  EXPECT_EQ(listed(true), 2) << "the viewer publishes";
+  EXPECT_TRUE(streamer->remoteParticipants().isEmpty()) << "the streamer receives the viewer";
+  EXPECT_THROW(tavrune::testing::await(viewer->setCameraEnabled(true, VideoCaptureOptions{}), kMediaLimitMs),
+               std::runtime_error);
+
+  // A viewer that publishes, as each did before, is a feed others receive.
+  auto publishing = roomOf(true);
+  join(*publishing, QStringLiteral("carol"));
+  EXPECT_TRUE(spinUntil([&] { return listed(true) == 3; }, kMediaLimitMs));
+  EXPECT_TRUE(spinUntil([&] { return !streamer->remoteParticipants().isEmpty(); }, kMediaLimitMs));
+
+  for (WebRtcMediaRoom* r : {streamer.get(), viewer.get(), publishing.get()}) tavrune::testing::await(r->leave());
+  observer.close();
+  tokens.removeFromServer(observerToken);
+  server.terminate();
+  if (!server.waitForFinished(3000)) server.kill();
+}
+
 }  // namespace

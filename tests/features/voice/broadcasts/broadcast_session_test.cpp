@@ -61,6 +61,20 @@ TEST_F(BroadcastSessionTest, TheRoomIsItsOwnWithoutAdaptiveStreamAndNothingPubli
   EXPECT_EQ(room->token(), "tok:Demo");
   EXPECT_TRUE(session->selfTiles().isEmpty());
   EXPECT_FALSE(session->micOn());
+  EXPECT_TRUE(room->options().publish);
+}
+
+// A viewer publishing its muted microphone was a feed the streamer and every
+// other viewer received.
+TEST_F(BroadcastSessionTest, AViewerJoinsToReceiveOnly) {
+  serveWatch("Ali");
+  ASSERT_EQ(await(session->watch("Ali")), std::nullopt);
+  ASSERT_TRUE(lastRoom());
+  EXPECT_FALSE(lastRoom()->options().publish);
+  EXPECT_FALSE(lastRoom()->options().adaptiveStream);
+  await(session->leaveWatch());
+  goLive();
+  EXPECT_TRUE(lastRoom()->options().publish) << "the streamer's own room publishes";
 }
 
 TEST_F(BroadcastSessionTest, HeartbeatRepliesTable) {

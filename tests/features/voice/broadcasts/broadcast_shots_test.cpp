@@ -5,11 +5,13 @@
 #include "features/voice/broadcasts/presentation/pages/vods_page.h"
 #include "features/voice/broadcasts/presentation/pages/watch_page.h"
 #include "features/voice/broadcasts/presentation/controllers/vods.h"
+#include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 
 #include "app/tavrune_app.h"
 #include "core/app_kernel/app_settings.h"
 
 #include "broadcast_session_env.h"
+#include "support/hls_pattern_stream.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,5 +121,37 @@ TEST_F(BroadcastShots, Pages) {
       VodsPage theirs(vods, "Demo", "ali");
       save(theirs, "vods-other-" + n, QSize(1000, 700));
     }
+  }
+}
+
+// The watch page over the CDN with the stand-in's real stream, the chat
+// holding a long line and one in Arabic.
+TEST_F(BroadcastShots, WatchOverTheCdn) {
+  auto stream = std::make_shared<HlsPatternStream>();
+  ASSERT_TRUE(stream->running());
+  serveLiveHls(service, "/hls/ali", stream);
+  const QList<std::pair<const char*, bool>> looks = {{"dark", true}, {"light", false}, {"ar", true}};
+  for (const auto& [name, dark] : looks) {
+    look(dark, QByteArray(name) == "ar" ? "ar" : "en");
+    serveWatch("Ali", {{"title", "Akşam sohbeti"}, {"viewers", 3}, {"hlsUrl", service.baseUrl() + "/hls/ali/index.m3u8"}});
+    {
+      WatchPage watch(*session, "Ali", nullptr);
+      watch.resize(1400, 900);
+      watch.show();
+      ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+      await(session->setCdnWatch(true));
+      pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", "ayse"}, {"text", "Merhaba!"}});
+      pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", "mehmet"},
+                                              {"text", "Bu satır uzun bir satır, panelin genişliğine sığmayıp bir alt satıra geçmeli."}});
+      pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", "سارة"}, {"text", "مرحبا بالجميع"}});
+      ASSERT_TRUE(spinUntil([&] {
+        auto* player = watch.findChild<BroadcastHlsPlayer*>("hls_player");
+        return player && player->framesShown() > 0;
+      }, 30000));
+      const QString n = QString::fromLatin1(name);
+      save(watch, "watch-cdn-wide-" + n, QSize(1400, 900));
+      save(watch, "watch-cdn-820-" + n, QSize(820, 560));
+    }
+    await(session->leaveWatch());
   }
 }

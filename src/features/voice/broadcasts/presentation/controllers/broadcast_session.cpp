@@ -111,6 +111,9 @@ RoomOptions BroadcastSession::roomOptions() const {
   // Every subscribed video arrives at the layer the viewer asks for.
   o.adaptiveStream = false;
   o.dynacast = false;
+  // A viewer only receives: were it to publish, every viewer would be a feed
+  // the streamer and all other viewers receive.
+  o.publish = mode_ != BroadcastMode::Viewer;
   return o;
 }
 

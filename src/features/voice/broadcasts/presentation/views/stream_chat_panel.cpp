@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
+#include "features/voice/broadcasts/presentation/views/stream_chat_line_delegate.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -15,15 +16,6 @@
 #include <QVBoxLayout>
 
 namespace tavrune {
-
-namespace {
-
-QString chatLineHtml(const StreamChatMsg& m) {
-  return QStringLiteral("<span style=\"color:#8ec5ff;font-weight:bold;\">%1: </span><span style=\"color:#fff;\">%2</span>")
-      .arg(m.username.toHtmlEscaped(), m.text.toHtmlEscaped());
-}
-
-}  // namespace
 
 StreamChatPanel::StreamChatPanel(BroadcastSession& session, QWidget* parent) : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("stream_chat_panel"));
@@ -44,6 +36,9 @@ StreamChatPanel::StreamChatPanel(BroadcastSession& session, QWidget* parent) : Q
   lines_->setStyleSheet(QStringLiteral("QListWidget{background:transparent;font-size:13px;}"));
   lines_->setSelectionMode(QAbstractItemView::NoSelection);
   lines_->setWordWrap(true);
+  lines_->setItemDelegate(new StreamChatLineDelegate(lines_));
+  // A width change wraps every line again.
+  lines_->setResizeMode(QListView::Adjust);
   column->addWidget(lines_, 1);
 
   auto* row = new QHBoxLayout();
@@ -83,12 +78,6 @@ void StreamChatPanel::sync() {
   for (int i = lines_->count(); i < chat.size(); ++i) {
     auto* item = new QListWidgetItem(lines_);
     item->setData(Qt::UserRole, chat[i].username + QLatin1Char('\n') + chat[i].text);
-    auto* label = new QLabel(chatLineHtml(chat[i]), lines_);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    item->setSizeHint(label->sizeHint());
-    lines_->setItemWidget(item, label);
   }
   if (atBottom) lines_->scrollToBottom();
 }

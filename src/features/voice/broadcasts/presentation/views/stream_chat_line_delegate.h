@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QListView;
+
+namespace tavrune {
+
+// Paints one chat line of a broadcast, its sender bold before the text,
+// wrapped to the list's width. Painted, not a label per line: a burst of
+// hundreds of lines is laid out as text, with no widget made for each.
+// The line is the item's Qt::UserRole: the sender, a newline, the text.
+class StreamChatLineDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit StreamChatLineDelegate(QListView* view);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  int lineWidth() const;
+
+  QListView* view_;
+};
+
+}  // namespace tavrune
