@@ -83,10 +83,26 @@ QJsonObject walletView(const DemoWallets::Wallet& w) {
   return o;
 }
 
+// Some of the demo people already wear something, so lists show decorations.
+void dressDemoPeople(DemoWallets& wallets) {
+  const auto wear = [&wallets](const char* user, const char* category, const char* id) {
+    DemoWallets::Wallet& w = wallets.of(QString::fromLatin1(user));
+    w.owned.insert(QString::fromLatin1(id));
+    w.equipped.insert(QString::fromLatin1(category), QString::fromLatin1(id));
+  };
+  wear("ayse", "namecolor", "nc-rose");
+  wear("ayse", "badge", "bd-star");
+  wear("mehmet", "nameplate", "np-dusk");
+  wear("mehmet", "frame", "fr-sunset");
+  wear("zeynep", "namecolor", "nc-amber");
+  wear("zeynep", "banner", "bn-ocean");
+}
+
 void installStoreDemo(testing::FakeService& service, const DemoAccount&) {
   DemoWorld& world = DemoWorld::of(service);
   DemoWallets* wallets = &DemoWallets::of(service);
   DemoWorld* w = &world;
+  dressDemoPeople(*wallets);
 
   world.onSignedIn("GET", "/cosmetics/catalog", [wallets](const RecordedRequest&, const QString& me) {
     const DemoWallets::Wallet& wallet = wallets->of(me);
@@ -108,9 +124,9 @@ void installStoreDemo(testing::FakeService& service, const DemoAccount&) {
   world.onSignedIn("GET", "/cosmetics/wallet", [wallets](const RecordedRequest&, const QString& me) {
     return FakeReply::json(walletView(wallets->of(me)));
   });
-  world.onSignedIn("GET", "/cosmetics/profile", [w, wallets](const RecordedRequest& r, const QString&) {
-    const QString user = r.query.queryItemValue("user");
-    if (!w->userNamed(user)) return FakeReply::json(QJsonObject{{"equipped", QJsonObject{}}});
+  world.onSignedIn("GET", "/cosmetics/profile", [wallets](const RecordedRequest& r, const QString&) {
+    const QString user = r.query.queryItemValue("user").trimmed();
+    if (user.isEmpty()) return FakeReply::json(QJsonObject{{"equipped", QJsonObject{}}});
     const DemoWallets::Wallet& wallet = wallets->of(user);
     QJsonObject equipped;
     for (auto it = wallet.equipped.begin(); it != wallet.equipped.end(); ++it) {

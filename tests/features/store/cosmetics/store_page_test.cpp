@@ -6,8 +6,6 @@
 #include "features/store/cosmetics/presentation/views/daily_reward_texts.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/social/profile/presentation/controllers/profile_notifier.h"
-#include "features/social/profile/profile_providers.h"
 #include "support/service_client_env.h"
 #include "support/user_click.h"
 
@@ -42,9 +40,6 @@ class StorePageTest : public ServiceClientEnv {
     page->resize(window.size());
     window.show();
     EXPECT_TRUE(spinUntil([&] { return page->findChild<QWidget*>("store_grid") || page->findChild<QWidget*>("store_empty"); }));
-    // The profile read (for the avatar) redraws the page once more.
-    auto profile = container->read(profileProvider(QStringLiteral("demo")));
-    EXPECT_TRUE(spinUntil([&] { return !profile->state().isLoading(); }));
     settlePosted();
     return page;
   }

@@ -1,10 +1,10 @@
 #include "features/store/cosmetics/presentation/pages/store_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/providers.h"
+#include "core/realtime/identity_store.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/server/server_config.h"
-#include "features/social/profile/presentation/controllers/profile_notifier.h"
-#include "features/social/profile/profile_providers.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
 #include "features/store/cosmetics/presentation/views/daily_countdown.h"
@@ -157,10 +157,6 @@ StorePage::StorePage(ProviderContainer& container, QString username, std::functi
     row->addWidget(balance_);
   }
   column->addWidget(bar);
-  if (!username_.isEmpty()) {
-    profile_ = container.read(profileProvider(username_));
-    connect(profile_.get(), &NotifierBase::changed, this, &StorePage::rebuild);
-  }
   connect(controller_.get(), &NotifierBase::changed, this, &StorePage::rebuild);
   rebuild();
 }
@@ -248,8 +244,10 @@ QWidget* StorePage::previewCard(const StoreState& s, QWidget* parent) {
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
   QString picture;
-  if (profile_ && profile_->state().hasData() && !profile_->state().value().avatarUrl.isEmpty()) {
-    picture = ServerConfig::filesBase() + profile_->state().value().avatarUrl;
+  // The avatar the user's identity carries (what others see beside the name).
+  if (hasAppContainer() && !username_.isEmpty()) {
+    const QString avatar = appContainer().read(identityStoreProvider)->avatarFor(username_, QString());
+    if (!avatar.isEmpty()) picture = ServerConfig::filesBase() + avatar;
   }
   auto* avatar = new CircleAvatar(26, avatarFallbackColour(), picture, avatarInitial(username_), 22);
   const std::optional<CosmeticItem> frame = s.equippedIn(QStringLiteral("frame"));

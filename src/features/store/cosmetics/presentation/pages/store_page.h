@@ -15,7 +15,6 @@ class QScrollArea;
 namespace tavrune {
 
 class CosmeticsStoreController;
-class ProfileNotifier;
 class ProviderContainer;
 
 // The "/store" route: the balance, a preview of how the user looks to
@@ -49,7 +48,6 @@ class StorePage : public QWidget {
   void claim();
 
   std::shared_ptr<CosmeticsStoreController> controller_;
-  std::shared_ptr<ProfileNotifier> profile_;
   QString username_;
   std::function<void()> onBack_;
   // Empty while the premium page is not built: the premium buttons hide.
