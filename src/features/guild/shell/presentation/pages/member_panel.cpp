@@ -55,6 +55,9 @@ void wearCosmetics(QLabel* name, const QString& user, const QString& display, co
     }
     name->setStyleSheet(css);
     name->setText(look.line(display));
+    // A plate wraps the name, not the whole row.
+    name->ensurePolished();
+    name->setMaximumWidth(look.hasPlate() ? name->sizeHint().width() : QWIDGETSIZE_MAX);
   };
   apply();
   QObject::connect(worn.data(), &UserCosmeticsFamily::filled, name, [apply, key = user.trimmed().toLower()](const QString& filled) {
@@ -183,6 +186,8 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
   nameRow->addWidget(name, 1);
   const bool bot = json::isTrue(m.value(QStringLiteral("bot")));
   if (bot) nameRow->addWidget(botTag(tile));
+  // Takes what a plate-wrapped name leaves of the row.
+  nameRow->addStretch(0);
   texts->addLayout(nameRow);
   const QString activity = activityLabel(identity.activityTypeFor(user), identity.activityFor(user));
   if (!activity.isEmpty()) {
