@@ -2,6 +2,7 @@
 #include "journey_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -78,6 +79,28 @@ TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
   EXPECT_TRUE(JourneyClient::settle([&] { return ayseName->text().endsWith(QStringLiteral("⭐")); }))
       << "a demo person's badge: " << ayseName->text().toStdString();
   client.shot(QStringLiteral("member_pane_decorated"));
+}
+
+}  // namespace tavrune::journeys
+
+namespace tavrune::journeys {
+
+// From the hub's tile to the gift page: a friend's code is redeemed once.
+TEST_F(StoreJourney, RedeemAGiftCodeFromTheHub) {
+  JourneyClient::clickOn(QStringLiteral("bar_hub_title"));
+  JourneyClient::clickOn(QStringLiteral("hub_tile_gift_title"));
+  auto* field = JourneyClient::waitFor<QLineEdit>(QStringLiteral("gift_code_field"));
+  ASSERT_NE(field, nullptr);
+  JourneyClient::click(field);
+  JourneyClient::type(field, QStringLiteral("  GIFT-AYSE-2026-0001 "));
+  JourneyClient::clickOn(QStringLiteral("gift_redeem"));
+  ASSERT_TRUE(client.settleReceived("POST", "/gift/redeem"));
+  auto* message = JourneyClient::find<QLabel>(QStringLiteral("gift_message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(JourneyClient::settle([&] { return message->text().contains(QStringLiteral("+30")); }))
+      << message->text().toStdString();
+  EXPECT_EQ(client.service().last("POST", "/gift/redeem")->jsonObject().value("code"), "GIFT-AYSE-2026-0001");
+  client.shot(QStringLiteral("gift_redeemed"));
 }
 
 }  // namespace tavrune::journeys
