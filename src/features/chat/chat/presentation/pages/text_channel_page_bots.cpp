@@ -9,7 +9,7 @@
 #include "core/format_helpers/report_context.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
-#include "features/store/cosmetics/presentation/views/cosmetic_username.h"
+#include "features/store/cosmetics/presentation/views/name_look.h"
 #include "core/realtime/gateway_client.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"

@@ -2,7 +2,7 @@
 
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
-#include "features/store/cosmetics/presentation/views/cosmetic_username.h"
+#include "features/store/cosmetics/presentation/views/name_look.h"
 #include "shared/cosmetics/cosmetic_fill.h"
 
 #include "core/app_kernel/l10n.h"
