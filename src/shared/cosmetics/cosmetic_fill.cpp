@@ -45,6 +45,18 @@ QLinearGradient assetFallbackGradient(const QString& asset) {
   return diagonal({first, second});
 }
 
+QString cosmeticFillCss(const QJsonObject& data) {
+  const CosmeticFill fill = cosmeticFillDecoration(data);
+  if (!fill.brush) return QStringLiteral("transparent");
+  const QGradient* gradient = fill.brush->gradient();
+  if (!gradient) return fill.brush->color().name(QColor::HexArgb);
+  QString css = QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1");
+  for (const QGradientStop& stop : gradient->stops()) {
+    css += QStringLiteral(", stop:%1 %2").arg(stop.first).arg(stop.second.name(QColor::HexArgb));
+  }
+  return css + QLatin1Char(')');
+}
+
 CosmeticFill cosmeticFillDecoration(const QJsonObject& data, qreal radius, FillShape shape) {
   CosmeticFill fill{std::nullopt, radius, shape};
   const QJsonValue asset = data.value(QStringLiteral("asset"));

@@ -38,4 +38,8 @@ struct CosmeticFill {
 CosmeticFill cosmeticFillDecoration(const QJsonObject& data, qreal radius = 0,
                                     FillShape shape = FillShape::rectangle);
 
+// The same fill as a style sheet "background" value, for widgets the style
+// sheet draws (labels): a colour, a diagonal gradient, or "transparent".
+QString cosmeticFillCss(const QJsonObject& data);
+
 }  // namespace tavrune

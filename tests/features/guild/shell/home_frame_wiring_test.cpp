@@ -321,7 +321,9 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title", "premium_button",
+  // The store and the gift page are built: the app bar offers the store.
+  EXPECT_NE(child("bar_store_title"), nullptr);
+  for (const char* absent : {"bar_wheel_title", "bar_quests_title", "premium_button",
                              "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
@@ -334,7 +336,7 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   QStringList tiles;
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
   EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
-                                  "hub_tile_gw_title"}));
+                                  "hub_tile_gw_title", "hub_tile_store_title", "hub_tile_gift_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {

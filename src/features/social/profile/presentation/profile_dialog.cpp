@@ -1,5 +1,9 @@
 #include "features/social/profile/presentation/profile_dialog.h"
 
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
+#include "shared/cosmetics/cosmetic_fill.h"
+
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
@@ -27,6 +31,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrl>
@@ -54,6 +59,39 @@ QLabel* profileCardLine(const QString& text, const char* name, QWidget* parent, 
 
 }  // namespace
 
+// The banner and frame the user wears go into the header, the name colour
+// onto the name; an entry that arrives while the card is open redraws them.
+void ProfileCard::wearCosmetics(QWidget* header, QLabel* name, const QJsonObject& map) {
+  if (!container_ || data_.username.trimmed().isEmpty()) return;
+  QPointer<UserCosmeticsFamily> worn(container_->read(userCosmeticsProvider).get());
+  auto shown = std::make_shared<QPointer<QWidget>>(header);
+  const auto apply = [this, worn, shown, name, map] {
+    if (!worn || !*shown) return;
+    const UserCosmetics look = worn->lookup(data_.username);
+    if (look.isEmpty()) return;
+    const auto dataOf = [&look](const char* category) -> std::optional<QJsonObject> {
+      auto it = look.constFind(QString::fromLatin1(category));
+      if (it == look.constEnd()) return std::nullopt;
+      return it->data;
+    };
+    QWidget* fresh = profileHeader(map, data_.username, dataOf("banner"), dataOf("frame"), this);
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
+      column->replaceWidget(*shown, fresh);
+      (*shown)->deleteLater();
+      *shown = fresh;
+    }
+    if (const std::optional<QColor> colour = cosmeticColor(look.value(QStringLiteral("namecolor")).data)) {
+      QPalette pal = name->palette();
+      pal.setColor(QPalette::WindowText, *colour);
+      name->setPalette(pal);
+    }
+  };
+  apply();
+  connect(worn.data(), &UserCosmeticsFamily::filled, this, [apply, key = data_.username.trimmed().toLower()](const QString& filled) {
+    if (filled == key) apply();
+  });
+}
+
 ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
                          std::function<void(const QString&)> navigate, QWidget* context)
     : QDialog(context ? context->window() : nullptr),
@@ -70,7 +108,8 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 12);
   column->setSpacing(6);
-  column->addWidget(profileHeader(map, data_.username, std::nullopt, std::nullopt, this));
+  QWidget* header = profileHeader(map, data_.username, std::nullopt, std::nullopt, this);
+  column->addWidget(header);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->setSpacing(6);
@@ -91,6 +130,7 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   if (p.bot) nameRow->addWidget(botTag(this));
   nameRow->addStretch(1);
   column->addLayout(nameRow);
+  wearCosmetics(header, name, map);
 
   auto* body = new QVBoxLayout;
   body->setContentsMargins(20, 0, 20, 0);

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QJsonObject;
 class QWidget;
 
 namespace tavrune {
@@ -56,6 +58,7 @@ class ProfileCard : public QDialog {
 
  private:
   void addActions();
+  void wearCosmetics(QWidget* header, QLabel* name, const QJsonObject& map);
   QWidget* appChips();
 
   ProfileCardData data_;

@@ -7,6 +7,9 @@
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/format_helpers/report_context.h"
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
+#include "features/store/cosmetics/presentation/views/name_look.h"
 #include "core/realtime/gateway_client.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
@@ -143,6 +146,16 @@ void TextChannelPage::buildBotParts() {
   QPointer<ComponentInteractions> components(components_);
   delegate->setPollLookup([polls](qint64 pollId) { return polls ? polls->poll(pollId) : std::nullopt; });
   delegate->setBusyLookup([components](qint64 id) { return components ? components->busyOf(id) : QSet<QString>{}; });
+  if (hasAppContainer()) {
+    // Each author is looked up once; a filled entry redraws only their rows.
+    QPointer<UserCosmeticsFamily> worn(appContainer().read(userCosmeticsProvider).get());
+    delegate->setNameLookLookup([worn](const QString& username) {
+      return worn ? nameLookOf(worn->lookup(username)) : CosmeticNameLook{};
+    });
+    connect(worn.data(), &UserCosmeticsFamily::filled, this, [this](const QString& key) {
+      list_->listModel()->touchAuthor(key);
+    });
+  }
 }
 
 void TextChannelPage::refreshSlashHint() {

@@ -140,6 +140,9 @@ std::shared_ptr<const RowLayout> MessageDelegate::layoutFor(const RowKey& key, c
   }
   const AuthorLook look = authorLook(record, viewer_, identity_.data());
   input.nameColor = look.nameColour;
+  if (nameLookLookup_ && input.showHeader) {
+    input.nameLook = nameLookLookup_(record.value(QStringLiteral("username")).toString());
+  }
   input.avatarColor = look.avatarColour;
   if (!look.avatarUrl.isEmpty() && input.picture) input.avatar = input.picture(look.avatarUrl, PictureSource::Service);
   auto layout = std::make_shared<const RowLayout>(layoutRow(input, key.width, style_));

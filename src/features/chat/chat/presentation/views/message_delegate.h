@@ -48,6 +48,10 @@ class MessageDelegate : public QStyledItemDelegate {
   // the row's revision (MessageListModel::touch).
   void setPollLookup(std::function<std::optional<QJsonObject>(qint64 pollId)> lookup) { pollLookup_ = std::move(lookup); }
   void setBusyLookup(std::function<QSet<QString>(qint64 messageId)> lookup) { busyLookup_ = std::move(lookup); }
+  // What an author wears (MessageListModel::touchAuthor when it changes).
+  void setNameLookLookup(std::function<CosmeticNameLook(const QString& username)> lookup) {
+    nameLookLookup_ = std::move(lookup);
+  }
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
   // Layouts are kept for the rows near the view only: past kMaxLayouts, those
   // more than kKeepRows from [first, last] go (their sizes stay known).
@@ -104,6 +108,7 @@ class MessageDelegate : public QStyledItemDelegate {
   RowEstimateMetrics metrics_;
   std::function<std::optional<QJsonObject>(qint64)> pollLookup_;
   std::function<QSet<QString>(qint64)> busyLookup_;
+  std::function<CosmeticNameLook(const QString&)> nameLookLookup_;
   QPointer<PictureCache> pictures_;
   QPointer<const IdentityStore> identity_;
   QPointer<AudioPlayback> audio_;

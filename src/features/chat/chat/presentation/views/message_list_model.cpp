@@ -90,6 +90,17 @@ void MessageListModel::touchPoll(qint64 pollId) {
   }
 }
 
+void MessageListModel::touchAuthor(const QString& key) {
+  if (!page_) return;
+  const QList<QJsonObject>& records = page_->messages();
+  for (int row = 0; row < records.size(); ++row) {
+    if (chat::textOf(records[row], QLatin1StringView("username")).toLower() != key) continue;
+    const int revision = ++revisions_[chat::messageId(records[row])];
+    if (row < facts_.size()) facts_[row].revision = revision;
+    emit dataChanged(index(row), index(row));
+  }
+}
+
 MessageListModel::RowFacts MessageListModel::factsOf(int row) const {
   const qint64 id = chat::messageId(page_->messages()[row]);
   const std::optional<qint64> highlight = page_->highlightId();

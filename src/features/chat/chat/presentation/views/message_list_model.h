@@ -39,6 +39,8 @@ class MessageListModel : public QAbstractListModel {
   void touch(qint64 messageId);
   // Every row whose text carries this poll's marker.
   void touchPoll(qint64 pollId);
+  // The rows of one author (by lower-cased name) are drawn again.
+  void touchAuthor(const QString& key);
 
  private:
   bool showHeader(int row) const;

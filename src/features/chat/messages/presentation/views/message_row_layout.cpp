@@ -159,8 +159,10 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     l.nameColor = row.nameColor.isValid() ? row.nameColor : style.body.text;
     l.avatarColor = row.avatarColor.isValid() ? row.avatarColor : l.nameColor;
     l.avatarImage = row.avatar.image;
+    l.nameLook = row.nameLook;
     const QFontMetricsF nameFm(style.name);
-    const qreal nameW = std::min(nameFm.horizontalAdvance(l.name), textWidth * 0.7);
+    // The badge and the plate's padding are part of the name's room.
+    const qreal nameW = std::min<qreal>(cosmeticNameWidth(style.name, l.name, l.nameLook) + 1, textWidth * 0.7);
     l.nameRect = QRectF(left, y, nameW, nameFm.height());
     l.time = shownTime(chat::textOf(m, QLatin1StringView("at")));
     l.timeRect = QRectF(left + nameW + 8, y + (nameFm.height() - smallFm.height()) / 2,

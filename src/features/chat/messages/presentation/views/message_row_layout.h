@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/cosmetics/cosmetic_name.h"
+
 #include "features/chat/messages/domain/markup/component_plan.h"
 #include "features/chat/messages/domain/markup/embed_plan.h"
 #include "features/chat/messages/presentation/controllers/audio_playback.h"
@@ -61,6 +63,8 @@ struct RowInput {
   QString viewer;
   QString displayName;
   QColor nameColor;
+  // What the author wears: colour, badge after the name, plate behind it.
+  CosmeticNameLook nameLook;
   // The avatar's circle and, once loaded, its picture (else the initial).
   QColor avatarColor;
   RowPicture avatar;
@@ -212,6 +216,7 @@ struct RowLayout {
   QColor nameColor;
   QRectF nameRect;
   QString name;
+  CosmeticNameLook nameLook;
   QRectF timeRect;
   QString time;
   QRectF replyRect;

@@ -263,9 +263,14 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
       painter.setFont(f);
       drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
     }
-    painter.setFont(style.name);
-    painter.setPen(l.nameColor);
-    drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);
+    if (l.nameLook == CosmeticNameLook{}) {
+      painter.setFont(style.name);
+      painter.setPen(l.nameColor);
+      drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);
+    } else {
+      paintCosmeticName(painter, l.nameRect.toAlignedRect(), l.name, l.nameLook, l.nameColor, l.nameColor, style.name,
+                        painter.layoutDirection());
+    }
     painter.setFont(style.small);
     painter.setPen(style.muted);
     drawRowText(painter, l.timeRect, Qt::AlignLeft | Qt::AlignVCenter, l.time, l.timeShaped);

@@ -10,6 +10,7 @@
 #include "features/guild/shell/domain/onboarding.h"
 #include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "features/guild/shell/presentation/widgets/onboarding_checklist.h"
+#include "features/store/cosmetics/presentation/views/daily_reward_card.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -177,6 +178,9 @@ void PanePlaceholder::rebuild() {
     return;
   }
   column->addStretch(1);
+  // Today's reward, when it can be claimed, stands above the hint.
+  column->addWidget(new DailyRewardCard(content_), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
   auto* hint = new QLabel(L10n::t(none ? QStringLiteral("no_server_hint") : QStringLiteral("join_a_channel")), content_);
   hint->setObjectName(QStringLiteral("pane_hint"));
   hint->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,10 @@
 #include "features/guild/shell/presentation/pages/member_panel.h"
 
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
+#include "features/store/cosmetics/presentation/views/name_look.h"
+#include "shared/cosmetics/cosmetic_fill.h"
+
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
@@ -19,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +32,38 @@
 namespace tavrune {
 
 namespace {
+
+// What the member wears decorates the name: the worn colour (half
+// transparent for a dimmed member), the badge after it and the plate behind
+// it. The shared lookup asks once per name and redraws this label when the
+// member's entry arrives.
+void wearCosmetics(QLabel* name, const QString& user, const QString& display, const QColor& plainColour, bool dim) {
+  if (!hasAppContainer() || user.trimmed().isEmpty()) return;
+  QPointer<UserCosmeticsFamily> worn(appContainer().read(userCosmeticsProvider).get());
+  const auto apply = [name, worn, user, display, plainColour, dim] {
+    if (!worn) return;
+    const CosmeticNameLook look = nameLookOf(worn->lookup(user));
+    if (look == CosmeticNameLook{}) return;
+    QColor colour = look.colorFor(plainColour, plainColour);
+    if (dim && cosmeticColor(look.nameColor)) colour.setAlphaF(0.5);
+    QString css = QStringLiteral("color:%1;").arg(colour.name(QColor::HexArgb));
+    if (look.hasPlate()) {
+      css += QStringLiteral("background:%1;border-radius:6px;padding:%2px %3px;")
+                 .arg(cosmeticFillCss(look.nameplate))
+                 .arg(kNameplatePadY)
+                 .arg(kNameplatePadX);
+    }
+    name->setStyleSheet(css);
+    name->setText(look.line(display));
+    // A plate wraps the name, not the whole row.
+    name->ensurePolished();
+    name->setMaximumWidth(look.hasPlate() ? name->sizeHint().width() : QWIDGETSIZE_MAX);
+  };
+  apply();
+  QObject::connect(worn.data(), &UserCosmeticsFamily::filled, name, [apply, key = user.trimmed().toLower()](const QString& filled) {
+    if (filled == key) apply();
+  });
+}
 
 QLabel* sectionHeader(const QString& key, int count, QWidget* parent) {
   auto* label = plainLabel(L10n::t(key) + QStringLiteral(" — ") + QString::number(count), parent);
@@ -143,10 +181,13 @@ QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
   if (!colour.isEmpty() && dim) nameColour.setAlphaF(0.5);
   if (colour.isEmpty() && dim && !theme.dark) nameColour = QColor(0, 0, 0, 128);
   name->setStyleSheet(QStringLiteral("color:%1;").arg(nameColour.name(QColor::HexArgb)));
+  wearCosmetics(name, user, display, nameColour, dim);
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   nameRow->addWidget(name, 1);
   const bool bot = json::isTrue(m.value(QStringLiteral("bot")));
   if (bot) nameRow->addWidget(botTag(tile));
+  // Takes what a plate-wrapped name leaves of the row.
+  nameRow->addStretch(0);
   texts->addLayout(nameRow);
   const QString activity = activityLabel(identity.activityTypeFor(user), identity.activityFor(user));
   if (!activity.isEmpty()) {

@@ -1,0 +1,158 @@
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
+#include "features/store/cosmetics/presentation/pages/store_page.h"
+#include "features/store/cosmetics/presentation/views/daily_countdown.h"
+#include "features/store/cosmetics/presentation/views/daily_reward_card.h"
+#include "features/store/cosmetics/presentation/views/daily_reward_texts.h"
+
+#include "core/app_kernel/l10n.h"
+#include "support/service_client_env.h"
+#include "support/user_click.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class StorePageTest : public ServiceClientEnv {
+ protected:
+  void SetUp() override { serve(true, 0); }
+  void serve(bool canClaim, qint64 streak, QJsonValue next = QJsonValue()) {
+    QJsonObject wallet{{"balance", 500}, {"can_claim_daily", canClaim}, {"streak", double(streak)}};
+    if (!next.isNull()) wallet.insert("next_daily_at", next);
+    service.on("GET", "/cosmetics/wallet", FakeReply::json(wallet));
+    service.on("GET", "/cosmetics/catalog",
+               FakeReply::json(QJsonObject{{"items", QJsonArray{
+                   QJsonObject{{"id", "n1"}, {"category", "namecolor"}, {"name", "Teal"}, {"price", 100},
+                               {"data", QJsonObject{{"color", "#12B6A6"}}}},
+                   QJsonObject{{"id", "n2"}, {"category", "namecolor"}, {"name", "Gold"}, {"price", 100},
+                               {"premiumOnly", true}, {"owned", true}},
+               }}}));
+  }
+  StorePage* open(QWidget& window) {
+    window.resize(820, 560);
+    auto* page = new StorePage(*container, QStringLiteral("demo"), {}, {}, &window);
+    page->resize(window.size());
+    window.show();
+    EXPECT_TRUE(spinUntil([&] { return page->findChild<QWidget*>("store_grid") || page->findChild<QWidget*>("store_empty"); }));
+    settlePosted();
+    return page;
+  }
+  static QList<QPushButton*> actions(QWidget* page) {
+    QList<QPushButton*> out;
+    for (QWidget* tile : page->findChildren<QWidget*>("store_tile")) {
+      if (auto* b = tile->findChild<QPushButton*>("store_tile_action")) out.append(b);
+    }
+    return out;
+  }
+  // The tile's button, scrolled into view as a user would.
+  QPushButton* actionOf(QWidget* page, const char* id) {
+    for (QWidget* tile : page->findChildren<QWidget*>("store_tile")) {
+      if (tile->property("itemId").toString() != QLatin1String(id)) continue;
+      auto* button = tile->findChild<QPushButton*>("store_tile_action");
+      if (auto* scroll = page->findChild<QScrollArea*>("store_scroll")) scroll->ensureWidgetVisible(button);
+      settlePosted();
+      return button;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST(StoreTexts, CountdownAndStreakRead) {
+  const struct {
+    qint64 ms;
+    const char* text;
+  } cases[] = {{(100LL * 3600 + 5) * 1000, "100:00:05"}, {-5000, "00:00:00"}, {61'999, "00:01:01"}, {3'600'000, "01:00:00"}};
+  for (const auto& c : cases) EXPECT_EQ(dailyCountdownText(c.ms), c.text) << c.ms;
+  EXPECT_TRUE(dailyStreakLine(0).isEmpty());
+  EXPECT_EQ(dailyStreakLine(5), QStringLiteral("🔥 5 ") + L10n::t("store_day_streak"));
+  EXPECT_EQ(dailyClaimedMessage(10, 10), L10n::t("store_daily_claimed"));
+  EXPECT_EQ(dailyClaimedMessage(10, 60), L10n::t("store_daily_claimed") + QStringLiteral("  +50 🪙"));
+}
+
+TEST_F(StorePageTest, TilesOfferWhatTheItemAllowsAndPremiumHidesWithoutItsPage) {
+  QWidget window;
+  StorePage* page = open(window);
+  ASSERT_EQ(actions(page).size(), 2);
+  EXPECT_EQ(actionOf(page, "n1")->text(), L10n::t("store_buy"));
+  EXPECT_EQ(actionOf(page, "n2")->text(), L10n::t("store_equip")) << "an owned premium item is equipped, not sold";
+  ASSERT_TRUE(clickAsUser(page->findChild<QPushButton*>("store_cat_badge")));
+  EXPECT_EQ(page->category(), "badge");
+  EXPECT_TRUE(page->findChild<QLabel*>("store_empty"));
+  EXPECT_EQ(StorePage::columnsFor(599), 2);
+  EXPECT_EQ(StorePage::columnsFor(1023), 3);
+  EXPECT_EQ(StorePage::columnsFor(1024), 4);
+}
+
+// A second press while the first purchase is out sends nothing more.
+TEST_F(StorePageTest, ABuyButtonStaysBusyUntilItsReply) {
+  QWidget window;
+  StorePage* page = open(window);
+  service.on("POST", "/cosmetics/buy", FakeReply::held());
+  ASSERT_TRUE(clickAsUser(actionOf(page, "n1")));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  QPushButton* busy = actionOf(page, "n1");
+  EXPECT_FALSE(busy->isEnabled());
+  QTest::mouseClick(busy, Qt::LeftButton);
+  settlePosted();
+  EXPECT_EQ(service.count("POST", "/cosmetics/buy"), 1);
+  service.releaseHeld(FakeReply::json(QJsonObject{{"balance", 400}}));
+  ASSERT_TRUE(spinUntil([&] { return actionOf(page, "n1") && actionOf(page, "n1")->text() == L10n::t("store_equip"); }));
+  EXPECT_TRUE(actionOf(page, "n1")->isEnabled());
+  EXPECT_EQ(page->findChild<QLabel*>("store_balance")->text(), "400");
+}
+
+TEST_F(StorePageTest, TheClaimButtonStaysBusyUntilItsReply) {
+  QWidget window;
+  StorePage* page = open(window);
+  service.on("POST", "/cosmetics/daily", FakeReply::held());
+  ASSERT_TRUE(clickAsUser(page->findChild<QPushButton*>("store_claim")));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_FALSE(page->findChild<QPushButton*>("store_claim")->isEnabled());
+  service.releaseHeld(FakeReply::json(QJsonObject{{"balance", 550}, {"streak", 1}}));
+  ASSERT_TRUE(spinUntil([&] { return !page->findChild<QPushButton*>("store_claim"); }));
+  EXPECT_EQ(service.count("POST", "/cosmetics/daily"), 1);
+}
+
+TEST_F(StorePageTest, ThePastCountdownReloadsTheStoreOnce) {
+  serve(false, 5, QDateTime::fromMSecsSinceEpoch(clock->nowMs() - 1000, Qt::UTC).toString(Qt::ISODateWithMs));
+  QWidget window;
+  StorePage* page = open(window);
+  auto* chip = page->findChild<DailyCountdown*>();
+  ASSERT_TRUE(chip);
+  EXPECT_TRUE(chip->text().endsWith("00:00:00"));
+  EXPECT_EQ(page->findChild<QLabel*>("store_streak")->text(), dailyStreakLine(5));
+  const int reads = service.count("GET", "/cosmetics/wallet");
+  clock->advance(1000);
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/cosmetics/wallet") == reads + 1; }));
+  settlePosted();
+  clock->advance(3000);
+  settlePosted();
+  EXPECT_LE(service.count("GET", "/cosmetics/wallet"), reads + 1) << "once per target";
+
+  serve(false, 0);
+  auto c = container->read(cosmeticsStoreControllerProvider);
+  await(c->resync());
+  EXPECT_TRUE(page->findChild<QLabel*>("store_daily_already"));
+}
+
+TEST_F(StorePageTest, TheCardShowsOnlyWhileTheRewardCanBeClaimedAndAnswers429Silently) {
+  QWidget window;
+  auto* card = new DailyRewardCard(&window);
+  window.resize(600, 300);
+  window.show();
+  ASSERT_TRUE(spinUntil([&] { return card->isVisible(); }));
+  service.on("POST", "/cosmetics/daily", FakeReply::error("already", 429));
+  serve(false, 0);
+  QPushButton* claim = card->findChild<QPushButton*>("daily_reward_claim");
+  ASSERT_TRUE(clickAsUser(claim));
+  ASSERT_TRUE(spinUntil([&] { return !card->isVisible(); })) << "the 429 reloads the store, which can no longer claim";
+  EXPECT_FALSE(window.findChild<QWidget*>("snackBar"));
+}
