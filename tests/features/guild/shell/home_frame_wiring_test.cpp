@@ -313,8 +313,8 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   EXPECT_NE(child("bar_mentions_inbox"), nullptr);
   EXPECT_NE(child("bar_quick_switch"), nullptr);
   // Of the hub's tiles matchmaking, the guest game, the party, the solo games,
-  // content packs, replays and the guild war board have their pages, so the
-  // hub is offered with those tiles and the rail with play.
+  // the daily puzzle, content packs, replays and the guild war board have
+  // their pages, so the hub is offered with those tiles and the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
   // Broadcasts and meetings are built: the guild's pane offers going live,
@@ -334,7 +334,8 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   QStringList tiles;
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
   EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
-                                  "hub_tile_cp_title", "hub_tile_rp_title", "hub_tile_gw_title"}));
+                                  "hub_tile_puzzle_title", "hub_tile_cp_title", "hub_tile_rp_title",
+                                  "hub_tile_gw_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {
