@@ -60,6 +60,9 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   stack_->addWidget(gone);
 
   auto* shown = new QWidget(body);
+  // Positions run left to right in every language: the slider, and the
+  // previous button on its left.
+  shown->setLayoutDirection(Qt::LeftToRight);
   auto* centre = new QVBoxLayout(shown);
   centre->setContentsMargins(12, 12, 12, 12);
   centre->setSpacing(0);
@@ -74,8 +77,6 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   slider_ = new QSlider(Qt::Horizontal, shown);
   slider_->setObjectName(QStringLiteral("rp_slider"));
   slider_->setMaximumWidth(420);
-  // Square 0 and the first position stay on the left in every language.
-  slider_->setLayoutDirection(Qt::LeftToRight);
   connect(slider_, &QSlider::valueChanged, this, [this](int value) {
     if (value == playback_.index()) return;
     playback_.seek(value);
@@ -103,7 +104,6 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   buttons->addWidget(play_);
   buttons->addWidget(next_);
   buttons->addStretch(1);
-  buttons->setDirection(QBoxLayout::LeftToRight);
   centre->addLayout(buttons);
   centre->addStretch(1);
   stack_->addWidget(shown);

@@ -34,6 +34,10 @@ QPushButton* replayScopeButton(const QString& icon, const QString& key, QWidget*
   auto* b = new QPushButton(materialIcon(icon, currentTheme().onSurface, 18), L10n::t(key), parent);
   b->setCheckable(true);
   setButtonVariant(b, ButtonVariant::outlined);
+  // The chosen part is filled.
+  QColor tint = currentTheme().brand;
+  tint.setAlpha(70);
+  b->setStyleSheet(QStringLiteral("QPushButton:checked{background:%1;}").arg(tint.name(QColor::HexArgb)));
   return b;
 }
 
