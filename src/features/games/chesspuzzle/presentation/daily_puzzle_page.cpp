@@ -74,6 +74,7 @@ DailyPuzzlePage::DailyPuzzlePage(std::function<void()> back, QWidget* parent) : 
   centre->addSpacing(4);
   message_ = new QLabel(shown);
   message_->setObjectName(QStringLiteral("puzzle_message"));
+  message_->setTextFormat(Qt::PlainText);
   message_->setAlignment(Qt::AlignCenter);
   QFont messageFont = message_->font();
   messageFont.setPointSize(16);

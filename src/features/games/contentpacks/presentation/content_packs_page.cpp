@@ -169,6 +169,7 @@ QWidget* ContentPacksPage::packTile(const PackMeta& pack) {
                               QStringLiteral("  ·  ") + packCountLine(pack),
                           tile);
   line->setObjectName(QStringLiteral("cp_tile_line"));
+  line->setTextFormat(Qt::PlainText);
   QPalette dim = line->palette();
   dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
   line->setPalette(dim);

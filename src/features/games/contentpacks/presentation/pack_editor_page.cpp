@@ -30,6 +30,7 @@ namespace {
 
 QLabel* packDimLine(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QPalette dim = label->palette();
   dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);

@@ -48,6 +48,7 @@ QCoro::Task<std::optional<PackMeta>> pickContentPack(QWidget* context, QList<Pac
     title->setFont(theme.text.titleMedium);
     texts->addWidget(title);
     auto* count = new QLabel(packCountLine(pack), row);
+    count->setTextFormat(Qt::PlainText);
     QPalette dim = count->palette();
     dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
     count->setPalette(dim);

@@ -43,6 +43,7 @@ PackQuestionCard::PackQuestionCard(std::shared_ptr<TriviaItem> item, std::functi
   auto* head = new QHBoxLayout;
   number_ = new QLabel(this);
   number_->setObjectName(QStringLiteral("cp_question_number"));
+  number_->setTextFormat(Qt::PlainText);
   number_->setFont(theme.text.titleMedium);
   head->addWidget(number_, 1);
   remove_ = new QToolButton(this);

@@ -1,4 +1,4 @@
-#include "features/games/replays/presentation/replay_viewer.h"
+#include "features/games/replayviewer/presentation/replay_viewer.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
@@ -72,6 +72,7 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   centre->addSpacing(12);
   position_ = new QLabel(shown);
   position_->setObjectName(QStringLiteral("rp_position"));
+  position_->setTextFormat(Qt::PlainText);
   position_->setAlignment(Qt::AlignCenter);
   centre->addWidget(position_);
   slider_ = new QSlider(Qt::Horizontal, shown);

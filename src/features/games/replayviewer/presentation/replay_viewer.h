@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/games/replays/domain/replay_playback.h"
-#include "features/games/replays/domain/replay_record.h"
+#include "features/games/replayviewer/domain/replay_playback.h"
+#include "features/games/replayviewer/domain/replay_record.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "features/games/replays/domain/replay_record.h"
+#include "features/games/replayviewer/domain/replay_record.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"

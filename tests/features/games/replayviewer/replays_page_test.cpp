@@ -1,15 +1,15 @@
 // The replays page and viewer against the loopback service: the list shows
 // the answer to the latest load only, the viewer steps by hand and plays on
 // every 700 ms of the clock, and draws the board of the replay's game.
-#include "features/games/replays/presentation/replay_viewer.h"
-#include "features/games/replays/presentation/replays_page.h"
+#include "features/games/replayviewer/presentation/replay_viewer.h"
+#include "features/games/replayviewer/presentation/replays_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/session/session_env.h"
 #include "features/games/checkers/presentation/checkers_board_view.h"
 #include "features/games/chess/presentation/chess_board_view.h"
 #include "features/games/connect4/presentation/connect4_board_view.h"
-#include "features/games/replays/domain/replay_record.h"
+#include "features/games/replayviewer/domain/replay_record.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"
 

@@ -1,4 +1,4 @@
-#include "features/games/replays/domain/replay_playback.h"
+#include "features/games/replayviewer/domain/replay_playback.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "core/router/feature_pages.h"
-#include "features/games/replays/presentation/replays_page.h"
+#include "features/games/replayviewer/presentation/replays_page.h"
 
 namespace tavrune {
 
-void registerReplaysPages(const FeaturePages& pages) {
+void registerReplayviewerPages(const FeaturePages& pages) {
   pages.add(RouteId::Replays, [back = pages.back()](const RouteMatch&) -> QWidget* { return new ReplaysPage(back); });
 }
 
