@@ -1,10 +1,13 @@
 // Two demo accounts play chess, connect four and tic-tac-toe through the
 // stand-in's game rooms over loopback, on the snapshot readers the client
 // pages use, while a third account watches.
+#include "core/game_ui/game_controller.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"
 #include "demo_games.h"
+#include "demo_replays.h"
+#include "devservice/demo_client.h"
 #include "demo_voice_rooms.h"
 #include "features/games/chess/domain/chess_net_state.h"
 #include "features/games/connect4/domain/c4_net_state.h"
@@ -318,6 +321,63 @@ TEST_F(DemoTictactoeRoomTest, AWinThenADrawAfterTheRematch) {
     EXPECT_TRUE(clients[i]->state().winner.isEmpty());
     EXPECT_TRUE(clients[i]->state().winningLine().isEmpty());
   }
+}
+
+// A finished match is kept as a replay from the first position to the last,
+// which is the room's final board; it goes public once both players agreed.
+TEST_F(DemoChessRoomTest, AFinishedMatchIsKeptAsAReplayThatBothPlayersMakePublic) {
+  seat(testing::kChessGameKey);
+  for (const auto& [from, to] : {std::pair{sq('f', 2), sq('f', 3)}, std::pair{sq('e', 7), sq('e', 5)},
+                                 std::pair{sq('g', 2), sq('g', 4)}, std::pair{sq('d', 8), sq('h', 4)}}) {
+    play(mover(), chessMove(from, to));
+  }
+  ASSERT_EQ(a().state().phase, "end");
+  const QList<DemoReplays::Replay>& kept = DemoReplays::of(service).replays();
+  ASSERT_EQ(kept.size(), 1);
+  const DemoReplays::Replay& replay = kept.first();
+  EXPECT_EQ(replay.game, "chess");
+  EXPECT_EQ(replay.winner, second.username);
+  ASSERT_EQ(replay.boards.size(), 5);
+  EXPECT_EQ(replay.boards.first(), QStringLiteral("rnbqkbnrpppppppp................................PPPPPPPPRNBQKBNR"));
+  QString finalBoard;
+  for (const QString& piece : a().state().board) finalBoard += piece.isEmpty() ? QStringLiteral(".") : piece;
+  EXPECT_EQ(replay.boards.last(), finalBoard);
+
+  devservice_tests::DemoHttp mine(service, first.token);
+  devservice_tests::DemoHttp theirs(service, second.token);
+  EXPECT_TRUE(mine.get("/replays", QUrlQuery{{"scope", "public"}}).object().value("replays").toArray().isEmpty());
+  EXPECT_EQ(mine.post("/replays/consent", QJsonObject{{"game", "chess"}}).object(),
+            (QJsonObject{{"ok", true}, {"public", false}}));
+  const QJsonObject listed = mine.get("/replays").object().value("replays").toArray().first().toObject();
+  EXPECT_EQ(listed.value("mineShared"), QJsonValue(true));
+  EXPECT_EQ(listed.value("moves").toInt(), 4);
+  EXPECT_EQ(theirs.post("/replays/consent", QJsonObject{{"game", "chess"}}).object(),
+            (QJsonObject{{"ok", true}, {"public", true}}));
+  const QJsonArray open = theirs.get("/replays", QUrlQuery{{"scope", "public"}}).object().value("replays").toArray();
+  ASSERT_EQ(open.size(), 1);
+  const QString path = QStringLiteral("/replays/%1").arg(open.first().toObject().value("id").toInt());
+  devservice_tests::DemoHttp stranger(service, QStringLiteral("demo2fa-session-token"));
+  EXPECT_EQ(stranger.get(path).object().value("replay").toObject().value("boards").toArray().size(), 5);
+}
+
+TEST_F(DemoConnect4RoomTest, AConnectFourReplayListsTheBottomRowFirst) {
+  seat(testing::kConnect4GameKey);
+  for (int col : {0, 1, 0, 1, 0, 1, 0}) play(mover(), c4Drop(col));
+  ASSERT_EQ(a().state().phase, "end");
+  ASSERT_EQ(DemoReplays::of(service).replays().size(), 1);
+  const QStringList boards = DemoReplays::of(service).replays().first().boards;
+  ASSERT_EQ(boards.size(), 8);
+  EXPECT_EQ(boards.at(1).left(7), QStringLiteral("R......"));
+  // The last board is the room's final one, its rows turned bottom first.
+  QString finalBoard;
+  for (int row = 5; row >= 0; --row) {
+    for (int col = 0; col < 7; ++col) {
+      const QString mark = a().state().board.value(row * 7 + col);
+      finalBoard += mark.isEmpty() ? QStringLiteral(".") : mark;
+    }
+  }
+  EXPECT_EQ(boards.last(), finalBoard);
+  EXPECT_EQ(boards.last().left(14), QStringLiteral("RY.....RY....."));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Three demo accounts play a hand of hold'em, a game of crazy eights and one
 // of the last-card game through the stand-in's rooms over loopback, on the
 // snapshot readers and the play flow the client pages use.
+#include "core/game_ui/game_controller.h"
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 #include "demo_data.h"

@@ -38,6 +38,14 @@ DemoReply DemoHttp::post(const QString& path, const QJsonObject& body) {
   return finish(net_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
 }
 
+DemoReply DemoHttp::send(const QByteArray& method, const QString& path, const QJsonObject& body) {
+  QNetworkRequest request(QUrl(base_ + path));
+  request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  const QByteArray data = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+  return finish(net_.sendCustomRequest(request, method, data));
+}
+
 DemoGatewayClient::DemoGatewayClient(const tavrune::testing::FakeService& service, const QString& token)
     : socket_(std::make_unique<QWebSocket>()) {
   QObject::connect(socket_.get(), &QWebSocket::textMessageReceived, [this](const QString& text) {

@@ -30,6 +30,8 @@ class DemoHttp {
 
   DemoReply get(const QString& path, const QUrlQuery& query = {});
   DemoReply post(const QString& path, const QJsonObject& body);
+  // Any other method ("PUT", "DELETE"), with a JSON body when one is given.
+  DemoReply send(const QByteArray& method, const QString& path, const QJsonObject& body = {});
 
  private:
   QNetworkAccessManager net_;

@@ -1,5 +1,6 @@
-// The stand-in's replay consent: taken for the games that keep replays and
-// never public yet, declined for the others, for signed-in accounts only.
+// The stand-in's replay consent: declined while the caller has no finished
+// match of the game to share, for signed-in accounts only. (Taking it, and
+// a replay going public, are played out in the board-game rooms' tests.)
 #include "demo_data.h"
 #include "devservice/demo_client.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using devservice_tests::DemoHttp;
 
-TEST(DemoReplaysTest, ConsentIsTakenForReplayGamesOnly) {
+TEST(DemoReplaysTest, ConsentNeedsAFinishedMatchOfTheGame) {
   testing::FakeService service;
   const DemoAccount account;
   installDemoData(service, account);
@@ -19,7 +20,7 @@ TEST(DemoReplaysTest, ConsentIsTakenForReplayGamesOnly) {
   for (const char* game : {"chess", "checkers", "connect4"}) {
     const auto reply = http.post("/replays/consent", QJsonObject{{"game", game}});
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.object(), (QJsonObject{{"ok", true}, {"public", false}})) << game;
+    EXPECT_EQ(reply.object(), (QJsonObject{{"ok", false}})) << game;
   }
   EXPECT_EQ(http.post("/replays/consent", QJsonObject{{"game", "battleship"}}).object(), (QJsonObject{{"ok", false}}));
   EXPECT_EQ(http.post("/replays/consent", QJsonObject{}).object(), (QJsonObject{{"ok", false}}));

@@ -110,6 +110,7 @@ GameRules::Verdict BoardRoomRules::move(const QString& user, const QJsonObject& 
   const int seat = turnSeat();
   const MoveVerdict played = playMove(seat, frame);
   if (!played.verdict.accepted) return played.verdict;
+  if (!replayBoards_.isEmpty()) replayBoards_.append(replayBoard());
   if (played.end.over) {
     endGame(played.end.draw ? QString() : players_.at(seat), played.end.result);
   } else {
@@ -135,6 +136,8 @@ void BoardRoomRules::startGame(QStringList players) {
   }
   // Last: a board may roll for the seat to move.
   resetBoard();
+  replayBoards_.clear();
+  if (const QString board = replayBoard(); !board.isEmpty()) replayBoards_.append(board);
 }
 
 void BoardRoomRules::endGame(const QString& winner, QString result) {
@@ -142,6 +145,14 @@ void BoardRoomRules::endGame(const QString& winner, QString result) {
   winner_ = winner;
   result_ = std::move(result);
   deadlineMs_ = 0;
+  if (!replayBoards_.isEmpty()) finished_ = FinishedMatch{players_, winner_, replayBoards_};
+  replayBoards_.clear();
+}
+
+std::optional<GameRules::FinishedMatch> BoardRoomRules::takeFinishedMatch() {
+  std::optional<FinishedMatch> out = std::move(finished_);
+  finished_.reset();
+  return out;
 }
 
 void BoardRoomRules::deadlinePassed() {

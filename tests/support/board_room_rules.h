@@ -25,6 +25,7 @@ class BoardRoomRules : public GameRules {
   void deadlinePassed() final;
   QStringList players() const final { return players_; }
   std::optional<QJsonObject> botAction(const QString& bot) const final;
+  std::optional<FinishedMatch> takeFinishedMatch() final;
 
   const QString& phase() const { return phase_; }
   const QString& turn() const { return turn_; }
@@ -71,6 +72,9 @@ class BoardRoomRules : public GameRules {
     Q_UNUSED(seat)
     return std::nullopt;
   }
+  // The board as one text for a replay (the formats the replays page
+  // reads); "" for a game whose matches keep no replay.
+  virtual QString replayBoard() const { return {}; }
   // A game whose seats first prepare ("place") before play starts.
   virtual bool startsWithPlacing() const { return false; }
   // An action of the seat on `seat` while the room is in "place"; a refused
@@ -102,6 +106,8 @@ class BoardRoomRules : public GameRules {
   QString chFrom_;
   QString chTo_;
   QStringList rematchBy_;
+  QStringList replayBoards_;  // the running match's positions
+  std::optional<FinishedMatch> finished_;
 };
 
 }  // namespace tavrune::testing

@@ -52,6 +52,13 @@ BoardRoomRules::MoveVerdict ChessRoomRules::playMove(int, const QJsonObject& fra
   }
 }
 
+// 64 letters, "." for an empty square, a8 first.
+QString ChessRoomRules::replayBoard() const {
+  QString text;
+  for (const QString& piece : game_.state().board) text.append(piece.isEmpty() ? QStringLiteral(".") : piece.left(1));
+  return text;
+}
+
 void ChessRoomRules::addBoard(QJsonObject& view, int seat) const {
   const ChessState state = game_.state();
   view.insert("turnSide", state.turn);
@@ -81,6 +88,19 @@ BoardRoomRules::MoveVerdict Connect4RoomRules::playMove(int seat, const QJsonObj
   lastCol_ = *col;
   if (!c4WinningLine(board_).isEmpty()) return {Verdict::ok(), MoveEnd::won(QStringLiteral("four"))};
   return {Verdict::ok(), boardRoomFull(board_) ? MoveEnd::drawn() : MoveEnd::running()};
+}
+
+// 42 cells with the bottom row first, "." for an empty hole; the room keeps
+// its rows top first.
+QString Connect4RoomRules::replayBoard() const {
+  QString text;
+  for (int row = 5; row >= 0; --row) {
+    for (int col = 0; col < 7; ++col) {
+      const QString mark = board_.value(row * 7 + col);
+      text.append(mark.isEmpty() ? QStringLiteral(".") : mark.left(1));
+    }
+  }
+  return text;
 }
 
 void Connect4RoomRules::addBoard(QJsonObject& view, int seat) const {
@@ -191,6 +211,13 @@ BoardRoomRules::MoveVerdict CheckersRoomRules::playMove(int seat, const QJsonObj
   if (game_.state.result == QLatin1String("draw")) return {Verdict::ok(), MoveEnd::drawn()};
   if (!game_.state.result.isEmpty()) return {Verdict::ok(), MoveEnd::won(game_.state.result)};
   return {Verdict::ok(), MoveEnd::running(), game_.state.turn == mover ? seat : 1 - seat};
+}
+
+// 64 cells: "w" "b" men, "W" "B" kings, "." empty.
+QString CheckersRoomRules::replayBoard() const {
+  QString text;
+  for (const QString& piece : game_.state.board) text.append(piece.isEmpty() ? QStringLiteral(".") : piece.left(1));
+  return text;
 }
 
 void CheckersRoomRules::addBoard(QJsonObject& view, int seat) const {

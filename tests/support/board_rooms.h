@@ -33,6 +33,7 @@ class ChessRoomRules final : public BoardRoomRules {
   void resetBoard() override;
   MoveVerdict playMove(int seat, const QJsonObject& frame) override;
   void addBoard(QJsonObject& view, int seat) const override;
+  QString replayBoard() const override;
   std::optional<QJsonObject> standInMove(int seat) const override;
 
  private:
@@ -53,6 +54,7 @@ class Connect4RoomRules final : public BoardRoomRules {
   void resetBoard() override;
   MoveVerdict playMove(int seat, const QJsonObject& frame) override;
   void addBoard(QJsonObject& view, int seat) const override;
+  QString replayBoard() const override;
   std::optional<QJsonObject> standInMove(int seat) const override;
 
  private:
@@ -123,6 +125,7 @@ class CheckersRoomRules final : public BoardRoomRules {
   void resetBoard() override;
   MoveVerdict playMove(int seat, const QJsonObject& frame) override;
   void addBoard(QJsonObject& view, int seat) const override;
+  QString replayBoard() const override;
   std::optional<QJsonObject> standInMove(int seat) const override;
 
  private:

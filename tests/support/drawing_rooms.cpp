@@ -56,7 +56,8 @@ QJsonObject drawingRoomOp(const char* op) { return QJsonObject{{QStringLiteral("
 
 // --- draw and guess ---
 
-DrawguessRoomRules::DrawguessRoomRules(GameRoomEnv env, int standIns) : PartyRoomRules(std::move(env), standIns) {}
+DrawguessRoomRules::DrawguessRoomRules(GameRoomEnv env, int standIns, ChannelWords channelWords)
+    : PartyRoomRules(std::move(env), standIns), channelWords_(std::move(channelWords)) {}
 
 void DrawguessRoomRules::startGame() {
   round_ = 0;
@@ -68,7 +69,9 @@ void DrawguessRoomRules::startGame() {
 void DrawguessRoomRules::beginRound() {
   ++round_;
   drawer_ = players_.at((round_ - 1) % players_.size());
-  const QStringList& words = ideaWordsFor(langOf(drawer_));
+  const std::optional<QStringList> own = channelWords_ ? channelWords_() : std::nullopt;
+  // A pack holds three distinct words at least; fewer fall back to the ideas.
+  const QStringList words = own && own->size() >= 3 ? *own : ideaWordsFor(langOf(drawer_));
   choices_.clear();
   while (choices_.size() < 3) {
     const QString w = words.at(static_cast<qsizetype>(random().bounded(static_cast<quint32>(words.size()))));

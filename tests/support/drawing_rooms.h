@@ -8,6 +8,9 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+#include <optional>
+
 // The stand-in's drawing-game rooms. The service is the authority: it picks
 // the drawer and the words, keeps the word from the guessers, checks every
 // stroke and frame with the client's own rules, and refuses moves out of turn.
@@ -18,13 +21,16 @@ inline constexpr char kBozuktelefonGameKey[] = "bozuktelefon";
 inline constexpr char kKamuflajGameKey[] = "kamuflaj";
 
 // Each seated player draws once: "pick" (15 s, three idea words in the
-// drawer's join language), "draw" (80 s), "reveal" (5 s), then "done".
+// drawer's join language, or from the channel's own words while a word pack
+// is switched on there), "draw" (80 s), "reveal" (5 s), then "done".
 class DrawguessRoomRules final : public PartyRoomRules {
  public:
   static constexpr qint64 kPickMs = 15'000;
   static constexpr qint64 kDrawMs = 80'000;
   static constexpr qint64 kRevealMs = 5'000;
-  DrawguessRoomRules(GameRoomEnv env, int standIns = 0);
+  // The words switched on for the room's channel now, if any.
+  using ChannelWords = std::function<std::optional<QStringList>()>;
+  DrawguessRoomRules(GameRoomEnv env, int standIns = 0, ChannelWords channelWords = {});
 
   const QString& word() const { return word_; }
   const QString& drawer() const { return drawer_; }
@@ -49,6 +55,7 @@ class DrawguessRoomRules final : public PartyRoomRules {
   Verdict guess(const QString& player, const QString& text);
   Verdict stroke(const QJsonObject& frame);
 
+  ChannelWords channelWords_;
   int round_ = 0;
   QString drawer_;
   QStringList choices_;

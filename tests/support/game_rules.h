@@ -113,6 +113,16 @@ class GameRules {
     QJsonObject frame;  // with its own "t"
   };
   virtual QList<Effect> takeEffects() { return {}; }
+  // A match that has just ended, as the service keeps it for its replay:
+  // the board text of every position from the start, the players (seat 0
+  // first) and the winner ("" for a draw). Taken once; games that keep no
+  // replays never have one.
+  struct FinishedMatch {
+    QStringList players;
+    QString winner;
+    QStringList boards;
+  };
+  virtual std::optional<FinishedMatch> takeFinishedMatch() { return std::nullopt; }
   // What the stand-in player `bot` does now, if anything.
   virtual std::optional<QJsonObject> botAction(const QString& bot) const {
     Q_UNUSED(bot)

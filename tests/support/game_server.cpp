@@ -147,6 +147,11 @@ GameServer::Room& GameServer::roomFor(const QString& channel) {
 
 void GameServer::afterChange(const QString& channel) {
   runBot(channel);
+  if (GameRules* rules = this->rules(channel)) {
+    // Every match that ended, the stand-in's own moves' too.
+    std::optional<GameRules::FinishedMatch> finished = rules->takeFinishedMatch();
+    if (finished && recorder_) recorder_(channel, *finished);
+  }
   armDeadline(channel);
   sendEffects(channel);
   armTicker(channel);

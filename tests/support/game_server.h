@@ -83,6 +83,9 @@ class GameServer : public QObject {
     stateType_ = type;
     minStateGapMs_ = minGapMs;
   }
+  // Told of every match a room's rules report finished (the replays).
+  using MatchRecorder = std::function<void(const QString& channel, const GameRules::FinishedMatch& match)>;
+  void setMatchRecorder(MatchRecorder recorder) { recorder_ = std::move(recorder); }
   // Upgrades on this game's path answered with `status` (0 accepts again).
   void refuseUpgrades(int status);
 
@@ -159,6 +162,7 @@ class GameServer : public QObject {
   QList<Refusal> refusals_;
   QList<int> serverCloseCodes_;
   QString bot_;
+  MatchRecorder recorder_;
   quint32 seed_ = 1;
   QString stateType_ = QStringLiteral("state");
   qint64 minStateGapMs_ = 0;

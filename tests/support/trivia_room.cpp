@@ -7,8 +7,11 @@
 
 namespace tavrune::testing {
 
-TriviaRoomRules::TriviaRoomRules(GameRoomEnv env, QList<TriviaQuestion> bank)
-    : StandInRoomRules(std::move(env), 0), bank_(std::move(bank)) {}
+TriviaRoomRules::TriviaRoomRules(GameRoomEnv env, QList<TriviaQuestion> bank, ChannelQuestions channelQuestions)
+    : StandInRoomRules(std::move(env), 0),
+      builtIn_(std::move(bank)),
+      channelQuestions_(std::move(channelQuestions)),
+      bank_(builtIn_) {}
 
 GameRules::Verdict TriviaRoomRules::apply(const QString& user, const QJsonObject& frame) {
   const QString op = frame.value(QLatin1String("op")).toString();
@@ -16,7 +19,10 @@ GameRules::Verdict TriviaRoomRules::apply(const QString& user, const QJsonObject
   if (roomNameIn(joined_, user).isEmpty()) return Verdict::refuse(QStringLiteral("not in the room"));
   if (op == QLatin1String("start")) {
     if (phase_ != QLatin1String("lobby")) return Verdict::refuse(QStringLiteral("a game runs"));
-    if (joined_.size() < 2 || bank_.isEmpty()) return Verdict::refuse(QStringLiteral("two players and a question"));
+    std::optional<QList<TriviaQuestion>> own = channelQuestions_ ? channelQuestions_() : std::nullopt;
+    const QList<TriviaQuestion> questions = own && !own->isEmpty() ? *own : builtIn_;
+    if (joined_.size() < 2 || questions.isEmpty()) return Verdict::refuse(QStringLiteral("two players and a question"));
+    bank_ = questions;
     players_ = joined_;
     scores_.clear();
     for (const QString& p : players_) scores_.append({p, 0});
@@ -114,6 +120,20 @@ QJsonObject TriviaRoomRules::view(const QString& viewer) const {
                      {"deadlineMs", deadlineMs_},
                      {"myPick", asking && !seat.isEmpty() ? picks_.value(seat, -1) : -1},
                      {"correct", phase_ == QLatin1String("reveal") ? q->correct : -1}};
+}
+
+QList<TriviaQuestion> triviaFromPack(const QJsonArray& items) {
+  QList<TriviaQuestion> out;
+  for (const QJsonValue& v : items) {
+    const QJsonObject item = v.toObject();
+    TriviaQuestion q;
+    q.q = json::text(item.value(QLatin1String("q")));
+    q.options = json::texts(item.value(QLatin1String("wrong")));
+    q.correct = static_cast<int>(out.size() % (q.options.size() + 1));
+    q.options.insert(q.correct, json::text(item.value(QLatin1String("answer"))));
+    out.append(q);
+  }
+  return out;
 }
 
 QList<TriviaQuestion> triviaBuiltInBank(const QString& lang) {

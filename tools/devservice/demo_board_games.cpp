@@ -5,8 +5,10 @@
 // TAVRUNE_DEMO_STAND_INS (or TAVRUNE_DEMO_STAND_IN_PLAYERS) puts a stand-in
 // player ("standin1") in every new room: challenged, it accepts and plays
 // the other seat through the same referee, so one account can play.
+// Finished chess, checkers and connect-four matches are kept as replays.
 #include "demo_data.h"
 #include "demo_games.h"
+#include "demo_replays.h"
 #include "support/board_rooms.h"
 
 #include <utility>
@@ -35,6 +37,13 @@ void installBoardGamesDemo(testing::FakeService& service, const DemoAccount&) {
   for (const auto& [key, factory] : games) {
     testing::GameServer& server = rooms.host(QString::fromLatin1(key), factory);
     if (standIn) server.setBot(testing::standInNames(1).first());
+  }
+  DemoReplays* replays = &DemoReplays::of(service);
+  for (const char* key : {testing::kChessGameKey, testing::kCheckersGameKey, testing::kConnect4GameKey}) {
+    const QString game = QString::fromLatin1(key);
+    rooms.server(game)->setMatchRecorder([replays, game](const QString&, const testing::GameRules::FinishedMatch& match) {
+      replays->record(game, match);
+    });
   }
 }
 

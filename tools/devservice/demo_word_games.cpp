@@ -3,8 +3,9 @@
 // service keeps the hidden word and the right answers.
 // TAVRUNE_DEMO_WORD_LANG picks the duel's word list and the quiz's questions
 // ("en" unless "tr"): the joins name no language, so it is the service's
-// setting.
+// setting. A channel's trivia pack, switched on, asks its own questions.
 // TAVRUNE_DEMO_STAND_IN_PLAYERS seats a stand-in player in every new room.
+#include "demo_content_packs.h"
 #include "demo_data.h"
 #include "demo_games.h"
 #include "support/trivia_room.h"
@@ -36,9 +37,17 @@ void installWordGamesDemo(testing::FakeService& service, const DemoAccount&) {
       });
   // A new word each run of the service.
   kelime.setSeed(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
-  testing::GameServer& trivia = rooms.host(QString::fromLatin1(testing::kTriviaGameKey), [lang](const testing::GameRoomEnv& env) {
-    return std::make_unique<testing::TriviaRoomRules>(env, testing::triviaBuiltInBank(lang));
-  });
+  DemoContentPacks* packs = &DemoContentPacks::of(service);
+  testing::GameServer& trivia =
+      rooms.host(QString::fromLatin1(testing::kTriviaGameKey), [lang, packs](const testing::GameRoomEnv& env) {
+        // The channel's trivia pack, while one is switched on, asks its questions.
+        auto own = [packs, channel = env.channel]() -> std::optional<QList<testing::TriviaQuestion>> {
+          const std::optional<QJsonArray> items = packs->triviaFor(channel);
+          if (!items) return std::nullopt;
+          return testing::triviaFromPack(*items);
+        };
+        return std::make_unique<testing::TriviaRoomRules>(env, testing::triviaBuiltInBank(lang), own);
+      });
   if (qEnvironmentVariableIsSet("TAVRUNE_DEMO_STAND_IN_PLAYERS")) {
     kelime.setBot(QStringLiteral("standin"));
     trivia.setBot(QStringLiteral("standin"));

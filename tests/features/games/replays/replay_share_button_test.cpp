@@ -1,6 +1,6 @@
 // The replay share button against the loopback service: one request at a
-// time, each reply's line, a declined consent removing it, a failure
-// offering it again.
+// time, each reply's line, a declined consent removing it, a failure (an
+// error status too) offering it again.
 #include "features/games/replays/presentation/replay_share_button.h"
 
 #include "core/session/session_env.h"
@@ -45,6 +45,10 @@ TEST(ReplayShareAfterTest, OnlyOkAndPublicDecide) {
       {std::nullopt, ReplayShareState::offer},
   };
   for (const auto& c : cases) EXPECT_EQ(replayShareAfter(c.reply), c.state);
+  // A failed request is not a refusal: the button is offered again.
+  EXPECT_EQ(replayShareAfter(QJsonObject{{"error", "boom"}}, 500), ReplayShareState::offer);
+  EXPECT_EQ(replayShareAfter(QJsonObject{{"ok", true}, {"public", true}}, 503), ReplayShareState::offer);
+  EXPECT_EQ(replayShareAfter(QJsonObject{{"ok", false}}, 204), ReplayShareState::none);
 }
 
 TEST_F(ReplayShareButtonTest, RepliesLeaveTheirLineOrRemoveTheButton) {
@@ -77,7 +81,8 @@ TEST_F(ReplayShareButtonTest, RepliesLeaveTheirLineOrRemoveTheButton) {
 }
 
 TEST_F(ReplayShareButtonTest, AFailureOrAnUnreadableReplyOffersItAgain) {
-  for (const FakeReply& reply : {FakeReply::dropped(), FakeReply::raw("<html>", 502)}) {
+  for (const FakeReply& reply : {FakeReply::dropped(), FakeReply::raw("<html>", 502),
+                                 FakeReply::json(QJsonObject{{"error", "boom"}}, 500)}) {
     service.on("POST", "/replays/consent", reply);
     ReplayShareButton button(QStringLiteral("chess"));
     cta(button)->click();

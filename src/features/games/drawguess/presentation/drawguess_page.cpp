@@ -1,5 +1,6 @@
 #include "features/games/drawguess/presentation/drawguess_page.h"
 
+#include "features/games/contentpacks/presentation/content_pack_lobby_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/games/drawing/domain/drawing_frame_read.h"
@@ -66,6 +67,9 @@ void DrawguessPage::onNewState() {
   opensSeen_ = opens;
   for (const DgStroke& lost : pad_.reconcile(s.round, s.phase, s.strokes, newConnection)) controller_->commitStroke(lost);
 }
+
+// The channel's own words to draw, switched on from the lobby.
+QWidget* DrawguessPage::lobbyBar(QWidget* parent) { return new ContentPackLobbyBar(channel(), QStringLiteral("word"), parent); }
 
 QWidget* DrawguessPage::buildPhaseBody(const QString& phase, QWidget* parent) {
   const DrawguessNetState& s = controller_->state();

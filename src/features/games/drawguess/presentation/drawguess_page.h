@@ -27,6 +27,7 @@ class DrawguessPage final : public GameRoomPage {
 
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
+  QWidget* lobbyBar(QWidget* parent) override;
   bool refreshPhaseBody(const QString& phase) override;
   void onNewState() override;
 

@@ -95,6 +95,10 @@ GameRoomLobby::GameRoomLobby(GameRoomLobbyArgs args, QWidget* parent) : QWidget(
   buttons->addStretch(1);
   column_->addLayout(buttons);
   buttons_ = buttons;
+  if (args_.bar) {
+    bar_ = args_.bar(host_);
+    if (bar_) column_->addWidget(bar_);
+  }
 
   column_->addStretch(1);
   outer->addStretch(1);
@@ -105,6 +109,7 @@ GameRoomLobby::GameRoomLobby(GameRoomLobbyArgs args, QWidget* parent) : QWidget(
 
 void GameRoomLobby::update(GameRoomLobbyArgs args) {
   args.art = args_.art;
+  args.bar = args_.bar;
   args_ = std::move(args);
   show(gameRoomLobbyPlanFor(args_.joined, args_.me, args_.minPlayers, args_.startInMs));
 }
@@ -218,7 +223,7 @@ void GameRoomLobby::show(const GameRoomLobbyPlan& plan) {
     startsIn_->setObjectName(QStringLiteral("gameRoomStartsIn"));
     startsIn_->setAlignment(Qt::AlignCenter);
     startsIn_->setStyleSheet(QStringLiteral("color:%1;").arg(args_.accent.name()));
-    column_->insertWidget(underButtons + (hint_ ? 1 : 0), startsIn_);
+    column_->insertWidget(bar_ ? column_->indexOf(bar_) + 1 : underButtons + (hint_ ? 1 : 0), startsIn_);
   }
   if (startsIn_) {
     startsIn_->setText(L10n::t(QStringLiteral("mm_starting_in")) + QStringLiteral(": ") + plan.startsIn +

@@ -45,9 +45,12 @@ struct GameRoomLobbyArgs {
   std::function<void()> onJoin;
   std::function<void()> onLeave;
   std::function<void()> onStart;
-  // Optional parts a game adds: art above the title; a section under the
+  // Optional parts a game adds: art above the title; a bar under the
+  // buttons and the hint, above the countdown, built once and kept while the
+  // lobby shows (it holds what the user chose there); a section under the
   // players card shown only while the user is joined.
   std::function<QWidget*(QWidget* parent)> art;
+  std::function<QWidget*(QWidget* parent)> bar;
   std::function<QWidget*(QWidget* parent)> joinedSection;
 };
 
@@ -60,7 +63,7 @@ class GameRoomLobby : public QWidget {
  public:
   explicit GameRoomLobby(GameRoomLobbyArgs args, QWidget* parent = nullptr);
 
-  // Shows another frame's room; the art stays as first built.
+  // Shows another frame's room; the art and the bar stay as first built.
   void update(GameRoomLobbyArgs args);
 
  private:
@@ -92,6 +95,7 @@ class GameRoomLobby : public QWidget {
   QPushButton* joinLeave_ = nullptr;
   QPushButton* start_ = nullptr;
   QLayout* buttons_ = nullptr;
+  QWidget* bar_ = nullptr;      // the game's, when it has one
   QLabel* hint_ = nullptr;      // only while the start waits
   QLabel* startsIn_ = nullptr;  // only while a start is pending
 };

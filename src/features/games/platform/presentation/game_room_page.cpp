@@ -279,6 +279,7 @@ GameRoomLobbyArgs GameRoomPage::lobbyArgs() {
   args.onLeave = [c] { c->leaveLobby(); };
   args.onStart = [c] { c->requestStart(); };
   args.art = [this](QWidget* host) { return lobbyArt(host); };
+  args.bar = [this](QWidget* host) { return lobbyBar(host); };
   args.joinedSection = [this](QWidget* host) { return lobbyJoinedSection(host); };
   return args;
 }

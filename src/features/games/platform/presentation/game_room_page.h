@@ -91,6 +91,12 @@ class GameRoomPage : public QWidget {
     Q_UNUSED(parent)
     return nullptr;
   }
+  // Under the lobby's buttons and hint, built once per lobby shown (the
+  // party games' content-pack bar), or null.
+  virtual QWidget* lobbyBar(QWidget* parent) {
+    Q_UNUSED(parent)
+    return nullptr;
+  }
   // A lobby row's icon colour (okey: green once the name has a partner).
   virtual QColor lobbyNameColour(const QString& name) const {
     Q_UNUSED(name)

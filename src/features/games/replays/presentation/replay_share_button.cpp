@@ -74,15 +74,15 @@ QCoro::Task<> ReplayShareButton::share() {
   showState(ReplayShareState::busy);
   QPointer<ReplayShareButton> self(this);
   const std::shared_ptr<ReplaysRepository> repository = appContainer().read(replaysRepositoryProvider);
-  std::optional<QJsonObject> reply;
+  ReplayConsentReply reply;
   try {
-    QCoro::Task<std::optional<QJsonObject>> request = repository->consent(game_);
+    QCoro::Task<ReplayConsentReply> request = repository->consent(game_);
     reply = co_await std::move(request);
   } catch (...) {
     // No message: the button is offered again.
   }
   if (!self) co_return;
-  showState(replayShareAfter(reply));
+  showState(replayShareAfter(reply.body, reply.status));
 }
 
 }  // namespace tavrune

@@ -1,5 +1,6 @@
 #include "features/games/trivia/presentation/trivia_page.h"
 
+#include "features/games/contentpacks/presentation/content_pack_lobby_bar.h"
 #include "core/app_kernel/l10n.h"
 #include "features/games/platform/presentation/game_entry_panel.h"
 #include "features/games/platform/presentation/game_score_end.h"
@@ -65,6 +66,9 @@ TriviaPage::TriviaPage(VoiceSession& session, const QString& channel, QWidget* p
   controller_ = new TriviaController(session, channel, {}, this);
   attach(*controller_);
 }
+
+// The channel's own questions, switched on from the lobby.
+QWidget* TriviaPage::lobbyBar(QWidget* parent) { return new ContentPackLobbyBar(channel(), QStringLiteral("trivia"), parent); }
 
 QWidget* TriviaPage::buildPhaseBody(const QString& phase, QWidget* parent) {
   if (phase == QLatin1String("question") || phase == QLatin1String("reveal")) return playBody(parent);

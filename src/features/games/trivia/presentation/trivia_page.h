@@ -18,6 +18,7 @@ class TriviaPage final : public GameRoomPage {
 
  protected:
   QWidget* buildPhaseBody(const QString& phase, QWidget* parent) override;
+  QWidget* lobbyBar(QWidget* parent) override;
 
  private:
   QWidget* playBody(QWidget* parent);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace tavrune {
+
+// The day's chess puzzle as the page holds it: the position (64 cells, a8
+// first), the caption, the from-square picked by a first tap, and the
+// result line. The client never checks a move; the service says whether it
+// solves the puzzle. One answer is awaited at a time, and once solved no
+// later answer changes anything.
+class DailyPuzzle {
+ public:
+  struct Move {
+    QString from;
+    QString to;
+  };
+
+  // "a8" for cell 0, "h8" for 7, "a1" for 56, "h1" for 63.
+  static QString squareName(int cell);
+
+  // The reply of "/puzzle/today": the board padded with "." or cut to 64,
+  // and the caption.
+  void load(const QJsonObject& reply);
+  const QString& board() const { return board_; }
+  const QString& caption() const { return caption_; }
+  int chosen() const { return chosen_; }
+  bool solved() const { return solved_; }
+  bool solving() const { return solving_; }
+  const QString& message() const { return message_; }
+
+  // A tap on a cell: the first picks the from-square, the second ends the
+  // choice and gives the move to send (none for the same square again, once
+  // solved, or while an answer is awaited).
+  std::optional<Move> tap(int cell);
+  // The service's answer to the move sent.
+  void answered(const QJsonObject& reply);
+  // The move's request failed: nothing shown, another move may be tried.
+  void answerFailed() { solving_ = false; }
+
+ private:
+  QString board_ = QString(64, QLatin1Char('.'));
+  QString caption_;
+  int chosen_ = -1;
+  bool solved_ = false;
+  bool solving_ = false;
+  QString message_;
+};
+
+}  // namespace tavrune
