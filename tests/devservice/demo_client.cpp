@@ -38,6 +38,18 @@ DemoReply DemoHttp::post(const QString& path, const QJsonObject& body) {
   return finish(net_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
 }
 
+DemoReply DemoHttp::del(const QString& path) {
+  QNetworkRequest request(QUrl(base_ + path));
+  request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
+  return finish(net_.deleteResource(request));
+}
+
+DemoReply DemoHttp::getWithAuthorization(const QString& path, const QByteArray& authorization) {
+  QNetworkRequest request(QUrl(base_ + path));
+  request.setRawHeader("Authorization", authorization);
+  return finish(net_.get(request));
+}
+
 DemoGatewayClient::DemoGatewayClient(const tavrune::testing::FakeService& service, const QString& token)
     : socket_(std::make_unique<QWebSocket>()) {
   QObject::connect(socket_.get(), &QWebSocket::textMessageReceived, [this](const QString& text) {

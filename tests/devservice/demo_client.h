@@ -30,6 +30,9 @@ class DemoHttp {
 
   DemoReply get(const QString& path, const QUrlQuery& query = {});
   DemoReply post(const QString& path, const QJsonObject& body);
+  DemoReply del(const QString& path);
+  // A GET with its own Authorization header (a bot's token, say).
+  DemoReply getWithAuthorization(const QString& path, const QByteArray& authorization);
 
  private:
   QNetworkAccessManager net_;
