@@ -176,6 +176,9 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
   buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
   auto* submit = buttons->addButton(L10n::t(QStringLiteral("submit")), QDialogButtonBox::AcceptRole);
   submit->setObjectName(QStringLiteral("botModalSubmit"));
+  // In the column, under the fields: a box left out of the layout sits at
+  // the dialog's top left over the title, squeezed to its minimum.
+  column->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, error, editors, fields] {
     if (const std::optional<QString> problem = botModalError(fields, editors->texts())) {
