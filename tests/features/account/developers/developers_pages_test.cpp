@@ -1,4 +1,7 @@
 #include "features/account/assistant/domain/ai_workbench_rules.h"
+#include "features/account/assistant/presentation/ai_page.h"
+#include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
+#include "shared/view_shots.h"
 #include "features/account/developers/domain/rules/bot_rules.h"
 #include "features/account/developers/presentation/pages/bots/app_detail_page.h"
 #include "features/account/developers/presentation/pages/bots/bot_directory_page.h"
@@ -173,4 +176,40 @@ TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar)
   confirm->findChild<QPushButton*>("confirmOk")->click();
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/bots") > reads; }));
   EXPECT_EQ(service.last("POST", "/guilds/bots/remove")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {"bot", "helper"}}));
+}
+
+TEST_F(DevelopersPagesTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  const auto settle = [] { spinUntil([] { return false; }, 400); };
+  service.on("GET", "/developers/apps",
+             FakeReply::json(QJsonObject{{"apps", QJsonArray{QJsonObject{{"id", "a1"}, {"name", "Echo"}, {"bot", "echobot"},
+                                                                        {"public", true}, {"servers", 2}},
+                                                            QJsonObject{{"id", "a2"}, {"name", "Quiz master"},
+                                                                        {"description", "Trivia every evening"},
+                                                                        {"bot", "quizbot"}, {"verified", true}}}}}));
+  service.on("GET", "/guilds/bots",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "echobot"}, {"permissions", 3}},
+                                                            QJsonObject{{"bot", "guardbot"}, {"description", "Keeps spam out"}}}}}));
+  service.on("GET", "/directory",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "guardbot"}, {"name", "Guard"}, {"verified", true},
+                                                            {"description", "Keeps spam and raids out"}, {"servers", 12},
+                                                            {"commands", 3}, {"supportUrl", "https://example.com"}},
+                                                            QJsonObject{{"bot", "echobot"}, {"name", "Echo"}}}}}));
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", false}}));
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.publicKey = "9f1c5e0d2a7b44c1b7a0e4d3c2b1a0f9e8d7c6b5a4938271605f4e3d2c1b0a99";
+  app.suggestedPermissions = 3;
+  const auto place = [](QWidget* view, QWidget* host) {
+    view->setParent(host);
+    return view;
+  };
+  expectShots(saveShots({"dev_portal", [&](QWidget* h) { return place(new DeveloperPortalPage("tok"), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_app_detail", [&](QWidget* h) { return place(new AppDetailPage(app, "tok"), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_directory", [&](QWidget* h) { return new BotDirectoryPage(h); }, {}, settle}));
+  expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
 }

@@ -206,7 +206,7 @@ AiChatTab::AiChatTab(QWidget* parent) : QWidget(parent) {
   field_->setPlaceholderText(t(QStringLiteral("ai_chat_hint")));
   connect(field_, &QLineEdit::returnPressed, this, &AiChatTab::send);
   row->addWidget(field_, 1);
-  sendButton_ = new QPushButton(materialIcon(QStringLiteral("send"), currentTheme().brand, 20), QString(), this);
+  sendButton_ = new QPushButton(materialIcon(QStringLiteral("send"), currentTheme().onBrand, 20), QString(), this);
   sendButton_->setObjectName(QStringLiteral("ai_chat_send"));
   sendButton_->setToolTip(t(QStringLiteral("send")));
   connect(sendButton_, &QPushButton::clicked, this, &AiChatTab::send);

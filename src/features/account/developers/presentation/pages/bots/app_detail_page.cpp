@@ -81,6 +81,8 @@ AppDetailPage::AppDetailPage(DeveloperApp app, QString sessionToken, QWidget* pa
                                 t(QStringLiteral("save")), bar);
   saveButton_->setObjectName(QStringLiteral("app_save"));
   setButtonVariant(saveButton_, ButtonVariant::text);
+  // On the app bar: in the bar's own colour, as its title is.
+  saveButton_->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(currentTheme().appBarForeground.name()));
   connect(saveButton_, &QPushButton::clicked, this, &AppDetailPage::save);
   bar->layout()->addWidget(saveButton_);
   column->addWidget(bar);

@@ -101,7 +101,8 @@ GuildBotsPage::GuildBotsPage(QString guildId, bool embedded, QWidget* parent)
   list_->setContentsMargins(embedded_ ? 0 : 16, 8, embedded_ ? 0 : 16, 16);
   list_->setSpacing(6);
   scroll->setWidget(host);
-  auto* addButton = new QPushButton(materialIcon(QStringLiteral("add"), currentTheme().brand, 18), t(QStringLiteral("add_bot")));
+  const QColor addColour = embedded_ ? currentTheme().brand : currentTheme().onBrand;
+  auto* addButton = new QPushButton(materialIcon(QStringLiteral("add"), addColour, 18), t(QStringLiteral("add_bot")));
   addButton->setObjectName(QStringLiteral("guild_bots_add"));
   addButton->setCursor(Qt::PointingHandCursor);
   connect(addButton, &QPushButton::clicked, this, &GuildBotsPage::add);
