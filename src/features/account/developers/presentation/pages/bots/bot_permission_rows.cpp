@@ -17,7 +17,6 @@ BotPermissionRows::BotPermissionRows(qint64 bits, QWidget* parent) : QWidget(par
     box->setObjectName(QStringLiteral("bot_perm_%1").arg(bit));
     box->setProperty("bit", bit);
     box->setChecked((bits & bit) != 0);
-    connect(box, &QCheckBox::toggled, this, [this] { Q_EMIT changed(this->bits()); });
     column->addWidget(box);
     boxes_.append(box);
   }

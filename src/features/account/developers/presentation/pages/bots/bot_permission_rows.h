@@ -16,9 +16,6 @@ class BotPermissionRows : public QWidget {
 
   qint64 bits() const;
 
- Q_SIGNALS:
-  void changed(qint64 bits);
-
  private:
   QList<QCheckBox*> boxes_;
 };
