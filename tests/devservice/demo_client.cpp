@@ -46,6 +46,14 @@ DemoReply DemoHttp::send(const QByteArray& method, const QString& path, const QJ
   return finish(net_.sendCustomRequest(request, method, data));
 }
 
+DemoReply DemoHttp::del(const QString& path) { return send("DELETE", path); }
+
+DemoReply DemoHttp::getWithAuthorization(const QString& path, const QByteArray& authorization) {
+  QNetworkRequest request(QUrl(base_ + path));
+  request.setRawHeader("Authorization", authorization);
+  return finish(net_.get(request));
+}
+
 DemoGatewayClient::DemoGatewayClient(const tavrune::testing::FakeService& service, const QString& token)
     : socket_(std::make_unique<QWebSocket>()) {
   QObject::connect(socket_.get(), &QWebSocket::textMessageReceived, [this](const QString& text) {

@@ -32,6 +32,9 @@ class DemoHttp {
   DemoReply post(const QString& path, const QJsonObject& body);
   // Any other method ("PUT", "DELETE"), with a JSON body when one is given.
   DemoReply send(const QByteArray& method, const QString& path, const QJsonObject& body = {});
+  DemoReply del(const QString& path);
+  // A GET with its own Authorization header (a bot's token, say).
+  DemoReply getWithAuthorization(const QString& path, const QByteArray& authorization);
 
  private:
   QNetworkAccessManager net_;

@@ -1,5 +1,5 @@
 // Demo routes behind the chat page's header tools: the channel assistant
-// (status, summon, dismiss, the user's AI provider) and the catch-up
+// (status, summon, dismiss) and the catch-up
 // summary; and the message menu's translation. The assistant's state holds
 // per channel until the service restarts and every change is pushed to the
 // channel's guild as the AI_ASSISTANT event; a question to an active
@@ -37,7 +37,6 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   service.on("GET", "/ai/assistant/status", [state](const RecordedRequest& r) {
     return FakeReply::json(state->byChannel.value(r.query.queryItemValue("channel"), inactiveAssistant()));
   });
-  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"provider", "openai"}, {"hasKey", true}}));
   w->onSignedIn("POST", "/ai/assistant/summon", [state, tell](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString channel = bodyText(b, "channel");

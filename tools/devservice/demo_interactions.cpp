@@ -1,3 +1,4 @@
+#include "demo_developers_state.h"
 #include "demo_world.h"
 
 #include <QHash>
@@ -39,6 +40,11 @@ QJsonArray demoCommands() {
                   {"options", QJsonArray{QJsonObject{{"name", "minutes"}, {"type", "integer"}, {"required", true}},
                                          QJsonObject{{"name", "note"}, {"type", "string"}}}}},
       QJsonObject{{"name", "feedback"}, {"description", "Geri bildirim formu"}, {"bot", "helper"}},
+      // Answered only through the result endpoint, answered 40 s after its
+      // acknowledgement, and never answered: the three ways a bot may be slow.
+      QJsonObject{{"name", "polled"}, {"description", "Sonucu sorgula"}, {"bot", "helper"}},
+      QJsonObject{{"name", "slow"}, {"description", "Düşünür, sonra yanıtlar"}, {"bot", "helper"}},
+      QJsonObject{{"name", "silent"}, {"description", "Hiç yanıtlamaz"}, {"bot", "helper"}},
       QJsonObject{{"name", "Translate"}, {"description", "Mesajı çevir"}, {"bot", "helper"}, {"type", 3}},
       QJsonObject{{"name", "Bookmark"}, {"description", "Mesajı kaydet"}, {"bot", "helper"}, {"type", 3}},
   };
@@ -74,15 +80,45 @@ QString optionText(const QJsonObject& options, const char* key) {
   return v.toString();
 }
 
+// A command of a bot installed in the channel's guild: its starter commands
+// answer with what they were given (the user a user command names, the
+// message a message command names).
+bool installedBotAnswer(DemoWorld& world, DemoBots& bots, const DemoInteractions& s, const QString& me,
+                        const QString& id, const QString& channel, const QString& command, const QJsonObject& body) {
+  const auto info = world.channel(channel);
+  if (!info) return false;
+  for (const QJsonValue& v : bots.commandsOfGuild(info->guild)) {
+    const QJsonObject c = v.toObject();
+    if (c.value("name").toString() != command) continue;
+    const QJsonObject options = body.value("options").toObject();
+    QString content = QStringLiteral("🤖 @%1: %2").arg(c.value("bot").toString(), command);
+    if (body.contains("targetUser")) content += QStringLiteral(" → @") + bodyText(body, "targetUser");
+    if (body.contains("targetMessageId")) content += QStringLiteral(" → #%1").arg(body.value("targetMessageId").toInteger());
+    for (auto it = options.begin(); it != options.end(); ++it) {
+      content += QStringLiteral(" %1=%2").arg(it.key(), optionText(options, it.key().toUtf8().constData()));
+    }
+    answerLater(s, me, id, channel, content);
+    return true;
+  }
+  return false;
+}
+
 void installInteractionsDemo(testing::FakeService& service, const DemoAccount&) {
   auto s = std::make_shared<DemoInteractionState>();
   s->world = &DemoWorld::of(service);
   DemoWorld* w = s->world;
-  service.on("GET", "/interactions/commands/list", [](const RecordedRequest& r) {
-    const bool demoChannel = r.query.queryItemValue("channel") == QLatin1String("c-general");
-    return FakeReply::json(QJsonObject{{"commands", demoChannel ? demoCommands() : QJsonArray{}}});
+  DemoBots* bots = &DemoBots::of(service);
+  // The demo channel's scripted bots, then the commands of every bot
+  // installed in the channel's guild.
+  service.on("GET", "/interactions/commands/list", [w, bots](const RecordedRequest& r) {
+    const QString channel = r.query.queryItemValue("channel");
+    QJsonArray commands = channel == QLatin1String("c-general") ? demoCommands() : QJsonArray{};
+    if (const auto info = w->channel(channel)) {
+      for (const QJsonValue& c : bots->commandsOfGuild(info->guild)) commands.append(c);
+    }
+    return FakeReply::json(QJsonObject{{"commands", commands}});
   });
-  w->onSignedIn("POST", "/interactions/invoke", [s](const RecordedRequest& r, const QString& me) {
+  w->onSignedIn("POST", "/interactions/invoke", [s, w, bots](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString command = bodyText(b, "command");
     const QString channel = bodyText(b, "channelId");
@@ -101,6 +137,23 @@ void installInteractionsDemo(testing::FakeService& service, const DemoAccount&) 
                                                         QJsonObject{{"custom_id", "body"}, {"label", "Mesaj"}, {"style", "paragraph"},
                                                                     {"placeholder", "Ne düşünüyorsun?"}, {"min", 5}}}}};
       tellLater(s, 400, me, "INTERACTION_MODAL", channel, modal);
+    } else if (command == QLatin1String("polled")) {
+      s->results.insert(id, QJsonObject{{"responded", true}, {"ephemeral", true}, {"content", QStringLiteral("📬 ") + me}});
+    } else if (command == QLatin1String("slow")) {
+      s->results.insert(id, QJsonObject{{"deferred", true}, {"responded", false}});
+      tellLater(s, 300, me, "INTERACTION_ACK", channel, QJsonObject{{"interaction", id}});
+      const QJsonObject reply{{"interaction", id}, {"ephemeral", true}, {"content", QStringLiteral("🐢 ") + me}};
+      QPointer<DemoWorld> world(s->world);
+      QTimer::singleShot(40'300, world, [world, s, id, me, channel, reply] {
+        if (!world) return;
+        s->results.insert(id, QJsonObject{{"deferred", true}, {"responded", true}, {"ephemeral", true},
+                                          {"content", reply.value("content")}});
+        world->push({me}, "INTERACTION_REPLY", channel, reply);
+      });
+    } else if (command == QLatin1String("silent")) {
+      // Taken and never answered.
+    } else if (installedBotAnswer(*w, *bots, s, me, id, channel, command, b)) {
+      // One of the guild's installed bots answered.
     } else if (command == QLatin1String("Translate") || command == QLatin1String("Bookmark")) {
       answerLater(s, me, id, channel, QStringLiteral("%1 #%2 ✓").arg(command).arg(b.value("targetMessageId").toInteger()));
     } else {

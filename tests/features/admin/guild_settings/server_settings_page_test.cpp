@@ -158,11 +158,11 @@ TEST_F(ServerSettingsPageTest, EachRoleSeesItsCategoriesOpeningOnTheFirst) {
     QStringList keys;
   };
   const QList<Case> cases{
-      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
-      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
-      {"member", "member", "/guild/g1/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"owner", "owner", "/guild/g1/settings", {"srv_overview", "rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "bots_h", "nickname", "channels", "members"}},
+      {"admin", "admin", "/guild/g1/settings", {"rules_screening", "invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "bots_h", "nickname", "channels", "members"}},
+      {"member", "member", "/guild/g1/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "bots_h", "nickname", "channels", "members"}},
       // A guild the list does not hold opens as its id alone, with no role.
-      {"unknown guild", "owner", "/guild/g9/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "nickname", "channels", "members"}},
+      {"unknown guild", "owner", "/guild/g9/settings", {"invite_links", "roles", "AutoMod", "events", "webhooks2", "audit_log2", "ban", "bots_h", "nickname", "channels", "members"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

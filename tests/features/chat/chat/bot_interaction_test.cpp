@@ -148,6 +148,24 @@ TEST_F(BotInteractionTest, DeferredResultKeepsPollingEveryFiveSecondsUntilAnswer
   EXPECT_EQ(service.count("GET", "/interactions/result"), polls) << "a settled outcome stops the poller";
 }
 
+TEST_F(BotInteractionTest, TheWaitsEndStopsItsPoller) {
+  // Deferred but never answered: the wait gives up at 12 s + 300 s, and its
+  // poller, which would poll on to the 300th time, stops with it.
+  service.on("GET", "/interactions/result", FakeReply::json(QJsonObject{{"deferred", true}}));
+  WaitProbe probe("i1", 12'000, true);
+  advanceSeconds(probe, 312);
+  ASSERT_TRUE(probe.outcome);
+  EXPECT_EQ(probe.outcome->kind, BotInteractionOutcome::Kind::Timeout);
+  const int polls = service.count("GET", "/interactions/result");
+  for (int i = 0; i < 120 && probe.wait; ++i) {
+    clock->advance(5'000);
+    QCoreApplication::processEvents();
+  }
+  spinUntil([&] { return !probe.wait; }, 5000);
+  EXPECT_EQ(service.count("GET", "/interactions/result"), polls) << "no poll after the wait ended";
+  EXPECT_FALSE(probe.wait) << "the ended wait is released";
+}
+
 TEST_F(BotInteractionTest, FailedPollsAreSkipped) {
   service.onSequence("GET", "/interactions/result",
                      {FakeReply::error("busy", 500),

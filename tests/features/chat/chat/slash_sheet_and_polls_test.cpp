@@ -77,8 +77,8 @@ TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
   ASSERT_EQ(fields.size(), 4);
   EXPECT_EQ(fields[0].choices.size(), 2);
   EXPECT_EQ(fields[0].choices[1].title, "20") << "a choice without a name shows its value";
-  ASSERT_EQ(fields[1].choices.size(), 2);
-  EXPECT_EQ(fields[1].choices[0].value, QJsonValue(true));
+  EXPECT_EQ(fields[1].type, 5);
+  EXPECT_TRUE(fields[1].choices.isEmpty()) << "a boolean is a switch";
   EXPECT_TRUE(fields[2].choices.isEmpty());
   QStringList users;
   for (const SlashPickerItem& item : fields[3].choices) users << item.title;
@@ -94,7 +94,10 @@ TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
   const QString invalid = L10n::t("invalid_value");
   const QList<Case> cases = {
       {"required missing", {typed(""), typed(""), typed(""), typed("")}, "sides: " + required, {}},
-      {"typed integer", {chosen(6), typed(""), typed("12"), typed("")}, "", {{"sides", 6}, {"times", 12}}},
+      {"typed integer, switch untouched", {chosen(6), typed(""), typed("12"), typed("")}, "",
+       {{"sides", 6}, {"secret", false}, {"times", 12}}},
+      {"switch on", {chosen(6), chosen(true), typed("12"), typed("")}, "",
+       {{"sides", 6}, {"secret", true}, {"times", 12}}},
       {"decimal for an integer", {chosen(6), typed(""), typed("12.5"), typed("")}, "times: " + invalid, {}},
       {"everything", {chosen(20), chosen(false), typed(" 3 "), chosen("bob")}, "",
        {{"sides", 20}, {"secret", false}, {"times", 3}, {"who", "bob"}}},

@@ -1,4 +1,5 @@
 #include "chat_page_test_env.h"
+#include "support/user_click.h"
 #include "support/client_replies.h"
 
 #include "shared/view_shots.h"
@@ -461,12 +462,19 @@ TEST_F(TextChannelPageBotsTest, BotFormChecksItsFieldsAndSendsThem) {
   }));
   EXPECT_EQ(dialog->windowTitle(), "Feedback");
   auto* submit = dialog->findChild<QPushButton*>("botModalSubmit");
-  submit->click();
+  // Laid out as a dialog's buttons: under the fields, wide enough for their
+  // text, and pressed where the user sees them.
+  QCoreApplication::processEvents();
+  const QWidget* lastField = dialog->findChild<QPlainTextEdit*>("botField_body");
+  const QPoint submitTop = submit->mapTo(dialog, QPoint(0, 0));
+  EXPECT_GT(submitTop.y(), lastField->mapTo(dialog, QPoint(0, lastField->height())).y() - 1);
+  EXPECT_GE(submit->width(), submit->fontMetrics().horizontalAdvance(submit->text()));
+  ASSERT_TRUE(clickAsUser(submit));
   EXPECT_TRUE(dialog->isVisible()) << "a required field is empty";
   EXPECT_EQ(dialog->findChild<QLabel*>("botModalError")->text(), "Topic: " + L10n::t("required_field"));
   dialog->findChild<QLineEdit*>("botField_topic")->setText("Maps");
   dialog->findChild<QPlainTextEdit*>("botField_body")->setPlainText("more please");
-  submit->click();
+  ASSERT_TRUE(clickAsUser(submit));
   ASSERT_TRUE(spinUntil([&] { return done; }));
   const QJsonObject body = service.last("POST", "/interactions/modal")->jsonObject();
   EXPECT_EQ(body.value("interaction").toString(), "i7");

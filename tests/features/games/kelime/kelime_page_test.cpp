@@ -18,6 +18,8 @@
 #include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
+
+#include <QJsonArray>
 #include "support/voice_session_as.h"
 #include "support/word_rooms.h"
 

@@ -337,7 +337,8 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
   EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
                                   "hub_tile_puzzle_title", "hub_tile_cp_title", "hub_tile_rp_title",
-                                  "hub_tile_gw_title", "hub_tile_store_title", "hub_tile_gift_title"}));
+                                  "hub_tile_gw_title", "hub_tile_ai_title", "hub_tile_store_title",
+                                  "hub_tile_gift_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {

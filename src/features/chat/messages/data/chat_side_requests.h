@@ -14,8 +14,9 @@
 
 namespace tavrune {
 
-// The chat page's calls beyond its chat source: the channel assistant and the
-// bot-interaction endpoints. Each is the whole request; none throws.
+// The chat page's calls beyond its chat source: the channel assistant,
+// catch-up and translation (bot interactions go through DevelopersController).
+// Each is the whole request; none throws.
 
 // GET "/ai/assistant/status"; the reply map for 200, else none.
 QCoro::Task<std::optional<QJsonObject>> fetchAssistantStatus(QString channelId);
@@ -54,22 +55,5 @@ struct TranslationReply {
 TranslationReply translationOutcome(int status, const QJsonObject& body);
 // POST "/translate" {"text", "to"} through the shared client.
 QCoro::Task<TranslationReply> requestTranslation(QString text, QString to);
-
-// GET "/interactions/commands/list"; the "commands" maps. Throws on any failure,
-// so a failed load keeps the lists the caller has.
-QCoro::Task<QList<QJsonObject>> fetchChannelCommands(QString channelId);
-// POST "/interactions/invoke"; (reply, status), 408 for a time-out, 0 for other failures.
-// A message app names its message, a user app its user.
-QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
-                                          std::optional<qint64> targetMessageId,
-                                          std::optional<QString> targetUser = std::nullopt);
-// POST "/interactions/autocomplete"; as invokeCommand.
-QCoro::Task<PostJsonResult> requestAutocomplete(QString channelId, QString command, QString option, QString value);
-// POST "/interactions/component"; "values" only when given.
-QCoro::Task<PostJsonResult> invokeComponent(QString customId, qint64 messageId, std::optional<QStringList> values);
-// GET "/interactions/result"; the body map (or {}) and the status, 0 for a transport failure.
-QCoro::Task<PostJsonResult> fetchInteractionResult(QString interactionId);
-// POST "/interactions/modal" with the bot form's fields; as invokeCommand.
-QCoro::Task<PostJsonResult> submitModal(QString customId, QJsonObject fields, QString interactionId);
 
 }  // namespace tavrune

@@ -14,7 +14,9 @@
 #include "features/chat/chat/domain/slash/slash_command.h"
 #include "features/social/friends/friends_providers.h"
 #include "features/social/friends/presentation/controllers/friends_controller.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
 #include "features/social/profile/data/models/profile_model.h"
 #include "features/social/profile/presentation/controllers/mutual_servers_notifier.h"
@@ -190,7 +192,8 @@ QCoro::Task<> ProfileCard::runApp(UserApp app) {
   accept();
   if (!context) co_return;
   showSnack(context, app.name + QStringLiteral(" — ") + t(QStringLiteral("running_cmd")), std::nullopt, kUserAppNoticeMs);
-  QCoro::Task<PostJsonResult> invoking = invokeCommand(channel, app.name, QJsonObject{}, std::nullopt, user);
+  const auto developers = appContainer().read(developersControllerProvider);
+  QCoro::Task<PostJsonResult> invoking = developers->invokeCommand(channel, app.name, QJsonObject{}, user);
   const PostJsonResult reply = co_await invoking;
   if (!context) co_return;
   const QString interaction = reply.json.value(QStringLiteral("id")).toString();
@@ -324,7 +327,8 @@ QCoro::Task<> showUserProfile(QWidget* context, ProviderContainer& container, QS
     data.channelId = channelId;
     QList<QJsonObject> commands;
     try {
-      QCoro::Task<QList<QJsonObject>> listing = fetchChannelCommands(*channelId);
+      const auto developers = appContainer().read(developersControllerProvider);
+      QCoro::Task<QList<QJsonObject>> listing = developers->getCommands(*channelId);
       commands = co_await listing;
     } catch (...) {
       commands.clear();

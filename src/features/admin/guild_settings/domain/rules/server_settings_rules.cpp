@@ -10,7 +10,8 @@ QStringList serverSettingsCategories(const Guild& guild) {
   if (guild.isOwner()) keys << QStringLiteral("srv_overview");
   if (guild.canManage()) keys << QStringLiteral("rules_screening");
   keys << QStringLiteral("invite_links") << QStringLiteral("roles") << QStringLiteral("AutoMod");
-  keys << QStringLiteral("events") << QStringLiteral("webhooks2") << QStringLiteral("audit_log2") << QStringLiteral("ban");
+  keys << QStringLiteral("events") << QStringLiteral("webhooks2") << QStringLiteral("audit_log2") << QStringLiteral("ban")
+       << QStringLiteral("bots_h");
   keys << QStringLiteral("nickname") << QStringLiteral("channels") << QStringLiteral("members");
   return keys;
 }

@@ -7,7 +7,9 @@
 #include "core/time/clock.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 
 #include <QPointer>
@@ -76,7 +78,9 @@ QCoro::Task<> SlashController::loadChannelCommands() {
   QPointer<SlashController> self(this);
   QList<QJsonObject> list;
   try {
-    list = co_await fetchChannelCommands(page_.channelId());
+    const auto developers = appContainer().read(developersControllerProvider);
+    QCoro::Task<QList<QJsonObject>> listing = developers->getCommands(page_.channelId());
+    list = co_await std::move(listing);
   } catch (...) {
     co_return;
   }
@@ -220,7 +224,8 @@ QCoro::Task<> SlashController::submit() {
 QCoro::Task<> SlashController::run(QString name, QJsonObject values) {
   const QString label = QLatin1Char('/') + name;
   emit running(label + QStringLiteral(" — ") + L10n::t(QStringLiteral("running_cmd")));
-  QCoro::Task<PostJsonResult> call = invokeCommand(page_.channelId(), name, values, std::nullopt);
+  QCoro::Task<PostJsonResult> call =
+      appContainer().read(developersControllerProvider)->invokeCommand(page_.channelId(), name, values);
   QCoro::Task<> follow = followInvocation(std::move(call), label);
   co_await follow;
 }
@@ -228,7 +233,8 @@ QCoro::Task<> SlashController::run(QString name, QJsonObject values) {
 QCoro::Task<> SlashController::runMessageApp(QString appName, qint64 messageId) {
   if (messageId == 0 || !page_.isChannelMsg()) co_return;
   emit running(appName + QStringLiteral(" — ") + L10n::t(QStringLiteral("running_cmd")));
-  QCoro::Task<PostJsonResult> call = invokeCommand(page_.channelId(), appName, QJsonObject{}, messageId);
+  QCoro::Task<PostJsonResult> call = appContainer().read(developersControllerProvider)
+                                         ->invokeCommand(page_.channelId(), appName, QJsonObject{}, std::nullopt, messageId);
   QCoro::Task<> follow = followInvocation(std::move(call), appName);
   co_await follow;
 }
@@ -302,7 +308,8 @@ QCoro::Task<> SlashController::requestAutocomplete(QString value) {
   if (!option) co_return;
   QPointer<SlashController> self(this);
   QCoro::Task<PostJsonResult> call =
-      tavrune::requestAutocomplete(page_.channelId(), slash_->command().name, optionName(*option), value);
+      appContainer().read(developersControllerProvider)
+          ->autocomplete(page_.channelId(), slash_->command().name, optionName(*option), value);
   const PostJsonResult reply = co_await call;
   if (!self) co_return;
   const QString id = json::text(reply.json.value(QLatin1StringView("id")));

@@ -29,7 +29,10 @@ void SlashSheetModel::pick(const SlashCommand& command) {
     f.type = slash::slashOptionType(option.value(QLatin1StringView("type")));
     // Choices a bot computes while typing need the composer's live form;
     // here such an option is typed.
-    if (!json::isTrue(option.value(QLatin1StringView("autocomplete")))) f.choices = slash::optionRows(option, QString(), sources);
+    // A boolean is a switch, off until touched, not a list to pick from.
+    if (f.type != 5 && !json::isTrue(option.value(QLatin1StringView("autocomplete")))) {
+      f.choices = slash::optionRows(option, QString(), sources);
+    }
     fields_.append(f);
   }
 }
@@ -44,6 +47,11 @@ SlashSheetModel::Collected SlashSheetModel::collect(const QList<Input>& inputs) 
   for (qsizetype i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     const Input in = inputs.value(i);
+    if (f.type == 5) {
+      // Always sent: a switch left alone says false.
+      out.values.insert(f.name, in.chosen && in.chosen->isBool() ? *in.chosen : QJsonValue(false));
+      continue;
+    }
     std::optional<QJsonValue> value = in.chosen;
     const QString typed = in.typed.trimmed();
     if (!value && !typed.isEmpty()) {

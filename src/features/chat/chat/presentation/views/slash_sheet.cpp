@@ -9,6 +9,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,7 +150,12 @@ void SlashSheet::buildForm() {
     QString label = f.name + (f.required ? QStringLiteral(" *") : QStringLiteral("  (") + L10n::t(QStringLiteral("optional_w")) + QLatin1Char(')'));
     column->addWidget(sheetLabel(label, body_, 13));
     if (!f.description.isEmpty()) column->addWidget(sheetLabel(f.description, body_, 11, true));
-    if (!f.choices.isEmpty()) {
+    if (f.type == 5) {
+      auto* toggle = new QCheckBox(f.name, body_);
+      toggle->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+      column->addWidget(toggle);
+      inputs_.append(toggle);
+    } else if (!f.choices.isEmpty()) {
       auto* combo = new QComboBox(body_);
       combo->setObjectName(QStringLiteral("slashSheetField_") + f.name);
       // An optional option may be left out: the empty first entry.
@@ -183,7 +189,9 @@ void SlashSheet::runForm() {
   QList<SlashSheetModel::Input> inputs;
   for (QWidget* w : inputs_) {
     SlashSheetModel::Input in;
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (auto* toggle = qobject_cast<QCheckBox*>(w)) {
+      in.chosen = QJsonValue(toggle->isChecked());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       if (combo->currentData().isValid()) in.chosen = QJsonValue::fromVariant(combo->currentData());
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
       in.typed = edit->text();

@@ -4,7 +4,9 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "core/di/provider_container.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -63,13 +65,18 @@ void BotInteractionWait::onDeadline() {
 void BotInteractionWait::finish(const BotInteractionOutcome& outcome) {
   finished_ = true;
   deadline_->stop();
+  // What a poller found after the wait gave up would be shown nowhere, and a
+  // deferred one would go on for twenty minutes past a closed page or a
+  // sign-out: the wait's end stops it.
+  pollSleep_->stop();
+  polling_ = false;
   disconnect(subscription_);
   emit finished(outcome);
   releaseWhenDone();
 }
 
 void BotInteractionWait::nextPoll() {
-  if (settled_ || (polls_ >= kFastPolls && !deferred_) || polls_ >= kMaxPolls) {
+  if (finished_ || settled_ || (polls_ >= kFastPolls && !deferred_) || polls_ >= kMaxPolls) {
     endPolling();
     return;
   }
@@ -77,14 +84,14 @@ void BotInteractionWait::nextPoll() {
 }
 
 QCoro::Task<> BotInteractionWait::pollOnce() {
-  if (settled_) {
+  if (settled_ || finished_) {
     endPolling();
     co_return;
   }
   QPointer<BotInteractionWait> self(this);
-  QCoro::Task<PostJsonResult> request = fetchInteractionResult(id_);
+  QCoro::Task<PostJsonResult> request = appContainer().read(developersControllerProvider)->getInteractionResult(id_);
   const PostJsonResult result = co_await request;
-  if (!self) co_return;
+  if (!self || finished_) co_return;
   if (result.status == 200) {
     if (json::isTrue(result.json.value(QLatin1StringView("deferred")))) markDeferred();
     if (json::isTrue(result.json.value(QLatin1StringView("responded"))) && !settled_) {

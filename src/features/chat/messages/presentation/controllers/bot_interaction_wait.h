@@ -23,8 +23,8 @@ struct BotInteractionOutcome {
 // Waits for the bot's answer to one interaction: its gateway events
 // (INTERACTION_REPLY, INTERACTION_MODAL, INTERACTION_ACK) and, with polling,
 // the result endpoint. An acknowledged interaction gets 300 s more. The
-// poller outlives the wait until its own stop rules hold, so the object
-// deletes itself once both are over; callers keep a QPointer.
+// wait's end stops its poller; the object deletes itself once a poll still
+// out has come back; callers keep a QPointer.
 class BotInteractionWait : public QObject {
   Q_OBJECT
  public:

@@ -2,7 +2,9 @@
 
 #include "core/app_kernel/server_error_text.h"
 #include "core/json/json_read.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
 
 #include <QPointer>
 
@@ -36,7 +38,8 @@ QCoro::Task<> ComponentInteractions::fire(qint64 messageId, QString customId, st
   QPointer<ComponentInteractions> self(this);
   setBusy(messageId, customId, true);
   try {
-    QCoro::Task<PostJsonResult> call = invokeComponent(customId, messageId, values);
+    QCoro::Task<PostJsonResult> call =
+        appContainer().read(developersControllerProvider)->invokeComponent(customId, messageId, values);
     const PostJsonResult reply = co_await call;
     if (!self) co_return;
     if (reply.status != 200) {

@@ -6,7 +6,8 @@
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/chat/messages/domain/bots/bot_modal_form.h"
 #include "features/chat/messages/presentation/controllers/bot_interaction_wait.h"
 #include "shared/dialogs/await_dialog.h"
@@ -175,6 +176,9 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
   buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
   auto* submit = buttons->addButton(L10n::t(QStringLiteral("submit")), QDialogButtonBox::AcceptRole);
   submit->setObjectName(QStringLiteral("botModalSubmit"));
+  // In the column, under the fields: a box left out of the layout sits at
+  // the dialog's top left over the title, squeezed to its minimum.
+  column->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, error, editors, fields] {
     if (const std::optional<QString> problem = botModalError(fields, editors->texts())) {
@@ -189,7 +193,7 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
   QCoro::Task<int> asked = awaitDialog(dialog);
   const int result = co_await std::move(asked);
   if (result != QDialog::Accepted || !view) co_return;
-  QCoro::Task<PostJsonResult> sending = submitModal(json::text(payload.value(QLatin1StringView("customId"))),
+  QCoro::Task<PostJsonResult> sending = appContainer().read(developersControllerProvider)->submitModal(json::text(payload.value(QLatin1StringView("customId"))),
                                                     botModalValues(fields, *texts),
                                                     json::text(payload.value(QLatin1StringView("interaction"))));
   const PostJsonResult reply = co_await std::move(sending);

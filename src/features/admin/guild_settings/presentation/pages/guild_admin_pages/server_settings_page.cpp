@@ -26,6 +26,7 @@
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/bans_page.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/events_page.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
+#include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
@@ -174,6 +175,7 @@ QList<QWidget*> ServerSettingsPage::flatViews() {
       {QStringLiteral("webhooks2"), QStringLiteral("webhook")},
       {QStringLiteral("audit_log2"), QStringLiteral("history")},
       {QStringLiteral("ban"), QStringLiteral("block")},
+      {QStringLiteral("bots_h"), QStringLiteral("smart_toy")},
   };
   for (const QString& key : categoryKeys_) {
     // The embedded pages start on their category's first opening, not all
@@ -211,6 +213,8 @@ LazyPane* ServerSettingsPage::embeddedAdminPage(const QString& key) {
     build = [&container, id](QWidget* parent) -> QWidget* { return new AuditLogPage(id, true, container, parent); };
   } else if (key == QLatin1String("ban")) {
     build = [&container, id](QWidget* parent) -> QWidget* { return new BansPage(id, true, container, parent); };
+  } else if (key == QLatin1String("bots_h")) {
+    build = [id](QWidget* parent) -> QWidget* { return new GuildBotsPage(id, true, parent); };
   } else {
     return nullptr;
   }

@@ -1,0 +1,243 @@
+#include "features/account/developers/presentation/pages/bots/bot_directory_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/di/provider_container.h"
+#include "features/account/developers/developers_providers.h"
+#include "features/account/developers/domain/rules/bot_rules.h"
+#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/dialog_title.h"
+#include "shared/theme/theme.h"
+#include "shared/views/safe_launch.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+void clearBotRows(QVBoxLayout* list) {
+  while (QLayoutItem* item = list->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+QLabel* centredMuted(const QString& key, const QString& name, QWidget* parent) {
+  QLabel* label = plainLabel(t(key), parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
+  label->setPalette(p);
+  return label;
+}
+
+QVBoxLayout* scrolledList(QDialog* dialog, QVBoxLayout* column) {
+  auto* scroll = new QScrollArea(dialog);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* host = new QWidget(scroll);
+  auto* list = new QVBoxLayout(host);
+  list->setContentsMargins(0, 0, 0, 0);
+  list->setSpacing(6);
+  scroll->setWidget(host);
+  column->addWidget(scroll, 1);
+  return list;
+}
+
+}  // namespace
+
+QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget* parent) {
+  const Theme& theme = currentTheme();
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("directory_bot_card"));
+  card->setFrameShape(QFrame::StyledPanel);
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(10, 8, 10, 8);
+  line->setSpacing(10);
+  auto* avatar = new QLabel(card);
+  avatar->setPixmap(materialPixmap(QStringLiteral("smart_toy"), 28, theme.brand));
+  line->addWidget(avatar, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* titleRow = new QHBoxLayout;
+  auto* name = new ElidedLabel(bot.name, card);
+  name->setObjectName(QStringLiteral("directory_bot_name"));
+  QFont bold = name->font();
+  bold.setBold(true);
+  name->setFont(bold);
+  titleRow->addWidget(name, 1);
+  if (alwaysVerified || bot.verified) {
+    auto* badge = new QLabel(card);
+    badge->setObjectName(QStringLiteral("directory_bot_verified"));
+    badge->setPixmap(materialPixmap(QStringLiteral("verified"), 16, theme.brand));
+    titleRow->addWidget(badge);
+  }
+  texts->addLayout(titleRow);
+  const QString first = bot.description.isEmpty() ? QStringLiteral("@") + bot.bot : bot.description;
+  QLabel* sub = plainLabel(first + QLatin1Char('\n') + botCountsLine(bot.servers, bot.commands), card);
+  sub->setObjectName(QStringLiteral("directory_bot_sub"));
+  sub->setWordWrap(true);
+  QFont small = sub->font();
+  small.setPointSize(9);
+  sub->setFont(small);
+  QPalette p = sub->palette();
+  p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
+  sub->setPalette(p);
+  texts->addWidget(sub);
+  line->addLayout(texts, 1);
+  if (!bot.supportUrl.isEmpty()) {
+    QToolButton* support = shellIconButton(QStringLiteral("help"), t(QStringLiteral("support_link")), card, 18);
+    support->setObjectName(QStringLiteral("directory_bot_support"));
+    QObject::connect(support, &QToolButton::clicked, card, [url = bot.supportUrl] { safeLaunch(url); });
+    line->addWidget(support);
+  }
+  return card;
+}
+
+BotDirectoryPage::BotDirectoryPage(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("bot_directory_page"));
+  resize(560, 620);
+  auto* column = new QVBoxLayout(this);
+  addDialogTitle(this, column, t(QStringLiteral("bot_directory")));
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("bot_directory_search"));
+  field_->setPlaceholderText(t(QStringLiteral("search")));
+  field_->addAction(materialIcon(QStringLiteral("search"), currentTheme().onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+  field_->setClearButtonEnabled(true);
+  connect(field_, &QLineEdit::returnPressed, this, &BotDirectoryPage::search);
+  column->addWidget(field_);
+  list_ = scrolledList(this, column);
+  search();
+}
+
+void BotDirectoryPage::search() { load(field_->text().trimmed()); }
+
+QCoro::Task<> BotDirectoryPage::load(QString query) {
+  const quint64 mine = ++latest_;
+  loading_ = true;
+  redraw();
+  QPointer<BotDirectoryPage> self(this);
+  std::optional<QList<DirectoryBot>> got;
+  try {
+    QCoro::Task<QList<DirectoryBot>> asking = appContainer().read(developersControllerProvider)->getDirectory(query);
+    got = co_await std::move(asking);
+  } catch (...) {
+    got.reset();
+  }
+  // A search sent before the latest one has no say over what shows.
+  if (!self || mine != self->latest_) co_return;
+  if (got) self->bots_ = *got;
+  self->loading_ = false;
+  self->redraw();
+}
+
+void BotDirectoryPage::redraw() {
+  clearBotRows(list_);
+  QWidget* host = list_->parentWidget();
+  if (loading_) {
+    list_->addStretch(1);
+    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
+    list_->addStretch(1);
+    return;
+  }
+  if (bots_.isEmpty()) {
+    list_->addStretch(1);
+    list_->addWidget(centredMuted(QStringLiteral("no_results"), QStringLiteral("bot_directory_empty"), host));
+    list_->addStretch(1);
+    return;
+  }
+  for (const DirectoryBot& bot : bots_) {
+    QWidget* card = directoryBotCard(bot, false, host);
+    auto* add = new QPushButton(t(QStringLiteral("add")), card);
+    add->setObjectName(QStringLiteral("directory_bot_add"));
+    connect(add, &QPushButton::clicked, this, [this, bot] {
+      picked_ = bot;
+      accept();
+    });
+    card->layout()->addWidget(add);
+    list_->addWidget(card);
+  }
+  list_->addStretch(1);
+}
+
+QCoro::Task<std::optional<DirectoryBot>> BotDirectoryPage::pick(QWidget* context) {
+  if (!context) co_return std::nullopt;
+  auto* page = new BotDirectoryPage(context->window());
+  auto picked = std::make_shared<std::optional<DirectoryBot>>();
+  connect(page, &QDialog::accepted, page, [page, picked] { *picked = page->picked(); });
+  QCoro::Task<int> shown = awaitDialog(page);
+  co_await std::move(shown);
+  co_return *picked;
+}
+
+TavruneBotsPage::TavruneBotsPage(QString guildId, QWidget* parent) : QDialog(parent), guildId_(std::move(guildId)) {
+  setObjectName(QStringLiteral("tavrune_bots_page"));
+  resize(560, 620);
+  auto* column = new QVBoxLayout(this);
+  addDialogTitle(this, column, t(QStringLiteral("tavrune_bots")));
+  QLabel* hint = centredMuted(QStringLiteral("tavrune_bots_hint"), QStringLiteral("tavrune_bots_hint"), this);
+  hint->setAlignment(Qt::AlignLeft);
+  column->addWidget(hint);
+  list_ = scrolledList(this, column);
+  load();
+}
+
+QCoro::Task<> TavruneBotsPage::load() {
+  redraw();
+  QPointer<TavruneBotsPage> self(this);
+  std::optional<QList<DirectoryBot>> got;
+  try {
+    QCoro::Task<QList<DirectoryBot>> asking = appContainer().read(developersControllerProvider)->getOfficialBots();
+    got = co_await std::move(asking);
+  } catch (...) {
+    got.reset();
+  }
+  if (!self) co_return;
+  if (got) self->bots_ = *got;
+  self->loading_ = false;
+  self->redraw();
+}
+
+void TavruneBotsPage::redraw() {
+  clearBotRows(list_);
+  QWidget* host = list_->parentWidget();
+  if (loading_) {
+    list_->addStretch(1);
+    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
+    list_->addStretch(1);
+    return;
+  }
+  if (bots_.isEmpty()) {
+    list_->addStretch(1);
+    list_->addWidget(centredMuted(QStringLiteral("no_official_bots"), QStringLiteral("tavrune_bots_empty"), host));
+    list_->addStretch(1);
+    return;
+  }
+  for (const DirectoryBot& bot : bots_) {
+    QWidget* card = directoryBotCard(bot, true, host);
+    auto* add = new QPushButton(t(QStringLiteral("add_to_server")), card);
+    add->setObjectName(QStringLiteral("tavrune_bot_add"));
+    connect(add, &QPushButton::clicked, this, [this, bot] {
+      showAddBotToServer(this, bot.bot, guildId_, bot.suggestedPermissions);
+    });
+    card->layout()->addWidget(add);
+    list_->addWidget(card);
+  }
+  list_->addStretch(1);
+}
+
+}  // namespace tavrune

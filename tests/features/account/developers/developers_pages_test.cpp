@@ -1,0 +1,215 @@
+#include "features/account/assistant/domain/ai_workbench_rules.h"
+#include "features/account/assistant/presentation/ai_page.h"
+#include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
+#include "shared/view_shots.h"
+#include "features/account/developers/domain/rules/bot_rules.h"
+#include "features/account/developers/presentation/pages/bots/app_detail_page.h"
+#include "features/account/developers/presentation/pages/bots/bot_directory_page.h"
+#include "features/account/developers/presentation/pages/bots/bot_permission_rows.h"
+#include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
+
+#include "features/guild/channels/guild_admin_test_env.h"
+#include "support/user_click.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class DevelopersPagesTest : public GuildAdminEnv {
+ protected:
+  template <typename T = QDialog>
+  T* openDialog(const char* name) {
+    T* found = nullptr;
+    spinUntil([&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) found = qobject_cast<T*>(w);
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+};
+
+QJsonObject directoryReply(const QString& bot) {
+  return QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", bot}, {"name", bot}}}}};
+}
+
+}  // namespace
+
+TEST(BotRulesTest, TypedNamesLoseOnlyALeadingAt) {
+  const QList<QPair<QString, QString>> cases{
+      {"@helper", "helper"}, {"  helper ", "helper"}, {"my@bot", "my@bot"}, {"@@x", "@x"}, {" @ ", ""}, {"", ""}};
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    EXPECT_EQ(typedBotName(typed), expected);
+  }
+  EXPECT_EQ(botInstallLink("http://127.0.0.1:8080/", "echobot"), "http://127.0.0.1:8080/add-bot/echobot");
+}
+
+TEST(AiWorkbenchRulesTest, ErrorsProvidersAndBodies) {
+  const QList<QPair<QString, QString>> errors{{"no_key", "ai_err_nokey"},       {"key_invalid", "ai_err_invalid"},
+                                              {"quota", "ai_err_quota"},        {"rate_limited", "ai_err_rate"},
+                                              {"RATE_LIMITED", "ai_err_generic"}, {"", "ai_err_generic"}};
+  for (const auto& [code, key] : errors) EXPECT_EQ(aiErrorKey(code), key) << code.toStdString();
+  EXPECT_EQ(aiErrorCode(400, QJsonObject{{"error", 5}}), "");
+  EXPECT_EQ(aiErrorCode(0, QJsonObject{{"error", "no_key"}}), "");
+  EXPECT_EQ(aiProviderName("anthropic"), "Anthropic");
+  EXPECT_EQ(aiProviderName("other"), "OpenAI");
+  EXPECT_EQ(aiToolBody("translate", "merhaba", " "), (QJsonObject{{"text", "merhaba"}, {"to", "English"}}));
+  EXPECT_EQ(aiToolBody("coach", "e4 e5", ""), (QJsonObject{{"game", "chess"}, {"transcript", "e4 e5"}}));
+  EXPECT_EQ(aiToolBody("summary", "uzun", "x"), (QJsonObject{{"text", "uzun"}}));
+}
+
+// A failure's text is shown but is not the assistant's: later turns do not
+// send it back as if the assistant had said it.
+TEST(AiWorkbenchRulesTest, AFailureStaysOutOfTheHistorySent) {
+  AiChatHistory history;
+  history.addUser("hi");
+  history.addFailure("Store an AI key first.");
+  history.addUser("hello?");
+  history.addAssistant("Hello!");
+  ASSERT_EQ(history.turns().size(), 4);
+  const QJsonArray sent = history.sent();
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[0].toObject(), (QJsonObject{{"role", "user"}, {"content", "hi"}}));
+  EXPECT_EQ(sent[1].toObject(), (QJsonObject{{"role", "user"}, {"content", "hello?"}}));
+  EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"role", "assistant"}, {"content", "Hello!"}}));
+}
+
+TEST(BotPermissionRowsTest, BitsAreTheSumOfTheTickedRows) {
+  BotPermissionRows rows(3 | 512);
+  const QList<QCheckBox*> boxes = rows.findChildren<QCheckBox*>();
+  ASSERT_EQ(boxes.size(), 9) << "bits 1 to 256; never 512";
+  EXPECT_EQ(rows.bits(), 3);
+  EXPECT_TRUE(rows.findChild<QCheckBox*>("bot_perm_1")->isChecked());
+  EXPECT_TRUE(rows.findChild<QCheckBox*>("bot_perm_2")->isChecked());
+  for (QCheckBox* box : boxes) box->setChecked(false);
+  EXPECT_EQ(rows.bits(), 0);
+  rows.findChild<QCheckBox*>("bot_perm_256")->setChecked(true);
+  EXPECT_EQ(rows.bits(), 256);
+}
+
+// An older search answered after a newer one does not replace its bots.
+TEST_F(DevelopersPagesTest, OnlyTheLatestSearchShows) {
+  service.on("GET", "/directory", FakeReply::held());
+  BotDirectoryPage page;
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  service.on("GET", "/directory", FakeReply::json(directoryReply("newbot")));
+  page.search();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  ASSERT_EQ(page.bots().size(), 1);
+  EXPECT_EQ(page.bots().first().bot, "newbot");
+  service.releaseHeld(FakeReply::json(directoryReply("oldbot")));
+  spinUntil([] { return false; }, 300);
+  ASSERT_EQ(page.bots().size(), 1);
+  EXPECT_EQ(page.bots().first().bot, "newbot");
+  EXPECT_EQ(service.count("GET", "/directory"), 2);
+}
+
+// A reset is asked first and runs one at a time: a second press while the
+// first runs sends nothing, so no dialog shows a token another reset revoked.
+TEST_F(DevelopersPagesTest, ATokenResetIsAskedAndRunsOnceAtATime) {
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  AppDetailPage page(app, "tok");
+  page.resize(820, 560);
+  page.show();
+  auto* reset = page.findChild<QPushButton*>("app_reset_token");
+  ASSERT_TRUE(reset);
+  service.on("POST", "/developers/apps/token", FakeReply::held());
+  page.resetToken();
+  QDialog* confirm = openDialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(service.count("POST", "/developers/apps/token"), 0) << "nothing before the answer";
+  confirm->findChild<QPushButton*>("confirmOk")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_FALSE(reset->isEnabled());
+  page.resetToken();
+  spinUntil([] { return false; }, 200);
+  EXPECT_EQ(service.count("POST", "/developers/apps/token"), 1);
+  service.releaseHeld(FakeReply::json(QJsonObject{{"token", "fresh-token"}}));
+  QDialog* secret = openDialog("secret_dialog");
+  ASSERT_TRUE(secret);
+  EXPECT_EQ(secret->findChild<QLabel*>("secret_value")->text(), "fresh-token");
+  EXPECT_FALSE(reset->isEnabled()) << "until its dialog is closed";
+  secret->findChild<QPushButton*>("secret_close")->click();
+  ASSERT_TRUE(spinUntil([&] { return reset->isEnabled(); }));
+}
+
+TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar) {
+  service.on("GET", "/guilds/bots",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "helper"}, {"permissions", 3}},
+                                                            QJsonObject{{"bot", "guardbot"}, {"description", "x"}}}}}));
+  GuildBotsPage page("g1", true);
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  EXPECT_EQ(page.bots().size(), 2);
+  EXPECT_EQ(service.last("GET", "/guilds/bots")->query.queryItemValue("guildId"), "g1");
+  EXPECT_EQ(page.findChild<QWidget*>("page_app_bar"), nullptr);
+  EXPECT_NE(page.findChild<QWidget*>("embeddedSettingsBody"), nullptr);
+  ASSERT_TRUE(spinUntil([&] { return page.findChildren<QWidget*>("guild_bot_card").size() == 2; }));
+  QWidget* add = page.findChild<QPushButton*>("guild_bots_add");
+  QWidget* firstCard = page.findChildren<QWidget*>("guild_bot_card").first();
+  EXPECT_LT(add->mapTo(&page, QPoint(0, 0)).y(), firstCard->mapTo(&page, QPoint(0, 0)).y());
+  const QList<QLabel*> names = page.findChildren<QLabel*>("guild_bot_name");
+  ASSERT_EQ(names.size(), 2);
+  EXPECT_EQ(names.first()->text(), "@helper");
+
+  // Removing asks first, and reloads whatever the service says.
+  service.on("POST", "/guilds/bots/remove", FakeReply::error("no permission", 403));
+  page.remove("helper");
+  QDialog* confirm = openDialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  const int reads = service.count("GET", "/guilds/bots");
+  confirm->findChild<QPushButton*>("confirmOk")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/bots") > reads; }));
+  EXPECT_EQ(service.last("POST", "/guilds/bots/remove")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {"bot", "helper"}}));
+}
+
+TEST_F(DevelopersPagesTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  const auto settle = [] { spinUntil([] { return false; }, 400); };
+  service.on("GET", "/developers/apps",
+             FakeReply::json(QJsonObject{{"apps", QJsonArray{QJsonObject{{"id", "a1"}, {"name", "Echo"}, {"bot", "echobot"},
+                                                                        {"public", true}, {"servers", 2}},
+                                                            QJsonObject{{"id", "a2"}, {"name", "Quiz master"},
+                                                                        {"description", "Trivia every evening"},
+                                                                        {"bot", "quizbot"}, {"verified", true}}}}}));
+  service.on("GET", "/guilds/bots",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "echobot"}, {"permissions", 3}},
+                                                            QJsonObject{{"bot", "guardbot"}, {"description", "Keeps spam out"}}}}}));
+  service.on("GET", "/directory",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "guardbot"}, {"name", "Guard"}, {"verified", true},
+                                                            {"description", "Keeps spam and raids out"}, {"servers", 12},
+                                                            {"commands", 3}, {"supportUrl", "https://example.com"}},
+                                                            QJsonObject{{"bot", "echobot"}, {"name", "Echo"}}}}}));
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", false}}));
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.publicKey = "9f1c5e0d2a7b44c1b7a0e4d3c2b1a0f9e8d7c6b5a4938271605f4e3d2c1b0a99";
+  app.suggestedPermissions = 3;
+  const auto place = [](QWidget* view, QWidget* host) {
+    view->setParent(host);
+    return view;
+  };
+  expectShots(saveShots({"dev_portal", [&](QWidget* h) { return place(new DeveloperPortalPage("tok"), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_app_detail", [&](QWidget* h) { return place(new AppDetailPage(app, "tok"), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
+  expectShots(saveShots({"dev_directory", [&](QWidget* h) { return new BotDirectoryPage(h); }, {}, settle}));
+  expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
+}
