@@ -7,6 +7,7 @@
 #include "features/games/daily_word/domain/daily_word_board.h"
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
 #include "features/guild/channels/guild_admin_test_env.h"
+#include "shared/view_shots.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -230,4 +231,48 @@ TEST_F(DailyWordPageTest, NothingIsSentForADayTheServiceCountsPlayed) {
   open("ann");
   QApplication::processEvents();
   EXPECT_EQ(service.count("POST", "/word/daily"), 0);
+}
+
+TEST_F(DailyWordPageTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  struct Look {
+    const char* name;
+    QString user;
+    QStringList guesses;
+    bool typing;
+    bool playedElsewhere;
+  };
+  const QList<Look> looks{
+      {"daily_word_playing", "ann", {"apple", "brick"}, true, false},
+      {"daily_word_won", "ann", {"apple", "brave"}, false, false},
+      {"daily_word_lost", "ann", {"apple", "brick", "grape", "plant", "sweet", "green"}, false, false},
+      {"daily_word_elsewhere", "ann", {}, false, true},
+      {"daily_word_guest", "", {"crane", "brave"}, false, false},
+  };
+  for (const Look& look : looks) {
+    DailyWordPage* shown = nullptr;
+    expectShots(saveShots({look.name,
+                           [&](QWidget* host) {
+                             played = look.playedElsewhere;
+                             // Each variant starts from the same board.
+                             for (const char* lang : {"en", "ar"}) {
+                               Prefs::setString(dailyBoardKey(look.user, lang),
+                                                storedDailyBoard("2026-07-01", DailyBoard{look.guesses, true}));
+                             }
+                             DailyWordPage::Deps deps;
+                             deps.username = look.user;
+                             deps.token = look.user.isEmpty() ? QString() : "tok";
+                             deps.controller = read(dailyWordControllerProvider);
+                             deps.today = [] { return kToday; };
+                             shown = new DailyWordPage(std::move(deps), host);
+                             return shown;
+                           },
+                           {QSize(820, 560), QSize(1400, 900)},
+                           [&] {
+                             spinUntil([&] { return shown && !shown->loading(); }, 2000);
+                             if (look.typing) shown->findChild<QLineEdit*>("dw_field")->setText("bra");
+                             QApplication::processEvents();
+                           }}),
+                2);
+  }
 }

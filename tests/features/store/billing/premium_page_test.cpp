@@ -4,7 +4,10 @@
 #include "features/guild/channels/guild_admin_test_env.h"
 #include "features/store/billing/billing_providers.h"
 #include "features/store/billing/presentation/controllers/billing_controller.h"
+#include "features/store/billing/presentation/pages/premium_compare_page.h"
 #include "shared/views/safe_launch.h"
+#include "shared/view_shots.h"
+#include "support/client_replies.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -190,4 +193,46 @@ TEST_F(PremiumPageTest, APortalWithoutAnAddressIsUnavailable) {
   ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/portal") == 1 && !page->busy(); }));
   EXPECT_EQ(snackText(), L10n::t("manage_unavailable"));
   EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(PremiumPageTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  struct Look {
+    const char* name;
+    bool active;
+    FakeReply pricing;
+    bool busy;
+  };
+  const QList<Look> looks{
+      {"premium_free", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}, {"annual", "€49.90"}}), false},
+      {"premium_busy", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}}), true},
+      {"premium_closed", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}, {"salesOpen", false}}), false},
+      {"premium_active", true, FakeReply::json(QJsonObject{}), false},
+  };
+  service.on("POST", "/billing/checkout", FakeReply::held());
+  for (const Look& look : looks) {
+    service.on("GET", "/billing/pricing", look.pricing);
+    PremiumPage* shown = nullptr;
+    expectShots(saveShots({look.name,
+                           [&](QWidget* host) {
+                             shown = new PremiumPage(look.active, read(billingControllerProvider), [] {}, host);
+                             return shown;
+                           },
+                           {QSize(820, 560), QSize(1400, 900)},
+                           [&] {
+                             spinUntil([&] { return service.count("GET", look.active ? "/billing/refund-eligibility" : "/billing/pricing") > 0; }, 2000);
+                             spinUntilAnswered(*container->read(dioProvider));
+                             QApplication::processEvents();
+                             if (look.busy) {
+                               shown->findChild<QCheckBox*>("premium_consent")->setChecked(true);
+                               for (auto* b : shown->findChildren<QPushButton*>("premium_plan_month")) b->click();
+                               QApplication::processEvents();
+                             }
+                           }}),
+                2);
+    service.releaseHeld(FakeReply::dropped());
+  }
+  expectShots(saveShots({"premium_compare", [](QWidget* host) { return new PremiumComparePage(false, host); },
+                         {QSize(820, 560), QSize(1400, 900)}}),
+              2);
 }

@@ -7,7 +7,6 @@
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
 #include "features/games/kelime/domain/kelime_logic.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
-#include "shared/profile/centered_flow_layout.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -212,7 +211,6 @@ QString DailyWordPage::shareText() const {
 
 void DailyWordPage::rebuild() {
   openRow_.clear();
-  keys_.clear();
   send_ = nullptr;
   if (field_->parentWidget() != this) {
     field_->hide();
@@ -286,6 +284,8 @@ QWidget* DailyWordPage::header() {
 QWidget* DailyWordPage::grid() {
   auto* box = new QWidget(content_);
   box->setObjectName(QStringLiteral("dw_grid"));
+  // Words read left to right in every interface language.
+  box->setLayoutDirection(Qt::LeftToRight);
   auto* layout = new QGridLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
@@ -328,6 +328,7 @@ QWidget* DailyWordPage::inputRow() {
   auto* box = new QWidget(content_);
   box->setObjectName(QStringLiteral("dw_input_row"));
   box->setMaximumWidth(260);
+  box->setLayoutDirection(Qt::LeftToRight);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
@@ -347,7 +348,25 @@ QWidget* DailyWordPage::inputRow() {
 QWidget* DailyWordPage::letterHints() {
   auto* box = new QWidget(content_);
   box->setObjectName(QStringLiteral("dw_keyboard"));
-  auto* flow = new CenteredFlowLayout(6, box);
+  box->setLayoutDirection(Qt::LeftToRight);
+  // Rows of ten keys, each row centred: the height never depends on the width.
+  auto* rows = new QVBoxLayout(box);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(6);
+  QHBoxLayout* row = nullptr;
+  int inRow = 0;
+  const auto place = [&](QWidget* key) {
+    if (!row || inRow == 10) {
+      if (row) row->addStretch(1);
+      row = new QHBoxLayout();
+      row->setSpacing(6);
+      row->addStretch(1);
+      rows->addLayout(row);
+      inRow = 0;
+    }
+    row->addWidget(key);
+    ++inRow;
+  };
   const QHash<QString, int> best = klLetterStatus(dailyScoredRows(board_.words, day_.word));
   for (const QString& letter : klLetters(klAlphabet(day_.lang))) {
     auto* key = new QPushButton(klUpper(letter, day_.lang), box);
@@ -357,11 +376,11 @@ QWidget* DailyWordPage::letterHints() {
     const int score = best.value(letter, -1);
     const QColor fill = score == 2 ? kDailyGreen : score == 1 ? kDailyAmber : score == 0 ? QColor(0xFF202225) : QColor(0xFF2B2D31);
     const QColor fg = score == 1 ? QColor(Qt::black) : score == 0 ? QColor(0xFF6D6F78) : QColor(Qt::white);
-    key->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:6px;font-weight:bold;}")
+    key->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:6px;font-weight:bold;"
+                                      "padding:0px;}")
                            .arg(fill.name(), fg.name()));
     connect(key, &QPushButton::clicked, this, [this, letter] { typeLetter(letter); });
-    flow->addWidget(key);
-    keys_.append({letter, key});
+    place(key);
   }
   auto* back = new QToolButton(box);
   back->setObjectName(QStringLiteral("dw_backspace"));
@@ -372,7 +391,8 @@ QWidget* DailyWordPage::letterHints() {
   back->setFocusPolicy(Qt::NoFocus);
   back->setStyleSheet(QStringLiteral("QToolButton{background:#2B2D31;border:none;border-radius:6px;}"));
   connect(back, &QToolButton::clicked, this, &DailyWordPage::backspace);
-  flow->addWidget(back);
+  place(back);
+  if (row) row->addStretch(1);
   return box;
 }
 

@@ -92,7 +92,6 @@ class DailyWordPage : public QWidget {
   QLineEdit* field_ = nullptr;
   QToolButton* send_ = nullptr;
   QList<KelimeTileView*> openRow_;
-  QList<QPair<QString, QWidget*>> keys_;
 };
 
 }  // namespace tavrune
