@@ -102,4 +102,27 @@ TEST_F(DemoRewardsTest, TheDailyWordTakesOneResultPerAccountAndDay) {
   EXPECT_EQ(ann.get("/word/daily").object().value("streak"), QJsonValue(0));
 }
 
+// Claims are refused for the own code, an unknown one, a second one and an
+// account past its window; a taken one counts for the code's owner.
+TEST_F(DemoRewardsTest, AReferralCodeIsClaimedOncePerAccount) {
+  devservice_tests::DemoHttp ann(service, first.token);
+  devservice_tests::DemoHttp bob(service, second.token);
+  const QJsonObject mine = ann.get("/referrals/me").object();
+  const QString code = mine.value("code").toString();
+  EXPECT_EQ(mine.value("paidCount"), QJsonValue(7));
+  const int referred = mine.value("referred").toInt();
+  bool soldOut = false;
+  for (const QJsonValue& t : mine.value("tiers").toArray()) soldOut = soldOut || t.toObject().value("soldOut").toBool();
+  EXPECT_TRUE(soldOut);
+  EXPECT_EQ(ann.post("/referrals/claim", {{"code", code}}).status, 400);
+  EXPECT_EQ(bob.post("/referrals/claim", {{"code", "NOBODY-INVITE"}}).status, 404);
+  const devservice_tests::DemoReply taken = bob.post("/referrals/claim", {{"code", code}});
+  EXPECT_EQ(taken.status, 200);
+  EXPECT_EQ(taken.object().value("bonus"), QJsonValue(100));
+  EXPECT_EQ(ann.get("/referrals/me").object().value("referred"), QJsonValue(referred + 1));
+  EXPECT_EQ(bob.post("/referrals/claim", {{"code", code}}).status, 409);
+  clock.advance(15LL * 24 * 3600 * 1000);
+  EXPECT_EQ(ann.post("/referrals/claim", {{"code", bob.get("/referrals/me").object().value("code").toString()}}).status, 403);
+}
+
 }  // namespace tavrune::devservice

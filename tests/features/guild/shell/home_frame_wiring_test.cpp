@@ -321,9 +321,10 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  // Premium and the daily word are built: the bar offers both.
+  // Premium, the daily word and referrals are built: the bar offers them.
   EXPECT_NE(child("premium_button"), nullptr);
   EXPECT_NE(child("bar_daily_word_title"), nullptr);
+  EXPECT_NE(child("bar_invite_title"), nullptr);
   for (const char* absent : {"bar_store_title", "bar_wheel_title", "bar_quests_title", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
@@ -336,7 +337,8 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   QStringList tiles;
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
   EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
-                                  "hub_tile_daily_word_title", "hub_tile_gw_title", "hub_tile_hub_premium"}));
+                                  "hub_tile_daily_word_title", "hub_tile_gw_title", "hub_tile_hub_premium",
+                                  "hub_tile_invite_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {
