@@ -6,6 +6,7 @@
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
 #include "features/guild/channels/guild_admin_test_env.h"
+#include "shared/view_shots.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -91,4 +92,21 @@ TEST_F(CampaignBannerTest, AFailedFetchShowsNothing) {
   CampaignBanner* banner = open();
   EXPECT_EQ(title(), "");
   EXPECT_EQ(banner->findChild<QWidget*>("campaign_box"), nullptr);
+}
+
+TEST_F(CampaignBannerTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  service.on("GET", "/campaigns",
+             FakeReply::json(QJsonObject{{"campaigns", QJsonArray{QJsonObject{{"id", 3}, {"title", "Winter sale"},
+                                                                              {"body", "Frames and name colours at half price this week."},
+                                                                              {"badge", "SALE"}, {"color", "#F0B232"},
+                                                                              {"ctaRoute", "/store"}}}}}));
+  read(campaignsControllerProvider)->ensureLoaded();
+  spinUntil([&] { return !read(campaignsControllerProvider)->state().isLoading(); });
+  expectShots(saveShots({"campaign_banner",
+                         [&](QWidget* host) {
+                           return new CampaignBanner(read(campaignsControllerProvider), [](const QString&) {}, host);
+                         },
+                         {QSize(820, 64), QSize(1400, 64)}}),
+              2);
 }

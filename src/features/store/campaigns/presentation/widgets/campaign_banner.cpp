@@ -97,13 +97,14 @@ void CampaignBanner::render() {
     auto* body = plainLabel(c.body, box);
     body->setObjectName(QStringLiteral("campaign_body"));
     body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     body->setMaximumHeight(body->fontMetrics().lineSpacing() * 2 + 2);
     body->setStyleSheet(QStringLiteral("color:#B5BAC1;font-size:12px;"));
     texts->addWidget(body);
   }
   row->addLayout(texts, 1);
   if (route) {
-    auto* chevron = materialIconLabel(QStringLiteral("chevron_right"), 20, QColor(0xFFB5BAC1), box);
+    auto* chevron = materialIconLabel(isRightToLeft() ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), 20, QColor(0xFFB5BAC1), box);
     chevron->setObjectName(QStringLiteral("campaign_chevron"));
     row->addWidget(chevron);
   }
