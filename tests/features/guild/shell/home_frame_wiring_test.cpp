@@ -321,10 +321,13 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  // The store and the gift page are built: the app bar offers the store.
+  // The store, the gift page, premium, the daily word and referrals are built:
+  // the bar offers them.
   EXPECT_NE(child("bar_store_title"), nullptr);
-  for (const char* absent : {"bar_wheel_title", "bar_quests_title", "premium_button",
-                             "add_channel"}) {
+  EXPECT_NE(child("premium_button"), nullptr);
+  EXPECT_NE(child("bar_daily_word_title"), nullptr);
+  EXPECT_NE(child("bar_invite_title"), nullptr);
+  for (const char* absent : {"bar_wheel_title", "bar_quests_title", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));
@@ -336,9 +339,10 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   QStringList tiles;
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
   EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
-                                  "hub_tile_puzzle_title", "hub_tile_cp_title", "hub_tile_rp_title",
-                                  "hub_tile_gw_title", "hub_tile_ai_title", "hub_tile_store_title",
-                                  "hub_tile_gift_title"}));
+                                  "hub_tile_daily_word_title", "hub_tile_puzzle_title", "hub_tile_cp_title",
+                                  "hub_tile_rp_title", "hub_tile_gw_title", "hub_tile_ai_title",
+                                  "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
+                                  "hub_tile_invite_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {

@@ -1,4 +1,7 @@
 #include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/store/campaigns/campaigns_providers.h"
+#include "features/store/campaigns/presentation/widgets/campaign_banner.h"
+#include "features/store/campaigns/presentation/controllers/campaigns_controller.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -371,6 +374,12 @@ QWidget* HomePage::banners() {
     row->addWidget(text);
     row->addStretch(1);
     column->addWidget(bar);
+  }
+  if (hasAppContainer()) {
+    QPointer<HomePage> self(this);
+    column->addWidget(new CampaignBanner(appContainer().read(campaignsControllerProvider), [self](const QString& to) {
+      if (self) Q_EMIT self->goRequested(to);
+    }, holder));
   }
   return holder;
 }

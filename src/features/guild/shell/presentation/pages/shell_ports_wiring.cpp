@@ -14,6 +14,8 @@
 #include "features/games/guestgame/presentation/guest_game_launch.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
+#include "features/store/referrals/presentation/controllers/referrals_controller.h"
+#include "features/store/referrals/referrals_providers.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
 #include "features/guild/shell/shell_providers.h"
@@ -77,10 +79,12 @@ void installAppShellPorts() {
     QCoro::Task<> started = startGuestGame(context, appContainer().read(dioProvider));
     Q_UNUSED(started)
   };
-
-  // Left empty on purpose until the feature behind it exists; the frame
-  // skips an empty hook, so the event it answers changes nothing yet:
-  // - claimReferral: the referral feature.
+  // The launch link's referral code, once signed in; not awaited.
+  p.claimReferral = [] {
+    if (!hasAppContainer()) return;
+    QCoro::Task<> claimed = appContainer().read(referralsControllerProvider)->claimPending();
+    Q_UNUSED(claimed)
+  };
   QObject::connect(&session(), &SessionNotifier::changed, [] {
     if (!session().signedIn()) releaseHomeShell();
   });

@@ -4,6 +4,7 @@
 #include "features/guild/shell/domain/onboarding.h"
 #include "features/guild/shell/shell_providers.h"
 #include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/store/billing/presentation/pages/premium_compare_page.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -66,6 +67,8 @@ QWidget* tourSheet(int height) {
   divider->setFrameShape(QFrame::HLine);
   divider->setStyleSheet(QStringLiteral("color:%1;").arg(theme.outlineVariant.name()));
   column->addWidget(divider);
+  // What premium adds, as the premium page's own table.
+  column->addWidget(new PremiumComparePage(true, list));
   column->addStretch(1);
   outer->addWidget(paneListScroll(QStringLiteral("onboarding_tour_scroll"), list, sheet), 1);
   return sheet;

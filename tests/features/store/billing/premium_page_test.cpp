@@ -1,0 +1,238 @@
+#include "features/store/billing/presentation/pages/premium_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/store/billing/billing_providers.h"
+#include "features/store/billing/presentation/controllers/billing_controller.h"
+#include "features/store/billing/presentation/pages/premium_compare_page.h"
+#include "shared/views/safe_launch.h"
+#include "shared/view_shots.h"
+#include "support/client_replies.h"
+#include "support/user_click.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class PremiumPageTest : public GuildAdminEnv {
+ protected:
+  PremiumPageTest() {
+    setUrlLauncherForTesting([this](const QUrl& url) {
+      launched << url.toString();
+      return launcherTakes;
+    });
+    service.on("GET", "/billing/pricing",
+               FakeReply::json(QJsonObject{{"monthly", "€4.99"}, {"annual", "€49.90"}, {"salesOpen", true}}));
+    service.on("GET", "/billing/refund-eligibility", FakeReply::json(QJsonObject{{"refundable", true}}));
+  }
+  ~PremiumPageTest() override {
+    page.reset();
+    setUrlLauncherForTesting(nullptr);
+  }
+
+  PremiumPage* open(bool active) {
+    page = std::make_unique<PremiumPage>(active, read(billingControllerProvider), [] {});
+    page->resize(820, 560);
+    page->show();
+    QApplication::processEvents();
+    return page.get();
+  }
+  template <typename T = QWidget>
+  T* find(const char* name) const {
+    for (T* w : page->findChildren<T*>(name)) {
+      if (!w->isHidden() && w->isVisibleTo(page.get())) return w;
+    }
+    return nullptr;
+  }
+  QString snackText() const {
+    const auto bars = page->window()->findChildren<QWidget*>("snackBar");
+    return bars.isEmpty() ? QString() : bars.last()->findChild<QLabel*>("snackText")->text();
+  }
+  bool waitFor(const std::function<bool()>& done) { return spinUntil(done); }
+  // Once the prices are in (the plans are drawn again with them).
+  void tickConsent() {
+    ASSERT_TRUE(waitFor([&] { return service.count("GET", "/billing/pricing") == 1 && find<QLabel>("plan_price"); }));
+    find<QCheckBox>("premium_consent")->setChecked(true);
+  }
+
+  QStringList launched;
+  bool launcherTakes = true;
+  std::unique_ptr<PremiumPage> page;
+};
+
+}  // namespace
+
+TEST_F(PremiumPageTest, AFreeUserSeesThePlansAndNoEligibilityIsAsked) {
+  open(false);
+  ASSERT_TRUE(waitFor([&] { return find("premium_plan_year") != nullptr; }));
+  EXPECT_EQ(service.count("GET", "/billing/refund-eligibility"), 0);
+  EXPECT_EQ(find<QLabel>("plan_badge")->text(), L10n::t("two_months_free"));
+  QStringList prices;
+  for (auto* l : page->findChildren<QLabel*>("plan_price")) prices << l->text();
+  EXPECT_EQ(prices, QStringList({"€49.90 / " + L10n::t("per_year"), "€4.99 / " + L10n::t("per_month")}));
+}
+
+TEST_F(PremiumPageTest, APlanBeforeConsentSendsNothing) {
+  open(false);
+  ASSERT_TRUE(waitFor([&] { return find("premium_plan_month") != nullptr; }));
+  ASSERT_TRUE(clickAsUser(find("premium_plan_month")));
+  EXPECT_EQ(snackText(), L10n::t("consent_required"));
+  EXPECT_EQ(service.count("POST", "/billing/checkout"), 0);
+}
+
+TEST_F(PremiumPageTest, WhileCheckoutRunsOnlyTheSpinnerShowsThenTheBrowserOpens) {
+  service.on("POST", "/billing/checkout", FakeReply::held());
+  open(false);
+  tickConsent();
+  ASSERT_TRUE(clickAsUser(find("premium_plan_year")));
+  ASSERT_TRUE(waitFor([&] { return service.heldCount() == 1; }));
+  EXPECT_TRUE(page->busy());
+  EXPECT_NE(find("premium_busy"), nullptr);
+  EXPECT_EQ(find("premium_plan_year"), nullptr);
+  EXPECT_EQ(service.last("POST", "/billing/checkout")->query.toString(), "cycle=year&consent=1");
+  service.releaseHeld(FakeReply::json(QJsonObject{{"url", "https://pay.example/s/1"}}));
+  ASSERT_TRUE(waitFor([&] { return !page->busy(); }));
+  EXPECT_EQ(launched, QStringList({"https://pay.example/s/1"}));
+  ASSERT_NE(find<QCheckBox>("premium_consent"), nullptr);
+  EXPECT_TRUE(find<QCheckBox>("premium_consent")->isChecked());
+}
+
+// A checkout or portal address the launcher refuses (no http(s), no browser)
+// used to end in silence; the user is told.
+TEST_F(PremiumPageTest, AnAddressTheLauncherRefusesSaysSo) {
+  struct Case {
+    const char* name;
+    QString url;
+    bool launcherTakes;
+  };
+  for (const Case& c : {Case{"not http", "javascript:alert(1)", true}, Case{"no browser", "https://pay.example/s", false}}) {
+    SCOPED_TRACE(c.name);
+    launcherTakes = c.launcherTakes;
+    service.on("POST", "/billing/checkout", FakeReply::json(QJsonObject{{"url", c.url}}));
+    open(false);
+    tickConsent();
+    ASSERT_TRUE(clickAsUser(find("premium_plan_month")));
+    ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/checkout") > 0 && !page->busy(); }));
+    EXPECT_EQ(snackText(), L10n::t("error_short"));
+    service.clearLog();
+
+    service.on("POST", "/billing/portal", FakeReply::json(QJsonObject{{"url", c.url}}));
+    open(true);
+    ASSERT_TRUE(waitFor([&] { return find("premium_manage") != nullptr; }));
+    ASSERT_TRUE(clickAsUser(find("premium_manage")));
+    ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/portal") > 0 && !page->busy(); }));
+    EXPECT_EQ(snackText(), L10n::t("error_short"));
+    service.clearLog();
+  }
+}
+
+TEST_F(PremiumPageTest, CheckoutStatusesEndInTheirMessage) {
+  for (const auto& [status, text] : {std::pair{503, L10n::t("premium_soon")},
+                                     std::pair{402, L10n::t("an_error") + " (402)."}}) {
+    service.on("POST", "/billing/checkout", FakeReply::error("x", status));
+    open(false);
+    tickConsent();
+    ASSERT_TRUE(clickAsUser(find("premium_plan_month")));
+    ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/checkout") > 0 && !page->busy(); }));
+    EXPECT_EQ(snackText(), text);
+    EXPECT_TRUE(launched.isEmpty());
+    service.clearLog();
+  }
+}
+
+TEST_F(PremiumPageTest, ClosedSalesShowOnlyTheSoonNote) {
+  service.on("GET", "/billing/pricing", FakeReply::json(QJsonObject{{"monthly", 5}, {"salesOpen", false}}));
+  open(false);
+  ASSERT_TRUE(waitFor([&] { return find("premium_closed") != nullptr; }));
+  EXPECT_EQ(find("premium_plan_month"), nullptr);
+  EXPECT_EQ(find<QLabel>("premium_soon_text")->text(), L10n::t("premium_soon"));
+}
+
+TEST_F(PremiumPageTest, OnlyAMonthlyPlanIsPrimaryAndShowsItsNumberPrice) {
+  service.on("GET", "/billing/pricing", FakeReply::json(QJsonObject{{"monthly", 5}, {"salesOpen", true}}));
+  open(false);
+  ASSERT_TRUE(waitFor([&] { return find<QLabel>("plan_price") != nullptr; }));
+  EXPECT_EQ(find("premium_plan_year"), nullptr);
+  EXPECT_EQ(find<QLabel>("plan_price")->text(), "5 / " + L10n::t("per_month"));
+  EXPECT_EQ(find("premium_plan_month")->property("variant").toString(), "filled");
+}
+
+TEST_F(PremiumPageTest, APremiumUserRefundsAndTheButtonGoes) {
+  service.on("POST", "/billing/refund", FakeReply::json(QJsonObject{{"ok", true}}));
+  open(true);
+  ASSERT_TRUE(waitFor([&] { return find("premium_refund") != nullptr; }));
+  EXPECT_EQ(service.count("GET", "/billing/pricing"), 0);
+  EXPECT_EQ(find<QLabel>("premium_refund_note")->text(), refundWindowNote(48));
+  ASSERT_TRUE(clickAsUser(find("premium_refund")));
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    dialog = page->window()->findChild<QDialog*>("confirmActionDialog");
+    return dialog && dialog->isVisible();
+  }));
+  dialog->findChild<QPushButton*>("confirmOk")->click();
+  ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/refund") == 1 && !page->busy(); }));
+  EXPECT_EQ(snackText(), L10n::t("refund_done"));
+  EXPECT_EQ(find("premium_refund"), nullptr);
+  EXPECT_NE(find("premium_thanks"), nullptr);
+  EXPECT_NE(find("premium_manage"), nullptr);
+}
+
+TEST_F(PremiumPageTest, APortalWithoutAnAddressIsUnavailable) {
+  service.on("POST", "/billing/portal", FakeReply::json(QJsonObject{}));
+  open(true);
+  ASSERT_TRUE(waitFor([&] { return find("premium_manage") != nullptr; }));
+  ASSERT_TRUE(clickAsUser(find("premium_manage")));
+  ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/portal") == 1 && !page->busy(); }));
+  EXPECT_EQ(snackText(), L10n::t("manage_unavailable"));
+  EXPECT_TRUE(launched.isEmpty());
+}
+
+TEST_F(PremiumPageTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  struct Look {
+    const char* name;
+    bool active;
+    FakeReply pricing;
+    bool busy;
+  };
+  const QList<Look> looks{
+      {"premium_free", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}, {"annual", "€49.90"}}), false},
+      {"premium_busy", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}}), true},
+      {"premium_closed", false, FakeReply::json(QJsonObject{{"monthly", "€4.99"}, {"salesOpen", false}}), false},
+      {"premium_active", true, FakeReply::json(QJsonObject{}), false},
+  };
+  service.on("POST", "/billing/checkout", FakeReply::held());
+  for (const Look& look : looks) {
+    service.on("GET", "/billing/pricing", look.pricing);
+    PremiumPage* shown = nullptr;
+    expectShots(saveShots({look.name,
+                           [&](QWidget* host) {
+                             shown = new PremiumPage(look.active, read(billingControllerProvider), [] {}, host);
+                             return shown;
+                           },
+                           {QSize(820, 560), QSize(1400, 900)},
+                           [&] {
+                             spinUntil([&] { return service.count("GET", look.active ? "/billing/refund-eligibility" : "/billing/pricing") > 0; }, 2000);
+                             spinUntilAnswered(*container->read(dioProvider));
+                             QApplication::processEvents();
+                             if (look.busy) {
+                               shown->findChild<QCheckBox*>("premium_consent")->setChecked(true);
+                               for (auto* b : shown->findChildren<QPushButton*>("premium_plan_month")) b->click();
+                               QApplication::processEvents();
+                             }
+                           }}),
+                2);
+    service.releaseHeld(FakeReply::dropped());
+  }
+  expectShots(saveShots({"premium_compare", [](QWidget* host) { return new PremiumComparePage(false, host); },
+                         {QSize(820, 560), QSize(1400, 900)}}),
+              2);
+}
