@@ -12,6 +12,7 @@
 #include "features/social/friends/presentation/controllers/friends_controller.h"
 #include "features/chat/messages/data/chat_side_requests.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
+#include "features/games/gamestats/presentation/profile_game_stats.h"
 #include "features/social/profile/data/models/profile_model.h"
 #include "features/social/profile/presentation/controllers/mutual_servers_notifier.h"
 #include "features/social/profile/presentation/controllers/note_sync.h"
@@ -101,6 +102,9 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   if (!p.statusText.isEmpty()) body->addWidget(profileCardLine(p.statusText, "profile_status_text", this));
   if (!p.bio.isEmpty()) body->addWidget(profileCardLine(p.bio, "profile_bio", this));
   body->addWidget(connectionChips(map, this));
+  auto* gameStats = new ProfileGameStats(container_->read(dioProvider), data_.username, this);
+  connect(gameStats, &ProfileGameStats::statsShown, this, [this] { adjustSize(); });
+  body->addWidget(gameStats);
   if (!data_.mutualGuilds.isEmpty()) {
     body->addWidget(profileCardLine(QStringLiteral("🤝 ") + t(QStringLiteral("mutual_servers_w")) +
                                         QStringLiteral(": ") + data_.mutualGuilds.join(QStringLiteral(", ")),
