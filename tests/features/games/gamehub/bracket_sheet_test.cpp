@@ -21,6 +21,7 @@ using namespace tavrune;
 using tavrune::testing::FakeReply;
 using tavrune::testing::RecordedRequest;
 using tavrune::testing::spinUntil;
+using tavrune::testing::spinUntilAnswered;
 
 namespace {
 
@@ -141,11 +142,15 @@ TEST_F(BracketSheetTest, PlayMatchStartsOnceWhileAStartRuns) {
   button("tr_play_match")->click();
   sheet->startMatch(sheetMatch(1, 0, "ann", "Bob"));
   QApplication::processEvents();
-  EXPECT_EQ(service.count("POST", "/tournaments/match/start"), 1);
   const QJsonObject body = service.last("POST", "/tournaments/match/start")->jsonObject();
   EXPECT_EQ(body, QJsonObject({{"id", 7}, {"round", 1}, {"slot", 0}}));
   service.releaseHeld(FakeReply::error("match already running", 409));
   ASSERT_TRUE(spinUntil([&] { return !sheet->starting(); }));
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  QApplication::processEvents();
+  service.releaseHeld(FakeReply::error("match already running", 409));
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  EXPECT_EQ(service.count("POST", "/tournaments/match/start"), 1);
   EXPECT_TRUE(button("tr_play_match")->isEnabled());
   EXPECT_EQ(service.count("GET", "/matchmaking/status"), 0) << "a refused start goes no further";
 }
