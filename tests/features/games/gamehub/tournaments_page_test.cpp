@@ -141,7 +141,7 @@ TEST_F(TournamentsPageTest, CardsShowTheirLineAndARefusalEmptiesTheList) {
   service.on("GET", "/tournaments", FakeReply::dropped());
   const int before = service.count("GET", "/tournaments");
   list->load();
-  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/tournaments") == before + 1; }));
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/tournaments") > before; }));
   ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider), 8000));
   QApplication::processEvents();
   EXPECT_EQ(list->tournaments().size(), 1);

@@ -6,6 +6,7 @@
 #include "shared/widgets/plain_tooltip.h"
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QToolButton>
 
@@ -27,6 +28,15 @@ QToolButton* addHubBarAction(QWidget* bar, const QString& objectName, const QStr
   button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 20px; }"));
   if (auto* row = qobject_cast<QBoxLayout*>(bar->layout())) row->addWidget(button);
   return button;
+}
+
+QFont scaledHubFont(QFont font, double factor) {
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(qRound(font.pixelSize() * factor));
+  }
+  return font;
 }
 
 void setHubBarTitle(QWidget* bar, const QString& title) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QFont;
 class QToolButton;
 class QWidget;
 
@@ -14,6 +15,9 @@ QWidget* hubAppBar(const QString& title, QWidget* parent, const std::function<vo
 
 // An icon action at the trailing end of a hub app bar.
 QToolButton* addHubBarAction(QWidget* bar, const QString& objectName, const QString& glyph, const QString& tooltip);
+
+// `font` `factor` times as large, whether it is sized in points or pixels.
+QFont scaledHubFont(QFont font, double factor);
 
 // Puts a new title on a hub app bar.
 void setHubBarTitle(QWidget* bar, const QString& title);

@@ -97,7 +97,7 @@ QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {
   auto* icon = plainLabel(json::textOr(achievement.value(QStringLiteral("icon")), QStringLiteral("🏆")), box);
   icon->setObjectName(QStringLiteral("ach_icon"));
   QFont big = icon->font();
-  big.setPointSizeF(big.pointSizeF() * 2.0);
+  big = scaledHubFont(big, 2.0);
   icon->setFont(big);
   if (!earned) {
     auto* faded = new QGraphicsOpacityEffect(icon);
@@ -131,7 +131,7 @@ QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {
   description->setObjectName(QStringLiteral("ach_description"));
   description->setWordWrap(true);
   QFont small = description->font();
-  small.setPointSizeF(small.pointSizeF() * 0.9);
+  small = scaledHubFont(small, 0.9);
   description->setFont(small);
   QPalette dim = description->palette();
   dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);

@@ -148,7 +148,7 @@ QWidget* LeaderboardPage::row(const QJsonObject& entry, int place, QWidget* host
                             box);
   played->setObjectName(QStringLiteral("lb_played"));
   QFont small = played->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
+  small = scaledHubFont(small, 0.85);
   played->setFont(small);
   QPalette dim = played->palette();
   dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);

@@ -1,6 +1,7 @@
 #include "features/games/gamestats/presentation/profile_game_stats.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/games/gamehub/presentation/hub_bar.h"
 #include "core/json/json_read.h"
 #include "features/games/gamehub/data/hub_get.h"
 #include "features/games/gamehub/domain/rated_games.h"
@@ -50,7 +51,7 @@ void ProfileGameStats::redraw() {
   auto* heading = plainLabel(t(QStringLiteral("stats_title")), this);
   heading->setObjectName(QStringLiteral("stats_heading"));
   QFont small = heading->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
+  small = scaledHubFont(small, 0.85);
   heading->setFont(small);
   QPalette dim = heading->palette();
   dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);

@@ -121,7 +121,7 @@ QWidget* LeaguePage::header(const QJsonObject& league, QWidget* host) {
   auto* title = plainLabel(tier.badge + QStringLiteral("  ") + t(tierKey), band);
   title->setObjectName(QStringLiteral("lg_tier"));
   QFont big = currentTheme().text.titleLarge;
-  big.setPointSizeF(big.pointSizeF() * 1.3);
+  big = scaledHubFont(big, 1.3);
   big.setWeight(QFont::ExtraBold);
   title->setFont(big);
   QPalette tp = title->palette();

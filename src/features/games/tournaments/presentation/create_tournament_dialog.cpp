@@ -1,6 +1,7 @@
 #include "features/games/tournaments/presentation/create_tournament_dialog.h"
 
 #include "core/app_kernel/l10n.h"
+#include "features/games/gamehub/presentation/hub_bar.h"
 #include "features/games/gamehub/domain/rated_games.h"
 #include "features/games/tournaments/domain/tournament_view.h"
 #include "shared/dialogs/await_dialog.h"
@@ -26,7 +27,7 @@ QCoro::Task<std::optional<NewTournament>> askNewTournament(QPointer<QWidget> con
   auto* title = new QLabel(t(QStringLiteral("tr_create")), dialog);
   QFont bold = title->font();
   bold.setBold(true);
-  bold.setPointSizeF(bold.pointSizeF() * 1.2);
+  bold = scaledHubFont(bold, 1.2);
   title->setFont(bold);
   column->addWidget(title);
   auto* name = new QLineEdit(dialog);

@@ -136,7 +136,7 @@ QWidget* TournamentsPage::card(const QJsonObject& item, QWidget* host) {
   line->setSpacing(12);
   auto* trophy = plainLabel(QStringLiteral("🏆"), box);
   QFont big = trophy->font();
-  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big = scaledHubFont(big, 1.6);
   trophy->setFont(big);
   line->addWidget(trophy);
   auto* texts = new QVBoxLayout;
