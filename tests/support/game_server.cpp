@@ -74,6 +74,12 @@ GameRules* GameServer::rules(const QString& channel) const {
   return it == rooms_.end() ? nullptr : it->second.rules.get();
 }
 
+QStringList GameServer::channels() const {
+  QStringList out;
+  for (const auto& [channel, room] : rooms_) out.append(channel);
+  return out;
+}
+
 int GameServer::statesSentTo(int connection) const {
   return connection >= 1 && connection <= links_.size() ? links_.at(connection - 1).statesSent : 0;
 }
@@ -156,6 +162,7 @@ void GameServer::afterChange(const QString& channel) {
   sendEffects(channel);
   armTicker(channel);
   broadcast(channel);
+  Q_EMIT roomChanged(channel);
 }
 
 void GameServer::runBot(const QString& channel) {

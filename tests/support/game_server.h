@@ -101,6 +101,8 @@ class GameServer : public QObject {
   const QList<int>& serverCloseCodes() const { return serverCloseCodes_; }
   // The rules of a room, or null before anyone entered it.
   GameRules* rules(const QString& channel) const;
+  // Every room someone has entered and that has not ended, in name order.
+  QStringList channels() const;
   // State frames a connection has been sent so far.
   int statesSentTo(int connection) const;
 
@@ -114,6 +116,11 @@ class GameServer : public QObject {
   void endRoom(const QString& channel);
   // Pushes every connection of the room its view again (after a test changed the rules' state).
   void broadcast(const QString& channel);
+
+ Q_SIGNALS:
+  // A room's state changed (an action, a deadline, a tick), after everyone
+  // in it was sent the new state.
+  void roomChanged(const QString& channel);
 
  private:
   struct Link {

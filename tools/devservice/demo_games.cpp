@@ -1,5 +1,6 @@
 #include "demo_games.h"
 
+#include "demo_game_results.h"
 #include "demo_matchmaking.h"
 #include "demo_voice_rooms.h"
 #include "demo_world.h"
@@ -49,8 +50,9 @@ testing::GameServer& DemoGameRooms::host(const QString& gameKey, testing::GameSe
   server->setRoomCheck([this, rooms, matches, gameKey](const QString& channel, const QString& user, const QString& token) {
     if (guestTokens_.contains(token)) return guestRoomAdmits(channel, gameKey, user, true);
     return rooms->roomRuns(channel, gameKey) || matches->admits(channel, user, gameKey) ||
-           guestRoomAdmits(channel, gameKey, user, false);
+           matches->watchable(channel, gameKey) || guestRoomAdmits(channel, gameKey, user, false);
   });
+  DemoGameResults::of(service_).observe(*server, gameKey);
   testing::GameServer& out = *server;
   servers_.emplace(gameKey, std::move(server));
   return out;
@@ -89,6 +91,12 @@ bool DemoGameRooms::guestRoomAdmits(const QString& room, const QString& gameKey,
   const auto it = guestRooms_.constFind(room);
   if (it == guestRooms_.cend() || it->gameKey != gameKey) return false;
   return guest ? it->guests.contains(user.toLower()) : it->host == user.toLower();
+}
+
+QStringList DemoGameRooms::hostedGames() const {
+  QStringList out;
+  for (const auto& [key, server] : servers_) out.append(key);
+  return out;
 }
 
 testing::GameServer* DemoGameRooms::server(const QString& gameKey) const {

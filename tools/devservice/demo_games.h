@@ -13,8 +13,8 @@ namespace tavrune::devservice {
 
 // The stand-in's game servers, one per game key on "/<key>/ws". The identify
 // token names the account; a room may be entered only while its voice channel
-// runs that game, or by a player of the match whose room it is (4003
-// otherwise); a stopped activity or an ended match ends its room. A guest's
+// runs that game, by a player of the match whose room it is, or by anyone
+// watching a running match (4003 otherwise); a stopped activity or an ended match ends its room. A guest's
 // token enters its guest room only, whatever name it plays under.
 class DemoGameRooms : public QObject {
   Q_OBJECT
@@ -24,6 +24,8 @@ class DemoGameRooms : public QObject {
   // Serves `gameKey` with rules from `factory`; a key is served once.
   testing::GameServer& host(const QString& gameKey, testing::GameServer::RulesFactory factory);
   testing::GameServer* server(const QString& gameKey) const;
+  // The keys of every game served, in key order.
+  QStringList hostedGames() const;
 
   // The room a guest game opens: the game it plays and who may enter, the
   // host and the guests admitted (names compare without regard to case).

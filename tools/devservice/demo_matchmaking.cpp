@@ -283,4 +283,11 @@ bool DemoMatches::admits(const QString& room, const QString& user, const QString
   return false;
 }
 
+bool DemoMatches::watchable(const QString& room, const QString& game) const {
+  for (const DemoMatch& match : matches_) {
+    if (match.room() == room) return match.game == game && match.players.size() >= 2;
+  }
+  return false;
+}
+
 }  // namespace tavrune::devservice

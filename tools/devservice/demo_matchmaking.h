@@ -51,6 +51,8 @@ class DemoMatches : public QObject {
   void restrict(const QString& user, qint64 until);
   // Whether `user` plays `game` in the match room `room`.
   bool admits(const QString& room, const QString& user, const QString& game) const;
+  // Whether `room` is a running match of `game`, which anyone may watch.
+  bool watchable(const QString& room, const QString& game) const;
 
  Q_SIGNALS:
   void matchEnded(const QString& room, const QString& game);

@@ -312,8 +312,10 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   frameAt("/channels/g1/c1");
   EXPECT_NE(child("bar_mentions_inbox"), nullptr);
   EXPECT_NE(child("bar_quick_switch"), nullptr);
-  // Of the hub's tiles matchmaking, the guest game, the party, the solo games,
-  // the daily puzzle, content packs, replays and the guild war board have
+  // Of the hub's tiles matchmaking, the guest game, the party, the live
+  // matches, the solo games, the daily word and puzzle, content packs,
+  // replays, the league, the guild war board, the leaderboard, the
+  // achievements, the assistant, the store, gifts, premium and invites have
   // their pages, so the hub is offered with those tiles and the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
@@ -338,11 +340,12 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   ASSERT_NE(hub, nullptr);
   QStringList tiles;
   for (QWidget* tile : hub->findChildren<QWidget*>(QRegularExpression("^hub_tile_"))) tiles << tile->objectName();
-  EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_solo_title",
-                                  "hub_tile_daily_word_title", "hub_tile_puzzle_title", "hub_tile_cp_title",
-                                  "hub_tile_rp_title", "hub_tile_gw_title", "hub_tile_ai_title",
-                                  "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
-                                  "hub_tile_invite_title"}));
+  EXPECT_EQ(tiles, QStringList({"hub_tile_hub_online", "hub_tile_gg_menu", "hub_tile_pty_title", "hub_tile_live_title",
+                                "hub_tile_solo_title", "hub_tile_daily_word_title", "hub_tile_puzzle_title",
+                                "hub_tile_cp_title", "hub_tile_rp_title", "hub_tile_lg_title", "hub_tile_gw_title",
+                                "hub_tile_leaderboard_title", "hub_tile_achievements_title", "hub_tile_ai_title",
+                                "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
+                                "hub_tile_invite_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {

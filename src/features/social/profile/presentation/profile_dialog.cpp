@@ -18,6 +18,7 @@
 #include "features/account/developers/developers_providers.h"
 #include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
+#include "features/games/gamestats/presentation/profile_game_stats.h"
 #include "features/social/profile/data/models/profile_model.h"
 #include "features/social/profile/presentation/controllers/mutual_servers_notifier.h"
 #include "features/social/profile/presentation/controllers/note_sync.h"
@@ -143,6 +144,9 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   if (!p.statusText.isEmpty()) body->addWidget(profileCardLine(p.statusText, "profile_status_text", this));
   if (!p.bio.isEmpty()) body->addWidget(profileCardLine(p.bio, "profile_bio", this));
   body->addWidget(connectionChips(map, this));
+  auto* gameStats = new ProfileGameStats(container_->read(dioProvider), data_.username, this);
+  connect(gameStats, &ProfileGameStats::statsShown, this, [this] { adjustSize(); });
+  body->addWidget(gameStats);
   if (!data_.mutualGuilds.isEmpty()) {
     body->addWidget(profileCardLine(QStringLiteral("🤝 ") + t(QStringLiteral("mutual_servers_w")) +
                                         QStringLiteral(": ") + data_.mutualGuilds.join(QStringLiteral(", ")),

@@ -1,0 +1,161 @@
+#include "features/games/gamestats/presentation/achievements_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
+#include "features/games/gamehub/data/hub_get.h"
+#include "features/games/gamehub/presentation/hub_bar.h"
+#include "features/games/gamestats/domain/game_stats_lines.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/spinner.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+const QColor kEarnedGreen(0x3B, 0xA5, 0x5D);
+constexpr int kFillSteps = 1000;
+
+}  // namespace
+
+AchievementsPage::AchievementsPage(std::shared_ptr<HttpClient> http, std::function<void()> back, QWidget* parent)
+    : QWidget(parent), http_(std::move(http)) {
+  setObjectName(QStringLiteral("achievements_page"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, currentTheme().pageBackground);
+  setPalette(p);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  bar_ = hubAppBar(t(QStringLiteral("achievements_title")), this, back);
+  column->addWidget(bar_);
+  auto* list = new QWidget(this);
+  list_ = new QVBoxLayout(list);
+  list_->setContentsMargins(16, 12, 16, 16);
+  list_->setSpacing(8);
+  column->addWidget(paneListScroll(QStringLiteral("ach_scroll"), list, this), 1);
+  load();
+}
+
+void AchievementsPage::load() {
+  loading_ = true;
+  redraw();
+  auto run = [](QPointer<AchievementsPage> page, std::shared_ptr<HttpClient> http) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QJsonObject>> request = hubGetObject(std::move(http), QStringLiteral("/achievements"));
+    const std::optional<QJsonObject> reply = co_await std::move(request);
+    if (!page) co_return;
+    if (reply) page->achievements_ = json::objects(reply->value(QStringLiteral("achievements")));
+    page->loading_ = false;
+    page->redraw();
+  };
+  run(QPointer<AchievementsPage>(this), http_);
+}
+
+void AchievementsPage::redraw() {
+  if (bar_) setHubBarTitle(bar_, achievementsTitle(t(QStringLiteral("achievements_title")), achievements_));
+  if (!list_) return;
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  QWidget* host = list_->parentWidget();
+  if (loading_) {
+    auto* spinner = new Spinner(28, host);
+    spinner->setObjectName(QStringLiteral("ach_spinner"));
+    list_->addStretch(1);
+    list_->addWidget(spinner, 0, Qt::AlignHCenter);
+  } else {
+    for (const QJsonObject& achievement : achievements_) list_->addWidget(card(achievement, host));
+  }
+  list_->addStretch(1);
+}
+
+QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {
+  const Theme& theme = currentTheme();
+  const bool earned = json::isTrue(achievement.value(QStringLiteral("earned")));
+  auto* box = new QFrame(host);
+  box->setObjectName(QStringLiteral("ach_card"));
+  QColor tint = kEarnedGreen;
+  tint.setAlphaF(0.12);
+  box->setStyleSheet(earned ? QStringLiteral("QFrame#ach_card{background:%1;border:1px solid %2;border-radius:10px;}")
+                                  .arg(tint.name(QColor::HexArgb), kEarnedGreen.name())
+                            : QStringLiteral("QFrame#ach_card{background:%1;border-radius:10px;}")
+                                  .arg(theme.surface.name(QColor::HexArgb)));
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(12, 10, 12, 10);
+  line->setSpacing(12);
+  auto* icon = plainLabel(json::textOr(achievement.value(QStringLiteral("icon")), QStringLiteral("🏆")), box);
+  icon->setObjectName(QStringLiteral("ach_icon"));
+  QFont big = icon->font();
+  big = scaledHubFont(big, 2.0);
+  icon->setFont(big);
+  if (!earned) {
+    auto* faded = new QGraphicsOpacityEffect(icon);
+    faded->setOpacity(0.35);
+    icon->setGraphicsEffect(faded);
+  }
+  line->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(6);
+  auto* title = plainLabel(t(json::text(achievement.value(QStringLiteral("title")))), box);
+  title->setObjectName(QStringLiteral("ach_title"));
+  title->setFont(theme.text.titleMedium);
+  QPalette tp = title->palette();
+  tp.setColor(QPalette::WindowText, earned ? theme.onSurface : theme.onSurfaceVariant);
+  title->setPalette(tp);
+  titleRow->addWidget(title);
+  const QJsonValue coins = achievement.value(QStringLiteral("rewardCoins"));
+  if (json::present(coins) && coins.toDouble() > 0) {
+    auto* reward = plainLabel(QLatin1Char('+') + json::text(coins) + QStringLiteral(" 🪙"), box);
+    reward->setObjectName(QStringLiteral("ach_reward"));
+    QPalette gold = reward->palette();
+    gold.setColor(QPalette::WindowText, QColor::fromRgba(brand::kGold));
+    reward->setPalette(gold);
+    titleRow->addWidget(reward);
+  }
+  titleRow->addStretch(1);
+  texts->addLayout(titleRow);
+  auto* description = plainLabel(t(json::text(achievement.value(QStringLiteral("description")))), box);
+  description->setObjectName(QStringLiteral("ach_description"));
+  description->setWordWrap(true);
+  QFont small = description->font();
+  small = scaledHubFont(small, 0.9);
+  description->setFont(small);
+  QPalette dim = description->palette();
+  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
+  description->setPalette(dim);
+  texts->addWidget(description);
+  if (!earned) {
+    auto* bar = new QProgressBar(box);
+    bar->setObjectName(QStringLiteral("ach_progress"));
+    bar->setRange(0, kFillSteps);
+    bar->setValue(int(achievementFill(achievement) * kFillSteps));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(4);
+    texts->addWidget(bar);
+    auto* count = plainLabel(QString::number(achievementProgress(achievement)) + QStringLiteral(" / ") +
+                                 QString::number(achievementThreshold(achievement)),
+                             box);
+    count->setObjectName(QStringLiteral("ach_count"));
+    count->setFont(small);
+    count->setPalette(dim);
+    texts->addWidget(count);
+  }
+  line->addLayout(texts, 1);
+  if (earned) line->addWidget(materialIconLabel(QStringLiteral("check_circle"), 24, kEarnedGreen, box), 0, Qt::AlignVCenter);
+  return box;
+}
+
+}  // namespace tavrune

@@ -1,0 +1,165 @@
+#include "features/games/gamestats/presentation/leaderboard_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
+#include "features/games/gamehub/data/hub_get.h"
+#include "features/games/gamehub/domain/rated_games.h"
+#include "features/games/gamehub/presentation/hub_bar.h"
+#include "features/games/gamestats/domain/game_stats_lines.h"
+#include "shared/theme/button_variant.h"
+#include "shared/theme/theme.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace tavrune {
+
+namespace {
+
+const QColor kLeaderboardRatingGreen(0x3B, 0xA5, 0x5D);
+
+}  // namespace
+
+LeaderboardPage::LeaderboardPage(std::shared_ptr<HttpClient> http, std::function<void()> back, QWidget* parent)
+    : QWidget(parent), http_(std::move(http)), game_(ratedGames().first().key) {
+  setObjectName(QStringLiteral("leaderboard_page"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, currentTheme().pageBackground);
+  setPalette(p);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(hubAppBar(t(QStringLiteral("leaderboard_title")), this, back));
+  auto* strip = new QScrollArea(this);
+  strip->setObjectName(QStringLiteral("lb_chips_scroll"));
+  strip->setFrameShape(QFrame::NoFrame);
+  strip->setWidgetResizable(true);
+  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip->setFixedHeight(52);
+  chips_ = new QWidget(strip);
+  auto* chipRow = new QHBoxLayout(chips_);
+  chipRow->setContentsMargins(12, 8, 12, 8);
+  chipRow->setSpacing(8);
+  for (const RatedGame& game : ratedGames()) {
+    auto* chip = new QPushButton(gameDisplayName(game.key), chips_);
+    chip->setObjectName(QStringLiteral("lb_chip_") + game.key);
+    chip->setProperty("gameKey", game.key);
+    const QString key = game.key;
+    connect(chip, &QPushButton::clicked, this, [this, key] { choose(key); });
+    chipRow->addWidget(chip);
+  }
+  chipRow->addStretch(1);
+  strip->setWidget(chips_);
+  column->addWidget(strip);
+  auto* rule = new QFrame(this);
+  rule->setFrameShape(QFrame::HLine);
+  column->addWidget(rule);
+  auto* list = new QWidget(this);
+  list_ = new QVBoxLayout(list);
+  list_->setContentsMargins(16, 8, 16, 16);
+  list_->setSpacing(4);
+  column->addWidget(paneListScroll(QStringLiteral("lb_scroll"), list, this), 1);
+  load();
+}
+
+void LeaderboardPage::choose(const QString& key) {
+  game_ = key;
+  load();
+}
+
+void LeaderboardPage::load() {
+  loading_ = true;
+  redraw();
+  auto run = [](QPointer<LeaderboardPage> page, std::shared_ptr<HttpClient> http, QString game,
+                int ticket) -> QCoro::Task<> {
+    QCoro::Task<std::optional<QJsonObject>> request =
+        hubGetObject(std::move(http), QStringLiteral("/games/leaderboard"), QUrlQuery{{QStringLiteral("game"), game}});
+    const std::optional<QJsonObject> reply = co_await std::move(request);
+    if (!page || !page->loads_.isLatest(ticket)) co_return;
+    if (reply) page->rows_ = json::objects(reply->value(QStringLiteral("rows")));
+    page->loading_ = false;
+    page->redraw();
+  };
+  run(QPointer<LeaderboardPage>(this), http_, game_, loads_.begin());
+}
+
+void LeaderboardPage::redraw() {
+  if (chips_) {
+    for (auto* chip : chips_->findChildren<QPushButton*>()) {
+      setButtonVariant(chip, chip->property("gameKey").toString() == game_ ? ButtonVariant::filled : ButtonVariant::outlined);
+    }
+  }
+  if (!list_) return;
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  QWidget* host = list_->parentWidget();
+  if (loading_) {
+    auto* spinner = new Spinner(28, host);
+    spinner->setObjectName(QStringLiteral("lb_spinner"));
+    list_->addStretch(1);
+    list_->addWidget(spinner, 0, Qt::AlignHCenter);
+  } else if (rows_.isEmpty()) {
+    list_->addStretch(1);
+    auto* empty = plainLabel(t(QStringLiteral("lb_empty")), host);
+    empty->setObjectName(QStringLiteral("lb_empty"));
+    empty->setAlignment(Qt::AlignCenter);
+    QPalette dim = empty->palette();
+    dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
+    empty->setPalette(dim);
+    list_->addWidget(empty);
+  } else {
+    for (int i = 0; i < rows_.size(); ++i) list_->addWidget(row(rows_.at(i), i + 1, host));
+  }
+  list_->addStretch(1);
+}
+
+QWidget* LeaderboardPage::row(const QJsonObject& entry, int place, QWidget* host) {
+  const Theme& theme = currentTheme();
+  auto* box = new QWidget(host);
+  box->setObjectName(QStringLiteral("lb_row"));
+  box->setAutoFillBackground(true);
+  QPalette bp = box->palette();
+  bp.setColor(QPalette::Window, place <= 3 ? theme.surfaceHighest : theme.surface);
+  box->setPalette(bp);
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(12, 8, 12, 8);
+  line->setSpacing(12);
+  auto* mark = plainLabel(leaderboardPlaceMark(place), box);
+  mark->setObjectName(QStringLiteral("lb_place"));
+  mark->setMinimumWidth(28);
+  mark->setAlignment(Qt::AlignCenter);
+  line->addWidget(mark);
+  auto* name = new ElidedLabel(json::text(entry.value(QStringLiteral("username"))), box);
+  name->setObjectName(QStringLiteral("lb_name"));
+  line->addWidget(name, 1);
+  auto* played = plainLabel(json::text(entry.value(QStringLiteral("wins"))) + QLatin1Char('/') +
+                                json::text(entry.value(QStringLiteral("played"))),
+                            box);
+  played->setObjectName(QStringLiteral("lb_played"));
+  QFont small = played->font();
+  small = scaledHubFont(small, 0.85);
+  played->setFont(small);
+  QPalette dim = played->palette();
+  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
+  played->setPalette(dim);
+  line->addWidget(played);
+  auto* rating = plainLabel(json::text(entry.value(QStringLiteral("rating"))), box);
+  rating->setObjectName(QStringLiteral("lb_rating"));
+  rating->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:9px;padding:1px 8px;font-weight:bold;}")
+                            .arg(kLeaderboardRatingGreen.name()));
+  line->addWidget(rating);
+  return box;
+}
+
+}  // namespace tavrune

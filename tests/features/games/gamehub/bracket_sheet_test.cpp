@@ -1,0 +1,199 @@
+#include "features/games/tournaments/presentation/bracket_sheet.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/app_kernel/l10n.h"
+#include "core/di/providers.h"
+#include "core/session/session_env.h"
+#include "core/time/clock.h"
+#include "features/games/chess/presentation/chess_entry.h"
+#include "shared/widgets/full_screen_layer.h"
+#include "support/client_replies.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+using tavrune::testing::FakeReply;
+using tavrune::testing::RecordedRequest;
+using tavrune::testing::spinUntil;
+using tavrune::testing::spinUntilAnswered;
+
+namespace {
+
+QJsonObject sheetMatch(int round, int slot, const char* a, const char* b, const char* room = "",
+                       const char* status = "pending", const char* winner = "") {
+  return QJsonObject{{"round", round}, {"slot", slot}, {"a", a},         {"b", b},
+                     {"room", room},   {"status", status}, {"winner", winner}};
+}
+
+QJsonObject runningCup(QJsonArray matches, int rounds = 1) {
+  return QJsonObject{{"name", "Cup"}, {"game", "chess"}, {"status", "live"}, {"rounds", rounds}, {"matches", matches}};
+}
+
+class BracketSheetTest : public tavrune::testing::SessionEnv {
+ protected:
+  void SetUp() override {
+    SessionEnv::SetUp();
+    initWith({{"curUser", "bob"}});
+    AppSettings::mmAdultConfirmed = true;
+    registerBoardGameEntry(chessEntry());
+    window = std::make_unique<QWidget>();
+    window->resize(820, 560);
+    window->show();
+  }
+  void TearDown() override {
+    sheet.clear();
+    window.reset();
+    QApplication::processEvents();
+    SessionEnv::TearDown();
+  }
+
+  BracketSheet* openSheet(bool manage = false) {
+    sheet = new BracketSheet(container->read(dioProvider), 7, manage, window.get());
+    sheet->resize(640, 480);
+    sheet->show();
+    EXPECT_TRUE(spinUntil([&] { return !sheet->loading(); }));
+    return sheet;
+  }
+  QStringList texts(const char* name) const {
+    QStringList out;
+    for (auto* l : sheet->findChildren<QLabel*>(QString::fromLatin1(name))) out << l->text();
+    return out;
+  }
+  QPushButton* button(const char* name) const { return sheet->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  QString snackOnWindow() const {
+    for (auto* label : window->findChildren<QLabel*>(QStringLiteral("snackText"))) {
+      if (label->isVisible()) return label->text();
+    }
+    return {};
+  }
+
+  ScopedVirtualClock clock;
+  std::unique_ptr<QWidget> window;
+  QPointer<BracketSheet> sheet;
+};
+
+}  // namespace
+
+TEST_F(BracketSheetTest, AnOpenTournamentShowsItsEntrantsAndItsActions) {
+  service.on("GET", "/tournaments/get",
+             FakeReply::json(QJsonObject{{"name", "Cup"}, {"status", "open"}, {"players", QJsonArray{"ann", "bob"}},
+                                         {"matches", QJsonArray{sheetMatch(1, 0, "ann", "bob")}}, {"rounds", 1}}));
+  openSheet();
+  EXPECT_EQ(service.last("GET", "/tournaments/get")->query.queryItemValue("id"), "7");
+  EXPECT_EQ(texts("tr_entrant"), QStringList({"ann", "bob"}));
+  EXPECT_EQ(sheet->findChild<QWidget*>("tr_bracket"), nullptr) << "no bracket while it is open";
+  EXPECT_NE(button("tr_join"), nullptr);
+  EXPECT_NE(button("tr_leave"), nullptr);
+  EXPECT_EQ(button("tr_start"), nullptr) << "starting is a manager's";
+  service.on("POST", "/tournaments/join", FakeReply::error("nope", 409));
+  const int loads = service.count("GET", "/tournaments/get");
+  button("tr_join")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/tournaments/get") == loads + 1; })) << "a refusal reloads";
+  EXPECT_EQ(service.last("POST", "/tournaments/join")->jsonObject().value("id").toInt(), 7);
+  sheet->deleteLater();
+  openSheet(true);
+  EXPECT_NE(button("tr_start"), nullptr);
+}
+
+TEST_F(BracketSheetTest, TheBracketShowsItsRoundsByesAndWinners) {
+  service.on("GET", "/tournaments/get",
+             FakeReply::json(runningCup({sheetMatch(1, 0, "Alice", "alice", "", "done", "Alice"), sheetMatch(1, 1, "bob", ""),
+                                         sheetMatch(2, 0, "Alice", "", "mm:9"), sheetMatch(5, 0, "x", "y")},
+                                        2)));
+  openSheet();
+  EXPECT_EQ(texts("tr_round_title"), QStringList({"R1", "R2"}));
+  QStringList sides;
+  QStringList winners;
+  for (auto* side : sheet->findChildren<QLabel*>("tr_side")) {
+    sides << side->text();
+    if (side->property("winner").toBool()) winners << side->text();
+  }
+  EXPECT_EQ(sides, QStringList({"Alice", "alice", "bob", t("tr_bye"), "Alice", t("tr_bye")}));
+  EXPECT_EQ(winners, QStringList({"Alice"}));
+  EXPECT_EQ(button("tr_play_match"), nullptr) << "a bye is never played";
+  EXPECT_NE(button("tr_watch"), nullptr);
+}
+
+// A wrong "rounds" builds only the columns the matches reach.
+TEST_F(BracketSheetTest, AWrongRoundCountBuildsNoEmptyColumns) {
+  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")}, 5'000'000)));
+  openSheet();
+  EXPECT_EQ(sheet->findChildren<QWidget*>("tr_round").size(), 1);
+}
+
+// A second tap while the start runs starts nothing more.
+TEST_F(BracketSheetTest, PlayMatchStartsOnceWhileAStartRuns) {
+  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "Bob")})));
+  service.on("POST", "/tournaments/match/start", FakeReply::held());
+  openSheet();
+  QPushButton* play = button("tr_play_match");
+  ASSERT_NE(play, nullptr);
+  play->click();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_TRUE(sheet->starting());
+  ASSERT_NE(button("tr_play_match"), nullptr);
+  EXPECT_FALSE(button("tr_play_match")->isEnabled());
+  button("tr_play_match")->click();
+  sheet->startMatch(sheetMatch(1, 0, "ann", "Bob"));
+  QApplication::processEvents();
+  const QJsonObject body = service.last("POST", "/tournaments/match/start")->jsonObject();
+  EXPECT_EQ(body, QJsonObject({{"id", 7}, {"round", 1}, {"slot", 0}}));
+  service.releaseHeld(FakeReply::error("match already running", 409));
+  ASSERT_TRUE(spinUntil([&] { return !sheet->starting(); }));
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  QApplication::processEvents();
+  service.releaseHeld(FakeReply::error("match already running", 409));
+  ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+  EXPECT_EQ(service.count("POST", "/tournaments/match/start"), 1);
+  EXPECT_TRUE(button("tr_play_match")->isEnabled());
+  EXPECT_EQ(service.count("GET", "/matchmaking/status"), 0) << "a refused start goes no further";
+}
+
+// Accepted, then the sheet closes before the status arrives: the match is
+// still entered, through the window.
+TEST_F(BracketSheetTest, AnAcceptedStartIsEnteredAfterTheSheetCloses) {
+  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")})));
+  service.on("POST", "/tournaments/match/start", FakeReply::json(QJsonObject{{"ok", true}}));
+  service.on("GET", "/matchmaking/status", FakeReply::held());
+  service.on("POST", "/matchmaking/leave", FakeReply::json(QJsonObject{{"ok", true}}));
+  openSheet();
+  button("tr_play_match")->click();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  delete sheet.data();
+  service.releaseHeld(FakeReply::json(QJsonObject{{"room", "mm:t1"}, {"token", "t"}, {"url", "loopback://media/mm:t1"}}));
+  ASSERT_TRUE(spinUntil([] { return FullScreenLayer::showing(QStringLiteral("mm:t1")) != nullptr; }));
+  EXPECT_EQ(service.count("POST", "/matchmaking/leave"), 0);
+  FullScreenLayer::showing(QStringLiteral("mm:t1"))->close();
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 1; }));
+}
+
+// Accepted, but the status gives no way in: the match is left and the user
+// told, the sheet open or not.
+TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftAndSaysSo) {
+  for (const bool closeSheet : {false, true}) {
+    SCOPED_TRACE(closeSheet ? "sheet closed" : "sheet open");
+    service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")})));
+    service.on("POST", "/tournaments/match/start", FakeReply::json(QJsonObject{{"ok", true}}));
+    service.on("GET", "/matchmaking/status", FakeReply::held());
+    service.on("POST", "/matchmaking/leave", FakeReply::json(QJsonObject{{"ok", true}}));
+    const int leaves = service.count("POST", "/matchmaking/leave");
+    openSheet();
+    button("tr_play_match")->click();
+    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    if (closeSheet) delete sheet.data();
+    service.releaseHeld(FakeReply::json(QJsonObject{{"room", "mm:t1"}, {"url", "u"}}));
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == leaves + 1; }));
+    ASSERT_TRUE(spinUntil([&] { return snackOnWindow() == t("mm_error"); }));
+    EXPECT_EQ(FullScreenLayer::showing(QStringLiteral("mm:t1")), nullptr);
+    if (sheet) delete sheet.data();
+    window = std::make_unique<QWidget>();
+    window->resize(820, 560);
+    window->show();
+  }
+}
