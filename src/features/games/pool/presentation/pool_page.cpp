@@ -274,8 +274,10 @@ void PoolPage::refreshBarParts() {
 void PoolPage::askNewGame() {
   PoolController* c = controller_;
   // The page owns the controller: the question closes with the page.
-  [](QWidget* page, PoolController* c) -> QCoro::Task<> { co_await gameConfirmReset(page, [c] { c->restart(); }); }(
-                                           this, c);
+  [](QWidget* page, PoolController* c) -> QCoro::Task<> {
+    auto confirm = gameConfirmReset(page, [c] { c->restart(); });
+    co_await std::move(confirm);
+  }(this, c);
 }
 
 }  // namespace tavrune
