@@ -174,7 +174,8 @@ TEST_F(GameStatsPagesTest, TheProfileBlockTakesNoSpaceUntilItHasRows) {
     auto* block = new ProfileGameStats(container->read(dioProvider), "bob", &card);
     card.show();
     EXPECT_TRUE(block->isHidden());
-    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/games/stats") == before + 1; }));
+    // A dropped reply may be asked again at once: at least the one request.
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/games/stats") >= before + 1; }));
     ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
     QApplication::processEvents();
     EXPECT_EQ(service.last("GET", "/games/stats")->query.queryItemValue("user"), "bob");
