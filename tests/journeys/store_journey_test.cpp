@@ -37,23 +37,35 @@ class StoreJourney : public SignedInJourney {
 // Claim the daily reward from the pane's card, see the store follow, buy and
 // wear a name colour, and find it on one's own name in the member pane.
 TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
-  QWidget* card = JourneyClient::waitFor(QStringLiteral("daily_reward_card"));
-  ASSERT_NE(card, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([&] { return card->isVisible(); })) << "today's reward is due";
+  // The pane and the store rebuild their parts as replies come in: every wait
+  // looks its widget up again rather than holding one that may be gone.
+  const auto shown = [](const char* name) {
+    QWidget* w = JourneyClient::find(QString::fromLatin1(name));
+    return w && w->isVisible();
+  };
+  const auto balanceIs = [](const char* text) {
+    auto* balance = JourneyClient::find<QLabel>(QStringLiteral("store_balance"));
+    return balance && balance->isVisible() && balance->text() == QLatin1String(text);
+  };
+  const auto memberName = [](const QString& username) -> QLabel* {
+    QWidget* row = JourneyClient::find(QStringLiteral("member_row_") + username);
+    return row ? row->findChild<QLabel*>(QStringLiteral("member_name")) : nullptr;
+  };
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("daily_reward_card")), nullptr);
+  ASSERT_TRUE(JourneyClient::settle([&] { return shown("daily_reward_card"); })) << "today's reward is due";
   JourneyClient::clickOn(QStringLiteral("daily_reward_claim"));
   ASSERT_TRUE(client.settleReceived("POST", "/cosmetics/daily"));
-  ASSERT_TRUE(JourneyClient::settle([&] { return !card->isVisible(); }));
+  ASSERT_TRUE(JourneyClient::settle([&] { return !shown("daily_reward_card"); }));
 
   JourneyClient::clickOn(QStringLiteral("bar_store_title"));
-  auto* balance = JourneyClient::waitFor<QLabel>(QStringLiteral("store_balance"));
-  ASSERT_NE(balance, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([&] { return balance->isVisible() && balance->text() == QStringLiteral("550"); }))
-      << balance->text().toStdString() << ": 500 to start, 50 claimed";
+  ASSERT_NE(JourneyClient::waitFor<QLabel>(QStringLiteral("store_balance")), nullptr);
+  ASSERT_TRUE(JourneyClient::settle([&] { return balanceIs("550"); }))
+      << "500 to start, 50 claimed";
   EXPECT_NE(JourneyClient::find(QStringLiteral("daily_countdown")), nullptr) << "the store follows the claim";
 
   JourneyClient::click(tileAction(QStringLiteral("nc-teal")));
   ASSERT_TRUE(client.settleReceived("POST", "/cosmetics/buy"));
-  ASSERT_TRUE(JourneyClient::settle([&] { return balance->text() == QStringLiteral("450"); }));
+  ASSERT_TRUE(JourneyClient::settle([&] { return balanceIs("450"); }));
   JourneyClient::click(tileAction(QStringLiteral("nc-teal")));
   ASSERT_TRUE(client.settleReceived("POST", "/cosmetics/equip"));
   ASSERT_TRUE(JourneyClient::settle([&] {
@@ -67,17 +79,17 @@ TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
   client.settleRequests();
   JourneyClient::clickOn(QStringLiteral("channel_tile_c-general"));
   client.settleRequests();
-  QWidget* me = JourneyClient::waitFor(QStringLiteral("member_row_") + client.account().username);
-  ASSERT_NE(me, nullptr);
-  auto* name = me->findChild<QLabel*>(QStringLiteral("member_name"));
-  ASSERT_NE(name, nullptr);
-  EXPECT_TRUE(JourneyClient::settle([&] { return name->styleSheet().contains(QStringLiteral("#ff12b6a6")); }))
-      << name->styleSheet().toStdString();
-  QWidget* ayse = JourneyClient::waitFor(QStringLiteral("member_row_ayse"));
-  ASSERT_NE(ayse, nullptr);
-  auto* ayseName = ayse->findChild<QLabel*>(QStringLiteral("member_name"));
-  EXPECT_TRUE(JourneyClient::settle([&] { return ayseName->text().endsWith(QStringLiteral("⭐")); }))
-      << "a demo person's badge: " << ayseName->text().toStdString();
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_") + client.account().username), nullptr);
+  const QString me = client.account().username;
+  EXPECT_TRUE(JourneyClient::settle([&] {
+    QLabel* name = memberName(me);
+    return name && name->styleSheet().contains(QStringLiteral("#ff12b6a6"));
+  })) << "the own name wears the colour bought";
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_ayse")), nullptr);
+  EXPECT_TRUE(JourneyClient::settle([&] {
+    QLabel* name = memberName(QStringLiteral("ayse"));
+    return name && name->text().endsWith(QStringLiteral("⭐"));
+  })) << "a demo person's badge";
   client.shot(QStringLiteral("member_pane_decorated"));
 }
 
@@ -95,10 +107,10 @@ TEST_F(StoreJourney, RedeemAGiftCodeFromTheHub) {
   JourneyClient::type(field, QStringLiteral("  GIFT-AYSE-2026-0001 "));
   JourneyClient::clickOn(QStringLiteral("gift_redeem"));
   ASSERT_TRUE(client.settleReceived("POST", "/gift/redeem"));
-  auto* message = JourneyClient::find<QLabel>(QStringLiteral("gift_message"));
-  ASSERT_NE(message, nullptr);
-  EXPECT_TRUE(JourneyClient::settle([&] { return message->text().contains(QStringLiteral("+30")); }))
-      << message->text().toStdString();
+  EXPECT_TRUE(JourneyClient::settle([] {
+    auto* message = JourneyClient::find<QLabel>(QStringLiteral("gift_message"));
+    return message && message->text().contains(QStringLiteral("+30"));
+  })) << "no +30 in the gift page's message";
   EXPECT_EQ(client.service().last("POST", "/gift/redeem")->jsonObject().value("code"), "GIFT-AYSE-2026-0001");
   client.shot(QStringLiteral("gift_redeemed"));
 }
