@@ -6,6 +6,7 @@
 #include "core/session/session_env.h"
 #include "core/time/clock.h"
 #include "features/games/chess/presentation/chess_entry.h"
+#include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "support/client_replies.h"
 
@@ -196,4 +197,27 @@ TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftAndSaysSo) {
     window->resize(820, 560);
     window->show();
   }
+}
+
+// Opened in its sheet over a window, the bracket shows whole, its play button
+// included, once the tournament has come in.
+TEST_F(BracketSheetTest, InItsSheetTheBracketAndItsButtonsShowWhole) {
+  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "Bob")})));
+  window->resize(900, 800);
+  auto* content = new BracketSheet(container->read(dioProvider), 7, false);
+  sheet = content;
+  QPointer<BottomSheet> opened = BottomSheet::open(window.get(), content);
+  ASSERT_FALSE(opened.isNull());
+  ASSERT_TRUE(spinUntil([&] { return !sheet->loading(); }));
+  clock.clock().advance(1000);  // past the sheet's slide
+  QApplication::processEvents();
+  QPushButton* play = button("tr_play_match");
+  ASSERT_NE(play, nullptr);
+  const QRect panel(opened->mapTo(window.get(), opened->panel()->geometry().topLeft()), opened->panel()->size());
+  const QRect at(play->mapTo(window.get(), QPoint()), play->size());
+  EXPECT_TRUE(panel.contains(at)) << "the sheet is " << panel.height() << " px tall, the button ends at "
+                                  << at.bottom() - panel.top();
+  opened->dismiss();
+  clock.clock().advance(1000);
+  QApplication::processEvents();
 }
