@@ -64,33 +64,50 @@ TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
 
 // From the rail to "/play": the notice, the queue, and the match page over
 // the window; the friend's queue lands in the same room; closing the page
-// leaves the match once.
-TEST_F(GameJourney, TwoAccountsQueueingForChessMeetInOneMatch) {
+// leaves the match once. A board game and a physics game, each with its page.
+TEST_F(GameJourney, TwoAccountsQueueingForAGameMeetInOneMatch) {
   if (stopped()) return;
-  JourneyClient::clickOn(QStringLiteral("rail_play"));
-  QWidget* tile = JourneyClient::waitFor(QStringLiteral("mm_tile_chess"));
-  ASSERT_NE(tile, nullptr) << "no chess tile on the matchmaking page";
-  JourneyClient::click(tile->findChild<QPushButton*>(QStringLiteral("mm_play")));
-  auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
-  ASSERT_NE(notice, nullptr) << "the first match asks the notice";
-  JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("fullScreenLayer")), nullptr) << "no match page";
-  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
-  const QString room = VoiceSession::instance().channelId();
-  EXPECT_TRUE(room.startsWith(QLatin1String("mm:")));
+  struct Case {
+    const char* game;
+    const char* close;
+  };
+  bool noticeAnswered = false;
+  for (const Case& c : {Case{"chess", "boardGameClose"}, Case{"headball", "headballClose"}}) {
+    SCOPED_TRACE(c.game);
+    const QString game = QString::fromLatin1(c.game);
+    if (!JourneyClient::find(QStringLiteral("mm_tile_") + game)) JourneyClient::clickOn(QStringLiteral("rail_play"));
+    QWidget* tile = JourneyClient::waitFor(QStringLiteral("mm_tile_") + game);
+    ASSERT_NE(tile, nullptr) << "no tile on the matchmaking page";
+    JourneyClient::click(tile->findChild<QPushButton*>(QStringLiteral("mm_play")));
+    if (!noticeAnswered) {
+      auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
+      ASSERT_NE(notice, nullptr) << "the first match asks the notice";
+      JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
+      noticeAnswered = true;
+    }
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("fullScreenLayer")), nullptr) << "no match page";
+    ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
+    const QString room = VoiceSession::instance().channelId();
+    EXPECT_TRUE(room.startsWith(QLatin1String("mm:")));
 
-  DemoHttp friendHttp = peer();
-  ASSERT_EQ(friendHttp.post(QStringLiteral("/matchmaking/age-confirm"), {}).status, 200);
-  const QJsonObject met = friendHttp.post(QStringLiteral("/matchmaking/queue"), QJsonObject{{"game", "chess"}}).object();
-  EXPECT_EQ(met.value("room").toString(), room);
-  tavrune::testing::GameServer* chess = DemoGameRooms::of(client.service()).server(QStringLiteral("chess"));
-  ASSERT_TRUE(JourneyClient::settle([chess, room] { return chess->rules(room) != nullptr; })) << "the page never entered the match room";
+    DemoHttp friendHttp = peer();
+    ASSERT_EQ(friendHttp.post(QStringLiteral("/matchmaking/age-confirm"), {}).status, 200);
+    const QJsonObject met = friendHttp.post(QStringLiteral("/matchmaking/queue"), QJsonObject{{"game", game}}).object();
+    EXPECT_EQ(met.value("room").toString(), room);
+    tavrune::testing::GameServer* server = DemoGameRooms::of(client.service()).server(game);
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(JourneyClient::settle([server, room] { return server->rules(room) != nullptr; }))
+        << "the page never entered the match room";
 
-  JourneyClient::clickOn(QStringLiteral("boardGameClose"));
-  ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
-  EXPECT_TRUE(client.settleReceived(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"), 1));
-  client.settleRequests();
-  EXPECT_EQ(client.received(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave")), 1);
-  EXPECT_FALSE(DemoMatches::of(client.service()).matchOf(client.account().username).has_value());
-  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("mm_tile_chess")), nullptr) << "back on the matchmaking page";
+    const int leftBefore = client.received(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"));
+    JourneyClient::clickOn(QString::fromLatin1(c.close));
+    ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
+    EXPECT_TRUE(client.settleReceived(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave"), leftBefore + 1));
+    client.settleRequests();
+    EXPECT_EQ(client.received(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave")), leftBefore + 1);
+    EXPECT_FALSE(DemoMatches::of(client.service()).matchOf(client.account().username).has_value());
+    EXPECT_NE(JourneyClient::waitFor(QStringLiteral("mm_tile_") + game), nullptr) << "back on the matchmaking page";
+    // The friend leaves too, so the next game queues afresh.
+    friendHttp.post(QStringLiteral("/matchmaking/leave"), {});
+  }
 }
