@@ -50,16 +50,24 @@ class StorePageTest : public ServiceClientEnv {
     }
     return out;
   }
-  // The tile's button, scrolled into view as a user would.
-  QPushButton* actionOf(QWidget* page, const char* id) {
+  // The tile's button, scrolled into view as a user would. The grid rebuilds
+  // its tiles as replies come in: the button is looked up after the events
+  // settle, never held across them.
+  static QPushButton* buttonOf(QWidget* page, const char* id) {
     for (QWidget* tile : page->findChildren<QWidget*>("store_tile")) {
-      if (tile->property("itemId").toString() != QLatin1String(id)) continue;
-      auto* button = tile->findChild<QPushButton*>("store_tile_action");
-      if (auto* scroll = page->findChild<QScrollArea*>("store_scroll")) scroll->ensureWidgetVisible(button);
-      settlePosted();
-      return button;
+      if (tile->property("itemId").toString() == QLatin1String(id)) {
+        return tile->findChild<QPushButton*>("store_tile_action");
+      }
     }
     return nullptr;
+  }
+  QPushButton* actionOf(QWidget* page, const char* id) {
+    settlePosted();
+    QPushButton* button = buttonOf(page, id);
+    if (!button) return nullptr;
+    if (auto* scroll = page->findChild<QScrollArea*>("store_scroll")) scroll->ensureWidgetVisible(button);
+    settlePosted();
+    return buttonOf(page, id);
   }
 };
 
@@ -104,7 +112,10 @@ TEST_F(StorePageTest, ABuyButtonStaysBusyUntilItsReply) {
   settlePosted();
   EXPECT_EQ(service.count("POST", "/cosmetics/buy"), 1);
   service.releaseHeld(FakeReply::json(QJsonObject{{"balance", 400}}));
-  ASSERT_TRUE(spinUntil([&] { return actionOf(page, "n1") && actionOf(page, "n1")->text() == L10n::t("store_equip"); }));
+  ASSERT_TRUE(spinUntil([&] {
+    QPushButton* action = actionOf(page, "n1");
+    return action && action->text() == L10n::t("store_equip");
+  }));
   EXPECT_TRUE(actionOf(page, "n1")->isEnabled());
   EXPECT_EQ(page->findChild<QLabel*>("store_balance")->text(), "400");
 }
