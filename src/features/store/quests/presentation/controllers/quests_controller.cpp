@@ -3,6 +3,8 @@
 #include "core/analytics/analytics.h"
 #include "core/json/json_read.h"
 #include "core/usecases/result_folds.h"
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
 #include "features/store/quests/quests_providers.h"
 
 namespace tavrune {
@@ -58,6 +60,8 @@ QCoro::Task<QuestClaim> QuestsController::claim(QString questId) {
   if (reply.status == 200) {
     Analytics::instance().log(QStringLiteral("quest_claim"), QVariantMap{{QStringLiteral("quest_id"), questId}});
     setState(AsyncValue<QuestBoard>::data(state_.value().claimed(questId)));
+    // An open store or daily card shows the wallet the reward went into.
+    if (container_->isAlive(cosmeticsStoreControllerProvider)) container_->read(cosmeticsStoreControllerProvider)->resync();
   } else if (reply.status == 409) {
     QCoro::Task<> again = resync();
     co_await again;

@@ -2,6 +2,8 @@
 
 #include "core/json/json_read.h"
 #include "core/usecases/result_folds.h"
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
 #include "features/store/seasonpass/seasonpass_providers.h"
 
 namespace tavrune {
@@ -45,6 +47,10 @@ QCoro::Task<std::optional<qint64>> SeasonPassController::claim(qint64 tier) {
   std::optional<qint64> reward;
   const QJsonValue coins = reply.json.value(QStringLiteral("reward"));
   if (coins.isDouble()) reward = json::numberInt(coins);
+  // An open store or daily card shows the wallet the reward went into.
+  if (reply.status == 200 && container_->isAlive(cosmeticsStoreControllerProvider)) {
+    container_->read(cosmeticsStoreControllerProvider)->resync();
+  }
   // With a reply, refused or not, the ladder shows the tier as it now is.
   if (reply.status != 0 && reply.status != 408 && container_) {
     const int generation = loadGeneration_;
