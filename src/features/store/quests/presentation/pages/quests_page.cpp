@@ -233,14 +233,13 @@ QWidget* QuestsPage::questCard(const QuestItem& quest, bool premium, QWidget* pa
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
-  titleRow->addWidget(title, 0);
+  titleRow->addWidget(title, 1);
   if (quest.premiumOnly) {
     QLabel* badge = materialIconLabel(QStringLiteral("workspace_premium"), 16, QColor::fromRgba(brand::kGold), card);
     badge->setObjectName(QStringLiteral("quest_premium_badge"));
     badge->setAccessibleName(questText("premium"));
     titleRow->addWidget(badge);
   }
-  titleRow->addStretch(1);
   texts->addLayout(titleRow);
   texts->addWidget(questBar(quest.fraction(), quest.completed ? kQuestGreen : kBrand(), card));
   auto* caption = new QHBoxLayout;
@@ -277,7 +276,13 @@ QWidget* QuestsPage::claimButton(const QuestItem& quest, bool locked, QWidget* p
     });
   } else if (quest.claimed) {
     button->setText(questText("quests_claimed"));
-    button->setIcon(materialIcon(QStringLiteral("check_circle"), kQuestGreen, 16));
+    // Drawn green although the button is disabled: it tells, it is not greyed out.
+    const QPixmap check =
+        materialIcon(QStringLiteral("check_circle"), kQuestGreen, 16).pixmap(QSize(16, 16), button->devicePixelRatioF());
+    QIcon icon;
+    icon.addPixmap(check, QIcon::Normal);
+    icon.addPixmap(check, QIcon::Disabled);
+    button->setIcon(icon);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton,QPushButton:disabled{color:%1;border:none;background:transparent;}")
                               .arg(kQuestGreen.name()));
@@ -292,6 +297,7 @@ QWidget* QuestsPage::claimButton(const QuestItem& quest, bool locked, QWidget* p
     const QString id = quest.id;
     const bool busy = busy_.contains(id);
     button->setEnabled(quest.completed && !busy);
+    button->setAccessibleName(questText("quests_claim"));
     if (busy) {
       button->setText(QString());
       auto* spin = new Spinner(14, button);

@@ -186,7 +186,12 @@ QWidget* SeasonPassPage::tierRow(const SeasonTier& tier, qint64 points, QWidget*
   QLabel* caption = plainLabel(QString::number(points) + QStringLiteral(" / ") + QString::number(tier.points), rowBox);
   caption->setObjectName(QStringLiteral("season_tier_caption"));
   caption->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(theme.onSurfaceVariant.name()));
-  texts->addWidget(caption);
+  // In a row of its own, so it starts where the reading does whatever way its
+  // digits run.
+  auto* captionRow = new QHBoxLayout;
+  captionRow->addWidget(caption);
+  captionRow->addStretch(1);
+  texts->addLayout(captionRow);
   row->addLayout(texts, 1);
   if (tier.claimed) {
     QLabel* done = plainLabel(seasonText("sp_claimed"), rowBox);
