@@ -11,6 +11,7 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
@@ -71,7 +72,7 @@ QuestsPage::QuestsPage(std::shared_ptr<QuestsController> controller, std::shared
   auto* refresh = new QToolButton(bar);
   refresh->setObjectName(QStringLiteral("quests_refresh"));
   refresh->setIcon(materialIcon(QStringLiteral("refresh"), currentTheme().appBarForeground, 22));
-  refresh->setToolTip(questText("refresh"));
+  setPlainToolTip(refresh, questText("refresh"));
   refresh->setAccessibleName(questText("refresh"));
   refresh->setAutoRaise(true);
   connect(refresh, &QToolButton::clicked, this, [this] { controller_->resync(); });
