@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QMenu>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -335,6 +336,12 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));
+  // A narrow frame folds the bar into its "more" menu, which offers the same.
+  frameAt("/channels/g1/c1", 820);
+  QStringList entries;
+  for (QAction* a : child<QToolButton>("more_menu")->menu()->actions()) entries << a->data().toString();
+  for (const char* built : {"store", "quests", "season", "invite", "gift"}) EXPECT_TRUE(entries.contains(built)) << built;
+  EXPECT_FALSE(entries.contains("wheel"));
   // The hub's own page lists only what opens.
   std::unique_ptr<QWidget> hub;
   router->push("/hub");
