@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -291,6 +292,12 @@ TEST_F(QuestsPageTest, TheListShowsTheCardTheHintAndBothPeriodsInOrder) {
   const QProgressBar* weekly = card("weekly_active")->findChild<QProgressBar*>("quest_progress");
   EXPECT_EQ(weekly->value(), 350);
   EXPECT_EQ(card("weekly_active")->findChild<QLabel*>("quest_count")->text(), "7/20");
+
+  // A pointer cannot pull the list: the bar's refresh reads the board again.
+  service.on("GET", "/quests", FakeReply::json(board(false, {quest("msg3", "daily", 3, 3, true, true)})));
+  ASSERT_TRUE(clickAsUser(page->findChild<QToolButton*>("quests_refresh")));
+  ASSERT_TRUE(spinUntil([&] { return actionOf("play1") == nullptr; }));
+  EXPECT_EQ(actionOf("msg3")->text(), L10n::t("quests_claimed"));
 }
 
 TEST_F(QuestsPageTest, APremiumUserSeesNoHintAndClaimsPremiumQuestsLikeAnyOther) {
