@@ -61,7 +61,9 @@ QCoro::Task<QuestClaim> QuestsController::claim(QString questId) {
     Analytics::instance().log(QStringLiteral("quest_claim"), QVariantMap{{QStringLiteral("quest_id"), questId}});
     setState(AsyncValue<QuestBoard>::data(state_.value().claimed(questId)));
     // An open store or daily card shows the wallet the reward went into.
-    if (container_->isAlive(cosmeticsStoreControllerProvider)) container_->read(cosmeticsStoreControllerProvider)->resync();
+    if (container_ && container_->isAlive(cosmeticsStoreControllerProvider)) {
+      container_->read(cosmeticsStoreControllerProvider)->resync();
+    }
   } else if (reply.status == 409) {
     QCoro::Task<> again = resync();
     co_await again;

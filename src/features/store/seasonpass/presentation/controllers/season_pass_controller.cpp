@@ -48,7 +48,7 @@ QCoro::Task<std::optional<qint64>> SeasonPassController::claim(qint64 tier) {
   const QJsonValue coins = reply.json.value(QStringLiteral("reward"));
   if (coins.isDouble()) reward = json::numberInt(coins);
   // An open store or daily card shows the wallet the reward went into.
-  if (reply.status == 200 && container_->isAlive(cosmeticsStoreControllerProvider)) {
+  if (reply.status == 200 && container_ && container_->isAlive(cosmeticsStoreControllerProvider)) {
     container_->read(cosmeticsStoreControllerProvider)->resync();
   }
   // With a reply, refused or not, the ladder shows the tier as it now is.
