@@ -141,6 +141,7 @@ class DirectDemo {
     const QJsonObject stored = world_.conversations().view(world_.conversations().post(key, m), me);
     s_->setMark(me, key, stored.value("id").toInteger());
     tell(key, me, "DM_CREATE", "GROUP_CREATE", stored);
+    world_.reportMessageSent(me);
     return FakeReply::json(stored);
   }
 

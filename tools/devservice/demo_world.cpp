@@ -173,6 +173,7 @@ QJsonObject DemoWorld::postChannelMessage(const QString& channel, QJsonObject me
   const QJsonObject shown = conversations_.view(stored, QString());
   const std::optional<ChannelInfo> info = this->channel(channel);
   push(audienceOf(channel), QStringLiteral("MESSAGE_CREATE"), channel, shown, info ? info->guild : QString());
+  reportMessageSent(stored.value(QStringLiteral("username")).toString());
   return shown;
 }
 

@@ -124,6 +124,9 @@ class DemoWorld : public QObject {
   // Stores a guild channel message and pushes MESSAGE_CREATE to everyone
   // who may see it, its author included (the echo ends their pending entry).
   QJsonObject postChannelMessage(const QString& channel, QJsonObject message);
+  // Every message a user sends, in a channel or a direct or group talk,
+  // reported once it is stored (the quests and the season count them).
+  void reportMessageSent(const QString& author) { Q_EMIT messageSent(author); }
 
   // Read markers of guild channels per account (the id of the last message
   // read), and the marker of someone who never read a channel.
@@ -144,6 +147,9 @@ class DemoWorld : public QObject {
   // The public profile each account edits in settings ({statusText, bio,
   // pronouns, avatarColor, avatarUrl, bannerUrl, connections}).
   QJsonObject& profileOf(const QString& user);
+
+ Q_SIGNALS:
+  void messageSent(const QString& author);
 
  private:
   explicit DemoWorld(testing::FakeService& service);

@@ -1,0 +1,235 @@
+#include "features/store/seasonpass/presentation/pages/season_pass_page.h"
+
+#include "core/app_kernel/l10n.h"
+#include "features/store/seasonpass/presentation/controllers/season_pass_controller.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
+#include "shared/views/load_failed_view.h"
+#include "shared/widgets/app_bar.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+namespace tavrune {
+
+namespace {
+
+const QColor kSeasonHighlight(0xFF5865F2);
+const QColor kSeasonGreen(0xFF3BA55D);
+const QColor kSeasonGold(0xFFF0B232);
+constexpr int kSeasonListWidth = 560;
+
+QString seasonText(const char* key) { return L10n::t(QString::fromLatin1(key)); }
+
+// The row's ground: green-tinted when claimed, lighter when waiting to be
+// claimed, darkest otherwise; the light theme keeps the same steps.
+QColor seasonRowGround(const SeasonTier& tier) {
+  const bool dark = currentTheme().dark;
+  if (tier.claimed) return dark ? QColor(0xFF2C3A2C) : QColor(0xFFE2F1E4);
+  if (tier.reached) return dark ? QColor(0xFF2C2F36) : QColor(0xFFFFFFFF);
+  return dark ? QColor(0xFF262B33) : QColor(0xFFEDEFF2);
+}
+
+}  // namespace
+
+SeasonPassPage::SeasonPassPage(std::shared_ptr<SeasonPassController> controller, std::function<void()> onBack,
+                               QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)), onBack_(std::move(onBack)) {
+  setObjectName(QStringLiteral("season_pass_page"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(appBar(seasonText("season_title"), true, this, [this] {
+    if (onBack_) onBack_();
+  }));
+  connect(controller_.get(), &NotifierBase::changed, this, &SeasonPassPage::rebuild);
+  rebuild();
+}
+
+SeasonPassPage::~SeasonPassPage() = default;
+
+void SeasonPassPage::rebuild() {
+  const AsyncValue<SeasonPass>& state = controller_->state();
+  int keep = 0;
+  if (auto* scroll = qobject_cast<QScrollArea*>(body_)) keep = scroll->verticalScrollBar()->value();
+  delete body_;
+  body_ = nullptr;
+  if (state.isLoading()) {
+    body_ = new QWidget(this);
+    auto* box = new QVBoxLayout(body_);
+    box->addStretch(1);
+    box->addWidget(new Spinner(32, body_), 0, Qt::AlignCenter);
+    box->addStretch(1);
+  } else if (state.hasError()) {
+    QPointer<SeasonPassPage> self(this);
+    body_ = loadFailedView([self] {
+      if (self) self->controller_->reload();
+    }, this);
+  } else {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("season_scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(ladderView(state.value(), scroll));
+    scroll->verticalScrollBar()->setValue(keep);
+    body_ = scroll;
+  }
+  static_cast<QVBoxLayout*>(layout())->addWidget(body_, 1);
+  body_->show();
+}
+
+QWidget* SeasonPassPage::ladderView(const SeasonPass& season, QWidget* parent) {
+  auto* outer = new QWidget(parent);
+  auto* row = new QHBoxLayout(outer);
+  row->setContentsMargins(16, 16, 16, 24);
+  auto* list = new QWidget(outer);
+  list->setObjectName(QStringLiteral("season_list"));
+  list->setMaximumWidth(kSeasonListWidth);
+  auto* col = new QVBoxLayout(list);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(10);
+  col->addWidget(headerCard(season.points, list));
+  QLabel* hint = plainLabel(seasonText("sp_hint"), list);
+  hint->setObjectName(QStringLiteral("sp_hint"));
+  hint->setWordWrap(true);
+  hint->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  col->addWidget(hint);
+  for (const SeasonTier& tier : season.tiers) col->addWidget(tierRow(tier, season.points, list));
+  col->addStretch(1);
+  row->addStretch(1);
+  row->addWidget(list, 100);
+  row->addStretch(1);
+  return outer;
+}
+
+QWidget* SeasonPassPage::headerCard(qint64 points, QWidget* parent) {
+  auto* card = new QWidget(parent);
+  card->setObjectName(QStringLiteral("season_header"));
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet(QStringLiteral("#season_header{background:%1;border-radius:12px;}").arg(currentTheme().surface.name()));
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 16, 16, 16);
+  col->setSpacing(2);
+  auto* ticket = new QLabel(QStringLiteral("🎟️"), card);
+  QFont big = ticket->font();
+  big.setPixelSize(34);
+  ticket->setFont(big);
+  col->addWidget(ticket, 0, Qt::AlignHCenter);
+  QLabel* value = plainLabel(QString::number(points), card);
+  value->setObjectName(QStringLiteral("season_points"));
+  QFont number = value->font();
+  number.setPixelSize(36);
+  number.setBold(true);
+  value->setFont(number);
+  value->setStyleSheet(QStringLiteral("color:%1;").arg(QColor::fromRgba(brand::kGold).name()));
+  col->addWidget(value, 0, Qt::AlignHCenter);
+  QLabel* caption = plainLabel(seasonText("sp_points"), card);
+  caption->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  col->addWidget(caption, 0, Qt::AlignHCenter);
+  return card;
+}
+
+QWidget* SeasonPassPage::tierRow(const SeasonTier& tier, qint64 points, QWidget* parent) {
+  const Theme& theme = currentTheme();
+  const bool waiting = tier.reached && !tier.claimed;
+  auto* rowBox = new QWidget(parent);
+  rowBox->setObjectName(QStringLiteral("season_tier"));
+  rowBox->setProperty("tier", tier.tier);
+  rowBox->setAttribute(Qt::WA_StyledBackground);
+  rowBox->setStyleSheet(QStringLiteral("#season_tier{background:%1;border-radius:12px;border:%2;}")
+                            .arg(seasonRowGround(tier).name(),
+                                 waiting ? QStringLiteral("2px solid ") + kSeasonGold.name() : QStringLiteral("none")));
+  auto* row = new QHBoxLayout(rowBox);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(12);
+  QLabel* badge = plainLabel(QString::number(tier.tier), rowBox);
+  badge->setObjectName(QStringLiteral("season_tier_badge"));
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setFixedSize(36, 36);
+  QColor faint = theme.onSurfaceVariant;
+  faint.setAlpha(50);
+  badge->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:18px;font-weight:bold;")
+                           .arg(tier.reached ? kSeasonHighlight.name() : faint.name(QColor::HexArgb),
+                                tier.reached ? QStringLiteral("white") : theme.onSurface.name()));
+  row->addWidget(badge);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  QLabel* title = plainLabel(seasonText("sp_tier") + QLatin1Char(' ') + QString::number(tier.tier) + QStringLiteral(" · +") +
+                                 QString::number(tier.rewardCoins) + QStringLiteral(" 🪙"),
+                             rowBox);
+  title->setObjectName(QStringLiteral("season_tier_title"));
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  texts->addWidget(title);
+  auto* bar = new QProgressBar(rowBox);
+  bar->setObjectName(QStringLiteral("season_tier_progress"));
+  bar->setRange(0, 1000);
+  bar->setValue(int(seasonTierFraction(points, tier.points) * 1000));
+  bar->setTextVisible(false);
+  bar->setFixedHeight(6);
+  bar->setStyleSheet(QStringLiteral("QProgressBar{max-height:6px;border-radius:3px;}"
+                                    "QProgressBar::chunk{background:%1;border-radius:3px;}")
+                         .arg((tier.reached ? kSeasonGreen : kSeasonHighlight).name()));
+  texts->addWidget(bar);
+  QLabel* caption = plainLabel(QString::number(points) + QStringLiteral(" / ") + QString::number(tier.points), rowBox);
+  caption->setObjectName(QStringLiteral("season_tier_caption"));
+  caption->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(theme.onSurfaceVariant.name()));
+  // In a row of its own, so it starts where the reading does whatever way its
+  // digits run.
+  auto* captionRow = new QHBoxLayout;
+  captionRow->addWidget(caption);
+  captionRow->addStretch(1);
+  texts->addLayout(captionRow);
+  row->addLayout(texts, 1);
+  if (tier.claimed) {
+    QLabel* done = plainLabel(seasonText("sp_claimed"), rowBox);
+    done->setObjectName(QStringLiteral("season_tier_state"));
+    done->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kSeasonGreen.name()));
+    row->addWidget(done);
+  } else if (tier.reached) {
+    auto* button = new QPushButton(seasonText("sp_claim"), rowBox);
+    button->setObjectName(QStringLiteral("season_tier_claim"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:#2B1D00;border:none;border-radius:8px;"
+                                         "padding:6px 14px;font-weight:bold;}"
+                                         "QPushButton:disabled{background:%2;color:%3;}")
+                              .arg(kSeasonGold.name(), theme.outlineVariant.name(), theme.onSurfaceVariant.name()));
+    button->setEnabled(!controller_->claiming());
+    const qint64 number = tier.tier;
+    connect(button, &QPushButton::clicked, this, [this, number] { claim(number); });
+    row->addWidget(button);
+  } else {
+    QLabel* locked = plainLabel(seasonText("sp_locked"), rowBox);
+    locked->setObjectName(QStringLiteral("season_tier_state"));
+    locked->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+    row->addWidget(locked);
+  }
+  return rowBox;
+}
+
+void SeasonPassPage::claim(qint64 tier) {
+  if (controller_->claiming()) return;
+  QPointer<SeasonPassPage> self(this);
+  // The claim holds no reference of its own: closing the page ends the
+  // controller, and with it whatever the claim had left to do.
+  [](QPointer<SeasonPassPage> self, SeasonPassController* controller, qint64 tier) -> QCoro::Task<> {
+    QCoro::Task<std::optional<qint64>> request = controller->claim(tier);
+    const std::optional<qint64> reward = co_await request;
+    if (!self || !reward) co_return;
+    showSnack(self, QStringLiteral("+") + QString::number(*reward) + QStringLiteral(" 🪙"), std::nullopt, 2000);
+  }(self, controller_.get(), tier);
+}
+
+}  // namespace tavrune
