@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <qcoro/qcorosignal.h>
 
@@ -146,6 +147,12 @@ TEST_F(WrappedPageTest, TheCardShowsTheFiguresAndCopiesThemToShare) {
   ASSERT_TRUE(clickAsUser(find("wrapped_share")));
   EXPECT_EQ(QApplication::clipboard()->text(), wrappedShareText(WrappedCard{412, 0, 12, 0, 0}));
   EXPECT_EQ(snackText(), L10n::t("wrapped_copied"));
+  // The keyboard reaches the button too, and each tile reads as its figure.
+  QApplication::clipboard()->clear();
+  find("wrapped_share")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(find("wrapped_share"), Qt::Key_Space);
+  EXPECT_EQ(QApplication::clipboard()->text(), wrappedShareText(WrappedCard{412, 0, 12, 0, 0}));
+  EXPECT_EQ(find("wrapped_tile")->accessibleName(), "412 " + L10n::t("wrapped_days"));
 
   // A narrow window: the card is the width less 32, and the tiles wrap
   // onto more lines inside it.
