@@ -1,33 +1,24 @@
 #pragma once
 
-#include "core/di/async_value.h"
-#include "core/di/provider_container.h"
+#include "core/di/loaded_value.h"
 #include "features/store/wrapped/domain/entities/wrapped_card.h"
 
 #include <QPointer>
-
-#include <qcoro/qcorotask.h>
 
 namespace tavrune {
 
 // The summary card of one opening of its page: released with the page, so
 // the next opening asks the service again. A failure holds an error.
-class WrappedCardController : public NotifierBase {
+class WrappedCardController : public LoadedValue<WrappedCard> {
   Q_OBJECT
  public:
-  using State = AsyncValue<WrappedCard>;
-
   explicit WrappedCardController(ProviderContainer& container, QObject* parent = nullptr);
 
-  const State& state() const { return state_; }
-  void ensureLoaded();
+ protected:
+  QCoro::Task<Result<WrappedCard>> fetch() override;
 
  private:
-  QCoro::Task<> load();
-
   QPointer<ProviderContainer> container_;
-  State state_ = State::loading();
-  bool started_ = false;
 };
 
 }  // namespace tavrune
