@@ -143,6 +143,12 @@ TEST_F(WrappedPageTest, TheCardShowsTheFiguresAndCopiesThemToShare) {
   EXPECT_EQ(shown("wrapped_label"), QStringList({L10n::t("wrapped_days"), L10n::t("wrapped_servers"), L10n::t("wrapped_coins"),
                                                  L10n::t("wrapped_streak"), L10n::t("wrapped_referred")}));
   EXPECT_EQ(find("wrapped_card")->width(), 460);
+  // The tiles wrap at the card's own width and the card is as tall as they
+  // need: no second row of tiles is cut.
+  for (QWidget* w : find("wrapped_card")->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(page.get()) || !w->hasHeightForWidth()) continue;
+    EXPECT_GE(w->height(), w->heightForWidth(w->width())) << w->objectName().toStdString();
+  }
   QApplication::clipboard()->clear();
   ASSERT_TRUE(clickAsUser(find("wrapped_share")));
   EXPECT_EQ(QApplication::clipboard()->text(), wrappedShareText(WrappedCard{412, 0, 12, 0, 0}));
