@@ -57,4 +57,22 @@ TEST_F(WrappedJourney, TheSummaryOpensFromTheBarAndFollowsTheDailyReward) {
   EXPECT_TRUE(lines.at(3).contains(QStringLiteral(" 50 ")));
 }
 
+// Dismissing the two earlier announcements brings the summary's banner up,
+// and a tap on it opens the summary.
+TEST_F(WrappedJourney, TheLastCampaignBannerLeadsToTheSummary) {
+  if (stopped()) return;
+  const auto bannerTitle = [] {
+    auto* title = JourneyClient::find<QLabel>(QStringLiteral("campaign_title"));
+    return title ? title->text() : QString();
+  };
+  for (const char* title : {"Winter sale", "Season two is coming"}) {
+    ASSERT_TRUE(JourneyClient::settle([&] { return bannerTitle() == QLatin1String(title); })) << bannerTitle().toStdString();
+    JourneyClient::clickOn(QStringLiteral("campaign_dismiss"));
+  }
+  ASSERT_TRUE(JourneyClient::settle([&] { return bannerTitle() == QLatin1String("Your year in review"); }));
+  JourneyClient::clickOn(QStringLiteral("campaign_box"));
+  ASSERT_TRUE(client.settleReceived("GET", "/wrapped"));
+  EXPECT_TRUE(JourneyClient::settle([] { return figures().size() == 5; })) << "the banner did not open the summary";
+}
+
 }  // namespace
