@@ -125,4 +125,35 @@ TEST_F(DemoRewardsTest, AReferralCodeIsClaimedOncePerAccount) {
   EXPECT_EQ(ann.post("/referrals/claim", {{"code", bob.get("/referrals/me").object().value("code").toString()}}).status, 403);
 }
 
+// The yearly summary is worked out at each read from what the account did:
+// its age on the service's clock, its guilds, the coins granted to it, its
+// longest run of daily claims and the friends its code brought in.
+TEST_F(DemoRewardsTest, TheYearlySummaryFollowsTheAccountsActivity) {
+  devservice_tests::DemoHttp ann(service, first.token);
+  devservice_tests::DemoHttp bob(service, second.token);
+  const QJsonObject before = bob.get("/wrapped").object();
+  const int servers = before.value("servers").toInt();
+  EXPECT_EQ(before, (QJsonObject{{"memberSinceDays", 0}, {"servers", servers}, {"coinsEarned", 0}, {"streak", 0}, {"referred", 0}}));
+  EXPECT_GE(servers, 1) << "the second account is in the demo guild";
+
+  ASSERT_EQ(bob.post("/cosmetics/daily", {}).status, 200);
+  clock.advance(25LL * 3600 * 1000);
+  ASSERT_EQ(bob.post("/cosmetics/daily", {}).status, 200);
+  clock.advance(72LL * 3600 * 1000);
+  ASSERT_EQ(bob.post("/cosmetics/daily", {}).status, 200) << "a missed day starts the run again";
+  ASSERT_EQ(bob.post("/guilds/create", {{"name", "Bob's"}}).status, 200);
+  const QString annCode = ann.get("/referrals/me").object().value("code").toString();
+  const int annReferred = ann.get("/wrapped").object().value("referred").toInt();
+  ASSERT_EQ(bob.post("/referrals/claim", {{"code", annCode}}).status, 200);
+
+  const QJsonObject after = bob.get("/wrapped").object();
+  EXPECT_EQ(after.value("memberSinceDays"), QJsonValue(4)) << "97 hours";
+  EXPECT_EQ(after.value("servers"), QJsonValue(servers + 1));
+  EXPECT_EQ(after.value("coinsEarned"), QJsonValue(50 + 60 + 50 + 100)) << "three daily claims and the welcome bonus";
+  EXPECT_EQ(after.value("streak"), QJsonValue(2)) << "the longest run, not the current one";
+  EXPECT_EQ(ann.get("/wrapped").object().value("referred"), QJsonValue(annReferred + 1));
+  EXPECT_EQ(ann.get("/wrapped").object().value("coinsEarned"), QJsonValue(250)) << "the referrer's reward";
+  EXPECT_EQ(bob.get("/cosmetics/wallet").object().value("balance"), QJsonValue(500 + 260)) << "the wallet got the same coins";
+}
+
 }  // namespace tavrune::devservice

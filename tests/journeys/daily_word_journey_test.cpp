@@ -1,9 +1,11 @@
 #include "journeys/journey_fixture.h"
+#include "journeys/journey_settings.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/games/daily_word/domain/daily_word_rules.h"
 #include "features/games/kelime/domain/kelime_logic.h"
+#include "features/games/kelime/presentation/kelime_tile.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,68 @@ namespace {
 
 using tavrune::journeys::JourneyClient;
 
-class DailyWordJourney : public tavrune::journeys::SignedInJourney {};
+class DailyWordJourney : public tavrune::journeys::SignedInJourney {
+ protected:
+  // Today's word of the service's day in `lang`.
+  static QString todaysWord(const QString& lang) {
+    const QString today = tavrune::dailyDayText(tavrune::Clock::instance().now().date());
+    return tavrune::klFold(tavrune::dailyWordFor(tavrune::dailyDayNumber(today, 0), lang));
+  }
+  // A word of `lang`'s list that is not today's.
+  static QString wrongWord(const QString& lang) {
+    const QStringList words = lang == QLatin1String("tr") ? QStringList{"armut", "kiraz"} : QStringList{"apple", "bread"};
+    return words.first() == todaysWord(lang) ? words.last() : words.first();
+  }
+  // The letters the grid shows in row `r`, as typed (lower case).
+  static QString rowWord(int r) {
+    QString word;
+    for (int c = 0; c < 5; ++c) {
+      auto* tile = JourneyClient::find<tavrune::KelimeTileView>(QStringLiteral("dw_tile_%1_%2").arg(r).arg(c));
+      if (tile) word += tavrune::klFold(tile->letter());
+    }
+    return word;
+  }
+  void openDailyWord() {
+    JourneyClient::clickOn(QStringLiteral("bar_daily_word_title"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dw_grid")), nullptr) << "no daily word";
+    client.settleRequests();
+  }
+  static void guess(const QString& word, int row) {
+    auto* field = JourneyClient::waitFor<QLineEdit>(QStringLiteral("dw_field"));
+    ASSERT_NE(field, nullptr);
+    JourneyClient::type(field, word);
+    QTest::keyClick(field, Qt::Key_Return);
+    // The row holds the word and the field is cleared, or gone with a
+    // finished puzzle.
+    ASSERT_TRUE(JourneyClient::settle([&] {
+      auto* typed = JourneyClient::find<QLineEdit>(QStringLiteral("dw_field"));
+      return rowWord(row) == word && (!typed || typed->text().isEmpty());
+    }))
+        << "the guess " << word.toStdString() << " is not in row " << row;
+  }
+  void backHome() {
+    JourneyClient::clickOn(QStringLiteral("app_bar_back"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
+    client.settleRequests();
+  }
+  void useLanguage(const QString& code) {
+    JourneyClient::clickOn(QStringLiteral("user_settings"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("categorizedSettings")), nullptr);
+    tavrune::journeys::openAppearanceSettings();
+    tavrune::journeys::chooseLanguage(code);
+    ASSERT_TRUE(JourneyClient::settle([&] {
+      return tavrune::L10n::lang() == code && JourneyClient::find(QStringLiteral("categorizedSettings"));
+    }));
+    JourneyClient::clickOn(QStringLiteral("settings_back"));
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
+    client.settleRequests();
+  }
+  void signInAs(const tavrune::devservice::DemoAccount& account) {
+    JourneyClient::clickOn(QStringLiteral("switch_account"));
+    JourneyClient::clickOn(QStringLiteral("confirmOk"));
+    client.signIn(account);
+  }
+};
 
 // The bar's daily word: one wrong guess typed on the on-screen keys, the
 // day's word typed in the field, the win on the service and its streak.
@@ -49,6 +112,46 @@ TEST_F(DailyWordJourney, TheDayIsPlayedOnTheKeysAndCountedByTheService) {
     return streak && streak->text().contains(QStringLiteral("1 "));
   })) << "no streak from the service";
   client.shot(QStringLiteral("journey_daily_word_won"));
+}
+
+// One machine, two accounts, two languages: each player keeps a board per
+// language, a switch of either leaves the other's board alone, and only the
+// account that finished sends its day.
+TEST_F(DailyWordJourney, TwoAccountsAndTwoLanguagesKeepTheirOwnBoards) {
+  if (stopped()) return;
+  const QString english = wrongWord(QStringLiteral("en"));
+  openDailyWord();
+  ASSERT_NO_FATAL_FAILURE(guess(english, 0));
+  ASSERT_NO_FATAL_FAILURE(backHome());
+
+  ASSERT_NO_FATAL_FAILURE(useLanguage(QStringLiteral("tr")));
+  openDailyWord();
+  EXPECT_EQ(rowWord(0), QString()) << "the English board followed into Turkish";
+  ASSERT_NO_FATAL_FAILURE(guess(wrongWord(QStringLiteral("tr")), 0));
+  ASSERT_NO_FATAL_FAILURE(backHome());
+  ASSERT_NO_FATAL_FAILURE(useLanguage(QStringLiteral("en")));
+  openDailyWord();
+  EXPECT_EQ(rowWord(0), english) << "the English board is back";
+  EXPECT_EQ(rowWord(1), QString());
+  ASSERT_NO_FATAL_FAILURE(backHome());
+
+  const tavrune::devservice::DemoAccount other = tavrune::devservice::secondDemoAccount(client.account());
+  ASSERT_NO_FATAL_FAILURE(signInAs(other));
+  openDailyWord();
+  EXPECT_EQ(rowWord(0), QString()) << "the other account inherited the board";
+  ASSERT_NO_FATAL_FAILURE(guess(todaysWord(QStringLiteral("en")), 0));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dw_won")), nullptr);
+  ASSERT_TRUE(client.settleReceived("POST", "/word/daily"));
+  EXPECT_EQ(client.service().last("POST", "/word/daily")->header("authorization"), "Bearer " + other.token);
+  ASSERT_NO_FATAL_FAILURE(backHome());
+
+  ASSERT_NO_FATAL_FAILURE(signInAs(client.account()));
+  openDailyWord();
+  EXPECT_EQ(rowWord(0), english) << "the first account's board is its own";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("dw_won")), nullptr);
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("dw_played_elsewhere")), nullptr);
+  EXPECT_NE(JourneyClient::find(QStringLiteral("dw_field")), nullptr) << "the first account plays on";
+  EXPECT_EQ(client.received("POST", "/word/daily"), 1);
 }
 
 }  // namespace

@@ -63,12 +63,13 @@ JourneyClient::~JourneyClient() { stop(); }
 
 bool JourneyClient::startedInThisProcess() { return clientStarted(); }
 
-int JourneyClient::rerunInNewProcess(bool sameHome) const {
+int JourneyClient::rerunInNewProcess(bool sameHome, const QStringList& extraArguments) const {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!test) return -1;
   QStringList arguments{QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
                                                                     QLatin1String(test->name())),
                         QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")};
+  arguments << extraArguments;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QLatin1String(kJourneyHomeVariable));
   if (sameHome) env.insert(QLatin1String(kJourneyHomeVariable), home_);

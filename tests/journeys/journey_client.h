@@ -54,7 +54,8 @@ class JourneyClient {
   // waits for it; the exit code (non-zero when it failed or did not run).
   // With `sameHome` the new process starts on this one's home folder, as the
   // program started again on the same machine; it sees restarted().
-  int rerunInNewProcess(bool sameHome) const;
+  // `extraArguments` go on its command line as they would on the program's.
+  int rerunInNewProcess(bool sameHome, const QStringList& extraArguments = {}) const;
   // This process is the second start of rerunInNewProcess(true).
   bool restarted() const { return restarted_; }
   // From the login page with `as`'s name and password (the demo account's

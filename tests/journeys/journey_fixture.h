@@ -11,15 +11,22 @@ namespace tavrune::journeys {
 class Journey : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (JourneyClient::startedInThisProcess()) {
+    // A start from a link has the link on its command line, as the program
+    // gets it from the operating system: a process of its own carries it.
+    const QString link = launchLink();
+    const bool linkMissing = !link.isEmpty() && !QCoreApplication::arguments().contains(link);
+    if (JourneyClient::startedInThisProcess() || linkMissing) {
       ranElsewhere_ = true;
-      ASSERT_EQ(client.rerunInNewProcess(false), 0) << "the journey failed in its own process";
+      const QStringList extra = link.isEmpty() ? QStringList() : QStringList{link};
+      ASSERT_EQ(client.rerunInNewProcess(false, extra), 0) << "the journey failed in its own process";
       GTEST_SKIP() << "ran in a process of its own";
     }
     client.start(install());
   }
   // A journey of the first start on a machine says so.
   virtual JourneyClient::Install install() const { return JourneyClient::Install::Used; }
+  // A journey of a start from a clicked link names the link.
+  virtual QString launchLink() const { return {}; }
   // Set-up went elsewhere or failed: the journey's own set-up stops.
   bool stopped() const { return ranElsewhere_ || HasFatalFailure(); }
 

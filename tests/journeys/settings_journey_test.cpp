@@ -1,5 +1,6 @@
 #include "journey_client.h"
 #include "journey_fixture.h"
+#include "journey_settings.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -33,36 +34,8 @@ class SettingsJourney : public SignedInJourney {
         << "the settings page did not open";
   }
 
-  // The category tile showing `label`.
-  static QAbstractButton* categoryTile(const QString& label) {
-    QWidget* settings = JourneyClient::find(QStringLiteral("categorizedSettings"));
-    if (!settings) return nullptr;
-    for (auto* tile : settings->findChildren<QAbstractButton*>(QStringLiteral("settingsCatTile"))) {
-      if (tile->isVisible() && tile->text() == label) return tile;
-    }
-    return nullptr;
-  }
-
-  // Opens the appearance category, on whatever page now shows the settings.
-  static void openAppearance() {
-    ASSERT_TRUE(JourneyClient::settle([] { return categoryTile(t(QStringLiteral("appearance"))) != nullptr; }))
-        << "no appearance category";
-    JourneyClient::click(categoryTile(t(QStringLiteral("appearance"))));
-    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("language_menu")), nullptr) << "the appearance section did not open";
-  }
-
-  // Chooses `code` in the language menu with the pointer: the menu opens
-  // and the language's row in its list takes the click.
-  static void chooseLanguage(const QString& code) {
-    auto* menu = JourneyClient::waitFor<QComboBox>(QStringLiteral("language_menu"));
-    ASSERT_NE(menu, nullptr);
-    const int row = menu->findData(code);
-    ASSERT_GE(row, 0) << "the menu offers no " << code.toStdString();
-    JourneyClient::click(menu);
-    QAbstractItemView* list = menu->view();
-    ASSERT_TRUE(JourneyClient::settle([list] { return list->isVisible(); })) << "the language menu did not open";
-    JourneyClient::click(list->viewport(), Qt::LeftButton, list->visualRect(list->model()->index(row, 0)));
-  }
+  static QAbstractButton* categoryTile(const QString& label) { return settingsCategoryTile(label); }
+  static void openAppearance() { openAppearanceSettings(); }
 
   // The whole frame in `code`: its texts and its reading direction.
   static bool frameIn(const QString& code) {

@@ -1,6 +1,6 @@
-// Demo campaigns: two announcements with ids, colours and badges, one
-// pointing into the app ("/store"), one at a web address (its banner does
-// not react to taps).
+// Demo campaigns: announcements with ids, colours and badges, two pointing
+// into the app ("/store", then the yearly summary once the others are
+// dismissed), one at a web address (its banner does not react to taps).
 
 #include "demo_world.h"
 
@@ -22,7 +22,10 @@ void installCampaignsDemo(FakeService& service, const DemoAccount&) {
          QJsonArray{QJsonObject{{"id", 3}, {"title", "Winter sale"}, {"body", "Frames and name colours at half price this week."},
                                 {"badge", "SALE"}, {"color", "#F0B232"}, {"ctaRoute", "/store"}},
                     QJsonObject{{"id", 7}, {"title", "Season two is coming"}, {"body", "Read what changes on our blog."},
-                                {"badge", "NEWS"}, {"color", "#5865F2"}, {"ctaRoute", "https://tavrune.app/blog"}}}}});
+                                {"badge", "NEWS"}, {"color", "#5865F2"}, {"ctaRoute", "https://tavrune.app/blog"}},
+                    QJsonObject{{"id", 12}, {"title", "Your year in review"},
+                                {"body", "Your days, servers, coins and best streak on one card."},
+                                {"badge", "NEW"}, {"color", "#7C5CFF"}, {"ctaRoute", "/wrapped"}}}}});
   });
 }
 

@@ -154,6 +154,15 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     for (const DemoMember& m : g->members) names.append(m.username);
     return names;
   });
+  world.setGuildsOfLookup([state](const QString& user) {
+    QStringList ids;
+    for (const DemoGuild& g : state->guilds) {
+      for (const DemoMember& m : g.members) {
+        if (m.username.compare(user, Qt::CaseInsensitive) == 0) ids.append(g.info.value("id").toString());
+      }
+    }
+    return ids;
+  });
   world.setManagerLookup([state](const QString& guild, const QString& user) {
     DemoGuild* g = state->find(guild);
     const DemoMember* m = g ? DemoState::member(*g, user) : nullptr;

@@ -2,19 +2,17 @@
 // in and how many of them paid, and a ladder of coin and premium-day tiers
 // (one sold out). A claim is refused for the own code (400), an unknown code
 // (404), a second code (409) and an account more than 14 days old on the
-// service's clock (403); a taken claim counts for the code's owner and
-// credits the claimer's welcome bonus. The demo account starts with seven
-// paid referrals.
+// service's clock (403); a taken claim counts for the code's owner and puts
+// the claimer's welcome bonus and the owner's reward into their wallets. The
+// demo account starts with seven paid referrals.
 
+#include "demo_referrals.h"
+#include "demo_wallets.h"
 #include "demo_world.h"
 
 #include "core/time/clock.h"
 
-#include <QHash>
 #include <QJsonArray>
-#include <QSet>
-
-#include <memory>
 
 namespace tavrune::devservice {
 
@@ -27,19 +25,6 @@ namespace {
 constexpr qint64 kReferralClaimWindowMs = 14LL * 24 * 3600 * 1000;
 constexpr int kReferralReward = 250;
 constexpr int kReferralWelcome = 100;
-
-struct ReferralDemoAccount {
-  int referred = 0;
-  int paid = 0;
-  int earned = 0;
-  int bonus = 0;
-  QString claimed;  // the code this account entered
-};
-
-struct ReferralDemoState {
-  QHash<QString, ReferralDemoAccount> accounts;  // lower-cased user name
-  QHash<QString, qint64> firstSeen;
-};
 
 QString referralDemoCode(const QString& user) { return user.toUpper() + QStringLiteral("-INVITE"); }
 
@@ -66,22 +51,17 @@ QJsonArray referralDemoTiers(int paid) {
 
 void installReferralsDemo(FakeService& service, const DemoAccount& account) {
   DemoWorld* w = &DemoWorld::of(service);
-  auto state = std::make_shared<ReferralDemoState>();
-  ReferralDemoAccount& primary = state->accounts[account.username.toLower()];
+  DemoReferrals* referrals = &DemoReferrals::of(service);
+  DemoWallets* wallets = &DemoWallets::of(service);
+  DemoReferrals::Account& primary = referrals->account(account.username);
   primary.referred = 9;
   primary.paid = 7;
   primary.earned = 500 + 9 * kReferralReward;
-  const auto ageOf = [state](const QString& user) {
-    const qint64 now = Clock::instance().nowMs();
-    const qint64 first = state->firstSeen.value(user, now);
-    state->firstSeen.insert(user, first);
-    return now - first;
-  };
   // Every account is new when the service starts.
-  for (const QString& name : w->accountNames()) ageOf(name.toLower());
+  for (const QString& name : w->accountNames()) referrals->ageMs(name);
 
-  w->onSignedIn("GET", "/referrals/me", [state](const RecordedRequest&, const QString& me) {
-    const ReferralDemoAccount a = state->accounts.value(me.toLower());
+  w->onSignedIn("GET", "/referrals/me", [referrals](const RecordedRequest&, const QString& me) {
+    const DemoReferrals::Account a = referrals->value(me);
     return FakeReply::json(QJsonObject{{"code", referralDemoCode(me)},
                                        {"referred", a.referred},
                                        {"paidCount", a.paid},
@@ -90,23 +70,24 @@ void installReferralsDemo(FakeService& service, const DemoAccount& account) {
                                        {"welcome", kReferralWelcome},
                                        {"tiers", referralDemoTiers(a.paid)}});
   });
-  w->onSignedIn("POST", "/referrals/claim", [state, w, ageOf](const RecordedRequest& r, const QString& me) {
+  w->onSignedIn("POST", "/referrals/claim", [referrals, wallets, w](const RecordedRequest& r, const QString& me) {
     const QString code = r.jsonObject().value("code").toString().trimmed().toUpper();
-    const QString user = me.toLower();
     if (code == referralDemoCode(me)) return FakeReply::error("own code", 400);
     QString owner;
     for (const QString& name : w->accountNames()) {
-      if (referralDemoCode(name) == code) owner = name.toLower();
+      if (referralDemoCode(name) == code) owner = name;
     }
     if (owner.isEmpty()) return FakeReply::error("unknown code", 404);
-    ReferralDemoAccount& claimer = state->accounts[user];
+    DemoReferrals::Account& claimer = referrals->account(me);
     if (!claimer.claimed.isEmpty()) return FakeReply::error("already claimed", 409);
-    if (ageOf(user) > kReferralClaimWindowMs) return FakeReply::error("account too old", 403);
+    if (referrals->ageMs(me) > kReferralClaimWindowMs) return FakeReply::error("account too old", 403);
     claimer.claimed = code;
     claimer.bonus += kReferralWelcome;
-    ReferralDemoAccount& referrer = state->accounts[owner];
+    wallets->grant(me, kReferralWelcome);
+    DemoReferrals::Account& referrer = referrals->account(owner);
     referrer.referred += 1;
     referrer.earned += kReferralReward;
+    wallets->grant(owner, kReferralReward);
     return FakeReply::json(QJsonObject{{"bonus", kReferralWelcome}});
   });
 }
@@ -114,5 +95,19 @@ void installReferralsDemo(FakeService& service, const DemoAccount& account) {
 const DemoRegistration kReferralsDemoRegistration("referrals", &installReferralsDemo);
 
 }  // namespace
+
+DemoReferrals::DemoReferrals(FakeService& service) : QObject(&service) { setObjectName(QStringLiteral("demo-referrals")); }
+
+DemoReferrals& DemoReferrals::of(FakeService& service) {
+  if (auto* r = service.findChild<DemoReferrals*>(QStringLiteral("demo-referrals"), Qt::FindDirectChildrenOnly)) return *r;
+  return *new DemoReferrals(service);
+}
+
+qint64 DemoReferrals::ageMs(const QString& user) {
+  const qint64 now = Clock::instance().nowMs();
+  const qint64 first = firstSeen_.value(user.toLower(), now);
+  firstSeen_.insert(user.toLower(), first);
+  return now - first;
+}
 
 }  // namespace tavrune::devservice

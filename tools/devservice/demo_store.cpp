@@ -175,9 +175,10 @@ void installStoreDemo(testing::FakeService& service, const DemoAccount&) {
     // A claim within a day of the next one being due keeps the streak.
     const bool keeps = wallet.lastDailyMs >= 0 && now - wallet.lastDailyMs < 2 * DemoWallets::kDailyEveryMs;
     wallet.streak = keeps ? wallet.streak + 1 : 1;
+    wallet.longestStreak = std::max(wallet.longestStreak, wallet.streak);
     wallet.lastDailyMs = now;
     const qint64 coins = kDailyCoins + kStreakBonus * std::min<qint64>(wallet.streak - 1, 6);
-    wallet.balance += coins;
+    wallets->grant(me, coins);
     return FakeReply::json(QJsonObject{{"ok", true},
                                        {"balance", double(wallet.balance)},
                                        {"reward", double(coins)},

@@ -15,6 +15,7 @@ DemoWallets::Wallet& DemoWallets::of(const QString& user) { return wallets_[user
 
 qint64 DemoWallets::grant(const QString& user, qint64 coins) {
   Wallet& w = of(user);
+  if (coins > 0) w.earned += coins;
   w.balance = std::max<qint64>(0, w.balance + coins);
   return w.balance;
 }

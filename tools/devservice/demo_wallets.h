@@ -26,13 +26,15 @@ class DemoWallets : public QObject {
     QMap<QString, QString> equipped;    // category -> item id
     qint64 lastDailyMs = -1;            // on the process clock
     qint64 streak = 0;
+    qint64 longestStreak = 0;           // of daily claims in a row
+    qint64 earned = 0;                  // every coin granted, none of the spent taken off
   };
 
   static DemoWallets& of(testing::FakeService& service);
 
   // By lower-cased user name, made on first use.
   Wallet& of(const QString& user);
-  // Adds (or takes, when negative) coins.
+  // Adds (or takes, when negative) coins; what it adds counts as earned.
   qint64 grant(const QString& user, qint64 coins);
 
  private:

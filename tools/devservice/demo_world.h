@@ -110,6 +110,10 @@ class DemoWorld : public QObject {
   std::optional<QStringList> guildMembers(const QString& guild) const {
     return guildMembersLookup_ ? guildMembersLookup_(guild) : std::nullopt;
   }
+  // The ids of the guilds `user` is a member of, as the guild demo knows them.
+  using GuildsOfLookup = std::function<QStringList(const QString& user)>;
+  void setGuildsOfLookup(GuildsOfLookup lookup) { guildsOfLookup_ = std::move(lookup); }
+  QStringList guildsOf(const QString& user) const { return guildsOfLookup_ ? guildsOfLookup_(user) : QStringList(); }
   // Who may see a conversation: the two people of "dm:a:b", the members of
   // "group:<id>", the guild of a channel (every account for a channel no
   // guild claims).
@@ -165,6 +169,7 @@ class DemoWorld : public QObject {
   ChannelLookup channelLookup_;
   ManagerLookup managerLookup_;
   GuildMembersLookup guildMembersLookup_;
+  GuildsOfLookup guildsOfLookup_;
   QJsonObject groups_;
   QHash<QString, QString> threadChannels_;
   DemoConversations conversations_{QStringLiteral("demo")};

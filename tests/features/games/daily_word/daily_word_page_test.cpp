@@ -176,6 +176,12 @@ TEST_F(DailyWordPageTest, ADayFinishedElsewhereShowsTheServicesResult) {
   EXPECT_TRUE(page->playedElsewhere());
   EXPECT_EQ(qobject_cast<QLabel*>(shown("dw_remote_result"))->text(), "X/6");
   EXPECT_EQ(shown("dw_grid"), nullptr);
+  // The column is as wide as the page allows, not as its narrow pill: the
+  // short note under it reads on one line.
+  auto* note = qobject_cast<QLabel*>(shown("dw_come_back"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(shown("dw_content")->width(), 420);
+  EXPECT_LT(note->height(), 2 * note->fontMetrics().lineSpacing()) << note->width();
 }
 
 // Boards were kept by day alone: another account, a guest or a language

@@ -317,21 +317,22 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // matches, the solo games, the daily word and puzzle, content packs,
   // replays, the league, the guild war board, the leaderboard, the
   // achievements, the assistant, quests, the season pass, the store, gifts,
-  // premium and invites have their pages, so the hub is offered with those tiles and the rail with play.
+  // premium, invites and the yearly summary have their pages, so the hub is offered with those tiles and the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
   // Broadcasts and meetings are built: the guild's pane offers going live,
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  // The store, the gift page, premium, the daily word, referrals, quests and
-  // the season pass are built: the bar offers them.
+  // The store, the gift page, premium, the daily word, referrals, quests,
+  // the season pass and the yearly summary are built: the bar offers them.
   EXPECT_NE(child("bar_store_title"), nullptr);
   EXPECT_NE(child("bar_quests_title"), nullptr);
   EXPECT_NE(child("bar_season_title"), nullptr);
   EXPECT_NE(child("premium_button"), nullptr);
   EXPECT_NE(child("bar_daily_word_title"), nullptr);
   EXPECT_NE(child("bar_invite_title"), nullptr);
+  EXPECT_NE(child("bar_wrapped_title"), nullptr);
   for (const char* absent : {"bar_wheel_title", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
@@ -354,7 +355,7 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
                                 "hub_tile_cp_title", "hub_tile_rp_title", "hub_tile_lg_title", "hub_tile_gw_title",
                                 "hub_tile_leaderboard_title", "hub_tile_achievements_title", "hub_tile_ai_title",
                                 "hub_tile_quests_title", "hub_tile_season_title", "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
-                                "hub_tile_invite_title"}));
+                                "hub_tile_invite_title", "hub_tile_wrapped_title"}));
 }
 
 TEST_F(HomeFrameWiringTest, AMessageElsewhereKeepsTheChannelListsPlaceAndTheFocus) {

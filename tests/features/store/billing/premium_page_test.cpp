@@ -185,6 +185,27 @@ TEST_F(PremiumPageTest, APremiumUserRefundsAndTheButtonGoes) {
   EXPECT_NE(find("premium_manage"), nullptr);
 }
 
+// The card is narrower than the page: every part of it gets the height its
+// text needs at the card's own width, none is squeezed or cut.
+TEST_F(PremiumPageTest, NothingInTheCardIsSqueezedAtTheCardsWidth) {
+  for (const QSize size : {QSize(820, 560), QSize(1200, 800)}) {
+    SCOPED_TRACE(size.width());
+    for (const bool active : {false, true}) {
+      SCOPED_TRACE(active ? "premium" : "free");
+      open(active);
+      page->resize(size);
+      ASSERT_TRUE(waitFor([&] { return find(active ? "premium_refund" : "premium_plan_year") != nullptr; }));
+      QApplication::processEvents();
+      EXPECT_EQ(find("premium_card")->width(), 460);
+      for (QWidget* w : find("premium_card")->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page.get()) || w->parentWidget()->inherits("QPushButton")) continue;
+        const int needed = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->minimumSizeHint().height();
+        EXPECT_GE(w->height(), needed) << w->metaObject()->className() << " " << w->objectName().toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(PremiumPageTest, APortalWithoutAnAddressIsUnavailable) {
   service.on("POST", "/billing/portal", FakeReply::json(QJsonObject{}));
   open(true);

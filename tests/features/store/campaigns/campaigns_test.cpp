@@ -7,6 +7,7 @@
 #include "core/app_kernel/prefs.h"
 #include "features/guild/channels/guild_admin_test_env.h"
 #include "shared/view_shots.h"
+#include "shared/widgets/elided_label.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -92,6 +93,34 @@ TEST_F(CampaignBannerTest, AFailedFetchShowsNothing) {
   CampaignBanner* banner = open();
   EXPECT_EQ(title(), "");
   EXPECT_EQ(banner->findChild<QWidget*>("campaign_box"), nullptr);
+}
+
+// A title longer than the banner is cut on one line and the body on two;
+// the chevron and the close button stay whole inside the banner.
+TEST_F(CampaignBannerTest, LongTextsAreCutAndTheControlsStayInside) {
+  const QString longTitle = QString("A very long announcement title ").repeated(8);
+  const QString longBody = QString("Every frame and name colour is cheaper this week only. ").repeated(8);
+  service.on("GET", "/campaigns",
+             FakeReply::json(QJsonObject{{"campaigns", QJsonArray{QJsonObject{{"id", 3}, {"title", longTitle}, {"badge", "SALE"},
+                                                                              {"body", longBody}, {"ctaRoute", "/store"}}}}}));
+  open();
+  // What shows of the banner is the width its frame gives it.
+  const QRect inside = host->rect();
+  for (const char* name : {"campaign_dismiss", "campaign_chevron", "campaign_badge"}) {
+    auto* control = host->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name;
+    const QRect at(control->mapTo(host.get(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(inside.contains(at)) << name << " is pushed out of the banner";
+  }
+  auto* title = host->findChild<ElidedLabel*>("campaign_title");
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->shownLines().size(), 1);
+  EXPECT_TRUE(title->shownLines().first().endsWith(QChar(0x2026)));
+  EXPECT_EQ(title->text(), longTitle) << "the whole title stays readable to assistive tools";
+  auto* body = host->findChild<ElidedLabel*>("campaign_body");
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->shownLines().size(), 2);
+  EXPECT_LE(body->height(), body->fontMetrics().lineSpacing() * 2 + 2);
 }
 
 TEST_F(CampaignBannerTest, Shots) {

@@ -7,12 +7,14 @@
 #include "core/app_kernel/l10n.h"
 #include "core/router/pending_codes.h"
 #include "features/guild/channels/guild_admin_test_env.h"
+#include "shared/view_shots.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QImage>
 #include <QPushButton>
 
 using namespace tavrune;
@@ -160,6 +162,46 @@ TEST_F(ReferralsTest, ThePageShowsTheLadderAndClaimsTheTrimmedCode) {
   EXPECT_EQ(field->text(), "  BOB-INVITE ") << "a refused code stays";
 }
 
+// The code is Latin text: on a right-to-left page it still starts at the
+// reading side, under its Arabic label, not at the far edge.
+TEST_F(ReferralsTest, TheCodeStartsAtTheReadingSideInEitherDirection) {
+  service.on("GET", "/referrals/me", FakeReply::json(referralReply()));
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    QApplication::setLayoutDirection(direction);
+    page = std::make_unique<ReferralsPage>(controller(), [] {});
+    page->resize(820, 560);
+    page->show();
+    ASSERT_TRUE(spinUntil([&] { return !texts("invite_code").isEmpty(); }));
+    QLabel* code = nullptr;
+    for (auto* l : page->findChildren<QLabel*>("invite_code")) {
+      if (l->isVisibleTo(page.get())) code = l;
+    }
+    ASSERT_NE(code, nullptr);
+    // Where the letters are drawn: the first column with ink in it.
+    const QImage drawn = code->grab().toImage();
+    const QRgb ground = drawn.pixel(drawn.width() / 2, 0);
+    int ink = -1;
+    for (int x = 0; x < drawn.width() && ink < 0; ++x) {
+      for (int y = 0; y < drawn.height(); ++y) {
+        if (drawn.pixel(x, y) != ground) {
+          ink = x;
+          break;
+        }
+      }
+    }
+    const int textWidth = code->fontMetrics().horizontalAdvance(code->text());
+    ASSERT_GT(code->width(), 2 * textWidth) << "the code has room to sit at either side";
+    if (direction == Qt::RightToLeft) {
+      EXPECT_GT(ink, code->width() - textWidth - 12) << "the code sat at the far side of a right-to-left page";
+    } else {
+      EXPECT_LT(ink, 12);
+    }
+    page.reset();
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(ReferralsTest, TheCardShowsOnlyWithACode) {
   service.on("GET", "/referrals/me", FakeReply::json(QJsonObject{{"code", ""}}));
   page = std::make_unique<QWidget>();
@@ -172,4 +214,16 @@ TEST_F(ReferralsTest, TheCardShowsOnlyWithACode) {
   ASSERT_TRUE(spinUntil([&] { return card->isVisible(); }));
   EXPECT_TRUE(page->findChild<QLabel*>("referral_desc")->text().contains("250"));
   EXPECT_EQ(page->findChild<QLabel*>("referral_referred")->text(), "9");
+}
+
+TEST_F(ReferralsTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  service.on("GET", "/referrals/me", FakeReply::json(referralReply()));
+  controller()->ensureLoaded();
+  ASSERT_TRUE(spinUntil([&] { return controller()->state().hasData(); }));
+  expectShots(saveShots({"referrals", [&](QWidget* host) { return new ReferralsPage(controller(), [] {}, host); },
+                         {QSize(820, 560), QSize(1400, 900)}}),
+              2);
+  expectShots(saveShots({"referral_card", [&](QWidget* host) { return new ReferralCard(controller(), host); },
+                         {QSize(560, 200)}}));
 }

@@ -257,7 +257,14 @@ void DailyWordPage::rebuild() {
   }
   column->addStretch(1);
   while (body_->count() > 0) delete body_->takeAt(0);
-  body_->addWidget(content_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  // The column takes its whole 420 (or the page's width) between stretches:
+  // centred by alignment it would shrink to its widest child, and a wrapped
+  // text under a narrow pill would break after every few words.
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(content_, 100);
+  row->addStretch(1);
+  body_->addLayout(row);
   if (field_->isVisibleTo(this)) field_->setFocus();
   refreshOpenRow();
 }
@@ -320,7 +327,9 @@ QWidget* DailyWordPage::remotePlayedPanel() {
   f.setBold(true);
   result->setFont(f);
   column->addWidget(result);
-  column->addWidget(dailySmall(L10n::t(QStringLiteral("dw_come_back")), box));
+  auto* comeBack = dailySmall(L10n::t(QStringLiteral("dw_come_back")), box);
+  comeBack->setObjectName(QStringLiteral("dw_come_back"));
+  column->addWidget(comeBack);
   return box;
 }
 

@@ -90,7 +90,14 @@ PremiumPage::PremiumPage(bool active, std::shared_ptr<BillingController> billing
   blockHolder_ = new QVBoxLayout();
   blockHolder_->setSpacing(0);
   body->addLayout(blockHolder_);
-  centred->addWidget(card_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  // Centred between stretches, not by alignment: an aligned card is given
+  // the height its texts need at the column's whole width, and at its own
+  // narrower width the wrapped notes and the buttons under them were cut.
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(card_);
+  row->addStretch(1);
+  centred->addLayout(row);
   centred->addStretch(1);
   scroll->setWidget(inner);
   column->addWidget(scroll, 1);

@@ -1,35 +1,24 @@
 #pragma once
 
-#include "core/di/async_value.h"
-#include "core/di/provider_container.h"
+#include "core/di/loaded_value.h"
 #include "features/store/campaigns/domain/campaign.h"
 
 #include <QPointer>
 
-#include <qcoro/qcorotask.h>
-
 namespace tavrune {
-
-class CampaignsRemoteDataSource;
 
 // The service's campaigns, fetched once for the session on first use; a
 // failure holds an error (no banner) until the next session.
-class CampaignsController : public NotifierBase {
+class CampaignsController : public LoadedValue<QList<Campaign>> {
   Q_OBJECT
  public:
-  using State = AsyncValue<QList<Campaign>>;
-
   explicit CampaignsController(ProviderContainer& container, QObject* parent = nullptr);
 
-  const State& state() const { return state_; }
-  void ensureLoaded();
+ protected:
+  QCoro::Task<Result<QList<Campaign>>> fetch() override;
 
  private:
-  QCoro::Task<> load();
-
   QPointer<ProviderContainer> container_;
-  State state_ = State::loading();
-  bool started_ = false;
 };
 
 }  // namespace tavrune

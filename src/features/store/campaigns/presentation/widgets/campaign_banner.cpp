@@ -5,6 +5,7 @@
 #include "core/format_helpers/text_helpers.h"
 #include "features/store/campaigns/presentation/controllers/campaigns_controller.h"
 #include "shared/theme/brand.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
@@ -77,7 +78,9 @@ void CampaignBanner::render() {
   texts->setContentsMargins(0, 6, 0, 6);
   texts->setSpacing(2);
   auto* titleRow = new QHBoxLayout();
-  auto* title = plainLabel(c.title, box);
+  // One line, cut at the reading side: a long title must not push the
+  // chevron and the close button out of the banner.
+  auto* title = new ElidedLabel(c.title, box);
   title->setObjectName(QStringLiteral("campaign_title"));
   title->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
   titleRow->addWidget(title);
@@ -94,11 +97,10 @@ void CampaignBanner::render() {
   titleRow->addStretch(1);
   texts->addLayout(titleRow);
   if (!c.body.isEmpty()) {
-    auto* body = plainLabel(c.body, box);
+    // At most two lines, cut at the end, and at the reading side of the
+    // page whatever the direction of the service's text.
+    auto* body = new ElidedLabel(c.body, box, 2);
     body->setObjectName(QStringLiteral("campaign_body"));
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    body->setMaximumHeight(body->fontMetrics().lineSpacing() * 2 + 2);
     body->setStyleSheet(QStringLiteral("color:#B5BAC1;font-size:12px;"));
     texts->addWidget(body);
   }

@@ -10,6 +10,7 @@
 #include "shared/views/load_failed_view.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -126,6 +127,8 @@ QWidget* ReferralsPage::codeCard(const ReferralInfo& info) {
   auto* code = plainLabel(info.code, card);
   code->setObjectName(QStringLiteral("invite_code"));
   code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A Latin code would sit at the far side of a right-to-left page.
+  alignWithLayout(code);
   QFont f = code->font();
   f.setPixelSize(26);
   f.setBold(true);
