@@ -94,3 +94,64 @@ TEST(PointerPainterTest, RingsGrowFromEightToFortyEightAndPointerColoursFollowTh
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of `a` and `b` that differ by more than a little in a channel.
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      n += d > 24 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+// The kept picture never shows what a fresh painting would not: each step
+// changes the board one way and is painted by the same painter and by a new one.
+TEST(StrokePainterTest, TheKeptPictureFollowsEveryChangeOfTheBoard) {
+  AnnotationStroke a = strokeOf(0xFFFF3B30u, {{100, 100}, {400, 150}});
+  AnnotationStroke b = strokeOf(0xFF34C759u, {{100, 600}, {800, 650}}, 9);
+  b.id = 2;
+  AnnotationStroke h = strokeOf(0xFFF0B232u, {{100, 300}, {900, 300}}, 4, true);
+  h.id = 3;
+  struct Step {
+    const char* name;
+    std::function<void(QList<AnnotationStroke>&)> change;
+    qint64 now;
+    bool fullPaint;
+  };
+  const QList<Step> steps{
+      {"first painting", [&](auto& s) { s = {a}; }, 0, true},
+      {"the same again", [](auto&) {}, 0, false},
+      {"the last stroke grew", [](auto& s) { s[0].points.append({700, 400}); }, 0, false},
+      {"a stroke on top", [&](auto& s) { s.append(b); }, 0, false},
+      {"a highlighter on top", [&](auto& s) { s.append(h); }, 0, false},
+      {"the highlighter fades", [](auto&) {}, 4500, true},
+      {"the highlighter is gone", [](auto&) {}, 5000, true},
+      {"an older stroke changed colour in place", [](auto& s) { s[0].colour = 0xFF0A84FFu; }, 5000, true},
+      {"a gone highlighter leaves the board", [](auto& s) { s.removeLast(); }, 5000, false},
+      {"a stroke was undone", [](auto& s) { s.removeLast(); }, 5000, true},
+      {"cleared", [](auto& s) { s.clear(); }, 5000, true},
+  };
+  StrokePainter kept(StrokeLook::Annotation);
+  QList<AnnotationStroke> board;
+  for (const Step& step : steps) {
+    step.change(board);
+    QImage reused(200, 200, QImage::Format_ARGB32_Premultiplied);
+    reused.fill(Qt::black);
+    const int before = kept.fullPaints();
+    {
+      QPainter p(&reused);
+      kept.paint(p, board, reused.size(), step.now);
+    }
+    EXPECT_EQ(kept.fullPaints() > before, step.fullPaint) << step.name;
+    EXPECT_LE(differingPixels(reused, painted(StrokeLook::Annotation, board, step.now)), 6) << step.name;
+  }
+}

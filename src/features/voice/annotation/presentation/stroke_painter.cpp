@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrune {
 
@@ -31,41 +32,103 @@ const QPainterPath& StrokePainter::pathOf(const AnnotationStroke& s, int index, 
   return c.path;
 }
 
+std::optional<StrokePainter::Mark> StrokePainter::markOf(const AnnotationStroke& s, qint64 nowMs) const {
+  if (s.points.isEmpty()) return std::nullopt;
+  Mark m{s.author, s.id, s.points.size(), s.points.last(), s.colour, s.highlight ? kHighlighterWidth : s.width,
+         s.highlight, 1000};
+  if (look_ == StrokeLook::Annotation) {
+    // Over a shared screen the colour is always opaque.
+    m.colour |= 0xFF000000u;
+    if (s.highlight) {
+      const double fade = highlightFade(nowMs - s.createdMs);
+      if (fade <= 0) return std::nullopt;
+      m.opacity = int(std::lround(1000 * kHighlighterOpacity * fade));
+    }
+  }
+  return m;
+}
+
+void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface,
+                               qsizetype from) {
+  const QColor colour = QColor::fromRgba(m.colour);
+  p.setOpacity(m.opacity / 1000.0);
+  if (s.points.size() == 1) {
+    const double radius = look_ == StrokeLook::Annotation ? kAnnotationDotRadius : m.width / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(toLocal(s.points.first(), surface), radius, radius);
+    return;
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colour, m.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  if (from == 0) {
+    p.drawPath(pathOf(s, index, surface));
+    return;
+  }
+  QPainterPath tail(toLocal(s.points[from], surface));
+  for (qsizetype i = from + 1; i < s.points.size(); ++i) tail.lineTo(toLocal(s.points[i], surface));
+  p.drawPath(tail);
+}
+
 void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, QSize surface, qint64 nowMs) {
-  if (surface != size_) {
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  if (surface != size_ || picture_.devicePixelRatio() != ratio) {
     size_ = surface;
     cache_.clear();
+    picture_ = QImage();
   }
   if (cache_.size() > strokes.size()) cache_.resize(strokes.size());
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
+  QList<Mark> marks;
+  QList<int> index;
+  marks.reserve(strokes.size());
+  index.reserve(strokes.size());
   for (int i = 0; i < strokes.size(); ++i) {
-    const AnnotationStroke& s = strokes[i];
-    if (s.points.isEmpty()) continue;
-    QColor colour = QColor::fromRgba(s.colour);
-    double opacity = 1;
-    if (look_ == StrokeLook::Annotation) {
-      colour.setAlpha(255);
-      if (s.highlight) {
-        const double fade = highlightFade(nowMs - s.createdMs);
-        if (fade <= 0) continue;
-        opacity = kHighlighterOpacity * fade;
-      }
+    if (std::optional<Mark> m = markOf(strokes[i], nowMs)) {
+      marks.append(std::move(*m));
+      index.append(i);
     }
-    p.setOpacity(opacity);
-    const double width = s.highlight ? kHighlighterWidth : s.width;
-    if (s.points.size() == 1) {
-      const double radius = look_ == StrokeLook::Annotation ? kAnnotationDotRadius : width / 2;
-      p.setPen(Qt::NoPen);
-      p.setBrush(colour);
-      p.drawEllipse(toLocal(s.points.first(), surface), radius, radius);
-      continue;
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(pathOf(s, i, surface));
   }
-  p.restore();
+  // What is new lies on top of what the picture holds: the last kept mark
+  // may have grown (an opaque pen: its new part is drawn over it), and
+  // marks may follow it.
+  qsizetype keep = 0;
+  const bool have = !picture_.isNull();
+  if (have && marks.size() >= marks_.size()) {
+    while (keep < marks_.size() && marks[keep] == marks_[keep]) ++keep;
+  }
+  bool redraw = !have || marks.size() < marks_.size();
+  qsizetype grownFrom = -1;
+  if (!redraw && keep < marks_.size()) {
+    const Mark& was = marks_[keep];
+    const Mark& now = marks[keep];
+    const bool grew = keep == marks_.size() - 1 && now.sameLook(was) && now.points > was.points && was.points >= 2 &&
+                      now.opacity == 1000 && (now.colour >> 24) == 0xFF &&
+                      strokes[index[keep]].points[was.points - 1] == was.last;
+    if (grew) {
+      grownFrom = was.points - 1;
+    } else {
+      redraw = true;
+    }
+  }
+  if (redraw || grownFrom >= 0 || keep < marks.size()) {
+    if (redraw) {
+      picture_ = QImage(surface * ratio, QImage::Format_ARGB32_Premultiplied);
+      picture_.setDevicePixelRatio(ratio);
+      picture_.fill(Qt::transparent);
+      keep = 0;
+      ++fullPaints_;
+    }
+    QPainter q(&picture_);
+    q.setRenderHint(QPainter::Antialiasing);
+    qsizetype first = keep;
+    if (grownFrom >= 0) {
+      drawStroke(q, strokes[index[keep]], marks[keep], index[keep], surface, grownFrom);
+      first = keep + 1;
+    }
+    for (qsizetype k = first; k < marks.size(); ++k) drawStroke(q, strokes[index[k]], marks[k], index[k], surface, 0);
+    marks_ = std::move(marks);
+  }
+  p.drawImage(QPointF(0, 0), picture_);
 }
 
 }  // namespace tavrune

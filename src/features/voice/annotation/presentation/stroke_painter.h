@@ -2,9 +2,12 @@
 
 #include "features/voice/annotation/domain/annotation_stroke.h"
 
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QSize>
+
+#include <optional>
 
 class QPainter;
 
@@ -26,14 +29,38 @@ double highlightFade(qint64 ageMs);
 
 // Paints strokes scaled from virtual units to `surface`. Each stroke's scaled
 // line is kept and made again only when the surface's size or the stroke's
-// points change.
+// points change. What was painted is kept as a picture: a repaint of the
+// same strokes copies it, a stroke that grew or strokes added on top are
+// drawn onto it, and anything else (a stroke gone, a mark fading, another
+// size) paints it anew.
 class StrokePainter {
  public:
   explicit StrokePainter(StrokeLook look) : look_(look) {}
 
   void paint(QPainter& p, const QList<AnnotationStroke>& strokes, QSize surface, qint64 nowMs);
+  // How often the kept picture was painted from scratch (for the benches).
+  int fullPaints() const { return fullPaints_; }
 
  private:
+  // What a stroke looks like in the kept picture.
+  struct Mark {
+    QString author;
+    qint64 id = 0;
+    qsizetype points = 0;
+    QPointF last;
+    quint32 colour = 0;
+    double width = 0;
+    bool highlight = false;
+    int opacity = 0;  // 0..1000
+    bool sameLook(const Mark& o) const {
+      return author == o.author && id == o.id && colour == o.colour && width == o.width && highlight == o.highlight &&
+             opacity == o.opacity;
+    }
+    bool operator==(const Mark& o) const { return sameLook(o) && points == o.points && last == o.last; }
+  };
+  std::optional<Mark> markOf(const AnnotationStroke& s, qint64 nowMs) const;
+  // Draws one stroke from its point `from` on (0: whole).
+  void drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface, qsizetype from);
   struct Cached {
     QString author;
     qint64 id = 0;
@@ -46,6 +73,10 @@ class StrokePainter {
   StrokeLook look_;
   QSize size_;
   QList<Cached> cache_;
+  QImage picture_;
+  // The marks the picture holds, oldest first.
+  QList<Mark> marks_;
+  int fullPaints_ = 0;
 };
 
 }  // namespace tavrune
