@@ -1,8 +1,12 @@
+#include "core/time/clock.h"
+#include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/presentation/pointer_painter.h"
 #include "features/voice/annotation/presentation/stroke_painter.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +158,41 @@ TEST(StrokePainterTest, TheKeptPictureFollowsEveryChangeOfTheBoard) {
     EXPECT_EQ(kept.fullPaints() > before, step.fullPaint) << step.name;
     EXPECT_LE(differingPixels(reused, painted(StrokeLook::Annotation, board, step.now)), 6) << step.name;
   }
+}
+
+namespace {
+
+class InboundRoom final : public AnnotationTransport {
+ public:
+  void publishActivityData(const QVariantMap&) override {}
+  QString username() const override { return QStringLiteral("me"); }
+  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+};
+
+}  // namespace
+
+TEST(PointerPainterTest, ARingIsAnAmberOutlineAtItsRadiusAndAPointerAWhiteEdgedDot) {
+  ScopedVirtualClock clock;
+  InboundRoom room;
+  PointerBoard board(room, QStringLiteral("ayse"));
+  board.open();
+  room.deliver({{"rc", "click"}, {"id", "bora"}, {"x", 250}, {"y", 500}, {"_from", "bora"}});
+  room.deliver({{"rc", "ptr"}, {"id", "bora"}, {"x", 750}, {"y", 500}, {"_from", "bora"}});
+  ASSERT_EQ(board.rings().size(), 1);
+  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    paintPointers(p, board, image.size(), board.rings().first().createdMs + 450);
+  }
+  // The ring at (50, 50), radius 28, half faded: amber on the circle only.
+  const QRgb onRing = image.pixel(50 + 28, 50);
+  EXPECT_GT(qRed(onRing), 90);
+  EXPECT_GT(qGreen(onRing), 60);
+  EXPECT_LT(qBlue(onRing), 40);
+  EXPECT_EQ(image.pixel(50, 50), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(50 + 20, 50), qRgb(0, 0, 0));
+  // The pointer at (150, 50): its colour inside, white on its edge.
+  EXPECT_EQ(image.pixel(150, 50), pointerColour(0).rgb());
+  EXPECT_EQ(image.pixel(150 - 9, 50), qRgb(255, 255, 255));
 }
