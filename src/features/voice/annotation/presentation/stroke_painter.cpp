@@ -17,19 +17,36 @@ double highlightFade(qint64 ageMs) {
   return double(left) / 1000.0;
 }
 
-const QPainterPath& StrokePainter::pathOf(const AnnotationStroke& s, int index, QSize surface) {
+StrokePainter::Cached& StrokePainter::cachedFor(const AnnotationStroke& s, int index) {
   if (cache_.size() <= index) cache_.resize(index + 1);
   Cached& c = cache_[index];
   const bool same = c.author == s.author && c.id == s.id && c.points == s.points.size() &&
                     (s.points.isEmpty() || c.last == s.points.last());
-  if (same && !c.path.isEmpty()) return c.path;
-  QPainterPath path;
-  if (!s.points.isEmpty()) {
-    path.moveTo(toLocal(s.points.first(), surface));
-    for (qsizetype i = 1; i < s.points.size(); ++i) path.lineTo(toLocal(s.points[i], surface));
+  if (!same) c = Cached{s.author, s.id, s.points.size(), s.points.isEmpty() ? QPointF() : s.points.last(), {}, {}};
+  return c;
+}
+
+const QPainterPath& StrokePainter::pathOf(const AnnotationStroke& s, int index, QSize surface) {
+  Cached& c = cachedFor(s, index);
+  if (c.path.isEmpty() && !s.points.isEmpty()) {
+    c.path.moveTo(toLocal(s.points.first(), surface));
+    for (qsizetype i = 1; i < s.points.size(); ++i) c.path.lineTo(toLocal(s.points[i], surface));
   }
-  c = Cached{s.author, s.id, s.points.size(), s.points.isEmpty() ? QPointF() : s.points.last(), std::move(path)};
   return c.path;
+}
+
+const QList<QLineF>& StrokePainter::linesOf(const AnnotationStroke& s, int index, QSize surface) {
+  Cached& c = cachedFor(s, index);
+  if (c.lines.isEmpty() && s.points.size() > 1) {
+    c.lines.reserve(s.points.size() - 1);
+    QPointF from = toLocal(s.points.first(), surface);
+    for (qsizetype i = 1; i < s.points.size(); ++i) {
+      const QPointF to = toLocal(s.points[i], surface);
+      c.lines.append(QLineF(from, to));
+      from = to;
+    }
+  }
+  return c.lines;
 }
 
 std::optional<StrokePainter::Mark> StrokePainter::markOf(const AnnotationStroke& s, qint64 nowMs) const {
@@ -61,13 +78,26 @@ void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mar
   }
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(colour, m.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  // An opaque line is its segments with round ends, each drawn alone: the
+  // same shape as the round-joined line, and far cheaper to fill than one
+  // outline that crosses itself at every point. A translucent one is one
+  // outline, so its overlaps do not darken.
+  const bool opaque = m.opacity == 1000 && (m.colour >> 24) == 0xFF;
   if (from == 0) {
-    p.drawPath(pathOf(s, index, surface));
+    if (opaque) {
+      const QList<QLineF>& lines = linesOf(s, index, surface);
+      p.drawLines(lines.constData(), int(lines.size()));
+    } else {
+      p.drawPath(pathOf(s, index, surface));
+    }
     return;
   }
-  QPainterPath tail(toLocal(s.points[from], surface));
-  for (qsizetype i = from + 1; i < s.points.size(); ++i) tail.lineTo(toLocal(s.points[i], surface));
-  p.drawPath(tail);
+  // Only an opaque line grows onto the kept picture: its new segments.
+  QList<QLineF> tail;
+  for (qsizetype i = from + 1; i < s.points.size(); ++i) {
+    tail.append(QLineF(toLocal(s.points[i - 1], surface), toLocal(s.points[i], surface)));
+  }
+  p.drawLines(tail.constData(), int(tail.size()));
 }
 
 void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, QSize surface, qint64 nowMs) {

@@ -3,6 +3,7 @@
 #include "features/voice/annotation/domain/annotation_stroke.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPainterPath>
 #include <QSize>
@@ -67,8 +68,11 @@ class StrokePainter {
     qsizetype points = 0;
     QPointF last;
     QPainterPath path;
+    QList<QLineF> lines;
   };
+  Cached& cachedFor(const AnnotationStroke& s, int index);
   const QPainterPath& pathOf(const AnnotationStroke& s, int index, QSize surface);
+  const QList<QLineF>& linesOf(const AnnotationStroke& s, int index, QSize surface);
 
   StrokeLook look_;
   QSize size_;
