@@ -13,14 +13,18 @@
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_tile.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
+#include "shared/view_shots.h"
 #include "support/test_async.h"
 #include "support/user_click.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tavrune;
 using tavrune::testing::await;
@@ -254,6 +258,132 @@ TEST_F(MeetingScreenTest, AnotherRoomDropsTheLayersAndTheirTransport) {
   ASSERT_TRUE(clickAsUser(tool(ayse, "meeting_screen_draw")));
   EXPECT_TRUE(sent(bora, "ann").last().value("ann") != QJsonValue("sync"));
   EXPECT_TRUE(drawingOf(ayse).board().isEmpty());
+}
+
+TEST_F(MeetingScreenTest, TheStripBelowAPinnedStreamStartsWhereTheLineIsRead) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    bora.grid->setLayoutDirection(direction);
+    pinShare(bora);
+    // Bora's own tile is the only other stream: it stands at the start.
+    MeetingTile* own = nullptr;
+    for (const MeetingStream& m : bora.grid->streams()) {
+      if (m.local) own = bora.grid->tileFor(m.key);
+    }
+    ASSERT_NE(own, nullptr);
+    const QRect at(own->mapTo(bora.grid, QPoint()), own->size());
+    if (direction == Qt::LeftToRight) {
+      EXPECT_EQ(at.left(), MeetingVideoGrid::kGap);
+    } else {
+      EXPECT_EQ(at.right(), bora.grid->width() - 1 - MeetingVideoGrid::kGap);
+    }
+    bora.grid->togglePin(bora.grid->pinnedKey());
+  }
+}
+
+// The grid with one to three columns and a lone tile, a pinned camera, and
+// the presented screen with drawing and pointing on, as bora sees it.
+TEST_F(MeetingScreenTest, Shots) {
+  using namespace tavrune::testing;
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::resetForTesting();
+  const auto gridOf = [&](QWidget* host, int others) {
+    auto* room = new LoopbackMediaRoom(RoomOptions{}, host);
+    room->setLocalIdentity(QStringLiteral("me"));
+    static int rooms = 0;
+    await(room->connectTo(QStringLiteral("loopback://media/shots-%1").arg(++rooms), QStringLiteral("me")));
+    for (int i = 0; i < others; ++i) {
+      ParticipantInfo p;
+      p.identity = QStringLiteral("p%1").arg(i);
+      p.name = QStringList{"Ayşe", "Bora", "Cem", "Deniz", "Ece"}.value(i % 5);
+      TrackPublication camera;
+      camera.sid = p.identity + "/camera";
+      camera.kind = TrackKind::Video;
+      camera.source = TrackSource::Camera;
+      if (i % 2 == 0) p.tracks = {camera};
+      room->addRemote(p);
+    }
+    auto* grid = new MeetingVideoGrid(room, host);
+    grid->rebuild();
+    return grid;
+  };
+  QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  expectShots(saveShots({"meeting_grid_alone", [&](QWidget* h) { return gridOf(h, 0); }, sizes, {}}), 2);
+  expectShots(saveShots({"meeting_grid_three", [&](QWidget* h) { return gridOf(h, 2); }, sizes, {}}), 2);
+  expectShots(saveShots({"meeting_grid_seven", [&](QWidget* h) { return gridOf(h, 6); }, {QSize(480, 700), QSize(820, 560), QSize(1400, 900)}, {}}), 3);
+  QPointer<MeetingVideoGrid> pinned;
+  expectShots(saveShots({"meeting_grid_pinned",
+                         [&](QWidget* h) {
+                           pinned = gridOf(h, 4);
+                           return pinned.data();
+                         },
+                         sizes,
+                         [&] { pinned->togglePin(pinned->streams().at(1).key); }}),
+              2);
+
+  // The presented screen at bora, a share of another shape than the window.
+  const auto present = [&](QWidget* host) {
+    auto* grid = new MeetingVideoGrid(bora.room.get(), host);
+    grid->rebuild();
+    return grid;
+  };
+  QPointer<MeetingVideoGrid> shown;
+  // `markAgeMs`: how old the highlighter mark is in the picture (the hint
+  // shows from 4 s on).
+  const auto drawOn = [&](qint64 markAgeMs) { return [&, markAgeMs] {
+    shown->setGeometry(shown->parentWidget()->rect());
+    const QString key = share(bora);
+    shown->rebuild();
+    shown->togglePin(key);
+    shown->toggleDrawing();
+    shown->togglePointing();
+    QApplication::processEvents();
+    DrawingProtocol& p = shown->presentedLayers()->annotation()->protocol();
+    p.beginStroke({200, 300});
+    for (int i = 1; i < 30; ++i) p.extendStroke({200.0 + i * 15, 300.0 + 80 * std::sin(i / 4.0)});
+    p.endStroke();
+    p.setHighlight(true);
+    p.beginStroke({300, 650});
+    p.extendStroke({700, 650});
+    p.endStroke();
+    p.setHighlight(false);
+    const auto say = [&](const QJsonObject& o) {
+      bora.room->receiveData(QJsonDocument(o).toJson(QJsonDocument::Compact), "activity", o.value("id").toString());
+    };
+    clock->advance(markAgeMs - 500);
+    say(QJsonObject{{"rc", "ptr"}, {"id", "ayse"}, {"n", "ayse"}, {"x", 600}, {"y", 420}});
+    say(QJsonObject{{"rc", "ptr"}, {"id", "cem"}, {"n", "cem"}, {"x", 350}, {"y", 520}});
+    clock->advance(200);
+    say(QJsonObject{{"rc", "click"}, {"id", "ayse"}, {"x", 610}, {"y", 430}});
+    clock->advance(300);
+    QApplication::processEvents();
+  }; };
+  for (const qint64 age : {qint64(3000), qint64(4500)}) {
+    expectShots(saveShots({QStringLiteral("meeting_presented_viewer_%1ms").arg(age),
+                           [&](QWidget* h) {
+                             shown = present(h);
+                             return shown.data();
+                           },
+                           {QSize(1400, 900), QSize(700, 900)},
+                           drawOn(age)}),
+                2);
+  }
+  // The presenter's own screen: eraser and clear-all offered.
+  expectShots(saveShots({"meeting_presented_presenter",
+                         [&](QWidget* h) {
+                           auto* grid = new MeetingVideoGrid(ayse.room.get(), h);
+                           grid->rebuild();
+                           shown = grid;
+                           return grid;
+                         },
+                         {QSize(1400, 900)},
+                         [&] {
+                           shown->setGeometry(shown->parentWidget()->rect());
+                           const QString key = share(ayse);
+                           shown->togglePin(key);
+                           shown->toggleDrawing();
+                           QApplication::processEvents();
+                         }}),
+              1);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ MeetingVideoGrid::MeetingVideoGrid(MediaRoomClient* room, QWidget* parent) : QWi
   strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   strip_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  // The strip shows the grid's own background between its tiles.
   stripContent_ = new QWidget;
-  stripContent_->setAttribute(Qt::WA_TranslucentBackground);
   strip_->setWidget(stripContent_);
   strip_->viewport()->setAutoFillBackground(false);
   strip_->hide();
@@ -209,17 +209,23 @@ void MeetingVideoGrid::layOut() {
   strip_->setGeometry(kGap, area.height() - kStripHeight, std::max(1, area.width() - 2 * kGap), kStripHeight - kGap);
   const int tileH = kStripHeight - kGap;
   const int tileW = int(std::lround(tileH * kAspect));
-  int x = 0;
+  QList<MeetingTile*> strip;
   for (const MeetingStream& s : std::as_const(streams_)) {
     if (s.key == pinnedKey_) continue;
-    MeetingTile* tile = tiles_.value(s.key);
-    if (!tile) continue;
-    if (tile->parentWidget() != stripContent_) tile->setParent(stripContent_);
-    tile->setGeometry(x, 0, tileW, tileH);
-    tile->show();
-    x += tileW + kGap;
+    if (MeetingTile* tile = tiles_.value(s.key)) strip.append(tile);
   }
-  stripContent_->resize(std::max(0, x - kGap), tileH);
+  // At least as wide as the strip, so the tiles start where the line is
+  // read whichever way it runs; right to left the first stands rightmost.
+  const int contentW = std::max(int(strip.size()) * (tileW + kGap) - kGap, std::max(1, area.width() - 2 * kGap));
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  for (int i = 0; i < strip.size(); ++i) {
+    MeetingTile* tile = strip[i];
+    if (tile->parentWidget() != stripContent_) tile->setParent(stripContent_);
+    const int x = i * (tileW + kGap);
+    tile->setGeometry(rtl ? contentW - x - tileW : x, 0, tileW, tileH);
+    tile->show();
+  }
+  stripContent_->resize(contentW, tileH);
   strip_->show();
   strip_->raise();
   placePresentedScreen();
