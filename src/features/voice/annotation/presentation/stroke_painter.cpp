@@ -17,6 +17,49 @@ double highlightFade(qint64 ageMs) {
   return double(left) / 1000.0;
 }
 
+namespace {
+
+// A stroke's points on the surface, without those that lie within a quarter
+// pixel of the line through their neighbours kept: the same line to the eye,
+// with far fewer joins to fill on a long, smooth stroke.
+QList<QPointF> simplifiedOnSurface(const QList<QPointF>& points, QSize surface) {
+  constexpr double kTolerance = 0.25;
+  QList<QPointF> local;
+  local.reserve(points.size());
+  for (const QPointF& p : points) local.append(toLocal(p, surface));
+  if (local.size() < 3) return local;
+  QList<bool> keep(local.size(), false);
+  keep.first() = keep.last() = true;
+  QList<std::pair<qsizetype, qsizetype>> spans{{0, local.size() - 1}};
+  while (!spans.isEmpty()) {
+    const auto [from, to] = spans.takeLast();
+    const QPointF a = local[from];
+    const QPointF d = local[to] - a;
+    const double length = std::hypot(d.x(), d.y());
+    double worst = 0;
+    qsizetype at = -1;
+    for (qsizetype i = from + 1; i < to; ++i) {
+      const QPointF v = local[i] - a;
+      const double off = length > 0 ? std::abs(d.x() * v.y() - d.y() * v.x()) / length : std::hypot(v.x(), v.y());
+      if (off > worst) {
+        worst = off;
+        at = i;
+      }
+    }
+    if (at < 0 || worst <= kTolerance) continue;
+    keep[at] = true;
+    spans.append({from, at});
+    spans.append({at, to});
+  }
+  QList<QPointF> out;
+  for (qsizetype i = 0; i < local.size(); ++i) {
+    if (keep[i]) out.append(local[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
 StrokePainter::Cached& StrokePainter::cachedFor(const AnnotationStroke& s, int index) {
   if (cache_.size() <= index) cache_.resize(index + 1);
   Cached& c = cache_[index];
@@ -29,8 +72,9 @@ StrokePainter::Cached& StrokePainter::cachedFor(const AnnotationStroke& s, int i
 const QPainterPath& StrokePainter::pathOf(const AnnotationStroke& s, int index, QSize surface) {
   Cached& c = cachedFor(s, index);
   if (c.path.isEmpty() && !s.points.isEmpty()) {
-    c.path.moveTo(toLocal(s.points.first(), surface));
-    for (qsizetype i = 1; i < s.points.size(); ++i) c.path.lineTo(toLocal(s.points[i], surface));
+    const QList<QPointF> line = simplifiedOnSurface(s.points, surface);
+    c.path.moveTo(line.first());
+    for (qsizetype i = 1; i < line.size(); ++i) c.path.lineTo(line[i]);
   }
   return c.path;
 }
@@ -38,13 +82,9 @@ const QPainterPath& StrokePainter::pathOf(const AnnotationStroke& s, int index, 
 const QList<QLineF>& StrokePainter::linesOf(const AnnotationStroke& s, int index, QSize surface) {
   Cached& c = cachedFor(s, index);
   if (c.lines.isEmpty() && s.points.size() > 1) {
-    c.lines.reserve(s.points.size() - 1);
-    QPointF from = toLocal(s.points.first(), surface);
-    for (qsizetype i = 1; i < s.points.size(); ++i) {
-      const QPointF to = toLocal(s.points[i], surface);
-      c.lines.append(QLineF(from, to));
-      from = to;
-    }
+    const QList<QPointF> line = simplifiedOnSurface(s.points, surface);
+    c.lines.reserve(line.size() - 1);
+    for (qsizetype i = 1; i < line.size(); ++i) c.lines.append(QLineF(line[i - 1], line[i]));
   }
   return c.lines;
 }
