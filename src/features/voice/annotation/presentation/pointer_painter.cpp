@@ -1,10 +1,10 @@
 #include "features/voice/annotation/presentation/pointer_painter.h"
 
 #include "features/voice/annotation/domain/surface_units.h"
+#include "shared/drawing/drawn_once.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -25,28 +25,20 @@ namespace {
 
 // A ring of whole-pixel radius `radius`, drawn once: fifty rings a frame
 // are copied rather than each rasterised again.
-const QImage& ringSprite(int radius, qreal ratio) {
-  static QHash<QPair<int, qreal>, QImage> sprites;
-  const QPair<int, qreal> key(radius, ratio);
-  auto it = sprites.find(key);
-  if (it != sprites.end()) return *it;
+QPixmap ringPicture(int radius, qreal ratio) {
+  static DrawnOnce rings(128);
   const int side = 2 * radius + 6;
-  QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(ratio);
-  image.fill(Qt::transparent);
-  QPainter q(&image);
-  q.setRenderHint(QPainter::Antialiasing);
-  q.setPen(QPen(QColor(0xF0, 0xB2, 0x32), 3));
-  q.setBrush(Qt::NoBrush);
-  q.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
-  q.end();
-  return *sprites.insert(key, std::move(image));
+  return rings.picture(QStringLiteral("click-ring"), QSize(side, side) * ratio, ratio, [radius, side](QPainter& q) {
+    q.setPen(QPen(QColor(0xF0, 0xB2, 0x32), 3));
+    q.setBrush(Qt::NoBrush);
+    q.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+  });
 }
 
 }  // namespace
 
 void paintPointers(QPainter& p, const PointerBoard& board, QSize surface, qint64 nowMs) {
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const qreal ratio = paintRatio(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   for (const PointerBoard::Ring& r : board.rings()) {
@@ -54,10 +46,10 @@ void paintPointers(QPainter& p, const PointerBoard& board, QSize surface, qint64
     if (t >= 1) continue;
     p.setOpacity(std::clamp(0.9 * (1 - t), 0.0, 1.0));
     const double radius = ringRadius(nowMs - r.createdMs);
-    const QImage& sprite = ringSprite(int(std::lround(radius)), ratio);
+    const QPixmap ring = ringPicture(int(std::lround(radius)), ratio);
     const QPointF centre = toLocal(r.at, surface);
-    const double half = sprite.width() / ratio / 2;
-    p.drawImage(centre - QPointF(half, half), sprite);
+    const double half = ring.width() / ratio / 2;
+    p.drawPixmap(centre - QPointF(half, half), ring);
   }
   p.setOpacity(1);
   QFont f = p.font();

@@ -2,6 +2,8 @@
 
 #include "features/voice/annotation/domain/annotation_board.h"
 #include "features/voice/annotation/domain/surface_units.h"
+#include "shared/drawing/drawn_once.h"
+#include "shared/drawing/pooled_paint.h"
 
 #include <QPainter>
 
@@ -141,7 +143,7 @@ void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mar
 }
 
 void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, QSize surface, qint64 nowMs) {
-  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const qreal ratio = paintRatio(p);
   if (surface != size_ || picture_.devicePixelRatio() != ratio) {
     size_ = surface;
     cache_.clear();
@@ -188,17 +190,21 @@ void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, Q
       keep = 0;
       ++fullPaints_;
     }
-    QPainter q(&picture_);
-    q.setRenderHint(QPainter::Antialiasing);
-    qsizetype first = keep;
-    if (grownFrom >= 0) {
-      drawStroke(q, strokes[index[keep]], marks[keep], index[keep], surface, grownFrom);
-      first = keep + 1;
-    }
-    for (qsizetype k = first; k < marks.size(); ++k) drawStroke(q, strokes[index[k]], marks[k], index[k], surface, 0);
+    // One pool task for the whole painting: the raster engine hands each
+    // large antialiased shape to the pool otherwise (shared/drawing).
+    paintOnPool([&] {
+      QPainter q(&picture_);
+      q.setRenderHint(QPainter::Antialiasing);
+      qsizetype first = keep;
+      if (grownFrom >= 0) {
+        drawStroke(q, strokes[index[keep]], marks[keep], index[keep], surface, grownFrom);
+        first = keep + 1;
+      }
+      for (qsizetype k = first; k < marks.size(); ++k) drawStroke(q, strokes[index[k]], marks[k], index[k], surface, 0);
+    });
     marks_ = std::move(marks);
   }
-  p.drawImage(QPointF(0, 0), picture_);
+  drawInBands(p, QPointF(0, 0), picture_);
 }
 
 }  // namespace tavrune
