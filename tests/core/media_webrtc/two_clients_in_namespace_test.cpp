@@ -258,6 +258,31 @@ QString startServerInNamespace(QProcess& server, const QString& configDir, QStri
   return QString();
 }
 
+// The media server of a namespace run on the veth pair, and the clients'
+// media settings: a test tone, and a test picture when asked for.
+struct NamespaceServer {
+  explicit NamespaceServer(bool video) {
+    media.testTone = true;
+    media.silentOutput = true;
+    media.localAddress = kClientAddress;
+    media.testVideo = video;
+  }
+  // Empty once the server is starting, else why the run cannot go on here.
+  QString start() {
+    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
+    QString why;
+    if (!probe.start(&why)) return why;
+    return startServerInNamespace(server, configDir.path(), &args);
+  }
+  bool listening() { return server.waitForStarted(5000) && spinUntil(serverListening, kMediaLimitMs); }
+  std::string output() { return server.readAll().toStdString(); }
+
+  GstPeerSettings media;
+  QTemporaryDir configDir;
+  QProcess server;
+  QStringList args;
+};
+
 // The voice fixture's pieces, driven by a test body of the caller's.
 class NamespaceVoiceEnv : public tavrune::testing::VoiceEnv {
  public:
@@ -624,24 +649,12 @@ TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
     runAgainInsideNamespace();
     return;
   }
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
-  {
-    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
-    QString why;
-    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
-  }
-  QTemporaryDir configDir;
-  ASSERT_TRUE(configDir.isValid());
-  QProcess server;
-  QStringList serverArgs;
-  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
-  ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceServer ns(false);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
   NamespaceVoiceEnv env;
   env.SetUp();
   const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
@@ -738,25 +751,12 @@ TEST(VoiceMediaNamespace, ABroadcastViewerReceivesAndPublishesNothing) {
     runAgainInsideNamespace();
     return;
   }
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
-  media.testVideo = true;
-  {
-    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
-    QString why;
-    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
-  }
-  QTemporaryDir configDir;
-  ASSERT_TRUE(configDir.isValid());
-  QProcess server;
-  QStringList serverArgs;
-  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
-  ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceServer ns(true);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
   const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
   tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
@@ -857,25 +857,12 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
     runAgainInsideNamespace();
     return;
   }
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
-  media.testVideo = true;
-  {
-    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
-    QString why;
-    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
-  }
-  QTemporaryDir configDir;
-  ASSERT_TRUE(configDir.isValid());
-  QProcess server;
-  QStringList serverArgs;
-  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
-  ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceServer ns(true);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
   NamespaceVoiceEnv env;
   env.SetUp();
   const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));

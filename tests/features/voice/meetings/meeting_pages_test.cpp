@@ -95,11 +95,12 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
   joinMeeting();
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
   QPointer<MeetingRoomPage> shown;
+  const auto pageIn = [&](QWidget* h) {
+    shown = page(h);
+    return shown.data();
+  };
   expectShots(saveShots({"meeting_page_ending",
-                         [&](QWidget* h) {
-                           shown = page(h);
-                           return shown.data();
-                         },
+                         pageIn,
                          sizes,
                          [&] {
                            closeWindows();
@@ -109,10 +110,7 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
               2);
   closeWindows();
   expectShots(saveShots({"meeting_page_final",
-                         [&](QWidget* h) {
-                           shown = page(h);
-                           return shown.data();
-                         },
+                         pageIn,
                          {QSize(820, 560)},
                          [&] {
                            closeWindows();
@@ -120,10 +118,7 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
                          }}));
   closeWindows();
   expectShots(saveShots({"meeting_leave_sheet",
-                         [&](QWidget* h) {
-                           shown = page(h);
-                           return shown.data();
-                         },
+                         pageIn,
                          sizes,
                          [&] {
                            closeWindows();
@@ -175,10 +170,7 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
 
   MeetingAudio::instance().setVolume(voice->room(), QStringLiteral("cem"), 0.4);
   expectShots(saveShots({"meeting_volume_sheet",
-                         [&](QWidget* h) {
-                           shown = page(h);
-                           return shown.data();
-                         },
+                         pageIn,
                          {QSize(820, 560)},
                          [&] {
                            closeWindows();

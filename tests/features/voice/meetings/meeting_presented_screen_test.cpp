@@ -13,6 +13,7 @@
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_tile.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
+#include "features/voice/annotation/sample_marks.h"
 #include "shared/view_shots.h"
 #include "support/test_async.h"
 #include "support/user_click.h"
@@ -337,15 +338,7 @@ TEST_F(MeetingScreenTest, Shots) {
     shown->toggleDrawing();
     shown->togglePointing();
     QApplication::processEvents();
-    DrawingProtocol& p = shown->presentedLayers()->annotation()->protocol();
-    p.beginStroke({200, 300});
-    for (int i = 1; i < 30; ++i) p.extendStroke({200.0 + i * 15, 300.0 + 80 * std::sin(i / 4.0)});
-    p.endStroke();
-    p.setHighlight(true);
-    p.beginStroke({300, 650});
-    p.extendStroke({700, 650});
-    p.endStroke();
-    p.setHighlight(false);
+    drawSampleMarks(shown->presentedLayers()->annotation()->protocol());
     const auto say = [&](const QJsonObject& o) {
       bora.room->receiveData(QJsonDocument(o).toJson(QJsonDocument::Compact), "activity", o.value("id").toString());
     };
