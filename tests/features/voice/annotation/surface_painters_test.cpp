@@ -1,6 +1,7 @@
 #include "core/time/clock.h"
 #include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/presentation/pointer_painter.h"
+#include "features/voice/annotation/presentation/round_segments.h"
 #include "features/voice/annotation/presentation/stroke_painter.h"
 
 #include <QImage>
@@ -195,4 +196,53 @@ TEST(PointerPainterTest, ARingIsAnAmberOutlineAtItsRadiusAndAPointerAWhiteEdgedD
   // The pointer at (150, 50): its colour inside, white on its edge.
   EXPECT_EQ(image.pixel(150, 50), pointerColour(0).rgb());
   EXPECT_EQ(image.pixel(150 - 9, 50), qRgb(255, 255, 255));
+}
+
+// Round-ended segments filled straight into the picture cover what the
+// raster engine's round-capped pen covers, edges within a pixel's softness.
+TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
+  struct Case {
+    const char* name;
+    QList<QLineF> segments;
+    double width;
+    qreal ratio;
+  };
+  const QList<Case> cases{
+      {"a thin line", {QLineF(10, 10, 150, 90)}, 2, 1},
+      {"a bend", {QLineF(20, 150, 100, 40), QLineF(100, 40, 180, 160)}, 9, 1},
+      {"a wide zigzag at ratio 2", {QLineF(10, 20, 60, 80), QLineF(60, 80, 110, 20), QLineF(110, 20, 160, 80)}, 18, 2},
+      {"a dot", {QLineF(100, 100, 100, 100)}, 6, 1},
+      {"off the edge", {QLineF(-30, 50, 120, 250)}, 4, 1},
+  };
+  for (const Case& c : cases) {
+    QImage ours(QSize(200, 200) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    ours.setDevicePixelRatio(c.ratio);
+    ours.fill(qRgb(20, 20, 20));
+    QImage theirs = ours.copy();
+    fillRoundSegments(ours, c.segments, c.width, 0xFF34C759u);
+    {
+      QPainter p(&theirs);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(QColor(0x34, 0xC7, 0x59), c.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      if (c.segments.first().length() == 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x34, 0xC7, 0x59));
+        p.drawEllipse(c.segments.first().p1(), c.width / 2, c.width / 2);
+      } else {
+        p.drawLines(c.segments.constData(), int(c.segments.size()));
+      }
+    }
+    int painted = 0;
+    int apart = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+      for (int x = 0; x < ours.width(); ++x) {
+        const QRgb a = ours.pixel(x, y);
+        const QRgb b = theirs.pixel(x, y);
+        painted += qGreen(b) > 40 ? 1 : 0;
+        apart += std::abs(qGreen(a) - qGreen(b)) > 72 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(painted, 0) << c.name;
+    EXPECT_LE(apart, painted / 50 + 2) << c.name << ": " << apart << " of " << painted;
+  }
 }

@@ -3,12 +3,14 @@
 #include "features/voice/annotation/domain/annotation_board.h"
 #include "features/voice/annotation/domain/surface_units.h"
 #include "shared/drawing/drawn_once.h"
+#include "features/voice/annotation/presentation/round_segments.h"
 #include "shared/drawing/pooled_paint.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrune {
 
@@ -107,8 +109,26 @@ std::optional<StrokePainter::Mark> StrokePainter::markOf(const AnnotationStroke&
   return m;
 }
 
-void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface,
-                               qsizetype from) {
+QList<QLineF> StrokePainter::segmentsOf(const AnnotationStroke& s, int index, QSize surface, qsizetype from) {
+  if (s.points.size() == 1) {
+    const QPointF at = toLocal(s.points.first(), surface);
+    return {QLineF(at, at)};
+  }
+  if (from == 0) return linesOf(s, index, surface);
+  // Only an opaque line grows onto the kept picture: its new segments.
+  QList<QLineF> tail;
+  for (qsizetype i = from + 1; i < s.points.size(); ++i) {
+    tail.append(QLineF(toLocal(s.points[i - 1], surface), toLocal(s.points[i], surface)));
+  }
+  return tail;
+}
+
+double StrokePainter::dotOrLineWidth(const AnnotationStroke& s, const Mark& m) const {
+  if (s.points.size() == 1 && look_ == StrokeLook::Annotation) return 2 * kAnnotationDotRadius;
+  return m.width;
+}
+
+void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface) {
   const QColor colour = QColor::fromRgba(m.colour);
   p.setOpacity(m.opacity / 1000.0);
   if (s.points.size() == 1) {
@@ -120,26 +140,8 @@ void StrokePainter::drawStroke(QPainter& p, const AnnotationStroke& s, const Mar
   }
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(colour, m.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  // An opaque line is its segments with round ends, each drawn alone: the
-  // same shape as the round-joined line, and far cheaper to fill than one
-  // outline that crosses itself at every point. A translucent one is one
-  // outline, so its overlaps do not darken.
-  const bool opaque = m.opacity == 1000 && (m.colour >> 24) == 0xFF;
-  if (from == 0) {
-    if (opaque) {
-      const QList<QLineF>& lines = linesOf(s, index, surface);
-      p.drawLines(lines.constData(), int(lines.size()));
-    } else {
-      p.drawPath(pathOf(s, index, surface));
-    }
-    return;
-  }
-  // Only an opaque line grows onto the kept picture: its new segments.
-  QList<QLineF> tail;
-  for (qsizetype i = from + 1; i < s.points.size(); ++i) {
-    tail.append(QLineF(toLocal(s.points[i - 1], surface), toLocal(s.points[i], surface)));
-  }
-  p.drawLines(tail.constData(), int(tail.size()));
+  // A translucent line is one outline, so its overlaps do not darken.
+  p.drawPath(pathOf(s, index, surface));
 }
 
 void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, QSize surface, qint64 nowMs) {
@@ -193,14 +195,29 @@ void StrokePainter::paint(QPainter& p, const QList<AnnotationStroke>& strokes, Q
     // One pool task for the whole painting: the raster engine hands each
     // large antialiased shape to the pool otherwise (shared/drawing).
     paintOnPool([&] {
-      QPainter q(&picture_);
-      q.setRenderHint(QPainter::Antialiasing);
+      // Opaque strokes go straight into the picture; a painter is open only
+      // for the translucent ones between them.
+      std::optional<QPainter> q;
+      const auto paintOne = [&](qsizetype k, qsizetype from) {
+        const AnnotationStroke& s = strokes[index[k]];
+        const Mark& m = marks[k];
+        if (m.opacity == 1000 && (m.colour >> 24) == 0xFF) {
+          q.reset();
+          fillRoundSegments(picture_, segmentsOf(s, index[k], surface, from), dotOrLineWidth(s, m), m.colour);
+          return;
+        }
+        if (!q) {
+          q.emplace(&picture_);
+          q->setRenderHint(QPainter::Antialiasing);
+        }
+        drawStroke(*q, s, m, index[k], surface);
+      };
       qsizetype first = keep;
       if (grownFrom >= 0) {
-        drawStroke(q, strokes[index[keep]], marks[keep], index[keep], surface, grownFrom);
+        paintOne(keep, grownFrom);
         first = keep + 1;
       }
-      for (qsizetype k = first; k < marks.size(); ++k) drawStroke(q, strokes[index[k]], marks[k], index[k], surface, 0);
+      for (qsizetype k = first; k < marks.size(); ++k) paintOne(k, 0);
     });
     marks_ = std::move(marks);
   }

@@ -60,8 +60,12 @@ class StrokePainter {
     bool operator==(const Mark& o) const { return sameLook(o) && points == o.points && last == o.last; }
   };
   std::optional<Mark> markOf(const AnnotationStroke& s, qint64 nowMs) const;
-  // Draws one stroke from its point `from` on (0: whole).
-  void drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface, qsizetype from);
+  // Draws one translucent stroke whole.
+  void drawStroke(QPainter& p, const AnnotationStroke& s, const Mark& m, int index, QSize surface);
+  // An opaque stroke's round-ended segments on the surface from its point
+  // `from` on (0: all of them, kept); a dot is one segment of no length.
+  QList<QLineF> segmentsOf(const AnnotationStroke& s, int index, QSize surface, qsizetype from);
+  double dotOrLineWidth(const AnnotationStroke& s, const Mark& m) const;
   struct Cached {
     QString author;
     qint64 id = 0;
