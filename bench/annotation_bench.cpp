@@ -1,6 +1,7 @@
 // The shared drawing surfaces over a 1400x900 picture: a repaint of 2,000
-// points (10 strokes of 200, some highlighters), a full catch-up (500 strokes
-// of 600 points) read and painted, and the pointers at 25 pointers and 50 rings.
+// points (10 strokes of 200, some highlighters), its first painting and a
+// stroke growing over it, a full catch-up (500 strokes of 600 points) read
+// and painted, and the pointers at 25 pointers and 50 rings.
 #include "features/voice/annotation/domain/annotation_board.h"
 #include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/domain/pointer_board.h"
@@ -55,6 +56,39 @@ void BM_WhiteboardRepaintTwoThousandPoints(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WhiteboardRepaintTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same board painted by a painter that has kept nothing yet (a layer
+// just opened, a new size).
+void BM_AnnotationFirstPaintTwoThousandPoints(benchmark::State& state) {
+  QList<tavrune::AnnotationStroke> strokes;
+  for (int i = 0; i < 10; ++i) strokes.append(wavyStroke(i, 200, i % 3 == 0));
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
+    QPainter p(&canvas);
+    painter.paint(p, strokes, kSurface, 1000);
+  }
+}
+BENCHMARK(BM_AnnotationFirstPaintTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A pen stroke being drawn over that board: each move adds a point and repaints.
+void BM_AnnotationStrokeGrowsOverTwoThousandPoints(benchmark::State& state) {
+  QList<tavrune::AnnotationStroke> strokes;
+  for (int i = 0; i < 10; ++i) strokes.append(wavyStroke(i, 200, i % 3 == 0));
+  strokes.append(wavyStroke(10, 2, false));
+  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
+  int n = 2;
+  for (auto _ : state) {
+    if (strokes.last().points.size() >= 600) strokes.last().points.resize(2);
+    strokes.last().points.append(QPointF(n % 1000, 500 + 40 * std::sin(n / 9.0)));
+    ++n;
+    QPainter p(&canvas);
+    painter.paint(p, strokes, kSurface, 1000);
+  }
+  state.counters["full_paints"] = double(painter.fullPaints());
+}
+BENCHMARK(BM_AnnotationStrokeGrowsOverTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FullSyncTakenAndPainted(benchmark::State& state) {
   QJsonArray entries;

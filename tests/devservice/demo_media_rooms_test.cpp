@@ -242,6 +242,40 @@ TEST(DemoMediaRooms, EachTokenCarriesItsAccountsPremiumAndBotFlags) {
   }
 }
 
+// A meeting's tokens: a member's carries the account's flags as a channel's
+// does; a visitor's, who has no account, carries the typed name and no flags.
+TEST(DemoMediaRooms, MeetingTokensCarryTheMembersFlagsAndTheGuestsName) {
+  const DemoAccount first;
+  FakeService service;
+  installWithMediaServer(service, first, QString());
+  DemoWorld::of(service).userNamed(first.username)->premium = true;
+  DemoHttp member{service, first.token};
+  DemoHttp visitor{service, QString()};
+  const QJsonObject meeting = member.post("/meetings", QJsonObject{{"lobby", true}}).object();
+  const QString code = meeting.value("code").toString();
+  ASSERT_FALSE(code.isEmpty());
+  const QJsonObject asked = visitor.post("/meetings/" + code + "/guest", QJsonObject{{"name", "Bo"}, {"consent", true}}).object();
+  const QString guestId = asked.value("guestId").toString();
+  ASSERT_FALSE(guestId.isEmpty());
+  member.post("/meetings/" + code + "/admit", QJsonObject{{"guestId", guestId}});
+  const QJsonObject admitted = visitor.get("/meetings/" + code + "/guest/" + guestId + "/poll").object();
+  ASSERT_EQ(admitted.value("status").toString(), "admitted");
+  struct Case {
+    const char* who;
+    QString token;
+    QString identity;
+    QJsonObject metadata;
+  };
+  for (const Case& c : {Case{"member", meeting.value("token").toString(), first.username,
+                             QJsonObject{{"premium", true}, {"bot", false}}},
+                        Case{"guest", admitted.value("token").toString(), "guest-" + guestId, QJsonObject{{"name", "Bo"}}}}) {
+    const std::optional<MediaIdentityClaim> claim = readMediaIdentityClaim(c.token);
+    ASSERT_TRUE(claim.has_value()) << c.who;
+    EXPECT_EQ(claim->identity, c.identity) << c.who;
+    EXPECT_EQ(json::parseObject(claim->metadata.toUtf8()), std::optional<QJsonObject>(c.metadata)) << c.who;
+  }
+}
+
 }  // namespace
 
 }  // namespace tavrune::devservice

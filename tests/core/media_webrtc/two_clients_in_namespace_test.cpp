@@ -10,8 +10,13 @@
 #include "core/network/http_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
+#include "features/voice/annotation/data/meeting_annotation_transport.h"
 #include "features/voice/annotation/data/voice_annotation_transport.h"
 #include "features/voice/annotation/domain/drawing_protocol.h"
+#include "features/voice/annotation/domain/pointer_board.h"
+#include "features/voice/meetings/data/datasources/meetings_remote_data_source.h"
+#include "features/voice/meetings/domain/meeting_streams.h"
+#include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +32,7 @@
 #include "support/janus_admin.h"
 #include "support/media_room_tokens.h"
 #include "support/media_server_rooms.h"
+#include "support/meeting_rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +257,31 @@ QString startServerInNamespace(QProcess& server, const QString& configDir, QStri
   server.start(QStringLiteral("janus"), *args);
   return QString();
 }
+
+// The media server of a namespace run on the veth pair, and the clients'
+// media settings: a test tone, and a test picture when asked for.
+struct NamespaceServer {
+  explicit NamespaceServer(bool video) {
+    media.testTone = true;
+    media.silentOutput = true;
+    media.localAddress = kClientAddress;
+    media.testVideo = video;
+  }
+  // Empty once the server is starting, else why the run cannot go on here.
+  QString start() {
+    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
+    QString why;
+    if (!probe.start(&why)) return why;
+    return startServerInNamespace(server, configDir.path(), &args);
+  }
+  bool listening() { return server.waitForStarted(5000) && spinUntil(serverListening, kMediaLimitMs); }
+  std::string output() { return server.readAll().toStdString(); }
+
+  GstPeerSettings media;
+  QTemporaryDir configDir;
+  QProcess server;
+  QStringList args;
+};
 
 // The voice fixture's pieces, driven by a test body of the caller's.
 class NamespaceVoiceEnv : public tavrune::testing::VoiceEnv {
@@ -618,24 +649,12 @@ TEST(VoiceMediaNamespace, ClientsMeetOnlyInTheRoomOfTheirOwnChannel) {
     runAgainInsideNamespace();
     return;
   }
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
-  {
-    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
-    QString why;
-    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
-  }
-  QTemporaryDir configDir;
-  ASSERT_TRUE(configDir.isValid());
-  QProcess server;
-  QStringList serverArgs;
-  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
-  ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceServer ns(false);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
   NamespaceVoiceEnv env;
   env.SetUp();
   const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
@@ -732,25 +751,12 @@ TEST(VoiceMediaNamespace, ABroadcastViewerReceivesAndPublishesNothing) {
     runAgainInsideNamespace();
     return;
   }
-  GstPeerSettings media;
-  media.testTone = true;
-  media.silentOutput = true;
-  media.localAddress = kClientAddress;
-  media.testVideo = true;
-  {
-    GstWebRtcPeer probe(GstWebRtcPeer::Role::Publisher, media);
-    QString why;
-    if (!probe.start(&why)) GTEST_SKIP() << why.toStdString();
-  }
-  QTemporaryDir configDir;
-  ASSERT_TRUE(configDir.isValid());
-  QProcess server;
-  QStringList serverArgs;
-  if (const QString why = startServerInNamespace(server, configDir.path(), &serverArgs); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
-  }
-  ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << server.readAll().toStdString();
+  NamespaceServer ns(true);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
   const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
   tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
   const QString url = QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(kRoom);
@@ -814,6 +820,241 @@ TEST(VoiceMediaNamespace, ABroadcastViewerReceivesAndPublishesNothing) {
   for (WebRtcMediaRoom* r : {streamer.get(), viewer.get(), publishing.get()}) tavrune::testing::await(r->leave());
   observer.close();
   tokens.removeFromServer(observerToken);
+  server.terminate();
+  if (!server.waitForFinished(3000)) server.kill();
+}
+
+// The camera pictures of `who` in a room's meeting grid: the stream the grid
+// shows for them, with a decoded picture in it.
+bool gridShowsCameraOf(MediaRoomClient& room, const QString& who) {
+  for (const MeetingStream& s : meetingStreams(room.localParticipant(), room.remoteParticipants())) {
+    if (s.participant.identity == who && !s.share && s.track && room.latestFrame(s.track->sid)) return true;
+  }
+  return false;
+}
+
+// A data message from `from` reaches `to`: sent again at a calm pace until
+// the data channels on both sides are open.
+bool dataFlows(MediaRoomClient& from, MediaRoomClient& to) {
+  QSignalSpy arrived(&to, &MediaRoomClient::dataReceived);
+  for (int attempt = 0; attempt < kMediaLimitMs / 250; ++attempt) {
+    QCoro::Task<> sending = from.publishData(QByteArrayLiteral("{\"probe\":1}"), QStringLiteral("probe"));
+    try {
+      tavrune::testing::await(std::move(sending), kMediaLimitMs);
+    } catch (...) {
+    }
+    if (spinUntil([&] { return arrived.count() > 0; }, 250)) return true;
+  }
+  return false;
+}
+
+// A signed-in member starts a meeting on the stand-in; a visitor without an
+// account asks in from the link with a room of its own, is let in once, and
+// both see each other's cameras, draw and point over the member's shared
+// screen, until the member puts the visitor out.
+TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
+  if (!insideNamespace()) {
+    runAgainInsideNamespace();
+    return;
+  }
+  NamespaceServer ns(true);
+  ASSERT_TRUE(ns.configDir.isValid());
+  if (const QString why = ns.start(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  ASSERT_TRUE(ns.listening()) << ns.output();
+  const GstPeerSettings& media = ns.media;
+  QProcess& server = ns.server;
+  NamespaceVoiceEnv env;
+  env.SetUp();
+  const QUrl adminUrl(QStringLiteral("http://%1:%2/admin").arg(kServerAddress).arg(kAdminPort));
+  tavrune::testing::MediaRoomTokens tokens(adminUrl, kAdminSecret);
+  tavrune::testing::MediaServerRooms rooms(adminUrl, kAdminSecret, kRoom);
+  QStringList pushed;
+  tavrune::testing::MeetingRoomsEnv meetingEnv;
+  meetingEnv.caller = [](const tavrune::testing::RecordedRequest& r) {
+    const QString auth = r.header(QStringLiteral("Authorization"));
+    return auth.startsWith(QLatin1String("Bearer ")) ? auth.mid(7) : QString();
+  };
+  meetingEnv.push = [&pushed](const QStringList& users, const QString& type, const QJsonObject&) {
+    for (const QString& u : users) pushed.append(u + QLatin1Char(' ') + type);
+  };
+  meetingEnv.mediaEntry = [&](const QString& identity, const QString& room,
+                              const QString& name) -> std::optional<QJsonObject> {
+    const std::optional<qint64> number = rooms.roomFor(room);
+    if (!number) return std::nullopt;
+    const QString metadata =
+        name.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(QJsonObject{{"name", name}}).toJson(QJsonDocument::Compact));
+    const std::optional<QString> token = tokens.issue(identity, room, *number, metadata);
+    if (!token) return std::nullopt;
+    return QJsonObject{{"url", QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(*number)},
+                       {"token", *token}};
+  };
+  // Withdrawing the token ends the session that holds it on the server.
+  meetingEnv.dropFromRoom = [&](const QString& identity, const QString& room) { tokens.revoke(identity, room); };
+  meetingEnv.nowSecs = [] { return QDateTime::currentSecsSinceEpoch(); };
+  tavrune::testing::MeetingRooms meetings(env.service, meetingEnv);
+  SystemClock realTime;
+  const auto configure = [&realTime](WebRtcMediaRoom& room) {
+    room.setSignallingClock(&realTime);
+    room.setKeepAliveInterval(kKeepAliveMs);
+  };
+
+  // Alice, signed in, starts the meeting and joins its room through her session.
+  auto aliceClient = std::make_shared<HttpClient>(
+      HttpClientOptions{QUrl(env.service.baseUrl())}, [] { return std::optional<QString>(QStringLiteral("alice")); },
+      HttpClient::TokenCallback(), nullptr, nullptr);
+  MeetingsRemoteDataSourceImpl meetingsOfAlice(aliceClient);
+  auto alice = std::make_unique<VoiceSession>(
+      &env.gateway,
+      [media, &configure](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+        auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+        configure(*room);
+        return room;
+      },
+      [aliceClient] { return aliceClient; });
+  const QJsonObject started = tavrune::testing::await(meetingsOfAlice.create());
+  const QString code = started.value("code").toString();
+  ASSERT_FALSE(code.isEmpty()) << QJsonDocument(started).toJson().toStdString();
+  tavrune::testing::await(alice->joinMeeting(started.value("token").toString(), started.value("url").toString(), false,
+                                             started.value("room").toString(), "Meeting", "alice", code),
+                          kMediaLimitMs);
+  ASSERT_EQ(alice->statusKey(), QStringLiteral("connected")) << alice->errorText().toStdString();
+  MediaRoomClient* aliceRoom = alice->room();
+  ASSERT_NE(aliceRoom, nullptr);
+  tavrune::testing::await(alice->toggleCam(), kMediaLimitMs);
+
+  // Bora, a visitor, asks in with a client of her own and waits.
+  HttpClientOptions guestOptions;
+  guestOptions.baseUrl = QUrl(env.service.baseUrl());
+  std::shared_ptr<HttpClient> guestClient(buildSessionlessClient(guestOptions));
+  int guestRooms = 0;
+  QPointer<WebRtcMediaRoom> boraRoom;
+  GuestMeetingController bora(code, guestClient,
+                              [&](const QString&, const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {
+                                ++guestRooms;
+                                auto room = std::make_unique<WebRtcMediaRoom>(options, media);
+                                configure(*room);
+                                boraRoom = room.get();
+                                return room;
+                              });
+  tavrune::testing::await(bora.loadInfo());
+  tavrune::testing::await(bora.join(QStringLiteral("Bora"), true));
+  ASSERT_EQ(bora.stage(), GuestMeetingController::Stage::Waiting) << bora.errorText().toStdString();
+  const QString boraId = QStringLiteral("guest-") + bora.guestId();
+
+  // Alice hears of her and lets her in; the next poll connects her room, once.
+  ASSERT_TRUE(spinUntil([&] { return pushed.contains(QStringLiteral("alice MEETING_LOBBY")); }, kMediaLimitMs));
+  tavrune::testing::await(meetingsOfAlice.admit(code, bora.guestId()));
+  for (int poll = 0; poll < 20 && bora.stage() == GuestMeetingController::Stage::Waiting; ++poll) {
+    env.clock->advance(GuestMeetingController::kPollMs);
+    spinUntil([&] { return bora.stage() != GuestMeetingController::Stage::Waiting; }, 500);
+  }
+  ASSERT_TRUE(spinUntil([&] { return bora.stage() == GuestMeetingController::Stage::InCall; }, kMediaLimitMs))
+      << "stage " << int(bora.stage());
+  ASSERT_NE(boraRoom, nullptr);
+  for (int i = 0; i < 3; ++i) env.clock->advance(GuestMeetingController::kPollMs);
+  spinUntil([] { return false; }, 300);
+  EXPECT_EQ(guestRooms, 1) << "the guest connected more than once";
+  EXPECT_EQ(boraRoom->localParticipant()->identity, boraId);
+
+  // Each grid shows the other's camera pictures.
+  EXPECT_TRUE(spinUntil([&] { return gridShowsCameraOf(*boraRoom, QStringLiteral("alice")); }, kMediaLimitMs))
+      << "no camera picture of alice at the guest";
+  EXPECT_TRUE(spinUntil([&] { return gridShowsCameraOf(*aliceRoom, boraId); }, kMediaLimitMs))
+      << "no camera picture of the guest at alice";
+
+  // Alice shares her screen; the guest's grid puts it first.
+  tavrune::testing::await(alice->setScreenShare(true), kMediaLimitMs);
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        const QList<MeetingStream> streams = meetingStreams(boraRoom->localParticipant(), boraRoom->remoteParticipants());
+        return !streams.isEmpty() && streams.first().share && streams.first().participant.identity == "alice";
+      },
+      kMediaLimitMs));
+  ASSERT_TRUE(dataFlows(*boraRoom, *aliceRoom)) << "no data message from the guest reached alice";
+  ASSERT_TRUE(dataFlows(*aliceRoom, *boraRoom)) << "no data message from alice reached the guest";
+
+  {
+    // Both draw over alice's screen through the meeting's room; alice presents.
+    MeetingAnnotationTransport aliceLine(*aliceRoom);
+    MeetingAnnotationTransport boraLine(*boraRoom);
+    const DrawingProtocol::Setup onTheShare{QStringLiteral("ann"), true, QStringLiteral("alice")};
+    DrawingProtocol aliceBoard(aliceLine, onTheShare);
+    aliceBoard.open();
+    aliceBoard.beginStroke({100, 100});
+    aliceBoard.extendStroke({300, 120});
+    aliceBoard.endStroke();
+    // The guest opens later: her "sync_req" reaches alice, alice's answer her.
+    DrawingProtocol boraBoard(boraLine, onTheShare);
+    boraBoard.open();
+    ASSERT_TRUE(spinUntil([&] { return boraBoard.board().size() == 1 && !boraBoard.awaitingSync(); }, kMediaLimitMs))
+        << "alice's strokes never reached the guest";
+    EXPECT_EQ(boraBoard.board().strokes().first().author, QStringLiteral("alice"));
+
+    // 700 points in two pieces, both the guest's at alice; one undo takes both.
+    boraBoard.beginStroke({0, 500});
+    for (int i = 1; i < 700; ++i) boraBoard.extendStroke({i * 1.42, 500 + (i % 2) * 3.0});
+    boraBoard.endStroke();
+    ASSERT_TRUE(spinUntil([&] { return aliceBoard.board().size() == 3 && aliceBoard.board().strokes()[2].points.size() > 90; },
+                          kMediaLimitMs))
+        << "strokes at alice: " << aliceBoard.board().size();
+    EXPECT_EQ(aliceBoard.board().strokes()[1].author, boraId);
+    EXPECT_EQ(aliceBoard.board().strokes()[2].author, boraId);
+    EXPECT_TRUE(aliceBoard.board().strokes()[2].continuation);
+    ASSERT_TRUE(boraBoard.undo());
+    EXPECT_TRUE(spinUntil([&] { return aliceBoard.board().size() == 1; }, kMediaLimitMs)) << "the undo did not arrive";
+
+    // The guest's clear leaves the presenter's screen; the presenter's empties hers.
+    boraBoard.clearAll();
+    boraBoard.beginStroke({500, 700});
+    boraBoard.extendStroke({600, 700});
+    boraBoard.endStroke();
+    ASSERT_TRUE(spinUntil([&] { return aliceBoard.board().size() == 2; }, kMediaLimitMs))
+        << "the stroke after the guest's clear never arrived";
+    EXPECT_EQ(aliceBoard.board().strokes().first().author, QStringLiteral("alice")) << "the guest cleared the screen";
+    aliceBoard.clearAll();
+    EXPECT_TRUE(spinUntil([&] { return boraBoard.board().isEmpty(); }, kMediaLimitMs)) << "alice's clear did not arrive";
+
+    // The guest's hover moves a pointer on alice's screen; alice's desktop
+    // answer takes the hint away from the guest.
+    PointerBoard alicePointers(aliceLine, QStringLiteral("alice"));
+    PointerBoard boraPointers(boraLine, QStringLiteral("alice"));
+    alicePointers.open();
+    boraPointers.open();
+    env.clock->advance(PointerBoard::kHintAfterMs);
+    ASSERT_TRUE(boraPointers.hintShown());
+    boraPointers.hover({250, 750});
+    ASSERT_TRUE(spinUntil([&] { return alicePointers.pointers().size() == 1; }, kMediaLimitMs));
+    EXPECT_EQ(alicePointers.pointers().first().id, boraId);
+    EXPECT_NEAR(alicePointers.pointers().first().at.x(), 250, 1);
+    aliceLine.publishActivityData(QVariantMap{{"rc", "cap"}, {"id", "alice"}, {"desktop", true}});
+    EXPECT_TRUE(spinUntil([&] { return !boraPointers.hintShown(); }, kMediaLimitMs)) << "alice's cap did not arrive";
+  }
+
+  // Alice puts the guest out: the guest's room ends and she shows the end.
+  tavrune::testing::await(meetingsOfAlice.kick(code, boraId));
+  EXPECT_TRUE(spinUntil([&] { return bora.stage() == GuestMeetingController::Stage::Ended; }, kMediaLimitMs))
+      << "stage " << int(bora.stage());
+  EXPECT_TRUE(spinUntil([&] { return !gridShowsCameraOf(*aliceRoom, boraId) && aliceRoom->remoteParticipants().isEmpty(); },
+                        kMediaLimitMs))
+      << "the guest is still in alice's room";
+
+  // The visitor never sent a session token, and never touched alice's session.
+  int guestRequests = 0;
+  for (const tavrune::testing::RecordedRequest& r : env.service.requests()) {
+    const bool guestPath = r.path == "/meetings/" + code || r.path.startsWith("/meetings/" + code + "/guest");
+    if (!guestPath) continue;
+    ++guestRequests;
+    EXPECT_FALSE(r.hasHeader(QStringLiteral("Authorization"))) << r.method.toStdString() << " " << r.path.toStdString();
+  }
+  EXPECT_GE(guestRequests, 3);
+  EXPECT_EQ(alice->room(), aliceRoom);
+  EXPECT_EQ(alice->statusKey(), QStringLiteral("connected"));
+  EXPECT_TRUE(alice->inMeeting());
+
+  tavrune::testing::await(bora.leave());
+  tavrune::testing::await(alice->leave());
+  alice.reset();
+  env.TearDown();
   server.terminate();
   if (!server.waitForFinished(3000)) server.kill();
 }

@@ -9,6 +9,7 @@
 #include "features/voice/voice/presentation/views/voice_fullscreen_view.h"
 #include "shared/view_shots.h"
 #include "support/user_click.h"
+#include "sample_marks.h"
 #include "voice_room_pair.h"
 
 #include <QJsonDocument>
@@ -226,18 +227,7 @@ TEST_F(PresentedScreenTest, Shots) {
     shown->findChild<QToolButton*>("voiceFullscreenDraw")->click();
     shown->findChild<QToolButton*>("voiceFullscreenPoint")->click();
     AnnotationLayer* ann = shown->layers()->annotation();
-    DrawingProtocol& p = ann->protocol();
-    p.beginStroke({200, 300});
-    for (int i = 1; i < 30; ++i) p.extendStroke({200.0 + i * 15, 300.0 + 80 * std::sin(i / 4.0)});
-    p.endStroke();
-    p.setHighlight(true);
-    p.beginStroke({300, 650});
-    p.extendStroke({700, 650});
-    p.endStroke();
-    p.setHighlight(false);
-    p.setColour(0xFF0A84FFu);
-    p.beginStroke({800, 200});
-    p.endStroke();
+    drawSampleMarks(ann->protocol());
     // Bob and carol point; bob clicks.
     const auto say = [&](const QJsonObject& o) {
       a.room->receiveData(QJsonDocument(o).toJson(QJsonDocument::Compact), "activity", o.value("id").toString());

@@ -1,8 +1,13 @@
+#include "core/time/clock.h"
+#include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/presentation/pointer_painter.h"
+#include "features/voice/annotation/presentation/round_segments.h"
 #include "features/voice/annotation/presentation/stroke_painter.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -94,3 +99,150 @@ TEST(PointerPainterTest, RingsGrowFromEightToFortyEightAndPointerColoursFollowTh
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of `a` and `b` that differ by more than a little in a channel.
+int differingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      n += d > 24 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+// The kept picture never shows what a fresh painting would not: each step
+// changes the board one way and is painted by the same painter and by a new one.
+TEST(StrokePainterTest, TheKeptPictureFollowsEveryChangeOfTheBoard) {
+  AnnotationStroke a = strokeOf(0xFFFF3B30u, {{100, 100}, {400, 150}});
+  AnnotationStroke b = strokeOf(0xFF34C759u, {{100, 600}, {800, 650}}, 9);
+  b.id = 2;
+  AnnotationStroke h = strokeOf(0xFFF0B232u, {{100, 300}, {900, 300}}, 4, true);
+  h.id = 3;
+  struct Step {
+    const char* name;
+    std::function<void(QList<AnnotationStroke>&)> change;
+    qint64 now;
+    bool fullPaint;
+  };
+  const QList<Step> steps{
+      {"first painting", [&](auto& s) { s = {a}; }, 0, true},
+      {"the same again", [](auto&) {}, 0, false},
+      {"the last stroke grew", [](auto& s) { s[0].points.append({700, 400}); }, 0, false},
+      {"a stroke on top", [&](auto& s) { s.append(b); }, 0, false},
+      {"a highlighter on top", [&](auto& s) { s.append(h); }, 0, false},
+      {"the highlighter fades", [](auto&) {}, 4500, true},
+      {"the highlighter is gone", [](auto&) {}, 5000, true},
+      {"an older stroke changed colour in place", [](auto& s) { s[0].colour = 0xFF0A84FFu; }, 5000, true},
+      {"a gone highlighter leaves the board", [](auto& s) { s.removeLast(); }, 5000, false},
+      {"a stroke was undone", [](auto& s) { s.removeLast(); }, 5000, true},
+      {"cleared", [](auto& s) { s.clear(); }, 5000, true},
+  };
+  StrokePainter kept(StrokeLook::Annotation);
+  QList<AnnotationStroke> board;
+  for (const Step& step : steps) {
+    step.change(board);
+    QImage reused(200, 200, QImage::Format_ARGB32_Premultiplied);
+    reused.fill(Qt::black);
+    const int before = kept.fullPaints();
+    {
+      QPainter p(&reused);
+      kept.paint(p, board, reused.size(), step.now);
+    }
+    EXPECT_EQ(kept.fullPaints() > before, step.fullPaint) << step.name;
+    EXPECT_LE(differingPixels(reused, painted(StrokeLook::Annotation, board, step.now)), 6) << step.name;
+  }
+}
+
+namespace {
+
+class InboundRoom final : public AnnotationTransport {
+ public:
+  void publishActivityData(const QVariantMap&) override {}
+  QString username() const override { return QStringLiteral("me"); }
+  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+};
+
+}  // namespace
+
+TEST(PointerPainterTest, ARingIsAnAmberOutlineAtItsRadiusAndAPointerAWhiteEdgedDot) {
+  ScopedVirtualClock clock;
+  InboundRoom room;
+  PointerBoard board(room, QStringLiteral("ayse"));
+  board.open();
+  room.deliver({{"rc", "click"}, {"id", "bora"}, {"x", 250}, {"y", 500}, {"_from", "bora"}});
+  room.deliver({{"rc", "ptr"}, {"id", "bora"}, {"x", 750}, {"y", 500}, {"_from", "bora"}});
+  ASSERT_EQ(board.rings().size(), 1);
+  QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    paintPointers(p, board, image.size(), board.rings().first().createdMs + 450);
+  }
+  // The ring at (50, 50), radius 28, half faded: amber on the circle only.
+  const QRgb onRing = image.pixel(50 + 28, 50);
+  EXPECT_GT(qRed(onRing), 90);
+  EXPECT_GT(qGreen(onRing), 60);
+  EXPECT_LT(qBlue(onRing), 40);
+  EXPECT_EQ(image.pixel(50, 50), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(50 + 20, 50), qRgb(0, 0, 0));
+  // The pointer at (150, 50): its colour inside, white on its edge.
+  EXPECT_EQ(image.pixel(150, 50), pointerColour(0).rgb());
+  EXPECT_EQ(image.pixel(150 - 9, 50), qRgb(255, 255, 255));
+}
+
+// Round-ended segments filled straight into the picture cover what the
+// raster engine's round-capped pen covers, edges within a pixel's softness.
+TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
+  struct Case {
+    const char* name;
+    QList<QLineF> segments;
+    double width;
+    qreal ratio;
+  };
+  const QList<Case> cases{
+      {"a thin line", {QLineF(10, 10, 150, 90)}, 2, 1},
+      {"a bend", {QLineF(20, 150, 100, 40), QLineF(100, 40, 180, 160)}, 9, 1},
+      {"a wide zigzag at ratio 2", {QLineF(10, 20, 60, 80), QLineF(60, 80, 110, 20), QLineF(110, 20, 160, 80)}, 18, 2},
+      {"a dot", {QLineF(100, 100, 100, 100)}, 6, 1},
+      {"off the edge", {QLineF(-30, 50, 120, 250)}, 4, 1},
+  };
+  for (const Case& c : cases) {
+    QImage ours(QSize(200, 200) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    ours.setDevicePixelRatio(c.ratio);
+    ours.fill(qRgb(20, 20, 20));
+    QImage theirs = ours.copy();
+    fillRoundSegments(ours, c.segments, c.width, 0xFF34C759u);
+    {
+      QPainter p(&theirs);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(QColor(0x34, 0xC7, 0x59), c.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      if (c.segments.first().length() == 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x34, 0xC7, 0x59));
+        p.drawEllipse(c.segments.first().p1(), c.width / 2, c.width / 2);
+      } else {
+        p.drawLines(c.segments.constData(), int(c.segments.size()));
+      }
+    }
+    int painted = 0;
+    int apart = 0;
+    for (int y = 0; y < ours.height(); ++y) {
+      for (int x = 0; x < ours.width(); ++x) {
+        const QRgb a = ours.pixel(x, y);
+        const QRgb b = theirs.pixel(x, y);
+        painted += qGreen(b) > 40 ? 1 : 0;
+        apart += std::abs(qGreen(a) - qGreen(b)) > 72 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(painted, 0) << c.name;
+    EXPECT_LE(apart, painted / 50 + 2) << c.name << ": " << apart << " of " << painted;
+  }
+}

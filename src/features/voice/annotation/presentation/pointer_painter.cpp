@@ -1,11 +1,13 @@
 #include "features/voice/annotation/presentation/pointer_painter.h"
 
 #include "features/voice/annotation/domain/surface_units.h"
+#include "shared/drawing/drawn_once.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrune {
 
@@ -19,17 +21,35 @@ QColor pointerColour(int index) {
   return colours[index % 4];
 }
 
+namespace {
+
+// A ring of whole-pixel radius `radius`, drawn once: fifty rings a frame
+// are copied rather than each rasterised again.
+QPixmap ringPicture(int radius, qreal ratio) {
+  static DrawnOnce rings(128);
+  const int side = 2 * radius + 6;
+  return rings.picture(QStringLiteral("click-ring"), QSize(side, side) * ratio, ratio, [radius, side](QPainter& q) {
+    q.setPen(QPen(QColor(0xF0, 0xB2, 0x32), 3));
+    q.setBrush(Qt::NoBrush);
+    q.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+  });
+}
+
+}  // namespace
+
 void paintPointers(QPainter& p, const PointerBoard& board, QSize surface, qint64 nowMs) {
+  const qreal ratio = paintRatio(p);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   for (const PointerBoard::Ring& r : board.rings()) {
     const double t = double(nowMs - r.createdMs) / double(PointerBoard::kRingLifeMs);
     if (t >= 1) continue;
     p.setOpacity(std::clamp(0.9 * (1 - t), 0.0, 1.0));
-    p.setPen(QPen(QColor(0xF0, 0xB2, 0x32), 3));
-    p.setBrush(Qt::NoBrush);
     const double radius = ringRadius(nowMs - r.createdMs);
-    p.drawEllipse(toLocal(r.at, surface), radius, radius);
+    const QPixmap ring = ringPicture(int(std::lround(radius)), ratio);
+    const QPointF centre = toLocal(r.at, surface);
+    const double half = ring.width() / ratio / 2;
+    p.drawPixmap(centre - QPointF(half, half), ring);
   }
   p.setOpacity(1);
   QFont f = p.font();
@@ -41,9 +61,12 @@ void paintPointers(QPainter& p, const PointerBoard& board, QSize surface, qint64
     const PointerBoard::Pointer& ptr = board.pointers()[j];
     const QColor colour = pointerColour(j);
     const QPointF at = toLocal(ptr.at, surface);
-    p.setPen(QPen(Qt::white, 2));
+    // A dot of radius 9 with a 2-pixel white outline on its edge.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(at, 10, 10);
     p.setBrush(colour);
-    p.drawEllipse(at, 9, 9);
+    p.drawEllipse(at, 8, 8);
     const QRectF chip(at.x() + 14, at.y() - 8, fm.horizontalAdvance(ptr.label) + 12, fm.height() + 6);
     QColor back = colour;
     back.setAlphaF(0.9);

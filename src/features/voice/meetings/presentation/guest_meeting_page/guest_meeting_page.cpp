@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -28,6 +30,26 @@
 namespace tavrune {
 
 namespace {
+
+// A label beside a check box that ticks it when clicked.
+class ClickTicks : public QObject {
+ public:
+  ClickTicks(QCheckBox* box, QObject* parent) : QObject(parent), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && box_ && box_->isEnabled() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      box_->toggle();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QCheckBox> box_;
+};
+
 
 QString gT(const char* key) { return L10n::t(QString::fromLatin1(key)); }
 
@@ -108,9 +130,21 @@ QWidget* GuestMeetingPage::buildForm() {
   name_->setAccessibleName(gT("meet_your_name"));
   c->addWidget(plainLabel(gT("meet_your_name"), box));
   c->addWidget(name_);
-  consent_ = new QCheckBox(gT("meet_consent"), box);
+  // The consent is a sentence: it wraps beside its box, and a click on it
+  // ticks the box as a click on a box's own text does.
+  auto* consentRow = new QHBoxLayout;
+  consentRow->setSpacing(8);
+  consent_ = new QCheckBox(box);
   consent_->setObjectName(QStringLiteral("guest_meeting_consent"));
-  c->addWidget(consent_);
+  consent_->setAccessibleName(gT("meet_consent"));
+  auto* consentText = plainLabel(gT("meet_consent"), box);
+  consentText->setObjectName(QStringLiteral("guest_meeting_consent_text"));
+  consentText->setWordWrap(true);
+  consentText->setCursor(Qt::PointingHandCursor);
+  consentText->installEventFilter(new ClickTicks(consent_, consentText));
+  consentRow->addWidget(consent_, 0, Qt::AlignTop);
+  consentRow->addWidget(consentText, 1);
+  c->addLayout(consentRow);
   error_ = new QLabel(box);
   error_->setTextFormat(Qt::PlainText);
   error_->setObjectName(QStringLiteral("guest_meeting_error"));

@@ -42,7 +42,8 @@ QString meetingVolumePercent(double volume) { return QString::number(std::lround
 MeetingAudioSheet::MeetingAudioSheet(MediaRoomClient* room, ParticipantInfo participant, QWidget* parent)
     : QWidget(parent), room_(room), participant_(std::move(participant)) {
   setObjectName(QStringLiteral("meeting_audio_sheet"));
-  setAutoFillBackground(true);
+  // Its texts are white: the sheet paints its own dark ground in either theme.
+  setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#meeting_audio_sheet{background:#1B2029;}"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 14, 16, 18);

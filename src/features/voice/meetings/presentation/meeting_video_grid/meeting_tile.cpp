@@ -146,6 +146,7 @@ void MeetingTile::paintEvent(QPaintEvent*) {
     const int w = fm.horizontalAdvance(text) + 12;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRect chip(rtl ? width() - kInset - w : kInset, height() - kInset - 20, w, 20);
+    p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 138));
     p.drawRoundedRect(chip, 6, 6);
     p.setPen(Qt::white);

@@ -1,11 +1,16 @@
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 
 #include "core/voice_session/media_room_client.h"
+#include "features/voice/annotation/data/meeting_annotation_transport.h"
+#include "features/voice/annotation/presentation/presented_screen_layers.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_screen_tools.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_tile.h"
+#include "features/voice/voice/presentation/views/video_tile_view.h"
 
 #include <QScrollArea>
 #include <QSet>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -20,17 +25,31 @@ MeetingVideoGrid::MeetingVideoGrid(MediaRoomClient* room, QWidget* parent) : QWi
   strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   strip_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  // The strip shows the grid's own background between its tiles.
   stripContent_ = new QWidget;
-  stripContent_->setAttribute(Qt::WA_TranslucentBackground);
   strip_->setWidget(stripContent_);
   strip_->viewport()->setAutoFillBackground(false);
   strip_->hide();
+  tools_ = new MeetingScreenTools(this);
+  tools_->hide();
+  connect(tools_, &MeetingScreenTools::drawingToggled, this, &MeetingVideoGrid::toggleDrawing);
+  connect(tools_, &MeetingScreenTools::pointingToggled, this, &MeetingVideoGrid::togglePointing);
   rebuild();
+}
+
+MeetingVideoGrid::~MeetingVideoGrid() {
+  // The layers stop listening before their transport goes.
+  dropPresentedScreen();
+  delete transport_;
 }
 
 void MeetingVideoGrid::setRoom(MediaRoomClient* room) {
   if (room_ == room) return;
   room_ = room;
+  // Drawing and pointing belonged to the other room.
+  dropPresentedScreen();
+  delete transport_;
+  transport_ = nullptr;
   // Another room: its pictures come from it, so the tiles are made anew.
   qDeleteAll(tiles_);
   tiles_.clear();
@@ -70,6 +89,75 @@ void MeetingVideoGrid::togglePin(const QString& key) {
   layOut();
 }
 
+MeetingScreenTools* MeetingVideoGrid::screenTools() const { return layers_ ? tools_ : nullptr; }
+
+MeetingAnnotationTransport& MeetingVideoGrid::transport() {
+  if (!transport_) transport_ = new MeetingAnnotationTransport(*room_, this);
+  return *transport_;
+}
+
+void MeetingVideoGrid::toggleDrawing() {
+  drawing_ = !drawing_;
+  placePresentedScreen();
+}
+
+void MeetingVideoGrid::togglePointing() {
+  pointing_ = !pointing_;
+  placePresentedScreen();
+}
+
+void MeetingVideoGrid::dropPresentedScreen() {
+  if (MeetingTile* tile = tiles_.value(layersKey_)) tile->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  delete layers_;
+  layers_ = nullptr;
+  layersKey_.clear();
+  tools_->hide();
+}
+
+void MeetingVideoGrid::placePresentedScreen() {
+  const MeetingStream* big = pinned();
+  MeetingTile* tile = big && big->share && room_ ? tiles_.value(big->key) : nullptr;
+  if (!tile) {
+    dropPresentedScreen();
+    return;
+  }
+  if (layersKey_ != big->key) {
+    dropPresentedScreen();
+    // The presenter alone may erase anyone's stroke and clear the screen.
+    const QString presenter = big->participant.identity;
+    layers_ = new PresentedScreenLayers(transport(), {presenter, big->local, presenter}, this);
+    layersKey_ = big->key;
+  }
+  layers_->setDrawing(drawing_);
+  layers_->setPointing(pointing_);
+  tools_->setStates(drawing_, pointing_);
+  // While a tool is on, the marks take the pointer, not the tile under them.
+  tile->setAttribute(Qt::WA_TransparentForMouseEvents, drawing_ || pointing_);
+  if (VideoTileView* video = tile->video()) {
+    connect(video, &VideoTileView::pictureRectChanged, this, &MeetingVideoGrid::placeLayers, Qt::UniqueConnection);
+  }
+  placeLayers();
+  const QRect area = tile->geometry();
+  const QRect at(area.right() + 1 - 10 - tools_->width(), area.bottom() + 1 - 10 - tools_->height(), tools_->width(),
+                 tools_->height());
+  tools_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), at));
+  tools_->show();
+  tools_->raise();
+}
+
+void MeetingVideoGrid::placeLayers() {
+  if (!layers_) return;
+  MeetingTile* tile = tiles_.value(layersKey_);
+  VideoTileView* video = tile ? tile->video() : nullptr;
+  const QRect picture = video ? video->pictureRect() : QRect();
+  // Exactly over the drawn picture: 0..1000 spans the shared screen, not the
+  // bars around it.
+  layers_->setPictureRect(picture.isEmpty() ? QRect()
+                                            : QRect(video->mapTo(this, picture.topLeft()), picture.size()));
+  layers_->raise();
+  tools_->raise();
+}
+
 QWidget* MeetingVideoGrid::presentedScreen() const {
   const MeetingStream* p = pinned();
   return p && p->share ? tiles_.value(p->key) : nullptr;
@@ -103,6 +191,7 @@ void MeetingVideoGrid::layOut() {
       tile->setGeometry(x, top + kGap + row * (tileH + kGap), tileW, tileH);
       tile->show();
     }
+    placePresentedScreen();
     return;
   }
   const bool others = streams_.size() > 1;
@@ -114,24 +203,32 @@ void MeetingVideoGrid::layOut() {
   }
   if (!others) {
     strip_->hide();
+    placePresentedScreen();
     return;
   }
   strip_->setGeometry(kGap, area.height() - kStripHeight, std::max(1, area.width() - 2 * kGap), kStripHeight - kGap);
   const int tileH = kStripHeight - kGap;
   const int tileW = int(std::lround(tileH * kAspect));
-  int x = 0;
+  QList<MeetingTile*> strip;
   for (const MeetingStream& s : std::as_const(streams_)) {
     if (s.key == pinnedKey_) continue;
-    MeetingTile* tile = tiles_.value(s.key);
-    if (!tile) continue;
-    if (tile->parentWidget() != stripContent_) tile->setParent(stripContent_);
-    tile->setGeometry(x, 0, tileW, tileH);
-    tile->show();
-    x += tileW + kGap;
+    if (MeetingTile* tile = tiles_.value(s.key)) strip.append(tile);
   }
-  stripContent_->resize(std::max(0, x - kGap), tileH);
+  // At least as wide as the strip, so the tiles start where the line is
+  // read whichever way it runs; right to left the first stands rightmost.
+  const int contentW = std::max(int(strip.size()) * (tileW + kGap) - kGap, std::max(1, area.width() - 2 * kGap));
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  for (int i = 0; i < strip.size(); ++i) {
+    MeetingTile* tile = strip[i];
+    if (tile->parentWidget() != stripContent_) tile->setParent(stripContent_);
+    const int x = i * (tileW + kGap);
+    tile->setGeometry(rtl ? contentW - x - tileW : x, 0, tileW, tileH);
+    tile->show();
+  }
+  stripContent_->resize(contentW, tileH);
   strip_->show();
   strip_->raise();
+  placePresentedScreen();
 }
 
 }  // namespace tavrune

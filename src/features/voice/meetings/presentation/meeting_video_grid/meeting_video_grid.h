@@ -11,12 +11,18 @@ class QScrollArea;
 namespace tavrune {
 
 class MediaRoomClient;
+class MeetingAnnotationTransport;
+class MeetingScreenTools;
 class MeetingTile;
+class PresentedScreenLayers;
 
 // Everyone in a meeting's media room as tiles: a grid of 1 to 3 columns by
 // width, or one pinned stream large with the others in a strip below. The
 // page rebuilds it on every change of its room; a build applies the
-// listener's volume choices again and keeps each stream's tile.
+// listener's volume choices again and keeps each stream's tile. A pinned
+// screen share is the presented screen: its tool pill switches drawing on it
+// and pointing at it, carried over the grid's room; only its presenter
+// erases others' strokes and clears it.
 class MeetingVideoGrid : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +31,7 @@ class MeetingVideoGrid : public QWidget {
   static constexpr double kAspect = 1.6;
 
   MeetingVideoGrid(MediaRoomClient* room, QWidget* parent = nullptr);
+  ~MeetingVideoGrid() override;
 
   void setRoom(MediaRoomClient* room);
   MediaRoomClient* room() const { return room_; }
@@ -37,9 +44,16 @@ class MeetingVideoGrid : public QWidget {
   const MeetingStream* pinned() const { return pinnedStream(streams_, pinnedKey_); }
   int columns() const { return meetingGridColumns(width()); }
   MeetingTile* tileFor(const QString& key) const { return tiles_.value(key); }
-  // Where the annotation layers of a presented screen go: the pinned share's
-  // area, null while none is pinned.
+  // The pinned share's tile, null while none is pinned.
   QWidget* presentedScreen() const;
+  // The drawing and pointer layers over the presented screen, and its tools;
+  // null while no share is pinned.
+  PresentedScreenLayers* presentedLayers() const { return layers_; }
+  MeetingScreenTools* screenTools() const;
+  bool drawing() const { return drawing_; }
+  bool pointing() const { return pointing_; }
+  void toggleDrawing();
+  void togglePointing();
 
  Q_SIGNALS:
   // A tap on another participant's tile.
@@ -50,6 +64,11 @@ class MeetingVideoGrid : public QWidget {
 
  private:
   void layOut();
+  // Layers and tools follow the pinned share: made for it, dropped with it.
+  void placePresentedScreen();
+  void placeLayers();
+  void dropPresentedScreen();
+  MeetingAnnotationTransport& transport();
 
   QPointer<MediaRoomClient> room_;
   QList<MeetingStream> streams_;
@@ -57,6 +76,13 @@ class MeetingVideoGrid : public QWidget {
   QString pinnedKey_;
   QScrollArea* strip_;
   QWidget* stripContent_;
+  // Made when a layer first needs it; it lives with the grid's room.
+  MeetingAnnotationTransport* transport_ = nullptr;
+  PresentedScreenLayers* layers_ = nullptr;
+  QString layersKey_;
+  MeetingScreenTools* tools_;
+  bool drawing_ = false;
+  bool pointing_ = false;
 };
 
 }  // namespace tavrune

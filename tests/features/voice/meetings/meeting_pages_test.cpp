@@ -1,0 +1,282 @@
+// The meeting's pages and sheets, and pictures of them for looking at: the member's
+// page with its ending banner, the link dialog, the leave sheet, the door,
+// the volume sheet, the return pill and the guest's stages.
+#include "core/app_kernel/memory_preferences_store.h"
+#include "core/app_kernel/prefs.h"
+#include "core/realtime/gw_event.h"
+#include "core/time/clock.h"
+#include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/voice_session.h"
+#include "features/voice/meetings/meetings_test_env.h"
+#include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
+#include "features/voice/meetings/presentation/controllers/meeting_audio.h"
+#include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
+#include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_room_page.h"
+#include "features/voice/meetings/presentation/meeting_return_pill.h"
+#include "shared/view_shots.h"
+#include "support/user_click.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+
+using namespace tavrune;
+using namespace tavrune::testing;
+
+namespace {
+
+class MeetingPagesTest : public MeetingsEnv {
+ protected:
+  MeetingPagesTest() {
+    Clock::setInstance(&clock);
+    await(Prefs::init(std::make_shared<MemoryPreferencesStore>()));
+  }
+  ~MeetingPagesTest() override {
+    voice.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Clock::setInstance(nullptr);
+  }
+  // Ada in the meeting's in-process room with two others, one of them muted
+  // by her and one with a camera.
+  void joinMeeting() {
+    code = startMeeting();
+    voice = std::make_unique<VoiceSession>(nullptr, [this](const RoomOptions& o) {
+      auto room = std::make_unique<LoopbackMediaRoom>(o);
+      room->setLocalIdentity(QStringLiteral("ada"));
+      ParticipantInfo bo{QStringLiteral("guest-1"), {}, false, {}, QStringLiteral("Bo")};
+      TrackPublication mic;
+      mic.sid = QStringLiteral("guest-1/mic");
+      bo.tracks = {mic};
+      ParticipantInfo cem{QStringLiteral("cem"), {}, false, {}, QStringLiteral("Cem")};
+      TrackPublication camera;
+      camera.sid = QStringLiteral("cem/camera");
+      camera.kind = TrackKind::Video;
+      camera.source = TrackSource::Camera;
+      cem.tracks = {camera};
+      room->addRemote(bo);
+      room->addRemote(cem);
+      return room;
+    });
+    await(voice->joinMeeting("t", "loopback://media/meeting:" + code, false, "meeting:" + code, "Meeting", "ada", code,
+                             link()));
+  }
+  QString link() const { return QStringLiteral("https://tavrune.example/#/j/") + code; }
+  MeetingRoomPage* page(QWidget* host) {
+    auto* p = new MeetingRoomPage(*voice, source(), nullptr, code, link(), QStringLiteral("ada"), host);
+    p->setObjectName(QStringLiteral("shot_page"));
+    return p;
+  }
+  // Closes what the page opened as windows of their own.
+  static void closeWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QDialog*>(w) && w->isVisible()) w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static QWidget* shownWindow(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == name && w->isVisible()) return w;
+    }
+    return nullptr;
+  }
+
+  VirtualClock clock;
+  std::unique_ptr<VoiceSession> voice;
+  QString code;
+};
+
+}  // namespace
+
+TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::resetForTesting();
+  joinMeeting();
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  QPointer<MeetingRoomPage> shown;
+  const auto pageIn = [&](QWidget* h) {
+    shown = page(h);
+    return shown.data();
+  };
+  expectShots(saveShots({"meeting_page_ending",
+                         pageIn,
+                         sizes,
+                         [&] {
+                           closeWindows();
+                           shown->onGatewayEvent(GwEvent{"MEETING_ENDING", {}, {}, QJsonObject{{"code", code}, {"secondsLeft", 3700}}});
+                           closeWindows();
+                         }}),
+              2);
+  closeWindows();
+  expectShots(saveShots({"meeting_page_final",
+                         pageIn,
+                         {QSize(820, 560)},
+                         [&] {
+                           closeWindows();
+                           shown->onGatewayEvent(GwEvent{"MEETING_ENDING", {}, {}, QJsonObject{{"code", code}, {"secondsLeft", 90}}});
+                         }}));
+  closeWindows();
+  expectShots(saveShots({"meeting_leave_sheet",
+                         pageIn,
+                         sizes,
+                         [&] {
+                           closeWindows();
+                           shown->showLeaveOptions();
+                           clock.advance(400);
+                           QApplication::processEvents();
+                         }}),
+              2);
+  closeWindows();
+  expectShots(saveShots({"meeting_link_dialog",
+                         [&](QWidget* h) {
+                           shown = page(h);
+                           h->show();
+                           shown->showShareDialog();
+                           return shownWindow(QStringLiteral("meeting_share_dialog"));
+                         },
+                         {},
+                         {}}));
+  closeWindows();
+
+  // The door with one guest waiting and one let in.
+  rooms();
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  for (const char* name : {"Bo", "Defne"}) {
+    // Two visitors: the second is not taken for the first one back.
+    Prefs::remove(GuestMeetingController::guestKey(code));
+    GuestMeetingController g(code, client, {});
+    await(g.loadInfo());
+    await(g.join(QString::fromLatin1(name), true));
+  }
+  ASSERT_EQ(rooms().meeting(code)->guests.size(), 2);
+  const QString firstGuest = rooms().meeting(code)->guests.firstKey();
+  rooms().meeting(code)->guests[firstGuest].admitted = true;
+  expectShots(saveShots({"meeting_lobby",
+                         [&](QWidget* h) {
+                           auto* sheet = new MeetingLobbySheet(*voice, source(), nullptr, code, h);
+                           await(sheet->controller().refresh());
+                           return sheet;
+                         },
+                         {},
+                         [&] {
+                           spinUntil([&] { return service.count("GET", "/meetings/" + code + "/lobby") > 0; });
+                           settlePosted();
+                           QApplication::processEvents();
+                         }}));
+  closeWindows();
+
+  MeetingAudio::instance().setVolume(voice->room(), QStringLiteral("cem"), 0.4);
+  expectShots(saveShots({"meeting_volume_sheet",
+                         pageIn,
+                         {QSize(820, 560)},
+                         [&] {
+                           closeWindows();
+                           showMeetingAudioSheet(shown, voice->room(), voice->room()->remoteParticipants().last());
+                           clock.advance(400);
+                           QApplication::processEvents();
+                         }}));
+  MeetingAudio::instance().reset();
+
+  expectShots(saveShots({"meeting_pill",
+                         [&](QWidget* h) {
+                           auto* pill = new MeetingReturnPill(*voice, h);
+                           return pill;
+                         },
+                         {},
+                         {}}));
+}
+
+TEST_F(MeetingPagesTest, GuestStages) {
+  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  L10n::resetForTesting();
+  code = startMeeting();
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  QPointer<GuestMeetingPage> shown;
+  const auto guestPage = [&](QWidget* h) {
+    auto controller = std::make_unique<GuestMeetingController>(
+        code, client, [](const QString&, const RoomOptions& o) -> std::unique_ptr<MediaRoomClient> {
+          auto room = std::make_unique<LoopbackMediaRoom>(o);
+          room->setLocalIdentity(o.identity);
+          return room;
+        });
+    shown = new GuestMeetingPage(std::move(controller), h);
+    return shown.data();
+  };
+  expectShots(saveShots({"guest_form", guestPage, sizes, [&] { settlePosted(); }}), 2);
+  expectShots(saveShots({"guest_waiting", guestPage, sizes,
+                         [&] {
+                           settlePosted();
+                           await(shown->controller().join(QStringLiteral("Bo"), true));
+                         }}),
+              2);
+  expectShots(saveShots({"guest_call", guestPage, sizes,
+                         [&] {
+                           settlePosted();
+                           await(shown->controller().join(QStringLiteral("Bo"), true));
+                           rooms().meeting(code)->guests[shown->controller().guestId()].admitted = true;
+                           clock.advance(GuestMeetingController::kPollMs);
+                           ASSERT_TRUE(spinUntil([&] {
+                             return shown->controller().stage() == GuestMeetingController::Stage::InCall;
+                           }));
+                           QApplication::processEvents();
+                         }}),
+              2);
+  expectShots(saveShots({"guest_ended", guestPage, sizes,
+                         [&] {
+                           settlePosted();
+                           await(shown->controller().join(QStringLiteral("Bo"), true));
+                           rooms().meeting(code)->guests[shown->controller().guestId()].denied = true;
+                           clock.advance(GuestMeetingController::kPollMs);
+                           spinUntil([&] { return shown->controller().stage() != GuestMeetingController::Stage::Waiting; });
+                           QApplication::processEvents();
+                         }}),
+              2);
+}
+
+TEST_F(MeetingPagesTest, TheConsentSentenceWrapsBesideItsBoxAndAClickOnItTicksTheBox) {
+  code = startMeeting();
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  QWidget window;
+  window.resize(420, 560);
+  auto* page = new GuestMeetingPage(std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{}), &window);
+  page->setGeometry(window.rect());
+  window.show();
+  settlePosted();
+  QApplication::processEvents();
+  auto* text = page->findChild<QLabel*>(QStringLiteral("guest_meeting_consent_text"));
+  auto* box = page->findChild<QCheckBox*>(QStringLiteral("guest_meeting_consent"));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the sentence is cut";
+  EXPECT_LE(text->mapTo(&window, QPoint(text->width(), 0)).x(), window.width());
+  ASSERT_FALSE(box->isChecked());
+  ASSERT_TRUE(clickAsUser(text));
+  EXPECT_TRUE(box->isChecked());
+  ASSERT_TRUE(clickAsUser(box));
+  EXPECT_FALSE(box->isChecked());
+}
+
+// The volume sheet's texts are white: its own dark ground shows in the light
+// theme too, whatever the sheet around it paints.
+TEST_F(MeetingPagesTest, TheVolumeSheetPaintsItsDarkGroundInTheLightTheme) {
+  applyTheme(brandTheme(false));
+  LoopbackMediaRoom room;
+  QWidget host;
+  host.setAutoFillBackground(true);
+  auto* sheet = new MeetingAudioSheet(&room, ParticipantInfo{QStringLiteral("cem"), {}, false, {}, QStringLiteral("Cem")}, &host);
+  host.resize(sheet->sizeHint());
+  sheet->setGeometry(host.rect());
+  host.show();
+  QApplication::processEvents();
+  const QImage picture = host.grab().toImage();
+  applyTheme(brandTheme(true));
+  EXPECT_EQ(QColor(picture.pixel(3, picture.height() - 3)), QColor(0x1B, 0x20, 0x29));
+}
