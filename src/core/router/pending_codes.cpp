@@ -63,6 +63,11 @@ bool isGuestGameCode(const QString& code) {
   return alphabet.match(code).hasMatch();
 }
 
+bool isMeetingCode(const QString& code) {
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]{1,64}")));
+  return shape.match(code).hasMatch();
+}
+
 QUrl LaunchUrl::get() { return launchUrlSlot(); }
 
 void LaunchUrl::set(const QUrl& url) { launchUrlSlot() = url; }
@@ -111,12 +116,22 @@ std::optional<QString> PendingGuestLink::take() {
   CodeSlot& slot = guestLinkSlot();
   if (slot.seeded) return std::nullopt;
   slot.seeded = true;
-  const QString fragment = LaunchUrl::get().fragment(QUrl::FullyEncoded);
-  if (!fragment.startsWith(QLatin1String("/g/"))) return std::nullopt;
+  const QUrl launch = LaunchUrl::get();
+  const QString fragment = launch.fragment(QUrl::FullyEncoded);
   // One plain path segment: nothing in the link may lead elsewhere.
-  const QString code = QUrl::fromPercentEncoding(fragment.mid(3).toUtf8());
-  if (!isGuestGameCode(code)) return std::nullopt;
-  return QStringLiteral("/g/") + code;
+  const auto codeAfter = [&fragment](QLatin1String prefix, bool (*valid)(const QString&)) -> std::optional<QString> {
+    if (!fragment.startsWith(prefix)) return std::nullopt;
+    const QString code = QUrl::fromPercentEncoding(fragment.mid(prefix.size()).toUtf8());
+    if (!valid(code)) return std::nullopt;
+    return prefix + code;
+  };
+  if (auto game = codeAfter(QLatin1String("/g/"), isGuestGameCode)) return game;
+  if (auto meeting = codeAfter(QLatin1String("/j/"), isMeetingCode)) return meeting;
+  // The daily word's link may sit under a web app address with a path of its own.
+  QString path = launch.path();
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  if (fragment.isEmpty() && path.endsWith(QLatin1String("/gunluk"))) return QStringLiteral("/gunluk");
+  return std::nullopt;
 }
 
 void PendingGuestLink::resetForTesting() { guestLinkSlot() = CodeSlot{}; }

@@ -47,9 +47,16 @@ class PendingReferral {
 // percent-encodes (markup, "/", "..", control bytes) reaches a request.
 bool isGuestGameCode(const QString& code);
 
-// A guest-game link the process was launched with (the web app's address,
-// "#/g/" and the code): its location "/g/<code>" is handed out once, so the
-// first page shown is the guest page and going back leads home.
+// Meeting codes come from outside (a link, a reply): only letters, digits
+// and "-" name a meeting, anything else is refused before it reaches a path
+// or a settings key.
+bool isMeetingCode(const QString& code);
+
+// A guest link the process was launched with: a game's (the web app's
+// address, "#/g/" and the code), a meeting's ("#/j/" and the code) or the
+// daily word's (the address followed by "/gunluk"). Its location is handed
+// out once, so the first page shown is the guest page and going back leads
+// home.
 class PendingGuestLink {
  public:
   static std::optional<QString> take();

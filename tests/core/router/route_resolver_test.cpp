@@ -53,12 +53,42 @@ TEST_F(RouteRedirect, AGuestLinkAtLaunchOpensTheGuestPageOnce) {
                            QStringLiteral("https://web.example/#/g/G1%0A"),
                            QStringLiteral("https://web.example/#/g/%C3%A7G1"),
                            QStringLiteral("https://web.example/#/g/") + longest + QLatin1Char('a'),
-                           QStringLiteral("https://web.example/#/j/meet"),
+                           QStringLiteral("https://web.example/#/j/meet_1"),
+                           QStringLiteral("https://web.example/#/j/..%2Fsettings"),
+                           QStringLiteral("https://web.example/#/gunluk"),
+                           QStringLiteral("https://web.example/xgunluk"),
+                           QStringLiteral("https://web.example/gunluk#/settings"),
                            QStringLiteral("https://web.example/")};
   for (const QString& link : links) {
     PendingGuestLink::resetForTesting();
     LaunchUrl::set(QUrl(link));
     EXPECT_FALSE(resolve(QStringLiteral("/"), kSignedIn).isRedirect()) << link.toStdString();
+  }
+}
+
+// A meeting's link and the daily word's are guest links too: someone without
+// an account opens them, so they lead to their guest page first.
+TEST_F(RouteRedirect, MeetingAndDailyWordLinksAtLaunchOpenTheirGuestPagesOnce) {
+  struct Case {
+    const char* link;
+    const char* location;
+    RouteId route;
+  };
+  const Case cases[] = {
+      {"https://web.example/#/j/AB-12", "/j/AB-12", RouteId::GuestMeeting},
+      {"https://web.example/#/j/%41B-12", "/j/AB-12", RouteId::GuestMeeting},
+      {"https://web.example/gunluk", "/gunluk", RouteId::DailyWord},
+      {"https://web.example/app/gunluk/", "/gunluk", RouteId::DailyWord},
+  };
+  for (const Case& c : cases) {
+    reset();
+    LaunchUrl::set(QUrl(QString::fromLatin1(c.link)));
+    EXPECT_EQ(resolve(QStringLiteral("/"), kSignedOut).redirectTo, std::optional<QString>(QString::fromLatin1(c.location)))
+        << c.link;
+    const RouteMatch page = resolve(QString::fromLatin1(c.location), kSignedOut);
+    EXPECT_FALSE(page.isRedirect()) << c.link;
+    EXPECT_EQ(page.id, c.route) << c.link;
+    EXPECT_FALSE(resolve(QStringLiteral("/"), kSignedIn).isRedirect()) << c.link;
   }
 }
 

@@ -1,14 +1,8 @@
 #include "features/voice/meetings/domain/meeting_code.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace tavrune {
-
-bool isMeetingCode(const QString& code) {
-  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]{1,64}")));
-  return shape.match(code).hasMatch();
-}
 
 QString meetingPathSegment(const QString& text) {
   // Dots too: a segment of "." or ".." would be folded into its parent.

@@ -2,12 +2,9 @@
 
 #include <QString>
 
-namespace tavrune {
+#include "core/router/pending_codes.h"
 
-// Meeting codes come from outside (a link, a reply): only letters, digits
-// and "-" name a meeting, anything else is refused before it reaches a path
-// or a settings key.
-bool isMeetingCode(const QString& code);
+namespace tavrune {
 
 // One path segment as literal text: "/", "?", "#" and "." cannot change
 // which path is asked for.
