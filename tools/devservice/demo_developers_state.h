@@ -61,4 +61,23 @@ class DemoBots : public QObject {
   explicit DemoBots(QObject* parent);
 };
 
+// The AI provider keys the accounts stored, by lower-cased user name; the
+// workbench's tools and the channel assistant answer "no_key" without one.
+struct DemoAiKey {
+  QString provider;
+  QString hint;  // the key's last four characters
+};
+
+class DemoAiKeys : public QObject {
+  Q_OBJECT
+ public:
+  static DemoAiKeys& of(testing::FakeService& service);
+
+  QHash<QString, DemoAiKey> byUser;
+  bool has(const QString& user) const { return byUser.contains(user.toLower()); }
+
+ private:
+  explicit DemoAiKeys(QObject* parent);
+};
+
 }  // namespace tavrune::devservice
