@@ -8,7 +8,10 @@
 #include "features/account/developers/presentation/pages/bots/bot_permission_rows.h"
 #include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 
+#include "core/server/server_config.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "features/guild/channels/guild_admin_test_env.h"
+#include "support/image_bytes.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -176,6 +179,35 @@ TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar)
   confirm->findChild<QPushButton*>("confirmOk")->click();
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds/bots") > reads; }));
   EXPECT_EQ(service.last("POST", "/guilds/bots/remove")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {"bot", "helper"}}));
+}
+
+// The application's picture comes from the file host; clearing it shows the
+// robot at once, and nothing is sent until a save.
+TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
+  const ServiceAddresses before = ServerConfig::addresses();
+  ServiceAddresses here = before;
+  here.apiBase = service.baseUrl();
+  here.filesBase = service.baseUrl();
+  ServerConfig::setAddresses(here);
+  QImage face(64, 64, QImage::Format_ARGB32);
+  face.fill(Qt::darkCyan);
+  service.on("GET", "/files/bots/echo.png", FakeReply::raw(encodedImage(face), 200, "image/png"));
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.icon = "/files/bots/echo.png";
+  AppDetailPage page(app, "tok");
+  page.resize(820, 560);
+  page.show();
+  const auto avatar = [&] { return page.findChild<QWidget*>("app_avatar")->findChild<BotAvatar*>(); };
+  ASSERT_TRUE(spinUntil([&] { return avatar() && avatar()->hasImage(); })) << "the icon is shown";
+  auto* clear = page.findChild<QWidget*>("app_clear_icon");
+  ASSERT_TRUE(clear && clear->isVisible());
+  ASSERT_TRUE(clickAsUser(clear));
+  ASSERT_TRUE(spinUntil([&] { return avatar() && !avatar()->hasImage() && !clear->isVisible(); }));
+  EXPECT_EQ(service.count("POST", "/developers/apps/update"), 0);
+  ServerConfig::setAddresses(before);
 }
 
 TEST_F(DevelopersPagesTest, Shots) {
