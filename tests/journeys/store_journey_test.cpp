@@ -1,6 +1,8 @@
 #include "journey_client.h"
 #include "journey_fixture.h"
 
+#include "core/app_kernel/l10n.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

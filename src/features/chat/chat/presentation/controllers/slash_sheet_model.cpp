@@ -32,7 +32,8 @@ void SlashSheetModel::pick(const SlashCommand& command) {
   ++picks_;
   bool members = false;
   bool roles = false;
-  for (const QJsonObject& option : SlashSession(command).options()) {
+  const SlashSession session(command);  // held: the loop reads its options
+  for (const QJsonObject& option : session.options()) {
     if (!json::objects(option.value(QLatin1StringView("choices"))).isEmpty()) continue;
     const int type = slash::slashOptionType(option.value(QLatin1StringView("type")));
     members = members || (needsMembers(type) && !members_);

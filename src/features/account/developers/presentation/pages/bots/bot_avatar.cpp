@@ -14,7 +14,7 @@ const QColor kBotAvatarGround(0x42, 0x42, 0x42);
 }  // namespace
 
 BotAvatar::BotAvatar(int radius, const QString& iconPath, QWidget* parent)
-    : CircleAvatar(radius, kBotAvatarGround, iconPath, QString(), 0, parent), radius_(radius) {
+    : CircleAvatar(radius, kBotAvatarGround, iconPath, QString(), radius, parent), radius_(radius) {
   setObjectName(QStringLiteral("botAvatar"));
 }
 
