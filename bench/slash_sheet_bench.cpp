@@ -78,7 +78,7 @@ class SheetFixture {
   std::unique_ptr<tavrune::SlashSheet> openForm() {
     auto sheet = std::make_unique<tavrune::SlashSheet>(*slash_, std::function<void()>{});
     sheet->resize(820, 560);
-    sheet->model().pick(greetCommand());
+    sheet->pick(greetCommand());
     sheet->grab();
     return sheet;
   }

@@ -12,9 +12,16 @@
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/chat/presentation/controllers/slash_guild_lookup.h"
 #include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
+#include "features/chat/chat/presentation/views/slash_option_fields.h"
+#include "features/chat/chat/presentation/views/slash_sheet.h"
+#include "shared/view_shots.h"
 #include "features/guild/guilds/guilds_providers.h"
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace tavrune;
@@ -60,6 +67,12 @@ class SlashSheetFieldsTest : public ChatPageEnv {
                     {"options", QJsonArray{option("who", "user", true), option("crew", 8), option("ping", "mentionable"),
                                            option("where", 7)}}},
         QJsonObject{{"name", "note"}, {"bot", "helper"}, {"options", QJsonArray{option("text", 3)}}},
+        QJsonObject{{"name", "find"},
+                    {"bot", "helper"},
+                    {"description", "Look a city up"},
+                    {"options", QJsonArray{QJsonObject{{"name", "city"}, {"type", 3}, {"autocomplete", true},
+                                                       {"description", "Where to look"}, {"required", true}},
+                                           option("loud", 5)}}},
     };
     service.on("GET", "/interactions/commands/list", FakeReply::json(QJsonObject{{"commands", commands}}));
     auto guilds = appContainer().read(guildsControllerProvider);
@@ -160,6 +173,43 @@ TEST_F(SlashSheetFieldsTest, FailedLoadsAndCommandsWithoutPickersTypeTheirValues
   const SlashSheetModel::Collected got =
       sheet->collect({{std::nullopt, "@zed"}, {std::nullopt, "Mods"}, {std::nullopt, ""}, {std::nullopt, "general"}});
   EXPECT_EQ(got.values, (QJsonObject{{"who", "@zed"}, {"crew", "Mods"}, {"where", "c1"}})) << "the typed text is sent";
+}
+
+TEST_F(SlashSheetFieldsTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  service.on("POST", "/interactions/autocomplete", FakeReply::json(QJsonObject{{"id", "ac1"}}));
+  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
+  const auto sheetFor = [this](const QString& command) {
+    return [this, command](QWidget* host) {
+      auto* sheet = new SlashSheet(*slash, {}, host);
+      sheet->pick(sheet->model().commands(command).first());
+      return sheet;
+    };
+  };
+  // The member, role, mentionable and channel fields (their lists open in windows of their own).
+  expectShots(saveShots({"slash_sheet_members", sheetFor("greet"), sizes, [] { spinUntil([] { return false; }, 300); }}), 2);
+  // The bot's suggestions under a field it completes.
+  expectShots(saveShots({"slash_sheet_suggestions", sheetFor("find"), sizes, [this] {
+                           QPointer<SlashAutocompleteModel> model;
+                           for (QWidget* w : QApplication::allWidgets()) {
+                             if (w->objectName() == "slashSheetField_city" && w->isVisible()) {
+                               model = w->parentWidget()->findChild<SlashAutocompleteModel*>();
+                             }
+                           }
+                           ASSERT_TRUE(model);
+                           model->setText("an");
+                           clock->advance(300);
+                           ASSERT_TRUE(spinUntil([&] { return !model || model->interactionId() == "ac1"; }));
+                           ASSERT_TRUE(model);
+                           QJsonArray cities;
+                           for (const char* c : {"Ankara", "Antalya", "Ankara Kalesi", "Adana", "Kahire"}) {
+                             cities.append(QJsonObject{{"name", c}, {"value", c}});
+                           }
+                           model->take(GwEvent{"INTERACTION_AUTOCOMPLETE", {}, {},
+                                               QJsonObject{{"interaction", "ac1"}, {"choices", cities}}});
+                           spinUntil([] { return false; }, 200);
+                         }}),
+              2);
 }
 
 TEST_F(SlashSheetFieldsTest, ALoadForAnEarlierPickBuildsNoForm) {

@@ -73,6 +73,11 @@ void SlashSheet::rebuild() {
   else buildList();
 }
 
+void SlashSheet::pick(const SlashCommand& command) {
+  model_->pick(command);
+  rebuild();
+}
+
 void SlashSheet::buildList() {
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -113,18 +118,16 @@ void SlashSheet::fillList() {
     row->setCursor(Qt::PointingHandCursor);
     row->setIcon(materialIcon(QStringLiteral("terminal"), kBrand(), 18));
     // Plain text only: names and descriptions come from bots.
-    QString text = QLatin1Char('/') + command.name;
+    // A bot's command reads left to right in a right-to-left window too.
+    QString text = QChar(0x200E) + QLatin1Char('/') + command.name;
     if (!command.description.isEmpty()) text += QStringLiteral("  —  ") + command.description;
     text += QStringLiteral("   @") + command.bot;
     row->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));  // a bot's "&" is no shortcut
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; background: transparent; border: none; }"
                                       "QPushButton:hover { background: %3; }")
-                           .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
+                           .arg(QStringLiteral("left"),  // the style mirrors it in a right-to-left window
                                 theme.onSurface.name(), theme.selection.name(QColor::HexArgb)));
-    connect(row, &QPushButton::clicked, this, [this, command] {
-      model_->pick(command);
-      rebuild();
-    });
+    connect(row, &QPushButton::clicked, this, [this, command] { pick(command); });
     listRows_->addWidget(row);
   }
   listRows_->addStretch(1);
@@ -155,7 +158,7 @@ void SlashSheet::buildForm() {
     rebuild();
   });
   head->addWidget(back);
-  auto* title = sheetLabel(QLatin1Char('/') + command.name + QStringLiteral("  @") + command.bot, body_);
+  auto* title = sheetLabel(QChar(0x200E) + QLatin1Char('/') + command.name + QStringLiteral("  @") + command.bot, body_);
   title->setObjectName(QStringLiteral("slashSheetTitle"));
   title->setFont(currentTheme().text.titleMedium);
   head->addWidget(title, 1);
@@ -170,7 +173,8 @@ void SlashSheet::buildForm() {
   for (const SlashSheetModel::Field& f : model_->fields()) {
     QString label = f.name + (f.required ? QStringLiteral(" *") : QStringLiteral("  (") + L10n::t(QStringLiteral("optional_w")) + QLatin1Char(')'));
     if (f.control != SlashSheetModel::Field::Control::Switch) column->addWidget(sheetLabel(label, body_, 13));
-    if (!f.description.isEmpty() && f.control != SlashSheetModel::Field::Control::Switch) {
+    // A typed field shows the description as its hint; a list and a switch under their label.
+    if (!f.description.isEmpty() && f.control == SlashSheetModel::Field::Control::Choices) {
       column->addWidget(sheetLabel(f.description, body_, 11, true));
     }
     QWidget* focusable = nullptr;
@@ -202,7 +206,7 @@ void SlashSheet::buildForm() {
       }
       case SlashSheetModel::Field::Control::Picker: {
         auto* picker = new SlashPickerField(f.choices, f.name, body_);
-        picker->edit()->setPlaceholderText(f.description.isEmpty() ? f.name : f.description);
+        picker->edit()->setPlaceholderText(f.description);
         column->addWidget(picker);
         inputs_.append([picker] { return SlashSheetModel::Input{picker->chosen(), picker->typed()}; });
         focusable = picker->edit();
@@ -245,6 +249,8 @@ void SlashSheet::buildForm() {
                          .arg(kBrand().name()));
   connect(run, &QPushButton::clicked, this, &SlashSheet::runForm);
   column->addWidget(run, 0, Qt::AlignRight);
+  // A short form sits at the top of a tall sheet.
+  column->addStretch(1);
   if (firstField) firstField->setFocus();
 }
 

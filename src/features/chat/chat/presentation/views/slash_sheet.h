@@ -26,6 +26,8 @@ class SlashSheet : public QWidget {
   ~SlashSheet() override;
 
   SlashSheetModel& model() { return *model_; }
+  // Opens the command's form (after its members and roles, when it needs them).
+  void pick(const SlashCommand& command);
 
  private:
   void rebuild();
