@@ -10,6 +10,11 @@
 
 #include "core/server/server_config.h"
 #include "features/account/developers/presentation/pages/bots/bot_avatar.h"
+#include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
+#include "features/guild/guilds/guilds_providers.h"
+#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "core/app_kernel/l10n.h"
 #include "features/guild/channels/guild_admin_test_env.h"
 #include "support/image_bytes.h"
 #include "support/user_click.h"
@@ -244,4 +249,35 @@ TEST_F(DevelopersPagesTest, Shots) {
   expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
   expectShots(saveShots({"dev_directory", [&](QWidget* h) { return new BotDirectoryPage(h); }, {}, settle}));
   expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
+
+  // The dialogs, each its own window over an 820x560 page.
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Oda"}, {"myRole", "owner"}},
+                                                          QJsonObject{{"id", "g2"}, {"name", "Kervan"}, {"myRole", "admin"}}}));
+  auto guilds = appContainer().read(guildsControllerProvider);
+  guilds->refresh();
+  ASSERT_TRUE(spinUntil([&] { return guilds->currentGuilds().size() == 2; }));
+  const auto dialog = [&](const char* name, std::function<void(QWidget*)> open) {
+    return [name, open](QWidget* host) -> QWidget* {
+      host->resize(820, 560);
+      open(host);
+      QWidget* found = nullptr;
+      spinUntil([&] { return (found = host->findChild<QDialog*>(QString::fromLatin1(name))) != nullptr; });
+      return found ? found : host;
+    };
+  };
+  expectShots(saveShots({"dev_secret_dialog", dialog("secret_dialog", [](QWidget* h) {
+                           revealSecret(h, L10n::t("bot_token"), "bot_token:\nq1w2e3r4t5y6u7i8o9p0a1s2d3f4g5h6j7k8l9z0x1c2");
+                         }), {}, settle}));
+  expectShots(saveShots({"dev_add_dialog", dialog("add_bot_dialog", [](QWidget* h) {
+                           showAddBotToServer(h, "echobot", "g2", 3);
+                         }), {}, settle}));
+  expectShots(saveShots({"dev_perms_dialog", dialog("bot_perms_dialog", [](QWidget* h) {
+                           pickBotPermissions(h, 2 | 16);
+                         }), {}, settle}));
+  const QJsonObject form{{"interaction", "i1"}, {"customId", "feedback"}, {"title", "Feedback"},
+                         {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Topic"}, {"required", true}},
+                                                   QJsonObject{{"custom_id", "body"}, {"label", "Message"}, {"style", "paragraph"},
+                                                               {"placeholder", "What do you think?"}, {"min", 5}}}}};
+  expectShots(saveShots({"bot_form", dialog("botModal", [form](QWidget* h) { showBotModal(h, form, false, "/feedback"); }), {},
+                         settle}));
 }
