@@ -35,6 +35,19 @@ class BotsJourney : public tavrune::journeys::SignedInJourney {
     ASSERT_TRUE(JourneyClient::settle([&] { return categoryTile(container, label) != nullptr; })) << key;
     JourneyClient::click(categoryTile(container, label));
   }
+  // The guild strip's "server_settings", on the strip or in its "more" menu.
+  static void openServerSettings() {
+    if (QWidget* direct = JourneyClient::find(QStringLiteral("strip_server_settings"))) {
+      JourneyClient::click(direct);
+      return;
+    }
+    // The menu's exec() holds the click that opens it: choose from the loop.
+    JourneyClient::whenShown(
+        QStringLiteral("strip_more_menu"),
+        [](QWidget* menu) { EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings")))); },
+        60000);
+    JourneyClient::clickOn(QStringLiteral("strip_more"));
+  }
   // The secret dialog's value, then closes it.
   static QString readSecretAndClose() {
     auto* value = JourneyClient::waitFor<QLabel>(QStringLiteral("secret_value"));
@@ -126,15 +139,7 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr);
   client.settleRequests();
-  if (QWidget* direct = JourneyClient::find(QStringLiteral("strip_server_settings"))) {
-    JourneyClient::click(direct);
-  } else {
-    JourneyClient::whenShown(
-        QStringLiteral("strip_more_menu"),
-        [](QWidget* menu) { EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings")))); },
-        60000);
-    JourneyClient::clickOn(QStringLiteral("strip_more"));
-  }
+  openServerSettings();
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("server_settings_page")), nullptr);
   openCategory(QStringLiteral("server_settings_categories"), "bots_h");
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("guild_bots_empty")), nullptr);
@@ -206,15 +211,7 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
 
   // Removed from the server settings again.
   const int removes = client.received("POST", "/guilds/bots/remove");
-  if (QWidget* direct = JourneyClient::find(QStringLiteral("strip_server_settings"))) {
-    JourneyClient::click(direct);
-  } else {
-    JourneyClient::whenShown(
-        QStringLiteral("strip_more_menu"),
-        [](QWidget* menu) { EXPECT_TRUE(JourneyClient::chooseMenuItem(menu, L10n::t(QStringLiteral("server_settings")))); },
-        60000);
-    JourneyClient::clickOn(QStringLiteral("strip_more"));
-  }
+  openServerSettings();
   openCategory(QStringLiteral("server_settings_categories"), "bots_h");
   JourneyClient::clickOn(QStringLiteral("guild_bot_remove"));
   JourneyClient::clickOn(QStringLiteral("confirmOk"));
