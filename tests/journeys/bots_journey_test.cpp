@@ -19,7 +19,8 @@ using tavrune::journeys::JourneyClient;
 
 // A developer's bot from its making to its leaving the demo guild: the
 // portal reached from the settings, the guild's bots from the server
-// settings, the command run from the channel's command sheet.
+// settings, the slash command run from the channel's command sheet and the
+// user command from a member's profile card.
 class BotsJourney : public tavrune::journeys::SignedInJourney {
  protected:
   static QAbstractButton* categoryTile(const QString& container, const QString& label) {
@@ -208,6 +209,25 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   ASSERT_NE(answer, nullptr) << "the bot's answer did not show";
   EXPECT_TRUE(answer->text().contains(QStringLiteral("@") + bot));
   JourneyClient::clickOn(QStringLiteral("botReplyClose"));
+
+  // Its user command from a member's profile card.
+  const int invokes = client.received("POST", "/interactions/invoke");
+  JourneyClient::clickOn(QStringLiteral("member_row_demo2"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("profile_card")), nullptr) << "no profile card";
+  JourneyClient::clickOn(QStringLiteral("profile_app_Wave"));
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/invoke", invokes + 1));
+  const QJsonObject waved = client.service().last("POST", "/interactions/invoke")->jsonObject();
+  EXPECT_EQ(waved.value("command").toString(), "Wave");
+  EXPECT_EQ(waved.value("targetUser").toString(), "demo2");
+  auto* waveAnswer = JourneyClient::waitFor<QLabel>(QStringLiteral("botReplyContent"), 10000);
+  ASSERT_NE(waveAnswer, nullptr) << "the user command's answer did not show";
+  EXPECT_TRUE(waveAnswer->text().contains(QStringLiteral("@demo2")));
+  JourneyClient::clickOn(QStringLiteral("botReplyClose"));
+  // The card closes as a dialog does.
+  if (QWidget* card = JourneyClient::find(QStringLiteral("profile_card"))) {
+    QTest::keyClick(card, Qt::Key_Escape);
+    JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("profile_card")) == nullptr; });
+  }
 
   // Removed from the server settings again.
   const int removes = client.received("POST", "/guilds/bots/remove");
