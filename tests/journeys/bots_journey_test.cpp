@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "devservice/demo_client.h"
+#include "journeys/journey_chat_rows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -237,4 +238,42 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   JourneyClient::clickOn(QStringLiteral("confirmOk"));
   ASSERT_TRUE(client.settleReceived("POST", "/guilds/bots/remove", removes + 1));
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("guild_bots_empty")), nullptr) << "the bot is still listed";
+}
+
+// An install link posted in a channel opens the add dialog for its bot in
+// the client, and the bot joins the guild chosen there.
+TEST_F(BotsJourney, AnInstallLinkInAChannelAddsItsBot) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  auto* field = JourneyClient::waitFor(QStringLiteral("composerField"));
+  ASSERT_NE(field, nullptr);
+  const QString link = client.service().baseUrl() + QStringLiteral("/add-bot/guardbot");
+  JourneyClient::type(field, link);
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/messages"));
+  using tavrune::journeys::ShownRow;
+  // The link's place in its row, found as a tap would find it.
+  std::optional<QPoint> at;
+  tavrune::MessageListView* list = nullptr;
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    list = tavrune::journeys::shownMessageList();
+    const std::optional<ShownRow> row = list ? tavrune::journeys::shownRowWithText(list, link) : std::nullopt;
+    if (!row) return false;
+    for (int y = 0; y < row->rect.height() && !at; y += 3) {
+      for (int x = 0; x < row->rect.width() && !at; x += 6) {
+        const auto hit = row->layout->hitTest(QPointF(x, y));
+        if (hit.kind == tavrune::RowLayout::Hit::Kind::Link && hit.url == link) at = row->rect.topLeft() + QPoint(x, y);
+      }
+    }
+    return at.has_value();
+  })) << "the link is not shown as one";
+  JourneyClient::click(list->viewport(), Qt::LeftButton, QRect(*at, QSize(2, 2)));
+  auto* dialog = JourneyClient::waitFor(QStringLiteral("add_bot_dialog"));
+  ASSERT_NE(dialog, nullptr) << "the link opened no add dialog";
+  JourneyClient::clickOn(QStringLiteral("add_bot_confirm"));
+  ASSERT_TRUE(client.settleReceived("POST", "/guilds/bots/add"));
+  const QJsonObject added = client.service().last("POST", "/guilds/bots/add")->jsonObject();
+  EXPECT_EQ(added.value("bot").toString(), "guardbot");
+  EXPECT_EQ(added.value("guildId").toString(), "g-demo");
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")), nullptr) << "the landing page did not go home";
 }

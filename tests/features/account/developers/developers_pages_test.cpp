@@ -60,6 +60,18 @@ TEST(BotRulesTest, TypedNamesLoseOnlyALeadingAt) {
     EXPECT_EQ(typedBotName(typed), expected);
   }
   EXPECT_EQ(botInstallLink("http://127.0.0.1:8080/", "echobot"), "http://127.0.0.1:8080/add-bot/echobot");
+  const QString base = "http://127.0.0.1:8080";
+  const QList<QPair<QString, std::optional<QString>>> links{
+      {"http://127.0.0.1:8080/add-bot/echobot", QString("echobot")},
+      {botInstallLink(base + "/", "guard.bot_2"), QString("guard.bot_2")},
+      {"http://127.0.0.1:8080/add-bot/", std::nullopt},
+      {"http://127.0.0.1:8080/add-bot/echo/../../x", std::nullopt},
+      {"http://127.0.0.1:8080/add-bot/echo?perms=8", std::nullopt},
+      {"http://127.0.0.1:8081/add-bot/echobot", std::nullopt},
+      {"https://example.com/add-bot/echobot", std::nullopt},
+  };
+  for (const auto& [url, bot] : links) EXPECT_EQ(botOfInstallLink(url, base), bot) << url.toStdString();
+  EXPECT_EQ(botOfInstallLink("/add-bot/echobot", ""), std::nullopt);
 }
 
 TEST(AiWorkbenchRulesTest, ErrorsProvidersAndBodies) {
