@@ -1,6 +1,7 @@
 // The stand-in's slow bots on virtual time: one answers only through the
 // result endpoint, one acknowledges and answers 40 s later, one never
-// answers; and the channel assistant needs the summoner's own AI key.
+// answers; and the channel assistant needs the summoner's own AI key and
+// answers with its picture.
 #include "demo_data.h"
 #include "devservice/demo_client.h"
 
@@ -111,6 +112,15 @@ TEST_F(DemoInteractionsTest, TheAssistantIsSummonedOnTheSummonersOwnKey) {
   EXPECT_EQ(spoken.object().value("error").toString(), "voice_needs_openai") << "speech needs an OpenAI key";
   EXPECT_EQ(http.post("/ai/assistant/summon", summon).status, 200);
   EXPECT_TRUE(http.get("/ai/assistant/status", QUrlQuery{{"channel", "c-general"}}).object().value("active").toBool());
+  // Its answers in the channel carry its picture, which the file host serves.
+  ASSERT_EQ(http.post("/ai/assistant/ask", QJsonObject{{"channel", "c-general"}, {"text", "merhaba"}}).status, 200);
+  const auto answer = gateway->waitFor("MESSAGE_CREATE", [](const QJsonObject& e) {
+    return e.value("d").toObject().value("username") == "assistant";
+  });
+  ASSERT_TRUE(answer);
+  const QString picture = answer->value("d").toObject().value("avatar").toString();
+  ASSERT_FALSE(picture.isEmpty());
+  EXPECT_EQ(http.get(picture).status, 200);
   EXPECT_EQ(http.post("/ai/assistant/dismiss", summon).status, 200);
 
   ASSERT_EQ(http.del("/ai/key").status, 200);

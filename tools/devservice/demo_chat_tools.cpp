@@ -22,6 +22,9 @@ using testing::RecordedRequest;
 
 namespace {
 
+// The assistant's messages carry its picture on the file host.
+const QString kAssistantPicture = QStringLiteral("/files/bots/assistant.png");
+
 struct AssistantDemoState {
   QHash<QString, QJsonObject> byChannel;
 };
@@ -36,6 +39,7 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   const auto tell = [w](const QString& channel, const QJsonObject& assistant) {
     w->push(w->audienceOf(channel), "AI_ASSISTANT", channel, assistant);
   };
+  service.on("GET", kAssistantPicture, FakeReply::raw(demoBotPicturePng(0xFF1565C0), 200, "image/png"));
   service.on("GET", "/ai/assistant/status", [state](const RecordedRequest& r) {
     return FakeReply::json(state->byChannel.value(r.query.queryItemValue("channel"), inactiveAssistant()));
   });
@@ -75,7 +79,7 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
     const QString question = bodyText(r.jsonObject(), "text").trimmed();
     if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
     if (question.isEmpty()) return FakeReply::error("text required", 400);
-    w->postChannelMessage(channel, QJsonObject{{"username", "assistant"}, {"bot", true},
+    w->postChannelMessage(channel, QJsonObject{{"username", "assistant"}, {"bot", true}, {"avatar", kAssistantPicture},
                                                {"text", QStringLiteral("@%1 you asked: \"%2\". I am the stand-in "
                                                                        "service's assistant and have no answers of my own.")
                                                             .arg(me, question)}});

@@ -148,7 +148,9 @@ QJsonObject directoryJson(const DemoApp& app, const DemoBots& bots) {
 // The service's own bots have pictures on its file host.
 QString botPicturePath(const QString& bot) { return QStringLiteral("/files/bots/") + bot + QStringLiteral(".png"); }
 
-QByteArray botPicturePng(QRgb colour) {
+}  // namespace
+
+QByteArray demoBotPicturePng(QRgb colour) {
   QImage image(128, 128, QImage::Format_ARGB32);
   image.fill(QColor::fromRgba(colour));
   {
@@ -163,6 +165,8 @@ QByteArray botPicturePng(QRgb colour) {
   }
   return testing::encodedImage(image);
 }
+
+namespace {
 
 void seedServiceBots(DemoBots& bots) {
   DemoApp guard;
@@ -216,8 +220,8 @@ void installDevelopersDemo(FakeService& service, const DemoAccount&) {
   DemoWorld* w = &DemoWorld::of(service);
   DemoBots* bots = &DemoBots::of(service);
   seedServiceBots(*bots);
-  service.on("GET", botPicturePath(QStringLiteral("guardbot")), FakeReply::raw(botPicturePng(0xFF2E7D32), 200, "image/png"));
-  service.on("GET", botPicturePath(QStringLiteral("pollbot")), FakeReply::raw(botPicturePng(0xFF6A1B9A), 200, "image/png"));
+  service.on("GET", botPicturePath(QStringLiteral("guardbot")), FakeReply::raw(demoBotPicturePng(0xFF2E7D32), 200, "image/png"));
+  service.on("GET", botPicturePath(QStringLiteral("pollbot")), FakeReply::raw(demoBotPicturePng(0xFF6A1B9A), 200, "image/png"));
   auto nextId = std::make_shared<qint64>(1);
 
   w->onSignedIn("GET", "/developers/apps", [bots](const RecordedRequest&, const QString& me) {
