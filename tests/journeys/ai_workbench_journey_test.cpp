@@ -4,12 +4,22 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
 using tavrune::journeys::JourneyClient;
 
-class AiWorkbenchJourney : public tavrune::journeys::SignedInJourney {};
+class AiWorkbenchJourney : public tavrune::journeys::SignedInJourney {
+ protected:
+  // The snack bar's text once one shows `text`.
+  static bool snackShows(const QString& text) {
+    return JourneyClient::settle([&] {
+      auto* snack = JourneyClient::find<QLabel>(QStringLiteral("snackText"));
+      return snack && snack->text() == text;
+    });
+  }
+};
 
 // From the hub's tile to the workbench: a key is stored (and leaves the
 // field), the chat answers, and the key is removed again.
@@ -36,6 +46,41 @@ TEST_F(AiWorkbenchJourney, AKeyIsStoredUsedAndRemoved) {
 
   JourneyClient::clickOn(QStringLiteral("ai_key_remove"));
   EXPECT_NE(JourneyClient::waitFor<QLineEdit>(QStringLiteral("ai_key_field")), nullptr) << "the key entry is back";
+}
+
+// The channel's assistant runs on the summoner's own key: without one the
+// service's "no_key" shows as its text, with one stored on the workbench the
+// assistant comes.
+TEST_F(AiWorkbenchJourney, TheAssistantNeedsTheSummonersOwnKey) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  JourneyClient::clickOn(QStringLiteral("act_assistant"));
+  ASSERT_TRUE(client.settleReceived("POST", "/ai/assistant/summon"));
+  EXPECT_TRUE(snackShows(tavrune::L10n::t(QStringLiteral("aia_err_nokey")))) << "no word of the missing key";
+
+  JourneyClient::clickOn(QStringLiteral("bar_hub_title"));
+  JourneyClient::clickOn(QStringLiteral("hub_tile_ai_title"));
+  auto* key = JourneyClient::waitFor<QLineEdit>(QStringLiteral("ai_key_field"));
+  ASSERT_NE(key, nullptr);
+  JourneyClient::type(key, QStringLiteral("sk-journey-openai-0042"));
+  JourneyClient::clickOn(QStringLiteral("ai_key_save"));
+  ASSERT_NE(JourneyClient::waitFor<QLabel>(QStringLiteral("ai_key_line")), nullptr);
+  // Back past the workbench and the hub to the home frame.
+  for (int i = 0; i < 3 && !JourneyClient::find(QStringLiteral("rail_guild_g-demo")); ++i) {
+    QPointer<QWidget> back(JourneyClient::find(QStringLiteral("page_back")));
+    if (!back) back = JourneyClient::find(QStringLiteral("app_bar_back"));
+    ASSERT_NE(back, nullptr) << "no way back";
+    JourneyClient::click(back);
+    JourneyClient::settle([&] { return !back || !back->isVisible() || JourneyClient::find(QStringLiteral("rail_guild_g-demo")); });
+  }
+
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  JourneyClient::clickOn(QStringLiteral("act_assistant"));
+  ASSERT_TRUE(client.settleReceived("POST", "/ai/assistant/summon", 2));
+  EXPECT_TRUE(JourneyClient::settle([] {
+    auto* button = JourneyClient::find(QStringLiteral("act_assistant"));
+    return button && button->toolTip() != tavrune::L10n::t(QStringLiteral("aia_summon"));
+  })) << "the assistant did not come";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its form, kept in memory, echoed back only as a hint) and the four tools,
 // which answer fixed texts, or 400 "no_key" for an account without a key.
 
+#include "demo_developers_state.h"
 #include "demo_world.h"
 
 #include <QHash>
@@ -14,16 +15,18 @@ using testing::FakeReply;
 using testing::FakeService;
 using testing::RecordedRequest;
 
-namespace {
+DemoAiKeys::DemoAiKeys(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("demo-ai-keys")); }
 
-struct AiDemoKey {
-  QString provider;
-  QString hint;  // the key's last four characters
-};
+DemoAiKeys& DemoAiKeys::of(FakeService& service) {
+  if (auto* keys = service.findChild<DemoAiKeys*>(QStringLiteral("demo-ai-keys"), Qt::FindDirectChildrenOnly)) return *keys;
+  return *new DemoAiKeys(&service);
+}
+
+namespace {
 
 void installAiDemo(FakeService& service, const DemoAccount&) {
   DemoWorld* w = &DemoWorld::of(service);
-  auto keys = std::make_shared<QHash<QString, AiDemoKey>>();  // lower-cased user -> key
+  QHash<QString, DemoAiKey>* keys = &DemoAiKeys::of(service).byUser;
 
   w->onSignedIn("GET", "/ai/key", [keys](const RecordedRequest&, const QString& me) {
     const auto it = keys->constFind(me.toLower());
@@ -36,7 +39,7 @@ void installAiDemo(FakeService& service, const DemoAccount&) {
     if (key.startsWith(QLatin1String("sk-ant-"))) provider = QStringLiteral("anthropic");
     else if (key.startsWith(QLatin1String("sk-"))) provider = QStringLiteral("openai");
     if (provider.isEmpty() || key.size() < 12) return FakeReply::error("key_invalid", 400);
-    keys->insert(me.toLower(), AiDemoKey{provider, QStringLiteral("…") + key.right(4)});
+    keys->insert(me.toLower(), DemoAiKey{provider, QStringLiteral("…") + key.right(4)});
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
   w->onSignedIn("DELETE", "/ai/key", [keys](const RecordedRequest&, const QString& me) {

@@ -3,8 +3,10 @@
 // summary; and the message menu's translation. The assistant's state holds
 // per channel until the service restarts and every change is pushed to the
 // channel's guild as the AI_ASSISTANT event; a question to an active
-// assistant is answered in the channel.
+// assistant is answered in the channel. Summoning needs the summoner's own
+// AI key (stored on the workbench), speech an OpenAI one.
 
+#include "demo_developers_state.h"
 #include "demo_world.h"
 
 #include <QHash>
@@ -20,6 +22,9 @@ using testing::RecordedRequest;
 
 namespace {
 
+// The assistant's messages carry its picture on the file host.
+const QString kAssistantPicture = QStringLiteral("/files/bots/assistant.png");
+
 struct AssistantDemoState {
   QHash<QString, QJsonObject> byChannel;
 };
@@ -34,13 +39,21 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   const auto tell = [w](const QString& channel, const QJsonObject& assistant) {
     w->push(w->audienceOf(channel), "AI_ASSISTANT", channel, assistant);
   };
+  service.on("GET", kAssistantPicture, FakeReply::raw(demoBotPicturePng(0xFF1565C0), 200, "image/png"));
   service.on("GET", "/ai/assistant/status", [state](const RecordedRequest& r) {
     return FakeReply::json(state->byChannel.value(r.query.queryItemValue("channel"), inactiveAssistant()));
   });
-  w->onSignedIn("POST", "/ai/assistant/summon", [state, tell](const RecordedRequest& r, const QString& me) {
+  // The assistant runs on the summoner's own key.
+  const DemoAiKeys* keys = &DemoAiKeys::of(service);
+  w->onSignedIn("POST", "/ai/assistant/summon", [state, tell, keys](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString channel = bodyText(b, "channel");
     if (channel.isEmpty()) return FakeReply::error("channel required", 400);
+    if (!keys->has(me)) return FakeReply::error("no_key", 400);
+    // Listening and speaking aloud go through the OpenAI voice models only.
+    if (b.value("speech").toBool() && keys->byUser.value(me.toLower()).provider != QLatin1String("openai")) {
+      return FakeReply::error("voice_needs_openai", 400);
+    }
     if (state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("already_active", 409);
     const bool speech = b.value("speech").toBool();
     const QString scope = bodyText(b, "scope");
@@ -66,7 +79,7 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
     const QString question = bodyText(r.jsonObject(), "text").trimmed();
     if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
     if (question.isEmpty()) return FakeReply::error("text required", 400);
-    w->postChannelMessage(channel, QJsonObject{{"username", "assistant"}, {"bot", true},
+    w->postChannelMessage(channel, QJsonObject{{"username", "assistant"}, {"bot", true}, {"avatar", kAssistantPicture},
                                                {"text", QStringLiteral("@%1 you asked: \"%2\". I am the stand-in "
                                                                        "service's assistant and have no answers of my own.")
                                                             .arg(me, question)}});

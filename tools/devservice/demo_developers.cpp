@@ -6,7 +6,11 @@
 #include "demo_developers_state.h"
 #include "demo_world.h"
 
+#include "support/image_bytes.h"
+
 #include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <openssl/evp.h>
@@ -141,6 +145,29 @@ QJsonObject directoryJson(const DemoApp& app, const DemoBots& bots) {
                      {"suggestedPermissions", app.suggestedPermissions}};
 }
 
+// The service's own bots have pictures on its file host.
+QString botPicturePath(const QString& bot) { return QStringLiteral("/files/bots/") + bot + QStringLiteral(".png"); }
+
+}  // namespace
+
+QByteArray demoBotPicturePng(QRgb colour) {
+  QImage image(128, 128, QImage::Format_ARGB32);
+  image.fill(QColor::fromRgba(colour));
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    // Two eyes: a face for a bot.
+    p.drawEllipse(QRectF(34, 46, 20, 20));
+    p.drawEllipse(QRectF(74, 46, 20, 20));
+    p.drawRoundedRect(QRectF(38, 82, 52, 10), 5, 5);
+  }
+  return testing::encodedImage(image);
+}
+
+namespace {
+
 void seedServiceBots(DemoBots& bots) {
   DemoApp guard;
   guard.id = "app-guard";
@@ -151,6 +178,7 @@ void seedServiceBots(DemoBots& bots) {
   guard.verified = true;
   guard.suggestedPermissions = 2 | 8 | 16;
   guard.publicKey = newPublicKey();
+  guard.icon = botPicturePath(guard.bot);
   guard.commands = QJsonArray{QJsonObject{{"name", "lockdown"}, {"description", "Slow the channel down"}, {"type", 1}}};
   DemoApp polls;
   polls.id = "app-polls";
@@ -161,6 +189,7 @@ void seedServiceBots(DemoBots& bots) {
   polls.verified = true;
   polls.suggestedPermissions = 2 | 4;
   polls.publicKey = newPublicKey();
+  polls.icon = botPicturePath(polls.bot);
   polls.commands = QJsonArray{QJsonObject{{"name", "poll"}, {"description", "Ask the channel"}, {"type", 1},
                                           {"options", QJsonArray{QJsonObject{{"name", "question"}, {"type", 3},
                                                                              {"required", true}}}}}};
@@ -191,6 +220,8 @@ void installDevelopersDemo(FakeService& service, const DemoAccount&) {
   DemoWorld* w = &DemoWorld::of(service);
   DemoBots* bots = &DemoBots::of(service);
   seedServiceBots(*bots);
+  service.on("GET", botPicturePath(QStringLiteral("guardbot")), FakeReply::raw(demoBotPicturePng(0xFF2E7D32), 200, "image/png"));
+  service.on("GET", botPicturePath(QStringLiteral("pollbot")), FakeReply::raw(demoBotPicturePng(0xFF6A1B9A), 200, "image/png"));
   auto nextId = std::make_shared<qint64>(1);
 
   w->onSignedIn("GET", "/developers/apps", [bots](const RecordedRequest&, const QString& me) {

@@ -3,6 +3,7 @@
 #include "support/fake_service.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -59,6 +60,28 @@ class DemoBots : public QObject {
 
  private:
   explicit DemoBots(QObject* parent);
+};
+
+// A bot's picture as the stand-in's file host serves it: a face on `colour`, PNG bytes.
+QByteArray demoBotPicturePng(QRgb colour);
+
+// The AI provider keys the accounts stored, by lower-cased user name; the
+// workbench's tools and the channel assistant answer "no_key" without one.
+struct DemoAiKey {
+  QString provider;
+  QString hint;  // the key's last four characters
+};
+
+class DemoAiKeys : public QObject {
+  Q_OBJECT
+ public:
+  static DemoAiKeys& of(testing::FakeService& service);
+
+  QHash<QString, DemoAiKey> byUser;
+  bool has(const QString& user) const { return byUser.contains(user.toLower()); }
+
+ private:
+  explicit DemoAiKeys(QObject* parent);
 };
 
 }  // namespace tavrune::devservice

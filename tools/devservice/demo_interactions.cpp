@@ -1,11 +1,12 @@
 #include "demo_developers_state.h"
 #include "demo_world.h"
 
+#include "core/time/clock.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTimer>
 
 #include <memory>
 
@@ -19,6 +20,10 @@ using testing::RecordedRequest;
 // The bots of the demo channel: their command list, and answers that come
 // back over the gateway a moment after each interaction, the way a bot's
 // would. The result endpoint answers the same outcome for a client that polls.
+// The slow bot answers this long after it was asked, past the client's
+// first 30 s, so only an acknowledged interaction still sees the answer.
+constexpr qint64 kSlowBotAnswerMs = 40'300;
+
 struct DemoInteractionState {
   DemoWorld* world = nullptr;
   qint64 nextId = 1;
@@ -56,10 +61,11 @@ QString newInteraction(DemoInteractionState& s) { return QStringLiteral("ix-%1")
 
 // A bot's answer goes to the one who asked, a moment later; the world is
 // asked again when the timer fires, so a service gone by then sends nothing.
+// The service's clock times it, so tests on virtual time see a bot's delays.
 void tellLater(const DemoInteractions& s, int ms, const QString& user, const QString& t, const QString& channel,
                const QJsonObject& d) {
   QPointer<DemoWorld> world(s->world);
-  QTimer::singleShot(ms, world, [world, user, t, channel, d] {
+  Clock::instance().singleShot(ms, world, [world, user, t, channel, d] {
     if (world) world->push({user}, t, channel, d);
   });
 }
@@ -144,7 +150,7 @@ void installInteractionsDemo(testing::FakeService& service, const DemoAccount&) 
       tellLater(s, 300, me, "INTERACTION_ACK", channel, QJsonObject{{"interaction", id}});
       const QJsonObject reply{{"interaction", id}, {"ephemeral", true}, {"content", QStringLiteral("🐢 ") + me}};
       QPointer<DemoWorld> world(s->world);
-      QTimer::singleShot(40'300, world, [world, s, id, me, channel, reply] {
+      Clock::instance().singleShot(kSlowBotAnswerMs, world, [world, s, id, me, channel, reply] {
         if (!world) return;
         s->results.insert(id, QJsonObject{{"deferred", true}, {"responded", true}, {"ephemeral", true},
                                           {"content", reply.value("content")}});

@@ -8,7 +8,15 @@
 #include "features/account/developers/presentation/pages/bots/bot_permission_rows.h"
 #include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 
+#include "core/server/server_config.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
+#include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
+#include "features/guild/guilds/guilds_providers.h"
+#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "core/app_kernel/l10n.h"
 #include "features/guild/channels/guild_admin_test_env.h"
+#include "support/image_bytes.h"
 #include "support/user_click.h"
 
 #include <QApplication>
@@ -52,6 +60,18 @@ TEST(BotRulesTest, TypedNamesLoseOnlyALeadingAt) {
     EXPECT_EQ(typedBotName(typed), expected);
   }
   EXPECT_EQ(botInstallLink("http://127.0.0.1:8080/", "echobot"), "http://127.0.0.1:8080/add-bot/echobot");
+  const QString base = "http://127.0.0.1:8080";
+  const QList<QPair<QString, std::optional<QString>>> links{
+      {"http://127.0.0.1:8080/add-bot/echobot", QString("echobot")},
+      {botInstallLink(base + "/", "guard.bot_2"), QString("guard.bot_2")},
+      {"http://127.0.0.1:8080/add-bot/", std::nullopt},
+      {"http://127.0.0.1:8080/add-bot/echo/../../x", std::nullopt},
+      {"http://127.0.0.1:8080/add-bot/echo?perms=8", std::nullopt},
+      {"http://127.0.0.1:8081/add-bot/echobot", std::nullopt},
+      {"https://example.com/add-bot/echobot", std::nullopt},
+  };
+  for (const auto& [url, bot] : links) EXPECT_EQ(botOfInstallLink(url, base), bot) << url.toStdString();
+  EXPECT_EQ(botOfInstallLink("/add-bot/echobot", ""), std::nullopt);
 }
 
 TEST(AiWorkbenchRulesTest, ErrorsProvidersAndBodies) {
@@ -178,6 +198,35 @@ TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar)
   EXPECT_EQ(service.last("POST", "/guilds/bots/remove")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {"bot", "helper"}}));
 }
 
+// The application's picture comes from the file host; clearing it shows the
+// robot at once, and nothing is sent until a save.
+TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
+  const ServiceAddresses before = ServerConfig::addresses();
+  ServiceAddresses here = before;
+  here.apiBase = service.baseUrl();
+  here.filesBase = service.baseUrl();
+  ServerConfig::setAddresses(here);
+  QImage face(64, 64, QImage::Format_ARGB32);
+  face.fill(Qt::darkCyan);
+  service.on("GET", "/files/bots/echo.png", FakeReply::raw(encodedImage(face), 200, "image/png"));
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.icon = "/files/bots/echo.png";
+  AppDetailPage page(app, "tok");
+  page.resize(820, 560);
+  page.show();
+  const auto avatar = [&] { return page.findChild<QWidget*>("app_avatar")->findChild<BotAvatar*>(); };
+  ASSERT_TRUE(spinUntil([&] { return avatar() && avatar()->hasImage(); })) << "the icon is shown";
+  auto* clear = page.findChild<QWidget*>("app_clear_icon");
+  ASSERT_TRUE(clear && clear->isVisible());
+  ASSERT_TRUE(clickAsUser(clear));
+  ASSERT_TRUE(spinUntil([&] { return avatar() && !avatar()->hasImage() && !clear->isVisible(); }));
+  EXPECT_EQ(service.count("POST", "/developers/apps/update"), 0);
+  ServerConfig::setAddresses(before);
+}
+
 TEST_F(DevelopersPagesTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
@@ -212,4 +261,35 @@ TEST_F(DevelopersPagesTest, Shots) {
   expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
   expectShots(saveShots({"dev_directory", [&](QWidget* h) { return new BotDirectoryPage(h); }, {}, settle}));
   expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
+
+  // The dialogs, each its own window over an 820x560 page.
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Oda"}, {"myRole", "owner"}},
+                                                          QJsonObject{{"id", "g2"}, {"name", "Kervan"}, {"myRole", "admin"}}}));
+  auto guilds = appContainer().read(guildsControllerProvider);
+  guilds->refresh();
+  ASSERT_TRUE(spinUntil([&] { return guilds->currentGuilds().size() == 2; }));
+  const auto dialog = [&](const char* name, std::function<void(QWidget*)> open) {
+    return [name, open](QWidget* host) -> QWidget* {
+      host->resize(820, 560);
+      open(host);
+      QWidget* found = nullptr;
+      spinUntil([&] { return (found = host->findChild<QDialog*>(QString::fromLatin1(name))) != nullptr; });
+      return found ? found : host;
+    };
+  };
+  expectShots(saveShots({"dev_secret_dialog", dialog("secret_dialog", [](QWidget* h) {
+                           revealSecret(h, L10n::t("bot_token"), "bot_token:\nq1w2e3r4t5y6u7i8o9p0a1s2d3f4g5h6j7k8l9z0x1c2");
+                         }), {}, settle}));
+  expectShots(saveShots({"dev_add_dialog", dialog("add_bot_dialog", [](QWidget* h) {
+                           showAddBotToServer(h, "echobot", "g2", 3);
+                         }), {}, settle}));
+  expectShots(saveShots({"dev_perms_dialog", dialog("bot_perms_dialog", [](QWidget* h) {
+                           pickBotPermissions(h, 2 | 16);
+                         }), {}, settle}));
+  const QJsonObject form{{"interaction", "i1"}, {"customId", "feedback"}, {"title", "Feedback"},
+                         {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Topic"}, {"required", true}},
+                                                   QJsonObject{{"custom_id", "body"}, {"label", "Message"}, {"style", "paragraph"},
+                                                               {"placeholder", "What do you think?"}, {"min", 5}}}}};
+  expectShots(saveShots({"bot_form", dialog("botModal", [form](QWidget* h) { showBotModal(h, form, false, "/feedback"); }), {},
+                         settle}));
 }

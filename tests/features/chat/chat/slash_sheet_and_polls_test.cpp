@@ -80,9 +80,10 @@ TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
   EXPECT_EQ(fields[1].type, 5);
   EXPECT_TRUE(fields[1].choices.isEmpty()) << "a boolean is a switch";
   EXPECT_TRUE(fields[2].choices.isEmpty());
-  QStringList users;
-  for (const SlashPickerItem& item : fields[3].choices) users << item.title;
-  EXPECT_EQ(users, (QStringList{"@bob", "@cem"})) << "authors of the loaded messages";
+  EXPECT_TRUE(fields[2].numeric);
+  EXPECT_EQ(fields[3].control, SlashSheetModel::Field::Control::Text) << "no guild known for the channel: typed";
+  EXPECT_FALSE(sheet->loading());
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 0);
 
   struct Case {
     const char* name;
@@ -99,8 +100,8 @@ TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
       {"switch on", {chosen(6), chosen(true), typed("12"), typed("")}, "",
        {{"sides", 6}, {"secret", true}, {"times", 12}}},
       {"decimal for an integer", {chosen(6), typed(""), typed("12.5"), typed("")}, "times: " + invalid, {}},
-      {"everything", {chosen(20), chosen(false), typed(" 3 "), chosen("bob")}, "",
-       {{"sides", 20}, {"secret", false}, {"times", 3}, {"who", "bob"}}},
+      {"everything", {chosen(20), chosen(false), typed(" 3 "), typed(" zed ")}, "",
+       {{"sides", 20}, {"secret", false}, {"times", 3}, {"who", "zed"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +116,7 @@ TEST_F(SlashSheetModelTest, RunningSendsTheCommandAndFollowsTheInteraction) {
   QSignalSpy started(slash.get(), &SlashController::interactionStarted);
   QSignalSpy running(slash.get(), &SlashController::running);
   sheet->pick(sheet->commands("weather").first());
-  EXPECT_TRUE(sheet->fields().first().choices.isEmpty()) << "an autocomplete option is typed in the sheet";
+  EXPECT_EQ(sheet->fields().first().control, SlashSheetModel::Field::Control::Autocomplete);
   EXPECT_FALSE(sheet->submit({typed("")}));
   EXPECT_EQ(service.count("POST", "/interactions/invoke"), 0);
   EXPECT_TRUE(sheet->submit({typed("Izmir")}));

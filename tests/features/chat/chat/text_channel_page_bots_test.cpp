@@ -368,7 +368,7 @@ TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
   EXPECT_EQ(sheet.findChild<QPushButton*>("slashSheetCommand_1"), nullptr) << "only /roll has \"die\"";
   auto* roll = sheet.findChild<QPushButton*>("slashSheetCommand_0");
   ASSERT_TRUE(roll);
-  EXPECT_TRUE(roll->text().startsWith("/roll"));
+  EXPECT_TRUE(roll->text().remove(QChar(0x200E)).startsWith("/roll"));
   roll->click();
   ASSERT_TRUE(spinUntil([&] { return sheet.findChild<QComboBox*>("slashSheetField_sides") != nullptr; }));
   auto* sides = sheet.findChild<QComboBox*>("slashSheetField_sides");

@@ -163,6 +163,53 @@ QList<SlashPickerItem> optionRows(const QJsonObject& option, const QString& comp
   return rows;
 }
 
+QList<SlashPickerItem> pickerEntries(int type, const SlashRowSources& sources) {
+  QList<SlashPickerItem> out;
+  if (type == 6 || type == 9) {
+    out.reserve(sources.members.size() + (type == 9 ? sources.roles.size() : 0));
+    for (const QString& name : sources.members) {
+      if (name.isEmpty()) continue;
+      SlashPickerItem item;
+      item.title = QLatin1Char('@') + name;
+      item.value = name;
+      out.append(item);
+    }
+  }
+  if (type == 7) {
+    for (const auto& [id, name] : sources.channels) {
+      SlashPickerItem item;
+      item.title = QLatin1Char('#') + name;
+      item.value = id;
+      out.append(item);
+    }
+  }
+  if (type == 8 || type == 9) {
+    for (const auto& [id, name] : sources.roles) {
+      SlashPickerItem item;
+      item.title = name;
+      item.value = id;
+      out.append(item);
+    }
+  }
+  return out;
+}
+
+std::optional<QJsonValue> pickerValue(const QList<SlashPickerItem>& entries, int type, const QString& typed) {
+  const QString t = typed.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  auto bare = [](const QString& label) {
+    return label.startsWith(QLatin1Char('@')) || label.startsWith(QLatin1Char('#')) ? label.mid(1) : label;
+  };
+  for (const SlashPickerItem& e : entries) {
+    if (e.title.compare(t, Qt::CaseInsensitive) == 0 || bare(e.title).compare(t, Qt::CaseInsensitive) == 0 ||
+        json::text(e.value).compare(t, Qt::CaseInsensitive) == 0) {
+      return e.value;
+    }
+  }
+  if ((type == 6 || type == 9) && t.startsWith(QLatin1Char('@')) && t.size() > 1) return QJsonValue(t.mid(1));
+  return QJsonValue(t);
+}
+
 QList<SlashPickerItem> commandRows(const QList<SlashCommand>& commands, const QString& query) {
   QList<SlashPickerItem> rows;
   for (const SlashCommand& c : filterSlashCommands(commands, query)) {

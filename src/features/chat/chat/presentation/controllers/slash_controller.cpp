@@ -30,6 +30,8 @@ SlashController::SlashController(ChatPageModel& page, ChatComposerModel& compose
   page_.setAutocompleteSink([this](const QJsonObject& payload) { return takeAutocomplete(payload); });
 }
 
+QString SlashController::channelId() const { return page_.channelId(); }
+
 void SlashController::setIndex(int index) {
   index_ = index;
   emit changed();

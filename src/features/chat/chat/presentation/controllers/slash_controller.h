@@ -42,6 +42,8 @@ class SlashController : public QObject {
   SlashController(ChatPageModel& page, ChatComposerModel& composer, QObject* parent = nullptr);
 
   void setGuildLookup(GuildLookup lookup) { guild_ = std::move(lookup); }
+  const GuildLookup& guildLookup() const { return guild_; }
+  QString channelId() const;
 
   const QList<SlashCommand>& slashCommands() const { return slashCommands_; }
   const QList<SlashCommand>& messageApps() const { return messageApps_; }

@@ -5,7 +5,17 @@
 #include "features/chat/chat/domain/slash/slash_rules.h"
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
 
+#include <QPointer>
+
 namespace tavrune {
+
+namespace {
+
+bool needsMembers(int type) { return type == 6 || type == 9; }
+bool needsRoles(int type) { return type == 8 || type == 9; }
+bool isPicker(int type) { return type >= 6 && type <= 9; }
+
+}  // namespace
 
 SlashSheetModel::SlashSheetModel(SlashController& slash, QObject* parent) : QObject(parent), slash_(slash) {}
 
@@ -15,11 +25,76 @@ QList<SlashCommand> SlashSheetModel::commands(const QString& filter) const {
 
 bool SlashSheetModel::hasCommands() const { return !slash::filterSlashCommands(slash_.slashCommands(), {}).isEmpty(); }
 
+QString SlashSheetModel::channelId() const { return slash_.channelId(); }
+
 void SlashSheetModel::pick(const SlashCommand& command) {
   picked_ = command;
+  ++picks_;
+  bool members = false;
+  bool roles = false;
+  const SlashSession session(command);  // held: the loop reads its options
+  for (const QJsonObject& option : session.options()) {
+    if (!json::objects(option.value(QLatin1StringView("choices"))).isEmpty()) continue;
+    const int type = slash::slashOptionType(option.value(QLatin1StringView("type")));
+    members = members || (needsMembers(type) && !members_);
+    roles = roles || (needsRoles(type) && !roles_);
+  }
+  const SlashController::GuildLookup& guild = slash_.guildLookup();
+  const std::optional<QString> guildId = guild.guildId ? guild.guildId() : std::nullopt;
+  // Without the channel's guild (its list still loading, say) such options are typed.
+  members = members && guildId && guild.members;
+  roles = roles && guildId && guild.roles;
+  if (members || roles) {
+    loading_ = true;
+    fields_.clear();
+    loadGuildData(*guildId, members, roles);
+    return;
+  }
+  loading_ = false;
+  buildFields();
+}
+
+QCoro::Task<> SlashSheetModel::loadGuildData(QString guildId, bool members, bool roles) {
+  QPointer<SlashSheetModel> self(this);
+  const quint64 pick = picks_;
+  const SlashController::GuildLookup guild = slash_.guildLookup();
+  QStringList names;
+  QList<QPair<QString, QString>> roleList;
+  // A failed load leaves the option typed, and is not asked again in this sheet.
+  if (members) {
+    try {
+      QCoro::Task<QStringList> fetching = guild.members(guildId);
+      names = co_await std::move(fetching);
+    } catch (...) {
+    }
+    if (!self) co_return;
+    names.removeAll(QString());
+    members_ = names;
+  }
+  if (roles) {
+    try {
+      QCoro::Task<QList<QPair<QString, QString>>> fetching = guild.roles(guildId);
+      roleList = co_await std::move(fetching);
+    } catch (...) {
+    }
+    if (!self) co_return;
+    roles_ = roleList;
+  }
+  if (pick != picks_ || !picked_) co_return;
+  loading_ = false;
+  buildFields();
+  emit formReady();
+}
+
+void SlashSheetModel::buildFields() {
   fields_.clear();
-  const slash::SlashRowSources sources = slash_.rowSources();
-  const SlashSession session(command);  // its options are those with a text name
+  if (!picked_) return;
+  slash::SlashRowSources sources;
+  sources.members = members_.value_or(QStringList{});
+  sources.roles = roles_.value_or(QList<QPair<QString, QString>>{});
+  const SlashController::GuildLookup& guild = slash_.guildLookup();
+  if (guild.guildId && guild.guildId() && guild.channels) sources.channels = guild.channels();
+  const SlashSession session(*picked_);  // its options are those with a text name
   for (const QJsonObject& option : session.options()) {
     Field f;
     f.option = option;
@@ -27,11 +102,17 @@ void SlashSheetModel::pick(const SlashCommand& command) {
     f.description = json::text(option.value(QLatin1StringView("description")));
     f.required = json::isTrue(option.value(QLatin1StringView("required")));
     f.type = slash::slashOptionType(option.value(QLatin1StringView("type")));
-    // Choices a bot computes while typing need the composer's live form;
-    // here such an option is typed.
-    // A boolean is a switch, off until touched, not a list to pick from.
-    if (f.type != 5 && !json::isTrue(option.value(QLatin1StringView("autocomplete")))) {
+    f.numeric = f.type == 4 || f.type == 10;
+    const bool autocomplete = json::isTrue(option.value(QLatin1StringView("autocomplete")));
+    if (!json::objects(option.value(QLatin1StringView("choices"))).isEmpty()) {
+      f.control = Field::Control::Choices;
       f.choices = slash::optionRows(option, QString(), sources);
+    } else if (isPicker(f.type) && !(f.choices = slash::pickerEntries(f.type, sources)).isEmpty()) {
+      f.control = Field::Control::Picker;
+    } else if (f.type == 5) {
+      f.control = Field::Control::Switch;
+    } else if (autocomplete) {
+      f.control = Field::Control::Autocomplete;
     }
     fields_.append(f);
   }
@@ -39,6 +120,8 @@ void SlashSheetModel::pick(const SlashCommand& command) {
 
 void SlashSheetModel::back() {
   picked_.reset();
+  ++picks_;
+  loading_ = false;
   fields_.clear();
 }
 
@@ -47,7 +130,7 @@ SlashSheetModel::Collected SlashSheetModel::collect(const QList<Input>& inputs) 
   for (qsizetype i = 0; i < fields_.size(); ++i) {
     const Field& f = fields_[i];
     const Input in = inputs.value(i);
-    if (f.type == 5) {
+    if (f.control == Field::Control::Switch) {
       // Always sent: a switch left alone says false.
       out.values.insert(f.name, in.chosen && in.chosen->isBool() ? *in.chosen : QJsonValue(false));
       continue;
@@ -55,7 +138,8 @@ SlashSheetModel::Collected SlashSheetModel::collect(const QList<Input>& inputs) 
     std::optional<QJsonValue> value = in.chosen;
     const QString typed = in.typed.trimmed();
     if (!value && !typed.isEmpty()) {
-      value = slash::coerceSlashValue(f.type, typed);
+      value = f.control == Field::Control::Picker ? slash::pickerValue(f.choices, f.type, typed)
+                                                  : slash::coerceSlashValue(f.type, typed);
       if (!value) {
         out.error = f.name + QStringLiteral(": ") + L10n::t(QStringLiteral("invalid_value"));
         return out;

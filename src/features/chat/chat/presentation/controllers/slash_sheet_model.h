@@ -6,7 +6,11 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -17,18 +21,28 @@ class SlashController;
 // The command sheet of the composer's slash tool: the channel's slash
 // commands under a filter, then a form with one field per option of the
 // picked command; running it goes through the slash controller like a
-// command filled in the composer.
+// command filled in the composer. A command with a member, role or
+// mentionable option loads the guild's members and roles first, all of
+// them, once per sheet.
 class SlashSheetModel : public QObject {
   Q_OBJECT
  public:
   struct Field {
+    enum class Control {
+      Choices,       // the bot's fixed choices
+      Switch,        // a boolean, off until touched
+      Picker,        // members, channels or roles, filtered as typed
+      Autocomplete,  // the bot suggests values as the user types
+      Text,
+    };
     QJsonObject option;
     QString name;
     QString description;
     bool required = false;
     int type = 3;
-    // Offered values (fixed choices, true/false, channels, roles, members);
-    // empty: the user types the value.
+    Control control = Control::Text;
+    bool numeric = false;  // integer and number options
+    // The fixed choices or the picker's entries.
     QList<SlashPickerItem> choices;
   };
   // What the user gave for one field: a chosen value, or typed text.
@@ -43,10 +57,14 @@ class SlashSheetModel : public QObject {
   QList<SlashCommand> commands(const QString& filter) const;
   bool hasCommands() const;
 
+  // Picks a command; its form is ready at once, or after the guild's
+  // members and roles have come (loading() meanwhile, then formReady).
   void pick(const SlashCommand& command);
   const std::optional<SlashCommand>& picked() const { return picked_; }
+  bool loading() const { return loading_; }
   const QList<Field>& fields() const { return fields_; }
   void back();
+  QString channelId() const;
 
   // The values by option name, or the first error ("<name>: <reason>").
   struct Collected {
@@ -57,11 +75,20 @@ class SlashSheetModel : public QObject {
   // Collects and runs; false (nothing sent) when a value is missing or invalid.
   bool submit(const QList<Input>& inputs);
 
+ Q_SIGNALS:
+  void formReady();
 
  private:
+  void buildFields();
+  QCoro::Task<> loadGuildData(QString guildId, bool members, bool roles);
+
   SlashController& slash_;
   std::optional<SlashCommand> picked_;
   QList<Field> fields_;
+  bool loading_ = false;
+  quint64 picks_ = 0;  // a load answering an earlier pick builds nothing
+  std::optional<QStringList> members_;
+  std::optional<QList<QPair<QString, QString>>> roles_;
 };
 
 }  // namespace tavrune

@@ -39,6 +39,8 @@
 #include "shared/theme/theme.h"
 #include "shared/uploads/upload_bytes.h"
 #include "shared/views/safe_launch.h"
+#include "features/account/developers/domain/rules/bot_rules.h"
+#include "core/server/server_config.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
@@ -343,7 +345,14 @@ QWidget* TextChannelPage::buildMessageArea() {
     fab_->refresh();
   });
   connect(list_, &MessageListView::actionChosen, this, &TextChannelPage::runMessageAction);
-  connect(list_, &MessageListView::linkActivated, this, [](const QString& url) { safeLaunch(url); });
+  connect(list_, &MessageListView::linkActivated, this, [this](const QString& url) {
+    // A bot's install link opens its add dialog here; any other link outside.
+    if (const std::optional<QString> bot = botOfInstallLink(url, ServerConfig::apiBase())) {
+      Q_EMIT pushRequested(QStringLiteral("/add-bot/") + *bot);
+      return;
+    }
+    safeLaunch(url);
+  });
   connect(list_, &MessageListView::reactionClicked, this, &TextChannelPage::react);
   connect(list_, &MessageListView::reactorsRequested, this,
           [this](qint64 id, const QString& emoji) { showReactors(this, ops_, id, emoji); });

@@ -15,6 +15,7 @@
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/chat/presentation/controllers/poll_cards.h"
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
+#include "features/chat/chat/presentation/controllers/slash_guild_lookup.h"
 #include "features/chat/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
@@ -48,58 +49,13 @@ namespace {
 
 constexpr int kSlashRunningNoticeMs = 30'000;
 
-// The guild that holds the channel, from the guild list already loaded.
-SlashController::GuildLookup channelGuildLookup(const QString& channelId) {
-  SlashController::GuildLookup lookup;
-  if (!hasAppContainer()) return lookup;
-  auto guilds = appContainer().read(guildsControllerProvider);
-  auto guildOf = [guilds, channelId]() -> std::optional<Guild> {
-    for (const Guild& g : guilds->currentGuilds()) {
-      for (const GuildChannel& c : g.channels()) {
-        if (c.id() == channelId) return g;
-      }
-    }
-    return std::nullopt;
-  };
-  lookup.guildId = [guildOf]() -> std::optional<QString> {
-    const std::optional<Guild> g = guildOf();
-    if (!g) return std::nullopt;
-    return g->id();
-  };
-  lookup.channels = [guildOf] {
-    QList<QPair<QString, QString>> out;
-    if (const std::optional<Guild> g = guildOf()) {
-      for (const GuildChannel& c : g->channels()) {
-        if (c.kind() != QLatin1String("category")) out.append({c.id(), c.name()});
-      }
-    }
-    return out;
-  };
-  lookup.members = [guilds](QString guildId) -> QCoro::Task<QStringList> {
-    QCoro::Task<QList<QJsonObject>> fetching = guilds->getMembers(guildId);
-    const QList<QJsonObject> members = co_await std::move(fetching);
-    QStringList names;
-    for (const QJsonObject& m : members) names.append(chat::textOf(m, QLatin1StringView("username")));
-    co_return names;
-  };
-  auto roles = appContainer().read(rolesControllerProvider);
-  lookup.roles = [roles](QString guildId) -> QCoro::Task<QList<QPair<QString, QString>>> {
-    QCoro::Task<std::optional<QList<Role>>> fetching = roles->getRoles(guildId);
-    const std::optional<QList<Role>> list = co_await std::move(fetching);
-    QList<QPair<QString, QString>> out;
-    for (const Role& r : list.value_or(QList<Role>{})) out.append({QString::number(r.id), r.name});
-    co_return out;
-  };
-  return lookup;
-}
-
 }  // namespace
 
 void TextChannelPage::buildBotParts() {
   QPointer<TextChannelPage> self(this);
   if (kind_ == ConversationKind::Channel) {
     // The slash options and the "@" suggestions read the same guild members.
-    const SlashController::GuildLookup lookup = channelGuildLookup(params_.channelId);
+    const SlashController::GuildLookup lookup = slashGuildLookup(params_.channelId);
     slash_->setGuildLookup(lookup);
     composer_->setMemberFetch([lookup]() -> std::optional<QCoro::Task<QStringList>> {
       if (!lookup.guildId || !lookup.members) return std::nullopt;

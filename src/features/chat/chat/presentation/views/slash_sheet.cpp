@@ -2,12 +2,16 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
-#include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "features/chat/chat/presentation/controllers/slash_autocomplete_model.h"
+#include "features/chat/chat/presentation/views/slash_option_fields.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/spinner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +46,8 @@ QLabel* sheetLabel(const QString& text, QWidget* parent, int px = 0, bool muted 
 SlashSheet::SlashSheet(SlashController& slash, std::function<void()> done, QWidget* parent)
     : QWidget(parent), model_(std::make_unique<SlashSheetModel>(slash)), done_(std::move(done)) {
   setObjectName(QStringLiteral("slashSheet"));
+  // The guild's members and roles have come: the picked command's form.
+  connect(model_.get(), &SlashSheetModel::formReady, this, &SlashSheet::rebuild);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(16, 12, 16, 12);
   column_->setSpacing(8);
@@ -65,6 +71,11 @@ void SlashSheet::rebuild() {
   column_->addWidget(body_);
   if (model_->picked()) buildForm();
   else buildList();
+}
+
+void SlashSheet::pick(const SlashCommand& command) {
+  model_->pick(command);
+  rebuild();
 }
 
 void SlashSheet::buildList() {
@@ -107,21 +118,27 @@ void SlashSheet::fillList() {
     row->setCursor(Qt::PointingHandCursor);
     row->setIcon(materialIcon(QStringLiteral("terminal"), kBrand(), 18));
     // Plain text only: names and descriptions come from bots.
-    QString text = QLatin1Char('/') + command.name;
+    // A bot's command reads left to right in a right-to-left window too.
+    QString text = QChar(0x200E) + QLatin1Char('/') + command.name;
     if (!command.description.isEmpty()) text += QStringLiteral("  —  ") + command.description;
     text += QStringLiteral("   @") + command.bot;
     row->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));  // a bot's "&" is no shortcut
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; background: transparent; border: none; }"
                                       "QPushButton:hover { background: %3; }")
-                           .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
+                           .arg(QStringLiteral("left"),  // the style mirrors it in a right-to-left window
                                 theme.onSurface.name(), theme.selection.name(QColor::HexArgb)));
-    connect(row, &QPushButton::clicked, this, [this, command] {
-      model_->pick(command);
-      rebuild();
-    });
+    connect(row, &QPushButton::clicked, this, [this, command] { pick(command); });
     listRows_->addWidget(row);
   }
   listRows_->addStretch(1);
+}
+
+void SlashSheet::buildLoading(QVBoxLayout* column) {
+  auto* spinner = new Spinner(28, body_);
+  spinner->setObjectName(QStringLiteral("slashSheetLoading"));
+  column->addSpacing(24);
+  column->addWidget(spinner, 0, Qt::AlignCenter);
+  column->addSpacing(24);
 }
 
 void SlashSheet::buildForm() {
@@ -135,41 +152,91 @@ void SlashSheet::buildForm() {
   back->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"),
                              currentTheme().onSurfaceVariant, 20));
   back->setToolTip(L10n::t(QStringLiteral("back")));
+  back->setAccessibleName(L10n::t(QStringLiteral("back")));
   connect(back, &QToolButton::clicked, this, [this] {
     model_->back();
     rebuild();
   });
   head->addWidget(back);
-  auto* title = sheetLabel(QLatin1Char('/') + command.name + QStringLiteral("  @") + command.bot, body_);
+  auto* title = sheetLabel(QChar(0x200E) + QLatin1Char('/') + command.name + QStringLiteral("  @") + command.bot, body_);
   title->setObjectName(QStringLiteral("slashSheetTitle"));
   title->setFont(currentTheme().text.titleMedium);
   head->addWidget(title, 1);
   column->addLayout(head);
+  if (model_->loading()) {
+    buildLoading(column);
+    return;
+  }
   if (!command.description.isEmpty()) column->addWidget(sheetLabel(command.description, body_, 12, true));
+  GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+  QWidget* firstField = nullptr;
   for (const SlashSheetModel::Field& f : model_->fields()) {
     QString label = f.name + (f.required ? QStringLiteral(" *") : QStringLiteral("  (") + L10n::t(QStringLiteral("optional_w")) + QLatin1Char(')'));
-    column->addWidget(sheetLabel(label, body_, 13));
-    if (!f.description.isEmpty()) column->addWidget(sheetLabel(f.description, body_, 11, true));
-    if (f.type == 5) {
-      auto* toggle = new QCheckBox(f.name, body_);
-      toggle->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-      column->addWidget(toggle);
-      inputs_.append(toggle);
-    } else if (!f.choices.isEmpty()) {
-      auto* combo = new QComboBox(body_);
-      combo->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-      // An optional option may be left out: the empty first entry.
-      if (!f.required) combo->addItem(QString());
-      for (const SlashPickerItem& choice : f.choices) combo->addItem(choice.title, choice.value.toVariant());
-      column->addWidget(combo);
-      inputs_.append(combo);
-    } else {
-      auto* edit = new QLineEdit(body_);
-      edit->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-      connect(edit, &QLineEdit::returnPressed, this, &SlashSheet::runForm);
-      column->addWidget(edit);
-      inputs_.append(edit);
+    if (f.control != SlashSheetModel::Field::Control::Switch) column->addWidget(sheetLabel(label, body_, 13));
+    // A typed field shows the description as its hint; a list and a switch under their label.
+    if (!f.description.isEmpty() && f.control == SlashSheetModel::Field::Control::Choices) {
+      column->addWidget(sheetLabel(f.description, body_, 11, true));
     }
+    QWidget* focusable = nullptr;
+    switch (f.control) {
+      case SlashSheetModel::Field::Control::Switch: {
+        auto* toggle = new QCheckBox(label, body_);
+        toggle->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+        column->addWidget(toggle);
+        if (!f.description.isEmpty()) column->addWidget(sheetLabel(f.description, body_, 12, true));
+        inputs_.append([toggle] { return SlashSheetModel::Input{QJsonValue(toggle->isChecked()), {}}; });
+        focusable = toggle;
+        break;
+      }
+      case SlashSheetModel::Field::Control::Choices: {
+        auto* combo = new QComboBox(body_);
+        combo->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+        combo->setAccessibleName(f.name);
+        // An optional option may be left out: the empty first entry.
+        if (!f.required) combo->addItem(QString());
+        for (const SlashPickerItem& choice : f.choices) combo->addItem(choice.title, choice.value.toVariant());
+        column->addWidget(combo);
+        inputs_.append([combo] {
+          SlashSheetModel::Input in;
+          if (combo->currentData().isValid()) in.chosen = QJsonValue::fromVariant(combo->currentData());
+          return in;
+        });
+        focusable = combo;
+        break;
+      }
+      case SlashSheetModel::Field::Control::Picker: {
+        auto* picker = new SlashPickerField(f.choices, f.name, body_);
+        picker->edit()->setPlaceholderText(f.description);
+        column->addWidget(picker);
+        inputs_.append([picker] { return SlashSheetModel::Input{picker->chosen(), picker->typed()}; });
+        focusable = picker->edit();
+        break;
+      }
+      case SlashSheetModel::Field::Control::Autocomplete: {
+        auto* suggestions = new SlashAutocompleteModel(model_->channelId(), command.name, f.name, gateway);
+        auto* field = new SlashAutocompleteField(suggestions, f.name, f.numeric, body_);
+        field->edit()->setPlaceholderText(f.description);
+        connect(field->edit(), &QLineEdit::returnPressed, this, &SlashSheet::runForm);
+        column->addWidget(field);
+        QLineEdit* edit = field->edit();
+        inputs_.append([edit] { return SlashSheetModel::Input{std::nullopt, edit->text()}; });
+        focusable = edit;
+        break;
+      }
+      case SlashSheetModel::Field::Control::Text: {
+        auto* edit = new QLineEdit(body_);
+        edit->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+        edit->setAccessibleName(f.name);
+        edit->setPlaceholderText(f.description);
+        if (f.numeric) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(edit, &QLineEdit::returnPressed, this, &SlashSheet::runForm);
+        column->addWidget(edit);
+        inputs_.append([edit] { return SlashSheetModel::Input{std::nullopt, edit->text()}; });
+        focusable = edit;
+        break;
+      }
+    }
+    if (!firstField) firstField = focusable;
   }
   error_ = sheetLabel(QString(), body_, 12);
   error_->setObjectName(QStringLiteral("slashSheetError"));
@@ -182,22 +249,14 @@ void SlashSheet::buildForm() {
                          .arg(kBrand().name()));
   connect(run, &QPushButton::clicked, this, &SlashSheet::runForm);
   column->addWidget(run, 0, Qt::AlignRight);
-  if (!inputs_.isEmpty()) inputs_.first()->setFocus();
+  // A short form sits at the top of a tall sheet.
+  column->addStretch(1);
+  if (firstField) firstField->setFocus();
 }
 
 void SlashSheet::runForm() {
   QList<SlashSheetModel::Input> inputs;
-  for (QWidget* w : inputs_) {
-    SlashSheetModel::Input in;
-    if (auto* toggle = qobject_cast<QCheckBox*>(w)) {
-      in.chosen = QJsonValue(toggle->isChecked());
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      if (combo->currentData().isValid()) in.chosen = QJsonValue::fromVariant(combo->currentData());
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      in.typed = edit->text();
-    }
-    inputs.append(in);
-  }
+  for (const auto& read : inputs_) inputs.append(read());
   const SlashSheetModel::Collected collected = model_->collect(inputs);
   if (collected.error) {
     error_->setText(*collected.error);

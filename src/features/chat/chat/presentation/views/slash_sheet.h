@@ -1,8 +1,12 @@
 #pragma once
 
+#include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
+
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +15,6 @@ class QVBoxLayout;
 namespace tavrune {
 
 class SlashController;
-class SlashSheetModel;
 
 // The content of the composer's slash tool sheet: the channel's commands
 // under a filter, then a form for the picked one. `done` runs when a command
@@ -23,11 +26,14 @@ class SlashSheet : public QWidget {
   ~SlashSheet() override;
 
   SlashSheetModel& model() { return *model_; }
+  // Opens the command's form (after its members and roles, when it needs them).
+  void pick(const SlashCommand& command);
 
  private:
   void rebuild();
   void buildList();
   void buildForm();
+  void buildLoading(QVBoxLayout* column);
   void fillList();
   void runForm();
 
@@ -38,7 +44,8 @@ class SlashSheet : public QWidget {
   QLineEdit* filter_ = nullptr;
   QVBoxLayout* listRows_ = nullptr;
   QLabel* error_ = nullptr;
-  QList<QWidget*> inputs_;
+  // One reader per option field, in option order.
+  QList<std::function<SlashSheetModel::Input()>> inputs_;
 };
 
 // Opens the sheet over `context` once the channel's commands are known;

@@ -41,7 +41,15 @@ QLabel* botPlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
+  // A bot's words are mostly left to right; they still start at the window's start edge.
+  if (parent && parent->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
   return label;
+}
+
+// A bot's left-to-right hint keeps its stops at its end in a right-to-left field.
+QString botHintText(const QString& text, const QWidget* field) {
+  if (text.isEmpty() || field->layoutDirection() != Qt::RightToLeft || text.isRightToLeft()) return text;
+  return QChar(0x200E) + text + QChar(0x200E);
 }
 
 // One editor per form field; the texts are read back in field order.
@@ -150,7 +158,7 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
     if (f.paragraph) {
       auto* edit = new QPlainTextEdit(f.value, body);
       edit->setObjectName(QStringLiteral("botField_") + f.customId);
-      edit->setPlaceholderText(f.placeholder);
+      edit->setPlaceholderText(botHintText(f.placeholder, edit));
       edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
       if (f.maxLength > 0) new TextLengthCap(edit, f.maxLength);
       rows->addWidget(edit);
@@ -158,7 +166,7 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
     } else {
       auto* edit = new QLineEdit(f.value, body);
       edit->setObjectName(QStringLiteral("botField_") + f.customId);
-      edit->setPlaceholderText(f.placeholder);
+      edit->setPlaceholderText(botHintText(f.placeholder, edit));
       if (f.maxLength > 0) edit->setMaxLength(f.maxLength);
       rows->addWidget(edit);
       editors->lines.append(edit);

@@ -13,6 +13,7 @@
 #include "shared/theme/theme.h"
 #include "shared/uploads/pick_and_upload.h"
 #include "shared/views/show_api_error.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -139,9 +140,10 @@ QWidget* AppDetailPage::buildBody(QWidget* parent) {
   col->addWidget(heading(t(QStringLiteral("bots_h")), body));
   col->addWidget(fieldLabel(t(QStringLiteral("bot_avatar")), body));
   auto* avatarRow = new QHBoxLayout;
-  avatar_ = new QLabel(body);
+  avatar_ = new QWidget(body);
   avatar_->setObjectName(QStringLiteral("app_avatar"));
   avatar_->setFixedSize(56, 56);
+  (new QHBoxLayout(avatar_))->setContentsMargins(0, 0, 0, 0);
   avatarRow->addWidget(avatar_);
   auto* upload = new QPushButton(materialIcon(QStringLiteral("upload"), currentTheme().brand, 18),
                                  t(QStringLiteral("bot_avatar")), body);
@@ -244,7 +246,12 @@ QWidget* AppDetailPage::buildBody(QWidget* parent) {
 }
 
 void AppDetailPage::showIcon() {
-  avatar_->setPixmap(materialPixmap(QStringLiteral("smart_toy"), 40, currentTheme().brand));
+  // An uploaded icon shows at once; it reaches the service with the next save.
+  while (QLayoutItem* item = avatar_->layout()->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  avatar_->layout()->addWidget(new BotAvatar(28, icon_, avatar_));
   clearIcon_->setVisible(!icon_.isEmpty());
 }
 

@@ -55,7 +55,7 @@ class AppDetailPage : public QWidget {
   QLineEdit* support_ = nullptr;
   QCheckBox* public_ = nullptr;
   BotPermissionRows* suggested_ = nullptr;
-  QLabel* avatar_ = nullptr;
+  QWidget* avatar_ = nullptr;  // holds the bot avatar of the current icon
   QPushButton* clearIcon_ = nullptr;
   QPushButton* saveButton_ = nullptr;
   QPushButton* resetToken_ = nullptr;

@@ -69,7 +69,8 @@ QCoro::Task<> showAddBotToServer(QWidget* context, QString bot, QString initialG
   dialog->setObjectName(QStringLiteral("add_bot_dialog"));
   dialog->setMinimumWidth(380);
   auto* column = new QVBoxLayout(dialog);
-  addDialogTitle(dialog, column, t(QStringLiteral("add_to_server")) + QStringLiteral(" · @") + bot);
+  // The mark keeps "@" with the bot's name in a right-to-left title.
+  addDialogTitle(dialog, column, t(QStringLiteral("add_to_server")) + QStringLiteral(" · ") + QChar(0x200E) + QLatin1Char('@') + bot);
   auto* scroll = new QScrollArea(dialog);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

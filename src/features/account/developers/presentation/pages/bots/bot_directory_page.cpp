@@ -11,6 +11,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"
 #include "shared/widgets/elided_label.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
@@ -68,9 +69,7 @@ QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget*
   auto* line = new QHBoxLayout(card);
   line->setContentsMargins(10, 8, 10, 8);
   line->setSpacing(10);
-  auto* avatar = new QLabel(card);
-  avatar->setPixmap(materialPixmap(QStringLiteral("smart_toy"), 28, theme.brand));
-  line->addWidget(avatar, 0, Qt::AlignTop);
+  line->addWidget(new BotAvatar(20, bot.icon, card), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* titleRow = new QHBoxLayout;

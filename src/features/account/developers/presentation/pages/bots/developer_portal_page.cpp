@@ -11,6 +11,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -189,9 +190,7 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(10, 8, 6, 8);
   line->setSpacing(10);
-  auto* avatar = new QLabel(box);
-  avatar->setPixmap(materialPixmap(QStringLiteral("smart_toy"), 24, theme.brand));
-  line->addWidget(avatar);
+  line->addWidget(new BotAvatar(18, app.icon, box));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   auto* titleRow = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/elided_label.h"
+#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/settings_sidebar.h"
@@ -208,9 +209,7 @@ QWidget* GuildBotsPage::card(const GuildBot& bot, QWidget* parent) {
   auto* line = new QHBoxLayout(box);
   line->setContentsMargins(10, 8, 6, 8);
   line->setSpacing(10);
-  auto* avatar = new QLabel(box);
-  avatar->setPixmap(materialPixmap(QStringLiteral("smart_toy"), 26, theme.brand));
-  line->addWidget(avatar);
+  line->addWidget(new BotAvatar(18, QString(), box));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   auto* name = new ElidedLabel(QStringLiteral("@") + bot.bot, box);
