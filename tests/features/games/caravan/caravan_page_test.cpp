@@ -4,7 +4,9 @@
 #include "features/games/caravan/presentation/caravan_page.h"
 
 #include "core/secure_token_store/secure_token_store.h"
+#include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_game.h"
+#include "features/games/caravan/presentation/caravan_hud.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_engine/game_engine_view.h"
@@ -20,6 +22,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace tavrune {
 namespace {
@@ -120,6 +125,7 @@ TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
 
 TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCounts) {
   startGame();
+  EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the start button kept the keys";
   EXPECT_TRUE(in<QWidget>("cvHud")->isVisible());
   EXPECT_EQ(textOf("cvRoleChip"), QStringLiteral("Crew"));
   EXPECT_FALSE(in<QPushButton>("cvAct_kill")->isVisible());
@@ -201,6 +207,84 @@ TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
   shot("result");
   ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvResultNewGame")));
   ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
+}
+
+TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
+  startGame();
+  placeMe({1200, 1000});
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_emergency")->isEnabled(); }));
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvAct_emergency")));
+  ASSERT_TRUE(until([&] { return in<QWidget>("cvSkip") && in<QWidget>("cvSkip")->isVisible(); }));
+  settle();
+  ASSERT_TRUE(testing::clickAsUser(in<QWidget>("cvSkip")));
+  for (const auto& other : others) other->vote(QString());
+  ASSERT_TRUE(until([&] { return me().inPlay(); }));
+  settle();
+  EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the skip button kept the keys";
+}
+
+TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehind) {
+  startGame();
+  const QString station = me().myTasks().first();
+  for (const CvStation& s : CaravanMap::stations()) {
+    if (s.id == station) placeMe(s.pos);
+  }
+  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  page->onActionKey(QStringLiteral("use"));
+  auto* dialog = page->findChild<CaravanTaskDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  // Won: its close waits on a timer of its own.
+  dialog->complete();
+  const auto activeUnder = [](const QObject* owner) {
+    const QList<Timer*> timers = owner->findChildren<Timer*>();
+    return static_cast<int>(std::count_if(timers.begin(), timers.end(), [](const Timer* t) { return t->isActive(); }));
+  };
+  ASSERT_GT(activeUnder(&me()), 0) << "the pump and the tick run in play";
+  me().dispose();
+  EXPECT_EQ(activeUnder(&me()), 0) << "a disposed controller keeps a timer running";
+  // No events run between the two counts, so the service's own timers stay
+  // as they are: every timer that goes is the page's.
+  const int before = clock().activeTimers();
+  const int owned = activeUnder(page.data());
+  delete page.data();
+  EXPECT_EQ(clock().activeTimers(), before - owned - 1) << "the won dialog's close outlived its page";
+}
+
+TEST(CaravanActionFlow, ColumnsFillFromTheBottomAtTheEndEdgeThenOpenInside) {
+  const QSize round(52, 52);
+  const QList<QSize> seven(7, round);
+  struct Case {
+    const char* what;
+    QList<QSize> sizes;
+    int most;
+    bool rtl;
+    QList<QRect> want;
+  };
+  const Case cases[] = {
+      {"one column, each against the end edge",
+       {{150, 44}, {170, 44}, {150, 44}},
+       std::numeric_limits<int>::max(),
+       false,
+       {{20, 0, 150, 44}, {0, 52, 170, 44}, {20, 104, 150, 44}}},
+      {"the same, right to left", {{150, 44}, {170, 44}}, std::numeric_limits<int>::max(), true,
+       {{0, 0, 150, 44}, {0, 52, 170, 44}}},
+      {"six fit 376, the first opens a second column inside", seven, 376, false,
+       {{0, 300, 52, 52}, {60, 0, 52, 52}, {60, 60, 52, 52}, {60, 120, 52, 52}, {60, 180, 52, 52},
+        {60, 240, 52, 52}, {60, 300, 52, 52}}},
+      {"in Arabic the second column opens to the right", seven, 376, true,
+       {{60, 300, 52, 52}, {0, 0, 52, 52}, {0, 60, 52, 52}, {0, 120, 52, 52}, {0, 180, 52, 52},
+        {0, 240, 52, 52}, {0, 300, 52, 52}}},
+      {"exactly full stays one column", QList<QSize>(3, round), 172, false,
+       {{0, 0, 52, 52}, {0, 60, 52, 52}, {0, 120, 52, 52}}},
+      {"one short of full opens another", QList<QSize>(3, round), 171, false,
+       {{0, 60, 52, 52}, {60, 0, 52, 52}, {60, 60, 52, 52}}},
+      {"a button taller than the height takes a column alone", QList<QSize>(2, round), 40, false,
+       {{0, 0, 52, 52}, {60, 0, 52, 52}}},
+      {"nothing to place", {}, 376, false, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(caravanActionFlow(c.sizes, c.most, 8, c.rtl), c.want) << c.what;
+  }
 }
 
 }  // namespace

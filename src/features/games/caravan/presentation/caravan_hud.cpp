@@ -17,12 +17,15 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace tavrune {
 
 namespace {
 
 constexpr double kCvStickRadius = 56;
+constexpr int kCvActionGap = 8;
+constexpr int kCvShortFlowMargin = 64;
 
 QLabel* cvHudPill(const QString& name, QWidget* parent) {
   auto* pill = new QLabel(parent);
@@ -32,6 +35,46 @@ QLabel* cvHudPill(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
+
+QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int gap, bool rtl) {
+  struct Column {
+    QList<int> items;  // bottom first
+    int width = 0;
+    int height = 0;
+  };
+  QList<Column> columns;
+  for (int i = static_cast<int>(sizes.size()) - 1; i >= 0; --i) {
+    const QSize size = sizes.at(i);
+    // A button taller than the whole height still gets a column of its own.
+    const bool full = !columns.isEmpty() && !columns.last().items.isEmpty() &&
+                      columns.last().height + gap + size.height() > mostHeight;
+    if (columns.isEmpty() || full) columns.append(Column{});
+    Column& column = columns.last();
+    column.height += (column.items.isEmpty() ? 0 : gap) + size.height();
+    column.width = std::max(column.width, size.width());
+    column.items.append(i);
+  }
+  int boxWidth = 0;
+  int boxHeight = 0;
+  for (const Column& column : columns) {
+    boxWidth += column.width;
+    boxHeight = std::max(boxHeight, column.height);
+  }
+  if (!columns.isEmpty()) boxWidth += gap * (static_cast<int>(columns.size()) - 1);
+  QList<QRect> out(sizes.size());
+  int fromEnd = 0;
+  for (const Column& column : columns) {
+    int bottom = boxHeight;
+    for (const int i : column.items) {
+      const QSize size = sizes.at(i);
+      const int x = rtl ? fromEnd : boxWidth - fromEnd - size.width();
+      out[i] = QRect(QPoint(x, bottom - size.height()), size);
+      bottom -= size.height() + gap;
+    }
+    fromEnd += column.width + gap;
+  }
+  return out;
+}
 
 QString caravanCountdownText(qint64 deadlineMs, qint64 nowMs) {
   const qint64 left = deadlineMs - nowMs;
@@ -134,9 +177,6 @@ CaravanHud::CaravanHud(CaravanController& controller, CaravanHudActions actions,
 
   actionsBox_ = new QWidget(this);
   actionsBox_->setObjectName(QStringLiteral("cvActions"));
-  auto* col = new QVBoxLayout(actionsBox_);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(8);
   CaravanController* c = &c_;
   addAction(QStringLiteral("kill"), QStringLiteral("cv_kill"), QStringLiteral("gpp_bad"), 0xFFE23B3B, [c] {
     if (const std::optional<QString> target = c->killTarget()) c->attemptKill(*target);
@@ -172,7 +212,6 @@ QPushButton* CaravanHud::addAction(const QString& name, const QString& labelKey,
   // A press leaves the keys with the game.
   b->setFocusPolicy(Qt::NoFocus);
   connect(b, &QPushButton::clicked, this, [press = std::move(press)] { press(); });
-  static_cast<QVBoxLayout*>(actionsBox_->layout())->addWidget(b, 0, Qt::AlignRight);
   order_.append(name);
   buttons_.insert(name, b);
   labels_.insert(name, labelKey);
@@ -262,8 +301,28 @@ void CaravanHud::place() {
   const int edge = shortView ? 16 : 30;
   stick_->move(rtl ? width() - stick_->width() - edge : edge, height() - stick_->height() - edge);
   mapButton_->move(12, 70);
-  actionsBox_->adjustSize();
+  placeActions(shortView, rtl);
   actionsBox_->move(rtl ? edge : width() - actionsBox_->width() - edge, height() - actionsBox_->height() - edge);
+}
+
+void CaravanHud::placeActions(bool shortView, bool rtl) {
+  QList<QPushButton*> shown;
+  QList<QSize> sizes;
+  for (const QString& name : order_) {
+    QPushButton* b = buttons_.value(name);
+    if (b->isHidden()) continue;
+    shown.append(b);
+    sizes.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
+  }
+  // A short window has no room for the whole column: it flows into more.
+  const int most = shortView ? std::max(0, height() - kCvShortFlowMargin) : std::numeric_limits<int>::max();
+  const QList<QRect> places = caravanActionFlow(sizes, most, kCvActionGap, rtl);
+  QRect box;
+  for (int i = 0; i < shown.size(); ++i) {
+    shown.at(i)->setGeometry(places.at(i));
+    box |= places.at(i);
+  }
+  actionsBox_->resize(box.isEmpty() ? QSize(0, 0) : QSize(box.right() + 1, box.bottom() + 1));
 }
 
 // --- The map layer ---
