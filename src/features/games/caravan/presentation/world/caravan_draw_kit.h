@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QRandomGenerator>
 
+#include <functional>
+
 #include <QPen>
 #include <QRectF>
 
@@ -66,6 +68,24 @@ class CvSoftSprite {
   mutable QImage tinted_;
   mutable QRgb tint_ = 0;
 };
+
+// A drawing made once into an image at a pixel ratio, laid down as a copy
+// wherever it is wanted. `origin` is the drawing's own (0, 0) in the image,
+// in logical units.
+struct CvSprite {
+  QImage image;
+  QPointF origin;
+};
+// Records `draw` (in its own coordinates) clipped to `bounds`.
+CvSprite cvRecordSprite(const QRectF& bounds, qreal ratio, const std::function<void(QPainter&)>& draw);
+// Lays `sprite` down with its origin at `at`, on whole device pixels where
+// the painter only moves (a plain copy), smoothed where it turns.
+void cvDrawSprite(QPainter& p, const CvSprite& sprite, const QPointF& at);
+// Whether `area` (painter coordinates) can show under the painter's clip:
+// what lies wholly outside it is not drawn at all.
+bool cvInView(const QPainter& p, const QRectF& area);
+// The painter's device pixel ratio, 1 to 2.
+qreal cvPixelRatio(const QPainter& p);
 
 // A Gaussian blur of an image's alpha, in place (three box passes).
 void cvBlurAlpha(QImage& image, double sigma);
