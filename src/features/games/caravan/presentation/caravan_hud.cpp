@@ -27,6 +27,12 @@ constexpr double kCvStickRadius = 56;
 constexpr int kCvActionGap = 8;
 constexpr int kCvShortFlowMargin = 64;
 
+// A style sheet is parsed and the widget polished again on every set: the
+// HUD refreshes four times a second, so an unchanged look is left alone.
+void setLook(QWidget* w, const QString& sheet) {
+  if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
 QLabel* cvHudPill(const QString& name, QWidget* parent) {
   auto* pill = new QLabel(parent);
   pill->setObjectName(name);
@@ -235,18 +241,18 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
     b->setIconSize(number ? QSize(0, 0) : QSize(22, 22));
     setPlainToolTip(b, text);
     b->setFixedSize(52, 52);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                                    "border-radius:26px;}")
-                         .arg(colour.name(QColor::HexArgb)));
+    setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
+                              "border-radius:26px;}")
+                   .arg(colour.name(QColor::HexArgb)));
   } else {
     b->setText(key && !number ? QStringLiteral("%1   [%2]").arg(text, *key) : text);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(QString());
     b->setMinimumSize(150, 44);
     b->setMaximumSize(QWIDGETSIZE_MAX, 44);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                                    "border-radius:10px;padding:0 14px;text-align:left;}")
-                         .arg(colour.name(QColor::HexArgb)));
+    setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
+                              "border-radius:10px;padding:0 14px;text-align:left;}")
+                   .arg(colour.name(QColor::HexArgb)));
   }
 }
 
@@ -257,8 +263,8 @@ void CaravanHud::refresh() {
   progress_->setValue(v.tasksTotal > 0 ? static_cast<int>(std::clamp<qint64>(v.tasksDone * 1000 / v.tasksTotal, 0, 1000)) : 0);
   const bool traitor = c_.amTraitor();
   role_->setText(L10n::t(traitor ? QStringLiteral("cv_role_traitor") : QStringLiteral("cv_role_crew")));
-  role_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;font-weight:bold;border-radius:12px;padding:4px 12px;}")
-                           .arg(traitor ? QStringLiteral("#CCB23A3A") : QStringLiteral("#CC2E5E8C")));
+  setLook(role_, QStringLiteral("QLabel{background:%1;color:white;font-weight:bold;border-radius:12px;padding:4px 12px;}")
+                     .arg(traitor ? QStringLiteral("#CCB23A3A") : QStringLiteral("#CC2E5E8C")));
   sabotage_->setVisible(v.sabotageActive());
   if (v.sabotageActive()) sabotage_->setText(caravanCountdownText(v.sabotageDeadlineMs, c_.now()));
   const bool alive = c_.amAlive();
