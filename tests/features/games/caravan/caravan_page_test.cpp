@@ -3,6 +3,7 @@
 // does. With TAVRUNE_SHOTS_DIR set it saves pictures of each screen.
 #include "features/games/caravan/presentation/caravan_page.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_game.h"
@@ -10,11 +11,13 @@
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_engine/game_engine_view.h"
+#include "shared/theme/theme.h"
 #include "support/caravan_room.h"
 #include "support/game_page_fixture.h"
 #include "support/test_async.h"
 #include "support/user_click.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -248,6 +251,106 @@ TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehi
   const int owned = activeUnder(page.data());
   delete page.data();
   EXPECT_EQ(clock().activeTimers(), before - owned - 1) << "the won dialog's close outlived its page";
+}
+
+// The page in each look and size, for looking at (only with
+// $TAVRUNE_SHOTS_DIR set): for each screen a fresh page of the viewer is
+// opened as its own window, waits for the room's snapshot and is pictured
+// dark, light and in Arabic at 820x560, 1400x900 and 560x440.
+class CaravanPagePictures : public CaravanPageTest {
+ protected:
+  void picture(const char* screen, const QString& viewer, VoiceSession& voice,
+               const std::function<void(CaravanPage&)>& prepare = {}) {
+    const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+    const QString phase = me().view().phase;
+    struct Look {
+      const char* name;
+      bool dark;
+      const char* lang;
+    };
+    for (const QSize size : {QSize(820, 560), QSize(1400, 900), QSize(560, 440)}) {
+      for (const Look& look : {Look{"dark", true, "en"}, Look{"light", false, "en"}, Look{"ar", true, "ar"}}) {
+        applyTheme(brandTheme(look.dark));
+        L10n::setLang(QString::fromLatin1(look.lang));
+        QApplication::setLayoutDirection(look.name == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        SecureTokenStore::setCurrentToken(QStringLiteral("tok-") + viewer);
+        auto shown = std::make_unique<CaravanPage>(voice, kPageRoom);
+        shown->resize(size);
+        shown->show();
+        EXPECT_TRUE(until([&] { return shown->controller().view().phase == phase; })) << screen;
+        settle();
+        if (prepare) prepare(*shown);
+        settle();
+        shown->grab().save(QStringLiteral("%1/caravan_page_%2_%3x%4_%5.png")
+                               .arg(dir, QString::fromLatin1(screen))
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(QString::fromLatin1(look.name)));
+      }
+    }
+    applyTheme(brandTheme(true));
+    L10n::setLang(QStringLiteral("en"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+  }
+  CaravanController& bob() { return *others.at(0); }
+};
+
+TEST_F(CaravanPagePictures, EveryScreenInEveryLook) {
+  if (qEnvironmentVariableIsEmpty("TAVRUNE_SHOTS_DIR")) GTEST_SKIP() << "pictures only";
+  auto eve = signUp(server, QStringLiteral("tok-eve"), QStringLiteral("eve"));
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  picture("lobby", QStringLiteral("eve"), *eve);
+  startGame();
+  const QString station = me().myTasks().first();
+  CvVec stationAt;
+  for (const CvStation& s : CaravanMap::stations()) {
+    if (s.id == station) stationAt = s.pos;
+  }
+  placeMe(stationAt);
+  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  picture("hud_crew", QStringLiteral("ann"), *myVoice);
+  picture("map", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("map")); });
+  picture("task_dialog", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("use")); });
+  picture("hud_traitor", QStringLiteral("bob"), *voices.at(0));
+  picture("hud_watcher", QStringLiteral("eve"), *eve);
+  // The traitor beside a vent, in it.
+  const CvVec vent = CaravanMap::vents().first().pos;
+  rules().placeForTest(QStringLiteral("bob"), vent);
+  bob().myPos = vent;
+  ASSERT_TRUE(until([&] { return bob().ventHere().has_value(); }));
+  bob().enterVent();
+  ASSERT_TRUE(until([&] { return rules().positionOf(QStringLiteral("bob")).dist(vent) < 1 && bob().vented(); }));
+  picture("hud_vented", QStringLiteral("bob"), *voices.at(0));
+  bob().exitVent();
+  // Cem killed beside the fire once the cooldown ran out: cem's ghost.
+  clock().advance(rules().config().killCooldownMs);
+  rules().placeForTest(QStringLiteral("cem"), {1300, 1000});
+  // Its next step goes out from there, so the others hear where it is.
+  others.at(1)->startPlay();
+  others.at(1)->myPos = {1301, 1000};
+  rules().placeForTest(QStringLiteral("bob"), {1340, 1000});
+  bob().myPos = {1340, 1000};
+  ASSERT_TRUE(until([&] { return bob().killTarget() == QStringLiteral("cem"); }));
+  bob().attemptKill(QStringLiteral("cem"));
+  ASSERT_TRUE(until([&] { return !rules().isAlive(QStringLiteral("cem")); }));
+  picture("hud_ghost", QStringLiteral("cem"), *voices.at(1));
+  // A meeting at the button, then its ejection.
+  placeMe({1200, 1000});
+  ASSERT_TRUE(until([&] { return me().canEmergency(); }));
+  me().emergency();
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("meeting"); }));
+  picture("meeting", QStringLiteral("ann"), *myVoice);
+  const auto ejected = [](CaravanPage& p) {
+    p.controller().socket().handleFrame(
+        QStringLiteral(R"({"t":"fx","kind":"eject","data":{"who":"dan","tie":false,"role":"crew"}})"));
+  };
+  picture("eject", QStringLiteral("ann"), *myVoice, ejected);
+  me().vote(QStringLiteral("bob"));
+  others.at(2)->vote(QStringLiteral("bob"));
+  bob().vote(QString());
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("end"); }));
+  picture("result", QStringLiteral("ann"), *myVoice);
 }
 
 TEST(CaravanActionFlow, ColumnsFillFromTheBottomAtTheEndEdgeThenOpenInside) {

@@ -170,6 +170,7 @@ void CvCharacterPainter::useRatio(qreal ratio) {
   bodies_.clear();
   victims_.clear();
   killer_ = {};
+  specks_.clear();
 }
 
 void CvCharacterPainter::drawAvatar(QPainter& p, const CvAvatar& av, double tau) {
@@ -328,10 +329,7 @@ void CvCharacterPainter::drawKillFx(QPainter& p, const QList<CvKillFx>& effects,
       p.translate(x, y - 18);
       const double m = cvEaseOut(cvClamp01(cut));
       p.setPen(Qt::NoPen);
-      if (m > 0) {
-        p.setBrush(cvAlpha(0xFF9E1B14, 0.5 * F));
-        p.drawEllipse(cvCentred(QPointF(0, 27), 52 * m, 18 * m));
-      }
+      if (m > 0) specks_.draw(p, QPointF(0, 27), 26 * m, 9 * m, cvAlpha(0xFF9E1B14, 0.5 * F));
       p.setOpacity(was * F);
       cvDrawSprite(p, victimSprite(colour, false), QPointF(0, 0));
       const double b = cvEaseOut(cvClamp01(cut / 0.5));
@@ -350,12 +348,12 @@ void CvCharacterPainter::drawKillFx(QPainter& p, const QList<CvKillFx>& effects,
     p.setPen(Qt::NoPen);
     const double g = cvClamp01((t - 0.2) / 0.32);
     if (g > 0 && g < 1) {
-      p.setBrush(cvAlpha(0xFF9E1B14, 0.85 * (1 - g)));
+      const QColor drop = cvAlpha(0xFF9E1B14, 0.85 * (1 - g));
       for (int k = 0; k < 7; ++k) {
         const double th = 0.42 * k - 2.0;
         const double r = 42 * g + 6;
         const double rad = 1 + 3.4 * (1 - g);
-        p.drawEllipse(QPointF(x + r * std::cos(th), y - 14 + 0.55 * r * std::sin(th)), rad, rad);
+        specks_.draw(p, QPointF(x + r * std::cos(th), y - 14 + 0.55 * r * std::sin(th)), rad, rad, drop);
       }
     }
     const double l = cvEaseInCubic(cvClamp01(t / 0.22));
@@ -386,18 +384,19 @@ void CvCharacterPainter::drawKillFx(QPainter& p, const QList<CvKillFx>& effects,
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QPointF(x, y + 12), 14 + 52 * n, 14 + 52 * n);
       p.setPen(Qt::NoPen);
-      p.setBrush(cvAlpha(0xFFD8BE96, 0.5 * (1 - n)));
+      const QColor dust = cvAlpha(0xFFD8BE96, 0.5 * (1 - n));
       for (int k = 0; k < 5; ++k) {
         const double phi = 1.256 * k + static_cast<double>(fx.startMs % 7);
-        p.drawEllipse(QPointF(x + (20 + 46 * n) * std::cos(phi), y + 10 - 30 * n * std::abs(std::sin(phi))), 2.2, 2.2);
+        specks_.draw(p, QPointF(x + (20 + 46 * n) * std::cos(phi), y + 10 - 30 * n * std::abs(std::sin(phi))), 2.2, 2.2,
+                     dust);
       }
     }
     const double z = cvClamp01((t - 0.75) / 0.55);
     if (z > 0 && z < 1) {
-      p.setBrush(cvAlpha(0xFF262A34, 0.35 * (1 - z)));
+      const QColor smoke = cvAlpha(0xFF262A34, 0.35 * (1 - z));
       for (int k = 0; k < 4; ++k) {
         const double r = 7 + 5 * z;
-        p.drawEllipse(QPointF(x - 24 + 10 * (k - 1.5), y - 34 - 34 * z - 5 * k), r, r);
+        specks_.draw(p, QPointF(x - 24 + 10 * (k - 1.5), y - 34 - 34 * z - 5 * k), r, r, smoke);
       }
     }
   }

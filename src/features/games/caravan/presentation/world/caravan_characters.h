@@ -68,6 +68,7 @@ class CvCharacterPainter {
   QHash<int, CvSprite> bodies_;
   QHash<int, CvSprite> victims_;
   CvSprite killer_;
+  CvDiscStamps specks_;
 };
 
 }  // namespace tavrune

@@ -176,6 +176,34 @@ CvSprite cvRecordSprite(const QRectF& bounds, qreal ratio, const std::function<v
   return sprite;
 }
 
+void CvDiscStamps::draw(QPainter& p, const QPointF& c, double rx, double ry, const QColor& colour) {
+  if (rx <= 0 || ry <= 0 || colour.alpha() == 0) return;
+  QColor opaque = colour;
+  opaque.setAlpha(255);
+  auto it = discs_.find(opaque.rgba());
+  if (it == discs_.end()) {
+    const auto disc = [&](int side) {
+      QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter d(&image);
+      d.setRenderHint(QPainter::Antialiasing);
+      d.setPen(Qt::NoPen);
+      d.setBrush(opaque);
+      d.drawEllipse(QRectF(0, 0, side, side));
+      return image;
+    };
+    it = discs_.insert(opaque.rgba(), Pair{disc(16), disc(96)});
+  }
+  const QImage& image = std::max(rx, ry) * 2 * cvPixelRatio(p) <= 12 ? it->small : it->large;
+  const double was = p.opacity();
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  p.setOpacity(was * colour.alphaF());
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  p.setOpacity(was);
+}
+
 bool cvInView(const QPainter& p, const QRectF& area) {
   return !p.hasClipping() || p.clipBoundingRect().intersects(area);
 }

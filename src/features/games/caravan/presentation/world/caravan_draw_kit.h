@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRandomGenerator>
@@ -81,6 +82,23 @@ CvSprite cvRecordSprite(const QRectF& bounds, qreal ratio, const std::function<v
 // Lays `sprite` down with its origin at `at`, on whole device pixels where
 // the painter only moves (a plain copy), smoothed where it turns.
 void cvDrawSprite(QPainter& p, const CvSprite& sprite, const QPointF& at);
+// Filled discs of any size in a few colours, stamped from an image per
+// colour: setting up an antialiased ellipse costs far more than the few
+// pixels of a small speck.
+class CvDiscStamps {
+ public:
+  // The disc about `c` with radii `rx`, `ry` in `colour` (its alpha too).
+  void draw(QPainter& p, const QPointF& c, double rx, double ry, const QColor& colour);
+  void clear() { discs_.clear(); }
+
+ private:
+  struct Pair {
+    QImage small;  // for specks up to 12 across
+    QImage large;
+  };
+  QHash<QRgb, Pair> discs_;
+};
+
 // Whether `area` (painter coordinates) can show under the painter's clip:
 // what lies wholly outside it is not drawn at all.
 bool cvInView(const QPainter& p, const QRectF& area);
