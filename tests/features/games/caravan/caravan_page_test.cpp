@@ -280,6 +280,8 @@ class CaravanPagePictures : public CaravanPageTest {
         EXPECT_TRUE(until([&] { return shown->controller().view().phase == phase; })) << screen;
         settle();
         if (prepare) prepare(*shown);
+        // A few frames, so the world is drawn where the snapshot put the player.
+        clock().advance(3 * GameEngineView::kFrameMs);
         settle();
         shown->grab().save(QStringLiteral("%1/caravan_page_%2_%3x%4_%5.png")
                                .arg(dir, QString::fromLatin1(screen))

@@ -26,6 +26,8 @@ namespace {
 constexpr double kCvStickRadius = 56;
 constexpr int kCvActionGap = 8;
 constexpr int kCvShortFlowMargin = 64;
+// The page's close and new-game buttons: 44 high, 12 from the top.
+constexpr int kCvTopControlsHeight = 50;
 
 // A style sheet is parsed and the widget polished again on every set: the
 // HUD refreshes four times a second, so an unchanged look is left alone.
@@ -299,7 +301,9 @@ void CaravanHud::place() {
   taskPanel_->adjustSize();
   taskPanel_->move((width() - taskPanel_->width()) / 2, top);
   role_->adjustSize();
-  role_->move(width() - role_->width() - 14, top);
+  // The page's own round controls and its player count hold the top corners:
+  // the chip goes under them rather than behind them.
+  role_->move(width() - role_->width() - 14, top + kCvTopControlsHeight);
   sabotage_->adjustSize();
   sabotage_->move((width() - sabotage_->width()) / 2, shortView ? 44 : 60);
   ghost_->adjustSize();
@@ -307,11 +311,14 @@ void CaravanHud::place() {
   const int edge = shortView ? 16 : 30;
   stick_->move(rtl ? width() - stick_->width() - edge : edge, height() - stick_->height() - edge);
   mapButton_->move(12, 70);
-  placeActions(shortView, rtl);
+  // The column stops short of the role chip, and in right-to-left pages of
+  // the map button, which then stand on its side of the page.
+  const int clearTop = std::max(role_->geometry().bottom(), rtl ? mapButton_->geometry().bottom() : 0) + kCvActionGap;
+  placeActions(shortView, rtl, std::max(0, height() - edge - clearTop));
   actionsBox_->move(rtl ? edge : width() - actionsBox_->width() - edge, height() - actionsBox_->height() - edge);
 }
 
-void CaravanHud::placeActions(bool shortView, bool rtl) {
+void CaravanHud::placeActions(bool shortView, bool rtl, int room) {
   QList<QPushButton*> shown;
   QList<QSize> sizes;
   for (const QString& name : order_) {
@@ -321,7 +328,7 @@ void CaravanHud::placeActions(bool shortView, bool rtl) {
     sizes.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
   }
   // A short window has no room for the whole column: it flows into more.
-  const int most = shortView ? std::max(0, height() - kCvShortFlowMargin) : std::numeric_limits<int>::max();
+  const int most = shortView ? std::min(room, std::max(0, height() - kCvShortFlowMargin)) : std::numeric_limits<int>::max();
   const QList<QRect> places = caravanActionFlow(sizes, most, kCvActionGap, rtl);
   QRect box;
   for (int i = 0; i < shown.size(); ++i) {

@@ -58,7 +58,7 @@ class CaravanHud final : public QWidget {
                          std::function<void()> press);
   void setAction(const QString& name, bool shown, bool enabled, const QString& label = QString());
   void place();
-  void placeActions(bool shortView, bool rtl);
+  void placeActions(bool shortView, bool rtl, int room);
 
   CaravanController& c_;
   CaravanHudActions actions_;
