@@ -170,6 +170,7 @@ void CvCharacterPainter::useRatio(qreal ratio) {
   bodies_.clear();
   victims_.clear();
   killer_ = {};
+  body_ = {};
   specks_.clear();
 }
 
@@ -251,25 +252,30 @@ void CvCharacterPainter::nameTag(QPainter& p, const QPointF& anchor, const QStri
 }
 
 void CvCharacterPainter::drawBodies(QPainter& p, const QList<CvBody>& bodies) {
-  QLinearGradient torso(QPointF(0, -9), QPointF(0, 17));
-  torso.setColorAt(0, QColor::fromRgba(0xFFAAB0BA));
-  torso.setColorAt(1, QColor::fromRgba(0xFF757C88));
+  useRatio(cvPixelRatio(p));
+  if (body_.image.isNull()) {
+    // Every body lies alike, turned a little: drawn turned once.
+    body_ = cvRecordSprite(QRectF(-48, -40, 96, 80), spriteRatio_, [](QPainter& b) {
+      QLinearGradient torso(QPointF(0, -9), QPointF(0, 17));
+      torso.setColorAt(0, QColor::fromRgba(0xFFAAB0BA));
+      torso.setColorAt(1, QColor::fromRgba(0xFF757C88));
+      b.rotate(cvDegrees(-0.35));
+      b.setPen(cvStroke(QColor::fromRgba(0xFF4E545E), 2));
+      b.setBrush(torso);
+      cvRoundRect(b, QRectF(QPointF(-22, -9), QPointF(26, 17)), 13);
+      b.setBrush(QColor::fromRgba(0xFF666D79));
+      b.drawEllipse(QPointF(-21, 0), 13, 13);
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor::fromRgba(0xFF5E4426));
+      cvRoundRect(b, QRectF(QPointF(22, 6), QPointF(38, 18)), 4);
+      cvDisc(b, QPointF(42, 16), 3, QColor::fromRgba(0xFFCFA23C));
+      cvDisc(b, QPointF(38, 22), 2.5, QColor::fromRgba(0xFFB0432F));
+    });
+  }
   for (const CvBody& b : bodies) {
+    if (!cvInView(p, QRectF(b.at.x - 60, b.at.y - 50, 120, 100))) continue;
     pool_.draw(p, QPointF(b.at.x, b.at.y + 10), cvAlpha(0xFF701818, 0.4));
-    p.save();
-    p.translate(b.at.x, b.at.y);
-    p.rotate(cvDegrees(-0.35));
-    p.setPen(cvStroke(QColor::fromRgba(0xFF4E545E), 2));
-    p.setBrush(torso);
-    cvRoundRect(p, QRectF(QPointF(-22, -9), QPointF(26, 17)), 13);
-    p.setBrush(QColor::fromRgba(0xFF666D79));
-    p.drawEllipse(QPointF(-21, 0), 13, 13);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(0xFF5E4426));
-    cvRoundRect(p, QRectF(QPointF(22, 6), QPointF(38, 18)), 4);
-    cvDisc(p, QPointF(42, 16), 3, QColor::fromRgba(0xFFCFA23C));
-    cvDisc(p, QPointF(38, 22), 2.5, QColor::fromRgba(0xFFB0432F));
-    p.restore();
+    cvDrawSprite(p, body_, QPointF(b.at.x, b.at.y));
   }
 }
 

@@ -68,6 +68,7 @@ class CvCharacterPainter {
   QHash<int, CvSprite> bodies_;
   QHash<int, CvSprite> victims_;
   CvSprite killer_;
+  CvSprite body_;
   CvDiscStamps specks_;
 };
 

@@ -186,32 +186,39 @@ void CvMapObjectPainter::drawPanels(QPainter& p, const QList<CvPanel>& panels, b
 void CvMapObjectPainter::drawEmergency(QPainter& p, const CvVec& at, double tau) {
   const QPointF e(at.x, at.y);
   bellGlow_.draw(p, e, cvAlpha(0xFFFFB25E, 0.14 + 0.06 * std::sin(3 * tau)));
-  p.setPen(cvStroke(QColor::fromRgba(0xFF221E18), 2));
-  p.setBrush(QColor::fromRgba(0xFF3A342C));
-  p.drawEllipse(cvCentred(e + QPointF(0, 22), 96, 34));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(0xFF4A3520));
-  cvRoundRect(p, cvCentred(e + QPointF(-27, -2), 8, 56), 3);
-  cvRoundRect(p, cvCentred(e + QPointF(27, -2), 8, 56), 3);
-  p.setBrush(QColor::fromRgba(0xFF5A4529));
-  cvRoundRect(p, cvCentred(e + QPointF(0, -30), 70, 9), 4);
-  p.setPen(cvStroke(QColor::fromRgba(0xFF9A7A4A), 3));
-  p.drawLine(e + QPointF(0, -26), e + QPointF(0, -20));
-  QPainterPath bell(e + QPointF(-12, -12));
-  bell.quadTo(e + QPointF(0, -24), e + QPointF(12, -12));
-  bell.quadTo(e + QPointF(13, -2), e + QPointF(17, 5));
-  bell.lineTo(e + QPointF(-17, 5));
-  bell.quadTo(e + QPointF(-13, -2), e + QPointF(-12, -12));
-  QRadialGradient gold(e + QPointF(-5.4, -15), 18);
-  gold.setColorAt(0, QColor::fromRgba(0xFFF2D588));
-  gold.setColorAt(1, QColor::fromRgba(0xFFA8823C));
-  p.setBrush(gold);
-  p.setPen(cvStroke(QColor::fromRgba(0xFF6E5420), 2));
-  p.drawPath(bell);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(0xFF8A6A2C));
-  p.drawEllipse(cvCentred(e + QPointF(0, 5), 34, 7));
-  cvDisc(p, e + QPointF(0, 9), 3.5, QColor::fromRgba(0xFF54401C));
+  // The frame and the bell stand still: one picture, laid down each frame.
+  if (bell_.image.isNull() || bellRatio_ != cvPixelRatio(p)) {
+    bellRatio_ = cvPixelRatio(p);
+      bell_ = cvRecordSprite(QRectF(-50, -36, 100, 78), bellRatio_, [](QPainter& b) {
+      b.setPen(cvStroke(QColor::fromRgba(0xFF221E18), 2));
+      b.setBrush(QColor::fromRgba(0xFF3A342C));
+      b.drawEllipse(cvCentred(QPointF(0, 22), 96, 34));
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor::fromRgba(0xFF4A3520));
+      cvRoundRect(b, cvCentred(QPointF(-27, -2), 8, 56), 3);
+      cvRoundRect(b, cvCentred(QPointF(27, -2), 8, 56), 3);
+      b.setBrush(QColor::fromRgba(0xFF5A4529));
+      cvRoundRect(b, cvCentred(QPointF(0, -30), 70, 9), 4);
+      b.setPen(cvStroke(QColor::fromRgba(0xFF9A7A4A), 3));
+      b.drawLine(QPointF(0, -26), QPointF(0, -20));
+      QPainterPath bell(QPointF(-12, -12));
+      bell.quadTo(QPointF(0, -24), QPointF(12, -12));
+      bell.quadTo(QPointF(13, -2), QPointF(17, 5));
+      bell.lineTo(QPointF(-17, 5));
+      bell.quadTo(QPointF(-13, -2), QPointF(-12, -12));
+      QRadialGradient gold(QPointF(-5.4, -15), 18);
+      gold.setColorAt(0, QColor::fromRgba(0xFFF2D588));
+      gold.setColorAt(1, QColor::fromRgba(0xFFA8823C));
+      b.setBrush(gold);
+      b.setPen(cvStroke(QColor::fromRgba(0xFF6E5420), 2));
+      b.drawPath(bell);
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor::fromRgba(0xFF8A6A2C));
+      b.drawEllipse(cvCentred(QPointF(0, 5), 34, 7));
+      cvDisc(b, QPointF(0, 9), 3.5, QColor::fromRgba(0xFF54401C));
+    });
+  }
+  cvDrawSprite(p, bell_, e);
 }
 
 void CvMapObjectPainter::drawVents(QPainter& p, const QList<CvVent>& vents) {

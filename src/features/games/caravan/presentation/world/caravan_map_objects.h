@@ -46,6 +46,8 @@ class CvMapObjectPainter {
   // A station's case and its inset, the same for every station.
   CvSprite stationBase_;
   qreal stationRatio_ = 0;
+  CvSprite bell_;
+  qreal bellRatio_ = 0;
 };
 
 }  // namespace tavrune
