@@ -77,6 +77,21 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
     settle();
     page->grab().save(dir + QStringLiteral("/caravan_") + QString::fromLatin1(name) + QStringLiteral(".png"));
   }
+  // Stands the own player at its first task; the station's id.
+  QString standAtOwnTask() {
+    const QString station = me().myTasks().first();
+    for (const CvStation& s : CaravanMap::stations()) {
+      if (s.id == station) placeMe(s.pos);
+    }
+    EXPECT_TRUE(until([&] { return me().taskHere() == station; }));
+    return station;
+  }
+  // Opens the first task with its key; null when no dialog opened.
+  CaravanTaskDialog* openOwnTask() {
+    standAtOwnTask();
+    page->onActionKey(QStringLiteral("use"));
+    return page->findChild<CaravanTaskDialog*>();
+  }
   void startGame() {
     ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
     ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvStart")));
@@ -133,11 +148,7 @@ TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCou
   EXPECT_EQ(textOf("cvRoleChip"), QStringLiteral("Crew"));
   EXPECT_FALSE(in<QPushButton>("cvAct_kill")->isVisible());
   shot("hud_crew");
-  const QString station = me().myTasks().first();
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) placeMe(s.pos);
-  }
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  const QString station = standAtOwnTask();
   page->onActionKey(QStringLiteral("map"));
   settle();
   shot("map");
@@ -159,13 +170,7 @@ TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCou
 
 TEST_F(CaravanPageTest, TheTaskDialogClosesWithItsPageAndItsWinGoesNowhere) {
   startGame();
-  const QString station = me().myTasks().first();
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) placeMe(s.pos);
-  }
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
-  page->onActionKey(QStringLiteral("use"));
-  QPointer<CaravanTaskDialog> dialog = page->findChild<CaravanTaskDialog*>();
+  QPointer<CaravanTaskDialog> dialog = openOwnTask();
   ASSERT_TRUE(dialog);
   dialog->complete();
   delete page.data();
@@ -228,13 +233,7 @@ TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
 
 TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehind) {
   startGame();
-  const QString station = me().myTasks().first();
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) placeMe(s.pos);
-  }
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
-  page->onActionKey(QStringLiteral("use"));
-  auto* dialog = page->findChild<CaravanTaskDialog*>();
+  CaravanTaskDialog* dialog = openOwnTask();
   ASSERT_NE(dialog, nullptr);
   // Won: its close waits on a timer of its own.
   dialog->complete();
@@ -304,13 +303,7 @@ TEST_F(CaravanPagePictures, EveryScreenInEveryLook) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
   picture("lobby", QStringLiteral("eve"), *eve);
   startGame();
-  const QString station = me().myTasks().first();
-  CvVec stationAt;
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) stationAt = s.pos;
-  }
-  placeMe(stationAt);
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  standAtOwnTask();
   picture("hud_crew", QStringLiteral("ann"), *myVoice);
   picture("map", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("map")); });
   picture("task_dialog", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("use")); });
