@@ -77,6 +77,14 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
     settle();
     page->grab().save(dir + QStringLiteral("/caravan_") + QString::fromLatin1(name) + QStringLiteral(".png"));
   }
+  // Another viewer's page, a window of its own at `size`, signed in as them.
+  std::unique_ptr<CaravanPage> pageOf(const QString& viewer, VoiceSession& voice, QSize size) {
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-") + viewer);
+    auto shown = std::make_unique<CaravanPage>(voice, kPageRoom);
+    shown->resize(size);
+    shown->show();
+    return shown;
+  }
   // Stands the own player at its first task; the station's id.
   QString standAtOwnTask() {
     const QString station = me().myTasks().first();
@@ -217,6 +225,21 @@ TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
   ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
 }
 
+TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
+  startGame();
+  auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
+  ASSERT_TRUE(until([&] { return traitor->controller().inPlay() && traitor->controller().amTraitor(); }));
+  settle();
+  const auto text = [&](const char* name) {
+    auto* b = traitor->findChild<QPushButton*>(QString::fromLatin1(name));
+    return b && b->isVisible() ? b->text() : QStringLiteral("<hidden>");
+  };
+  EXPECT_FALSE(text("cvAct_kill").contains(QLatin1Char('['))) << text("cvAct_kill").toStdString();
+  EXPECT_TRUE(text("cvAct_sabotage").endsWith(QStringLiteral("[X]"))) << text("cvAct_sabotage").toStdString();
+  EXPECT_TRUE(text("cvAct_use").endsWith(QStringLiteral("[E]"))) << text("cvAct_use").toStdString();
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+}
+
 TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
   startGame();
   placeMe({1200, 1000});
@@ -272,10 +295,7 @@ class CaravanPagePictures : public CaravanPageTest {
         applyTheme(brandTheme(look.dark));
         L10n::setLang(QString::fromLatin1(look.lang));
         QApplication::setLayoutDirection(look.name == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        SecureTokenStore::setCurrentToken(QStringLiteral("tok-") + viewer);
-        auto shown = std::make_unique<CaravanPage>(voice, kPageRoom);
-        shown->resize(size);
-        shown->show();
+        auto shown = pageOf(viewer, voice, size);
         EXPECT_TRUE(until([&] { return shown->controller().view().phase == phase; })) << screen;
         settle();
         if (prepare) prepare(*shown);

@@ -232,7 +232,9 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
   if (!shown) return;
   b->setEnabled(enabled);
   const QString text = label.isEmpty() ? L10n::t(labels_.value(name)) : label;
-  const std::optional<QString> key = name == QLatin1String("hop") ? std::nullopt
+  // The kill and the hop show no key cap (the hop has no key at all).
+  const bool noCap = name == QLatin1String("hop") || name == QLatin1String("kill");
+  const std::optional<QString> key = noCap ? std::nullopt
                                      : name == QLatin1String("exit") ? caravanKeyLabel(QStringLiteral("vent"))
                                                                      : caravanKeyLabel(name);
   QColor colour = b->property("colour").value<QColor>();
