@@ -237,6 +237,14 @@ TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
   EXPECT_FALSE(text("cvAct_kill").contains(QLatin1Char('['))) << text("cvAct_kill").toStdString();
   EXPECT_TRUE(text("cvAct_sabotage").endsWith(QStringLiteral("[X]"))) << text("cvAct_sabotage").toStdString();
   EXPECT_TRUE(text("cvAct_use").endsWith(QStringLiteral("[E]"))) << text("cvAct_use").toStdString();
+  // In a narrow window the buttons are round icons: each is still read by its label.
+  traitor->resize(560, 440);
+  traitor->controller().notifyNow();
+  settle();
+  auto* sabotage = traitor->findChild<QPushButton*>(QStringLiteral("cvAct_sabotage"));
+  ASSERT_NE(sabotage, nullptr);
+  EXPECT_TRUE(sabotage->text().isEmpty());
+  EXPECT_EQ(sabotage->accessibleName(), QStringLiteral("Sabotage"));
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 

@@ -176,6 +176,7 @@ CaravanHud::CaravanHud(CaravanController& controller, CaravanHudActions actions,
   mapButton_->setObjectName(QStringLiteral("cvMapButton"));
   mapButton_->setIcon(materialIcon(QStringLiteral("map"), Qt::white, 22));
   mapButton_->setToolTip(L10n::t(QStringLiteral("cv_map")));
+  mapButton_->setAccessibleName(L10n::t(QStringLiteral("cv_map")));
   mapButton_->setFixedSize(44, 44);
   mapButton_->setFocusPolicy(Qt::NoFocus);
   mapButton_->setStyleSheet(QStringLiteral("QToolButton{background:rgba(0,0,0,140);border-radius:22px;border:none;}"));
@@ -237,6 +238,8 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
   const std::optional<QString> key = noCap ? std::nullopt
                                      : name == QLatin1String("exit") ? caravanKeyLabel(QStringLiteral("vent"))
                                                                      : caravanKeyLabel(name);
+  // Round buttons show only an icon (or the seconds): the label is still read.
+  if (b->accessibleName() != text) b->setAccessibleName(text);
   QColor colour = b->property("colour").value<QColor>();
   if (!enabled) colour.setAlphaF(0.35);
   const bool number = !label.isEmpty();

@@ -109,10 +109,12 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
                                         "font-size:16px;border-radius:16px;padding:6px 18px;}"));
   close_ = caravanRoundButton("cvClose", "close", this);
   close_->setToolTip(L10n::t(QStringLiteral("cv_close")));
+  close_->setAccessibleName(close_->toolTip());
   connect(close_, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
   if (!isGlobalMatchRoom(channel)) {
     newGame_ = caravanRoundButton("cvNewGame", "refresh", this);
     newGame_->setToolTip(L10n::t(QStringLiteral("g_new_game")));
+    newGame_->setAccessibleName(newGame_->toolTip());
     connect(newGame_, &QToolButton::clicked, this, [this] {
       const QPointer<CaravanController> c(controller_);
       gameConfirmReset(this, [c] {
