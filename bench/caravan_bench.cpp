@@ -61,11 +61,18 @@ BENCHMARK(BM_CaravanServerTenWayFanOut)->Unit(benchmark::kMicrosecond);
 #include "support/fake_service.h"
 #include "support/voice_session_as.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "shared/game_engine/game_engine_view.h"
+
 namespace {
 
 // A frame in play at 1400x900 on the given map: ten walkers in sight, six
 // kill effects under way, the fog and the vignette. Goal: under 4 ms.
-void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& map) {
+void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& map, bool steady = false) {
   tavrune::ScopedVirtualClock clock;
   tavrune::testing::FakeService service;
   auto voice = tavrune::testing::voiceSessionAs(service, QStringLiteral("p0"));
@@ -100,19 +107,39 @@ void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& m
     QPainter p(&target);
     game.render(p, QSizeF(1400, 900), 0);  // records the world once
   }
+  if (steady) {
+    // Walking right the whole time, the camera with it.
+    game.onKeyEvent({tavrune::GameKeyEvent::Kind::Down, Qt::Key_D}, {Qt::Key_D});
+  }
+  std::vector<qint64> framesNs;
   for (auto _ : state) {
+    QElapsedTimer frame;
+    frame.start();
+    if (steady) clock->advance(tavrune::GameEngineView::kFrameMs);
     game.update(1.0 / 60);
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(target.rect(), game.backgroundColor());
     game.render(p, QSizeF(1400, 900), 0);
+    p.end();
+    framesNs.push_back(frame.nsecsElapsed());
   }
   state.counters["recordings"] = game.world().recordings();
+  if (steady && !framesNs.empty()) {
+    std::sort(framesNs.begin(), framesNs.end());
+    state.counters["worst_ms"] = static_cast<double>(framesNs.back()) / 1e6;
+    state.counters["p99_ms"] = static_cast<double>(framesNs[framesNs.size() * 99 / 100]) / 1e6;
+  }
   tavrune::CaravanMap::setActive(tavrune::CaravanMapData::camp());
 }
 
 void BM_CaravanWorldFrameCamp(benchmark::State& state) { cvBenchWorldFrame(state, tavrune::CaravanMapData::camp()); }
 BENCHMARK(BM_CaravanWorldFrameCamp)->Unit(benchmark::kMillisecond);
+
+// 600 frames in a row, walking, the kill effects playing out on the clock:
+// the worst frame's update and paint (wall time). Goal: well inside 16.7 ms.
+void BM_CaravanWorldSteadyFrames(benchmark::State& state) { cvBenchWorldFrame(state, tavrune::CaravanMapData::camp(), true); }
+BENCHMARK(BM_CaravanWorldSteadyFrames)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_CaravanWorldFrameBazaar(benchmark::State& state) {
   cvBenchWorldFrame(state, tavrune::testing::caravanBazaarMap());
