@@ -248,6 +248,35 @@ TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 
+TEST_F(CaravanPageTest, AVentedTraitorsButtonsStayUnderTheRoleChipInAPageShorterThanItsWindow) {
+  startGame();
+  CaravanController& bob = *others.at(0);
+  const CvVec vent = CaravanMap::vents().first().pos;
+  rules().placeForTest(QStringLiteral("bob"), vent);
+  bob.myPos = vent;
+  ASSERT_TRUE(until([&] { return bob.ventHere().has_value(); }));
+  bob.enterVent();
+  // The game inside a voice room: a tall window, a short page.
+  QWidget host;
+  host.resize(1200, 800);
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-bob"));
+  auto* traitor = new CaravanPage(*voices.at(0), kPageRoom, &host);
+  traitor->setGeometry(0, 0, 700, 380);
+  host.show();
+  ASSERT_TRUE(until([&] { return traitor->controller().vented() && traitor->controller().inPlay(); }));
+  settle();
+  auto* hud = traitor->findChild<QWidget*>(QStringLiteral("cvHud"));
+  const int chipBottom = traitor->findChild<QLabel*>(QStringLiteral("cvRoleChip"))->geometry().bottom();
+  int shown = 0;
+  for (QPushButton* b : traitor->findChildren<QPushButton*>()) {
+    if (!b->objectName().startsWith(QLatin1String("cvAct_")) || !b->isVisible()) continue;
+    ++shown;
+    EXPECT_GT(b->mapTo(hud, QPoint(0, 0)).y(), chipBottom) << b->objectName().toStdString();
+  }
+  EXPECT_EQ(shown, 7) << "kill, sabotage, hop, exit, use, report, emergency";
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+}
+
 TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
   startGame();
   placeMe({1200, 1000});

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace tavrune {
 
@@ -332,8 +331,10 @@ void CaravanHud::placeActions(bool shortView, bool rtl, int room) {
     shown.append(b);
     sizes.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
   }
-  // A short window has no room for the whole column: it flows into more.
-  const int most = shortView ? std::min(room, std::max(0, height() - kCvShortFlowMargin)) : std::numeric_limits<int>::max();
+  // A short window has no room for the whole column: it flows into more. So
+  // does a page shorter than its window (a game inside a voice room), rather
+  // than run its column over the top controls.
+  const int most = shortView ? std::min(room, std::max(0, height() - kCvShortFlowMargin)) : room;
   const QList<QRect> places = caravanActionFlow(sizes, most, kCvActionGap, rtl);
   QRect box;
   for (int i = 0; i < shown.size(); ++i) {
