@@ -61,11 +61,18 @@ BENCHMARK(BM_CaravanServerTenWayFanOut)->Unit(benchmark::kMicrosecond);
 #include "support/fake_service.h"
 #include "support/voice_session_as.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+#include "shared/game_engine/game_engine_view.h"
+
 namespace {
 
 // A frame in play at 1400x900 on the given map: ten walkers in sight, six
 // kill effects under way, the fog and the vignette. Goal: under 4 ms.
-void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& map) {
+void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& map, bool steady = false) {
   tavrune::ScopedVirtualClock clock;
   tavrune::testing::FakeService service;
   auto voice = tavrune::testing::voiceSessionAs(service, QStringLiteral("p0"));
@@ -100,19 +107,39 @@ void cvBenchWorldFrame(benchmark::State& state, const tavrune::CaravanMapData& m
     QPainter p(&target);
     game.render(p, QSizeF(1400, 900), 0);  // records the world once
   }
+  if (steady) {
+    // Walking right the whole time, the camera with it.
+    game.onKeyEvent({tavrune::GameKeyEvent::Kind::Down, Qt::Key_D}, {Qt::Key_D});
+  }
+  std::vector<qint64> framesNs;
   for (auto _ : state) {
+    QElapsedTimer frame;
+    frame.start();
+    if (steady) clock->advance(tavrune::GameEngineView::kFrameMs);
     game.update(1.0 / 60);
     QPainter p(&target);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(target.rect(), game.backgroundColor());
     game.render(p, QSizeF(1400, 900), 0);
+    p.end();
+    framesNs.push_back(frame.nsecsElapsed());
   }
   state.counters["recordings"] = game.world().recordings();
+  if (steady && !framesNs.empty()) {
+    std::sort(framesNs.begin(), framesNs.end());
+    state.counters["worst_ms"] = static_cast<double>(framesNs.back()) / 1e6;
+    state.counters["p99_ms"] = static_cast<double>(framesNs[framesNs.size() * 99 / 100]) / 1e6;
+  }
   tavrune::CaravanMap::setActive(tavrune::CaravanMapData::camp());
 }
 
 void BM_CaravanWorldFrameCamp(benchmark::State& state) { cvBenchWorldFrame(state, tavrune::CaravanMapData::camp()); }
 BENCHMARK(BM_CaravanWorldFrameCamp)->Unit(benchmark::kMillisecond);
+
+// 600 frames in a row, walking, the kill effects playing out on the clock:
+// the worst frame's update and paint (wall time). Goal: well inside 16.7 ms.
+void BM_CaravanWorldSteadyFrames(benchmark::State& state) { cvBenchWorldFrame(state, tavrune::CaravanMapData::camp(), true); }
+BENCHMARK(BM_CaravanWorldSteadyFrames)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_CaravanWorldFrameBazaar(benchmark::State& state) {
   cvBenchWorldFrame(state, tavrune::testing::caravanBazaarMap());
@@ -127,5 +154,138 @@ void BM_CaravanWorldRecord(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tavrune::cvRecordWorld(map, ratio));
 }
 BENCHMARK(BM_CaravanWorldRecord)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// --- The page ---
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <ctime>
+
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/server/server_config.h"
+#include "features/games/caravan/presentation/caravan_page.h"
+#include "shared/game_engine/game_engine_view.h"
+#include "support/game_server.h"
+
+namespace {
+
+double cvBenchCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Four players in play on the stand-in over loopback, on a virtual clock:
+// "ann" on a page at 1400x900, the others as bare controllers.
+struct CvBenchRoom {
+  tavrune::ScopedVirtualClock clock;
+  tavrune::testing::FakeService service;
+  tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kCaravanGameKey),
+                                      [](const tavrune::testing::GameRoomEnv& env) {
+                                        return std::make_unique<tavrune::testing::CaravanRoomRules>(
+                                            env, 0, QStringList{QStringLiteral("bob")});
+                                      }};
+  std::unique_ptr<tavrune::VoiceSession> annVoice;
+  std::vector<std::unique_ptr<tavrune::VoiceSession>> voices;
+  std::vector<std::unique_ptr<tavrune::CaravanController>> others;
+  std::unique_ptr<tavrune::CaravanPage> page;
+
+  CvBenchRoom() {
+    using namespace tavrune;
+    server.setStateFrame(QStringLiteral("snap"), 66);
+    tavrune::ServiceAddresses addresses = tavrune::ServiceAddresses::defaults();
+    addresses.apiBase = service.baseUrl();
+    tavrune::ServerConfig::setAddresses(addresses);
+    server.addUser(QStringLiteral("tok-ann"), QStringLiteral("ann"));
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+    annVoice = testing::voiceSessionAs(service, QStringLiteral("ann"));
+    for (const char* n : {"bob", "cem", "dan"}) {
+      const QString name = QString::fromLatin1(n);
+      const QString token = QStringLiteral("tok-") + name;
+      server.addUser(token, name);
+      voices.push_back(testing::voiceSessionAs(service, name));
+      others.push_back(std::make_unique<CaravanController>(*voices.back(), QStringLiteral("vc-bench"),
+                                                           [token] { return std::optional<QString>(token); }));
+      others.back()->startPlay();
+    }
+    page = std::make_unique<CaravanPage>(*annVoice, QStringLiteral("vc-bench"));
+    page->resize(1400, 900);
+    page->show();
+  }
+  ~CvBenchRoom() {
+    page.reset();
+    others.clear();
+    tavrune::SecureTokenStore::clearCurrent();
+    tavrune::ServerConfig::setAddresses(tavrune::ServiceAddresses::defaults());
+  }
+  // Runs the clock on in frames of 16 ms, letting every event through.
+  void run(qint64 ms) {
+    for (qint64 t = 0; t < ms; t += 16) clock->advance(16);
+  }
+  bool until(const std::function<bool()>& done) {
+    QElapsedTimer wall;
+    wall.start();
+    while (!done()) {
+      if (wall.elapsed() > 10'000) return false;
+      clock->advance(10);
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+  bool inPlay() {
+    if (!until([&] { return page->controller().view().joined.size() == 4; })) return false;
+    others.front()->requestStart();
+    return until([&] { return page->controller().inPlay(); });
+  }
+};
+
+// One notification of the controller in play at 1400x900: every layer of
+// the page updated in place, then the HUD painted. Goal: under 2 ms.
+void BM_CaravanOverlayUpdate(benchmark::State& state) {
+  CvBenchRoom room;
+  if (!room.inPlay()) {
+    state.SkipWithError("no game");
+    return;
+  }
+  QWidget* hud = room.page->findChild<QWidget*>(QStringLiteral("cvHud"));
+  QImage frame(hud->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    room.page->controller().notifyNow();
+    QPainter painter(&frame);
+    hud->render(&painter);
+  }
+}
+BENCHMARK(BM_CaravanOverlayUpdate)->Unit(benchmark::kMicrosecond);
+
+// A page in play that is not shown, over 30 s of the clock with the game
+// going on around it: the CPU it costs beyond the room and the other players
+// without it, as a share of one core. Goal: under 1 %.
+void BM_CaravanHiddenPageOverThirtySeconds(benchmark::State& state) {
+  constexpr qint64 kSpanMs = 30'000;
+  for (auto _ : state) {
+    CvBenchRoom room;
+    if (!room.inPlay()) {
+      state.SkipWithError("no game");
+      return;
+    }
+    room.page->hide();
+    room.run(1'000);
+    const double hiddenStart = cvBenchCpuMs();
+    room.run(kSpanMs);
+    const double hidden = cvBenchCpuMs() - hiddenStart;
+    state.counters["frame_timer"] = room.page->world().frameTimerRunning() ? 1 : 0;
+    room.page.reset();
+    room.run(1'000);
+    const double aloneStart = cvBenchCpuMs();
+    room.run(kSpanMs);
+    const double alone = cvBenchCpuMs() - aloneStart;
+    state.counters["page_cpu_ms"] = hidden - alone;
+    state.counters["core_percent"] = 100.0 * (hidden - alone) / kSpanMs;
+  }
+}
+BENCHMARK(BM_CaravanHiddenPageOverThirtySeconds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

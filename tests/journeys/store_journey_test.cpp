@@ -1,3 +1,4 @@
+#include "core/app_kernel/l10n.h"
 #include "journey_client.h"
 #include "journey_fixture.h"
 

@@ -3,16 +3,21 @@
 // does. With TAVRUNE_SHOTS_DIR set it saves pictures of each screen.
 #include "features/games/caravan/presentation/caravan_page.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/secure_token_store/secure_token_store.h"
+#include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_game.h"
+#include "features/games/caravan/presentation/caravan_hud.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_engine/game_engine_view.h"
+#include "shared/theme/theme.h"
 #include "support/caravan_room.h"
 #include "support/game_page_fixture.h"
 #include "support/test_async.h"
 #include "support/user_click.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +25,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace tavrune {
 namespace {
@@ -68,6 +76,29 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
     QDir().mkpath(dir);
     settle();
     page->grab().save(dir + QStringLiteral("/caravan_") + QString::fromLatin1(name) + QStringLiteral(".png"));
+  }
+  // Another viewer's page, a window of its own at `size`, signed in as them.
+  std::unique_ptr<CaravanPage> pageOf(const QString& viewer, VoiceSession& voice, QSize size) {
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-") + viewer);
+    auto shown = std::make_unique<CaravanPage>(voice, kPageRoom);
+    shown->resize(size);
+    shown->show();
+    return shown;
+  }
+  // Stands the own player at its first task; the station's id.
+  QString standAtOwnTask() {
+    const QString station = me().myTasks().first();
+    for (const CvStation& s : CaravanMap::stations()) {
+      if (s.id == station) placeMe(s.pos);
+    }
+    EXPECT_TRUE(until([&] { return me().taskHere() == station; }));
+    return station;
+  }
+  // Opens the first task with its key; null when no dialog opened.
+  CaravanTaskDialog* openOwnTask() {
+    standAtOwnTask();
+    page->onActionKey(QStringLiteral("use"));
+    return page->findChild<CaravanTaskDialog*>();
   }
   void startGame() {
     ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
@@ -120,15 +151,12 @@ TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
 
 TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCounts) {
   startGame();
+  EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the start button kept the keys";
   EXPECT_TRUE(in<QWidget>("cvHud")->isVisible());
   EXPECT_EQ(textOf("cvRoleChip"), QStringLiteral("Crew"));
   EXPECT_FALSE(in<QPushButton>("cvAct_kill")->isVisible());
   shot("hud_crew");
-  const QString station = me().myTasks().first();
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) placeMe(s.pos);
-  }
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
+  const QString station = standAtOwnTask();
   page->onActionKey(QStringLiteral("map"));
   settle();
   shot("map");
@@ -150,13 +178,7 @@ TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCou
 
 TEST_F(CaravanPageTest, TheTaskDialogClosesWithItsPageAndItsWinGoesNowhere) {
   startGame();
-  const QString station = me().myTasks().first();
-  for (const CvStation& s : CaravanMap::stations()) {
-    if (s.id == station) placeMe(s.pos);
-  }
-  ASSERT_TRUE(until([&] { return me().taskHere() == station; }));
-  page->onActionKey(QStringLiteral("use"));
-  QPointer<CaravanTaskDialog> dialog = page->findChild<CaravanTaskDialog*>();
+  QPointer<CaravanTaskDialog> dialog = openOwnTask();
   ASSERT_TRUE(dialog);
   dialog->complete();
   delete page.data();
@@ -201,6 +223,223 @@ TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
   shot("result");
   ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvResultNewGame")));
   ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
+}
+
+TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
+  startGame();
+  auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
+  ASSERT_TRUE(until([&] { return traitor->controller().inPlay() && traitor->controller().amTraitor(); }));
+  settle();
+  const auto text = [&](const char* name) {
+    auto* b = traitor->findChild<QPushButton*>(QString::fromLatin1(name));
+    return b && b->isVisible() ? b->text() : QStringLiteral("<hidden>");
+  };
+  EXPECT_FALSE(text("cvAct_kill").contains(QLatin1Char('['))) << text("cvAct_kill").toStdString();
+  EXPECT_TRUE(text("cvAct_sabotage").endsWith(QStringLiteral("[X]"))) << text("cvAct_sabotage").toStdString();
+  EXPECT_TRUE(text("cvAct_use").endsWith(QStringLiteral("[E]"))) << text("cvAct_use").toStdString();
+  // In a narrow window the buttons are round icons: each is still read by its label.
+  traitor->resize(560, 440);
+  traitor->controller().notifyNow();
+  settle();
+  auto* sabotage = traitor->findChild<QPushButton*>(QStringLiteral("cvAct_sabotage"));
+  ASSERT_NE(sabotage, nullptr);
+  EXPECT_TRUE(sabotage->text().isEmpty());
+  EXPECT_EQ(sabotage->accessibleName(), QStringLiteral("Sabotage"));
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+}
+
+TEST_F(CaravanPageTest, AVentedTraitorsButtonsStayUnderTheRoleChipInAPageShorterThanItsWindow) {
+  startGame();
+  CaravanController& bob = *others.at(0);
+  const CvVec vent = CaravanMap::vents().first().pos;
+  rules().placeForTest(QStringLiteral("bob"), vent);
+  bob.myPos = vent;
+  ASSERT_TRUE(until([&] { return bob.ventHere().has_value(); }));
+  bob.enterVent();
+  // The game inside a voice room: a tall window, a short page.
+  QWidget host;
+  host.resize(1200, 800);
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-bob"));
+  auto* traitor = new CaravanPage(*voices.at(0), kPageRoom, &host);
+  traitor->setGeometry(0, 0, 700, 380);
+  host.show();
+  ASSERT_TRUE(until([&] { return traitor->controller().vented() && traitor->controller().inPlay(); }));
+  settle();
+  auto* hud = traitor->findChild<QWidget*>(QStringLiteral("cvHud"));
+  const int chipBottom = traitor->findChild<QLabel*>(QStringLiteral("cvRoleChip"))->geometry().bottom();
+  int shown = 0;
+  for (QPushButton* b : traitor->findChildren<QPushButton*>()) {
+    if (!b->objectName().startsWith(QLatin1String("cvAct_")) || !b->isVisible()) continue;
+    ++shown;
+    EXPECT_GT(b->mapTo(hud, QPoint(0, 0)).y(), chipBottom) << b->objectName().toStdString();
+  }
+  EXPECT_EQ(shown, 7) << "kill, sabotage, hop, exit, use, report, emergency";
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+}
+
+TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
+  startGame();
+  placeMe({1200, 1000});
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_emergency")->isEnabled(); }));
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvAct_emergency")));
+  ASSERT_TRUE(until([&] { return in<QWidget>("cvSkip") && in<QWidget>("cvSkip")->isVisible(); }));
+  settle();
+  ASSERT_TRUE(testing::clickAsUser(in<QWidget>("cvSkip")));
+  for (const auto& other : others) other->vote(QString());
+  ASSERT_TRUE(until([&] { return me().inPlay(); }));
+  settle();
+  EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the skip button kept the keys";
+}
+
+TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehind) {
+  startGame();
+  CaravanTaskDialog* dialog = openOwnTask();
+  ASSERT_NE(dialog, nullptr);
+  // Won: its close waits on a timer of its own.
+  dialog->complete();
+  const auto activeUnder = [](const QObject* owner) {
+    const QList<Timer*> timers = owner->findChildren<Timer*>();
+    return static_cast<int>(std::count_if(timers.begin(), timers.end(), [](const Timer* t) { return t->isActive(); }));
+  };
+  ASSERT_GT(activeUnder(&me()), 0) << "the pump and the tick run in play";
+  me().dispose();
+  EXPECT_EQ(activeUnder(&me()), 0) << "a disposed controller keeps a timer running";
+  // No events run between the two counts, so the service's own timers stay
+  // as they are: every timer that goes is the page's.
+  const int before = clock().activeTimers();
+  const int owned = activeUnder(page.data());
+  delete page.data();
+  EXPECT_EQ(clock().activeTimers(), before - owned - 1) << "the won dialog's close outlived its page";
+}
+
+// The page in each look and size, for looking at (only with
+// $TAVRUNE_SHOTS_DIR set): for each screen a fresh page of the viewer is
+// opened as its own window, waits for the room's snapshot and is pictured
+// dark, light and in Arabic at 820x560, 1400x900 and 560x440.
+class CaravanPagePictures : public CaravanPageTest {
+ protected:
+  void picture(const char* screen, const QString& viewer, VoiceSession& voice,
+               const std::function<void(CaravanPage&)>& prepare = {}) {
+    const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
+    const QString phase = me().view().phase;
+    struct Look {
+      const char* name;
+      bool dark;
+      const char* lang;
+    };
+    for (const QSize size : {QSize(820, 560), QSize(1400, 900), QSize(560, 440)}) {
+      for (const Look& look : {Look{"dark", true, "en"}, Look{"light", false, "en"}, Look{"ar", true, "ar"}}) {
+        applyTheme(brandTheme(look.dark));
+        L10n::setLang(QString::fromLatin1(look.lang));
+        QApplication::setLayoutDirection(look.name == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto shown = pageOf(viewer, voice, size);
+        EXPECT_TRUE(until([&] { return shown->controller().view().phase == phase; })) << screen;
+        settle();
+        if (prepare) prepare(*shown);
+        // A few frames, so the world is drawn where the snapshot put the player.
+        clock().advance(3 * GameEngineView::kFrameMs);
+        settle();
+        shown->grab().save(QStringLiteral("%1/caravan_page_%2_%3x%4_%5.png")
+                               .arg(dir, QString::fromLatin1(screen))
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(QString::fromLatin1(look.name)));
+      }
+    }
+    applyTheme(brandTheme(true));
+    L10n::setLang(QStringLiteral("en"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+  }
+  CaravanController& bob() { return *others.at(0); }
+};
+
+TEST_F(CaravanPagePictures, EveryScreenInEveryLook) {
+  if (qEnvironmentVariableIsEmpty("TAVRUNE_SHOTS_DIR")) GTEST_SKIP() << "pictures only";
+  auto eve = signUp(server, QStringLiteral("tok-eve"), QStringLiteral("eve"));
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  picture("lobby", QStringLiteral("eve"), *eve);
+  startGame();
+  standAtOwnTask();
+  picture("hud_crew", QStringLiteral("ann"), *myVoice);
+  picture("map", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("map")); });
+  picture("task_dialog", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("use")); });
+  picture("hud_traitor", QStringLiteral("bob"), *voices.at(0));
+  picture("hud_watcher", QStringLiteral("eve"), *eve);
+  // The traitor beside a vent, in it.
+  const CvVec vent = CaravanMap::vents().first().pos;
+  rules().placeForTest(QStringLiteral("bob"), vent);
+  bob().myPos = vent;
+  ASSERT_TRUE(until([&] { return bob().ventHere().has_value(); }));
+  bob().enterVent();
+  ASSERT_TRUE(until([&] { return rules().positionOf(QStringLiteral("bob")).dist(vent) < 1 && bob().vented(); }));
+  picture("hud_vented", QStringLiteral("bob"), *voices.at(0));
+  bob().exitVent();
+  // Cem killed beside the fire once the cooldown ran out: cem's ghost.
+  clock().advance(rules().config().killCooldownMs);
+  rules().placeForTest(QStringLiteral("cem"), {1300, 1000});
+  // Its next step goes out from there, so the others hear where it is.
+  others.at(1)->startPlay();
+  others.at(1)->myPos = {1301, 1000};
+  rules().placeForTest(QStringLiteral("bob"), {1340, 1000});
+  bob().myPos = {1340, 1000};
+  ASSERT_TRUE(until([&] { return bob().killTarget() == QStringLiteral("cem"); }));
+  bob().attemptKill(QStringLiteral("cem"));
+  ASSERT_TRUE(until([&] { return !rules().isAlive(QStringLiteral("cem")); }));
+  picture("hud_ghost", QStringLiteral("cem"), *voices.at(1));
+  // A meeting at the button, then its ejection.
+  placeMe({1200, 1000});
+  ASSERT_TRUE(until([&] { return me().canEmergency(); }));
+  me().emergency();
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("meeting"); }));
+  picture("meeting", QStringLiteral("ann"), *myVoice);
+  const auto ejected = [](CaravanPage& p) {
+    p.controller().socket().handleFrame(
+        QStringLiteral(R"({"t":"fx","kind":"eject","data":{"who":"dan","tie":false,"role":"crew"}})"));
+  };
+  picture("eject", QStringLiteral("ann"), *myVoice, ejected);
+  me().vote(QStringLiteral("bob"));
+  others.at(2)->vote(QStringLiteral("bob"));
+  bob().vote(QString());
+  ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("end"); }));
+  picture("result", QStringLiteral("ann"), *myVoice);
+}
+
+TEST(CaravanActionFlow, ColumnsFillFromTheBottomAtTheEndEdgeThenOpenInside) {
+  const QSize round(52, 52);
+  const QList<QSize> seven(7, round);
+  struct Case {
+    const char* what;
+    QList<QSize> sizes;
+    int most;
+    bool rtl;
+    QList<QRect> want;
+  };
+  const Case cases[] = {
+      {"one column, each against the end edge",
+       {{150, 44}, {170, 44}, {150, 44}},
+       std::numeric_limits<int>::max(),
+       false,
+       {{20, 0, 150, 44}, {0, 52, 170, 44}, {20, 104, 150, 44}}},
+      {"the same, right to left", {{150, 44}, {170, 44}}, std::numeric_limits<int>::max(), true,
+       {{0, 0, 150, 44}, {0, 52, 170, 44}}},
+      {"six fit 376, the first opens a second column inside", seven, 376, false,
+       {{0, 300, 52, 52}, {60, 0, 52, 52}, {60, 60, 52, 52}, {60, 120, 52, 52}, {60, 180, 52, 52},
+        {60, 240, 52, 52}, {60, 300, 52, 52}}},
+      {"in Arabic the second column opens to the right", seven, 376, true,
+       {{60, 300, 52, 52}, {0, 0, 52, 52}, {0, 60, 52, 52}, {0, 120, 52, 52}, {0, 180, 52, 52},
+        {0, 240, 52, 52}, {0, 300, 52, 52}}},
+      {"exactly full stays one column", QList<QSize>(3, round), 172, false,
+       {{0, 0, 52, 52}, {0, 60, 52, 52}, {0, 120, 52, 52}}},
+      {"one short of full opens another", QList<QSize>(3, round), 171, false,
+       {{0, 60, 52, 52}, {60, 0, 52, 52}, {60, 60, 52, 52}}},
+      {"a button taller than the height takes a column alone", QList<QSize>(2, round), 40, false,
+       {{0, 0, 52, 52}, {60, 0, 52, 52}}},
+      {"nothing to place", {}, 376, false, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(caravanActionFlow(c.sizes, c.most, 8, c.rtl), c.want) << c.what;
+  }
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ namespace tavrune {
 namespace {
 
 constexpr double kCvStickRadius = 56;
+constexpr int kCvActionGap = 8;
+constexpr int kCvShortFlowMargin = 64;
+// The page's close and new-game buttons: 44 high, 12 from the top.
+constexpr int kCvTopControlsHeight = 50;
+
+// A style sheet is parsed and the widget polished again on every set: the
+// HUD refreshes four times a second, so an unchanged look is left alone.
+void setLook(QWidget* w, const QString& sheet) {
+  if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
 
 QLabel* cvHudPill(const QString& name, QWidget* parent) {
   auto* pill = new QLabel(parent);
@@ -32,6 +42,46 @@ QLabel* cvHudPill(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
+
+QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int gap, bool rtl) {
+  struct Column {
+    QList<int> items;  // bottom first
+    int width = 0;
+    int height = 0;
+  };
+  QList<Column> columns;
+  for (int i = static_cast<int>(sizes.size()) - 1; i >= 0; --i) {
+    const QSize size = sizes.at(i);
+    // A button taller than the whole height still gets a column of its own.
+    const bool full = !columns.isEmpty() && !columns.last().items.isEmpty() &&
+                      columns.last().height + gap + size.height() > mostHeight;
+    if (columns.isEmpty() || full) columns.append(Column{});
+    Column& column = columns.last();
+    column.height += (column.items.isEmpty() ? 0 : gap) + size.height();
+    column.width = std::max(column.width, size.width());
+    column.items.append(i);
+  }
+  int boxWidth = 0;
+  int boxHeight = 0;
+  for (const Column& column : columns) {
+    boxWidth += column.width;
+    boxHeight = std::max(boxHeight, column.height);
+  }
+  if (!columns.isEmpty()) boxWidth += gap * (static_cast<int>(columns.size()) - 1);
+  QList<QRect> out(sizes.size());
+  int fromEnd = 0;
+  for (const Column& column : columns) {
+    int bottom = boxHeight;
+    for (const int i : column.items) {
+      const QSize size = sizes.at(i);
+      const int x = rtl ? fromEnd : boxWidth - fromEnd - size.width();
+      out[i] = QRect(QPoint(x, bottom - size.height()), size);
+      bottom -= size.height() + gap;
+    }
+    fromEnd += column.width + gap;
+  }
+  return out;
+}
 
 QString caravanCountdownText(qint64 deadlineMs, qint64 nowMs) {
   const qint64 left = deadlineMs - nowMs;
@@ -125,6 +175,7 @@ CaravanHud::CaravanHud(CaravanController& controller, CaravanHudActions actions,
   mapButton_->setObjectName(QStringLiteral("cvMapButton"));
   mapButton_->setIcon(materialIcon(QStringLiteral("map"), Qt::white, 22));
   mapButton_->setToolTip(L10n::t(QStringLiteral("cv_map")));
+  mapButton_->setAccessibleName(L10n::t(QStringLiteral("cv_map")));
   mapButton_->setFixedSize(44, 44);
   mapButton_->setFocusPolicy(Qt::NoFocus);
   mapButton_->setStyleSheet(QStringLiteral("QToolButton{background:rgba(0,0,0,140);border-radius:22px;border:none;}"));
@@ -134,9 +185,6 @@ CaravanHud::CaravanHud(CaravanController& controller, CaravanHudActions actions,
 
   actionsBox_ = new QWidget(this);
   actionsBox_->setObjectName(QStringLiteral("cvActions"));
-  auto* col = new QVBoxLayout(actionsBox_);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(8);
   CaravanController* c = &c_;
   addAction(QStringLiteral("kill"), QStringLiteral("cv_kill"), QStringLiteral("gpp_bad"), 0xFFE23B3B, [c] {
     if (const std::optional<QString> target = c->killTarget()) c->attemptKill(*target);
@@ -172,7 +220,6 @@ QPushButton* CaravanHud::addAction(const QString& name, const QString& labelKey,
   // A press leaves the keys with the game.
   b->setFocusPolicy(Qt::NoFocus);
   connect(b, &QPushButton::clicked, this, [press = std::move(press)] { press(); });
-  static_cast<QVBoxLayout*>(actionsBox_->layout())->addWidget(b, 0, Qt::AlignRight);
   order_.append(name);
   buttons_.insert(name, b);
   labels_.insert(name, labelKey);
@@ -185,9 +232,13 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
   if (!shown) return;
   b->setEnabled(enabled);
   const QString text = label.isEmpty() ? L10n::t(labels_.value(name)) : label;
-  const std::optional<QString> key = name == QLatin1String("hop") ? std::nullopt
+  // The kill and the hop show no key cap (the hop has no key at all).
+  const bool noCap = name == QLatin1String("hop") || name == QLatin1String("kill");
+  const std::optional<QString> key = noCap ? std::nullopt
                                      : name == QLatin1String("exit") ? caravanKeyLabel(QStringLiteral("vent"))
                                                                      : caravanKeyLabel(name);
+  // Round buttons show only an icon (or the seconds): the label is still read.
+  if (b->accessibleName() != text) b->setAccessibleName(text);
   QColor colour = b->property("colour").value<QColor>();
   if (!enabled) colour.setAlphaF(0.35);
   const bool number = !label.isEmpty();
@@ -196,18 +247,18 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
     b->setIconSize(number ? QSize(0, 0) : QSize(22, 22));
     setPlainToolTip(b, text);
     b->setFixedSize(52, 52);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                                    "border-radius:26px;}")
-                         .arg(colour.name(QColor::HexArgb)));
+    setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
+                              "border-radius:26px;}")
+                   .arg(colour.name(QColor::HexArgb)));
   } else {
     b->setText(key && !number ? QStringLiteral("%1   [%2]").arg(text, *key) : text);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(QString());
     b->setMinimumSize(150, 44);
     b->setMaximumSize(QWIDGETSIZE_MAX, 44);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                                    "border-radius:10px;padding:0 14px;text-align:left;}")
-                         .arg(colour.name(QColor::HexArgb)));
+    setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
+                              "border-radius:10px;padding:0 14px;text-align:left;}")
+                   .arg(colour.name(QColor::HexArgb)));
   }
 }
 
@@ -218,8 +269,8 @@ void CaravanHud::refresh() {
   progress_->setValue(v.tasksTotal > 0 ? static_cast<int>(std::clamp<qint64>(v.tasksDone * 1000 / v.tasksTotal, 0, 1000)) : 0);
   const bool traitor = c_.amTraitor();
   role_->setText(L10n::t(traitor ? QStringLiteral("cv_role_traitor") : QStringLiteral("cv_role_crew")));
-  role_->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;font-weight:bold;border-radius:12px;padding:4px 12px;}")
-                           .arg(traitor ? QStringLiteral("#CCB23A3A") : QStringLiteral("#CC2E5E8C")));
+  setLook(role_, QStringLiteral("QLabel{background:%1;color:white;font-weight:bold;border-radius:12px;padding:4px 12px;}")
+                     .arg(traitor ? QStringLiteral("#CCB23A3A") : QStringLiteral("#CC2E5E8C")));
   sabotage_->setVisible(v.sabotageActive());
   if (v.sabotageActive()) sabotage_->setText(caravanCountdownText(v.sabotageDeadlineMs, c_.now()));
   const bool alive = c_.amAlive();
@@ -254,7 +305,9 @@ void CaravanHud::place() {
   taskPanel_->adjustSize();
   taskPanel_->move((width() - taskPanel_->width()) / 2, top);
   role_->adjustSize();
-  role_->move(width() - role_->width() - 14, top);
+  // The page's own round controls and its player count hold the top corners:
+  // the chip goes under them rather than behind them.
+  role_->move(width() - role_->width() - 14, top + kCvTopControlsHeight);
   sabotage_->adjustSize();
   sabotage_->move((width() - sabotage_->width()) / 2, shortView ? 44 : 60);
   ghost_->adjustSize();
@@ -262,8 +315,33 @@ void CaravanHud::place() {
   const int edge = shortView ? 16 : 30;
   stick_->move(rtl ? width() - stick_->width() - edge : edge, height() - stick_->height() - edge);
   mapButton_->move(12, 70);
-  actionsBox_->adjustSize();
+  // The column stops short of the role chip, and in right-to-left pages of
+  // the map button, which then stand on its side of the page.
+  const int clearTop = std::max(role_->geometry().bottom(), rtl ? mapButton_->geometry().bottom() : 0) + kCvActionGap;
+  placeActions(shortView, rtl, std::max(0, height() - edge - clearTop));
   actionsBox_->move(rtl ? edge : width() - actionsBox_->width() - edge, height() - actionsBox_->height() - edge);
+}
+
+void CaravanHud::placeActions(bool shortView, bool rtl, int room) {
+  QList<QPushButton*> shown;
+  QList<QSize> sizes;
+  for (const QString& name : order_) {
+    QPushButton* b = buttons_.value(name);
+    if (b->isHidden()) continue;
+    shown.append(b);
+    sizes.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
+  }
+  // A short window has no room for the whole column: it flows into more. So
+  // does a page shorter than its window (a game inside a voice room), rather
+  // than run its column over the top controls.
+  const int most = shortView ? std::min(room, std::max(0, height() - kCvShortFlowMargin)) : room;
+  const QList<QRect> places = caravanActionFlow(sizes, most, kCvActionGap, rtl);
+  QRect box;
+  for (int i = 0; i < shown.size(); ++i) {
+    shown.at(i)->setGeometry(places.at(i));
+    box |= places.at(i);
+  }
+  actionsBox_->resize(box.isEmpty() ? QSize(0, 0) : QSize(box.right() + 1, box.bottom() + 1));
 }
 
 // --- The map layer ---

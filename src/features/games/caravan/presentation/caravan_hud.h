@@ -58,6 +58,7 @@ class CaravanHud final : public QWidget {
                          std::function<void()> press);
   void setAction(const QString& name, bool shown, bool enabled, const QString& label = QString());
   void place();
+  void placeActions(bool shortView, bool rtl, int room);
 
   CaravanController& c_;
   CaravanHudActions actions_;
@@ -91,6 +92,14 @@ class CaravanMinimap final : public QWidget {
   CaravanController& c_;
   std::function<void()> close_;
 };
+
+// Where the action buttons go, given their sizes top to bottom: laid from the
+// bottom up in columns no taller than `mostHeight` (the first at the end
+// edge, each further one `gap` further inside), each button against the
+// end edge of its column, so the order reads top to bottom in every column.
+// The rectangles are in a box just large enough for them; with `rtl` the end
+// edge is the left one.
+QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int gap, bool rtl);
 
 // "42 s" to a deadline, rounded up, within 0..999.
 QString caravanCountdownText(qint64 deadlineMs, qint64 nowMs);

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QCheckBox>
@@ -203,6 +204,8 @@ void CaravanLobbyCard::refresh() {
       row->addWidget(materialIconLabel(QStringLiteral("person"), 16, QColor(255, 255, 255, 170), line));
       auto* who = new QLabel(name, line);
       who->setTextFormat(Qt::PlainText);
+      // A Latin name still sits on the reading side of an Arabic page.
+      alignWithLayout(who);
       row->addWidget(who, 1);
       roster_->addWidget(line);
     }

@@ -6,6 +6,7 @@
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -117,6 +118,7 @@ void CaravanMeetingView::refresh() {
     auto* who = new QLabel(card);
     who->setTextFormat(Qt::PlainText);
     who->setText(who->fontMetrics().elidedText(name, Qt::ElideRight, 80));
+    alignWithLayout(who);
     who->setStyleSheet(alive ? QStringLiteral("color:white;") : QStringLiteral("color:rgba(255,255,255,90);text-decoration:line-through;"));
     top->addWidget(who, 1);
     if (const int n = tally.value(name); n > 0) {

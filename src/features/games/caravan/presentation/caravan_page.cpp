@@ -22,6 +22,7 @@
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,10 +109,12 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
                                         "font-size:16px;border-radius:16px;padding:6px 18px;}"));
   close_ = caravanRoundButton("cvClose", "close", this);
   close_->setToolTip(L10n::t(QStringLiteral("cv_close")));
+  close_->setAccessibleName(close_->toolTip());
   connect(close_, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });
   if (!isGlobalMatchRoom(channel)) {
     newGame_ = caravanRoundButton("cvNewGame", "refresh", this);
     newGame_->setToolTip(L10n::t(QStringLiteral("g_new_game")));
+    newGame_->setAccessibleName(newGame_->toolTip());
     connect(newGame_, &QToolButton::clicked, this, [this] {
       const QPointer<CaravanController> c(controller_);
       gameConfirmReset(this, [c] {
@@ -217,6 +220,8 @@ void CaravanPage::refresh() {
   const QString& phase = c.view().phase;
   const bool play = phase == QLatin1String("play");
   const bool lobby = phase == QLatin1String("lobby");
+  if (play && shownPhase_ != phase) giveKeysToWorld();
+  shownPhase_ = phase;
   const QStringList players = caravanSorted(lobby ? c.view().joined : c.view().alive);
   chips_->setPeople(players, spectatorsOf(caravanSorted(c.view().joined), players), true);
 
@@ -253,6 +258,16 @@ void CaravanPage::refresh() {
   result_->raise();
   if (task_) task_->raise();
   placeLayers();
+}
+
+void CaravanPage::giveKeysToWorld() {
+  // The start button or a vote took the focus and has gone with its layer:
+  // the walk keys go to the world again without a click first. Focus held
+  // elsewhere in the window stays where it is.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && focused != this && !isAncestorOf(focused)) return;
+  if (task_ && focused && task_->isAncestorOf(focused)) return;
+  world_->setFocus(Qt::OtherFocusReason);
 }
 
 void CaravanPage::toggleMap() {

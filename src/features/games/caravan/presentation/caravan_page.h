@@ -52,7 +52,7 @@ class CaravanPage final : public QWidget {
   void openTask();
   void openSabotageMenu();
   void toggleMap();
-  QWidget* buildVignette();
+  void giveKeysToWorld();
 
   VoiceSession& session_;
   QString channel_;
@@ -76,6 +76,8 @@ class CaravanPage final : public QWidget {
   QPointer<CaravanTaskDialog> task_;
   QPointer<BottomSheet> sabotageSheet_;
   bool mapOpen_ = false;
+  // The phase the layers show, to see play begin again.
+  QString shownPhase_;
 };
 
 // The caravan's card in voice channels and its page for match rooms.

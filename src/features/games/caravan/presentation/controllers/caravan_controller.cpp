@@ -35,15 +35,14 @@ void CaravanController::startPlay() {
   connect(pump_, &Timer::timeout, this, &CaravanController::pumpPos);
   pump_->start(kPumpMs);
   tick_ = Clock::instance().createTimer(this);
-  connect(tick_, &Timer::timeout, this, [this] {
-    if (disposed()) {
-      tick_->stop();
-      pump_->stop();
-      return;
-    }
-    notify();
-  });
+  connect(tick_, &Timer::timeout, this, [this] { notify(); });
   tick_->start(kNotifyMs);
+}
+
+void CaravanController::dispose() {
+  if (pump_) pump_->stop();
+  if (tick_) tick_->stop();
+  GameController::dispose();
 }
 
 QString CaravanController::me() const { return voice_.username(); }

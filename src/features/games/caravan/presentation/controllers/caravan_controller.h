@@ -32,6 +32,9 @@ class CaravanController final : public GameController {
 
   // Connects and starts the 66 ms position pump and the 250 ms notify tick.
   void startPlay();
+  // The base's dispose, and the pump and the tick stop with it, not at
+  // their next firing.
+  void dispose();
 
   const CaravanState& view() const { return view_; }
   const QString& myRole() const { return myRole_; }

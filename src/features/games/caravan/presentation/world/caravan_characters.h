@@ -52,11 +52,24 @@ class CvCharacterPainter {
 
  private:
   const QImage& tagImage(const QString& name, bool ghost);
+  // Sprites are made at the painter's pixel ratio; another ratio drops them.
+  void useRatio(qreal ratio);
+  const CvSprite& legSprite(int colour);
+  const CvSprite& bodySprite(int colour, int dir, bool ghost);
+  const CvSprite& victimSprite(int colour, bool upper);
+  const CvSprite& killerSprite();
 
   CvSoftSprite shadow_;
   CvSoftSprite pool_;
   QHash<QString, QImage> living_;
   QHash<QString, QImage> ghosts_;
+  qreal spriteRatio_ = 1;
+  QHash<int, CvSprite> legs_;
+  QHash<int, CvSprite> bodies_;
+  QHash<int, CvSprite> victims_;
+  CvSprite killer_;
+  CvSprite body_;
+  CvDiscStamps specks_;
 };
 
 }  // namespace tavrune

@@ -1,5 +1,6 @@
 #include "features/games/caravan/presentation/world/caravan_draw_kit.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -159,6 +160,73 @@ void CvSoftSprite::draw(QPainter& p, const QPointF& centre, const QColor& colour
   p.setOpacity(was * colour.alphaF());
   p.drawImage(QPointF(centre.x() - w_ / 2 - pad_, centre.y() - h_ / 2 - pad_), tinted_);
   p.setOpacity(was);
+}
+
+CvSprite cvRecordSprite(const QRectF& bounds, qreal ratio, const std::function<void(QPainter&)>& draw) {
+  CvSprite sprite;
+  sprite.origin = -bounds.topLeft();
+  sprite.image = QImage(static_cast<int>(std::ceil(bounds.width() * ratio)), static_cast<int>(std::ceil(bounds.height() * ratio)),
+                        QImage::Format_ARGB32_Premultiplied);
+  sprite.image.setDevicePixelRatio(ratio);
+  sprite.image.fill(Qt::transparent);
+  QPainter p(&sprite.image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(sprite.origin);
+  draw(p);
+  return sprite;
+}
+
+void CvDiscStamps::draw(QPainter& p, const QPointF& c, double rx, double ry, const QColor& colour) {
+  if (rx <= 0 || ry <= 0 || colour.alpha() == 0) return;
+  QColor opaque = colour;
+  opaque.setAlpha(255);
+  auto it = discs_.find(opaque.rgba());
+  if (it == discs_.end()) {
+    const auto disc = [&](int side) {
+      QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter d(&image);
+      d.setRenderHint(QPainter::Antialiasing);
+      d.setPen(Qt::NoPen);
+      d.setBrush(opaque);
+      d.drawEllipse(QRectF(0, 0, side, side));
+      return image;
+    };
+    it = discs_.insert(opaque.rgba(), Pair{disc(16), disc(96)});
+  }
+  const QImage& image = std::max(rx, ry) * 2 * cvPixelRatio(p) <= 12 ? it->small : it->large;
+  const double was = p.opacity();
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  p.setOpacity(was * colour.alphaF());
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry), image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  p.setOpacity(was);
+}
+
+bool cvInView(const QPainter& p, const QRectF& area) {
+  return !p.hasClipping() || p.clipBoundingRect().intersects(area);
+}
+
+qreal cvPixelRatio(const QPainter& p) {
+  return std::clamp<qreal>(p.device() ? p.device()->devicePixelRatioF() : 1.0, 1.0, 2.0);
+}
+
+void cvDrawSprite(QPainter& p, const CvSprite& sprite, const QPointF& at) {
+  const QTransform& t = p.worldTransform();
+  const QPointF corner = at - sprite.origin;
+  if (t.type() <= QTransform::TxTranslate) {
+    // Snapped to the device's pixels: the copy needs no resampling.
+    const qreal ratio = cvPixelRatio(p);
+    const QPointF device = t.map(corner) * ratio;
+    const QPointF snapped(std::round(device.x()) / ratio, std::round(device.y()) / ratio);
+    p.drawImage(snapped - QPointF(t.dx(), t.dy()), sprite.image);
+    return;
+  }
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(corner, sprite.image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace tavrune

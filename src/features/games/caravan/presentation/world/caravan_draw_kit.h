@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRandomGenerator>
+
+#include <functional>
 
 #include <QPen>
 #include <QRectF>
@@ -66,6 +69,41 @@ class CvSoftSprite {
   mutable QImage tinted_;
   mutable QRgb tint_ = 0;
 };
+
+// A drawing made once into an image at a pixel ratio, laid down as a copy
+// wherever it is wanted. `origin` is the drawing's own (0, 0) in the image,
+// in logical units.
+struct CvSprite {
+  QImage image;
+  QPointF origin;
+};
+// Records `draw` (in its own coordinates) clipped to `bounds`.
+CvSprite cvRecordSprite(const QRectF& bounds, qreal ratio, const std::function<void(QPainter&)>& draw);
+// Lays `sprite` down with its origin at `at`, on whole device pixels where
+// the painter only moves (a plain copy), smoothed where it turns.
+void cvDrawSprite(QPainter& p, const CvSprite& sprite, const QPointF& at);
+// Filled discs of any size in a few colours, stamped from an image per
+// colour: setting up an antialiased ellipse costs far more than the few
+// pixels of a small speck.
+class CvDiscStamps {
+ public:
+  // The disc about `c` with radii `rx`, `ry` in `colour` (its alpha too).
+  void draw(QPainter& p, const QPointF& c, double rx, double ry, const QColor& colour);
+  void clear() { discs_.clear(); }
+
+ private:
+  struct Pair {
+    QImage small;  // for specks up to 12 across
+    QImage large;
+  };
+  QHash<QRgb, Pair> discs_;
+};
+
+// Whether `area` (painter coordinates) can show under the painter's clip:
+// what lies wholly outside it is not drawn at all.
+bool cvInView(const QPainter& p, const QRectF& area);
+// The painter's device pixel ratio, 1 to 2.
+qreal cvPixelRatio(const QPainter& p);
 
 // A Gaussian blur of an image's alpha, in place (three box passes).
 void cvBlurAlpha(QImage& image, double sigma);

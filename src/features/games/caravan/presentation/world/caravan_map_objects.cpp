@@ -50,34 +50,41 @@ CvMapObjectPainter::CvMapObjectPainter()
 
 void CvMapObjectPainter::drawStations(QPainter& p, const QList<CvStation>& stations, const CvStationMarks& marks,
                                       double tau) {
+  if (stationBase_.image.isNull() || stationRatio_ != cvPixelRatio(p)) {
+    stationRatio_ = cvPixelRatio(p);
+    stationBase_ = cvRecordSprite(QRectF(-43, -39, 86, 82), stationRatio_, [](QPainter& b) {
+      const QRectF box(QPointF(-40, -36), QPointF(40, 36));
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor(0, 0, 0, 64));
+      cvRoundRect(b, box.translated(0, 4), 10);
+      b.setBrush(cvVertical(box, 0xFF52402A, 0xFF362A1A));
+      cvRoundRect(b, box, 10);
+      b.setPen(cvStroke(cvAlpha(0xFFE8CFA8, 0.35), 2));
+      b.drawLine(QPointF(-34, -33), QPointF(34, -33));
+      b.setPen(cvStroke(QColor::fromRgba(0xFF221A10), 2));
+      b.setBrush(Qt::NoBrush);
+      cvRoundRect(b, box, 10);
+      for (const QPointF stud : {QPointF(-33, -29), QPointF(33, -29), QPointF(-33, 29), QPointF(33, 29)}) {
+        cvDisc(b, stud, 3, QColor::fromRgba(0xFFA98D4F));
+        cvDisc(b, stud + QPointF(-0.8, -0.8), 1.1, cvAlpha(0xFFFFFAF0, 0.6));
+      }
+      const QRectF inset = cvCentred(QPointF(0, 2), 58, 46);
+      b.setBrush(QColor::fromRgba(0xFF221A12));
+      cvRoundRect(b, inset, 7);
+      b.setPen(cvStroke(cvAlpha(0xFFFFF3E0, 0.15), 1.5));
+      b.setBrush(Qt::NoBrush);
+      cvRoundRect(b, inset.adjusted(1.5, 1.5, -1.5, -1.5), 6);
+    });
+  }
   for (const CvStation& s : stations) {
     const double x = s.pos.x;
     const double y = s.pos.y;
     const bool mine = !marks.traitor && marks.tasks.contains(s.id);
     const bool done = marks.done.contains(s.id);
     const QRectF box(QPointF(x - 40, y - 36), QPointF(x + 40, y + 36));
+    if (!cvInView(p, box.adjusted(-60, -60, 60, 60))) continue;
     if (mine && !done) stationGlow_.draw(p, box.center(), cvAlpha(0xFFF2C14E, 0.28 + 0.14 * std::sin(5 * tau)));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 64));
-    cvRoundRect(p, box.translated(0, 4), 10);
-    p.setBrush(cvVertical(box, 0xFF52402A, 0xFF362A1A));
-    cvRoundRect(p, box, 10);
-    p.setPen(cvStroke(cvAlpha(0xFFE8CFA8, 0.35), 2));
-    p.drawLine(QPointF(x - 34, y - 33), QPointF(x + 34, y - 33));
-    p.setPen(cvStroke(QColor::fromRgba(0xFF221A10), 2));
-    p.setBrush(Qt::NoBrush);
-    cvRoundRect(p, box, 10);
-    for (const QPointF stud : {QPointF(x - 33, y - 29), QPointF(x + 33, y - 29), QPointF(x - 33, y + 29),
-                               QPointF(x + 33, y + 29)}) {
-      cvDisc(p, stud, 3, QColor::fromRgba(0xFFA98D4F));
-      cvDisc(p, stud + QPointF(-0.8, -0.8), 1.1, cvAlpha(0xFFFFFAF0, 0.6));
-    }
-    const QRectF inset = cvCentred(QPointF(x, y + 2), 58, 46);
-    p.setBrush(QColor::fromRgba(0xFF221A12));
-    cvRoundRect(p, inset, 7);
-    p.setPen(cvStroke(cvAlpha(0xFFFFF3E0, 0.15), 1.5));
-    p.setBrush(Qt::NoBrush);
-    cvRoundRect(p, inset.adjusted(1.5, 1.5, -1.5, -1.5), 6);
+    cvDrawSprite(p, stationBase_, QPointF(x, y));
     drawStationDevice(p, QPointF(x, y + 2), s.kind, tau);
     if (mine) {
       p.setPen(cvStroke(done ? QColor::fromRgba(0xFF37C871) : QColor::fromRgba(0xFFF2C14E), 4));
@@ -179,32 +186,39 @@ void CvMapObjectPainter::drawPanels(QPainter& p, const QList<CvPanel>& panels, b
 void CvMapObjectPainter::drawEmergency(QPainter& p, const CvVec& at, double tau) {
   const QPointF e(at.x, at.y);
   bellGlow_.draw(p, e, cvAlpha(0xFFFFB25E, 0.14 + 0.06 * std::sin(3 * tau)));
-  p.setPen(cvStroke(QColor::fromRgba(0xFF221E18), 2));
-  p.setBrush(QColor::fromRgba(0xFF3A342C));
-  p.drawEllipse(cvCentred(e + QPointF(0, 22), 96, 34));
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(0xFF4A3520));
-  cvRoundRect(p, cvCentred(e + QPointF(-27, -2), 8, 56), 3);
-  cvRoundRect(p, cvCentred(e + QPointF(27, -2), 8, 56), 3);
-  p.setBrush(QColor::fromRgba(0xFF5A4529));
-  cvRoundRect(p, cvCentred(e + QPointF(0, -30), 70, 9), 4);
-  p.setPen(cvStroke(QColor::fromRgba(0xFF9A7A4A), 3));
-  p.drawLine(e + QPointF(0, -26), e + QPointF(0, -20));
-  QPainterPath bell(e + QPointF(-12, -12));
-  bell.quadTo(e + QPointF(0, -24), e + QPointF(12, -12));
-  bell.quadTo(e + QPointF(13, -2), e + QPointF(17, 5));
-  bell.lineTo(e + QPointF(-17, 5));
-  bell.quadTo(e + QPointF(-13, -2), e + QPointF(-12, -12));
-  QRadialGradient gold(e + QPointF(-5.4, -15), 18);
-  gold.setColorAt(0, QColor::fromRgba(0xFFF2D588));
-  gold.setColorAt(1, QColor::fromRgba(0xFFA8823C));
-  p.setBrush(gold);
-  p.setPen(cvStroke(QColor::fromRgba(0xFF6E5420), 2));
-  p.drawPath(bell);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor::fromRgba(0xFF8A6A2C));
-  p.drawEllipse(cvCentred(e + QPointF(0, 5), 34, 7));
-  cvDisc(p, e + QPointF(0, 9), 3.5, QColor::fromRgba(0xFF54401C));
+  // The frame and the bell stand still: one picture, laid down each frame.
+  if (bell_.image.isNull() || bellRatio_ != cvPixelRatio(p)) {
+    bellRatio_ = cvPixelRatio(p);
+      bell_ = cvRecordSprite(QRectF(-50, -36, 100, 78), bellRatio_, [](QPainter& b) {
+      b.setPen(cvStroke(QColor::fromRgba(0xFF221E18), 2));
+      b.setBrush(QColor::fromRgba(0xFF3A342C));
+      b.drawEllipse(cvCentred(QPointF(0, 22), 96, 34));
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor::fromRgba(0xFF4A3520));
+      cvRoundRect(b, cvCentred(QPointF(-27, -2), 8, 56), 3);
+      cvRoundRect(b, cvCentred(QPointF(27, -2), 8, 56), 3);
+      b.setBrush(QColor::fromRgba(0xFF5A4529));
+      cvRoundRect(b, cvCentred(QPointF(0, -30), 70, 9), 4);
+      b.setPen(cvStroke(QColor::fromRgba(0xFF9A7A4A), 3));
+      b.drawLine(QPointF(0, -26), QPointF(0, -20));
+      QPainterPath bell(QPointF(-12, -12));
+      bell.quadTo(QPointF(0, -24), QPointF(12, -12));
+      bell.quadTo(QPointF(13, -2), QPointF(17, 5));
+      bell.lineTo(QPointF(-17, 5));
+      bell.quadTo(QPointF(-13, -2), QPointF(-12, -12));
+      QRadialGradient gold(QPointF(-5.4, -15), 18);
+      gold.setColorAt(0, QColor::fromRgba(0xFFF2D588));
+      gold.setColorAt(1, QColor::fromRgba(0xFFA8823C));
+      b.setBrush(gold);
+      b.setPen(cvStroke(QColor::fromRgba(0xFF6E5420), 2));
+      b.drawPath(bell);
+      b.setPen(Qt::NoPen);
+      b.setBrush(QColor::fromRgba(0xFF8A6A2C));
+      b.drawEllipse(cvCentred(QPointF(0, 5), 34, 7));
+      cvDisc(b, QPointF(0, 9), 3.5, QColor::fromRgba(0xFF54401C));
+    });
+  }
+  cvDrawSprite(p, bell_, e);
 }
 
 void CvMapObjectPainter::drawVents(QPainter& p, const QList<CvVent>& vents) {

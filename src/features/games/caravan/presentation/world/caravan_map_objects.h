@@ -43,6 +43,11 @@ class CvMapObjectPainter {
   CvSoftSprite stationGlow_;
   CvSoftSprite panelGlow_;
   CvSoftSprite bellGlow_;
+  // A station's case and its inset, the same for every station.
+  CvSprite stationBase_;
+  qreal stationRatio_ = 0;
+  CvSprite bell_;
+  qreal bellRatio_ = 0;
 };
 
 }  // namespace tavrune

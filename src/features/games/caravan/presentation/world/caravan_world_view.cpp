@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,35 @@ constexpr QRgb kCvFogWarm = 0xFFFFC98A;
 
 bool cvIsAliveIn(const CaravanState& s, const QString& id) {
   return std::any_of(s.alive.begin(), s.alive.end(), [&](const QString& n) { return sameGameUser(n, id); });
+}
+
+constexpr int kCvVignetteBand = 16;
+
+// The parts of `image` that are not clear, as bands of rows less the clear
+// run about the middle of each band.
+QList<QRect> cvShadedParts(const QImage& image) {
+  QList<QRect> parts;
+  const int w = image.width();
+  const int mid = w / 2;
+  for (int top = 0; top < image.height(); top += kCvVignetteBand) {
+    const int bottom = std::min(image.height(), top + kCvVignetteBand);
+    QVarLengthArray<const QRgb*, kCvVignetteBand> rows;
+    for (int y = top; y < bottom; ++y) rows.append(reinterpret_cast<const QRgb*>(image.constScanLine(y)));
+    const auto clearColumn = [&](int x) {
+      return std::all_of(rows.begin(), rows.end(), [x](const QRgb* row) { return qAlpha(row[x]) == 0; });
+    };
+    int left = mid;
+    int right = mid;
+    if (w > 0 && clearColumn(mid)) {
+      while (left > 0 && clearColumn(left - 1)) --left;
+      while (right < w - 1 && clearColumn(right + 1)) ++right;
+      if (left > 0) parts.append(QRect(0, top, left, bottom - top));
+      if (right < w - 1) parts.append(QRect(right + 1, top, w - right - 1, bottom - top));
+    } else if (w > 0) {
+      parts.append(QRect(0, top, w, bottom - top));
+    }
+  }
+  return parts;
 }
 
 }  // namespace
@@ -157,9 +187,12 @@ void CvWorldView::drawVignette(QPainter& p, const QSizeF& size) {
     g.setColorAt(0.62, QColor(0, 0, 0, 0));
     g.setColorAt(1, QColor(0, 0, 0, 0x66));
     v.fillRect(vignette_.rect(), g);
+    v.end();
     vignetteSize_ = size;
+    vignetteParts_ = cvShadedParts(vignette_);
   }
-  p.drawImage(QPointF(0, 0), vignette_);
+  // Its clear middle is most of the view: only the shaded rims are laid down.
+  for (const QRect& part : vignetteParts_) p.drawImage(part, vignette_, part);
 }
 
 void CvWorldView::release() {
@@ -169,6 +202,7 @@ void CvWorldView::release() {
   fogRadius_ = -1;
   vignette_ = QImage();
   vignetteSize_ = {};
+  vignetteParts_.clear();
   characters_.clear();
 }
 

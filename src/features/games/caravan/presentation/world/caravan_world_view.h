@@ -54,6 +54,7 @@ class CvWorldView {
   double fogRadius_ = -1;
   QImage vignette_;
   QSizeF vignetteSize_;
+  QList<QRect> vignetteParts_;
   CvCharacterPainter characters_;
   CvMapObjectPainter objects_;
 };
