@@ -315,7 +315,7 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // Of the hub's tiles matchmaking, the guest game, the party, the live
   // matches, the solo games, the daily word and puzzle, content packs,
   // replays, the league, the guild war board, the leaderboard, the
-  // achievements, the assistant, the store, gifts, premium and invites have
+  // achievements, the assistant, the wheel, the store, gifts, premium and invites have
   // their pages, so the hub is offered with those tiles and the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
@@ -323,13 +323,14 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  // The store, the gift page, premium, the daily word and referrals are built:
-  // the bar offers them.
+  // The store, the gift page, the wheel, premium, the daily word and
+  // referrals are built: the bar offers them.
   EXPECT_NE(child("bar_store_title"), nullptr);
+  EXPECT_NE(child("bar_wheel_title"), nullptr);
   EXPECT_NE(child("premium_button"), nullptr);
   EXPECT_NE(child("bar_daily_word_title"), nullptr);
   EXPECT_NE(child("bar_invite_title"), nullptr);
-  for (const char* absent : {"bar_wheel_title", "bar_quests_title", "add_channel"}) {
+  for (const char* absent : {"bar_quests_title", "add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));
@@ -344,7 +345,7 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
                                 "hub_tile_solo_title", "hub_tile_daily_word_title", "hub_tile_puzzle_title",
                                 "hub_tile_cp_title", "hub_tile_rp_title", "hub_tile_lg_title", "hub_tile_gw_title",
                                 "hub_tile_leaderboard_title", "hub_tile_achievements_title", "hub_tile_ai_title",
-                                "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
+                                "hub_tile_wheel_title", "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
                                 "hub_tile_invite_title"}));
 }
 
