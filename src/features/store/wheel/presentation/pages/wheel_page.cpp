@@ -21,6 +21,7 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -157,7 +158,13 @@ QWidget* WheelPage::wheelBody() {
   controlBox_ = new QVBoxLayout(controlSlot);
   controlBox_->setContentsMargins(0, 0, 0, 0);
   panelCol->addWidget(controlSlot);
-  col->addWidget(panel, 0, Qt::AlignHCenter);
+  // As wide as the wheel can be, and no wider.
+  panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* centred = new QHBoxLayout;
+  centred->addStretch(0);
+  centred->addWidget(panel, 1);
+  centred->addStretch(0);
+  col->addLayout(centred);
   if (lastOutcome_) setReveal(lastOutcome_);
   return body;
 }

@@ -152,10 +152,14 @@ void WheelPainter::drawGlyph(QPainter& p, const QString& kind, qreal r) const {
     const QRectF box(x - 0.7 * g, 0.15 * g - 0.85 * g, 1.4 * g, 1.7 * g);
     p.setBrush(QColor::fromRgba(0xFFE05C9A));
     p.drawRoundedRect(box, 0.2 * g, 0.2 * g);
+    // The ribbon across the box and along it, tied in a bow past its top
+    // edge (the side facing the next slice clockwise is the box's top).
     p.setBrush(QColor(255, 255, 255, 230));
-    p.drawRect(QRectF(box.center().x() - 0.85 * g, box.center().y() - 0.17 * g, 1.7 * g, 0.34 * g));
-    const qreal bowY = -0.7 * g - 0.18 * g;
-    p.drawRect(QRectF(x - 0.18 * g, bowY - 0.95 * g, 0.36 * g, 1.9 * g));
+    p.drawRect(QRectF(box.left(), box.center().y() - 0.17 * g, box.width(), 0.34 * g));
+    p.drawRect(QRectF(x - 0.18 * g, box.top(), 0.36 * g, box.height()));
+    const qreal bowY = box.top() - 0.18 * g;
+    p.drawEllipse(QPointF(x - 0.3 * g, bowY), 0.3 * g, 0.2 * g);
+    p.drawEllipse(QPointF(x + 0.3 * g, bowY), 0.3 * g, 0.2 * g);
     return;
   }
   QPen cross(QColor(255, 255, 255, 140), std::max(0.28 * g, 1.5));
