@@ -29,8 +29,8 @@ class WheelControllerTest : public ServiceClientEnv {
   }
   int reads() const { return service.count("GET", "/wheel"); }
   // Advances the clock a second at a time, as the countdown ticks, asking
-  // for the wheel again each time its deadline has passed, and lets every
-  // read the service received be applied.
+  // for the wheel again each time its deadline has passed, and lets each
+  // read it starts be answered before time moves on.
   void tickFor(WheelController& c, qint64 ms) {
     for (qint64 t = 0; t < ms; t += 1000) {
       clock->advance(1000);
@@ -40,15 +40,9 @@ class WheelControllerTest : public ServiceClientEnv {
         firedFor_ = at;
         c.resync();
       }
-      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-      EXPECT_TRUE(spinUntil([&] { return reads() == applied_; }));
+      EXPECT_TRUE(spinUntil([&] { return !c.reading(); }));
     }
   }
-  void countApplied(WheelController& c) {
-    applied_ = reads();
-    QObject::connect(&c, &NotifierBase::changed, &c, [this] { ++applied_; });
-  }
-  int applied_ = 0;
   std::optional<QDateTime> firedFor_;
 };
 
@@ -99,7 +93,6 @@ TEST_F(WheelControllerTest, ARefusalWithoutAWaitBacksOffDoublingUpToAMinute) {
   serveWheel(false, 0);
   auto c = loaded();
   ASSERT_EQ(reads(), 1);
-  countApplied(*c);
   tickFor(*c, 60'000);
   // Reads at 1, 3, 7, 15, 31 s and the first read: a second apart at first,
   // then doubling.

@@ -46,6 +46,8 @@ class WheelController : public NotifierBase {
   ~WheelController() override;
 
   const State& state() const { return state_; }
+  // A read of the wheel is out.
+  bool reading() const { return reading_; }
 
   // The first read again (the retry of a failed one).
   QCoro::Task<> reload();
