@@ -40,7 +40,7 @@ TEST_F(SignedInJourney, SpinTheWheelFromTheHubAndSeeThePrizeInTheStore) {
   EXPECT_EQ(detail->text(), L10n::t(QStringLiteral("wheel_coins_won")).replace(QStringLiteral("{n}"), QStringLiteral("50")) +
                                 QStringLiteral("  ·  ") + L10n::t(QStringLiteral("wheel_balance")) +
                                 QStringLiteral(": 550 🪙"));
-  EXPECT_NE(JourneyClient::find(QStringLiteral("wheel_countdown")), nullptr) << "the next spin waits";
+  EXPECT_NE(JourneyClient::find(QStringLiteral("daily_countdown")), nullptr) << "the next spin waits";
   client.shot(QStringLiteral("wheel_won"));
 
   JourneyClient::clickOn(QStringLiteral("page_back"));

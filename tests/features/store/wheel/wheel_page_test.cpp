@@ -107,7 +107,7 @@ TEST_F(WheelPageTest, ASpinStopsOnTheServicesSliceAndRevealsThePrize) {
   const qint64 amount = wheel->slices()[coins].amount;
   EXPECT_EQ(detail->text(), L10n::t("wheel_coins_won").replace("{n}", QString::number(amount)) + "  ·  " +
                                 L10n::t("wheel_balance") + ": " + QString::number(500 + amount) + " 🪙");
-  EXPECT_NE(page->findChild<QWidget*>("wheel_countdown"), nullptr) << "the cool-down follows the spin";
+  EXPECT_NE(page->findChild<QWidget*>("daily_countdown"), nullptr) << "the cool-down follows the spin";
   EXPECT_EQ(page->findChild<QPushButton*>("wheel_spin"), nullptr);
 
   // The next spin starts where this one stopped and still turns five times.
@@ -199,7 +199,7 @@ TEST_F(WheelPageTest, RefusalsShowTheirMessageOrCountdownAndLeaveTheBusyForm) {
     service.on("POST", "/wheel/spin", k.reply);
     page->spin();
     ASSERT_TRUE(spinUntil([&] { return !page->spinning(); }));
-    EXPECT_EQ(page->findChild<QWidget*>("wheel_countdown") != nullptr, k.countdown);
+    EXPECT_EQ(page->findChild<QWidget*>("daily_countdown") != nullptr, k.countdown);
     EXPECT_FALSE(page->lastOutcome());
     if (!k.countdown) EXPECT_TRUE(spinButton(page)->isEnabled());
   }

@@ -1,7 +1,7 @@
 #include "features/store/wheel/domain/entities/wheel_reads.h"
 #include "features/store/wheel/domain/entities/wheel_spin_angle.h"
 #include "features/store/wheel/presentation/painters/wheel_painters.h"
-#include "features/store/wheel/presentation/views/spin_countdown.h"
+#include "features/store/cosmetics/presentation/views/daily_countdown.h"
 #include "features/store/wheel/presentation/views/wheel_reveal_card.h"
 
 #include "core/app_kernel/l10n.h"
@@ -170,12 +170,13 @@ TEST(WheelReadsTest, TheCountdownShowsHundredsOfHoursAndRunsOncePerTarget) {
   ScopedVirtualClock clock;
   int done = 0;
   const QDateTime until = clock->now().addMSecs((100LL * 3600 + 5) * 1000);
-  SpinCountdown countdown(until, [&] { ++done; });
+  DailyCountdown countdown(until, [&] { ++done; });
+  countdown.setLabelKey("wheel_cooldown");
   EXPECT_EQ(countdown.text(), L10n::t("wheel_cooldown") + " 100:00:05");
   clock->advance((100LL * 3600 + 8) * 1000);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(countdown.text(), L10n::t("wheel_cooldown") + " 00:00:00");
-  countdown.setUntil(clock->now().addMSecs(1500));
+  countdown.setTarget(clock->now().addMSecs(1500));
   clock->advance(3000);
   EXPECT_EQ(done, 2) << "a new target runs it again";
 }

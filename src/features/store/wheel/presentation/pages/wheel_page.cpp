@@ -6,7 +6,7 @@
 #include "features/store/wheel/domain/entities/wheel_spin_angle.h"
 #include "features/store/wheel/presentation/controllers/wheel_controller.h"
 #include "features/store/wheel/presentation/views/clock_animation.h"
-#include "features/store/wheel/presentation/views/spin_countdown.h"
+#include "features/store/cosmetics/presentation/views/daily_countdown.h"
 #include "features/store/wheel/presentation/views/wheel_area.h"
 #include "features/store/wheel/presentation/views/wheel_reveal_card.h"
 #include "features/store/wheel/wheel_providers.h"
@@ -204,7 +204,7 @@ void WheelPage::refreshControl() {
     kind = kControlCountdown;
   }
   if (kind == controlKind_) {
-    if (countdown_ && v.nextSpinAt) countdown_->setUntil(*v.nextSpinAt);
+    if (countdown_ && v.nextSpinAt) countdown_->setTarget(*v.nextSpinAt);
     return;
   }
   const bool hadFocus = control_ && control_->hasFocus();
@@ -213,9 +213,10 @@ void WheelPage::refreshControl() {
   controlKind_ = kind;
   if (kind == kControlCountdown) {
     QPointer<WheelController> controller(controller_.get());
-    countdown_ = new SpinCountdown(*v.nextSpinAt, [controller] {
+    countdown_ = new DailyCountdown(*v.nextSpinAt, [controller] {
       if (controller) controller->resync();
-    }, controlBox_->parentWidget());
+    }, false, controlBox_->parentWidget());
+    countdown_->setLabelKey(QStringLiteral("wheel_cooldown"));
     control_ = countdown_;
   } else {
     control_ = spinButton(kind == kControlBusy, kind == kControlSpin);

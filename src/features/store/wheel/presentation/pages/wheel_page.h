@@ -15,7 +15,7 @@ namespace tavrune {
 
 class ClockAnimation;
 class ProviderContainer;
-class SpinCountdown;
+class DailyCountdown;
 class WheelArea;
 class WheelController;
 struct WheelSpinResult;
@@ -64,7 +64,7 @@ class WheelPage : public QWidget {
   QWidget* leaving_ = nullptr;
   QVBoxLayout* controlBox_ = nullptr;
   QWidget* control_ = nullptr;
-  SpinCountdown* countdown_ = nullptr;
+  DailyCountdown* countdown_ = nullptr;
   int controlKind_ = -1;
 
   ClockAnimation* spinAnim_ = nullptr;
