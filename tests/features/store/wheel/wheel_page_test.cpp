@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>
@@ -306,4 +307,17 @@ TEST_F(WheelPageTest, Shots) {
       QCoreApplication::processEvents();
     });
   }
+}
+
+TEST_F(WheelPageTest, TheSpinButtonTakesTheKeyboardAndNamesItself) {
+  QWidget window;
+  WheelPage* page = open(window);
+  QApplication::setActiveWindow(&window);
+  QPushButton* button = spinButton(page);
+  EXPECT_NE(button->focusPolicy() & Qt::TabFocus, 0);
+  EXPECT_EQ(button->text(), L10n::t("wheel_spin"));
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/wheel/spin") == 1; }));
+  EXPECT_EQ(page->findChild<WheelArea*>("wheel_area")->accessibleName(), L10n::t("wheel_title"));
 }
