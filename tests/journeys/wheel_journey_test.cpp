@@ -11,10 +11,16 @@
 
 namespace tavrune::journeys {
 
+namespace {
+
+class WheelJourney : public SignedInJourney {};
+
+}  // namespace
+
 // From the hub's tile to the wheel: one spin lands on the prize the stand-in
 // drew, the card names it with the new balance, and the store shows the
 // coins.
-TEST_F(SignedInJourney, SpinTheWheelFromTheHubAndSeeThePrizeInTheStore) {
+TEST_F(WheelJourney, SpinTheWheelFromTheHubAndSeeThePrizeInTheStore) {
   testing::WheelStandIn& wheel = devservice::demoWheel(client.service());
   int fifty = -1;
   double before = 0;
