@@ -18,6 +18,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -173,13 +174,15 @@ QPushButton* WheelPage::spinButton(bool busy, bool enabled) {
   auto* button = new QPushButton(L10n::t(QStringLiteral("wheel_spin")), controlBox_->parentWidget());
   button->setObjectName(QStringLiteral("wheel_spin"));
   button->setMinimumHeight(44);
-  button->setMinimumWidth(220);
+  // Wide by its padding, not a fixed width: a wider button parts the icon
+  // from its text when the layout runs right to left.
+  button->setStyleSheet(QStringLiteral("QPushButton{padding-left:40px;padding-right:40px;}"));
   button->setCursor(Qt::PointingHandCursor);
   button->setEnabled(enabled);
   if (busy) {
     auto* ring = new Spinner(16, button);
     ring->setObjectName(QStringLiteral("wheel_spin_busy"));
-    ring->move(14, (44 - 16) / 2);
+    ring->move(QApplication::isRightToLeft() ? button->sizeHint().width() - 30 : 14, (44 - 16) / 2);
   } else {
     button->setIcon(materialIcon(QStringLiteral("attractions"), currentTheme().onBrand, 20));
   }
