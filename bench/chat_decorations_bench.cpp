@@ -1,0 +1,106 @@
+// Decorated names in a long channel: 10,000 messages by 200 authors opened
+// in the chat page at 1400x900 and scrolled from the newest to the oldest a
+// screen at a time, every row painted as it comes into view. Each author's
+// cosmetics are looked up once over the loopback stand-in, whatever the
+// number of their rows ("lookups"; goal at most 200).
+#include "features/chat/chat/presentation/controllers/chat_page_model.h"
+#include "features/chat/chat/presentation/pages/text_channel_page.h"
+#include "features/chat/chat/presentation/views/message_list_view.h"
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/logging/app_logger.h"
+#include "core/network/http_client.h"
+#include "core/service_status/service_status.h"
+#include "support/fake_service.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QJsonArray manyAuthorsChannel() {
+  QJsonArray out;
+  for (int i = 0; i < 10'000; ++i) {
+    out.append(QJsonObject{{"id", i + 1},
+                           {"username", QStringLiteral("author%1").arg(i % 200)},
+                           {"text", QStringLiteral("message %1").arg(i + 1)},
+                           {"at", "2026-03-14T18:30:00.000Z"}});
+  }
+  return out;
+}
+
+bool benchSettle(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+void BM_ChatDecoratedAuthors(benchmark::State& state) {
+  using namespace tavrune;
+  AppSettings::resetForTesting();
+  resetAppContainerForTests();
+  testing::FakeService service;
+  const QJsonArray messages = manyAuthorsChannel();
+  service.on("GET", "/messages", [messages](const testing::RecordedRequest& r) {
+    if (r.query.hasQueryItem("before")) return testing::FakeReply::json(QJsonObject{{"messages", QJsonArray{}}});
+    return testing::FakeReply::json(QJsonObject{{"messages", messages}});
+  });
+  service.on("GET", "/cosmetics/profile",
+             testing::FakeReply::json(QJsonObject{
+                 {"equipped", QJsonObject{{"namecolor", QJsonObject{{"id", "nc"}, {"data", QJsonObject{{"color", "#12B6A6"}}}}}}}}));
+  AppLogger log;
+  ServiceStatus status;
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  auto container = std::make_shared<ProviderContainer>();
+  container->overrideWith(dioProvider, std::make_shared<HttpClient>(
+                                           options, [] { return std::optional<QString>(QStringLiteral("tok")); },
+                                           HttpClient::TokenCallback{}, &log, &status));
+  setAppContainer(container);
+  for (auto _ : state) {
+    TextChannelPage::Params params;
+    params.channelId = QStringLiteral("c-bench");
+    params.name = QStringLiteral("general");
+    params.username = QStringLiteral("author1");
+    TextChannelPage page(params);
+    page.resize(1400, 900);
+    page.show();
+    if (!benchSettle([&] { return page.model().messages().size() == 10'000; })) {
+      state.SkipWithError("the channel never loaded");
+      break;
+    }
+    QScrollBar* bar = page.list()->verticalScrollBar();
+    benchSettle([&] { return bar->maximum() > 0; }, 2000);
+    int screens = 0;
+    for (int at = bar->maximum(); at > 0; at -= bar->pageStep()) {
+      bar->setValue(at);
+      page.list()->viewport()->repaint();
+      QCoreApplication::processEvents();
+      ++screens;
+    }
+    bar->setValue(0);
+    page.list()->viewport()->repaint();
+    benchSettle([&] { return container->read(userCosmeticsProvider)->requestsSent() ==
+                             service.count("GET", "/cosmetics/profile"); }, 5000);
+    state.counters["screens"] = screens;
+    state.counters["lookups"] = container->read(userCosmeticsProvider)->requestsSent();
+    state.counters["profile_reads"] = service.count("GET", "/cosmetics/profile");
+  }
+  resetAppContainerForTests();
+  AppSettings::resetForTesting();
+}
+BENCHMARK(BM_ChatDecoratedAuthors)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
