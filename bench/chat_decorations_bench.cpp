@@ -9,16 +9,8 @@
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
 
-#include "core/app_kernel/app_settings.h"
-#include "core/di/provider_container.h"
-#include "core/di/providers.h"
-#include "core/logging/app_logger.h"
-#include "core/network/http_client.h"
-#include "core/service_status/service_status.h"
-#include "support/fake_service.h"
+#include "bench_stand_in_client.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QScrollBar>
 
@@ -37,20 +29,8 @@ QJsonArray manyAuthorsChannel() {
   return out;
 }
 
-bool benchSettle(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 void BM_ChatDecoratedAuthors(benchmark::State& state) {
   using namespace tavrune;
-  AppSettings::resetForTesting();
-  resetAppContainerForTests();
   testing::FakeService service;
   const QJsonArray messages = manyAuthorsChannel();
   service.on("GET", "/messages", [messages](const testing::RecordedRequest& r) {
@@ -60,15 +40,8 @@ void BM_ChatDecoratedAuthors(benchmark::State& state) {
   service.on("GET", "/cosmetics/profile",
              testing::FakeReply::json(QJsonObject{
                  {"equipped", QJsonObject{{"namecolor", QJsonObject{{"id", "nc"}, {"data", QJsonObject{{"color", "#12B6A6"}}}}}}}}));
-  AppLogger log;
-  ServiceStatus status;
-  HttpClientOptions options;
-  options.baseUrl = QUrl(service.baseUrl());
-  auto container = std::make_shared<ProviderContainer>();
-  container->overrideWith(dioProvider, std::make_shared<HttpClient>(
-                                           options, [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                           HttpClient::TokenCallback{}, &log, &status));
-  setAppContainer(container);
+  bench::StandInClient client(service);
+  const std::shared_ptr<ProviderContainer>& container = client.container;
   for (auto _ : state) {
     TextChannelPage::Params params;
     params.channelId = QStringLiteral("c-bench");
@@ -77,12 +50,12 @@ void BM_ChatDecoratedAuthors(benchmark::State& state) {
     TextChannelPage page(params);
     page.resize(1400, 900);
     page.show();
-    if (!benchSettle([&] { return page.model().messages().size() == 10'000; })) {
+    if (!bench::StandInClient::settle([&] { return page.model().messages().size() == 10'000; })) {
       state.SkipWithError("the channel never loaded");
       break;
     }
     QScrollBar* bar = page.list()->verticalScrollBar();
-    benchSettle([&] { return bar->maximum() > 0; }, 2000);
+    bench::StandInClient::settle([&] { return bar->maximum() > 0; }, 2000);
     int screens = 0;
     for (int at = bar->maximum(); at > 0; at -= bar->pageStep()) {
       bar->setValue(at);
@@ -92,14 +65,12 @@ void BM_ChatDecoratedAuthors(benchmark::State& state) {
     }
     bar->setValue(0);
     page.list()->viewport()->repaint();
-    benchSettle([&] { return container->read(userCosmeticsProvider)->requestsSent() ==
+    bench::StandInClient::settle([&] { return container->read(userCosmeticsProvider)->requestsSent() ==
                              service.count("GET", "/cosmetics/profile"); }, 5000);
     state.counters["screens"] = screens;
     state.counters["lookups"] = container->read(userCosmeticsProvider)->requestsSent();
     state.counters["profile_reads"] = service.count("GET", "/cosmetics/profile");
   }
-  resetAppContainerForTests();
-  AppSettings::resetForTesting();
 }
 BENCHMARK(BM_ChatDecoratedAuthors)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -4,16 +4,8 @@
 // so the counter "tiles" tells how many of the 1,000 were made.
 #include "features/store/cosmetics/presentation/pages/store_page.h"
 
-#include "core/app_kernel/app_settings.h"
-#include "core/di/provider_container.h"
-#include "core/di/providers.h"
-#include "core/logging/app_logger.h"
-#include "core/network/http_client.h"
-#include "core/service_status/service_status.h"
-#include "support/fake_service.h"
+#include "bench_stand_in_client.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 
@@ -36,39 +28,20 @@ QJsonArray thousandBanners() {
   return items;
 }
 
-bool processUntilShown(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 void BM_StoreOpenThousandItemCategory(benchmark::State& state) {
   using namespace tavrune;
-  AppSettings::resetForTesting();
-  resetAppContainerForTests();
   testing::FakeService service;
   service.on("GET", "/cosmetics/wallet", testing::FakeReply::json(QJsonObject{{"balance", 500}}));
   service.on("GET", "/cosmetics/catalog", testing::FakeReply::json(QJsonObject{{"items", thousandBanners()}}));
-  AppLogger log;
-  ServiceStatus status;
-  HttpClientOptions options;
-  options.baseUrl = QUrl(service.baseUrl());
-  auto container = std::make_shared<ProviderContainer>();
-  container->overrideWith(dioProvider, std::make_shared<HttpClient>(
-                                           options, [] { return std::optional<QString>(QStringLiteral("tok")); },
-                                           HttpClient::TokenCallback{}, &log, &status));
-  setAppContainer(container);
+  bench::StandInClient client(service);
+  const std::shared_ptr<ProviderContainer>& container = client.container;
   {
     QWidget window;
     window.resize(1400, 900);
     auto* page = new StorePage(*container, QStringLiteral("demo"), {}, {}, &window);
     page->resize(window.size());
     window.show();
-    if (!processUntilShown([&] { return page->findChild<QWidget*>(QStringLiteral("store_grid")) != nullptr; })) {
+    if (!bench::StandInClient::settle([&] { return page->findChild<QWidget*>(QStringLiteral("store_grid")) != nullptr; })) {
       state.SkipWithError("the store never loaded");
       return;
     }
@@ -87,8 +60,6 @@ void BM_StoreOpenThousandItemCategory(benchmark::State& state) {
     }
     state.counters["tiles"] = tiles;
   }
-  resetAppContainerForTests();
-  AppSettings::resetForTesting();
 }
 BENCHMARK(BM_StoreOpenThousandItemCategory)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
