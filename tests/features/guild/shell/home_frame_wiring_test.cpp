@@ -316,24 +316,25 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   // Of the hub's tiles matchmaking, the guest game, the party, the live
   // matches, the solo games, the daily word and puzzle, content packs,
   // replays, the league, the guild war board, the leaderboard, the
-  // achievements, the assistant, quests, the season pass, the store, gifts,
-  // premium, invites and the yearly summary have their pages, so the hub is offered with those tiles and the rail with play.
+  // achievements, the assistant, the wheel, quests, the season pass, the store,
+  // gifts, premium, invites and the yearly summary have their pages, so the hub is offered with those tiles and the rail with play.
   EXPECT_NE(child("bar_hub_title"), nullptr);
   EXPECT_NE(child("rail_play"), nullptr);
   // Broadcasts and meetings are built: the guild's pane offers going live,
   // the rail meetings.
   EXPECT_NE(child("go_live"), nullptr);
   EXPECT_NE(child("rail_meet"), nullptr);
-  // The store, the gift page, premium, the daily word, referrals, quests,
-  // the season pass and the yearly summary are built: the bar offers them.
+  // The store, the gift page, the wheel, premium, the daily word, referrals,
+  // quests, the season pass and the yearly summary are built: the bar offers them.
   EXPECT_NE(child("bar_store_title"), nullptr);
+  EXPECT_NE(child("bar_wheel_title"), nullptr);
   EXPECT_NE(child("bar_quests_title"), nullptr);
   EXPECT_NE(child("bar_season_title"), nullptr);
   EXPECT_NE(child("premium_button"), nullptr);
   EXPECT_NE(child("bar_daily_word_title"), nullptr);
   EXPECT_NE(child("bar_invite_title"), nullptr);
   EXPECT_NE(child("bar_wrapped_title"), nullptr);
-  for (const char* absent : {"bar_wheel_title", "add_channel"}) {
+  for (const char* absent : {"add_channel"}) {
     EXPECT_EQ(child(absent), nullptr) << absent;
   }
   EXPECT_TRUE(hubOffersEntries({}));
@@ -341,8 +342,9 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
   frameAt("/channels/g1/c1", 820);
   QStringList entries;
   for (QAction* a : child<QToolButton>("more_menu")->menu()->actions()) entries << a->data().toString();
-  for (const char* built : {"store", "quests", "season", "invite", "gift"}) EXPECT_TRUE(entries.contains(built)) << built;
-  EXPECT_FALSE(entries.contains("wheel"));
+  for (const char* built : {"store", "wheel", "quests", "season", "invite", "gift", "wrapped"}) {
+    EXPECT_TRUE(entries.contains(built)) << built;
+  }
   // The hub's own page lists only what opens.
   std::unique_ptr<QWidget> hub;
   router->push("/hub");
@@ -354,7 +356,7 @@ TEST_F(HomeFrameWiringTest, OnlyPagesThatAreBuiltAreOffered) {
                                 "hub_tile_solo_title", "hub_tile_daily_word_title", "hub_tile_puzzle_title",
                                 "hub_tile_cp_title", "hub_tile_rp_title", "hub_tile_lg_title", "hub_tile_gw_title",
                                 "hub_tile_leaderboard_title", "hub_tile_achievements_title", "hub_tile_ai_title",
-                                "hub_tile_quests_title", "hub_tile_season_title", "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
+                                "hub_tile_wheel_title", "hub_tile_quests_title", "hub_tile_season_title", "hub_tile_store_title", "hub_tile_gift_title", "hub_tile_hub_premium",
                                 "hub_tile_invite_title", "hub_tile_wrapped_title"}));
 }
 

@@ -47,9 +47,14 @@ void DailyCountdown::setTarget(const QDateTime& target) {
   label_->setText(text());
 }
 
+void DailyCountdown::setLabelKey(const QString& key) {
+  labelKey_ = key;
+  label_->setText(text());
+}
+
 QString DailyCountdown::text() const {
   const qint64 remaining = target_.toMSecsSinceEpoch() - Clock::instance().nowMs();
-  return L10n::t(QStringLiteral("store_next_reward")) + QLatin1Char(' ') + dailyCountdownText(remaining);
+  return L10n::t(labelKey_) + QLatin1Char(' ') + dailyCountdownText(remaining);
 }
 
 void DailyCountdown::tick() {

@@ -15,8 +15,9 @@ class Timer;
 // at least two digits; a negative remainder reads as zero.
 QString dailyCountdownText(qint64 remainingMs);
 
-// The chip that counts down to the next daily reward and, once the target
-// has passed, runs its action once for that target. One timer, stopped with
+// The chip that counts down to the next daily reward (or the next spin of
+// the wheel) and, once the target has passed, runs its action once for that
+// target. One timer, stopped with
 // the chip.
 class DailyCountdown : public QWidget {
   Q_OBJECT
@@ -27,12 +28,15 @@ class DailyCountdown : public QWidget {
   ~DailyCountdown() override;
 
   void setTarget(const QDateTime& target);
+  // The text before the time ("store_next_reward" unless set).
+  void setLabelKey(const QString& key);
   QString text() const;
 
  private:
   void tick();
 
   QDateTime target_;
+  QString labelKey_ = QStringLiteral("store_next_reward");
   std::function<void()> onReached_;
   bool ran_ = false;
   Timer* timer_ = nullptr;
