@@ -10,6 +10,7 @@
 #include "features/voice/meetings/meetings_test_env.h"
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
+#include "features/voice/meetings/presentation/controllers/meeting_lobby_controller.h"
 #include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
 #include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
