@@ -1,6 +1,6 @@
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
-#include "features/voice/meetings/domain/reply_order.h"
+#include "core/di/reply_order.h"
 #include "features/voice/meetings/presentation/controllers/meeting_lobby_controller.h"
 #include "features/voice/meetings/meetings_test_env.h"
 

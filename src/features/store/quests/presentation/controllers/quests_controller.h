@@ -3,7 +3,7 @@
 #include "core/di/async_value.h"
 #include "core/di/provider_container.h"
 #include "features/store/quests/domain/entities/quests_reads.h"
-#include "features/voice/meetings/domain/reply_order.h"
+#include "core/di/reply_order.h"
 
 #include <QPointer>
 

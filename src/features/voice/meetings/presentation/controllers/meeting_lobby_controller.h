@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/voice/meetings/domain/reply_order.h"
+#include "core/di/reply_order.h"
 
 #include <QJsonObject>
 #include <QList>
