@@ -245,24 +245,28 @@ TEST_F(MeetingPagesTest, TheConsentSentenceWrapsBesideItsBoxAndAClickOnItTicksTh
   HttpClientOptions options;
   options.baseUrl = QUrl(service.baseUrl());
   std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
-  QWidget window;
-  window.resize(420, 560);
-  auto* page = new GuestMeetingPage(std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{}), &window);
-  page->setGeometry(window.rect());
-  window.show();
-  settlePosted();
-  QApplication::processEvents();
-  auto* text = page->findChild<QLabel*>(QStringLiteral("guest_meeting_consent_text"));
-  auto* box = page->findChild<QCheckBox*>(QStringLiteral("guest_meeting_consent"));
-  ASSERT_NE(text, nullptr);
-  ASSERT_NE(box, nullptr);
-  EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the sentence is cut";
-  EXPECT_LE(text->mapTo(&window, QPoint(text->width(), 0)).x(), window.width());
-  ASSERT_FALSE(box->isChecked());
-  ASSERT_TRUE(clickAsUser(text));
-  EXPECT_TRUE(box->isChecked());
-  ASSERT_TRUE(clickAsUser(box));
-  EXPECT_FALSE(box->isChecked());
+  // A narrow window, and wide ones where the form keeps its own width.
+  for (const int width : {420, 820, 1200}) {
+    SCOPED_TRACE(width);
+    QWidget window;
+    window.resize(width, 560);
+    auto* page = new GuestMeetingPage(std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{}), &window);
+    page->setGeometry(window.rect());
+    window.show();
+    settlePosted();
+    QApplication::processEvents();
+    auto* text = page->findChild<QLabel*>(QStringLiteral("guest_meeting_consent_text"));
+    auto* box = page->findChild<QCheckBox*>(QStringLiteral("guest_meeting_consent"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the sentence is cut";
+    EXPECT_LE(text->mapTo(&window, QPoint(text->width(), 0)).x(), window.width());
+    ASSERT_FALSE(box->isChecked());
+    ASSERT_TRUE(clickAsUser(text));
+    EXPECT_TRUE(box->isChecked());
+    ASSERT_TRUE(clickAsUser(box));
+    EXPECT_FALSE(box->isChecked());
+  }
 }
 
 // The volume sheet's texts are white: its own dark ground shows in the light

@@ -158,7 +158,13 @@ QWidget* GuestMeetingPage::buildForm() {
           [this] { ignoreErrors(controller_->join(name_->text(), consent_->isChecked())); });
   connect(name_, &QLineEdit::returnPressed, join, &QPushButton::click);
   c->addWidget(join);
-  centre->addWidget(box, 0, Qt::AlignHCenter);
+  // Between stretches rather than aligned: an aligned widget gets its size
+  // hint's height, which cuts the wrapped consent's last line.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(box, 3);
+  row->addStretch(1);
+  centre->addLayout(row);
   centre->addStretch(1);
   return outer;
 }
