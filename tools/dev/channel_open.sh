@@ -35,11 +35,11 @@ times=()
 open_c0=$(cpu_ticks)
 for i in $(seq 1 "$runs"); do
   # Another channel first, so the click on #general opens it afresh.
-  click 120 230
+  click 122 366
   sleep 2
   before=$(stamps)
   t0=$(now_ms)
-  click 142 195
+  click 142 331
   for _ in $(seq 1 300); do [ "$(stamps)" -gt "$before" ] && break; sleep 0.02; done
   line=$(grep "newest message painted at" "$work/client.log" | tail -1 || true)
   if [ "$(stamps)" -le "$before" ]; then
