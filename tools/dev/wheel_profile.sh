@@ -21,7 +21,7 @@ fill_screen
 sleep 10
 sign_in 40
 sleep 10
-xdotool mousemove --sync 142 195 click 1
+xdotool mousemove --sync 142 331 click 1
 sleep 30
 xdotool mousemove --sync 900 450
 sleep 5
