@@ -417,9 +417,11 @@ void MessageListView::raiseStanding() {
 
 void MessageListView::standOver(QWidget* control) {
   if (!control) return;
+  // A new parent hides a widget; it keeps what it was.
+  const bool hidden = control->isHidden();
   control->setParent(viewport());
   standing_.append(control);
-  control->show();
+  control->setHidden(hidden);
   control->raise();
 }
 
