@@ -1,3 +1,4 @@
+#include "collected_stretch.h"
 #include "core/chat_source/chat_page.h"
 #include "core/chat_source/chat_source.h"
 #include "core/network/read_list.h"
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +144,7 @@ void BM_ChatScrollOneScreen(benchmark::State& state) {
   QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
   int value = bar->maximum();
   const int cachedBefore = f.view->messageDelegate()->cachedLayouts();
+  const tavrune::bench::CollectedStretch collected;
   for (auto _ : state) {
     value -= 900;
     if (value < 900) value = bar->maximum();
@@ -151,6 +155,33 @@ void BM_ChatScrollOneScreen(benchmark::State& state) {
   state.counters["layouts_before"] = cachedBefore;
 }
 BENCHMARK(BM_ChatScrollOneScreen)->Unit(benchmark::kMillisecond);
+
+// One notch of the wheel over the running list, the pointer resting on a row
+// (its hover bar shown), and the frame that follows, as the window paints it.
+// Turns towards the older rows, then back down near the end.
+void BM_ChatWheelNotch(benchmark::State& state) {
+  BenchListFixture f(10'000);
+  QWidget* viewport = f.view->viewport();
+  const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+  QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &move);
+  QCoreApplication::processEvents();
+  int turned = 0;
+  const tavrune::bench::CollectedStretch collected;
+  for (auto _ : state) {
+    // 30 notches up then as many down keeps the list among rows laid out
+    // once, as a reader going back and forth over a screen or two does.
+    const int delta = (turned++ / 30) % 2 == 0 ? 120 : -120;
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    // The frame as the window makes it: the rows moved, what they uncovered
+    // painted, flushed.
+    QCoreApplication::processEvents();
+  }
+  state.counters["hover_bar"] = f.view->hoverBar() && f.view->hoverBar()->isVisible() ? 1 : 0;
+}
+BENCHMARK(BM_ChatWheelNotch)->Unit(benchmark::kMillisecond);
 
 // The list placing all 10,000 rows again, as it does when a row's guessed
 // height turns out wrong.

@@ -2,13 +2,13 @@
 
 #include "app/app_window.h"
 #include "app/bootstrap.h"
+#include "app/desktop_motion.h"
 #include "app/error_hooks.h"
 #include "app/screenshot_option.h"
 #include "core/logging/app_logger.h"
 #include "core/platform/desktop_animations.h"
 #include "core/server/server_config.h"
 #include "core/server/service_addresses_apply.h"
-#include "shared/responsive/responsive_context.h"
 #include "shared/typography/script_fallbacks.h"
 
 namespace tavrune {
@@ -19,9 +19,7 @@ AppWindow* startClient(const QStringList& arguments, const std::function<QString
   ServerConfig::setAddresses(ServiceAddresses::resolve(arguments, env));
   applyServiceAddresses();
   AppLogger::instance().i(QStringLiteral("Tavrune starting (API %1)").arg(ServerConfig::apiBase()));
-  // The desktop's "no animations" choice stops the app's motion as its own
-  // reduce-motion setting does.
-  followDesktopAnimations([](bool enabled) { setPlatformDisablesAnimations(!enabled); });
+  followDesktopAnimations(&applyDesktopAnimations);
 
   auto* window = new AppWindow();
   window->resize(1200, 800);

@@ -210,19 +210,30 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     appShellPorts().pageBuilt = &locationPageBuilt;
     appShellPorts().showMeetingMenu = &showAppMeetingMenu;
     installVoiceAndCallWiring();
-    registry.registerShell([signedIn = QPointer<SessionNotifier>(&session),
-                            r = QPointer<Router>(&router)](const RouteMatch& match, QWidget* pane) -> QWidget* {
-      const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
-      const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
-      const auto routeValue = [&match](const char* name) -> std::optional<QString> {
-        const QString v = match.param(QString::fromLatin1(name));
-        if (v.isEmpty()) return std::nullopt;
-        return v;
-      };
-      auto* frame = new HomePage(homeShellFor(user, token), pane, routeValue("guildId"), routeValue("channelId"));
-      if (r && signedIn) wireHomeFrame(*frame, *r, *signedIn);
-      return frame;
-    });
+    const auto routeValue = [](const RouteMatch& match, const char* name) -> std::optional<QString> {
+      const QString v = match.param(QString::fromLatin1(name));
+      if (v.isEmpty()) return std::nullopt;
+      return v;
+    };
+    PageRegistry::ShellReuse sameGuild;
+    sameGuild.fits = [routeValue](QWidget* frame, const RouteMatch& next) {
+      auto* home = qobject_cast<HomePage*>(frame);
+      return home && home->showsGuild(routeValue(next, "guildId"));
+    };
+    sameGuild.adopt = [routeValue](QWidget* frame, const RouteMatch& next, QWidget* pane) {
+      if (auto* home = qobject_cast<HomePage*>(frame)) home->takePane(pane, routeValue(next, "channelId"));
+    };
+    registry.registerShell(
+        [signedIn = QPointer<SessionNotifier>(&session), r = QPointer<Router>(&router), routeValue](
+            const RouteMatch& match, QWidget* pane) -> QWidget* {
+          const QString user = signedIn ? signedIn->username().value_or(QString()) : QString();
+          const QString token = signedIn ? signedIn->token().value_or(QString()) : QString();
+          auto* frame =
+              new HomePage(homeShellFor(user, token), pane, routeValue(match, "guildId"), routeValue(match, "channelId"));
+          if (r && signedIn) wireHomeFrame(*frame, *r, *signedIn);
+          return frame;
+        },
+        std::move(sameGuild));
   }
 }
 

@@ -44,11 +44,40 @@ QWidget* RouterView::build(const RouteMatch& match) {
       this);
 }
 
+bool RouterView::reuseFrame(int index, const RouteMatch& next) {
+  if (!registry_.shellFits(pages_[index], matches_[index], next)) return false;
+  bool built = false;
+  QWidget* page = buildGuarded(
+      [this, &next, &built]() -> QWidget* {
+        QWidget* p = registry_.buildPage(next);
+        if (!p) throw std::logic_error(("no page for route " + routeIdName(next.id)).toStdString());
+        built = true;
+        return p;
+      },
+      nullptr);
+  QWidget* frame = pages_[index];
+  matches_[index] = next;
+  if (built) {
+    registry_.adoptPane(frame, next, page);
+    return true;
+  }
+  // A page that failed shows the crash screen in the frame's place, as a
+  // fresh build would.
+  removeWidget(frame);
+  frame->deleteLater();
+  insertWidget(index, page);
+  pages_[index] = page;
+  return true;
+}
+
 void RouterView::sync() {
   if (!router_) return;
   const QList<RouteMatch>& stack = router_->stack();
   int keep = 0;
   while (keep < stack.size() && keep < matches_.size() && matches_[keep] == stack[keep] && pages_[keep]) ++keep;
+  // Another child of the frame shown (a channel of the same guild): the
+  // frame takes the new pane and stays, with its lists where they were.
+  if (keep < stack.size() && keep < matches_.size() && pages_[keep] && reuseFrame(keep, stack[keep])) ++keep;
   for (int i = static_cast<int>(pages_.size()) - 1; i >= keep; --i) {
     if (QWidget* page = pages_[i]) {
       removeWidget(page);

@@ -36,6 +36,8 @@ class RouterView : public QStackedWidget {
  private:
   void sync();
   QWidget* build(const RouteMatch& match);
+  // Whether the entry at `index` now shows `next` without a new frame.
+  bool reuseFrame(int index, const RouteMatch& next);
   void restore(int index, QWidget* page);
 
   QPointer<Router> router_;

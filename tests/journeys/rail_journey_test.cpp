@@ -6,10 +6,12 @@
 #include "journey_fixture.h"
 
 #include "core/router/router.h"
+#include "features/guild/shell/presentation/widgets/channel_tile.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,52 @@ TEST_F(RailJourney, EachGuildOpensFromItsCircleAndItsMenuFromARightClickOrAHeldP
   EXPECT_TRUE(JourneyClient::settle([] { return location() == QStringLiteral("/channels/g-open/c-open-chat"); }))
       << "at " << location().toStdString();
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "the channel page did not open";
+}
+
+// Channels of one guild open in the frame already shown: the app bar, the
+// rail, the channel list and the member list stay the very widgets they were
+// (with their scroll places and the wordmark's loop); only the routed pane is
+// new, and the open channel's mark moves. Another guild still gets its pane.
+TEST_F(RailJourney, ChannelsOfOneGuildOpenInTheFrameAlreadyShown) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "#general did not open";
+  const QStringList kept{QStringLiteral("home_frame"), QStringLiteral("home_app_bar"), QStringLiteral("server_rail"),
+                         QStringLiteral("channel_panel"), QStringLiteral("member_panel")};
+  QList<QPointer<QWidget>> parts;
+  for (const QString& name : kept) {
+    parts.append(JourneyClient::find(name));
+    ASSERT_TRUE(parts.last()) << name.toStdString() << " is not shown";
+  }
+  QPointer<QWidget> pane = JourneyClient::find(QStringLiteral("channel_pane"));
+  ASSERT_TRUE(pane);
+  const auto selected = [](const QString& channelId) {
+    auto* tile = JourneyClient::find<ChannelTile>(QStringLiteral("channel_tile_") + channelId);
+    return tile && tile->state().selected;
+  };
+  for (const QString& to : {QStringLiteral("c-news"), QStringLiteral("c-general"), QStringLiteral("c-news")}) {
+    SCOPED_TRACE(to.toStdString());
+    const QString from = to == QLatin1String("c-news") ? QStringLiteral("c-general") : QStringLiteral("c-news");
+    JourneyClient::clickOn(QStringLiteral("channel_tile_") + to);
+    ASSERT_TRUE(JourneyClient::settle([&] {
+      QWidget* shown = JourneyClient::find(QStringLiteral("channel_pane"));
+      return location() == QStringLiteral("/channels/g-demo/") + to && shown && shown != pane && !pane;
+    })) << "at " << location().toStdString() << "; the pane left " << (pane ? "stays" : "is gone");
+    for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(parts[i]) << kept[i].toStdString() << " was built again";
+    EXPECT_TRUE(selected(to)) << "the channel opened is not marked";
+    EXPECT_FALSE(selected(from)) << "the channel left is still marked";
+    pane = JourneyClient::find(QStringLiteral("channel_pane"));
+  }
+  client.settleRequests();
+  for (int i = 0; i < kept.size(); ++i) EXPECT_TRUE(parts[i]) << kept[i].toStdString() << " was built again later";
+
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-open"));
+  client.settleRequests();
+  JourneyClient::clickOn(QStringLiteral("channel_tile_c-open-chat"));
+  EXPECT_TRUE(JourneyClient::settle([] { return location() == QStringLiteral("/channels/g-open/c-open-chat"); }));
+  EXPECT_TRUE(JourneyClient::settle([&] { return selected(QStringLiteral("c-open-chat")); }))
+      << "the other guild's channel is not marked";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("channel_tile_c-news")), nullptr) << "the first guild's list stays";
 }
 
 }  // namespace tavrune::journeys

@@ -8,7 +8,7 @@
 # Needs Xvfb, openbox and xdotool (desktop_session.sh installs what is missing);
 # BUILD_DIR picks the build folder.
 # Prints each run and then the minimum, median and maximum in ms; then the
-# CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
+# client's CPU time over the runs, the CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
 # what the same stretch costs idle), and the client's resident memory with the
 # channel open, after Ctrl+Home has paged to its first message (PAGES presses,
 # one older page each) and after Ctrl+End has come back.
@@ -26,17 +26,20 @@ sign_in 6
 sleep 2
 
 now_ms() { date +%s%3N; }
+ticks="$(getconf CLK_TCK)"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
 click() { xdotool mousemove --sync "$1" "$2" click 1; }
 stamps() { grep -c "newest message painted at" "$work/client.log" || true; }
 
 times=()
+open_c0=$(cpu_ticks)
 for i in $(seq 1 "$runs"); do
   # Another channel first, so the click on #general opens it afresh.
-  click 120 230
+  click 122 366
   sleep 2
   before=$(stamps)
   t0=$(now_ms)
-  click 142 195
+  click 142 331
   for _ in $(seq 1 300); do [ "$(stamps)" -gt "$before" ] && break; sleep 0.02; done
   line=$(grep "newest message painted at" "$work/client.log" | tail -1 || true)
   if [ "$(stamps)" -le "$before" ]; then
@@ -48,6 +51,8 @@ for i in $(seq 1 "$runs"); do
   echo "run $i: $((t1 - t0)) ms"
   sleep 1
 done
+open_c1=$(cpu_ticks)
+echo "client CPU over the runs: $(( (open_c1 - open_c0) * 1000 / ticks / runs )) ms per run (two opens and the idle seconds between)"
 shot channel_open
 [ ${#times[@]} -gt 0 ] && printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; printf "click -> newest message painted: min %d, median %d, max %d ms over %d runs\n", a[1], m, a[NR], NR}'
 
@@ -66,8 +71,6 @@ settled_rss() {
 }
 open_mb=$(settled_rss)
 
-ticks="$(getconf CLK_TCK)"
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
 notches="${NOTCHES:-40}"
 xdotool mousemove --sync 900 450
 c0=$(cpu_ticks)

@@ -70,8 +70,11 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 # Starts the client; its log is $work/client.log, its process $client.
+# CLIENT_PREFIX runs it under a tool (valgrind's callgrind, say).
 start_client() {
-  "$build/src/tavrune" --api-base "$base" --files-base "$base" --web-base "$base" >"$work/client.log" 2>&1 &
+  local prefix=()
+  read -r -a prefix <<<"${CLIENT_PREFIX:-}"
+  "${prefix[@]}" "$build/src/tavrune" --api-base "$base" --files-base "$base" --web-base "$base" >"$work/client.log" 2>&1 &
   client=$!
   pids+=("$client")
 }

@@ -56,13 +56,13 @@ measure "sign-in page"
 sign_in "$settle"
 measure "home frame"
 # The demo guild's "general" channel in the channel list.
-click 142 195
+click 142 331
 measure "open channel"
 # The "Lounge" voice channel below it.
-click 129 331
+click 129 467
 measure "voice channel"
 # The games page from the rail.
-click 36 180
+click 36 290
 measure "games page"
 
 if $markdown; then

@@ -11,7 +11,10 @@ PageRegistry& PageRegistry::instance() {
 
 void PageRegistry::registerPage(RouteId id, PageFactory factory) { pages_.insert(static_cast<int>(id), std::move(factory)); }
 
-void PageRegistry::registerShell(ShellFactory factory) { shell_ = std::move(factory); }
+void PageRegistry::registerShell(ShellFactory factory, ShellReuse reuse) {
+  shell_ = std::move(factory);
+  reuse_ = std::move(reuse);
+}
 
 QWidget* PageRegistry::buildPage(const RouteMatch& match) const {
   if (match.isRedirect()) return nullptr;
@@ -25,6 +28,17 @@ QWidget* PageRegistry::buildShell(const RouteMatch& match, QWidget* childPane) c
   return shell_(match, childPane);
 }
 
+bool PageRegistry::shellFits(QWidget* frame, const RouteMatch& shown, const RouteMatch& next) const {
+  if (!reuse_.fits || !reuse_.adopt || !frame || !shown.inShell || !next.inShell || shown.shellKey != next.shellKey) {
+    return false;
+  }
+  return reuse_.fits(frame, next);
+}
+
+void PageRegistry::adoptPane(QWidget* frame, const RouteMatch& next, QWidget* childPane) const {
+  if (reuse_.adopt) reuse_.adopt(frame, next, childPane);
+}
+
 QList<RouteId> PageRegistry::missing() const {
   QList<RouteId> ids;
   for (const RouteDef& def : routeTable()) {
@@ -36,6 +50,7 @@ QList<RouteId> PageRegistry::missing() const {
 void PageRegistry::clear() {
   pages_.clear();
   shell_ = nullptr;
+  reuse_ = {};
 }
 
 }  // namespace tavrune

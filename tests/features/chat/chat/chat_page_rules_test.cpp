@@ -5,7 +5,10 @@
 #include "features/chat/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/messages/domain/markup/message_tile_rules.h"
 
+#include <QImage>
 #include <QJsonArray>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -241,6 +244,22 @@ TEST(MessageActionsTest, OneTableForBarMenuAndSheet) {
 TEST(JumpControlsTest, BadgeText) {
   const QList<QPair<int, QString>> cases{{0, ""}, {1, "1"}, {99, "99"}, {100, "99+"}, {150, "99+"}};
   for (const auto& [count, text] : cases) EXPECT_EQ(JumpToLatestButton::badgeText(count), text) << count;
+}
+
+// The face is drawn once and copied at each repaint while nothing on it
+// changes; another count draws it again.
+TEST(JumpControlsTest, TheFaceShowsTheCountItHasNow) {
+  QScrollBar bar;
+  JumpToLatestButton button(&bar);
+  const auto face = [&button](int count) {
+    button.setCount(count);
+    return button.grab().toImage();
+  };
+  const QImage three = face(3);
+  const QImage many = face(150);
+  EXPECT_NE(three, many) << "the face kept the old count";
+  EXPECT_EQ(face(3), three);
+  EXPECT_NE(face(0), three) << "no count, no badge";
 }
 
 TEST(ScheduleRulesTest, SendAtIsUtcIsoWithMillisecondsAndTheCurrentMinuteIsPast) {

@@ -9,6 +9,10 @@
 #include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
 #include "features/chat/messages/messages_providers.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/theme/theme.h"
+#include "shared/view_shots.h"
+
+#include <QPainter>
 
 #include <QSignalSpy>
 
@@ -269,6 +273,35 @@ TEST(PollCardLayoutTest, BarsLabelsAndTheCloseControl) {
   const PollCardLayout one = layoutPollCard(1, "Q", pollWith(QJsonArray{kPollOptions[0]}), "bob", 0, 0, 600, style);
   const PollCardLayout three = layoutPollCard(1, "Q", pollWith(kPollOptions), "bob", 0, 0, 600, style);
   EXPECT_GT(three.rect.height(), one.rect.height() + 60) << "each option takes its own bar";
+}
+
+namespace {
+
+// A message row with its poll card, painted as the list paints it.
+class PollRowView : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const RowStyle style = RowStyle::fromTheme(currentTheme().dark);
+    RowInput row;
+    row.record = QJsonObject{{"id", 9}, {"username", "amy"}, {"text", QString::fromUtf8("📊 Lunch? [poll:42]")}};
+    row.viewer = "amy";
+    row.showHeader = true;
+    row.poll = pollWith(kPollOptions);
+    const RowLayout layout = layoutRow(row, width(), style);
+    QPainter p(this);
+    p.fillRect(rect(), style.background);
+    paintRow(p, layout, QPointF(0, 8), style);
+  }
+};
+
+}  // namespace
+
+TEST(PollCardLayoutTest, Shots) {
+  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  expectShots(saveShots({"chat_poll_row", [](QWidget* host) { return new PollRowView(host); }, {QSize(820, 300)}, {}}), 1);
 }
 
 TEST(PollCardLayoutTest, RowHitsVoteVotersAndClose) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -171,6 +172,24 @@ TEST_F(TextChannelPageTest, Shots) {
                 {QSize(820, 560), QSize(1400, 900)},
                 [] { spinUntil([] { return false; }, 400); }};
   expectShots(saveShots(spec), 2);
+  // Scrolled up: the jump controls stand over the rows' corner.
+  QPointer<TextChannelPage> shown;
+  ShotSpec scrolled{"chat_page_scrolled_up",
+                    [&shown](QWidget* host) {
+                      TextChannelPage::Params p;
+                      p.channelId = "c1";
+                      p.name = "general";
+                      p.username = "amy";
+                      shown = new TextChannelPage(p, host);
+                      return shown.data();
+                    },
+                    {QSize(820, 560), QSize(1400, 900)},
+                    [&shown] {
+                      spinUntil([] { return false; }, 400);
+                      if (shown) shown->list()->verticalScrollBar()->setValue(shown->list()->verticalScrollBar()->maximum() / 2);
+                      spinUntil([] { return false; }, 200);
+                    }};
+  expectShots(saveShots(scrolled), 2);
 }
 
 // Opened, the page is ready for typing; the keyboard scrolls the list while
@@ -333,6 +352,67 @@ TEST_F(PagedChannelPageTest, TheWheelAtTheTopKeepsAskingForOlderPages) {
   EXPECT_EQ(now.first, inView.first) << "the message in view stays in view";
   EXPECT_NEAR(now.second, inView.second, 4) << "and where it was, give or take its neighbour's header";
   EXPECT_GT(bar->value(), 30);
+}
+
+namespace {
+
+// Adds up the area of every paint the viewport gets.
+class PaintedArea : public QObject {
+ public:
+  explicit PaintedArea(QWidget* watched) { watched->installEventFilter(this); }
+  qint64 take() { return std::exchange(area_, 0); }
+  int paints() const { return paints_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints_;
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) area_ += qint64(r.width()) * r.height();
+    }
+    return false;
+  }
+
+ private:
+  qint64 area_ = 0;
+  int paints_ = 0;
+};
+
+}  // namespace
+
+// Scrolled up, with the jump controls over the rows, a wheel notch moves the
+// rows' pixels and paints only the strip it uncovers (and the rows the
+// pointer moved between), not the whole list; the controls keep their place.
+TEST_F(PagedChannelPageTest, AWheelNotchPaintsWhatItUncoversWithTheJumpControlsShown) {
+  auto page = openAtEnd();
+  MessageListView* list = page->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  bar->setValue(bar->maximum() - 600);
+  QCoreApplication::processEvents();
+  auto* latest = page->findChild<QWidget*>("jumpToLatest");
+  ASSERT_TRUE(spinUntil([&] { return latest && latest->isVisible(); }));
+  const QPoint latestAt = latest->mapTo(page.get(), QPoint());
+  PaintedArea painted(list->viewport());
+  const QPoint at = list->mapTo(page.get(), list->rect().center());
+  const qint64 whole = qint64(list->viewport()->width()) * list->viewport()->height();
+  constexpr int kNotches = 10;
+  int slim = 0;
+  QStringList areas;
+  for (int notch = 0; notch < kNotches; ++notch) {
+    SCOPED_TRACE(notch);
+    const int before = painted.paints();
+    QWheelEvent wheel(QPointF(at), page->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(page->windowHandle(), &wheel);
+    ASSERT_TRUE(spinUntil([&] { return painted.paints() > before; }));
+    QCoreApplication::processEvents();
+    const qint64 area = painted.take();
+    areas << QString::number(area);
+    if (area < whole / 2) ++slim;
+    EXPECT_EQ(latest->mapTo(page.get(), QPoint()), latestAt) << "the control moved with the rows";
+  }
+  // A notch that brings rows in from their guessed sizes places the rows
+  // anew and paints them all: once a screen's scroll or so.
+  EXPECT_GE(slim, kNotches - 4) << "painted " << areas.join(", ").toStdString() << " of " << whole;
 }
 
 // The edit action opens a dialog worded in the app's texts, its field ready

@@ -1,8 +1,10 @@
 #include "features/guild/shell/presentation/pages/home_page.h"
 
+#include "core/app_kernel/app_settings.h"
 #include "core/realtime/gw_event.h"
 #include "core/voice_session/voice_session.h"
 #include "features/games/chess/presentation/chess_entry.h"
+#include "features/guild/shell/domain/channel_grouping.h"
 #include "features/guild/shell/home_shell_env.h"
 #include "features/guild/shell/presentation/pages/channel_pane.h"
 #include "features/guild/shell/presentation/pages/channel_panel.h"
@@ -249,6 +251,57 @@ TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {
   // The owner adds channels; go-live waits for the broadcast feature.
   EXPECT_TRUE(shown("add_channel"));
   EXPECT_FALSE(shown("go_live"));
+}
+
+// Another channel of the guild shown comes into the same frame: the panel
+// stays and only the two rows concerned change their marks, unless the rows
+// listed change with it (a collapsed category lists its open channel), when
+// the panel is built again.
+TEST_F(HomePageTest, AnotherChannelOfTheGuildMovesTheMarkInTheSameFrame) {
+  struct Case {
+    const char* name;
+    bool collapsed;
+    const char* to;
+    bool panelKept;
+  };
+  const Case cases[] = {
+      {"rows as they were", false, "c1", true},
+      {"a collapsed category now lists the open channel", true, "v1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings::collapsedCategories = OrderedSet();
+    if (c.collapsed) toggleCategory(AppSettings::collapsedCategories, QStringLiteral("cat"));
+    frameAt(1400, QString("g1"), QString("top"));
+    ASSERT_TRUE(frame->showsGuild(QString("g1")));
+    EXPECT_FALSE(frame->showsGuild(QString("g2")));
+    if (c.collapsed) {
+      EXPECT_EQ(child<ChannelTile>("channel_tile_v1"), nullptr) << "the collapsed voice room is listed";
+    }
+    QPointer<QWidget> panel = child("channel_panel");
+    QPointer<QWidget> rail = child("server_rail");
+    QPointer<QWidget> members = child("member_panel");
+    QPointer<QWidget> oldPane = frame->routedPane();
+    auto* pane = new QLabel(QStringLiteral("next"));
+    frame->takePane(pane, QString::fromLatin1(c.to));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->routedPane(), pane);
+    EXPECT_FALSE(oldPane) << "the pane left stays";
+    EXPECT_TRUE(pane->isVisibleTo(frame.get()));
+    EXPECT_TRUE(rail && members) << "the rail or the member list was built again";
+    EXPECT_EQ(bool(panel), c.panelKept);
+    EXPECT_EQ(shell->routeChannelId(), QString::fromLatin1(c.to));
+    auto* opened = child<ChannelTile>((std::string("channel_tile_") + c.to).c_str());
+    auto* left = child<ChannelTile>("channel_tile_top");
+    ASSERT_TRUE(opened && left);
+    EXPECT_TRUE(opened->state().selected);
+    EXPECT_FALSE(opened->marks().unreadMark) << "the open channel shows its unread mark";
+    EXPECT_FALSE(left->state().selected);
+    EXPECT_TRUE(left->marks().unreadMark) << "the channel left lost its unread mark";
+  }
+  AppSettings::collapsedCategories = OrderedSet();
 }
 
 // The guild's banner heads its pane, full width and 80 px high, drawn once

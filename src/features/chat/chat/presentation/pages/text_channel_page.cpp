@@ -324,8 +324,8 @@ QWidget* TextChannelPage::buildMessageArea() {
   emptyLabel_->setObjectName(QStringLiteral("noMessages"));
   emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
   emptyLabel_->setAlignment(Qt::AlignCenter);
-  // The layers stack in the order they are made, bottom to top: the list, the
-  // jump button, the drop overlay, the jump-to-latest control.
+  // The layers stack bottom to top: the list with the two jump controls
+  // standing over its rows, then the drop overlay.
   fab_ = new JumpToBottomFab(list_->verticalScrollBar(), messageArea_);
   dropOverlay_ = new QLabel(QStringLiteral("⇪\n") + L10n::t(QStringLiteral("drop_to_upload")), messageArea_);
   dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
@@ -338,6 +338,8 @@ QWidget* TextChannelPage::buildMessageArea() {
                                   .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()));
   dropOverlay_->hide();
   latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
+  list_->standOver(fab_);
+  list_->standOver(latest_);
   messageArea_->installEventFilter(this);
 
   connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
@@ -397,10 +399,13 @@ void TextChannelPage::placeOverlays() {
   emptyLabel_->setGeometry(r);
   spinner_->move(r.center() - QPoint(spinner_->width() / 2, spinner_->height() / 2));
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const int fabX = rtl ? 16 : r.width() - fab_->width() - 16;
-  fab_->move(fabX, r.height() - fab_->height() - 16);
-  const int latestX = rtl ? 10 : r.width() - latest_->width() - 10;
-  latest_->move(latestX, r.height() - latest_->height() - 12);
+  // The jump controls stand in the list's viewport, at its corner beside the
+  // scroll bar.
+  const QRect v = list_->viewport()->rect();
+  const int fabX = rtl ? 16 : v.width() - fab_->width() - 16;
+  fab_->move(fabX, v.height() - fab_->height() - 16);
+  const int latestX = rtl ? 10 : v.width() - latest_->width() - 10;
+  latest_->move(latestX, v.height() - latest_->height() - 12);
   fab_->refresh();
   latest_->setAtBottom(list_->atBottom());
 }

@@ -43,7 +43,27 @@ void JumpToLatestButton::setAtBottom(bool atBottom) {
 }
 
 void JumpToLatestButton::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+  // It stands over the scrolling rows and repaints at every wheel notch: its
+  // face is drawn once per count, size, scale and theme, then copied.
+  const qreal dpr = devicePixelRatioF();
+  const QString badge = badgeText(count_);
+  const QString key = badge + QLatin1Char('|') + QString::number(dpr) + QLatin1Char('|') + QString::number(width()) +
+                      QLatin1Char('x') + QString::number(height()) + QLatin1Char('|') +
+                      QString::number(currentTheme().surface.rgba()) + QLatin1Char('|') +
+                      QString::number(currentTheme().onSurface.rgba()) + QLatin1Char('|') +
+                      QString::number(kBrand().rgba()) + QLatin1Char('|') + font().key();
+  if (key != faceKey_) {
+    faceKey_ = key;
+    face_ = QPixmap((QSizeF(size()) * dpr).toSize());
+    face_.setDevicePixelRatio(dpr);
+    face_.fill(Qt::transparent);
+    paintFace(face_, badge);
+  }
+  QPainter(this).drawPixmap(0, 0, face_);
+}
+
+void JumpToLatestButton::paintFace(QPaintDevice& device, const QString& badge) const {
+  QPainter p(&device);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF circle(4, 8, 36, 36);
   p.setPen(Qt::NoPen);
@@ -51,7 +71,6 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   p.drawEllipse(circle);
   p.drawPixmap(circle.adjusted(8, 8, -8, -8).toRect(),
                materialPixmap(QStringLiteral("keyboard_double_arrow_down"), 20, currentTheme().onSurface));
-  const QString badge = badgeText(count_);
   if (badge.isEmpty()) return;
   QFont f = font();
   f.setPixelSize(10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,8 +25,12 @@ class JumpToLatestButton : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void paintFace(QPaintDevice& device, const QString& badge) const;
+
   QPointer<QScrollBar> controller_;
   int count_ = 0;
+  QPixmap face_;
+  QString faceKey_;
 };
 
 }  // namespace tavrune

@@ -77,7 +77,13 @@ QStringList MessageListView::paintedFocus() const {
   return current.isValid() ? QStringList{keyOfRow(current.row())} : QStringList{};
 }
 
-QList<QWidget*> MessageListView::paintedOverlays() const { return {hoverBar_}; }
+QList<QWidget*> MessageListView::paintedOverlays() const {
+  QList<QWidget*> overlays{hoverBar_};
+  for (const QPointer<QWidget>& control : standing_) {
+    if (control) overlays.append(control);
+  }
+  return overlays;
+}
 
 bool MessageListView::keyboardOnList() const {
   const QWidget* focus = QApplication::focusWidget();

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -61,8 +62,12 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setFrameShape(QFrame::NoFrame);
-  setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }")
-                    .arg(RowStyle::fromTheme(currentTheme().dark).background.name()));
+  background_ = RowStyle::fromTheme(currentTheme().dark).background;
+  setStyleSheet(QStringLiteral("QListView { background: %1; border: none; }").arg(background_.name()));
+  // The list fills what it paints itself: an opaque viewport lets a scroll
+  // move the rows' pixels and paint only the strip it uncovers (a styled
+  // background would have the whole viewport painted again).
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   verticalScrollBar()->setSingleStep(24);
   // Read by its painted rows, not as the toolkit reads a list view.
   adoptAccessibleInterface(this);
@@ -342,8 +347,10 @@ void MessageListView::placeHoverBar() {
     // The same message: the bar moves with it and keeps the focus it holds.
     const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
     hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
-    hoverBar_->show();
-    hoverBar_->raise();
+    if (hoverBar_->isHidden()) {
+      hoverBar_->show();
+      raiseStanding();
+    }
     return;
   }
   const QJsonObject record = records[row];
@@ -396,8 +403,34 @@ void MessageListView::placeHoverBar() {
   const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
   hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
   hoverBar_->show();
-  hoverBar_->raise();
+  raiseStanding();
   if (barHadFocus) setFocus(Qt::OtherFocusReason);
+}
+
+void MessageListView::raiseStanding() {
+  // The hover bar above the rows, the controls standing over the list above it.
+  if (hoverBar_) hoverBar_->raise();
+  for (const QPointer<QWidget>& control : std::as_const(standing_)) {
+    if (control) control->raise();
+  }
+}
+
+void MessageListView::standOver(QWidget* control) {
+  if (!control) return;
+  // A new parent hides a widget; it keeps what it was.
+  const bool hidden = control->isHidden();
+  control->setParent(viewport());
+  standing_.append(control);
+  control->setHidden(hidden);
+  control->raise();
+}
+
+void MessageListView::scrollContentsBy(int dx, int dy) {
+  QListView::scrollContentsBy(dx, dy);
+  // The viewport's scroll carries its children along with the rows.
+  for (const QPointer<QWidget>& control : std::as_const(standing_)) {
+    if (control) control->move(control->pos() - QPoint(dx, dy));
+  }
 }
 
 void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos,
@@ -455,6 +488,12 @@ void MessageListView::measureVisibleRows() {
                                                 : contentsSize().height() - verticalOffset() != nextTop;
     }
     if (!misplaced) return;
+    // Each relayout places every row of the list again, and the next row the
+    // wheel brings in from a guess would move them once more: a screen's
+    // worth of rows past each edge gets its real size now, so the list goes
+    // a screen's scroll before it has to place its rows again.
+    const int screen = last - first + 1;
+    delegate_->layOutRows(*model_, first - screen, last + screen, area.width());
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
     // The row in the middle of the view stays where the reader sees it while
@@ -480,11 +519,14 @@ bool MessageListView::viewportEvent(QEvent* event) {
       if (towardsOlder) loadOlderNearTop();
       return handled;
     }
-    case QEvent::Paint:
+    case QEvent::Paint: {
       // Rows off screen are sized by guesses; the ones about to be painted get
       // their real size first, so a frame never shows rows on guessed places.
       measureVisibleRows();
+      QPainter ground(viewport());
+      ground.fillRect(static_cast<QPaintEvent*>(event)->rect(), background_);
       break;
+    }
     case QEvent::MouseMove: {
       const auto* e = static_cast<QMouseEvent*>(event);
       setHovered(indexAt(e->position().toPoint()).row());

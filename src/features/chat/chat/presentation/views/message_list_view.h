@@ -5,6 +5,7 @@
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 #include "shared/a11y/painted_accessible.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QListView>
 #include <QPointer>
@@ -73,6 +74,12 @@ class MessageListView : public QListView, public PaintedContent {
   void setAudioPlayer(std::unique_ptr<AudioAttachmentPlayer> player);
   AudioPlayback* audioPlayback() const { return audio_; }
   QWidget* hoverBar() const { return hoverBar_; }
+  // A control that stands over the rows (the jump buttons) goes into the
+  // viewport and keeps its place there while the rows scroll under it: a
+  // widget laid over a scrolled area makes the toolkit paint the whole area
+  // again at each scroll instead of moving its pixels. Its position is then
+  // in the viewport's coordinates.
+  void standOver(QWidget* control);
 
   // PaintedContent: one piece per row, keyed by the message id.
   QStringList paintedKeys() const override;
@@ -99,6 +106,7 @@ class MessageListView : public QListView, public PaintedContent {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   void onScrolled();
@@ -108,6 +116,7 @@ class MessageListView : public QListView, public PaintedContent {
   void repaintAtNewDay();
   void setHovered(int row);
   void placeHoverBar();
+  void raiseStanding();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
   void measureVisibleRows();
@@ -126,9 +135,11 @@ class MessageListView : public QListView, public PaintedContent {
 
   QPointer<ChatPageModel> page_;
   QString viewer_;
+  QColor background_;
   MessageListModel* model_ = nullptr;
   MessageDelegate* delegate_ = nullptr;
   QWidget* hoverBar_ = nullptr;
+  QList<QPointer<QWidget>> standing_;  // standOver()
   qint64 hoverBarId_ = 0;  // the message the bar was built for
   qint64 hoveredId_ = 0;
   bool hoverMenuOpen_ = false;

@@ -92,22 +92,24 @@ void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& styl
   if (card.isNull()) return;
   p.save();
   const bool rtl = style.rightToLeft;
-  // The painter follows the view's direction: left means the start edge.
-  const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
-  const Qt::Alignment end = Qt::AlignRight | Qt::AlignVCenter;
+  const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+  // Texts are shaped once and then drawn, at every paint of a scroll; their
+  // alignment is visual, so the start edge is the right one in a right-to-left view.
+  const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  const Qt::Alignment end = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
   p.setPen(QPen(style.accent, 1));
   p.setBrush(style.card);
   p.drawRoundedRect(card.rect.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
   p.setFont(style.name);
   p.setPen(style.accent);
-  p.drawText(card.iconRect, Qt::AlignCenter, QStringLiteral("📊"));
+  card.shownIcon.draw(p, card.iconRect, Qt::AlignCenter, QStringLiteral("📊"), direction);
   p.setPen(style.body.text);
   // Isolated, so a caption in another script keeps its own direction.
-  p.drawText(card.captionRect, start, QChar(0x2068) + card.caption + QChar(0x2069));
+  card.shownCaption.draw(p, card.captionRect, start, QChar(0x2068) + card.caption + QChar(0x2069), direction);
   if (card.end != PollCardLayout::End::None) {
     p.setFont(style.smallBold);
     p.setPen(card.end == PollCardLayout::End::Closed ? QColor(0xED, 0x42, 0x45) : QColor(0xFF, 0x98, 0x00));
-    p.drawText(card.endRect, Qt::AlignCenter, card.endText);
+    card.shownEnd.draw(p, card.endRect, Qt::AlignCenter, card.endText, direction);
   }
   const QColor grey = style.dark ? QColor(0x4E, 0x50, 0x58) : QColor(0xD4, 0xD7, 0xDC);
   for (const PollCardLayout::Bar& bar : card.bars) {
@@ -128,20 +130,20 @@ void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& styl
       p.setFont(style.smallBold);
       const QRectF check = rtl ? QRectF(bar.rect.right() - 26, bar.rect.top(), 20, bar.rect.height())
                                : QRectF(bar.rect.left() + 6, bar.rect.top(), 20, bar.rect.height());
-      p.drawText(check, Qt::AlignCenter, QStringLiteral("✓"));
+      bar.shownCheck.draw(p, check, Qt::AlignCenter, QStringLiteral("✓"), direction);
     }
     p.setFont(style.body.base);
     p.setPen(style.body.text);
-    p.drawText(bar.textRect, start, QChar(0x2068) + bar.text + QChar(0x2069));
+    bar.shownText.draw(p, bar.textRect, start, QChar(0x2068) + bar.text + QChar(0x2069), direction);
     QFont label = style.smallBold;
     label.setUnderline(bar.votersTappable);
     p.setFont(label);
     p.setPen(style.body.text);
-    p.drawText(bar.labelRect, end, QChar(0x2066) + bar.label + QChar(0x2069));
+    bar.shownLabel.draw(p, bar.labelRect, end, QChar(0x2066) + bar.label + QChar(0x2069), direction);
   }
   p.setFont(style.small);
   p.setPen(style.muted);
-  p.drawText(card.footerRect, start, card.footer);
+  card.shownFooter.draw(p, card.footerRect, start, card.footer, direction);
   p.restore();
 }
 

@@ -171,10 +171,13 @@ struct PollCardLayout {
     QRectF labelRect;
     std::optional<qint64> optionId;
     bool votersTappable = false;  // not anonymous and the option has an id
+    // Shaped at the first paint, only drawn after.
+    ShapedText shownCheck, shownText, shownLabel;
   };
   std::vector<Bar> bars;
   QRectF footerRect;
   QString footer;
+  ShapedText shownIcon, shownCaption, shownEnd, shownFooter;
 
   bool isNull() const { return rect.isNull(); }
 };

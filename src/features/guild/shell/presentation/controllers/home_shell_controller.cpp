@@ -186,6 +186,12 @@ void HomeShellController::setRoute(std::optional<QString> guildId, std::optional
   update();
 }
 
+void HomeShellController::moveToChannel(std::optional<QString> channelId) {
+  if (channelId_ == channelId) return;
+  channelId_ = std::move(channelId);
+  Q_EMIT channelMoved();
+}
+
 void HomeShellController::applyRoute() {
   if (guildId_ == loadedGuildId_) return;
   if (guildId_ && !guildById(*guildId_)) return;  // waits until a load brings it

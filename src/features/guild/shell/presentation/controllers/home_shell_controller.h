@@ -65,6 +65,9 @@ class HomeShellController : public QObject {
   // The route's guild and channel; reloads the guild's members and assets
   // when the open guild changes.
   void setRoute(std::optional<QString> guildId, std::optional<QString> channelId);
+  // Another channel of the guild already routed to: only what shows the open
+  // channel follows (channelMoved), the rest of the frame stays as it is.
+  void moveToChannel(std::optional<QString> channelId);
   const std::optional<QString>& routeGuildId() const { return guildId_; }
   const std::optional<QString>& routeChannelId() const { return channelId_; }
   std::optional<Guild> currentGuild() const;
@@ -145,6 +148,8 @@ class HomeShellController : public QObject {
  Q_SIGNALS:
   // One signal per state update (the views rebuild).
   void changed();
+  // The route moved to another channel of the same guild (moveToChannel).
+  void channelMoved();
   // Replace the current location.
   void navigateRequested(const QString& location);
   void snackRequested(const QString& text, int durationMs);

@@ -252,7 +252,6 @@ QWidget* ChannelPanel::body() {
   if (guild && broadcastPaneParts().liveSection) {
     if (QWidget* live = broadcastPaneParts().liveSection(list, guildId)) column->addWidget(live);
   }
-  IdentityStore* identity = panelIdentity();
   VoiceSession* voice = hasAppContainer() ? appContainer().read(voiceSessionProvider).get() : nullptr;
   bool leftShown = false;
   const QList<ChannelRow> rows =
@@ -282,14 +281,57 @@ QWidget* ChannelPanel::body() {
         if (auto shell = weak.lock()) shell->notifyViews();
       });
     }
-    auto* tile = new ChannelTile(state, identity, list);
-    connect(tile, &ChannelTile::opened, this, &ChannelPanel::channelOpened);
-    connect(tile, &ChannelTile::menuRequested, this, &ChannelPanel::channelMenuRequested);
-    column->addWidget(tile);
+    column->addWidget(addTile(state, list));
   }
+  listed_ = listedRows();
   column->addStretch(1);
   auto* scroll = paneListScroll(QStringLiteral("channel_list"), list, this);
   return scroll;
+}
+
+ChannelTile* ChannelPanel::addTile(const ChannelTileState& state, QWidget* list) {
+  auto* tile = new ChannelTile(state, panelIdentity(), list);
+  connect(tile, &ChannelTile::opened, this, &ChannelPanel::channelOpened);
+  connect(tile, &ChannelTile::menuRequested, this, &ChannelPanel::channelMenuRequested);
+  tiles_.insert(state.channel.id(), tile);
+  return tile;
+}
+
+QStringList ChannelPanel::listedRows() const {
+  const std::optional<Guild> guild = shell_->currentGuild();
+  if (!guild) return {};
+  const std::optional<GuildChannel> selected = shell_->currentChannel();
+  const KeepWhenCollapsed keep{selected ? selected->id() : QString(), shell_->voiceChannelId(), guild->id()};
+  QStringList ids;
+  for (const ChannelRow& r : groupChannels(guild->channels(), AppSettings::collapsedCategories, keep)) {
+    ids.append(r.kind == ChannelRow::Kind::Header ? QLatin1Char('#') + r.channel.id() : r.channel.id());
+  }
+  return ids;
+}
+
+bool ChannelPanel::followOpenChannel() {
+  if (tiles_.isEmpty() || listedRows() != listed_) return false;
+  const std::optional<GuildChannel> open = shell_->currentChannel();
+  const QString openId = open ? open->id() : QString();
+  QList<ChannelTile*> moved;
+  for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
+    if (it.value()->state().selected != (it.key() == openId)) moved.append(it.value());
+  }
+  // A row's marks follow its selection (an unread mark hides on the open
+  // channel): the two rows concerned are made again, the others stay.
+  for (ChannelTile* old : moved) {
+    ChannelTileState state = old->state();
+    state.selected = !state.selected;
+    QWidget* list = old->parentWidget();
+    ChannelTile* tile = addTile(state, list);
+    delete list->layout()->replaceWidget(old, tile);
+    const bool hadFocus = old->hasFocus();
+    old->hide();
+    old->deleteLater();
+    tile->show();
+    if (hadFocus) tile->setFocus(Qt::OtherFocusReason);
+  }
+  return true;
 }
 
 QWidget* ChannelPanel::userBar() {

@@ -93,6 +93,7 @@ HomePage::HomePage(std::shared_ptr<HomeShellController> shell, QWidget* routedPa
   if (pane_) pane_->setParent(content_);
 
   connect(shell_.get(), &HomeShellController::changed, this, &HomePage::scheduleRebuild);
+  connect(shell_.get(), &HomeShellController::channelMoved, this, &HomePage::onChannelMoved);
   // The member pane hides its add-friend button for friends and requests.
   if (hasAppContainer()) {
     friends_ = appContainer().read(friendsControllerProvider);
@@ -157,6 +158,54 @@ void HomePage::scheduleRebuild() {
   });
 }
 
+bool HomePage::showsGuild(const std::optional<QString>& guildId) const {
+  return guildId && !guildId->isEmpty() && shell_->routeGuildId() == guildId && shell_->currentGuild().has_value();
+}
+
+void HomePage::takePane(QWidget* pane, std::optional<QString> channelId) {
+  if (!pane) return;
+  QWidget* old = pane_;
+  pane_ = pane;
+  pane_->setParent(content_);
+  if (old) {
+    const int at = row_->indexOf(old);
+    if (at >= 0) {
+      delete row_->replaceWidget(old, pane_);
+    } else if (layout_.showRoutedPane) {
+      row_->addWidget(pane_, 1);
+    }
+    old->hide();
+    old->deleteLater();
+  }
+  pane_->setVisible(layout_.showRoutedPane);
+  shell_->moveToChannel(std::move(channelId));
+}
+
+void HomePage::onChannelMoved() {
+  const FrameLayout next = frameLayoutFor(width(), width(), shell_->currentGuild().has_value(),
+                                          shell_->currentChannel().has_value(), shell_->railVisible());
+  if (!(next == layout_)) {
+    rebuild();
+    return;
+  }
+  // The drawer's copy of the list was for the channel left.
+  if (drawer_) drawer_->dismiss();
+  for (int i = 0; i < rowParts_.size(); ++i) {
+    auto* panel = qobject_cast<ChannelPanel*>(rowParts_[i]);
+    if (!panel || panel->followOpenChannel()) continue;
+    // The rows listed change: this panel alone is made again, in its place.
+    const PanePlace place = rememberPanePlace({panel});
+    setUpdatesEnabled(false);
+    QWidget* fresh = channelPanel();
+    delete row_->replaceWidget(panel, fresh);
+    rowParts_[i] = fresh;
+    panel->hide();
+    panel->deleteLater();
+    restorePanePlace({fresh}, place);
+    setUpdatesEnabled(true);
+  }
+}
+
 void HomePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const FrameLayout next = frameLayoutFor(width(), width(), shell_->currentGuild().has_value(),
@@ -192,11 +241,7 @@ void HomePage::rebuild() {
     row_->addWidget(rail);
   }
   if (layout_.showChannelPanel) {
-    const int railW = layout_.showRail ? kRailWidth : 0;
-    const int panelW = layout_.channelPanelFills ? std::max(kChannelPanelWidth, width() - railW) : kChannelPanelWidth;
-    auto* panel = new ChannelPanel(shell_, false, panelW, content_);
-    if (!layout_.channelPanelFills) panel->setFixedWidth(kChannelPanelWidth);
-    wirePanel(panel);
+    QWidget* panel = channelPanel();
     rowParts_.append(panel);
     row_->addWidget(panel, layout_.channelPanelFills ? 1 : 0);
   }
@@ -216,6 +261,15 @@ void HomePage::rebuild() {
   built.prepend(bar_);
   restorePanePlace(built, place);
   setUpdatesEnabled(true);
+}
+
+QWidget* HomePage::channelPanel() {
+  const int railW = layout_.showRail ? kRailWidth : 0;
+  const int panelW = layout_.channelPanelFills ? std::max(kChannelPanelWidth, width() - railW) : kChannelPanelWidth;
+  auto* panel = new ChannelPanel(shell_, false, panelW, content_);
+  if (!layout_.channelPanelFills) panel->setFixedWidth(kChannelPanelWidth);
+  wirePanel(panel);
+  return panel;
 }
 
 QWidget* HomePage::appBar() {

@@ -32,6 +32,12 @@ class HomePage : public QWidget {
   HomeShellController& shell() const { return *shell_; }
   std::shared_ptr<HomeShellController> shellHandle() const { return shell_; }
   QWidget* routedPane() const { return pane_; }
+  // A route that stays in the guild this frame shows (another of its
+  // channels) is shown by this frame: it takes the route's pane in place of
+  // its own, the rail, the channel list and the member list stay, and only
+  // the open channel's mark moves.
+  bool showsGuild(const std::optional<QString>& guildId) const;
+  void takePane(QWidget* pane, std::optional<QString> channelId);
   const FrameLayout& frameLayout() const { return layout_; }
 
   void openDrawer();
@@ -75,6 +81,7 @@ class HomePage : public QWidget {
   void rebuild();
   QWidget* appBar();
   QWidget* banners();
+  QWidget* channelPanel();
   QWidget* drawerContent();
   void runMoreEntry(const QString& value, const QString& route);
   void runGuildOperation(const QString& operation);
@@ -82,6 +89,7 @@ class HomePage : public QWidget {
   void wireRail(QWidget* rail);
   void wirePanel(QWidget* panel);
   void onShellChanged();
+  void onChannelMoved();
 
   std::shared_ptr<HomeShellController> shell_;
   // Held while the frame shows: the member pane reads its overview.

@@ -39,6 +39,7 @@ class ChannelTile : public QWidget {
  public:
   ChannelTile(const ChannelTileState& state, const IdentityStore* identity, QWidget* parent = nullptr);
 
+  const ChannelTileState& state() const { return state_; }
   const ChannelTileMarks& marks() const { return marks_; }
 
  Q_SIGNALS:

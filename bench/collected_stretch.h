@@ -1,0 +1,28 @@
+#pragma once
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
+namespace tavrune::bench {
+
+// Under callgrind started with --collect-atstart=no, only what runs while one
+// of these lives is counted: a bench's timed loop without its set-up, so the
+// instructions per iteration compare from build to build on a loaded machine.
+// Outside valgrind it does nothing.
+class CollectedStretch {
+ public:
+  CollectedStretch() { toggle(); }
+  ~CollectedStretch() { toggle(); }
+  CollectedStretch(const CollectedStretch&) = delete;
+  CollectedStretch& operator=(const CollectedStretch&) = delete;
+
+ private:
+  static void toggle() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
+};
+
+}  // namespace tavrune::bench
