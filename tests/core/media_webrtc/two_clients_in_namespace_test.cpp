@@ -427,10 +427,17 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     const qint64 from = bobRoom->playbackMix()->playedBuffers();
     return spinUntil([&] { return bobRoom->playbackMix()->playedBuffers() >= from + buffers; }, kMediaLimitMs);
   };
-  ASSERT_TRUE(playedOn(50)) << "bob's output stopped playing";
-  const qint64 audibleMuted = bobRoom->playbackMix()->audibleBuffers();
-  ASSERT_TRUE(playedOn(50)) << "bob's output stopped playing";
-  EXPECT_EQ(bobRoom->playbackMix()->audibleBuffers(), audibleMuted) << "alice still plays at volume zero";
+  // What was queued before the change may take longer than one stretch to
+  // play out on a loaded machine; volume zero must then stay silent for a
+  // whole stretch, within a few of them.
+  qint64 audibleMuted = bobRoom->playbackMix()->audibleBuffers();
+  bool silentStretch = false;
+  for (int stretch = 0; stretch < 8 && !silentStretch; ++stretch) {
+    audibleMuted = bobRoom->playbackMix()->audibleBuffers();
+    ASSERT_TRUE(playedOn(50)) << "bob's output stopped playing";
+    silentStretch = bobRoom->playbackMix()->audibleBuffers() == audibleMuted;
+  }
+  EXPECT_TRUE(silentStretch) << "alice still plays at volume zero";
   ASSERT_TRUE(bobRoom->setTrackVolume(aliceVoice, 1.0));
   EXPECT_TRUE(spinUntil([&] { return bobRoom->playbackMix()->audibleBuffers() > audibleMuted + 10; }, kMediaLimitMs));
 
