@@ -31,6 +31,15 @@ QString playerKey(const QString& name) { return QStringLiteral("p:") + name; }
 
 }  // namespace
 
+void GameVoteChipLook::setFonts(const QFont& base, int namePx, QFont::Weight nameWeight, int countPx) {
+  nameFont = base;
+  nameFont.setPixelSize(namePx);
+  nameFont.setWeight(nameWeight);
+  countFont = base;
+  countFont.setPixelSize(countPx);
+  countFont.setWeight(QFont::Bold);
+}
+
 GameVoteChipRow::GameVoteChipRow(GameVoteChipLook look, Press press, QWidget* parent)
     : QWidget(parent),
       look_(std::move(look)),

@@ -39,6 +39,10 @@ struct GameVoteChipLook {
   QColor countColour;
   // Between the name and the count.
   int gap = 8;
+
+  // The fonts on `base` (the page's): the name at `namePx` in `nameWeight`,
+  // the count bold at `countPx`.
+  void setFonts(const QFont& base, int namePx, QFont::Weight nameWeight, int countPx);
 };
 
 // The chips of a vote page in rows that wrap, each row centred. The chips

@@ -2,6 +2,7 @@
 // screen reader each find on the row.
 #include "shared/a11y/accessible_kit.h"
 #include "shared/game_ui/game_vote_chips.h"
+#include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/user_click.h"
 
@@ -198,6 +199,40 @@ TEST_F(GameVoteChipRowTest, TheScreenReaderHearsEachChipAsAButtonAndPressesIt) {
   QApplication::processEvents();
   EXPECT_EQ(pressed, QStringList{"dan"});
   EXPECT_EQ(read->childCount(), 2);
+}
+
+// The row's looks: counts, the user's own vote, a name cut to the row, the
+// keyboard's chip.
+TEST_F(GameVoteChipRowTest, Shots) {
+  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  QPointer<GameVoteChipRow> shownRow;
+  const auto build = [&shownRow](QWidget* host) {
+    auto* page = new QWidget(host);
+    page->setStyleSheet(QStringLiteral("background:#1E1F22;"));
+    auto* column = new QVBoxLayout(page);
+    auto* shown = new GameVoteChipRow(GameVoteChipLook{QColor(0x2B, 0x2D, 0x31), QColor(255, 255, 255, 40), 1,
+                                                       QColor(0x9B, 0x59, 0xB6), 2, page->font(), Qt::white,
+                                                       page->font(), QColor(0xFE, 0xE7, 0x5C), 8},
+                                      [](const QString&) {}, page);
+    shown->setTrailing(QStringLiteral("Abstain"), [] {});
+    QList<GameVoteChip> chips = kFive;
+    chips << GameVoteChip{QString(120, QLatin1Char('W')), 7, false};
+    for (int i = 0; i < 30; ++i) chips << GameVoteChip{QStringLiteral("player%1").arg(i), i % 4, false};
+    shown->setChips(chips);
+    column->addWidget(shown);
+    column->addStretch(1);
+    shownRow = shown;
+    return page;
+  };
+  const auto keyed = [&shownRow] {
+    if (!shownRow) return;
+    shownRow->window()->activateWindow();
+    shownRow->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shownRow, Qt::Key_Right);
+    QApplication::processEvents();
+  };
+  tavrune::testing::expectShots(
+      tavrune::testing::saveShots({QStringLiteral("game_vote_chip_row"), build, {QSize(820, 560)}, keyed}));
 }
 
 }  // namespace

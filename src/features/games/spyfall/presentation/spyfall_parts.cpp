@@ -115,12 +115,7 @@ GameVoteChipLook spyfallVoteChipLook(const QFont& base) {
   look.borderWidth = 1;
   look.markedBorder = QColor(spyfall_colours::kAccent);
   look.markedBorderWidth = 2;
-  look.nameFont = base;
-  look.nameFont.setPixelSize(13);
-  look.nameFont.setWeight(QFont::DemiBold);
-  look.countFont = base;
-  look.countFont.setPixelSize(13);
-  look.countFont.setWeight(QFont::Bold);
+  look.setFonts(base, 13, QFont::DemiBold, 13);
   look.countColour = QColor(spyfall_colours::kCount);
   look.gap = 8;
   return look;

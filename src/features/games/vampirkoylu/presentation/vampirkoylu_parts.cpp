@@ -69,12 +69,7 @@ GameVoteChipLook vkChipLook(const QFont& base) {
   look.borderWidth = 1;
   look.markedBorder = QColor(kVkBlood);
   look.markedBorderWidth = 1.5;
-  look.nameFont = base;
-  look.nameFont.setPixelSize(14);
-  look.nameFont.setWeight(QFont::Normal);
-  look.countFont = base;
-  look.countFont.setPixelSize(13);
-  look.countFont.setWeight(QFont::Bold);
+  look.setFonts(base, 14, QFont::Normal, 13);
   look.countColour = QColor(kVkYellow);
   look.gap = 6;
   return look;
