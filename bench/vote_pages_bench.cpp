@@ -78,6 +78,9 @@ void runVotePageFrames(benchmark::State& state, const char* gameKey, const char*
       QElapsedTimer first;
       first.start();
       Q_EMIT controller->socket().frameReceived(frames[1]);
+      // A view placed in a shown page is shown from the event loop (the
+      // layout queues it): shown, then laid out, as the next paint finds it.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       state.counters["first_frame_ms"] = double(first.elapsed());
@@ -90,6 +93,7 @@ void runVotePageFrames(benchmark::State& state, const char* gameKey, const char*
       for (auto _ : state) {
         Q_EMIT controller->socket().frameReceived(frames[i++ % 2]);
         // The page's chips laid out as the next paint would find them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrune {
 
@@ -23,6 +24,9 @@ constexpr int kChipPadX = 14;
 constexpr int kChipPadY = 6;
 constexpr int kChipRadius = 16;
 constexpr int kRingOutset = 3;
+// Below U+0250 (Latin and its extensions) every letter takes its own place,
+// with no mark on it nor shaping across it.
+constexpr char16_t kSimpleLetters = 0x250;
 
 // Keys of the painted pieces: a player's chip, or the trailing one. No
 // player's key can be the trailing one's.
@@ -46,7 +50,9 @@ GameVoteChipRow::GameVoteChipRow(GameVoteChipLook look, Press press, QWidget* pa
       press_(std::move(press)),
       nameMetrics_(look_.nameFont),
       countMetrics_(look_.countFont),
-      textHeight_(std::max(nameMetrics_.height(), countMetrics_.height())) {
+      nameMetricsF_(look_.nameFont),
+      textHeight_(std::max(nameMetrics_.height(), countMetrics_.height())),
+      advances_(kSimpleLetters, -1) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   // The row marks its current chip itself; a ring round the whole row would
@@ -60,7 +66,7 @@ GameVoteChipRow::GameVoteChipRow(GameVoteChipLook look, Press press, QWidget* pa
 void GameVoteChipRow::setTrailing(const QString& label, std::function<void()> press) {
   Chip chip;
   chip.name = label;
-  chip.nameWidth = nameMetrics_.horizontalAdvance(label);
+  chip.nameWidth = nameWidth(label);
   trailing_ = chip;
   trailingPress_ = std::move(press);
   relayout();
@@ -92,7 +98,7 @@ void GameVoteChipRow::setChips(const QList<GameVoteChip>& wanted) {
       chip.countWidth = old.count == w.count ? old.countWidth : countWidth(w.count);
       sized = sized || chip.countWidth != old.countWidth;
     } else {
-      chip.nameWidth = nameMetrics_.horizontalAdvance(w.name);
+      chip.nameWidth = nameWidth(w.name);
       chip.countWidth = countWidth(w.count);
       sized = true;
     }
@@ -177,6 +183,22 @@ QString GameVoteChipRow::keyOf(int index) const {
 
 int GameVoteChipRow::countWidth(int count) const {
   return count > 0 ? countMetrics_.horizontalAdvance(QString::number(count)) : 0;
+}
+
+// Shaping each of thousands of names was most of a crowded room's first
+// frame: a name of Latin letters is the sum of its letters' advances,
+// rounded up, which is never narrower than the shaped name (kerning and
+// ligatures only take room away). Anything else is shaped.
+int GameVoteChipRow::nameWidth(const QString& name) {
+  qreal sum = 0;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u >= kSimpleLetters) return nameMetrics_.horizontalAdvance(name);
+    qreal& advance = advances_[u];
+    if (advance < 0) advance = nameMetricsF_.horizontalAdvance(c);
+    sum += advance;
+  }
+  return int(std::ceil(sum));
 }
 
 QSize GameVoteChipRow::chipSize(const Chip& chip) const {

@@ -113,6 +113,7 @@ class GameVoteChipRow : public QWidget, public PaintedContent {
   int indexAt(const QPoint& local) const;
   QSize chipSize(const Chip& chip) const;
   int countWidth(int count) const;
+  int nameWidth(const QString& name);
   // Places the chips in `width`; returns the height they take.
   int arrange(int width, bool apply);
   void relayout();
@@ -126,7 +127,10 @@ class GameVoteChipRow : public QWidget, public PaintedContent {
   Press press_;
   QFontMetrics nameMetrics_;
   QFontMetrics countMetrics_;
+  QFontMetricsF nameMetricsF_;
   int textHeight_ = 0;
+  // Advances of the Latin letters met so far, by code unit (negative: not yet).
+  std::vector<qreal> advances_;
   std::vector<Chip> chips_;
   QHash<QString, int> index_;
   std::optional<Chip> trailing_;

@@ -132,6 +132,25 @@ TEST_F(GameVoteChipRowTest, ANameTooLongForTheRowIsCutToIt) {
   EXPECT_EQ(pressed, QStringList{longName});
 }
 
+// Each name gets the room its shaped text takes, or a little more, in every
+// script: a chip never cuts the name it holds.
+TEST_F(GameVoteChipRowTest, EveryNameHasRoomForItsShapedText) {
+  const QStringList names{"player12",    "AVATAR Vowel", "fi ffl office", "Ümit Çağrı",  "Straße",
+                          "e\u0301e\u0301", "سارة",          "ทดสอบ",        "名前テスト", "a\tb"};
+  QList<GameVoteChip> chips;
+  for (const QString& name : names) chips << GameVoteChip{name, 0, false};
+  window()->resize(1400, 600);
+  QApplication::processEvents();
+  show(chips);
+  const QFontMetrics shaped(window()->font());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const int room = row->chipRect(name).width() - 2 * 14;
+    EXPECT_GE(room, shaped.horizontalAdvance(name));
+    EXPECT_LE(room, shaped.horizontalAdvance(name) + int(name.size()) / 2 + 1);
+  }
+}
+
 TEST_F(GameVoteChipRowTest, TheKeyboardWalksThePresses) {
   window()->resize(260, 400);
   QApplication::processEvents();
