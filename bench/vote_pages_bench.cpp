@@ -2,13 +2,15 @@
 // village's pages: the page takes the frame and lays out its chips. The room
 // is a stand-in room the page joined; the crowded frames then come in as the
 // socket hands them on. Goal: at most 50 ms a frame at 8,000 players, the
-// view built by the first vote frame (its time is the first_frame_ms counter).
+// view built by the first vote frame (its time is the first_frame_ms counter,
+// its first paint first_paint_ms).
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/server/server_config.h"
 #include "features/games/spyfall/presentation/controllers/spyfall_controller.h"
 #include "features/games/spyfall/presentation/spyfall_page.h"
 #include "features/games/vampirkoylu/presentation/controllers/vampirkoylu_controller.h"
 #include "features/games/vampirkoylu/presentation/vampirkoylu_page.h"
+#include "shared/game_ui/game_vote_chips.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
 #include "support/spyfall_room.h"
@@ -19,7 +21,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPushButton>
+#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -76,19 +78,29 @@ void runVotePageFrames(benchmark::State& state, const char* gameKey, const char*
       QElapsedTimer first;
       first.start();
       Q_EMIT controller->socket().frameReceived(frames[1]);
+      // A view placed in a shown page is shown from the event loop (the
+      // layout queues it): shown, then laid out, as the next paint finds it.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       state.counters["first_frame_ms"] = double(first.elapsed());
+      // What the user sees of it, painted once.
+      QElapsedTimer painting;
+      painting.start();
+      const QPixmap shown = page.grab();
+      state.counters["first_paint_ms"] = double(painting.elapsed());
       int i = 0;
       for (auto _ : state) {
         Q_EMIT controller->socket().frameReceived(frames[i++ % 2]);
         // The page's chips laid out as the next paint would find them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
       }
-      state.counters["chips"] = double(page.template findChildren<QPushButton*>().size());
+      const auto* row = page.template findChild<GameVoteChipRow*>();
+      state.counters["chips"] = row ? double(row->names().size()) : 0.0;
     }
   }
   SecureTokenStore::clearCurrent();

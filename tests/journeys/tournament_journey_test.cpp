@@ -1,8 +1,8 @@
 // A guild's tournament from the guild strip, with a second account on the
 // stand-in's wire: the owner creates a tic-tac-toe cup, both join, the owner
-// starts it and enters the final from the bracket sheet, the game in the
-// match room ends, and the list shows the champion. Then the hub's
-// leaderboard and live matches read the service's games.
+// starts it and enters the final from the bracket sheet's play button, the
+// game in the match room ends, and the list shows the champion. Then the
+// hub's leaderboard and live matches read the service's games.
 #include "journeys/journey_fixture.h"
 
 #include "core/app_kernel/l10n.h"
@@ -112,13 +112,9 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   QWidget* play = JourneyClient::waitFor(QStringLiteral("tr_play_match"));
   ASSERT_NE(play, nullptr) << "the final offers no play";
   EXPECT_EQ(labels("tr_round_title"), QStringList{QStringLiteral("R1")});
-  // The friend starts the final; this client is called to it by the prompt.
-  ASSERT_EQ(friendHttp.post(QStringLiteral("/tournaments/match/start"), QJsonObject{{"id", id}, {"round", 1}, {"slot", 0}})
-                .status,
-            200);
-  auto* prompt = JourneyClient::waitFor<QDialog>(QStringLiteral("party_match_prompt"));
-  ASSERT_NE(prompt, nullptr) << "no call to the match";
-  JourneyClient::click(prompt->findChild<QPushButton*>(QStringLiteral("prompt_yes")));
+  client.shot(QStringLiteral("tournament_bracket_sheet"));
+  // The final is entered from the sheet, where the user sees its button.
+  JourneyClient::click(play);
   auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
   ASSERT_NE(notice, nullptr) << "the first match asks the notice";
   JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
@@ -126,6 +122,9 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
   const QString room = VoiceSession::instance().channelId();
   ASSERT_TRUE(room.startsWith(QLatin1String("mm:")));
+  // The friend, called by "TOURNAMENT_MATCH", joins the match room the press
+  // opened, as his prompt's join does.
+  ASSERT_EQ(friendHttp.post(QStringLiteral("/matchmaking/join"), QJsonObject{{"matchId", room.mid(3)}}).status, 200);
 
   // The game is played on the wire.
   RawGameClient mine(QStringLiteral("tictactoe"), room, client.account().token);

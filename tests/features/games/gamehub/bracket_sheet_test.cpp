@@ -201,23 +201,45 @@ TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftAndSaysSo) {
 
 // Opened in its sheet over a window, the bracket shows whole, its play button
 // included, once the tournament has come in.
+// The sheet takes its height when it opens: opened on the bracket, or on the
+// entrants of an open cup (a flow that answers its height for its width)
+// and then started, it holds the bracket and the play button whole.
 TEST_F(BracketSheetTest, InItsSheetTheBracketAndItsButtonsShowWhole) {
-  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "Bob")})));
-  window->resize(900, 800);
-  auto* content = new BracketSheet(container->read(dioProvider), 7, false);
-  sheet = content;
-  QPointer<BottomSheet> opened = BottomSheet::open(window.get(), content);
-  ASSERT_FALSE(opened.isNull());
-  ASSERT_TRUE(spinUntil([&] { return !sheet->loading(); }));
-  clock.clock().advance(1000);  // past the sheet's slide
-  QApplication::processEvents();
-  QPushButton* play = button("tr_play_match");
-  ASSERT_NE(play, nullptr);
-  const QRect panel(opened->mapTo(window.get(), opened->panel()->geometry().topLeft()), opened->panel()->size());
-  const QRect at(play->mapTo(window.get(), QPoint()), play->size());
-  EXPECT_TRUE(panel.contains(at)) << "the sheet is " << panel.height() << " px tall, the button ends at "
-                                  << at.bottom() - panel.top();
-  opened->dismiss();
-  clock.clock().advance(1000);
-  QApplication::processEvents();
+  const QJsonObject running = runningCup({sheetMatch(1, 0, "ann", "Bob")});
+  QJsonObject open = running;
+  open.insert("status", "open");
+  open.insert("players", QJsonArray{"ann", "bob"});
+  struct Case {
+    const char* name;
+    QJsonObject opened;
+  };
+  for (const Case& c : {Case{"opened on the bracket", running}, Case{"opened on the entrants, then started", open}}) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/tournaments/get", FakeReply::json(c.opened));
+    window->resize(900, 800);
+    auto* content = new BracketSheet(container->read(dioProvider), 7, true);
+    sheet = content;
+    QPointer<BottomSheet> opened = BottomSheet::open(window.get(), content);
+    ASSERT_FALSE(opened.isNull());
+    ASSERT_TRUE(spinUntil([&] { return !sheet->loading(); }));
+    clock.clock().advance(1000);  // past the sheet's slide
+    QApplication::processEvents();
+    if (QPushButton* start = button("tr_start")) {
+      service.on("POST", "/tournaments/start", FakeReply::json(QJsonObject{}));
+      service.on("GET", "/tournaments/get", FakeReply::json(running));
+      const int loads = service.count("GET", "/tournaments/get");
+      start->click();
+      ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/tournaments/get") > loads && button("tr_play_match"); }));
+      QApplication::processEvents();
+    }
+    QPushButton* play = button("tr_play_match");
+    ASSERT_NE(play, nullptr);
+    const QRect panel(opened->mapTo(window.get(), opened->panel()->geometry().topLeft()), opened->panel()->size());
+    const QRect at(play->mapTo(window.get(), QPoint()), play->size());
+    EXPECT_TRUE(panel.contains(at)) << "the sheet is " << panel.height() << " px tall, the button ends at "
+                                    << at.bottom() - panel.top();
+    opened->dismiss();
+    clock.clock().advance(1000);
+    QApplication::processEvents();
+  }
 }

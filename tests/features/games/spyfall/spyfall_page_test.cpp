@@ -12,6 +12,7 @@
 #include "features/games/spyfall/domain/sp_locations.h"
 #include "features/games/spyfall/presentation/controllers/spyfall_controller.h"
 #include "features/games/spyfall/presentation/spyfall_page.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/ui_test_fixture.h"
@@ -20,8 +21,10 @@
 #include "support/game_server.h"
 #include "support/spyfall_room.h"
 #include "support/test_async.h"
+#include "support/user_click.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -104,12 +107,26 @@ class SpyfallPageTest : public testing::GamePageTest<SpyfallPage> {
       }
     }
   }
-  QList<QPushButton*> voteChips() const { return page->findChildren<QPushButton*>("spyfallVoteChip"); }
-  QPushButton* chipOf(const QString& name) const {
-    for (QPushButton* chip : voteChips()) {
-      if (chip->property("suspect").toString() == name) return chip;
+  // The row on show (one the page replaced may wait for its deletion).
+  GameVoteChipRow* voteRow() const {
+    for (GameVoteChipRow* row : page->findChildren<GameVoteChipRow*>("spyfallVoteChips")) {
+      if (row->isVisibleTo(page)) return row;
     }
     return nullptr;
+  }
+  QStringList voteNames() const { return voteRow() ? voteRow()->names() : QStringList{}; }
+  std::optional<GameVoteChip> chipOf(const QString& name) const {
+    return voteRow() ? voteRow()->chip(name) : std::nullopt;
+  }
+  bool abstainMarked() const { return voteRow() && voteRow()->trailingMarked(); }
+  // Presses a chip where the user sees it.
+  void pressChip(const QString& name) const {
+    ASSERT_NE(voteRow(), nullptr);
+    EXPECT_TRUE(testing::pressAsUser(voteRow(), {.part = voteRow()->chipRect(name)}));
+  }
+  void pressAbstain() const {
+    ASSERT_NE(voteRow(), nullptr);
+    EXPECT_TRUE(testing::pressAsUser(voteRow(), {.part = voteRow()->trailingRect()}));
   }
   // Taps a chip of the open picker and lets the sheet slide away.
   void pickInSheet(int loc) {
@@ -215,22 +232,22 @@ TEST_F(SpyfallPageTest, AnAgentCatchesTheSpyWhoGuessesWrong) {
 
   in<QPushButton>("spyfallCallVote")->click();
   ASSERT_TRUE(waitPhase("vote"));
-  EXPECT_EQ(voteChips().size(), 3);
-  EXPECT_EQ(chipOf(me), nullptr);
-  ASSERT_NE(chipOf(spy()), nullptr);
-  chipOf(spy())->click();
+  EXPECT_EQ(voteNames().size(), 3);
+  EXPECT_FALSE(chipOf(me));
+  ASSERT_TRUE(chipOf(spy()));
+  pressChip(spy());
   ASSERT_TRUE(spinUntil([&] { return page->spyfall().myVote() == std::optional<QString>(spy()); }));
   settle();
-  EXPECT_TRUE(chipOf(spy())->property("marked").toBool());
-  EXPECT_EQ(chipOf(spy())->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
+  EXPECT_TRUE(chipOf(spy())->marked);
+  EXPECT_EQ(chipOf(spy())->count, 1);
   EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
   // Changing the vote to an abstention, which counts as a vote.
-  in<QPushButton>("spyfallAbstain")->click();
+  pressAbstain();
   ASSERT_TRUE(spinUntil([&] { return page->spyfall().myVote() == std::optional<QString>(QString()); }));
   settle();
-  EXPECT_TRUE(in<QPushButton>("spyfallAbstain")->property("marked").toBool());
-  EXPECT_FALSE(chipOf(spy())->property("marked").toBool());
-  EXPECT_EQ(chipOf(spy())->findChild<QLabel*>("spyfallVoteCount"), nullptr);
+  EXPECT_TRUE(abstainMarked());
+  EXPECT_FALSE(chipOf(spy())->marked);
+  EXPECT_EQ(chipOf(spy())->count, 0);
   EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 1/4"));
   client(me).vote(me);  // refused: not yourself
   ASSERT_TRUE(spinUntil([&] { return server.refusals().size() == refused + 3; }));
@@ -351,7 +368,7 @@ TEST_F(SpyfallPageTest, AWatcherSeesNoCard) {
   EXPECT_EQ(in("spyfallCallVote"), nullptr);
   client(agent()).callVote();
   ASSERT_TRUE(waitPhase("vote"));
-  EXPECT_TRUE(voteChips().isEmpty());
+  EXPECT_TRUE(voteNames().isEmpty());
   EXPECT_NE(in("spyfallSpectating"), nullptr);
 }
 
@@ -386,11 +403,12 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
        QStringLiteral(R"({"t":"state","phase":"vote",%1,"loc":1,"role":0,"votes":{"Bob":"cid","dan":"cid","eve":""}})")
            .arg(five),
        [&] {
-         EXPECT_EQ(voteChips().size(), 4);
-         EXPECT_NE(in("spyfallAbstain"), nullptr);
-         EXPECT_EQ(chipOf("cid")->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("2"));
-         EXPECT_EQ(chipOf("Bob")->findChild<QLabel*>("spyfallVoteCount"), nullptr);
-         EXPECT_FALSE(in<QPushButton>("spyfallAbstain")->property("marked").toBool());
+         EXPECT_EQ(voteNames().size(), 4);
+         ASSERT_NE(voteRow(), nullptr);
+         EXPECT_TRUE(voteRow()->hasTrailing());
+         EXPECT_EQ(chipOf("cid")->count, 2);
+         EXPECT_EQ(chipOf("Bob")->count, 0);
+         EXPECT_FALSE(abstainMarked());
          EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/5"));
        }},
       {"an unknown winner and an unknown place",
@@ -415,10 +433,12 @@ TEST_F(SpyfallPageTest, OddSnapshotsShowWhatTheyHold) {
   }
 }
 
-// Vote frames move the counts and marks on the chips the page has: a chip
-// stays the same widget while its player is seated, a new player gets one,
-// a player who left loses it, and a name sent twice has one chip.
+// Vote frames move the counts and marks on the chips the page has: the row
+// stays while the view does, a new player gets a chip, a player who left
+// loses it, and a name sent twice has one chip.
 TEST_F(SpyfallPageTest, VoteFramesKeepTheChips) {
+  // As the app does before its first widget.
+  installAccessibleKit();
   openPageAs("alice");
   const auto push = [&](const QString& players, const QString& votes) {
     const int before = page->spyfall().stateRevision();
@@ -428,43 +448,43 @@ TEST_F(SpyfallPageTest, VoteFramesKeepTheChips) {
     settle();
   };
   push(QStringLiteral(R"(["alice","Bob","cid","dan"])"), QStringLiteral(R"({"Bob":"cid"})"));
-  QPushButton* bob = chipOf("Bob");
-  QPushButton* cid = chipOf("cid");
-  QPushButton* abstain = in<QPushButton>("spyfallAbstain");
+  QPointer<GameVoteChipRow> row = voteRow();
   QWidget* card = in("spyfallCard");
-  ASSERT_NE(bob, nullptr);
-  ASSERT_NE(cid, nullptr);
-  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->names(), (QStringList{"Bob", "cid", "dan"}));
+  EXPECT_EQ(chipOf("cid")->count, 1);
 
   push(QStringLiteral(R"(["alice","Bob","cid","dan"])"), QStringLiteral(R"({"Bob":"cid","dan":"cid","alice":"Bob"})"));
-  EXPECT_EQ(chipOf("Bob"), bob) << "the chip was built again";
-  EXPECT_EQ(chipOf("cid"), cid) << "the chip was built again";
-  EXPECT_EQ(in<QPushButton>("spyfallAbstain"), abstain);
+  EXPECT_EQ(voteRow(), row) << "the row was built again";
   EXPECT_EQ(in("spyfallCard"), card) << "the view was built again";
-  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("2"));
-  EXPECT_EQ(bob->findChild<QLabel*>("spyfallVoteCount")->text(), QStringLiteral("1"));
-  EXPECT_TRUE(bob->property("marked").toBool());
+  EXPECT_EQ(chipOf("cid")->count, 2);
+  EXPECT_EQ(chipOf("Bob")->count, 1);
+  EXPECT_TRUE(chipOf("Bob")->marked);
   EXPECT_EQ(textOf("spyfallVotedCount"), L10n::t("kam_voted") + QStringLiteral(": 3/4"));
 
   // dan leaves, eve sits down, cid is sent twice; alice abstains.
   push(QStringLiteral(R"(["alice","Bob","cid","eve","cid"])"), QStringLiteral(R"({"alice":""})"));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QStringList names;
-  for (QPushButton* chip : voteChips()) names << chip->property("suspect").toString();
-  names.sort();
-  EXPECT_EQ(names, (QStringList{"Bob", "cid", "eve"}));
-  EXPECT_EQ(chipOf("cid"), cid);
-  EXPECT_EQ(cid->findChild<QLabel*>("spyfallVoteCount"), nullptr);
-  EXPECT_FALSE(bob->property("marked").toBool());
-  EXPECT_TRUE(abstain->property("marked").toBool());
-  // The chips stand in the players' order, abstain last.
-  QList<QPushButton*> placed;
-  QLayout* flow = in("spyfallVoteChips")->layout();
-  for (int i = 0; i < flow->count(); ++i) placed << qobject_cast<QPushButton*>(flow->itemAt(i)->widget());
-  EXPECT_EQ(placed, (QList<QPushButton*>{bob, cid, chipOf("eve"), abstain}));
+  EXPECT_EQ(voteRow(), row);
+  EXPECT_EQ(chipOf("cid")->count, 0);
+  EXPECT_FALSE(chipOf("Bob")->marked);
+  EXPECT_TRUE(abstainMarked());
+  // The chips stand in the players' order, abstain last, for the eye and for
+  // the screen reader alike.
+  EXPECT_EQ(row->names(), (QStringList{"Bob", "cid", "eve"}));
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+  ASSERT_NE(read, nullptr);
+  QStringList heard;
+  for (int i = 0; i < read->childCount(); ++i) heard << read->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(heard, (QStringList{"Bob", "cid", "eve", L10n::t("vk_abstain")}));
+  QList<QRect> placed;
+  for (const QString& name : row->names()) placed << row->chipRect(name);
+  placed << row->trailingRect();
+  for (int i = 1; i < placed.size(); ++i) {
+    EXPECT_TRUE(placed[i].top() > placed[i - 1].top() || placed[i].left() > placed[i - 1].right()) << i;
+  }
   // A press on a kept chip votes for its player.
   const int votes = server.count(QStringLiteral("vote"));
-  chipOf("eve")->click();
+  pressChip("eve");
   ASSERT_TRUE(spinUntil([&] { return server.count(QStringLiteral("vote")) == votes + 1; }));
   EXPECT_EQ(server.frames().last().json.value(QStringLiteral("t")).toString(), QStringLiteral("eve"));
 }

@@ -4,6 +4,7 @@
 #include "features/games/vampirkoylu/presentation/vampirkoylu_page.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "core/app_kernel/l10n.h"
@@ -20,6 +21,7 @@
 #include "support/game_page_fixture.h"
 #include "support/game_server.h"
 #include "support/test_async.h"
+#include "support/user_click.h"
 #include "support/vampirkoylu_room.h"
 #include "support/voice_session_as.h"
 
@@ -90,24 +92,25 @@ class VampirkoyluPageTest : public testing::GamePageTest<VampirkoyluPage> {
   VampirkoyluController& bob() const { return *others.at(0); }
   VampirkoyluController& cid() const { return *others.at(1); }
   VampirkoyluController& dan() const { return *others.at(2); }
-  QList<QPushButton*> chips() const { return page->findChildren<QPushButton*>("vkTargetChip"); }
-  QStringList chipNames() const {
-    QStringList out;
-    for (QPushButton* chip : chips()) out.append(chip->property("name").toString());
-    return out;
-  }
-  QPushButton* chip(const QString& name) const {
-    for (QPushButton* c : chips()) {
-      if (c->property("name").toString() == name) return c;
+  // The row on show (one the page replaced may wait for its deletion).
+  GameVoteChipRow* row() const {
+    for (GameVoteChipRow* row : page->findChildren<GameVoteChipRow*>("vkChips")) {
+      if (row->isVisibleTo(page)) return row;
     }
     return nullptr;
   }
-  QStringList markedChips() const {
-    QStringList out;
-    for (QPushButton* c : page->findChildren<QPushButton*>()) {
-      if (c->property("marked").toBool()) out.append(c->property("name").toString());
-    }
-    return out;
+  QStringList chipNames() const { return row() ? row()->names() : QStringList{}; }
+  std::optional<GameVoteChip> chip(const QString& name) const { return row() ? row()->chip(name) : std::nullopt; }
+  QStringList markedChips() const { return row() ? row()->marked() : QStringList{}; }
+  // Presses a chip where the user sees it.
+  void pressChip(const QString& name) const {
+    ASSERT_NE(row(), nullptr);
+    EXPECT_TRUE(testing::pressAsUser(row(), {.part = row()->chipRect(name)}));
+  }
+  void pressAbstain() const {
+    ASSERT_NE(row(), nullptr);
+    ASSERT_TRUE(row()->hasTrailing());
+    EXPECT_TRUE(testing::pressAsUser(row(), {.part = row()->trailingRect()}));
   }
 
   QHash<QString, QString> deal;
@@ -127,7 +130,7 @@ TEST_F(VampirkoyluPageTest, TheVillageWinsByLynchingTheVampire) {
   EXPECT_EQ(textOf("vkRoleLabel"), L10n::t(QStringLiteral("vk_role_vampir")));
   EXPECT_EQ(textOf("vkNightPrompt"), L10n::t(QStringLiteral("vk_pick_victim")));
   EXPECT_EQ(chipNames(), (QStringList{"Bob", "cid", "dan"}));
-  chip(QStringLiteral("cid"))->click();
+  pressChip(QStringLiteral("cid"));
   settle();
   EXPECT_EQ(markedChips(), QStringList{"cid"});
   ASSERT_TRUE(spinUntil([&] { return server.count(QStringLiteral("night")) == 1; }));
@@ -149,9 +152,8 @@ TEST_F(VampirkoyluPageTest, TheVillageWinsByLynchingTheVampire) {
   ASSERT_TRUE(waitPhase("day"));
 
   EXPECT_EQ(chipNames(), (QStringList{"alice", "Bob", "cid", "dan"}));
-  ASSERT_NE(in<QPushButton>("vkAbstain"), nullptr);
   EXPECT_TRUE(markedChips().isEmpty());
-  in<QPushButton>("vkAbstain")->click();
+  pressAbstain();
   ASSERT_TRUE(spinUntil([&] { return vk().myVote().has_value(); }));
   settle();
   EXPECT_EQ(markedChips(), QStringList{L10n::t(QStringLiteral("vk_abstain"))});
@@ -159,7 +161,7 @@ TEST_F(VampirkoyluPageTest, TheVillageWinsByLynchingTheVampire) {
   cid().vote(QStringLiteral("alice"));
   ASSERT_TRUE(spinUntil([&] { return vk().state().votes.size() == 3; }));
   settle();
-  EXPECT_EQ(chip(QStringLiteral("alice"))->property("count").toInt(), 2);
+  EXPECT_EQ(chip(QStringLiteral("alice"))->count, 2);
   EXPECT_EQ(textOf("vkVotedCount"), L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": 3/4"));
   dan().vote(QStringLiteral("Alice"));
   ASSERT_TRUE(waitPhase("dayResult"));
@@ -189,7 +191,7 @@ TEST_F(VampirkoyluPageTest, TheVillageWinsByLynchingTheVampire) {
 TEST_F(VampirkoyluPageTest, TheVampiresWinOnceTheyMatchTheVillage) {
   seat({{"bob", "v"}, {"cid", "d"}, {"dan", "g"}});
   EXPECT_EQ(textOf("vkSleeping"), L10n::t(QStringLiteral("vk_sleeping")));
-  EXPECT_TRUE(chips().isEmpty());
+  EXPECT_TRUE(chipNames().isEmpty());
   EXPECT_EQ(in("vkActed"), nullptr);
   EXPECT_TRUE(vk().nightTargets().isEmpty());
   vk().nightPick(QStringLiteral("bob"));  // refused: villagers have no night action
@@ -237,7 +239,7 @@ TEST_F(VampirkoyluPageTest, TheVampiresWinOnceTheyMatchTheVillage) {
 TEST_F(VampirkoyluPageTest, TheNightPickClearsAfterAReconnect) {
   seat({{"alice", "g"}, {"bob", "v"}, {"cid", "d"}});
   EXPECT_EQ(chipNames(), (QStringList{"Bob", "cid", "dan"}));
-  chip(QStringLiteral("dan"))->click();
+  pressChip(QStringLiteral("dan"));
   settle();
   EXPECT_EQ(markedChips(), QStringList{"dan"});
   ASSERT_TRUE(spinUntil([&] { return vk().state().acted == 1; }));
@@ -251,7 +253,7 @@ TEST_F(VampirkoyluPageTest, TheNightPickClearsAfterAReconnect) {
   settle();
   EXPECT_EQ(vk().state().phase, QStringLiteral("night"));
   EXPECT_TRUE(markedChips().isEmpty());
-  chip(QStringLiteral("Bob"))->click();
+  pressChip(QStringLiteral("Bob"));
   settle();
   EXPECT_EQ(markedChips(), QStringList{"Bob"});
 }
@@ -264,15 +266,21 @@ TEST_F(VampirkoyluPageTest, AStaleChipDoesNothing) {
   cid().nightPick(QStringLiteral("cid"));
   ASSERT_TRUE(spinUntil([&] { return vk().state().acted == 2; }));
   settle();
-  QPointer<QPushButton> stale = chip(QStringLiteral("dan"));
+  QPointer<GameVoteChipRow> stale = row();
   ASSERT_FALSE(stale.isNull());
-  // The tap lands right after the frame that ended the night, before the
-  // old chips are gone.
+  const QPoint dan = stale->chipRect(QStringLiteral("dan")).center();
+  ASSERT_FALSE(stale->chipRect(QStringLiteral("dan")).isEmpty());
+  // The tap lands on the old chips right after the frame that ended the
+  // night, before they are gone.
   bool tapped = false;
   QObject::connect(&vk(), &VampirkoyluController::changed, page, [&] {
     if (!tapped && vk().state().phase == QLatin1String("nightResult") && stale) {
       tapped = true;
-      stale->click();
+      for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent tap(type, dan, stale->mapToGlobal(dan), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(stale, &tap);
+      }
     }
   });
   advance(VkRules::kNightMs);
@@ -320,18 +328,16 @@ TEST_F(VampirkoyluPageTest, DayFramesKeepTheChipsAndTheEndListsEachSeatOnce) {
                                      R"("alive":["alice","Bob","cid"],"role":"k","votes":%1})");
   push(day.arg(QStringLiteral(R"({"Bob":"cid"})")));
   EXPECT_EQ(chipNames(), (QStringList{"alice", "Bob", "cid"}));
-  QPushButton* bob = chip(QStringLiteral("Bob"));
-  QPushButton* cid = chip(QStringLiteral("cid"));
+  QPointer<GameVoteChipRow> chips = row();
   QWidget* prompt = in("vkDayPrompt");
-  ASSERT_NE(cid, nullptr);
-  EXPECT_EQ(cid->property("count").toInt(), 1);
+  ASSERT_NE(chips, nullptr);
+  EXPECT_EQ(chip(QStringLiteral("cid"))->count, 1);
 
   push(day.arg(QStringLiteral(R"({"Bob":"cid","cid":"Bob","alice":"Bob"})")));
-  EXPECT_EQ(chip(QStringLiteral("Bob")), bob) << "the chip was built again";
-  EXPECT_EQ(chip(QStringLiteral("cid")), cid) << "the chip was built again";
+  EXPECT_EQ(row(), chips) << "the row was built again";
   EXPECT_EQ(in("vkDayPrompt"), prompt) << "the view was built again";
-  EXPECT_EQ(bob->property("count").toInt(), 2);
-  EXPECT_EQ(bob->findChild<QLabel*>("vkChipCount")->text(), QStringLiteral("2"));
+  EXPECT_EQ(chip(QStringLiteral("Bob"))->count, 2);
+  EXPECT_EQ(chip(QStringLiteral("cid"))->count, 1);
   EXPECT_EQ(markedChips(), QStringList{"Bob"});
   EXPECT_EQ(textOf("vkVotedCount"), L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": 3/3"));
 

@@ -145,29 +145,23 @@ void SpyfallPage::addVoteView(QWidget* body) {
   column->addWidget(spyfallPill(L10n::t(QStringLiteral("sp_vote_prompt")), spyfallAccent(), body, "spyfallVotePrompt"),
                     0, Qt::AlignHCenter);
   SpyfallController* c = controller_;
+  // A player may change the vote while it lasts.
   auto* chips = new GameVoteChipRow(
-      [c](const QString& name, QWidget* parent) {
-        QPushButton* chip = spyfallVoteChip(name, parent);
-        // A player may change the vote while it lasts.
-        connect(chip, &QPushButton::clicked, c, [c, name] {
-          if (c->canVote()) c->vote(name);
-        });
-        return chip;
+      spyfallVoteChipLook(body->font()),
+      [c](const QString& name) {
+        if (c->canVote()) c->vote(name);
       },
-      &showSpyfallVoteChip, body);
+      body);
   chips->setObjectName(QStringLiteral("spyfallVoteChips"));
-  chips->setStyleSheet(spyfallVoteRowStyle());
-  QPushButton* abstain = spyfallVoteChip(L10n::t(QStringLiteral("vk_abstain")), chips, "spyfallAbstain");
-  connect(abstain, &QPushButton::clicked, c, [c] {
+  chips->setTrailing(L10n::t(QStringLiteral("vk_abstain")), [c] {
     if (c->canVote()) c->vote(QString());
   });
-  chips->setTrailing(abstain);
   column->addWidget(chips);
   QLabel* count = spyfallLabel(QString(), 13, QFont::Normal, body, "spyfallVotedCount");
   count->setAlignment(Qt::AlignCenter);
   count->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
   column->addWidget(count);
-  vote_ = VoteView{chips, abstain, count, voteViewKey()};
+  vote_ = VoteView{chips, count, voteViewKey()};
   showVotes();
 }
 
@@ -199,7 +193,7 @@ void SpyfallPage::showVotes() {
     chips.append({name, tally.of(name), mine && !mine->isEmpty() && sameGameUser(*mine, name)});
   }
   vote_.chips->setChips(chips);
-  showSpyfallVoteChip(vote_.abstain, 0, mine && mine->isEmpty());
+  vote_.chips->setTrailingMarked(mine && mine->isEmpty());
   vote_.count->setText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
                        QLatin1Char('/') + QString::number(s.players.size()));
 }

@@ -50,7 +50,6 @@ class SpyfallPage final : public GameRoomPage {
   QPointer<BottomSheet> guessSheet_;
   struct VoteView {
     QPointer<GameVoteChipRow> chips;
-    QPointer<QPushButton> abstain;
     QPointer<QLabel> count;
     QString key;
   };

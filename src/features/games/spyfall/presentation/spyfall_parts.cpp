@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -109,51 +108,17 @@ QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent) {
   return card;
 }
 
-QPushButton* spyfallVoteChip(const QString& name, QWidget* parent, const char* objectName) {
-  auto* chip = new QPushButton(parent);
-  chip->setObjectName(QLatin1String(objectName));
-  chip->setProperty("suspect", name);
-  auto* row = new QHBoxLayout(chip);
-  row->setContentsMargins(14, 6, 14, 6);
-  row->setSpacing(8);
-  QLabel* label = spyfallLabel(name, 13, QFont::DemiBold, chip, "spyfallVoteName");
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(label);
-  return chip;
-}
-
-void showSpyfallVoteChip(QPushButton* chip, int count, bool marked) {
-  if (!chip->property("marked").isValid() || chip->property("marked").toBool() != marked) {
-    chip->setProperty("marked", marked);
-    // The row's style reads the mark.
-    if (chip->testAttribute(Qt::WA_WState_Polished)) {
-      chip->style()->unpolish(chip);
-      chip->style()->polish(chip);
-    }
-  }
-  QLabel* votes = chip->findChild<QLabel*>(QStringLiteral("spyfallVoteCount"), Qt::FindDirectChildrenOnly);
-  if (count > 0) {
-    if (!votes) {
-      votes = spyfallLabel(QString(), 13, QFont::Bold, chip, "spyfallVoteCount");
-      votes->setAttribute(Qt::WA_TransparentForMouseEvents);
-      chip->layout()->addWidget(votes);
-      if (chip->isVisible()) votes->show();
-    }
-    votes->setText(QString::number(count));
-  } else {
-    // Not the chip that was pressed, only a label on it: it can go now.
-    delete votes;
-  }
-  chip->setMinimumSize(chip->layout()->sizeHint());
-}
-
-QString spyfallVoteRowStyle() {
-  return QStringLiteral("#spyfallVoteChip,#spyfallAbstain{background:#2B2D31;border-radius:16px;"
-                        "border:1px solid rgba(255,255,255,40);}"
-                        "#spyfallVoteChip[marked=\"true\"],#spyfallAbstain[marked=\"true\"]{border:2px solid %1;}"
-                        "QLabel#spyfallVoteName{color:white;background:transparent;}"
-                        "QLabel#spyfallVoteCount{color:%2;background:transparent;}")
-      .arg(QColor(spyfall_colours::kAccent).name(), QColor(spyfall_colours::kCount).name());
+GameVoteChipLook spyfallVoteChipLook(const QFont& base) {
+  GameVoteChipLook look;
+  look.fill = QColor(0x2B, 0x2D, 0x31);
+  look.border = QColor(255, 255, 255, 40);
+  look.borderWidth = 1;
+  look.markedBorder = QColor(spyfall_colours::kAccent);
+  look.markedBorderWidth = 2;
+  look.setFonts(base, 13, QFont::DemiBold, 13);
+  look.countColour = QColor(spyfall_colours::kCount);
+  look.gap = 8;
+  return look;
 }
 
 QString spyfallFilledButtonStyle() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/game_ui/game_vote_chips.h"
+
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QFrame;
@@ -33,13 +36,10 @@ QWidget* spyfallCardPanel(const SpyfallNetState& state, bool full, QWidget* pare
 // Every location of the UI language's table as a tag, the user's own one
 // bordered green.
 QFrame* spyfallLocationBoard(const SpyfallNetState& state, QWidget* parent);
-// A suspect's chip in the vote: the name and, above 0, its votes in
-// yellow; a thick accent border when it holds the user's vote. The chips
-// stand in a row styled by spyfallVoteRowStyle(); showSpyfallVoteChip brings
-// a chip to another frame's count and mark.
-QPushButton* spyfallVoteChip(const QString& name, QWidget* parent, const char* objectName = "spyfallVoteChip");
-void showSpyfallVoteChip(QPushButton* chip, int count, bool marked);
-QString spyfallVoteRowStyle();
+// The suspects' chips in the vote: the name and, above 0, its votes in
+// yellow; a thick accent border when it holds the user's vote. `base` is
+// the font of the page the row stands on.
+GameVoteChipLook spyfallVoteChipLook(const QFont& base);
 // The accent-filled and the outlined buttons of the page.
 QString spyfallFilledButtonStyle();
 QString spyfallOutlinedButtonStyle();

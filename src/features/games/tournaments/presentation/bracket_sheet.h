@@ -31,8 +31,12 @@ class BracketSheet : public QWidget {
   bool starting() const { return starting_; }
 
   // Tall enough for the bracket from the start: the sheet takes its height
-  // when it opens, before the tournament has been read.
+  // when it opens, before the tournament has been read. The height is the
+  // sheet's own, never its content's for a width: the entrants of an open
+  // cup flow would answer a few lines, and a cup started under them would
+  // have its bracket cut.
   QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return false; }
 
   QCoro::Task<> load();
   QCoro::Task<> act(QString verb);

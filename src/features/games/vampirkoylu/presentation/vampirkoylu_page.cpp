@@ -184,11 +184,7 @@ void VampirkoyluPage::addNightPhase(QVBoxLayout* column, QWidget* body) {
   QLabel* ask = vkPill(L10n::t(prompt), vkRoleLook(s.role).colour, body);
   ask->setObjectName(QStringLiteral("vkNightPrompt"));
   vkAddCentred(column, ask);
-  GameVoteChipRow* chips = chipRow(
-      [this](const QString& name, QWidget* parent) {
-        return vkTargetChip(name, [this, name] { pickNight(name); }, parent);
-      },
-      body);
+  GameVoteChipRow* chips = chipRow([this](const QString& name) { pickNight(name); }, body);
   QList<GameVoteChip> targets;
   for (const QString& name : controller_->nightTargets()) targets.append({name, 0, pick_.marks(name)});
   chips->setChips(targets);
@@ -233,23 +229,13 @@ void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
   vkAddCentred(column, prompt);
   VampirkoyluController* c = controller_;
   GameVoteChipRow* chips = chipRow(
-      [c](const QString& name, QWidget* parent) {
-        return vkTargetChip(
-            name,
-            [c, name] {
-              if (c->canVote()) c->vote(name);
-            },
-            parent);
+      [c](const QString& name) {
+        if (c->canVote()) c->vote(name);
       },
       body);
-  QPushButton* abstain = vkTargetChip(
-      L10n::t(QStringLiteral("vk_abstain")),
-      [c] {
-        if (c->canVote()) c->vote(QString());
-      },
-      chips);
-  abstain->setObjectName(QStringLiteral("vkAbstain"));
-  chips->setTrailing(abstain);
+  chips->setTrailing(L10n::t(QStringLiteral("vk_abstain")), [c] {
+    if (c->canVote()) c->vote(QString());
+  });
   column->addWidget(chips);
   if (vkRoleOf(s.role) == VkRole::Seer) {
     if (QWidget* peeks = vkPeekList(s.peeks, body)) column->addWidget(peeks);
@@ -257,7 +243,7 @@ void VampirkoyluPage::addDayPhase(QVBoxLayout* column, QWidget* body) {
   QLabel* voted = vkText(QString(), 12, false, QColor(255, 255, 255, 150), body);
   voted->setObjectName(QStringLiteral("vkVotedCount"));
   column->addWidget(voted);
-  vote_ = VoteView{chips, abstain, voted, dayViewKey()};
+  vote_ = VoteView{chips, voted, dayViewKey()};
   showVotes();
 }
 
@@ -289,7 +275,7 @@ void VampirkoyluPage::showVotes() {
     chips.append({name, tally.of(name), mine && !mine->isEmpty() && sameGameUser(*mine, name)});
   }
   vote_.chips->setChips(chips);
-  showVkTargetChip(vote_.abstain, 0, mine && mine->isEmpty());
+  vote_.chips->setTrailingMarked(mine && mine->isEmpty());
   vote_.count->setText(L10n::t(QStringLiteral("kam_voted")) + QStringLiteral(": ") + QString::number(s.votes.size()) +
                        QLatin1Char('/') + QString::number(s.alive.size()));
 }
@@ -311,10 +297,9 @@ void VampirkoyluPage::addDayResultPhase(QVBoxLayout* column, QWidget* body) {
   }
 }
 
-GameVoteChipRow* VampirkoyluPage::chipRow(GameVoteChipRow::MakeChip make, QWidget* parent) {
-  auto* chips = new GameVoteChipRow(std::move(make), &showVkTargetChip, parent);
+GameVoteChipRow* VampirkoyluPage::chipRow(GameVoteChipRow::Press press, QWidget* parent) {
+  auto* chips = new GameVoteChipRow(vkChipLook(parent->font()), std::move(press), parent);
   chips->setObjectName(QStringLiteral("vkChips"));
-  chips->setStyleSheet(vkChipRowStyle());
   return chips;
 }
 

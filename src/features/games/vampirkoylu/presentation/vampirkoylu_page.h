@@ -40,7 +40,7 @@ class VampirkoyluPage final : public GameRoomPage {
   void addDayPhase(QVBoxLayout* column, QWidget* body);
   void addDayResultPhase(QVBoxLayout* column, QWidget* body);
   QWidget* endBody(QWidget* parent);
-  GameVoteChipRow* chipRow(GameVoteChipRow::MakeChip make, QWidget* parent);
+  GameVoteChipRow* chipRow(GameVoteChipRow::Press press, QWidget* parent);
   // What the day view shows besides the votes; a frame that changes it
   // builds the view anew.
   QString dayViewKey() const;
@@ -52,7 +52,6 @@ class VampirkoyluPage final : public GameRoomPage {
   int opensSeen_ = 0;
   struct VoteView {
     QPointer<GameVoteChipRow> chips;
-    QPointer<QPushButton> abstain;
     QPointer<QLabel> count;
     QString key;
   };

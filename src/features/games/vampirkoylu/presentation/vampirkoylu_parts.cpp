@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/app_kernel/l10n.h"
@@ -63,57 +62,17 @@ QLabel* vkRoleLabel(const QString& code, QWidget* parent) {
   return label;
 }
 
-QPushButton* vkTargetChip(const QString& name, std::function<void()> onTap, QWidget* parent) {
-  auto* chip = new QPushButton(parent);
-  chip->setObjectName(QStringLiteral("vkTargetChip"));
-  chip->setProperty("name", name);
-  chip->setCursor(onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-  auto* row = new QHBoxLayout(chip);
-  row->setContentsMargins(14, 6, 14, 6);
-  row->setSpacing(6);
-  QLabel* label = gameText(name, 14, QFont::Normal, chip, "vkChipName");
-  label->setAlignment(Qt::AlignCenter);
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(label);
-  if (onTap) QObject::connect(chip, &QPushButton::clicked, chip, [tap = std::move(onTap)] { tap(); });
-  return chip;
-}
-
-void showVkTargetChip(QPushButton* chip, int count, bool marked) {
-  chip->setProperty("count", count);
-  if (!chip->property("marked").isValid() || chip->property("marked").toBool() != marked) {
-    chip->setProperty("marked", marked);
-    // The row's style reads the mark.
-    if (chip->testAttribute(Qt::WA_WState_Polished)) {
-      chip->style()->unpolish(chip);
-      chip->style()->polish(chip);
-    }
-  }
-  QLabel* votes = chip->findChild<QLabel*>(QStringLiteral("vkChipCount"), Qt::FindDirectChildrenOnly);
-  if (count > 0) {
-    if (!votes) {
-      votes = gameText(QString(), 13, QFont::Bold, chip, "vkChipCount");
-      votes->setAlignment(Qt::AlignCenter);
-      votes->setAttribute(Qt::WA_TransparentForMouseEvents);
-      chip->layout()->addWidget(votes);
-      if (chip->isVisible()) votes->show();
-    }
-    votes->setText(QString::number(count));
-  } else {
-    // Not the chip that was pressed, only a label on it: it can go now.
-    delete votes;
-  }
-  chip->setMinimumSize(chip->layout()->sizeHint());
-}
-
-QString vkChipRowStyle() {
-  return QStringLiteral("QPushButton#vkTargetChip,QPushButton#vkAbstain{background:rgba(255,255,255,14);"
-                        "border:1px solid rgba(255,255,255,31);border-radius:16px;}"
-                        "QPushButton#vkTargetChip[marked=\"true\"],QPushButton#vkAbstain[marked=\"true\"]{"
-                        "border:1.5px solid %1;}"
-                        "QLabel#vkChipName{color:white;background:transparent;}"
-                        "QLabel#vkChipCount{color:%2;background:transparent;}")
-      .arg(QColor(kVkBlood).name(), QColor(kVkYellow).name());
+GameVoteChipLook vkChipLook(const QFont& base) {
+  GameVoteChipLook look;
+  look.fill = QColor(255, 255, 255, 14);
+  look.border = QColor(255, 255, 255, 31);
+  look.borderWidth = 1;
+  look.markedBorder = QColor(kVkBlood);
+  look.markedBorderWidth = 1.5;
+  look.setFonts(base, 14, QFont::Normal, 13);
+  look.countColour = QColor(kVkYellow);
+  look.gap = 6;
+  return look;
 }
 
 QPushButton* vkNextButton(std::function<void()> onTap, QWidget* parent) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "features/games/vampirkoylu/domain/vampirkoylu_net_state.h"
+#include "shared/game_ui/game_vote_chips.h"
 
 class QLabel;
 class QPushButton;
@@ -33,13 +34,9 @@ QLabel* vkText(const QString& text, int px, bool bold, const QColor& colour, QWi
 QLabel* vkPill(const QString& text, const QColor& colour, QWidget* parent);
 // The role's label in its colour.
 QLabel* vkRoleLabel(const QString& code, QWidget* parent);
-// A player chip: the name and, above 0, a vote count; a marked chip has a red
-// outline. Without an action the chip does nothing when tapped. The chips
-// stand in a row styled by vkChipRowStyle(); showVkTargetChip brings a chip
-// to another frame's count and mark.
-QPushButton* vkTargetChip(const QString& name, std::function<void()> onTap, QWidget* parent);
-void showVkTargetChip(QPushButton* chip, int count, bool marked);
-QString vkChipRowStyle();
+// The players' chips: the name and, above 0, a vote count; a marked chip
+// has a red outline. `base` is the font of the page the row stands on.
+GameVoteChipLook vkChipLook(const QFont& base);
 // "vk_continue", filled with the accent.
 QPushButton* vkNextButton(std::function<void()> onTap, QWidget* parent);
 // The seer's results, one line each in the order received; null for none.
