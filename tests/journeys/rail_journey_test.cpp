@@ -25,7 +25,10 @@ class RailJourney : public SignedInJourney {
   void SetUp() override {
     SignedInJourney::SetUp();
     if (stopped()) return;
-    // The demo guild's public neighbour, joined with its invite code.
+    // The demo guild's public neighbour, joined with its invite code. The
+    // rail is built again as the first loads come in: the user presses the
+    // button of the rail that has settled.
+    client.settleRequests();
     JourneyClient::clickOn(QStringLiteral("rail_add_server"));
     JourneyClient::clickOn(QStringLiteral("add_server_join_code"));
     auto* field = JourneyClient::waitFor<QLineEdit>(QStringLiteral("text_prompt_field"));

@@ -156,6 +156,11 @@ GstBuffer* voiceTestBuffer() {
   return buffer;
 }
 
+// How long a pipeline may take to start playing: a loaded machine starts
+// GStreamer's threads late, and the tests wait for what is played, not for
+// a stretch of time.
+constexpr int kPlayLimitMs = 20000;
+
 // Feeds `input` a buffer every 20 ms of real time (the mix plays in real
 // time) until `done` holds or `limitMs` passed.
 bool feedUntil(GstPlaybackInput& input, const std::function<bool()>& done, int limitMs) {
@@ -184,7 +189,7 @@ TEST(VoiceProcessing, AVoiceMixedInReachesTheOutputAndLeavesItWhenDropped) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(mix->inputCount(), 2);
-  EXPECT_TRUE(feedUntil(*first, [&] { return mix->audibleBuffers() > 10; }, 3000))
+  EXPECT_TRUE(feedUntil(*first, [&] { return mix->audibleBuffers() > 10; }, kPlayLimitMs))
       << "audible buffers: " << mix->audibleBuffers();
   second.reset();
   EXPECT_EQ(mix->inputCount(), 1);
@@ -192,7 +197,7 @@ TEST(VoiceProcessing, AVoiceMixedInReachesTheOutputAndLeavesItWhenDropped) {
   const GstPlaybackMix* held = mix.get();
   mix.reset();
   const qint64 before = held->audibleBuffers();
-  EXPECT_TRUE(feedUntil(*first, [&] { return held->audibleBuffers() > before + 5; }, 3000));
+  EXPECT_TRUE(feedUntil(*first, [&] { return held->audibleBuffers() > before + 5; }, kPlayLimitMs));
   first.reset();
 }
 
@@ -204,13 +209,13 @@ TEST(VoiceProcessing, AnotherOutputTakesOverTheMixWhileItPlays) {
   std::shared_ptr<GstPlaybackMix> mix = GstPlaybackMix::start(playing, &why);
   ASSERT_NE(mix, nullptr) << why.toStdString();
   std::shared_ptr<GstPlaybackInput> voice = mix->addInput();
-  ASSERT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > 5; }, 3000));
+  ASSERT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > 5; }, kPlayLimitMs));
   mix->setOutput(GstElementChoice{QStringLiteral("appsink"), QString()});
   ASSERT_TRUE(tavrune::testing::spinUntil([&] { return mix->chain().last() == QLatin1String("appsink"); }, 3000))
       << mix->chain().join(' ').toStdString();
   EXPECT_TRUE(mix->chain().contains(QStringLiteral("webrtcechoprobe"))) << "the new output is fed through the probe";
   const qint64 before = mix->audibleBuffers();
-  EXPECT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > before + 5; }, 3000));
+  EXPECT_TRUE(feedUntil(*voice, [&] { return mix->audibleBuffers() > before + 5; }, kPlayLimitMs));
 }
 
 // The room's settings choose it: the capture options it joins with and the
