@@ -7,7 +7,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
-#include "shared/widgets/spinner.h"
+#include "shared/views/loading_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,11 +52,7 @@ AiPage::AiPage(QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
   column->addWidget(pushedPageBar(t(QStringLiteral("ai_title")), this, [this] { Q_EMIT backRequested(); }));
   body_ = new QStackedWidget(this);
-  auto* spinnerHost = new QWidget(body_);
-  auto* spinnerColumn = new QVBoxLayout(spinnerHost);
-  spinnerColumn->addStretch(1);
-  spinnerColumn->addWidget(new Spinner(32, spinnerHost), 0, Qt::AlignHCenter);
-  spinnerColumn->addStretch(1);
+  auto* spinnerHost = loadingView(body_);
   body_->addWidget(spinnerHost);
   auto* main = new QWidget(body_);
   auto* mainColumn = new QVBoxLayout(main);

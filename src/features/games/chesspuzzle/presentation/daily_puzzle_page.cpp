@@ -10,7 +10,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/app_bar.h"
-#include "shared/widgets/spinner.h"
+#include "shared/views/loading_view.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -39,9 +39,7 @@ DailyPuzzlePage::DailyPuzzlePage(std::function<void()> back, QWidget* parent) : 
   column->addWidget(appBar(L10n::t(QStringLiteral("puzzle_title")), true, this, back));
   auto* body = new QWidget(this);
   stack_ = new QStackedLayout(body);
-  auto* spinnerBox = new QWidget(body);
-  auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-  spinnerColumn->addWidget(new Spinner(32, spinnerBox), 0, Qt::AlignCenter);
+  auto* spinnerBox = loadingView(body);
   stack_->addWidget(spinnerBox);
   QPointer<DailyPuzzlePage> self(this);
   QWidget* failed = loadFailedView(

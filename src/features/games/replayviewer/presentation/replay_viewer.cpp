@@ -12,7 +12,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
-#include "shared/widgets/spinner.h"
+#include "shared/views/loading_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,9 +47,7 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   column->addWidget(bar);
   auto* body = new QWidget(this);
   stack_ = new QStackedLayout(body);
-  auto* spinnerBox = new QWidget(body);
-  auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-  spinnerColumn->addWidget(new Spinner(32, spinnerBox), 0, Qt::AlignCenter);
+  auto* spinnerBox = loadingView(body);
   stack_->addWidget(spinnerBox);
   auto* gone = new QLabel(L10n::t(QStringLiteral("rp_gone")), body);
   gone->setObjectName(QStringLiteral("rp_gone"));

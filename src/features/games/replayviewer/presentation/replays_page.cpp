@@ -12,8 +12,8 @@
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/tap_row.h"
+#include "shared/views/loading_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,9 +74,7 @@ ReplaysPage::ReplaysPage(std::function<void()> back, QWidget* parent) : QWidget(
 
   auto* body = new QWidget(this);
   stack_ = new QStackedLayout(body);
-  auto* spinnerBox = new QWidget(body);
-  auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-  spinnerColumn->addWidget(new Spinner(32, spinnerBox), 0, Qt::AlignCenter);
+  auto* spinnerBox = loadingView(body);
   stack_->addWidget(spinnerBox);
   empty_ = new QLabel(body);
   empty_->setObjectName(QStringLiteral("rp_empty"));

@@ -31,8 +31,8 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/tap_row.h"
+#include "shared/views/loading_view.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -234,9 +234,7 @@ void DMInboxPage::layoutPanes() {
 void DMInboxPage::rebuildList() {
   QWidget* body = nullptr;
   if (loading_) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
+    body = loadingView(nullptr);
   } else if (error_) {
     body = new QWidget;
     body->setObjectName(QStringLiteral("inbox_error"));

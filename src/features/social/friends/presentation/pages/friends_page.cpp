@@ -20,7 +20,7 @@
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
+#include "shared/views/loading_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,9 +108,7 @@ void FriendsPage::onGatewayEvent(const GwEvent& event) {
 void FriendsPage::rebuild() {
   QWidget* body = nullptr;
   if (controller_->isLoading()) {
-    body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
+    body = loadingView(nullptr);
   } else if (!controller_->overview()) {
     body = socialCentredNote(t(QStringLiteral("error_occurred")), nullptr);
     body->setObjectName(QStringLiteral("friends_error"));

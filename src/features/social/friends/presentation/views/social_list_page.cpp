@@ -5,7 +5,7 @@
 #include "features/social/friends/presentation/views/social_rows.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
-#include "shared/widgets/spinner.h"
+#include "shared/views/loading_view.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -31,9 +31,7 @@ QScrollArea* socialListFrame(QWidget* page, const QString& title, const QString&
 
 QWidget* socialListBody(const SocialListBody& spec) {
   if (spec.loading) {
-    auto* body = new QWidget;
-    auto* box = new QVBoxLayout(body);
-    box->addWidget(new Spinner(32, body), 0, Qt::AlignCenter);
+    auto* body = loadingView(nullptr);
     return body;
   }
   if (spec.count == 0) {

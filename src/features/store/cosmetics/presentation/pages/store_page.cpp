@@ -20,6 +20,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
+#include "shared/views/loading_view.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
@@ -191,11 +192,7 @@ void StorePage::rebuild() {
   delete body_;
   scroll_ = nullptr;
   if (state.isLoading()) {
-    body_ = new QWidget(this);
-    auto* box = new QVBoxLayout(body_);
-    box->addStretch(1);
-    box->addWidget(new Spinner(32, body_), 0, Qt::AlignCenter);
-    box->addStretch(1);
+    body_ = loadingView(this);
   } else if (state.hasError()) {
     QPointer<StorePage> self(this);
     body_ = loadFailedView([self] {

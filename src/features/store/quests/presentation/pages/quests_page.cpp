@@ -8,6 +8,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
+#include "shared/views/loading_view.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -104,11 +105,7 @@ void QuestsPage::rebuild() {
   delete body_;
   body_ = nullptr;
   if (state.isLoading()) {
-    body_ = new QWidget(this);
-    auto* box = new QVBoxLayout(body_);
-    box->addStretch(1);
-    box->addWidget(new Spinner(32, body_), 0, Qt::AlignCenter);
-    box->addStretch(1);
+    body_ = loadingView(this);
   } else if (state.hasError()) {
     QPointer<QuestsPage> self(this);
     body_ = loadFailedView([self] {

@@ -5,10 +5,10 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
+#include "shared/views/loading_view.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,11 +66,7 @@ void SeasonPassPage::rebuild() {
   delete body_;
   body_ = nullptr;
   if (state.isLoading()) {
-    body_ = new QWidget(this);
-    auto* box = new QVBoxLayout(body_);
-    box->addStretch(1);
-    box->addWidget(new Spinner(32, body_), 0, Qt::AlignCenter);
-    box->addStretch(1);
+    body_ = loadingView(this);
   } else if (state.hasError()) {
     QPointer<SeasonPassPage> self(this);
     body_ = loadFailedView([self] {

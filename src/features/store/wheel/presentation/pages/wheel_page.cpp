@@ -12,6 +12,7 @@
 #include "features/store/wheel/wheel_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
+#include "shared/views/loading_view.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -96,11 +97,7 @@ void WheelPage::rebuild() {
   if (state.isLoading()) {
     if (bodyKind_ == Body::Loading) return;
     setBody(Body::Loading, [this] {
-      auto* box = new QWidget(this);
-      auto* col = new QVBoxLayout(box);
-      col->addStretch(1);
-      col->addWidget(new Spinner(32, box), 0, Qt::AlignCenter);
-      col->addStretch(1);
+      auto* box = loadingView(this);
       return box;
     });
     return;
