@@ -55,8 +55,8 @@ class MessageDelegate : public QStyledItemDelegate {
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
   // Layouts are kept for the rows near the view only: past kMaxLayouts, those
   // more than kKeepRows from [first, last] go (their sizes stay known).
-  static constexpr int kMaxLayouts = 300;
-  static constexpr int kKeepRows = 100;
+  static constexpr int kMaxLayouts = 120;
+  static constexpr int kKeepRows = 40;
   void keepNear(const QAbstractItemModel& model, int first, int last, int width) const;
   // Rows came or went: the sizes kept by row move with them, so the list's
   // relayout after an older page finds every old row's size at once.
