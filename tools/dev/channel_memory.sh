@@ -13,12 +13,7 @@ set -euo pipefail
 SERVICE_ARGS="--large-channel"
 source "$(dirname "$0")/desktop_session.sh"
 
-start_client
-window >/dev/null
-fill_screen
-sleep 3
-sign_in 6
-sleep 2
+start_signed_in
 
 split() {
   local pid

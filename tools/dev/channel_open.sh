@@ -18,12 +18,7 @@ source "$(dirname "$0")/desktop_session.sh"
 runs="${RUNS:-10}"
 export QT_LOGGING_RULES="tavrune.chat.timing.info=true"
 
-start_client
-window >/dev/null
-fill_screen
-sleep 3
-sign_in 6
-sleep 2
+start_signed_in
 
 now_ms() { date +%s%3N; }
 ticks="$(getconf CLK_TCK)"

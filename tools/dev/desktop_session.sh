@@ -125,6 +125,16 @@ sign_in() {
   xdotool key Escape
 }
 
+# Starts the client and signs in, its window filling the screen.
+start_signed_in() {
+  start_client
+  window >/dev/null
+  fill_screen
+  sleep 3
+  sign_in 6
+  sleep 2
+}
+
 shot() {
   [ -n "${SHOTS_DIR:-}" ] || return 0
   mkdir -p "$SHOTS_DIR"
