@@ -18,12 +18,7 @@ source "$(dirname "$0")/desktop_session.sh"
 runs="${RUNS:-10}"
 export QT_LOGGING_RULES="tavrune.chat.timing.info=true"
 
-start_client
-window >/dev/null
-fill_screen
-sleep 3
-sign_in 6
-sleep 2
+start_signed_in
 
 now_ms() { date +%s%3N; }
 ticks="$(getconf CLK_TCK)"
@@ -56,19 +51,6 @@ echo "client CPU over the runs: $(( (open_c1 - open_c0) * 1000 / ticks / runs ))
 shot channel_open
 [ ${#times[@]} -gt 0 ] && printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; printf "click -> newest message painted: min %d, median %d, max %d ms over %d runs\n", a[1], m, a[NR], NR}'
 
-rss_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$client/status"; }
-# Waits until the resident size has held for three looks two seconds apart.
-settled_rss() {
-  local last="" same=0 now
-  for _ in $(seq 1 60); do
-    sleep 2
-    now=$(rss_mb)
-    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
-    [ "$same" -ge 2 ] && break
-    last=$now
-  done
-  echo "$now"
-}
 open_mb=$(settled_rss)
 
 notches="${NOTCHES:-40}"

@@ -42,9 +42,14 @@ for n in $(seq 90 160); do
 done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
 Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+xvfb=$!
+pids+=($xvfb)
 export DISPLAY="$display"
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Two sessions started at once can pick one display: the second server
+# gives up, and its clicks would land in the first one's client.
+sleep 0.5
+kill -0 "$xvfb" 2>/dev/null || { echo "display $display was taken by another session; start again" >&2; exit 1; }
 # A window manager gives the client's window the focus and makes it active.
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 pids+=($!)
@@ -79,6 +84,28 @@ start_client() {
   pids+=("$client")
 }
 
+# The client's own process: under a tool that starts it as a child
+# (heaptrack), that child.
+client_process() {
+  local child=""
+  if [ -n "${CLIENT_PREFIX:-}" ]; then child=$(pgrep -P "$client" -n -f "/src/tavrune" || true); fi
+  echo "${child:-$client}"
+}
+rss_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$(client_process)/status"; }
+# Waits until the resident size has held for three looks two seconds apart,
+# and prints it in MiB.
+settled_rss() {
+  local last="" same=0 now
+  for _ in $(seq 1 60); do
+    sleep 2
+    now=$(rss_mb)
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    [ "$same" -ge 2 ] && break
+    last=$now
+  done
+  echo "$now"
+}
+
 window() { xdotool search --sync --onlyvisible --pid "$client" 2>/dev/null | tail -1; }
 focus() { xdotool windowactivate --sync "$(window)" 2>/dev/null || xdotool windowfocus --sync "$(window)" 2>/dev/null || true; }
 # The window fills the screen, so window and screen coordinates agree.
@@ -96,6 +123,16 @@ sign_in() {
   sleep "$settle"
   focus
   xdotool key Escape
+}
+
+# Starts the client and signs in, its window filling the screen.
+start_signed_in() {
+  start_client
+  window >/dev/null
+  fill_screen
+  sleep 3
+  sign_in 6
+  sleep 2
 }
 
 shot() {

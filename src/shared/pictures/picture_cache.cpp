@@ -3,7 +3,12 @@
 #include "core/server/server_config.h"
 #include "core/time/clock.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tavrune {
@@ -22,9 +27,21 @@ constexpr int kMaxRememberedFailures = 2000;
 
 }  // namespace
 
+QSize PictureCacheOptions::rowPictureBox(qreal devicePixelRatio) {
+  const int density = std::max(1, static_cast<int>(std::ceil(devicePixelRatio)));
+  return QSize(400 * density, std::max(800, 400 * density));
+}
+
 PictureCacheOptions PictureCacheOptions::forService() {
   PictureCacheOptions o;
   o.serviceBases = {ServerConfig::apiBase(), ServerConfig::filesBase()};
+  // Decoded pixels past what the screen shows are memory for nothing: a
+  // 640-pixel photo in a 340-pixel box held four times its shown size.
+  if (qGuiApp) {
+    qreal density = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) density = std::max(density, screen->devicePixelRatio());
+    o.limits.fitInside = rowPictureBox(density);
+  }
   return o;
 }
 

@@ -24,8 +24,13 @@ struct PictureCacheOptions {
   // A picture that failed is asked for again only after this long.
   qint64 retryAfterMs = 5 * 60 * 1000;
 
-  // The addresses the application was started with.
+  // The addresses the application was started with; pictures decoded for the
+  // densest screen attached.
   static PictureCacheOptions forService();
+  // What a chat row's pictures are decoded to fit at a density: its widest
+  // box (400) in device pixels, and at least 800 tall, so a tall picture
+  // cropped into a card's full width is blown up no more than before.
+  static QSize rowPictureBox(qreal devicePixelRatio);
 };
 
 // Pictures of the chat rows, by address. A row asks while it is laid out and

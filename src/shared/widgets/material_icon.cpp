@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpression>
 
 namespace tavrune {
@@ -50,20 +51,33 @@ QString MaterialIcons::family() { return iconFontTable().family; }
 char32_t MaterialIcons::codePoint(const QString& name) { return iconFontTable().codes.value(name, 0); }
 bool MaterialIcons::available() { return !family().isEmpty() && !iconFontTable().codes.isEmpty(); }
 
+// Icons are asked for again on every rebuild of a bar, menu or row (a hover
+// bar per hovered message), so each (glyph, size, colour, density) is drawn
+// once and the callers share its pixels.
 QPixmap materialPixmap(const QString& name, int size, const QColor& color, qreal devicePixelRatio) {
-  QPixmap pixmap(QSize(size, size) * devicePixelRatio);
+  const QColor ink = color.isValid() ? color : currentTheme().onSurface;
+  const QString key = QStringLiteral("material:%1:%2:%3:%4")
+                          .arg(name)
+                          .arg(size)
+                          .arg(ink.rgba(), 8, 16, QLatin1Char('0'))
+                          .arg(devicePixelRatio);
+  QPixmap pixmap;
+  if (QPixmapCache::find(key, &pixmap)) return pixmap;
+  pixmap = QPixmap(QSize(size, size) * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   const char32_t code = MaterialIcons::codePoint(name);
-  if (code == 0 || MaterialIcons::family().isEmpty()) return pixmap;
-  QFont font(MaterialIcons::family());
-  font.setPixelSize(size);
-  font.setStyleStrategy(QFont::NoFontMerging);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.setFont(font);
-  p.setPen(color.isValid() ? color : currentTheme().onSurface);
-  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUcs4(&code, 1));
+  if (code != 0 && !MaterialIcons::family().isEmpty()) {
+    QFont font(MaterialIcons::family());
+    font.setPixelSize(size);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUcs4(&code, 1));
+  }
+  QPixmapCache::insert(key, pixmap);
   return pixmap;
 }
 

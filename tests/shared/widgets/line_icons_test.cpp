@@ -30,3 +30,58 @@ TEST(LineIcons, EveryIconDrawsAGlyphOfTheIconFont) {
     EXPECT_TRUE(hasInk(lineIcon(static_cast<Glyph>(g)).pixmap(20, 20))) << "icon " << g;
   }
 }
+
+namespace {
+
+QRgb inkOf(const QPixmap& pixmap) {
+  const QImage image = pixmap.toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) == 255) return image.pixel(x, y) & 0xFFFFFF;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// An icon asked for again is the one drawn before (its pixels shared), and
+// anything that changes what it looks like gives a picture of its own.
+TEST(MaterialIcon, EachLookIsDrawnOnceAndSharedAndEachDifferenceDrawsItsOwn) {
+  if (!MaterialIcons::available()) GTEST_SKIP() << "the icon font is not installed";
+  struct Look {
+    const char* what;
+    QString name;
+    int size;
+    QColor color;
+    qreal dpr;
+  };
+  const Look first{"the first", QStringLiteral("reply"), 20, QColor(0x20, 0x40, 0xF0), 2.0};
+  const QPixmap drawn = materialPixmap(first.name, first.size, first.color, first.dpr);
+  EXPECT_EQ(materialPixmap(first.name, first.size, first.color, first.dpr).cacheKey(), drawn.cacheKey());
+  const Look others[] = {
+      {"another glyph", QStringLiteral("edit"), 20, first.color, 2.0},
+      {"another size", first.name, 24, first.color, 2.0},
+      {"another colour", first.name, 20, QColor(0xF0, 0x20, 0x20), 2.0},
+      {"another density", first.name, 20, first.color, 1.0},
+  };
+  for (const Look& look : others) {
+    const QPixmap other = materialPixmap(look.name, look.size, look.color, look.dpr);
+    EXPECT_NE(other.cacheKey(), drawn.cacheKey()) << look.what;
+    EXPECT_EQ(other.size(), QSize(look.size, look.size) * look.dpr) << look.what;
+    EXPECT_EQ(other.devicePixelRatio(), look.dpr) << look.what;
+    EXPECT_EQ(inkOf(other), look.color.rgb() & 0xFFFFFF) << look.what;
+  }
+}
+
+// A caller that draws over its icon (a badge, a tint) changes its own copy,
+// never the one the next caller gets.
+TEST(MaterialIcon, DrawingOverAnIconLeavesTheSharedOneAlone) {
+  if (!MaterialIcons::available()) GTEST_SKIP() << "the icon font is not installed";
+  const QColor blue(0x20, 0x40, 0xF0);
+  QPixmap mine = materialPixmap(QStringLiteral("person"), 16, blue, 1.0);
+  mine.fill(Qt::red);
+  const QPixmap next = materialPixmap(QStringLiteral("person"), 16, blue, 1.0);
+  EXPECT_EQ(inkOf(next), blue.rgb() & 0xFFFFFF);
+  EXPECT_EQ(qAlpha(next.toImage().pixel(0, 0)), 0);
+}

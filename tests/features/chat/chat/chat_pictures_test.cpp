@@ -7,6 +7,7 @@
 #include "features/chat/chat/presentation/views/message_list_model.h"
 #include "features/chat/chat/presentation/views/message_list_view.h"
 #include "shared/pictures/picture_cache.h"
+#include "shared/pictures/picture_fetch.h"
 #include "support/image_bytes.h"
 
 #include <QBuffer>
@@ -275,3 +276,47 @@ TEST_F(RowPicturesTest, FailedPicturesShowWhatEachPartAsksFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box a row fits a picture of this size into, in logical pixels.
+QSize shownIn(QSize picture, QSize box) {
+  return picture.width() > box.width() || picture.height() > box.height() ? picture.scaled(box, Qt::KeepAspectRatio)
+                                                                          : picture;
+}
+
+}  // namespace
+
+// The app's cache holds a picture at what the screen shows of it, not at the
+// size it was sent in: the offscreen screen here has one device pixel a pixel.
+TEST_F(PictureCacheTest, TheAppsCacheHoldsAPhotoAtTheSizeTheScreenShows) {
+  service.on("GET", "/files/photo.png", FakeReply::raw(pngOf(640, 420), 200, "image/png"));
+  PictureCacheOptions o = PictureCacheOptions::forService();
+  o.serviceBases = {service.baseUrl()};
+  PictureCache cache(o);
+  ASSERT_TRUE(settle(cache, url("/files/photo.png")));
+  EXPECT_EQ(cache.picture(url("/files/photo.png"), PictureSource::Service).size(), QSize(400, 262));
+}
+
+// Decoded for a density, a picture still fills each box a row puts it in
+// with a device pixel per screen pixel (up to what it has) and takes the
+// same place as the picture sent.
+TEST(RowPictureBox, APictureDecodedForTheScreenFillsEveryRowBoxAsSharplyAsSent) {
+  const QSize boxes[] = {QSize(340, 260), QSize(128, 128)};
+  const QSize pictures[] = {QSize(640, 420), QSize(800, 400), QSize(2000, 2000), QSize(400, 1000), QSize(120, 90)};
+  for (const qreal dpr : {1.0, 1.5, 2.0, 3.0}) {
+    PictureLimits limits;
+    limits.fitInside = PictureCacheOptions::rowPictureBox(dpr);
+    for (const QSize sent : pictures) {
+      const QSize decoded = decodePicture(pngOf(sent.width(), sent.height()), limits).size();
+      SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(sent.width()).arg(sent.height()).arg(dpr).toStdString());
+      ASSERT_FALSE(decoded.isEmpty());
+      for (const QSize box : boxes) {
+        const QSize shown = shownIn(sent, box);
+        EXPECT_NEAR(shownIn(decoded, box).width(), shown.width(), 1);
+        EXPECT_NEAR(shownIn(decoded, box).height(), shown.height(), 1);
+        EXPECT_GE(decoded.width() + 1, std::min<qreal>(sent.width(), shown.width() * dpr));
+      }
+    }
+  }
+}

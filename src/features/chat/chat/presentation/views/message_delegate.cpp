@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace tavrune {
 
@@ -86,11 +87,9 @@ bool MessageDelegate::layOutRows(const QAbstractItemModel& model, int first, int
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model.index(row, 0);
     const RowKey key = keyFor(index, width, day);
+    const std::optional<int> guess = takeGuess(row, key);
     const auto layout = layoutFor(key, index);
-    if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
-      wrong = wrong || *guess != static_cast<int>(std::ceil(layout->height));
-      guesses_.erase(guess);
-    }
+    if (guess) wrong = wrong || *guess != static_cast<int>(std::ceil(layout->height));
   }
   return wrong;
 }
@@ -159,7 +158,7 @@ void MessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const auto layout = layoutFor(key, index);
   paintRow(*painter, *layout, option.rect.topLeft(), style_);
   if (option.state & QStyle::State_HasFocus) paintKeyboardRowMark(*painter, option.rect, style_);
-  guesses_.remove(key);
+  takeGuess(index.row(), key);
   // The row was placed by a guess, or by the height of what it showed before:
   // after the paint, not inside it, the list lays itself out again.
   if (option.rect.height() != static_cast<int>(std::ceil(layout->height))) {
@@ -192,10 +191,25 @@ void MessageDelegate::rowsRemoved(int first, int count) {
   sizes_.remove(first, std::min<qsizetype>(count, sizes_.size() - first));
 }
 
-void MessageDelegate::remember(int row, const RowKey& key, int height) const {
-  if (row < 0 || key.id == 0 || key.width != memoWidth_) return;
+bool MessageDelegate::remember(int row, const RowKey& key, int height, bool guessed) const {
+  if (row < 0 || key.id == 0 || key.width != memoWidth_) return false;
   if (sizes_.size() <= row) sizes_.resize(row + 1);
-  sizes_[row] = SizeMemo{key.id, key.day, key.revision, key.flags, key.width, height};
+  SizeMemo& m = sizes_[row];
+  const int outstanding = guessed ? height : m.matches(key) ? m.guess : -1;
+  m = SizeMemo{key.id, key.day, key.revision, key.flags, key.width, height, outstanding};
+  return true;
+}
+
+std::optional<int> MessageDelegate::takeGuess(int row, const RowKey& key) const {
+  if (row >= 0 && row < sizes_.size() && sizes_[row].guess >= 0 && sizes_[row].matches(key)) {
+    return std::exchange(sizes_[row].guess, -1);
+  }
+  if (const auto guess = guesses_.constFind(key); guess != guesses_.constEnd()) {
+    const int height = *guess;
+    guesses_.erase(guess);
+    return height;
+  }
+  return std::nullopt;
 }
 
 QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -210,13 +224,7 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     sizes_.clear();
     memoWidth_ = width;
   }
-  if (row >= 0 && row < sizes_.size()) {
-    const SizeMemo& m = sizes_[row];
-    if (key.id != 0 && m.id == key.id && m.day == key.day && m.revision == key.revision && m.flags == key.flags &&
-        m.width == width) {
-      return QSize(width, m.height);
-    }
-  }
+  if (row >= 0 && row < sizes_.size() && sizes_[row].matches(key)) return QSize(width, sizes_[row].height);
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) {
     const int height = static_cast<int>(std::ceil((*it)->height));
     remember(row, key, height);
@@ -236,8 +244,7 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     guesses_.clear();
     guessWidth_ = width;
   }
-  guesses_.insert(key, guess);
-  remember(row, key, guess);
+  if (!remember(row, key, guess, true)) guesses_.insert(key, guess);
   return QSize(width, guess);
 }
 

@@ -55,8 +55,8 @@ class MessageDelegate : public QStyledItemDelegate {
   int cachedLayouts() const { return static_cast<int>(cache_.size()); }
   // Layouts are kept for the rows near the view only: past kMaxLayouts, those
   // more than kKeepRows from [first, last] go (their sizes stay known).
-  static constexpr int kMaxLayouts = 300;
-  static constexpr int kKeepRows = 100;
+  static constexpr int kMaxLayouts = 120;
+  static constexpr int kKeepRows = 40;
   void keepNear(const QAbstractItemModel& model, int first, int last, int width) const;
   // Rows came or went: the sizes kept by row move with them, so the list's
   // relayout after an older page finds every old row's size at once.
@@ -118,7 +118,9 @@ class MessageDelegate : public QStyledItemDelegate {
   mutable QHash<QString, QSet<qint64>> waiting_;
   mutable QHash<QString, QSet<qint64>> audioRows_;
   mutable QHash<RowKey, std::shared_ptr<const RowLayout>> cache_;
-  // The heights handed out as guesses, until the row is laid out.
+  // The heights handed out as guesses, until the row is laid out, for rows
+  // the size memo cannot hold (pending ones); the others carry the mark in
+  // their memo, which spares a hashed key for each of thousands of rows.
   mutable QHash<RowKey, int> guesses_;
   // The last height handed out per row, with what it was for: the list asks
   // every row on each relayout, and this answers without hashing a key. A row
@@ -130,10 +132,21 @@ class MessageDelegate : public QStyledItemDelegate {
     int flags = -1;
     int width = -1;
     int height = 0;
+    // The guess handed out for this key while it is outstanding, else -1.
+    int guess = -1;
+    bool matches(const RowKey& key) const {
+      return key.id != 0 && id == key.id && day == key.day && revision == key.revision && flags == key.flags &&
+             width == key.width;
+    }
   };
   mutable QVector<SizeMemo> sizes_;
   mutable int memoWidth_ = 0;
-  void remember(int row, const RowKey& key, int height) const;
+  // False when the row's size cannot be memoised. A guess outstanding for the
+  // same key stays with the real height.
+  bool remember(int row, const RowKey& key, int height, bool guessed = false) const;
+  // The guess handed out for this row and key, if one is outstanding; it is
+  // no longer one after this.
+  std::optional<int> takeGuess(int row, const RowKey& key) const;
   mutable int guessWidth_ = 0;
   // The local day and when it ends, so keys read the clock and not the zone.
   mutable qint64 day_ = 0;
