@@ -20,17 +20,36 @@ RoomNames RoomNames::without(QStringList left) const {
   return out;
 }
 
-QString RoomNames::rawAt(qsizetype i) const { return fromArray_ ? json::text(array_.at(i)) : list_.at(i); }
+namespace {
 
-bool RoomNames::leftOut(const QString& name) const { return !left_.isEmpty() && gameUsersHold(left_, name); }
+QString nameText(const QJsonValue& v) { return v.isString() ? v.toString() : json::text(v); }
+
+}  // namespace
+
+QString RoomNames::rawAt(qsizetype i) const { return fromArray_ ? nameText(array_.at(i)) : list_.at(i); }
+
+bool RoomNames::leftOut(const QString& name) const {
+  for (const QString& left : left_) {
+    // Plain names of other lengths cannot match: most of a big room is passed
+    // over without a case-folded comparison.
+    if (name.size() != left.size() && QtPrivate::isAscii(name) && QtPrivate::isAscii(left)) continue;
+    if (sameGameUser(name, left)) return true;
+  }
+  return false;
+}
 
 qsizetype RoomNames::size() const {
   if (left_.isEmpty()) return rawSize();
   if (!size_) {
     qsizetype n = 0;
-    const qsizetype all = rawSize();
-    for (qsizetype i = 0; i < all; ++i) {
-      if (!leftOut(rawAt(i))) ++n;
+    if (fromArray_) {
+      for (const QJsonValue& v : array_) {
+        if (!leftOut(nameText(v))) ++n;
+      }
+    } else {
+      for (const QString& name : list_) {
+        if (!leftOut(name)) ++n;
+      }
     }
     size_ = n;
   }
