@@ -54,14 +54,14 @@ struct LobbyBench {
     window.show();
     QApplication::processEvents();
   }
-  static tavrune::GameChallengeLobbyArgs args(QStringList joined) {
+  static tavrune::GameChallengeLobbyArgs args(tavrune::RoomNames joined) {
     return tavrune::GameChallengeLobbyArgs{QStringLiteral("Chess"), QStringLiteral("Pick a rival"), QColor(0xFF2E86FF),
                                            std::move(joined), QStringLiteral("me"), {}, {}, {}, {}, {}};
   }
   void frame(const QByteArray& text) {
     const tavrune::BoardGameState s = tavrune::BoardGameFrame(QJsonDocument::fromJson(text).object()).common();
     lobby->update(args(s.joined));
-    chips->setPeople(s.players, tavrune::spectatorsOf(s.joined, s.players), false);
+    chips->setPeople(s.players, s.joined.without(s.players), false);
     lobby->render(&screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -111,7 +111,7 @@ void BM_HostileRoomLobbyFrame(benchmark::State& state) {
   for (auto _ : state) {
     const tavrune::BoardGameState s =
         tavrune::BoardGameFrame(QJsonDocument::fromJson(frames[n++ % 2]).object()).common();
-    lobby->update(args(s.joined));
+    lobby->update(args(s.joined.toList()));
     lobby->render(&screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

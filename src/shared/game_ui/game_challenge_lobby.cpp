@@ -194,32 +194,34 @@ GameChallengeLobby::NameRow& GameChallengeLobby::rowAt(int i) {
 }
 
 void GameChallengeLobby::showRoom() {
-  const ChallengeLobbyPlan plan = challengeLobbyPlanFor(args_.joined, args_.me, args_.chFrom, args_.chTo);
+  // The card alone: the room's others are read only as far as they are shown.
+  const ChallengeLobbyPlan plan = challengeLobbyPlanFor({}, args_.me, args_.chFrom, args_.chTo);
+  const ShownNames others = args_.joined.without({args_.me}).shown();
   header_->setText(L10n::t(QStringLiteral("bs_in_room")) + QStringLiteral(" (") +
                    QString::number(args_.joined.size()) + QLatin1Char(')'));
-  waiting_->setVisible(plan.others.isEmpty());
+  waiting_->setVisible(others.names.isEmpty());
   const QString buttonStyle = QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:6px;"
                                              "padding:4px 10px;}QPushButton:disabled{background:#2B303A;color:#8A9096;}")
                                   .arg(args_.accent.name());
-  for (int i = 0; i < plan.others.size(); ++i) {
+  for (int i = 0; i < others.names.size(); ++i) {
     NameRow& row = rowAt(i);
-    const QString& name = plan.others.at(i);
+    const QString& name = others.names.at(i);
     row.name = name;
     if (row.who->text() != name) row.who->setText(name);
     row.challenge->setObjectName(QStringLiteral("gameChallenge_") + name);
     row.challenge->setEnabled(plan.canChallenge);
     if (row.challenge->styleSheet() != buttonStyle) row.challenge->setStyleSheet(buttonStyle);
-    row.row->setVisible(true);
+    if (row.row->isHidden()) row.row->setVisible(true);
   }
   // Rows of names no longer in the room go; later, not now, as a press on
   // one may have led here.
-  while (rows_.size() > plan.others.size()) {
+  while (rows_.size() > others.names.size()) {
     QWidget* gone = rows_.takeLast().row;
     gone->hide();
     gone->deleteLater();
   }
-  more_->setText(moreNamesText(plan.moreOthers));
-  more_->setVisible(plan.moreOthers > 0);
+  more_->setText(moreNamesText(others.more));
+  more_->setVisible(others.more > 0);
 }
 
 }  // namespace tavrune

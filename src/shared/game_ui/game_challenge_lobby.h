@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -21,7 +23,7 @@ struct GameChallengeLobbyArgs {
   QString title;
   QString subtitle;
   QColor accent;
-  QStringList joined;
+  RoomNames joined;
   QString me;
   QString chFrom;
   QString chTo;

@@ -18,7 +18,7 @@ const QColor kWatchingBlue(0xFF5865F2);
 
 }  // namespace
 
-GameWatchChips::GameWatchChips(QStringList players, QStringList watchers, QString me, bool compact, QWidget* parent)
+GameWatchChips::GameWatchChips(const RoomNames& players, const RoomNames& watchers, QString me, bool compact, QWidget* parent)
     : QWidget(parent), me_(std::move(me)), compact_(compact) {
   setObjectName(QStringLiteral("gameWatchChips"));
   auto* row = new QHBoxLayout(this);
@@ -58,7 +58,7 @@ void GameWatchChips::makePill(Pill& pill) {
   static_cast<QHBoxLayout*>(layout())->insertWidget(&pill == &playing_ ? 0 : layout()->count(), button);
 }
 
-void GameWatchChips::setPeople(const QStringList& players, const QStringList& watchers, bool compact) {
+void GameWatchChips::setPeople(const RoomNames& players, const RoomNames& watchers, bool compact) {
   if (compact != compact_) {
     compact_ = compact;
     playing_.count = -1;
@@ -69,16 +69,17 @@ void GameWatchChips::setPeople(const QStringList& players, const QStringList& wa
   setVisible(!players.isEmpty() || !watchers.isEmpty());
 }
 
-void GameWatchChips::showPill(Pill& pill, const QStringList& names) {
+void GameWatchChips::showPill(Pill& pill, const RoomNames& names) {
   if (!pill.button && names.isEmpty()) return;
   if (!pill.button) makePill(pill);
   pill.button->setVisible(!names.isEmpty());
-  const ShownNames shown = firstNames(names);
-  if (shown.names == pill.shown && names.size() == pill.count) return;
+  const ShownNames shown = names.shown();
+  const qsizetype total = shown.names.size() + shown.more;
+  if (shown.names == pill.shown && total == pill.count) return;
   pill.shown = shown.names;
-  pill.count = names.size();
+  pill.count = total;
   const QString label = L10n::t(pill.labelKey);
-  const QString count = QString::number(names.size());
+  const QString count = QString::number(total);
   pill.button->setText(compact_ ? count : count + QLatin1Char(' ') + label);
   setPlainToolTip(pill.button, label + QStringLiteral(" (") + count + QLatin1Char(')'));
   pill.menuFilled = false;

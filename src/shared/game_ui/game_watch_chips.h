@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -17,10 +19,10 @@ namespace tavrune {
 class GameWatchChips : public QWidget {
   Q_OBJECT
  public:
-  GameWatchChips(QStringList players, QStringList watchers, QString me, bool compact, QWidget* parent = nullptr);
+  GameWatchChips(const RoomNames& players, const RoomNames& watchers, QString me, bool compact, QWidget* parent = nullptr);
 
   // Another frame's people, shown in place.
-  void setPeople(const QStringList& players, const QStringList& watchers, bool compact);
+  void setPeople(const RoomNames& players, const RoomNames& watchers, bool compact);
 
  private:
   struct Pill {
@@ -37,7 +39,7 @@ class GameWatchChips : public QWidget {
   };
 
   void makePill(Pill& pill);
-  void showPill(Pill& pill, const QStringList& names);
+  void showPill(Pill& pill, const RoomNames& names);
   void fillMenu(Pill& pill);
 
   QString me_;

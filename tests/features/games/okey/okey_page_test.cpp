@@ -306,6 +306,53 @@ TEST_F(OkeyPageTest, PairsAreProposedAnsweredAndShown) {
   ASSERT_TRUE(spinUntil([&] { return gateway.count("decline") == 2; }));
 }
 
+// A lobby frame comes every few seconds: the pairing section follows what it
+// shows and is not built again for a frame that shows the same.
+TEST_F(OkeyPageTest, ThePairingSectionIsKeptForAnAlikeFrame) {
+  openPage();
+  const char* four = R"({"joined":["Ana","bora","Cem","deniz"]})";
+  push(okeyJson(four));
+  QPointer<QWidget> card = in("okeyPairingCard");
+  ASSERT_NE(card, nullptr);
+  QPointer<QPushButton> pick = page->findChildren<QPushButton*>("okeyBePartner").value(1);
+  push(okeyJson(four));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(in("okeyPairingCard"), card.data());
+  ASSERT_FALSE(pick.isNull());
+  EXPECT_FALSE(pick->isHidden());
+  pick->click();  // the kept section still acts
+  ASSERT_TRUE(spinUntil([&] { return gateway.count("propose") == 1; }));
+
+  // Whatever the section shows changing builds it again.
+  struct Step {
+    const char* frame;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {R"({"joined":["Ana","bora","Cem","eda"]})", "okeyPairingCard"},
+      {R"({"joined":["Ana","bora","Cem","eda"],"chFrom":"Ana","chTo":"CEM"})", "okeyProposalCard"},
+      {R"({"joined":["Ana","bora","Cem","eda"],"chFrom":"Cem","chTo":"bora"})", "okeyProposalCard"},
+      {R"({"joined":["Ana","bora","Cem","eda"],"teams":[["Ana","Cem"],["bora","eda"]]})", "okeyTeamsCard"},
+      {R"({"joined":["Ana","bora","Cem","eda"],"teams":[["Ana","bora"],["Cem","eda"]]})", "okeyTeamsCard"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.frame);
+    QPointer<QWidget> before = in(QString::fromLatin1(step.shown));
+    push(okeyJson(step.frame));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
+    QWidget* now = in(QString::fromLatin1(step.shown));
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(now->isHidden());
+  }
+  const auto texts = [&] {
+    QStringList out;
+    for (QLabel* label : in("okeyTeamsCard")->findChildren<QLabel*>()) out << label->text();
+    return out;
+  };
+  EXPECT_TRUE(texts().contains(QStringLiteral("Ana  &  bora"))) << texts().join('|').toStdString();
+}
+
 TEST_F(OkeyPageTest, TeamBannerScorePanelAndTheEnd) {
   openPage();
   QJsonObject s = okeyJson(kOkeyFourAtTheTable);

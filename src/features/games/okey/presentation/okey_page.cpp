@@ -89,6 +89,8 @@ QColor OkeyPage::lobbyNameColour(const QString& name) const {
 
 QWidget* OkeyPage::lobbyJoinedSection(QWidget* parent) { return buildOkeyTeamSection(*controller_, session(), parent); }
 
+QString OkeyPage::lobbyJoinedSectionKey() const { return okeyTeamSectionKey(*controller_, session()); }
+
 void OkeyPage::onNewState() {
   const OkeyNetState& s = controller_->state();
   awaitingState_ = false;

@@ -39,6 +39,7 @@ class OkeyPage : public GameRoomPage {
   QWidget* lobbyArt(QWidget* parent) override;
   QColor lobbyNameColour(const QString& name) const override;
   QWidget* lobbyJoinedSection(QWidget* parent) override;
+  QString lobbyJoinedSectionKey() const override;
   void onNewState() override;
   void resizeEvent(QResizeEvent* e) override;
 

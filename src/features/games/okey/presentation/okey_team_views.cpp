@@ -78,6 +78,15 @@ QWidget* okeyTeamsCard(const OkeyNetState& s, QWidget* parent) {
   return card;
 }
 
+// The joined but the user, whom the pairing card offers.
+QStringList pairingOthers(const OkeyController& c) {
+  QStringList others;
+  for (const QString& n : c.state().joined) {
+    if (!sameGameUser(n, c.me())) others.append(n);
+  }
+  return others;
+}
+
 }  // namespace
 
 QColor okeyTeamColour(int team) {
@@ -88,6 +97,23 @@ QColor okeyTeamColour(int team) {
 QString okeyTeamLabel(int team) { return L10n::t(QStringLiteral("okey_team")) + QLatin1Char(' ') + QString::number(team + 1); }
 
 QColor okeyScoreColour(int score) { return score >= 81 ? QColor(0xFFFF8A65) : QColor(Qt::white); }
+
+QString okeyTeamSectionKey(const OkeyController& c, VoiceSession* session) {
+  const OkeyNetState& s = c.state();
+  const QChar gap(0x1F);  // no name holds it, so parts cannot run together
+  QString key = L10n::lang() + gap;
+  if (c.incomingProposal()) return key + QStringLiteral("in") + gap + s.chFrom;
+  if (c.outgoingProposal()) return key + QStringLiteral("out") + gap + s.chTo;
+  if (c.hasPartner()) {
+    key += QStringLiteral("teams");
+    for (const QStringList& team : s.teams) key += gap + team.join(gap) + gap;
+    return key;
+  }
+  if (s.joined.size() != 4) return key + QStringLiteral("none");
+  const QStringList others = pairingOthers(c);
+  return key + QStringLiteral("pick") + gap + others.join(gap) + gap +
+         (session ? session->suggestedPartner(others) : QString());
+}
 
 QWidget* buildOkeyTeamSection(OkeyController& c, VoiceSession* session, QWidget* parent) {
   const OkeyNetState& s = c.state();
@@ -139,10 +165,7 @@ QWidget* buildOkeyTeamSection(OkeyController& c, VoiceSession* session, QWidget*
     return box;
   }
   if (s.joined.size() != 4) return nullptr;
-  QStringList others;
-  for (const QString& n : s.joined) {
-    if (!sameGameUser(n, c.me())) others.append(n);
-  }
+  const QStringList others = pairingOthers(c);
   const QString suggested = session ? session->suggestedPartner(others) : QString();
   QFrame* card = okeyCard("okeyPairingCard", parent);
   auto* column = new QVBoxLayout(card);

@@ -23,6 +23,8 @@ QColor okeyScoreColour(int score);
 // The lobby's pairing card for a joined user, or null when nothing is
 // offered (not four joined, no proposal, no pair).
 QWidget* buildOkeyTeamSection(OkeyController& c, VoiceSession* session, QWidget* parent);
+// What that section shows, in the language shown: alike keys, alike sections.
+QString okeyTeamSectionKey(const OkeyController& c, VoiceSession* session);
 // Above the table in team mode.
 QWidget* buildOkeyTeamBanner(const OkeyNetState& s, const QString& me, QWidget* parent);
 // Above the table in the 101 variant.

@@ -42,7 +42,7 @@ bool BoardGameState::timedPlay() const { return phase == QLatin1String("play") &
 BoardGameState BoardGameFrame::common() {
   BoardGameState state;
   state.phase = text("phase", QStringLiteral("lobby"));
-  state.joined = texts("joined");
+  state.joined = RoomNames::fromJson(frame_.value(QLatin1String("joined")));
   state.players = texts("players");
   state.you = text("you");
   state.turn = text("turn");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -12,7 +14,7 @@ namespace tavrune {
 // case; the user's own name comes from the voice session, not from "you".
 struct BoardGameState {
   QString phase = QStringLiteral("lobby");  // "lobby", "play", "end"; battleship adds "place"
-  QStringList joined;
+  RoomNames joined;  // read only as far as a page shows it
   QStringList players;  // seat 0 first
   QString you;
   QString turn;

@@ -162,9 +162,9 @@ void BoardGamePage::refreshBarParts() {
   const QString me = room_->me();
   const bool compact = ResponsiveContext(this).isCompact();
   if (chips_) {
-    chips_->setPeople(s.players, spectatorsOf(s.joined, s.players), compact);
+    chips_->setPeople(s.players, s.joined.without(s.players), compact);
   } else {
-    chips_ = new GameWatchChips(s.players, spectatorsOf(s.joined, s.players), me, compact, this);
+    chips_ = new GameWatchChips(s.players, s.joined.without(s.players), me, compact, this);
     barParts_->insertWidget(0, chips_);
   }
   const bool two = s.players.size() == 2;
@@ -268,7 +268,7 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   row->addWidget(close);
   row->addSpacing(12);
   BoardGameRoom* room = room_;
-  row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined, [room] { room->rematch(); }, content));
+  row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined.toList(), [room] { room->rematch(); }, content));
   row->addStretch(1);
   column->addLayout(row);
   if (look_.sharesReplay && s.seated(me)) {

@@ -188,14 +188,21 @@ void GameRoomLobby::show(const GameRoomLobbyPlan& plan) {
   more_->setText(moreNamesText(plan.moreNames));
   more_->setVisible(plan.moreNames > 0);
 
-  // The game's own section is built for each frame, only while joined.
-  if (section_) {
-    section_->hide();
-    section_->deleteLater();
-  }
-  if (plan.joined && args_.joinedSection) {
-    section_ = args_.joinedSection(host_);
-    if (section_) column_->insertWidget(column_->indexOf(card_) + 1, section_);
+  // The game's own section, only while joined; built again only when what
+  // it shows changed.
+  const QString sectionKey = plan.joined && args_.joinedSectionKey ? args_.joinedSectionKey() : QString();
+  const bool keep = plan.joined && section_ && !sectionKey.isEmpty() && sectionKey == sectionKey_;
+  if (!keep) {
+    if (section_) {
+      // Later, not now: the press that led here may come from the old section.
+      section_->hide();
+      section_->deleteLater();
+    }
+    sectionKey_ = sectionKey;
+    if (plan.joined && args_.joinedSection) {
+      section_ = args_.joinedSection(host_);
+      if (section_) column_->insertWidget(column_->indexOf(card_) + 1, section_);
+    }
   }
 
   if (joinLeave_->text().isEmpty() || joined_ != plan.joined) {

@@ -52,6 +52,9 @@ struct GameRoomLobbyArgs {
   std::function<QWidget*(QWidget* parent)> art;
   std::function<QWidget*(QWidget* parent)> bar;
   std::function<QWidget*(QWidget* parent)> joinedSection;
+  // What the section shows: a frame with the same key keeps the section as
+  // it stands. Without one the section is built for each frame.
+  std::function<QString()> joinedSectionKey;
 };
 
 // The common lobby: title and prompt, the players card, join or leave and
@@ -92,6 +95,7 @@ class GameRoomLobby : public QWidget {
   QLabel* more_ = nullptr;
   QList<NameRow> rows_;
   QPointer<QWidget> section_;
+  QString sectionKey_;
   QPushButton* joinLeave_ = nullptr;
   QPushButton* start_ = nullptr;
   QLayout* buttons_ = nullptr;

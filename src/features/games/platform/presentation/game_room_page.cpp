@@ -281,6 +281,7 @@ GameRoomLobbyArgs GameRoomPage::lobbyArgs() {
   args.art = [this](QWidget* host) { return lobbyArt(host); };
   args.bar = [this](QWidget* host) { return lobbyBar(host); };
   args.joinedSection = [this](QWidget* host) { return lobbyJoinedSection(host); };
+  args.joinedSectionKey = [this] { return lobbyJoinedSectionKey(); };
   return args;
 }
 

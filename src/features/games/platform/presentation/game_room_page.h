@@ -107,6 +107,9 @@ class GameRoomPage : public QWidget {
     Q_UNUSED(parent)
     return nullptr;
   }
+  // What lobbyJoinedSection shows, so an alike frame keeps it; "" builds it
+  // for every frame.
+  virtual QString lobbyJoinedSectionKey() const { return QString(); }
   // A state frame in the phase the shown body was built for: the game may
   // bring that body up to date in place and say so (a board under the
   // pointer and a field being typed in then survive); false builds it anew.
