@@ -48,7 +48,7 @@ class SnackBar : public QWidget {
       auto onTap = action->onTap;
       QObject::connect(button, &QPushButton::clicked, this, [this, onTap] {
         if (onTap) onTap();
-        deleteLater();
+        leave();
       });
       row->addWidget(button, 0, Qt::AlignVCenter);
     } else {
@@ -61,6 +61,14 @@ class SnackBar : public QWidget {
     setGraphicsEffect(shadow);
     window->installEventFilter(this);
     place();
+  }
+
+  // Hidden before it goes: a widget being destroyed drops its shadow first,
+  // and the window then repaints only the bar's own rectangle, leaving the
+  // shadow's rim on the screen.
+  void leave() {
+    hide();
+    deleteLater();
   }
 
   void place() {
@@ -107,9 +115,9 @@ QWidget* showSnack(QWidget* context, const QString& text, std::optional<SnackAct
   auto* bar = new SnackBar(window, text, std::move(action));
   bar->show();
   bar->place();
-  QPointer<QWidget> guard(bar);
+  QPointer<SnackBar> guard(bar);
   Clock::instance().singleShot(durationMs, bar, [guard] {
-    if (guard) guard->deleteLater();
+    if (guard) guard->leave();
   });
   return bar;
 }

@@ -4,6 +4,7 @@
 #include "shared/view_shots.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -36,7 +37,11 @@ TEST_F(SnackBarTest, ShowsTheTextAtTheBottomAndGoesAfterItsTime) {
 
   advance(3900);
   EXPECT_EQ(bars().size(), 1);
+  QPointer<QWidget> going(bar);
   advance(200);
+  // Off the screen at once, shadow and all, before it is destroyed.
+  ASSERT_FALSE(going.isNull());
+  EXPECT_FALSE(going->isVisible());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(bars().isEmpty());
 }
@@ -64,6 +69,7 @@ TEST_F(SnackBarTest, ActionRunsAndClosesTheBar) {
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->text(), "Undo");
   QTest::mouseClick(action, Qt::LeftButton);
+  EXPECT_FALSE(bar->isVisible());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(taps, 1);
   EXPECT_TRUE(bars().isEmpty());
