@@ -392,3 +392,24 @@ TEST_F(QuestsPageTest, Shots) {
                          }}),
               2);
 }
+
+// The keys walk the list as it reads: the referral card, made before the list
+// it moves into, comes first, then the hint and the quests from the top.
+TEST_F(QuestsPageTest, TheKeysWalkTheListFromTheTop) {
+  open();
+  ASSERT_TRUE(spinUntil([&] {
+    auto* card = page->findChild<QWidget*>("referral_card");
+    return card && card->isVisibleTo(page);
+  }));
+  QWidget* list = page->findChild<QWidget*>("quests_list");
+  QList<int> tops;
+  QWidget* w = page;
+  for (int step = 0; step < 200; ++step) {
+    w = w->nextInFocusChain();
+    if (w == page) break;
+    if (!list->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+    tops << w->mapTo(list, QPoint(0, 0)).y();
+  }
+  ASSERT_GE(tops.size(), 3) << "the card's copy, the hint and a claim take the keys";
+  EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end())) << "the keys jump about the list";
+}

@@ -16,6 +16,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -88,7 +89,10 @@ QuestsPage::QuestsPage(std::shared_ptr<QuestsController> controller, std::shared
     referralCard_->setObjectName(QStringLiteral("quests_referral_slot"));
     auto* holder = new QVBoxLayout(referralCard_);
     holder->setContentsMargins(0, 0, 0, 0);
-    holder->addWidget(new ReferralCard(std::move(referrals), referralCard_));
+    auto* card = new ReferralCard(std::move(referrals), referralCard_);
+    // The card makes its content anew as its figures come, after the list.
+    card->installEventFilter(this);
+    holder->addWidget(card);
   }
   connect(controller_.get(), &NotifierBase::changed, this, &QuestsPage::rebuild);
   rebuild();
@@ -117,11 +121,37 @@ void QuestsPage::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(boardView(state.value(), scroll));
+    walkCardFirst();
     scroll->verticalScrollBar()->setValue(keep);
     body_ = scroll;
   }
   static_cast<QVBoxLayout*>(layout())->addWidget(body_, 1);
   body_->show();
+}
+
+bool QuestsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded && referralCard_ && referralCard_->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+    QMetaObject::invokeMethod(this, &QuestsPage::walkCardFirst, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void QuestsPage::walkCardFirst() {
+  // The card was made before the list it moves into, so the keys would reach
+  // it last: the list's other parts follow it, in the order they were made.
+  QWidget* list = findChild<QWidget*>(QStringLiteral("quests_list"));
+  if (!referralCard_ || !list) return;
+  const auto takesKeys = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
+  QWidget* previous = nullptr;
+  for (QWidget* w : referralCard_->findChildren<QWidget*>()) {
+    if (takesKeys(w)) previous = w;
+  }
+  if (!previous) return;
+  for (QWidget* w : list->findChildren<QWidget*>()) {
+    if (w == referralCard_ || referralCard_->isAncestorOf(w) || !takesKeys(w)) continue;
+    QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 QWidget* QuestsPage::boardView(const QuestBoard& board, QWidget* parent) {

@@ -29,8 +29,12 @@ class QuestsPage : public QWidget {
 
   bool claiming(const QString& questId) const { return busy_.contains(questId); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void rebuild();
+  void walkCardFirst();
   QWidget* boardView(const QuestBoard& board, QWidget* parent);
   QWidget* premiumUpsell(QWidget* parent);
   QWidget* questCard(const QuestItem& quest, bool premium, QWidget* parent);
