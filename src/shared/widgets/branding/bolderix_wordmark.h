@@ -22,7 +22,7 @@ class Timer;
 // mark stays still and fully lit.
 //
 // What it costs while idle is kept small: frames run only while something
-// moves (the strike at 30 frames a second, the fade once per visible step of
+// moves (the strike at 25 frames a second, the fade once per visible step of
 // the rune's opacity, nothing while the rune holds or rests), each repaints
 // only the mark's own rectangle, opaque over a kept copy of what lies under
 // it (taken again when its place changes or something beneath repaints), the
@@ -33,10 +33,10 @@ class Timer;
 class BolderixWordmark : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kStrikeFrameMs = 33;
+  static constexpr int kStrikeFrameMs = 40;
   // Fade frames come each time the rune dims by this much, at most every
   // kFadeFrameMinMs and at least every kFadeFrameMaxMs.
-  static constexpr qreal kFadeAlphaStep = 0.05;
+  static constexpr qreal kFadeAlphaStep = 0.07;
   static constexpr int kFadeFrameMinMs = 40;
   static constexpr int kFadeFrameMaxMs = 200;
 
