@@ -1,6 +1,7 @@
 // The composer's caret blinks twice a second while the field has the focus;
 // each blink should repaint the field's own surface, not the page behind it.
 #include "features/chat/chat/presentation/pages/chat_composer_row.h"
+#include "shared/widgets/paint_counter.h"
 #include "shared/widgets/ui_test_fixture.h"
 
 #include <QEvent>
@@ -8,18 +9,10 @@
 #include <QVBoxLayout>
 
 using namespace tavrune;
+using tavrune::testing::PaintCounter;
 using tavrune::testing::UiTest;
 
 namespace {
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 class ComposerCaretTest : public UiTest {};
 

@@ -3,6 +3,7 @@
 #include "shared/widgets/branding/home_brand_mark.h"
 #include "shared/widgets/branding/tavrune_logo.h"
 #include "shared/widgets/branding/tavrune_mark.h"
+#include "shared/widgets/paint_counter.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include <QVBoxLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPainter>
 
 using namespace tavrune;
+using tavrune::testing::PaintCounter;
 using tavrune::testing::UiTest;
 using tavrune::testing::largestChannelDifference;
 
@@ -35,16 +37,6 @@ class BrandMarksTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     activate(window());
-  }
-};
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
   }
 };
 
