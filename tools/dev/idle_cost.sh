@@ -10,7 +10,18 @@
 # Prints one line per state and, with --markdown, a table for the README;
 # SHOTS_DIR=folder keeps a picture of the screen in each state (ImageMagick's
 # import), to see that the state was reached.
+# CENSUS=file names, after each state, what received timer, paint and queued
+# events during its idle stretch (event_census.cpp, built here with the
+# compiler and Qt the client uses, and loaded into the client).
 set -euo pipefail
+census="${CENSUS:-}"
+if [ -n "$census" ]; then
+  census_lib="$(mktemp --suffix=.so)"
+  g++ -std=c++17 -fPIC -shared -O1 -o "$census_lib" "$(dirname "$0")/event_census.cpp" \
+    $(pkg-config --cflags --libs Qt6Widgets)
+  : >"$census"
+  export TAVRUNE_CENSUS="$census" CLIENT_PREFIX="env LD_PRELOAD=$census_lib ${CLIENT_PREFIX:-}"
+fi
 source "$(dirname "$0")/desktop_session.sh"
 idle="${IDLE_S:-30}"
 settle="${SETTLE_S:-6}"
@@ -32,6 +43,15 @@ switches() {
   echo "$sum"
 }
 
+# Heads the census's stretch so far and has the client write it (within a
+# quarter of a second).
+census_mark() {
+  [ -n "$census" ] || return 0
+  echo "=== $1" >>"$census"
+  kill -USR1 "$client"
+  sleep 0.5
+}
+
 rows=()
 measure() {
   local label="$1"
@@ -39,9 +59,11 @@ measure() {
   focus
   sleep 1
   local c0 s0 c1 s1
+  census_mark "before $label"
   c0=$(cpu_ticks); s0=$(switches)
   sleep "$idle"
   c1=$(cpu_ticks); s1=$(switches)
+  census_mark "$label"
   local ms=$(( (c1 - c0) * 1000 / ticks ))
   local rate=$(( (s1 - s0) / idle ))
   rows+=("| $label | $ms ms | $rate/s |")

@@ -185,7 +185,7 @@ void BolderixWordmark::followWindow() {
 
 void BolderixWordmark::strike() {
   bolt_ = growBolt(random_);
-  glow_ = boltGlow(size(), bolt_, m_.strokeScale(), devicePixelRatioF());
+  boltLayers_ = boltLayers(size(), bolt_, m_.strokeScale(), devicePixelRatioF());
   t_ = 0;
   cycling_ = true;
   cycleStartMs_ = Clock::instance().nowMs();
@@ -194,29 +194,28 @@ void BolderixWordmark::strike() {
 }
 
 void BolderixWordmark::scheduleFrame() {
-  // Frames only while something moves: the strike, then the fade; the rune
-  // holds still in between.
+  // Frames only while something moves: the strike, then the fade.
   const qint64 elapsed = Clock::instance().nowMs() - cycleStartMs_;
   const qint64 holdFrom = m_.strikeInMs;
   const qint64 fadeFrom = m_.strikeInMs + m_.holdMs;
   qint64 next = 0;
   if (elapsed < holdFrom) {
     next = std::min<qint64>(kStrikeFrameMs, holdFrom - elapsed);
-  } else if (elapsed < fadeFrom) {
-    next = fadeFrom - elapsed;
   } else {
-    // The fade is slow at its ends and quick in the middle: the next frame
-    // comes when the rune will have dimmed by one visible step.
+    // The rune holds still until the fade begins. The fade is slow at its
+    // ends and quick in the middle: the next frame comes when the rune will
+    // have dimmed by one visible step from what shows now.
+    const qint64 from = std::max(elapsed, fadeFrom);
     const qreal visible = m_.visibleMs();
-    const qreal now = runeAlphaAt(std::min(1.0, elapsed / visible), true, m_);
-    const qint64 left = m_.visibleMs() - elapsed;
-    next = std::min<qint64>(kFadeFrameMaxMs, left);
-    for (qint64 dt = kFadeFrameMinMs; dt < next; dt += 10) {
-      if (std::abs(runeAlphaAt(std::min(1.0, (elapsed + dt) / visible), true, m_) - now) >= kFadeAlphaStep) {
-        next = dt;
+    const qreal shown = runeAlphaAt(std::min(1.0, elapsed / visible), true, m_);
+    qint64 wait = std::min<qint64>(kFadeFrameMaxMs, m_.visibleMs() - from);
+    for (qint64 dt = kFadeFrameMinMs; dt < wait; dt += 10) {
+      if (std::abs(runeAlphaAt(std::min(1.0, (from + dt) / visible), true, m_) - shown) >= kFadeAlphaStep) {
+        wait = dt;
         break;
       }
     }
+    next = from - elapsed + wait;
   }
   frames_->stop();
   frames_->start(std::max<qint64>(1, next));
@@ -349,8 +348,9 @@ void BolderixWordmark::paintMark(QPainter& painter) {
   if (intensity > 0.02) {
     // The bolt's centre line is laid on the rune, wherever the faces put it.
     painter.translate(layers_.runeCentre - kBoltX * width(), 0);
-    const bool glowFits = !glow_.image.isNull() && qFuzzyCompare(glow_.image.devicePixelRatio(), devicePixelRatioF());
-    paintBolt(painter, size(), bolt_, intensity, m_.strokeScale(), glowFits ? &glow_ : nullptr);
+    const bool layersFit = !boltLayers_.core.isNull() &&
+                           qFuzzyCompare(boltLayers_.core.devicePixelRatio(), devicePixelRatioF());
+    paintBolt(painter, size(), bolt_, intensity, m_.strokeScale(), layersFit ? &boltLayers_ : nullptr);
   }
   painter.restore();
 }

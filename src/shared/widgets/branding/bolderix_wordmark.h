@@ -22,20 +22,21 @@ class Timer;
 // mark stays still and fully lit.
 //
 // What it costs while idle is kept small: frames run only while something
-// moves (the strike at 30 frames a second, the fade once per visible step of
+// moves (the strike at 25 frames a second, the fade once per visible step of
 // the rune's opacity, nothing while the rune holds or rests), each repaints
 // only the mark's own rectangle, opaque over a kept copy of what lies under
 // it (taken again when its place changes or something beneath repaints), the
-// blurred shadow and glow are made once per size and bolt, and the loop
+// blurred shadow is made once per size, the bolt's glow and core once per
+// strike (a frame only lays kept images at their opacities), and the loop
 // pauses with no timer left while its window is hidden, minimised or not the
 // active one.
 class BolderixWordmark : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kStrikeFrameMs = 33;
+  static constexpr int kStrikeFrameMs = 40;
   // Fade frames come each time the rune dims by this much, at most every
   // kFadeFrameMinMs and at least every kFadeFrameMaxMs.
-  static constexpr qreal kFadeAlphaStep = 0.05;
+  static constexpr qreal kFadeAlphaStep = 0.07;
   static constexpr int kFadeFrameMinMs = 40;
   static constexpr int kFadeFrameMaxMs = 200;
 
@@ -103,7 +104,7 @@ class BolderixWordmark : public QWidget {
   qint64 cycleStartMs_ = 0;
   qreal t_ = 0;
   BoltShape bolt_;
-  BoltGlow glow_;
+  BoltLayers boltLayers_;
   struct Layers {
     QImage letters;  // "bold" and "rix"
     QImage rune;     // one copy of the rune, gold, fully opaque

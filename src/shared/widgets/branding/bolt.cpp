@@ -60,62 +60,64 @@ QList<QPointF> drawnPart(const QList<QPointF>& points, qreal q) {
   return out;
 }
 
-BoltGlow boltGlow(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal dpr) {
-  BoltGlow out;
+BoltLayers boltLayers(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal dpr) {
+  BoltLayers out;
   if (bolt.main.size() < 2) return out;
-  // The line drawn into its own image and blurred there.
   const qreal sigma = 2.8 * scale;
   out.margin = qCeil(3 * sigma + 3.6 * scale);
-  QImage glow((QSizeF(size.width() + 2 * out.margin, size.height() + 2 * out.margin) * dpr).toSize(),
-              QImage::Format_ARGB32_Premultiplied);
-  glow.setDevicePixelRatio(dpr);
-  glow.fill(Qt::transparent);
+  const auto blank = [&] {
+    QImage image((QSizeF(size.width() + 2 * out.margin, size.height() + 2 * out.margin) * dpr).toSize(),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+  };
+  const QPolygonF main = scaledToBox(bolt.main, size);
+  // The line drawn into its own image and blurred there.
+  QImage glow = blank();
   {
     QPainter g(&glow);
     g.setRenderHint(QPainter::Antialiasing);
     g.translate(out.margin, out.margin);
     g.setPen(QPen(withAlpha(kBrand(), 0.55), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    g.drawPolyline(scaledToBox(bolt.main, size));
+    g.drawPolyline(main);
   }
-  out.image = softBlur(glow, sigma * dpr);
+  out.glow = softBlur(glow, sigma * dpr);
+
+  out.core = blank();
+  QPainter c(&out.core);
+  c.setRenderHint(QPainter::Antialiasing);
+  c.translate(out.margin, out.margin);
+  const int p = int(main.size());
+  const QColor white = QColor::fromRgba(brand::kBoltCore);
+  for (int i = 1; i < p; ++i) {
+    const qreal g = qreal(i) / (p - 1);
+    const qreal width = std::clamp(1.9 - 1.25 * g, 0.35, 2.0) * scale;
+    c.setPen(QPen(withAlpha(white, 1 - 0.25 * g), width, Qt::SolidLine, Qt::RoundCap));
+    c.drawLine(main[i - 1], main[i]);
+  }
+  if (bolt.branch.size() >= 2) {
+    const qreal q = std::clamp((1 - 0.2 * std::abs(bolt.branch.first().y())) / 0.35, 0.0, 1.0);
+    c.setPen(QPen(withAlpha(white, 0.55), 0.9 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    c.drawPolyline(scaledToBox(drawnPart(bolt.branch, q), size));
+  }
   return out;
 }
 
 void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qreal intensity, qreal scale,
-               const BoltGlow* glow) {
+               const BoltLayers* layers) {
   if (intensity <= 0.01 || bolt.main.size() < 2) return;
-  const qreal b = std::clamp(intensity, 0.0, 1.0);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QPolygonF main = scaledToBox(bolt.main, size);
-
-  BoltGlow own;
-  if (!glow) {
-    own = boltGlow(size, bolt, scale, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
-    glow = &own;
+  BoltLayers own;
+  if (!layers) {
+    own = boltLayers(size, bolt, scale, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    layers = &own;
   }
-  // The glow's alpha scales with the brightness, like the colour it was drawn in.
+  const QPointF at(-layers->margin, -layers->margin);
   const qreal opacity = painter.opacity();
-  painter.setOpacity(opacity * b);
-  painter.drawImage(QPointF(-glow->margin, -glow->margin), glow->image);
+  painter.setOpacity(opacity * std::clamp(intensity, 0.0, 1.0));
+  painter.drawImage(at, layers->glow);
+  painter.drawImage(at, layers->core);
   painter.setOpacity(opacity);
-
-  const int p = int(main.size());
-  const QColor core = QColor::fromRgba(brand::kBoltCore);
-  for (int i = 1; i < p; ++i) {
-    const qreal g = qreal(i) / (p - 1);
-    const qreal width = std::clamp(1.9 - 1.25 * g, 0.35, 2.0) * scale;
-    painter.setPen(QPen(withAlpha(core, (1 - 0.25 * g) * b), width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(main[i - 1], main[i]);
-  }
-
-  if (bolt.branch.size() >= 2) {
-    const qreal q = std::clamp((1 - 0.2 * std::abs(bolt.branch.first().y())) / 0.35, 0.0, 1.0);
-    const QPolygonF branch = scaledToBox(drawnPart(bolt.branch, q), size);
-    painter.setPen(QPen(withAlpha(core, 0.55 * b), 0.9 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(branch);
-  }
-  painter.restore();
 }
 
 }  // namespace tavrune

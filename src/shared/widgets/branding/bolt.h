@@ -24,18 +24,21 @@ BoltShape growBolt(QRandomGenerator& random);
 // The part of a polyline drawn at progress q (0..1).
 QList<QPointF> drawnPart(const QList<QPointF>& points, qreal q);
 
-// The bolt's blurred accent glow at full brightness, made once per bolt and
-// painted at each intensity: blurring is the costly part of a frame.
-struct BoltGlow {
-  QImage image;
-  int margin = 0;  // the image starts this far above and left of the box
+// A bolt drawn once at full brightness and painted at each intensity (its
+// colours all scale with the brightness): the blurred accent glow, and the
+// tapering white core with its branch. Blurring and stroking are the costly
+// parts of a frame.
+struct BoltLayers {
+  QImage glow;
+  QImage core;
+  int margin = 0;  // both images start this far above and left of the box
 };
-BoltGlow boltGlow(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal devicePixelRatio);
+BoltLayers boltLayers(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal devicePixelRatio);
 
-// Paints the bolt over a box of `size`: a blurred accent glow, a tapering
-// white core and the branch. Nothing at intensity 0.01 or below. Without a
-// glow made for this bolt, size and scale, one is made for the call.
+// Paints the bolt over a box of `size`. Nothing at intensity 0.01 or below.
+// Without layers made for this bolt, size and scale, they are made for the
+// call.
 void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qreal intensity, qreal scale,
-               const BoltGlow* glow = nullptr);
+               const BoltLayers* layers = nullptr);
 
 }  // namespace tavrune

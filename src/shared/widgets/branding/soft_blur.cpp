@@ -2,45 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace tavrune {
 
 namespace {
 
-// One horizontal box pass of half-width r over premultiplied ARGB rows.
+// One box pass of half-width r over premultiplied ARGB rows or columns.
+// Pixels are reached through the raw scan lines: a blur runs once per strike
+// of the wordmark and per board size of the games, on the UI thread.
 void boxPass(const QImage& src, QImage& dst, int r, bool horizontal) {
   const int w = src.width();
   const int h = src.height();
   const int lines = horizontal ? h : w;
   const int len = horizontal ? w : h;
   const int window = 2 * r + 1;
-  std::vector<int> acc(4);
+  const uchar* in = src.constBits();
+  uchar* out = dst.bits();
+  const qsizetype inLine = src.bytesPerLine();
+  const qsizetype outLine = dst.bytesPerLine();
+  // Steps between neighbours along a line, and between lines.
+  const qsizetype inStep = horizontal ? 4 : inLine;
+  const qsizetype outStep = horizontal ? 4 : outLine;
+  const qsizetype inNext = horizontal ? inLine : 4;
+  const qsizetype outNext = horizontal ? outLine : 4;
   for (int line = 0; line < lines; ++line) {
-    auto at = [&](const QImage& img, int i) -> const uchar* {
-      const int x = horizontal ? i : line;
-      const int y = horizontal ? line : i;
-      return img.constScanLine(y) + 4 * x;
-    };
-    std::fill(acc.begin(), acc.end(), 0);
-    for (int i = -r; i <= r; ++i) {
-      if (i < 0 || i >= len) continue;
-      const uchar* p = at(src, i);
+    const uchar* from = in + line * inNext;
+    uchar* to = out + line * outNext;
+    int acc[4] = {0, 0, 0, 0};
+    for (int i = 0; i <= std::min(r, len - 1); ++i) {
+      const uchar* p = from + i * inStep;
       for (int c = 0; c < 4; ++c) acc[c] += p[c];
     }
     for (int i = 0; i < len; ++i) {
-      const int x = horizontal ? i : line;
-      const int y = horizontal ? line : i;
-      uchar* out = dst.scanLine(y) + 4 * x;
-      for (int c = 0; c < 4; ++c) out[c] = uchar(acc[c] / window);
+      uchar* o = to + i * outStep;
+      for (int c = 0; c < 4; ++c) o[c] = uchar(acc[c] / window);
       const int drop = i - r;
       const int add = i + r + 1;
       if (drop >= 0) {
-        const uchar* p = at(src, drop);
+        const uchar* p = from + drop * inStep;
         for (int c = 0; c < 4; ++c) acc[c] -= p[c];
       }
       if (add < len) {
-        const uchar* p = at(src, add);
+        const uchar* p = from + add * inStep;
         for (int c = 0; c < 4; ++c) acc[c] += p[c];
       }
     }

@@ -3,6 +3,7 @@
 #include "shared/widgets/branding/home_brand_mark.h"
 #include "shared/widgets/branding/tavrune_logo.h"
 #include "shared/widgets/branding/tavrune_mark.h"
+#include "shared/widgets/paint_counter.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include <QVBoxLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPainter>
 
 using namespace tavrune;
+using tavrune::testing::PaintCounter;
 using tavrune::testing::UiTest;
 using tavrune::testing::largestChannelDifference;
 
@@ -35,16 +37,6 @@ class BrandMarksTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     activate(window());
-  }
-};
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
   }
 };
 
@@ -180,8 +172,9 @@ TEST_F(BrandMarksTest, WordmarkFramesRunOnlyWhileSomethingMoves) {
   const WordmarkMetrics m = WordmarkMetrics::forSize(true);
   advance(m.strikeInMs + 20);
   EXPECT_DOUBLE_EQ(mark.boltIntensity(), 0);
-  // While the rune holds nothing is due before the fade begins.
-  EXPECT_EQ(clock().nextDueMs(), start + m.strikeInMs + m.holdMs);
+  // While the rune holds nothing is due before the fade has dimmed it.
+  EXPECT_GT(clock().nextDueMs(), start + m.strikeInMs + m.holdMs);
+  EXPECT_LE(clock().nextDueMs(), start + m.strikeInMs + m.holdMs + BolderixWordmark::kFadeFrameMaxMs);
   advance(m.holdMs + m.fadeOutMs);
   EXPECT_TRUE(mark.darkPausePending());
   EXPECT_EQ(siblingPaints.paints, 0) << "a frame repaints the mark's rectangle only";
@@ -289,6 +282,36 @@ TEST_F(BrandMarksTest, WordmarkFadeFramesFollowTheRunesSteps) {
   EXPECT_LE(frames, 15) << "a frame every 50 ms would be 18";
   EXPECT_GE(frames, 10);
   EXPECT_LE(largestStep, BolderixWordmark::kFadeAlphaStep + 0.02);
+}
+
+// No frame of a cycle paints what the frame before it showed.
+TEST_F(BrandMarksTest, EveryWordmarkFrameShowsAChange) {
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    auto* mark = new BolderixWordmark(large, window());
+    mark->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(mark->running());
+    struct Shown : QObject {
+      BolderixWordmark* mark = nullptr;
+      QList<QPair<qreal, qreal>> frames;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) frames.append({mark->runeAlpha(), mark->boltIntensity()});
+        return false;
+      }
+    } shown;
+    shown.mark = mark;
+    // From the first strike frame on, through the strike, the hold and the fade.
+    advance(1);
+    mark->installEventFilter(&shown);
+    for (int ms = 0; ms < 5000 && !mark->darkPausePending(); ms += 5) advance(5);
+    ASSERT_TRUE(mark->darkPausePending());
+    ASSERT_GT(shown.frames.size(), 10);
+    for (qsizetype i = 1; i < shown.frames.size(); ++i) {
+      EXPECT_NE(shown.frames[i], shown.frames[i - 1]) << "frame " << i << " of " << shown.frames.size();
+    }
+    delete mark;
+  }
 }
 
 TEST_F(BrandMarksTest, WordmarkRestsWithNoTimerWhileItsWindowIsHiddenMinimisedOrInactive) {
