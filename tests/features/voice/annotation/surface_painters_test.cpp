@@ -165,9 +165,9 @@ namespace {
 
 class InboundRoom final : public AnnotationTransport {
  public:
-  void publishActivityData(const QVariantMap&) override {}
+  void publishActivityData(const QJsonObject&) override {}
   QString username() const override { return QStringLiteral("me"); }
-  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+  void deliver(const QJsonObject& m) { Q_EMIT activityData(m); }
 };
 
 }  // namespace

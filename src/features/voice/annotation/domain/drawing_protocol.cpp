@@ -82,7 +82,7 @@ void DrawingProtocol::close() {
 void DrawingProtocol::send(const QString& verb, QJsonObject fields) {
   if (!transport_) return;
   fields.insert(setup_.key, verb);
-  transport_->publishActivityData(fields.toVariantMap());
+  transport_->publishActivityData(fields);
 }
 
 void DrawingProtocol::sendCurrent() {
@@ -180,15 +180,14 @@ void DrawingProtocol::fadeTick() {
   if (pruned || live) Q_EMIT changed();
 }
 
-void DrawingProtocol::onMessage(const QVariantMap& message) {
+void DrawingProtocol::onMessage(const QJsonObject& o) {
   if (!open_) return;
-  const QVariant verbValue = message.value(setup_.key);
-  if (verbValue.typeId() != QMetaType::QString) return;
+  const QJsonValue verbValue = o.value(setup_.key);
+  if (!verbValue.isString()) return;
   const QString verb = verbValue.toString();
-  const QJsonObject o = QJsonObject::fromVariantMap(message);
   // The room names the sender; a message it names nobody for is nobody's
   // to act on (its own "u" is whatever the sender wrote).
-  const QString sender = message.value(QStringLiteral("_from")).toString();
+  const QString sender = o.value(QLatin1String("_from")).toString();
   if (sender.isEmpty()) return;
   if (verb == kStroke) {
     takeStroke(o, sender);
