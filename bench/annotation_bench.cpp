@@ -9,6 +9,7 @@
 #include "features/voice/annotation/domain/drawing_protocol.h"
 #include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/domain/pointer_board.h"
+#include "features/voice/annotation/presentation/annotation_layer.h"
 #include "features/voice/annotation/presentation/pointer_painter.h"
 #include "features/voice/annotation/presentation/stroke_painter.h"
 #include "support/test_async.h"
@@ -17,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -95,25 +98,43 @@ void BM_AnnotationStrokeGrowsOverTwoThousandPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_AnnotationStrokeGrowsOverTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// One catch-up taken by a fresh surface and painted; the strokes it holds.
-// Kept apart so that a profiler can count it alone
+// Counts the paintings a widget gets.
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// One catch-up taken by a fresh annotation layer in a shown window: each part
+// arrives in a turn of its own (the app's loop handles what it posted, a
+// repaint included, before the next part comes) and the last one's repaint
+// is let through. Kept apart so that a profiler can count it alone
 // (valgrind --tool=callgrind --toggle-collect='*takeAndPaintSync*').
-[[gnu::noinline]] int takeAndPaintSync(const QList<QByteArray>& parts, QImage& canvas) {
+[[gnu::noinline]] void takeAndPaintSync(const QList<QByteArray>& parts, QWidget& window, int& strokes, int& paints) {
   tavrune::LoopbackMediaRoom room;
   tavrune::MeetingAnnotationTransport link(room);
-  tavrune::DrawingProtocol taker(link, {QStringLiteral("ann"), true, std::nullopt});
-  taker.open();
-  for (const QByteArray& part : parts) room.receiveData(part, QStringLiteral("activity"), QStringLiteral("ayse"));
-  tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
-  QPainter p(&canvas);
-  painter.paint(p, taker.board().strokes(), kSurface, tavrune::Clock::instance().nowMs());
-  return taker.board().size();
+  tavrune::AnnotationLayer layer(link, false, std::nullopt, &window);
+  layer.setGeometry(QRect(QPoint(0, 0), kSurface));
+  layer.show();
+  PaintCounter counter;
+  layer.installEventFilter(&counter);
+  QCoreApplication::sendPostedEvents();
+  counter.paints = 0;
+  for (const QByteArray& part : parts) {
+    room.receiveData(part, QStringLiteral("activity"), QStringLiteral("ayse"));
+    QCoreApplication::sendPostedEvents();
+  }
+  strokes = layer.protocol().board().size();
+  paints = counter.paints;
 }
 
 // A full catch-up as a surface joining a meeting gets it: the answerer's
 // board of 500 strokes of 600 points goes out in its parts (about 24 KB of
 // JSON each), each part is read by the meeting room's transport and taken by
-// the joining surface's protocol, and the board is painted at 1400x900.
+// the joining annotation layer, which paints it at 1400x900.
 void BM_FullSyncTakenAndPainted(benchmark::State& state) {
   tavrune::ScopedVirtualClock clock;
   tavrune::LoopbackMediaRoom answererRoom;
@@ -137,9 +158,14 @@ void BM_FullSyncTakenAndPainted(benchmark::State& state) {
   }
   state.counters["bytes"] = bytes;
   state.counters["parts"] = double(parts.size());
-  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
+  QWidget window;
+  window.resize(kSurface);
+  window.show();
+  for (int i = 0; i < 100 && !window.windowHandle()->isExposed(); ++i) QCoreApplication::processEvents();
   int strokes = 0;
-  for (auto _ : state) strokes = takeAndPaintSync(parts, canvas);
+  int paints = 0;
+  for (auto _ : state) takeAndPaintSync(parts, window, strokes, paints);
+  state.counters["paints"] = double(paints);
   state.counters["strokes"] = double(strokes);
 }
 BENCHMARK(BM_FullSyncTakenAndPainted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
