@@ -4,6 +4,7 @@
 #include "features/voice/annotation/domain/annotation_transport.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -43,7 +44,11 @@ DrawingProtocol::DrawingProtocol(AnnotationTransport& transport, Setup setup, QO
     : QObject(parent), transport_(&transport), setup_(std::move(setup)) {
   syncWindow_ = Clock::instance().createTimer(this);
   syncWindow_->setSingleShot(true);
-  connect(syncWindow_, &Timer::timeout, this, [this] { awaitingSync_ = false; });
+  connect(syncWindow_, &Timer::timeout, this, [this] {
+    awaitingSync_ = false;
+    // Parts taken of an answer whose last part never came are shown now.
+    if (syncTaken_ > 0) Q_EMIT changed();
+  });
   fade_ = Clock::instance().createTimer(this);
   connect(fade_, &Timer::timeout, this, &DrawingProtocol::fadeTick);
   // Each surface numbers its own strokes from the time it was made.
@@ -271,6 +276,11 @@ void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender
     awaitingSync_ = false;
     syncWindow_->stop();
   }
+  // The board is announced once, when the answer is whole: a repaint for
+  // each of its hundred-odd parts would copy the whole picture each time.
+  const auto announce = qScopeGuard([this, more] {
+    if (!more) Q_EMIT changed();
+  });
   const QJsonValue list = message.value(QLatin1String("strokes"));
   if (!list.isArray()) return;
   const QJsonArray entries = list.toArray();
@@ -284,7 +294,6 @@ void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender
     noteHighlight(*stroke);
     board_.add(std::move(*stroke));
   }
-  Q_EMIT changed();
 }
 
 }  // namespace tavrune
