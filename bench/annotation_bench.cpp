@@ -2,16 +2,24 @@
 // points (10 strokes of 200, some highlighters), its first painting and a
 // stroke growing over it, a full catch-up (500 strokes of 600 points) read
 // and painted, and the pointers at 25 pointers and 50 rings.
+#include "core/time/clock.h"
+#include "core/voice_session/loopback_media_room.h"
+#include "features/voice/annotation/data/meeting_annotation_transport.h"
 #include "features/voice/annotation/domain/annotation_board.h"
+#include "features/voice/annotation/domain/drawing_protocol.h"
 #include "features/voice/annotation/domain/annotation_transport.h"
 #include "features/voice/annotation/domain/pointer_board.h"
+#include "features/voice/annotation/presentation/annotation_layer.h"
 #include "features/voice/annotation/presentation/pointer_painter.h"
 #include "features/voice/annotation/presentation/stroke_painter.h"
+#include "support/test_async.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -90,29 +98,84 @@ void BM_AnnotationStrokeGrowsOverTwoThousandPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_AnnotationStrokeGrowsOverTwoThousandPoints)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void BM_FullSyncTakenAndPainted(benchmark::State& state) {
-  QJsonArray entries;
-  for (int i = 0; i < 500; ++i) entries.append(wavyStroke(i, 600, false).toJson());
-  const QByteArray wire = QJsonDocument(QJsonObject{{"ann", "sync"}, {"strokes", entries}}).toJson(QJsonDocument::Compact);
-  state.counters["bytes"] = double(wire.size());
-  QImage canvas(kSurface, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    const QJsonArray list = QJsonDocument::fromJson(wire).object().value("strokes").toArray();
-    tavrune::AnnotationBoard board;
-    for (const QJsonValue& v : list) board.add(*tavrune::AnnotationStroke::fromJson(v.toObject(), std::nullopt, 0));
-    tavrune::StrokePainter painter(tavrune::StrokeLook::Annotation);
-    QPainter p(&canvas);
-    painter.paint(p, board.strokes(), kSurface, 0);
+// Counts the paintings a widget gets.
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
   }
+};
+
+// One catch-up taken by a fresh annotation layer in a shown window: each part
+// arrives in a turn of its own (the app's loop handles what it posted, a
+// repaint included, before the next part comes) and the last one's repaint
+// is let through. Kept apart so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*takeAndPaintSync*').
+[[gnu::noinline]] void takeAndPaintSync(const QList<QByteArray>& parts, QWidget& window, int& strokes, int& paints) {
+  tavrune::LoopbackMediaRoom room;
+  tavrune::MeetingAnnotationTransport link(room);
+  tavrune::AnnotationLayer layer(link, false, std::nullopt, &window);
+  layer.setGeometry(QRect(QPoint(0, 0), kSurface));
+  layer.show();
+  PaintCounter counter;
+  layer.installEventFilter(&counter);
+  QCoreApplication::sendPostedEvents();
+  counter.paints = 0;
+  for (const QByteArray& part : parts) {
+    room.receiveData(part, QStringLiteral("activity"), QStringLiteral("ayse"));
+    QCoreApplication::sendPostedEvents();
+  }
+  strokes = layer.protocol().board().size();
+  paints = counter.paints;
+}
+
+// A full catch-up as a surface joining a meeting gets it: the answerer's
+// board of 500 strokes of 600 points goes out in its parts (about 24 KB of
+// JSON each), each part is read by the meeting room's transport and taken by
+// the joining annotation layer, which paints it at 1400x900.
+void BM_FullSyncTakenAndPainted(benchmark::State& state) {
+  tavrune::ScopedVirtualClock clock;
+  tavrune::LoopbackMediaRoom answererRoom;
+  answererRoom.setLocalIdentity(QStringLiteral("ayse"));
+  tavrune::testing::await(answererRoom.connectTo(QStringLiteral("loopback://media/bench-sync"), QStringLiteral("ayse:r")));
+  tavrune::MeetingAnnotationTransport answererLink(answererRoom);
+  tavrune::DrawingProtocol answerer(answererLink, {QStringLiteral("ann"), true, std::nullopt});
+  answerer.open();
+  for (int i = 0; i < 500; ++i) {
+    const QJsonObject stroke{{"ann", "stroke"}, {"s", wavyStroke(i, 600, false).toJson()}};
+    answererRoom.receiveData(QJsonDocument(stroke).toJson(QJsonDocument::Compact), QStringLiteral("activity"),
+                             QStringLiteral("ayse"));
+  }
+  const qsizetype before = answererRoom.sentData().size();
+  answererRoom.receiveData(R"({"ann":"sync_req"})", QStringLiteral("activity"), QStringLiteral("bora"));
+  QList<QByteArray> parts;
+  double bytes = 0;
+  for (qsizetype i = before; i < answererRoom.sentData().size(); ++i) {
+    parts.append(answererRoom.sentData()[i].payload);
+    bytes += double(parts.last().size());
+  }
+  state.counters["bytes"] = bytes;
+  state.counters["parts"] = double(parts.size());
+  QWidget window;
+  window.resize(kSurface);
+  window.show();
+  for (int i = 0; i < 100 && !window.windowHandle()->isExposed(); ++i) QCoreApplication::processEvents();
+  int strokes = 0;
+  int paints = 0;
+  for (auto _ : state) takeAndPaintSync(parts, window, strokes, paints);
+  state.counters["paints"] = double(paints);
+  state.counters["strokes"] = double(strokes);
 }
 BENCHMARK(BM_FullSyncTakenAndPainted)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A room that only hands messages in.
 class InboundOnly final : public tavrune::AnnotationTransport {
  public:
-  void publishActivityData(const QVariantMap&) override {}
+  void publishActivityData(const QJsonObject&) override {}
   QString username() const override { return QStringLiteral("me"); }
-  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+  void deliver(const QJsonObject& m) { Q_EMIT activityData(m); }
 };
 
 void BM_PointerLayerTwentyFivePointersFiftyRings(benchmark::State& state) {

@@ -177,6 +177,8 @@ class VoiceSession : public QObject {
   bool amActivityHost() const;
   bool amGameHost() const;
   QCoro::Task<> publishActivityData(QVariantMap data);
+  // The same for a message already in JSON form (no conversion on the way).
+  QCoro::Task<> publishActivityMessage(QJsonObject message);
   const std::optional<WatchActivity>& watchActivity() const { return watchActivity_; }
   double watchPosition() const { return watchPosition_; }
   const std::optional<GameActivitySession>& gameActivity() const { return gameActivity_; }
@@ -206,7 +208,10 @@ class VoiceSession : public QObject {
 
  Q_SIGNALS:
   void changed();
-  // Received data messages on topic "activity", with "_from" added.
+  // Received data messages on topic "activity", with "_from" added: as read
+  // (activityMessage), and as a variant map for those that want one (made
+  // only while someone listens: a drawing catch-up is megabytes).
+  void activityMessage(const QJsonObject& message);
   void activityData(const QVariantMap& data);
 
  private:

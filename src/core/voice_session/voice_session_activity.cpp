@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
 
 namespace tavrune {
 
@@ -215,8 +216,13 @@ QCoro::Task<bool> VoiceSession::stopActivity() {
 }
 
 QCoro::Task<> VoiceSession::publishActivityData(QVariantMap data) {
+  QCoro::Task<> sending = publishActivityMessage(QJsonObject::fromVariantMap(data));
+  co_await std::move(sending);
+}
+
+QCoro::Task<> VoiceSession::publishActivityMessage(QJsonObject message) {
   if (!room_ || !room_->localParticipant()) co_return;
-  const QByteArray payload = QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
+  const QByteArray payload = QJsonDocument(message).toJson(QJsonDocument::Compact);
   try {
     QCoro::Task<> sending = room_->publishData(payload, kActivityDataTopic);
     co_await std::move(sending);
@@ -230,7 +236,8 @@ void VoiceSession::onData(const QByteArray& payload, const QString& topic, const
   QJsonObject o = std::move(*decoded);
   if (topic == kActivityDataTopic) {
     o.insert(QStringLiteral("_from"), sender);
-    Q_EMIT activityData(o.toVariantMap());
+    Q_EMIT activityMessage(o);
+    if (isSignalConnected(QMetaMethod::fromSignal(&VoiceSession::activityData))) Q_EMIT activityData(o.toVariantMap());
     return;
   }
   QString from = sender;

@@ -1033,7 +1033,7 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
     ASSERT_TRUE(spinUntil([&] { return alicePointers.pointers().size() == 1; }, kMediaLimitMs));
     EXPECT_EQ(alicePointers.pointers().first().id, boraId);
     EXPECT_NEAR(alicePointers.pointers().first().at.x(), 250, 1);
-    aliceLine.publishActivityData(QVariantMap{{"rc", "cap"}, {"id", "alice"}, {"desktop", true}});
+    aliceLine.publishActivityData(QJsonObject{{"rc", "cap"}, {"id", "alice"}, {"desktop", true}});
     EXPECT_TRUE(spinUntil([&] { return !boraPointers.hintShown(); }, kMediaLimitMs)) << "alice's cap did not arrive";
   }
 

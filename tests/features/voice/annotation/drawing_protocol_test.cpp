@@ -3,6 +3,7 @@
 #include "annotation_rooms.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,32 @@ TEST_F(DrawingProtocolTest, OnlyTheFirstAnswerersPartsAreTaken) {
   ASSERT_EQ(a->board().size(), 2);
   EXPECT_EQ(a->board().strokes()[0].id, 1);
   EXPECT_EQ(a->board().strokes()[1].id, 2);
+}
+
+// A catch-up of a full board is over a hundred parts: the surface repaints
+// once it is whole, or, when its last part never comes, once its window ends.
+TEST_F(DrawingProtocolTest, ACatchUpIsAnnouncedOnceWholeOrAtTheEndOfItsWindow) {
+  const auto part = [](qint64 id, bool more) {
+    QJsonObject o{{"ann", "sync"}, {"strokes", QJsonArray{QJsonObject{{"u", "cem"}, {"i", id}, {"p", QJsonArray{QJsonArray{5, 5}}}}}}};
+    if (more) o.insert("more", true);
+    return o;
+  };
+  QSignalSpy changes(a.get(), &DrawingProtocol::changed);
+  rooms.toAyse(part(1, true), "cem");
+  rooms.toAyse(part(2, true), "cem");
+  EXPECT_EQ(a->board().size(), 2);
+  EXPECT_EQ(changes.size(), 0) << "announced before the answer was whole";
+  rooms.toAyse(part(3, false), "cem");
+  EXPECT_EQ(a->board().size(), 3);
+  EXPECT_EQ(changes.size(), 1);
+
+  QSignalSpy unfinished(b.get(), &DrawingProtocol::changed);
+  rooms.bora.room->receiveData(QJsonDocument(part(4, true)).toJson(QJsonDocument::Compact), "activity", "cem");
+  EXPECT_EQ(unfinished.size(), 0);
+  rooms.clock->advance(DrawingProtocol::kSyncWindowMs);
+  EXPECT_FALSE(b->awaitingSync());
+  EXPECT_EQ(unfinished.size(), 1) << "the parts taken were never shown";
+  EXPECT_EQ(b->board().size(), 1);
 }
 
 TEST_F(DrawingProtocolTest, ClearAndEraseFollowWhoMayDoThemOnTheSurface) {

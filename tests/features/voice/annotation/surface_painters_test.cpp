@@ -165,9 +165,9 @@ namespace {
 
 class InboundRoom final : public AnnotationTransport {
  public:
-  void publishActivityData(const QVariantMap&) override {}
+  void publishActivityData(const QJsonObject&) override {}
   QString username() const override { return QStringLiteral("me"); }
-  void deliver(const QVariantMap& m) { Q_EMIT activityData(m); }
+  void deliver(const QJsonObject& m) { Q_EMIT activityData(m); }
 };
 
 }  // namespace
@@ -244,5 +244,36 @@ TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
     }
     ASSERT_GT(painted, 0) << c.name;
     EXPECT_LE(apart, painted / 50 + 2) << c.name << ": " << apart << " of " << painted;
+  }
+}
+
+// A fill keeps nothing of the one before it: a thin line after a wide one
+// over the same place, and after one far off in a larger picture, comes out
+// as the thin line alone.
+TEST(RoundSegmentsTest, EachFillStartsFromNothing) {
+  const QList<QLineF> thin{QLineF(20, 100, 180, 110), QLineF(180, 110, 60, 170)};
+  const auto fresh = [](QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+  };
+  QImage alone = fresh({200, 200});
+  fillRoundSegments(alone, thin, 2, 0xFF0A84FFu);
+  struct Before {
+    const char* name;
+    QSize size;
+    QList<QLineF> segments;
+    double width;
+  };
+  const QList<Before> befores{
+      {"a wide line over it", {200, 200}, thin, 30},
+      {"a line elsewhere in a larger picture", {640, 480}, {QLineF(300, 20, 620, 460)}, 12},
+  };
+  for (const Before& b : befores) {
+    QImage first = fresh(b.size);
+    fillRoundSegments(first, b.segments, b.width, 0xFFFF3B30u);
+    QImage after = fresh({200, 200});
+    fillRoundSegments(after, thin, 2, 0xFF0A84FFu);
+    EXPECT_EQ(after, alone) << b.name;
   }
 }

@@ -17,12 +17,12 @@ void MeetingAnnotationTransport::onData(const QByteArray& payload, const QString
   std::optional<QJsonObject> message = decodeDataMessage(payload);
   if (!message) return;
   message->insert(QStringLiteral("_from"), sender);
-  Q_EMIT activityData(message->toVariantMap());
+  Q_EMIT activityData(*message);
 }
 
-void MeetingAnnotationTransport::publishActivityData(const QVariantMap& message) {
+void MeetingAnnotationTransport::publishActivityData(const QJsonObject& message) {
   if (!room_ || !room_->localParticipant()) return;
-  const QByteArray payload = QJsonDocument(QJsonObject::fromVariantMap(message)).toJson(QJsonDocument::Compact);
+  const QByteArray payload = QJsonDocument(message).toJson(QJsonDocument::Compact);
   [](QPointer<MediaRoomClient> room, QByteArray payload) -> QCoro::Task<> {
     if (!room) co_return;
     try {

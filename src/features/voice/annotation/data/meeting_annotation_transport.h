@@ -17,7 +17,7 @@ class MeetingAnnotationTransport final : public AnnotationTransport {
  public:
   explicit MeetingAnnotationTransport(MediaRoomClient& room, QObject* parent = nullptr);
 
-  void publishActivityData(const QVariantMap& message) override;
+  void publishActivityData(const QJsonObject& message) override;
   QString username() const override;
 
  private:

@@ -7,11 +7,11 @@ namespace tavrune {
 
 VoiceAnnotationTransport::VoiceAnnotationTransport(VoiceSession& session, QObject* parent)
     : AnnotationTransport(parent), session_(&session) {
-  connect(&session, &VoiceSession::activityData, this, &AnnotationTransport::activityData);
+  connect(&session, &VoiceSession::activityMessage, this, &AnnotationTransport::activityData);
 }
 
-void VoiceAnnotationTransport::publishActivityData(const QVariantMap& message) {
-  if (session_) ignoreErrors(session_->publishActivityData(message));
+void VoiceAnnotationTransport::publishActivityData(const QJsonObject& message) {
+  if (session_) ignoreErrors(session_->publishActivityMessage(message));
 }
 
 QString VoiceAnnotationTransport::username() const { return session_ ? session_->username() : QString(); }

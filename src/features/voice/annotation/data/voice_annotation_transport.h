@@ -15,7 +15,7 @@ class VoiceAnnotationTransport final : public AnnotationTransport {
  public:
   explicit VoiceAnnotationTransport(VoiceSession& session, QObject* parent = nullptr);
 
-  void publishActivityData(const QVariantMap& message) override;
+  void publishActivityData(const QJsonObject& message) override;
   QString username() const override;
 
  private:

@@ -78,13 +78,18 @@ std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o,
   }
   const QJsonValue p = o.value(QLatin1String("p"));
   if (!p.isUndefined() && !p.isArray()) return std::nullopt;
-  for (const QJsonValue& entry : p.toArray()) {
+  const QJsonArray list = p.toArray();
+  s.points.reserve(std::min<qsizetype>(list.size(), kMaxPoints));
+  for (const QJsonValue& entry : list) {
     if (s.points.size() >= kMaxPoints) break;
     if (!entry.isArray()) continue;
     const QJsonArray pair = entry.toArray();
-    if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble()) continue;
-    const double x = pair[0].toDouble();
-    const double y = pair[1].toDouble();
+    if (pair.size() != 2) continue;
+    const QJsonValue xv = pair.at(0);
+    const QJsonValue yv = pair.at(1);
+    if (!xv.isDouble() || !yv.isDouble()) continue;
+    const double x = xv.toDouble();
+    const double y = yv.toDouble();
     if (!std::isfinite(x) || !std::isfinite(y)) continue;
     s.points.append(QPointF(std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)));
   }

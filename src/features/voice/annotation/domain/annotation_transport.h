@@ -2,13 +2,15 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QJsonObject>
 
 namespace tavrune {
 
 // What the drawing and pointer surfaces talk through: the room's "activity"
 // data messages, each received one with "_from" (the sending participant's
-// identity, as the room names it) added.
+// identity, as the room names it) added. Messages stay JSON objects from the
+// wire to the surfaces: a catch-up is megabytes, and every conversion on the
+// way costs as much as reading it.
 class AnnotationTransport : public QObject {
   Q_OBJECT
  public:
@@ -17,12 +19,12 @@ class AnnotationTransport : public QObject {
 
   // Sends one message to the others; a failure is swallowed, and nothing is
   // sent while the room has no local participant.
-  virtual void publishActivityData(const QVariantMap& message) = 0;
+  virtual void publishActivityData(const QJsonObject& message) = 0;
   // The local participant's identity, read at each use.
   virtual QString username() const = 0;
 
  Q_SIGNALS:
-  void activityData(const QVariantMap& message);
+  void activityData(const QJsonObject& message);
 };
 
 }  // namespace tavrune

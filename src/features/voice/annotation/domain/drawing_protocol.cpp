@@ -4,6 +4,7 @@
 #include "features/voice/annotation/domain/annotation_transport.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -43,7 +44,11 @@ DrawingProtocol::DrawingProtocol(AnnotationTransport& transport, Setup setup, QO
     : QObject(parent), transport_(&transport), setup_(std::move(setup)) {
   syncWindow_ = Clock::instance().createTimer(this);
   syncWindow_->setSingleShot(true);
-  connect(syncWindow_, &Timer::timeout, this, [this] { awaitingSync_ = false; });
+  connect(syncWindow_, &Timer::timeout, this, [this] {
+    awaitingSync_ = false;
+    // Parts taken of an answer whose last part never came are shown now.
+    if (syncTaken_ > 0) Q_EMIT changed();
+  });
   fade_ = Clock::instance().createTimer(this);
   connect(fade_, &Timer::timeout, this, &DrawingProtocol::fadeTick);
   // Each surface numbers its own strokes from the time it was made.
@@ -82,7 +87,7 @@ void DrawingProtocol::close() {
 void DrawingProtocol::send(const QString& verb, QJsonObject fields) {
   if (!transport_) return;
   fields.insert(setup_.key, verb);
-  transport_->publishActivityData(fields.toVariantMap());
+  transport_->publishActivityData(fields);
 }
 
 void DrawingProtocol::sendCurrent() {
@@ -180,15 +185,14 @@ void DrawingProtocol::fadeTick() {
   if (pruned || live) Q_EMIT changed();
 }
 
-void DrawingProtocol::onMessage(const QVariantMap& message) {
+void DrawingProtocol::onMessage(const QJsonObject& o) {
   if (!open_) return;
-  const QVariant verbValue = message.value(setup_.key);
-  if (verbValue.typeId() != QMetaType::QString) return;
+  const QJsonValue verbValue = o.value(setup_.key);
+  if (!verbValue.isString()) return;
   const QString verb = verbValue.toString();
-  const QJsonObject o = QJsonObject::fromVariantMap(message);
   // The room names the sender; a message it names nobody for is nobody's
   // to act on (its own "u" is whatever the sender wrote).
-  const QString sender = message.value(QStringLiteral("_from")).toString();
+  const QString sender = o.value(QLatin1String("_from")).toString();
   if (sender.isEmpty()) return;
   if (verb == kStroke) {
     takeStroke(o, sender);
@@ -272,6 +276,11 @@ void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender
     awaitingSync_ = false;
     syncWindow_->stop();
   }
+  // The board is announced once, when the answer is whole: a repaint for
+  // each of its hundred-odd parts would copy the whole picture each time.
+  const auto announce = qScopeGuard([this, more] {
+    if (!more) Q_EMIT changed();
+  });
   const QJsonValue list = message.value(QLatin1String("strokes"));
   if (!list.isArray()) return;
   const QJsonArray entries = list.toArray();
@@ -285,7 +294,6 @@ void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender
     noteHighlight(*stroke);
     board_.add(std::move(*stroke));
   }
-  Q_EMIT changed();
 }
 
 }  // namespace tavrune

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -80,7 +79,7 @@ class DrawingProtocol : public QObject {
   void changed();
 
  private:
-  void onMessage(const QVariantMap& message);
+  void onMessage(const QJsonObject& message);
   void takeStroke(const QJsonObject& message, const QString& sender);
   void takeErase(const QJsonObject& message, const QString& sender);
   void takeClear(const QString& sender);

@@ -11,15 +11,13 @@ namespace tavrune {
 
 namespace {
 
-std::optional<double> finiteNumber(const QVariant& v) {
-  bool ok = false;
-  if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
-    return std::nullopt;
-  }
-  const double d = v.toDouble(&ok);
-  if (!ok || !std::isfinite(d)) return std::nullopt;
-  return d;
+std::optional<double> finiteNumber(const QJsonValue& v) {
+  if (!v.isDouble() || !std::isfinite(v.toDouble())) return std::nullopt;
+  return v.toDouble();
 }
+
+// A field as text the way a variant reads it: a number or a flag as written.
+QString textOf(const QJsonValue& v) { return v.toVariant().toString(); }
 
 }  // namespace
 
@@ -55,7 +53,7 @@ void PointerBoard::close() {
 void PointerBoard::send(const QString& verb, QPointF point) {
   if (!transport_) return;
   const QString me = transport_->username();
-  transport_->publishActivityData(QVariantMap{{QStringLiteral("rc"), verb},
+  transport_->publishActivityData(QJsonObject{{QStringLiteral("rc"), verb},
                                               {QStringLiteral("id"), me},
                                               {QStringLiteral("n"), me},
                                               {QStringLiteral("x"), qint64(std::round(point.x()))},
@@ -97,19 +95,19 @@ void PointerBoard::keepTicking() {
   if (!tick_->isActive()) tick_->start(kTickMs);
 }
 
-void PointerBoard::onMessage(const QVariantMap& message) {
+void PointerBoard::onMessage(const QJsonObject& message) {
   if (!open_) return;
-  const QVariant verbValue = message.value(QStringLiteral("rc"));
-  if (verbValue.typeId() != QMetaType::QString) return;
+  const QJsonValue verbValue = message.value(QLatin1String("rc"));
+  if (!verbValue.isString()) return;
   const QString verb = verbValue.toString();
   // The room names the sender; "id" only has to agree with it, so nobody
   // moves, renames or announces for anyone else.
-  const QString sender = message.value(QStringLiteral("_from")).toString();
-  const QString id = message.value(QStringLiteral("id")).toString();
+  const QString sender = message.value(QLatin1String("_from")).toString();
+  const QString id = textOf(message.value(QLatin1String("id")));
   if (sender.isEmpty() || id.compare(sender, Qt::CaseInsensitive) != 0) return;
   if (transport_ && sender.compare(transport_->username(), Qt::CaseInsensitive) == 0) return;
   if (verb == QLatin1String("cap")) {
-    if (message.value(QStringLiteral("desktop")) != QVariant(true) || desktopSeen_) return;
+    if (message.value(QLatin1String("desktop")).toVariant() != QVariant(true) || desktopSeen_) return;
     if (sender.compare(sharer_, Qt::CaseInsensitive) != 0) return;
     desktopSeen_ = true;
     hint_->stop();
@@ -119,8 +117,8 @@ void PointerBoard::onMessage(const QVariantMap& message) {
     }
     return;
   }
-  const std::optional<double> x = finiteNumber(message.value(QStringLiteral("x")));
-  const std::optional<double> y = finiteNumber(message.value(QStringLiteral("y")));
+  const std::optional<double> x = finiteNumber(message.value(QLatin1String("x")));
+  const std::optional<double> y = finiteNumber(message.value(QLatin1String("y")));
   if (!x || !y) return;
   const QPointF at(std::clamp(*x, 0.0, kSurfaceUnits), std::clamp(*y, 0.0, kSurfaceUnits));
   const qint64 now = Clock::instance().nowMs();
@@ -131,8 +129,8 @@ void PointerBoard::onMessage(const QVariantMap& message) {
       known->at = at;
       known->updatedMs = now;
     } else if (pointers_.size() < kMaxPointers) {
-      const QVariant name = message.value(QStringLiteral("n"));
-      const QString label = name.isValid() && !name.isNull() ? name.toString() : id;
+      const QJsonValue name = message.value(QLatin1String("n"));
+      const QString label = name.isUndefined() || name.isNull() ? id : textOf(name);
       pointers_.append(Pointer{key, label.left(kMaxLabel), at, now});
     }
   } else if (verb == QLatin1String("click")) {

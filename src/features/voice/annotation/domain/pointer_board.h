@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPointF>
 #include <QString>
-#include <QVariantMap>
+#include <QJsonObject>
 
 #include <optional>
 
@@ -64,7 +64,7 @@ class PointerBoard : public QObject {
   void changed();
 
  private:
-  void onMessage(const QVariantMap& message);
+  void onMessage(const QJsonObject& message);
   void send(const QString& verb, QPointF point);
   void tick();
   void showHint();

@@ -1,6 +1,7 @@
 #include "features/voice/annotation/presentation/round_segments.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -39,10 +40,14 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
-  // How much of each pixel the union covers, 0..255, and the touched run of each row.
-  std::vector<quint8> cover(size_t(w) * size_t(h), 0);
-  std::vector<int> rowFrom(size_t(h), INT_MAX);
-  std::vector<int> rowTo(size_t(h), -1);
+  // How much of each pixel the union covers, 0..255. The buffer is kept
+  // between calls, all zero: compositing clears what it takes, so a stroke
+  // pays for the pixels near it, not for its whole box.
+  thread_local std::vector<quint8> cover;
+  if (cover.size() < size_t(w) * size_t(h)) cover.assign(size_t(w) * size_t(h), 0);
+  // The touched run of each row of each segment, as (row, from, to).
+  thread_local std::vector<std::array<int, 3>> runs;
+  runs.clear();
   for (const QLineF& s : segments) {
     const double ax = s.x1() * ratio, ay = s.y1() * ratio;
     const double dx = s.x2() * ratio - ax, dy = s.y2() * ratio - ay;
@@ -70,21 +75,17 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
         from = std::min(from, x);
         to = x;
       }
-      if (to >= 0) {
-        rowFrom[size_t(y - y0)] = std::min(rowFrom[size_t(y - y0)], from);
-        rowTo[size_t(y - y0)] = std::max(rowTo[size_t(y - y0)], to);
-      }
+      if (to >= 0) runs.push_back({y, from, to});
     }
   }
   const QRgb source = qPremultiply(colour | 0xFF000000u);
-  for (int y = y0; y <= y1; ++y) {
-    const int to = rowTo[size_t(y - y0)];
-    if (to < 0) continue;
+  for (const auto& [y, from, to] : runs) {
     auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    const quint8* row = cover.data() + size_t(y - y0) * size_t(w);
-    for (int x = rowFrom[size_t(y - y0)]; x <= to; ++x) {
+    quint8* row = cover.data() + size_t(y - y0) * size_t(w);
+    for (int x = from; x <= to; ++x) {
       const uint c = row[x - x0];
       if (c == 0) continue;
+      row[x - x0] = 0;
       line[x] = c == 255 ? source : scaled(source, c) + scaled(line[x], 255 - c);
     }
   }
