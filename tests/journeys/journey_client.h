@@ -28,6 +28,11 @@ namespace tavrune::journeys {
 // client, run the test again in a new process (rerunInNewProcess()).
 class JourneyClient {
  public:
+  // How long a journey waits for what it expects: the suite runs one job per
+  // core beside other work, and a step that takes a second alone can take
+  // several there. A wait ends as soon as its condition holds.
+  static constexpr int kWaitMs = 15000;
+
   JourneyClient();
   ~JourneyClient();
   JourneyClient(const JourneyClient&) = delete;
@@ -66,7 +71,7 @@ class JourneyClient {
   // Processes events until `done` holds; false after `timeoutMs`. Widgets a
   // turn has replaced are gone before `done` looks, as they are before the
   // user could see them.
-  static bool settle(const std::function<bool()>& done, int timeoutMs = 5000);
+  static bool settle(const std::function<bool()>& done, int timeoutMs = kWaitMs);
   // Lets every request already sent be answered and its reply shown.
   void settleRequests();
 
@@ -87,7 +92,7 @@ class JourneyClient {
   }
   // Waits for `name` to be shown; null when it never is.
   template <typename T = QWidget>
-  static T* waitFor(const QString& name, int timeoutMs = 5000) {
+  static T* waitFor(const QString& name, int timeoutMs = kWaitMs) {
     T* found = nullptr;
     settle([&] { return (found = find<T>(name)) != nullptr; }, timeoutMs);
     return found;
@@ -95,7 +100,7 @@ class JourneyClient {
 
   // Runs `act` on the widget named `name` once it is shown, from the event
   // loop: for menus whose exec() holds the click that opened them.
-  static void whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = 5000);
+  static void whenShown(const QString& name, std::function<void(QWidget*)> act, int timeoutMs = kWaitMs);
   // Clicks the item of `menu` whose data or text is `item`; false without one.
   static bool chooseMenuItem(QWidget* menu, const QString& item);
 
@@ -115,7 +120,7 @@ class JourneyClient {
   // Waits for a shown and enabled widget named `name`, as a user waits for a
   // busy control, and clicks it. By name, since a page may build the control
   // anew when its work ends.
-  static void clickOn(const QString& name, Qt::MouseButton button = Qt::LeftButton, int timeoutMs = 5000);
+  static void clickOn(const QString& name, Qt::MouseButton button = Qt::LeftButton, int timeoutMs = kWaitMs);
   // Focuses `field` and types `text` into it as keys.
   static void type(QWidget* field, const QString& text);
 
@@ -127,7 +132,7 @@ class JourneyClient {
   // Requests the service received to `method path` since the start.
   int received(const QString& method, const QString& path) const { return service_->count(method, path); }
   // Waits for the service to have received `count` requests to `method path`.
-  bool settleReceived(const QString& method, const QString& path, int count = 1, int timeoutMs = 5000);
+  bool settleReceived(const QString& method, const QString& path, int count = 1, int timeoutMs = kWaitMs);
 
  private:
   QTemporaryDir ownHome_;
