@@ -94,4 +94,11 @@ std::optional<QJsonObject> DemoGatewayClient::waitFor(const QString& t,
   return found;
 }
 
+QJsonObject demoCatalogItem(DemoHttp& http, const QString& id) {
+  for (const QJsonValue& v : http.get(QStringLiteral("/cosmetics/catalog")).object().value(QStringLiteral("items")).toArray()) {
+    if (v.toObject().value(QStringLiteral("id")).toString() == id) return v.toObject();
+  }
+  return {};
+}
+
 }  // namespace tavrune::devservice_tests

@@ -42,6 +42,10 @@ class DemoHttp {
   QString token_;
 };
 
+// The store catalogue's item `id` as `http`'s account reads it (owned,
+// equipped, price); empty when the catalogue has none.
+QJsonObject demoCatalogItem(DemoHttp& http, const QString& id);
+
 // A gateway connection that identifies with a token and keeps every event
 // frame it receives.
 class DemoGatewayClient {

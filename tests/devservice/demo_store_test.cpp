@@ -16,11 +16,8 @@ class DemoStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { installDemoData(service, DemoAccount{}); }
 
-  QJsonObject item(devservice_tests::DemoHttp& http, const QString& id) {
-    for (const QJsonValue& v : http.get("/cosmetics/catalog").object().value("items").toArray()) {
-      if (v.toObject().value("id").toString() == id) return v.toObject();
-    }
-    return {};
+  static QJsonObject item(devservice_tests::DemoHttp& http, const QString& id) {
+    return devservice_tests::demoCatalogItem(http, id);
   }
 
   ScopedVirtualClock clock;

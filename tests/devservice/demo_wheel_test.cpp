@@ -20,10 +20,14 @@ class DemoWheelTest : public ::testing::Test {
   // The random value that lands on slice `index` (the middle of its weight).
   double landingOn(int index) {
     const auto& slices = demoWheel(service).slices();
+    // A slice out of stock cannot be drawn: it weighs nothing.
+    const auto weightOf = [](const auto& s) { return (s.stock && *s.stock <= 0) ? 0.0 : double(s.weight); };
     double total = 0;
-    for (const auto& s : slices) total += (s.stock && *s.stock <= 0) ? 0 : s.weight;
     double before = 0;
-    for (int i = 0; i < index; ++i) before += (slices[i].stock && *slices[i].stock <= 0) ? 0 : slices[i].weight;
+    for (int i = 0; i < slices.size(); ++i) {
+      total += weightOf(slices[i]);
+      if (i < index) before += weightOf(slices[i]);
+    }
     return (before + slices[index].weight / 2.0) / total;
   }
   int indexOfKind(const char* kind, bool limited) {
@@ -32,12 +36,6 @@ class DemoWheelTest : public ::testing::Test {
       if (slices[i].kind == QLatin1String(kind) && slices[i].stock.has_value() == limited) return i;
     }
     return -1;
-  }
-  QJsonObject catalogItem(devservice_tests::DemoHttp& http, const QString& id) {
-    for (const QJsonValue& v : http.get("/cosmetics/catalog").object().value("items").toArray()) {
-      if (v.toObject().value("id").toString() == id) return v.toObject();
-    }
-    return {};
   }
 
   ScopedVirtualClock clock;
@@ -105,7 +103,7 @@ TEST_F(DemoWheelTest, TheLimitedBadgeRunsOutAndIsThenNeverDrawn) {
     EXPECT_EQ(spun.object().value("segments").toArray()[limited].toObject().value("stockLeft").toInteger(), stock - 1 - i);
     demoWheel(service).endCooldown(first.username);
   }
-  EXPECT_EQ(catalogItem(me, item).value("owned"), QJsonValue(true)) << "the badge is the user's";
+  EXPECT_EQ(devservice_tests::demoCatalogItem(me, item).value("owned"), QJsonValue(true)) << "the badge is the user's";
   for (double r : {0.0, 0.25, 0.5, 0.75, 0.9999}) {
     EXPECT_NE(demoWheel(service).sliceFor(r), limited) << r;
   }
