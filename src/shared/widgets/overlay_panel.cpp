@@ -91,6 +91,9 @@ OverlayPanel::OverlayPanel(QWidget* window, QWidget* content, const char* object
   layout->setContentsMargins(8, 12, 8, 8);
   if (content_) layout->addWidget(content_);
   window->installEventFilter(this);
+  // Content that grows or shrinks after the opening slide (a list that has
+  // loaded) resizes the panel with it.
+  panel_->installEventFilter(this);
 }
 
 OverlayPanel::~OverlayPanel() = default;
@@ -163,6 +166,7 @@ void OverlayPanel::relayout() {
 
 bool OverlayPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
+  if (watched == panel_ && event->type() == QEvent::LayoutRequest) relayout();
   return QWidget::eventFilter(watched, event);
 }
 

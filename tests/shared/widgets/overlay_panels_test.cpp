@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tavrune;
 using tavrune::testing::UiTest;
@@ -45,6 +46,29 @@ TEST_F(OverlayPanelsTest, SheetSlidesUpAndClosesOnAScrimTap) {
   EXPECT_TRUE(sheet->isClosing());
   settle();
   EXPECT_EQ(closed.count(), 1);
+}
+
+// Content that loads after the sheet opened (a list read from the service)
+// grows the sheet, and content that goes gives the room back.
+TEST_F(OverlayPanelsTest, AnOpenSheetFollowsItsContentsHeight) {
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->addWidget(new QLabel(QStringLiteral("loading")));
+  BottomSheet* sheet = BottomSheet::open(window(), list);
+  settle();
+  const int opened = sheet->panel()->height();
+  QList<QLabel*> loaded;
+  for (int i = 0; i < 8; ++i) {
+    loaded << new QLabel(QStringLiteral("row %1").arg(i));
+    rows->addWidget(loaded.back());
+  }
+  tavrune::testing::settlePosted();
+  EXPECT_GT(sheet->panel()->height(), opened + 80);
+  EXPECT_EQ(sheet->panel()->geometry().bottom(), window()->height() - 1) << "still on the bottom edge";
+  qDeleteAll(loaded);
+  tavrune::testing::settlePosted();
+  EXPECT_EQ(sheet->panel()->height(), opened);
+  EXPECT_EQ(sheet->panel()->geometry().bottom(), window()->height() - 1);
 }
 
 TEST_F(OverlayPanelsTest, ATapOnTheSheetItselfKeepsItOpen) {
