@@ -1,9 +1,9 @@
 #include "features/games/headball/presentation/headball_page.h"
 
+
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
-#include "features/games/duel/presentation/duel_bar.h"
 #include "features/games/headball/domain/headball_game.h"
 #include "features/games/headball/presentation/controllers/headball_controller.h"
 #include "features/games/headball/presentation/headball_hud.h"
@@ -12,12 +12,10 @@
 #include "features/games/platform/presentation/board_game_page.h"
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
-#include "features/games/predictions/presentation/prediction_bar.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
-#include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
@@ -99,7 +97,7 @@ HeadballPage::HeadballPage(VoiceSession& session, QString room, QWidget* parent)
       {"headballClose", "headballTitle", "headballPill", "headballNewGame"}, QFont::DemiBold,
       [&session, this] { return makeGameBarParts(session, room_, this); }, [this] { askNewGame(); });
   bar.title->setText(L10n::t(QStringLiteral("hb_title")));
-  barParts_ = bar.parts;
+  barParts_ = std::make_unique<MatchBarParts>(bar.parts, this);
   column->addLayout(bar.row);
   bodyHost_ = new QVBoxLayout();
   bodyHost_->setContentsMargins(0, 0, 0, 0);
@@ -265,34 +263,9 @@ void HeadballPage::showField() {
 
 void HeadballPage::refreshBarParts() {
   const HbState& s = controller_->state();
-  const QString me = controller_->me();
   const QStringList ids = s.playerIds();
-  const bool compact = ResponsiveContext(this).isCompact();
-  if (chips_) {
-    chips_->setPeople(ids, spectatorsOf(s.joined, ids), compact);
-  } else {
-    chips_ = new GameWatchChips(ids, spectatorsOf(s.joined, ids), me, compact, this);
-    barParts_->insertWidget(0, chips_);
-  }
-  const bool seated = controller_->amPlayer();
-  if (ids.size() != 2) {
-    delete prediction_;
-    delete duel_;
-    return;
-  }
-  const PredictionPairing pairing{QStringLiteral("headball"), ids.at(0), ids.at(1), !seated};
-  if (prediction_) {
-    prediction_->setPairing(pairing);
-  } else {
-    prediction_ = new PredictionBar(pairing, this);
-    barParts_->addWidget(prediction_);
-  }
-  if (duel_ && duelPlaying_ != seated) delete duel_;
-  if (!duel_) {
-    duel_ = new DuelBar(QStringLiteral("headball"), room_, me, seated, this);
-    duelPlaying_ = seated;
-    barParts_->addWidget(duel_);
-  }
+  barParts_->update(QStringLiteral("headball"), room_, ids, spectatorsOf(s.joined, ids), controller_->me(),
+                    controller_->amPlayer(), ResponsiveContext(this).isCompact());
 }
 
 void HeadballPage::askNewGame() {

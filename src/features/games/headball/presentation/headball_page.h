@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/games/platform/presentation/match_bar_parts.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,14 +14,11 @@ class QVBoxLayout;
 
 namespace tavrune {
 
-class DuelBar;
 class GameChallengeLobby;
-class GameWatchChips;
 class HeadballController;
 class HeadballGame;
 class HeadballHud;
 class HeadballView;
-class PredictionBar;
 class VoiceSession;
 
 // The screen of one headball room (a voice channel or a match room): the
@@ -50,16 +49,12 @@ class HeadballPage final : public QWidget {
   HeadballController* controller_;
   std::unique_ptr<HeadballGame> game_;
   QVBoxLayout* bodyHost_ = nullptr;
-  QHBoxLayout* barParts_ = nullptr;
+  std::unique_ptr<MatchBarParts> barParts_;
   QPointer<QWidget> body_;
   QPointer<GameChallengeLobby> lobby_;
   HeadballView* view_ = nullptr;
   HeadballHud* hud_ = nullptr;
   QPointer<QWidget> result_;
-  QPointer<GameWatchChips> chips_;
-  QPointer<PredictionBar> prediction_;
-  QPointer<DuelBar> duel_;
-  bool duelPlaying_ = false;
   QString shownError_;
   QString resultFor_;
 };

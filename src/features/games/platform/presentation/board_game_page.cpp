@@ -1,5 +1,6 @@
 #include "features/games/platform/presentation/board_game_page.h"
 
+
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_controller.h"
 #include "core/game_ui/game_room_people.h"
@@ -7,14 +8,11 @@
 #include "features/games/platform/presentation/controllers/board_game_room.h"
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
-#include "features/games/duel/presentation/duel_bar.h"
-#include "features/games/predictions/presentation/prediction_bar.h"
 #include "features/games/replays/presentation/replay_share_button.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
-#include "shared/game_ui/game_watch_chips.h"
 #include "shared/game_ui/rematch_button.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
@@ -112,7 +110,7 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
       [&session, this] { return makeGameBarParts(session, channel_, this); }, [this] { askNewGame(); });
   bar.title->setText(L10n::t(look_.titleKey));
   pill_ = bar.pill;
-  barParts_ = bar.parts;
+  barParts_ = std::make_unique<MatchBarParts>(bar.parts, this);
   column->addLayout(bar.row);
 
   bodyHost_ = new QVBoxLayout();
@@ -160,33 +158,8 @@ void BoardGamePage::refreshPill() {
 void BoardGamePage::refreshBarParts() {
   const BoardGameState& s = room_->common();
   const QString me = room_->me();
-  const bool compact = ResponsiveContext(this).isCompact();
-  if (chips_) {
-    chips_->setPeople(s.players, s.joined.without(s.players), compact);
-  } else {
-    chips_ = new GameWatchChips(s.players, s.joined.without(s.players), me, compact, this);
-    barParts_->insertWidget(0, chips_);
-  }
-  const bool two = s.players.size() == 2;
-  const bool seated = s.seated(me);
-  if (!two) {
-    delete prediction_;
-    delete duel_;
-    return;
-  }
-  const PredictionPairing pairing{look_.gameKey, s.players.at(0), s.players.at(1), !seated};
-  if (prediction_) {
-    prediction_->setPairing(pairing);
-  } else {
-    prediction_ = new PredictionBar(pairing, this);
-    barParts_->addWidget(prediction_);
-  }
-  if (duel_ && duelPlaying_ != seated) delete duel_;
-  if (!duel_) {
-    duel_ = new DuelBar(look_.gameKey, channel_, me, seated, this);
-    duelPlaying_ = seated;
-    barParts_->addWidget(duel_);
-  }
+  barParts_->update(look_.gameKey, channel_, s.players, s.joined.without(s.players), me, s.seated(me),
+                    ResponsiveContext(this).isCompact());
 }
 
 void BoardGamePage::rebuildBody() {

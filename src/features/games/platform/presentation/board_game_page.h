@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/games/platform/presentation/match_bar_parts.h"
+
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_watch_chips.h"
 
@@ -7,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 #include <functional>
 
@@ -19,8 +23,6 @@ class QVBoxLayout;
 namespace tavrune {
 
 class BoardGameRoom;
-class DuelBar;
-class PredictionBar;
 class VoiceSession;
 
 // A part another feature adds to every game's top bar (the match
@@ -112,11 +114,7 @@ class BoardGamePage : public QWidget {
   QString channel_;
   BoardGameRoom* room_ = nullptr;
   QLabel* pill_ = nullptr;
-  QHBoxLayout* barParts_ = nullptr;
-  QPointer<GameWatchChips> chips_;
-  QPointer<PredictionBar> prediction_;
-  QPointer<DuelBar> duel_;
-  bool duelPlaying_ = false;
+  std::unique_ptr<MatchBarParts> barParts_;
   QVBoxLayout* bodyHost_ = nullptr;
   QPointer<QWidget> body_;
   // The lobby while it is the body.

@@ -1,5 +1,6 @@
 #include "features/games/pool/presentation/pool_page.h"
 
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "core/voice_session/voice_session.h"
-#include "features/games/duel/presentation/duel_bar.h"
 #include "features/games/platform/presentation/board_game_page.h"
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
@@ -19,12 +19,10 @@
 #include "features/games/pool/presentation/pool_hud.h"
 #include "features/games/pool/presentation/pool_palette.h"
 #include "features/games/pool/presentation/pool_view.h"
-#include "features/games/predictions/presentation/prediction_bar.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
-#include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
@@ -86,7 +84,7 @@ PoolPage::PoolPage(VoiceSession& session, QString room, QWidget* parent)
       {"poolClose", "poolTitle", "poolPill", "poolNewGame"}, QFont::DemiBold,
       [&session, this] { return makeGameBarParts(session, room_, this); }, [this] { askNewGame(); });
   bar.title->setText(L10n::t(QStringLiteral("pool_title")));
-  barParts_ = bar.parts;
+  barParts_ = std::make_unique<MatchBarParts>(bar.parts, this);
   column->addLayout(bar.row);
   bodyHost_ = new QVBoxLayout();
   bodyHost_->setContentsMargins(0, 0, 0, 0);
@@ -241,34 +239,8 @@ void PoolPage::showResult() {
 
 void PoolPage::refreshBarParts() {
   const PoolState& s = controller_->state();
-  const QString me = controller_->me();
-  const QStringList& ids = s.players;
-  const bool compact = ResponsiveContext(this).isCompact();
-  if (chips_) {
-    chips_->setPeople(ids, spectatorsOf(s.joined, ids), compact);
-  } else {
-    chips_ = new GameWatchChips(ids, spectatorsOf(s.joined, ids), me, compact, this);
-    barParts_->insertWidget(0, chips_);
-  }
-  const bool seated = controller_->amPlayer();
-  if (ids.size() != 2) {
-    delete prediction_;
-    delete duel_;
-    return;
-  }
-  const PredictionPairing pairing{QStringLiteral("pool"), ids.at(0), ids.at(1), !seated};
-  if (prediction_) {
-    prediction_->setPairing(pairing);
-  } else {
-    prediction_ = new PredictionBar(pairing, this);
-    barParts_->addWidget(prediction_);
-  }
-  if (duel_ && duelPlaying_ != seated) delete duel_;
-  if (!duel_) {
-    duel_ = new DuelBar(QStringLiteral("pool"), room_, me, seated, this);
-    duelPlaying_ = seated;
-    barParts_->addWidget(duel_);
-  }
+  barParts_->update(QStringLiteral("pool"), room_, s.players, spectatorsOf(s.joined, s.players), controller_->me(),
+                    controller_->amPlayer(), ResponsiveContext(this).isCompact());
 }
 
 void PoolPage::askNewGame() {

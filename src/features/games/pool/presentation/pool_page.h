@@ -1,21 +1,22 @@
 #pragma once
 
+#include "features/games/platform/presentation/match_bar_parts.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavrune {
 
-class DuelBar;
 class GameChallengeLobby;
-class GameWatchChips;
 class PoolController;
 class PoolHud;
 class PoolView;
-class PredictionBar;
 class VoiceSession;
 
 // The screen of one pool room (a voice channel or a match room): the game
@@ -44,16 +45,12 @@ class PoolPage final : public QWidget {
   QString room_;
   PoolController* controller_;
   QVBoxLayout* bodyHost_ = nullptr;
-  QHBoxLayout* barParts_ = nullptr;
+  std::unique_ptr<MatchBarParts> barParts_;
   QPointer<QWidget> body_;
   QPointer<GameChallengeLobby> lobby_;
   PoolView* view_ = nullptr;
   PoolHud* hud_ = nullptr;
   QPointer<QWidget> result_;
-  QPointer<GameWatchChips> chips_;
-  QPointer<PredictionBar> prediction_;
-  QPointer<DuelBar> duel_;
-  bool duelPlaying_ = false;
   QString shownError_;
   QString resultFor_;
 };
