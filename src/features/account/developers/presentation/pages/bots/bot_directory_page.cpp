@@ -6,6 +6,7 @@
 #include "features/account/developers/domain/rules/bot_rules.h"
 #include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
@@ -14,7 +15,6 @@
 #include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
-#include "shared/widgets/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,24 +27,6 @@
 namespace tavrune {
 
 namespace {
-
-void clearBotRows(QVBoxLayout* list) {
-  while (QLayoutItem* item = list->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
-}
-
-QLabel* centredMuted(const QString& key, const QString& name, QWidget* parent) {
-  QLabel* label = plainLabel(t(key), parent);
-  label->setObjectName(name);
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
-  return label;
-}
 
 QVBoxLayout* scrolledList(QDialog* dialog, QVBoxLayout* column) {
   auto* scroll = new QScrollArea(dialog);
@@ -145,20 +127,10 @@ QCoro::Task<> BotDirectoryPage::load(QString query) {
 }
 
 void BotDirectoryPage::redraw() {
-  clearBotRows(list_);
+  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_results"),
+                                           QStringLiteral("bot_directory_empty"));
+  if (stateShown) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    list_->addStretch(1);
-    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
-    list_->addStretch(1);
-    return;
-  }
-  if (bots_.isEmpty()) {
-    list_->addStretch(1);
-    list_->addWidget(centredMuted(QStringLiteral("no_results"), QStringLiteral("bot_directory_empty"), host));
-    list_->addStretch(1);
-    return;
-  }
   for (const DirectoryBot& bot : bots_) {
     QWidget* card = directoryBotCard(bot, false, host);
     auto* add = new QPushButton(t(QStringLiteral("add")), card);
@@ -212,20 +184,10 @@ QCoro::Task<> TavruneBotsPage::load() {
 }
 
 void TavruneBotsPage::redraw() {
-  clearBotRows(list_);
+  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_official_bots"),
+                                           QStringLiteral("tavrune_bots_empty"));
+  if (stateShown) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    list_->addStretch(1);
-    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
-    list_->addStretch(1);
-    return;
-  }
-  if (bots_.isEmpty()) {
-    list_->addStretch(1);
-    list_->addWidget(centredMuted(QStringLiteral("no_official_bots"), QStringLiteral("tavrune_bots_empty"), host));
-    list_->addStretch(1);
-    return;
-  }
   for (const DirectoryBot& bot : bots_) {
     QWidget* card = directoryBotCard(bot, true, host);
     auto* add = new QPushButton(t(QStringLiteral("add_to_server")), card);

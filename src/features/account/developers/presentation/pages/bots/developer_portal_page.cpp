@@ -1,5 +1,7 @@
 #include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
 
+#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
+
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/account/developers/developers_providers.h"
@@ -15,7 +17,6 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -234,30 +235,10 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
 }
 
 void DeveloperPortalPage::redraw() {
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  const bool stateShown = showBotListState(list_, loading_, apps_.isEmpty(), QStringLiteral("no_apps_hint"),
+                                           QStringLiteral("portal_empty"));
+  if (stateShown) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    list_->addStretch(1);
-    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
-    list_->addStretch(1);
-    return;
-  }
-  if (apps_.isEmpty()) {
-    QLabel* hint = plainLabel(t(QStringLiteral("no_apps_hint")), host);
-    hint->setObjectName(QStringLiteral("portal_empty"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    QPalette p = hint->palette();
-    p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    hint->setPalette(p);
-    list_->addStretch(1);
-    list_->addWidget(hint);
-    list_->addStretch(1);
-    return;
-  }
   for (const DeveloperApp& app : apps_) list_->addWidget(card(app, host));
   list_->addStretch(1);
 }

@@ -1,5 +1,7 @@
 #include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 
+#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
+
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "features/account/developers/developers_providers.h"
@@ -20,7 +22,6 @@
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -234,30 +235,10 @@ QWidget* GuildBotsPage::card(const GuildBot& bot, QWidget* parent) {
 }
 
 void GuildBotsPage::redraw() {
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_bots_hint"),
+                                           QStringLiteral("guild_bots_empty"));
+  if (stateShown) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    list_->addStretch(1);
-    list_->addWidget(new Spinner(32, host), 0, Qt::AlignHCenter);
-    list_->addStretch(1);
-    return;
-  }
-  if (bots_.isEmpty()) {
-    QLabel* hint = plainLabel(t(QStringLiteral("no_bots_hint")), host);
-    hint->setObjectName(QStringLiteral("guild_bots_empty"));
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
-    QPalette p = hint->palette();
-    p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    hint->setPalette(p);
-    list_->addStretch(1);
-    list_->addWidget(hint);
-    list_->addStretch(1);
-    return;
-  }
   for (const GuildBot& bot : bots_) list_->addWidget(card(bot, host));
   list_->addStretch(1);
 }
