@@ -5,6 +5,7 @@
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
 #include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_call_controls.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/theme/button_variant.h"
@@ -198,47 +199,24 @@ QWidget* GuestMeetingPage::buildCall() {
   banner_->hide();
   c->addWidget(banner_);
   grid_ = new MeetingVideoGrid(nullptr, w);
-  connect(grid_, &MeetingVideoGrid::volumeRequested, this, [this](const QString& identity) {
-    MediaRoomClient* r = controller_->room();
-    if (!r) return;
-    for (const ParticipantInfo& p : r->remoteParticipants()) {
-      if (p.identity == identity) showMeetingAudioSheet(this, r, p);
-    }
-  });
+  connect(grid_, &MeetingVideoGrid::volumeRequested, this,
+          [this](const QString& identity) { showMeetingAudioSheetFor(this, controller_->room(), identity); });
   c->addWidget(grid_, 1);
-  auto* controls = new QWidget(w);
-  controls->setObjectName(QStringLiteral("guest_meeting_controls"));
-  controls->setStyleSheet(QStringLiteral("#guest_meeting_controls{background:#111214;}"));
-  controls->setAttribute(Qt::WA_StyledBackground);
-  auto* line = new QHBoxLayout(controls);
-  line->setContentsMargins(12, 10, 12, 10);
-  line->setSpacing(16);
-  line->addStretch(1);
-  mic_ = new VoiceControlButton(QStringLiteral("guest_meeting_mic"), gT("microphone"), VoiceControlButton::Tone::Normal,
-                                controls);
-  cam_ = new VoiceControlButton(QStringLiteral("guest_meeting_cam"), gT("camera"), VoiceControlButton::Tone::Normal,
-                                controls);
-  screen_ = new VoiceControlButton(QStringLiteral("guest_meeting_screen"), gT("screen_share"),
-                                   VoiceControlButton::Tone::Normal, controls);
-  auto* leave = new VoiceControlButton(QStringLiteral("guest_meeting_leave"), gT("meet_leave_title"),
-                                       VoiceControlButton::Tone::Red, controls);
-  leave->setLook(QStringLiteral("call_end"), false);
-  for (QWidget* b : {static_cast<QWidget*>(mic_), static_cast<QWidget*>(cam_), static_cast<QWidget*>(screen_),
-                     static_cast<QWidget*>(leave)}) {
-    line->addWidget(b);
-  }
-  line->addStretch(1);
+  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("guest_meeting"), w);
+  mic_ = controls.mic;
+  cam_ = controls.cam;
+  screen_ = controls.screen;
   connect(mic_, &QAbstractButton::clicked, this, [this] { ignoreErrors(controller_->toggleMic()); });
   connect(cam_, &QAbstractButton::clicked, this, [this] { ignoreErrors(controller_->toggleCam()); });
   connect(screen_, &QAbstractButton::clicked, this, &GuestMeetingPage::toggleScreen);
-  connect(leave, &QAbstractButton::clicked, this, [this] {
+  connect(controls.leave, &QAbstractButton::clicked, this, [this] {
     QPointer<GuestMeetingPage> self(this);
     ignoreErrors([](QPointer<GuestMeetingPage> self) -> QCoro::Task<> {
       co_await self->controller().leave();
       if (self) Q_EMIT self->backRequested();
     }(self));
   });
-  c->addWidget(controls);
+  c->addWidget(controls.bar);
   return w;
 }
 

@@ -123,4 +123,14 @@ void showMeetingAudioSheet(QWidget* context, MediaRoomClient* room, const Partic
   BottomSheet::open(context, new MeetingAudioSheet(room, participant));
 }
 
+void showMeetingAudioSheetFor(QWidget* context, MediaRoomClient* room, const QString& identity) {
+  if (!room) return;
+  for (const ParticipantInfo& p : room->remoteParticipants()) {
+    if (p.identity == identity) {
+      showMeetingAudioSheet(context, room, p);
+      return;
+    }
+  }
+}
+
 }  // namespace tavrune

@@ -36,6 +36,9 @@ class MeetingAudioSheet : public QWidget {
 
 // The sheet over `context`'s window.
 void showMeetingAudioSheet(QWidget* context, MediaRoomClient* room, const ParticipantInfo& participant);
+// The sheet of `room`'s remote participant `identity`; none once they left or
+// without a room.
+void showMeetingAudioSheetFor(QWidget* context, MediaRoomClient* room, const QString& identity);
 
 // "37%": a volume as a whole percentage.
 QString meetingVolumePercent(double volume);

@@ -12,6 +12,7 @@
 #include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/voice/presentation/views/voice_view_claim.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_call_controls.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
@@ -187,38 +188,13 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   roomColumn->addWidget(banner_);
   grid_ = new MeetingVideoGrid(session.room(), room);
   connect(grid_, &MeetingVideoGrid::volumeRequested, this, [this](const QString& identity) {
-    MediaRoomClient* r = session_ ? session_->room() : nullptr;
-    if (!r) return;
-    for (const ParticipantInfo& p : r->remoteParticipants()) {
-      if (p.identity == identity) {
-        showMeetingAudioSheet(this, r, p);
-        return;
-      }
-    }
+    showMeetingAudioSheetFor(this, session_ ? session_->room() : nullptr, identity);
   });
   roomColumn->addWidget(grid_, 1);
-  auto* controls = new QWidget(room);
-  controls->setObjectName(QStringLiteral("meeting_controls"));
-  controls->setAutoFillBackground(true);
-  controls->setStyleSheet(QStringLiteral("#meeting_controls{background:#111214;}"));
-  auto* line = new QHBoxLayout(controls);
-  line->setContentsMargins(12, 10, 12, 10);
-  line->setSpacing(14);
-  line->addStretch(1);
-  mic_ = new VoiceControlButton(QStringLiteral("meeting_mic"), meetT("microphone"), VoiceControlButton::Tone::Normal,
-                                controls);
-  cam_ = new VoiceControlButton(QStringLiteral("meeting_cam"), meetT("camera"), VoiceControlButton::Tone::Normal,
-                                controls);
-  screen_ = new VoiceControlButton(QStringLiteral("meeting_screen"), meetT("screen_share"),
-                                   VoiceControlButton::Tone::Normal, controls);
-  auto* leave = new VoiceControlButton(QStringLiteral("meeting_leave"), meetT("meet_leave_title"),
-                                       VoiceControlButton::Tone::Red, controls);
-  leave->setLook(QStringLiteral("call_end"), false);
-  for (QWidget* b : {static_cast<QWidget*>(mic_), static_cast<QWidget*>(cam_), static_cast<QWidget*>(screen_),
-                     static_cast<QWidget*>(leave)}) {
-    line->addWidget(b);
-  }
-  line->addStretch(1);
+  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("meeting"), room);
+  mic_ = controls.mic;
+  cam_ = controls.cam;
+  screen_ = controls.screen;
   connect(mic_, &QAbstractButton::clicked, this, [this] {
     if (session_) session_->toggleMic();
   });
@@ -226,8 +202,8 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
     if (session_) session_->toggleCam();
   });
   connect(screen_, &QAbstractButton::clicked, this, [this] { toggleScreen(); });
-  connect(leave, &QAbstractButton::clicked, this, &MeetingRoomPage::showLeaveOptions);
-  roomColumn->addWidget(controls);
+  connect(controls.leave, &QAbstractButton::clicked, this, &MeetingRoomPage::showLeaveOptions);
+  roomColumn->addWidget(controls.bar);
   body_->addWidget(room);
 
   // While the page shows, the meeting's video is on screen: no pill, no
