@@ -1,5 +1,6 @@
 #include "features/games/gamestats/presentation/achievements_page.h"
 
+
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "features/games/gamehub/data/hub_get.h"
@@ -7,9 +8,9 @@
 #include "features/games/gamestats/domain/game_stats_lines.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
-#include "shared/widgets/spinner.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -64,19 +65,10 @@ void AchievementsPage::load() {
 void AchievementsPage::redraw() {
   if (bar_) setHubBarTitle(bar_, achievementsTitle(t(QStringLiteral("achievements_title")), achievements_));
   if (!list_) return;
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  const ListStateLook look{{}, {}, QStringLiteral("ach_spinner"), 28};
+  if (showListState(list_, loading_, achievements_.isEmpty(), look)) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    auto* spinner = new Spinner(28, host);
-    spinner->setObjectName(QStringLiteral("ach_spinner"));
-    list_->addStretch(1);
-    list_->addWidget(spinner, 0, Qt::AlignHCenter);
-  } else {
-    for (const QJsonObject& achievement : achievements_) list_->addWidget(card(achievement, host));
-  }
+  for (const QJsonObject& achievement : achievements_) list_->addWidget(card(achievement, host));
   list_->addStretch(1);
 }
 

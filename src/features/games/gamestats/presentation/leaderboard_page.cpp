@@ -1,5 +1,6 @@
 #include "features/games/gamestats/presentation/leaderboard_page.h"
 
+
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "features/games/gamehub/data/hub_get.h"
@@ -8,9 +9,9 @@
 #include "features/games/gamestats/domain/game_stats_lines.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/pane_parts.h"
-#include "shared/widgets/spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -99,28 +100,10 @@ void LeaderboardPage::redraw() {
     }
   }
   if (!list_) return;
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  const ListStateLook look{t(QStringLiteral("lb_empty")), QStringLiteral("lb_empty"), QStringLiteral("lb_spinner"), 28};
+  if (showListState(list_, loading_, rows_.isEmpty(), look)) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    auto* spinner = new Spinner(28, host);
-    spinner->setObjectName(QStringLiteral("lb_spinner"));
-    list_->addStretch(1);
-    list_->addWidget(spinner, 0, Qt::AlignHCenter);
-  } else if (rows_.isEmpty()) {
-    list_->addStretch(1);
-    auto* empty = plainLabel(t(QStringLiteral("lb_empty")), host);
-    empty->setObjectName(QStringLiteral("lb_empty"));
-    empty->setAlignment(Qt::AlignCenter);
-    QPalette dim = empty->palette();
-    dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    empty->setPalette(dim);
-    list_->addWidget(empty);
-  } else {
-    for (int i = 0; i < rows_.size(); ++i) list_->addWidget(row(rows_.at(i), i + 1, host));
-  }
+  for (int i = 0; i < rows_.size(); ++i) list_->addWidget(row(rows_.at(i), i + 1, host));
   list_->addStretch(1);
 }
 

@@ -1,5 +1,6 @@
 #include "features/games/tournaments/presentation/tournaments_page.h"
 
+
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
@@ -11,10 +12,10 @@
 #include "features/games/tournaments/presentation/bracket_sheet.h"
 #include "features/games/tournaments/presentation/create_tournament_dialog.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/pane_parts.h"
-#include "shared/widgets/spinner.h"
 #include "shared/widgets/tap_row.h"
 
 #include <QHBoxLayout>
@@ -94,28 +95,11 @@ QCoro::Task<> TournamentsPage::openBracket(int id) {
 
 void TournamentsPage::redraw() {
   if (!list_) return;
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  const ListStateLook look{t(QStringLiteral("tr_create")), QStringLiteral("tr_empty"), QStringLiteral("tr_list_spinner"),
+                           28};
+  if (showListState(list_, loading_, tournaments_.isEmpty(), look)) return;
   QWidget* host = list_->parentWidget();
-  if (loading_) {
-    auto* spinner = new Spinner(28, host);
-    spinner->setObjectName(QStringLiteral("tr_list_spinner"));
-    list_->addStretch(1);
-    list_->addWidget(spinner, 0, Qt::AlignHCenter);
-  } else if (tournaments_.isEmpty()) {
-    list_->addStretch(1);
-    auto* empty = plainLabel(t(QStringLiteral("tr_create")), host);
-    empty->setObjectName(QStringLiteral("tr_empty"));
-    empty->setAlignment(Qt::AlignCenter);
-    QPalette dim = empty->palette();
-    dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    empty->setPalette(dim);
-    list_->addWidget(empty);
-  } else {
-    for (const QJsonObject& item : tournaments_) list_->addWidget(card(item, host));
-  }
+  for (const QJsonObject& item : tournaments_) list_->addWidget(card(item, host));
   list_->addStretch(1);
 }
 

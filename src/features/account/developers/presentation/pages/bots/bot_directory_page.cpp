@@ -6,7 +6,7 @@
 #include "features/account/developers/domain/rules/bot_rules.h"
 #include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
-#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
+#include "shared/views/list_state.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
@@ -127,9 +127,8 @@ QCoro::Task<> BotDirectoryPage::load(QString query) {
 }
 
 void BotDirectoryPage::redraw() {
-  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_results"),
-                                           QStringLiteral("bot_directory_empty"));
-  if (stateShown) return;
+  const ListStateLook look{t(QStringLiteral("no_results")), QStringLiteral("bot_directory_empty"), {}, 32};
+  if (showListState(list_, loading_, bots_.isEmpty(), look, OldRows::goNextTurn)) return;
   QWidget* host = list_->parentWidget();
   for (const DirectoryBot& bot : bots_) {
     QWidget* card = directoryBotCard(bot, false, host);
@@ -160,7 +159,7 @@ TavruneBotsPage::TavruneBotsPage(QString guildId, QWidget* parent) : QDialog(par
   resize(560, 620);
   auto* column = new QVBoxLayout(this);
   addDialogTitle(this, column, t(QStringLiteral("tavrune_bots")));
-  QLabel* hint = centredMuted(QStringLiteral("tavrune_bots_hint"), QStringLiteral("tavrune_bots_hint"), this);
+  QLabel* hint = centredMutedLabel(t(QStringLiteral("tavrune_bots_hint")), QStringLiteral("tavrune_bots_hint"), this);
   hint->setAlignment(Qt::AlignLeft);
   column->addWidget(hint);
   list_ = scrolledList(this, column);
@@ -184,9 +183,8 @@ QCoro::Task<> TavruneBotsPage::load() {
 }
 
 void TavruneBotsPage::redraw() {
-  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_official_bots"),
-                                           QStringLiteral("tavrune_bots_empty"));
-  if (stateShown) return;
+  const ListStateLook look{t(QStringLiteral("no_official_bots")), QStringLiteral("tavrune_bots_empty"), {}, 32};
+  if (showListState(list_, loading_, bots_.isEmpty(), look, OldRows::goNextTurn)) return;
   QWidget* host = list_->parentWidget();
   for (const DirectoryBot& bot : bots_) {
     QWidget* card = directoryBotCard(bot, true, host);

@@ -1,6 +1,6 @@
 #include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
 
-#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
+#include "shared/views/list_state.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
@@ -235,9 +235,8 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
 }
 
 void DeveloperPortalPage::redraw() {
-  const bool stateShown = showBotListState(list_, loading_, apps_.isEmpty(), QStringLiteral("no_apps_hint"),
-                                           QStringLiteral("portal_empty"));
-  if (stateShown) return;
+  const ListStateLook look{t(QStringLiteral("no_apps_hint")), QStringLiteral("portal_empty"), {}, 32};
+  if (showListState(list_, loading_, apps_.isEmpty(), look, OldRows::goNextTurn)) return;
   QWidget* host = list_->parentWidget();
   for (const DeveloperApp& app : apps_) list_->addWidget(card(app, host));
   list_->addStretch(1);

@@ -1,6 +1,6 @@
 #include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 
-#include "features/account/developers/presentation/pages/bots/bot_list_state.h"
+#include "shared/views/list_state.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
@@ -235,9 +235,8 @@ QWidget* GuildBotsPage::card(const GuildBot& bot, QWidget* parent) {
 }
 
 void GuildBotsPage::redraw() {
-  const bool stateShown = showBotListState(list_, loading_, bots_.isEmpty(), QStringLiteral("no_bots_hint"),
-                                           QStringLiteral("guild_bots_empty"));
-  if (stateShown) return;
+  const ListStateLook look{t(QStringLiteral("no_bots_hint")), QStringLiteral("guild_bots_empty"), {}, 32};
+  if (showListState(list_, loading_, bots_.isEmpty(), look, OldRows::goNextTurn)) return;
   QWidget* host = list_->parentWidget();
   for (const GuildBot& bot : bots_) list_->addWidget(card(bot, host));
   list_->addStretch(1);
