@@ -19,6 +19,9 @@ void clearListRows(QLayout* list, OldRows when) {
         w->hide();
         w->deleteLater();
       }
+    } else if (QLayout* inner = item->layout()) {
+      // A row laid out in a layout of its own holds its widgets in the parent.
+      clearListRows(inner, when);
     }
     delete item;
   }

@@ -13,6 +13,7 @@ namespace tavrune {
 // the redraw may run inside a click on one of them.
 enum class OldRows { goNow, goNextTurn };
 
+// Takes every item out of `list`, the widgets of nested layouts too.
 void clearListRows(QLayout* list, OldRows when = OldRows::goNow);
 
 // `text` centred and muted, named `name` for the keys and the tests.

@@ -4,6 +4,7 @@
 #include "support/test_async.h"
 #include "shared/widgets/spinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -78,4 +79,26 @@ TEST_F(ListStateTest, RowsLeftForTheNextTurnAreOutOfSightAtOnce) {
   EXPECT_EQ(list_->count(), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(row.isNull());
+}
+
+// A row laid out as a layout of its own keeps its widgets in the list's
+// parent: they go with the row, for either timing.
+TEST_F(ListStateTest, TheWidgetsOfARowLaidOutInItsOwnLayoutGoWithIt) {
+  for (OldRows when : {OldRows::goNow, OldRows::goNextTurn}) {
+    auto* line = new QHBoxLayout;
+    QPointer<QLabel> name = new QLabel(QStringLiteral("name"), host_);
+    QPointer<QLabel> badge = new QLabel(QStringLiteral("badge"), host_);
+    line->addWidget(name);
+    line->addWidget(badge);
+    list_->addLayout(line);
+    tavrune::testing::settlePosted();
+    ASSERT_TRUE(name->isVisible());
+    clearListRows(list_, when);
+    EXPECT_EQ(list_->count(), 0);
+    EXPECT_TRUE(name.isNull() || !name->isVisible());
+    EXPECT_TRUE(badge.isNull() || !badge->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(name.isNull());
+    EXPECT_TRUE(badge.isNull());
+  }
 }

@@ -5,6 +5,7 @@
 #include "features/account/assistant/data/ai_workbench_requests.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/views/loading_view.h"
@@ -90,16 +91,7 @@ QCoro::Task<> AiPage::loadStatus() {
 }
 
 void AiPage::showKeyCard() {
-  while (QLayoutItem* item = keyCard_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* l = item->layout()) {
-      while (QLayoutItem* inner = l->takeAt(0)) {
-        if (QWidget* w = inner->widget()) w->deleteLater();
-        delete inner;
-      }
-    }
-    delete item;
-  }
+  clearListRows(keyCard_, OldRows::goNextTurn);
   QWidget* card = keyCard_->parentWidget();
   if (configured_) {
     auto* row = new QHBoxLayout;

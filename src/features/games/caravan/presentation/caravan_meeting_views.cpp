@@ -6,6 +6,7 @@
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 
@@ -95,10 +96,7 @@ void CaravanMeetingView::refresh() {
   if (shown == shown_) return;
   shown_ = shown;
   QLayout* flow = cards_->layout();
-  while (QLayoutItem* item = flow->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearListRows(flow, OldRows::goNextTurn);
   for (const QString& name : v.roster) {
     const bool alive = v.alive.contains(name);
     auto* card = new QWidget(cards_);
@@ -221,10 +219,7 @@ void CaravanResultView::refresh() {
   for (const auto& [name, role] : roles) shown += name + QLatin1Char('=') + role + QLatin1Char('|');
   if (shown == shown_) return;
   shown_ = shown;
-  while (QLayoutItem* item = lines_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearListRows(lines_, OldRows::goNextTurn);
   for (const auto& [name, role] : roles) {
     const bool traitor = role == QLatin1String("traitor");
     auto* line = new QLabel(lines_->parentWidget());

@@ -9,6 +9,7 @@
 #include "features/games/drawing/presentation/drawing_toolbar.h"
 #include "features/games/drawguess/presentation/controllers/drawguess_controller.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ bool DrawguessPage::refreshPhaseBody(const QString& phase) {
 void DrawguessPage::fillSections() {
   const DrawguessNetState& s = controller_->state();
   QWidget* body = board_->parentWidget();
-  drawingClear(header_);
+  clearListRows(header_, OldRows::goNextTurn);
   auto* head = new QHBoxLayout();
   head->setSpacing(6);
   head->addWidget(drawingText(L10n::t(QStringLiteral("trivia_round")) + QLatin1Char(' ') + QString::number(s.round) +
@@ -148,7 +149,7 @@ void DrawguessPage::fillSections() {
   head->addWidget(drawer);
   header_->addLayout(head);
 
-  drawingClear(banner_);
+  clearListRows(banner_, OldRows::goNextTurn);
   if (s.phase == QLatin1String("pick")) {
     if (controller_->canPick()) {
       banner_->addWidget(drawingText(L10n::t(QStringLiteral("dg_pick_word")), 15, true, Qt::white, body), 0,
@@ -201,7 +202,7 @@ void DrawguessPage::fillSections() {
   board_->setInteractive(controller_->canDraw());
   showStrokes();
 
-  drawingClear(tools_);
+  clearListRows(tools_, OldRows::goNextTurn);
   if (controller_->canDraw()) {
     auto* bar = new DrawGuessToolbar(pad_.colour, pad_.width, L10n::t(QStringLiteral("dg_undo")),
                                      L10n::t(QStringLiteral("dg_clear")), body);
@@ -219,7 +220,7 @@ void DrawguessPage::fillSections() {
     tools_->addWidget(bar, 0, Qt::AlignHCenter);
   }
 
-  drawingClear(feed_);
+  clearListRows(feed_, OldRows::goNextTurn);
   if (!s.feed.isEmpty() && s.phase != QLatin1String("pick")) {
     const qsizetype from = std::max<qsizetype>(0, s.feed.size() - 5);
     for (qsizetype i = from; i < s.feed.size(); ++i) {
@@ -248,7 +249,7 @@ void DrawguessPage::fillSections() {
     }
   }
 
-  drawingClear(scores_);
+  clearListRows(scores_, OldRows::goNextTurn);
   if (QWidget* strip = drawingScoresStrip(s.scores, body)) scores_->addWidget(strip);
 }
 

@@ -109,16 +109,4 @@ QWidget* drawingScoreboard(const DgNamedCounts& scores, const QString& channel, 
   return board;
 }
 
-void drawingClear(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    } else if (QLayout* inner = item->layout()) {
-      drawingClear(inner);
-    }
-    delete item;
-  }
-}
-
 }  // namespace tavrune

@@ -26,8 +26,6 @@ QWidget* drawingScoresStrip(const DgNamedCounts& scores, QWidget* parent);
 // "done": the ranked scores, "cv_close" and, outside match rooms, play again.
 QWidget* drawingScoreboard(const DgNamedCounts& scores, const QString& channel, const QColor& playAgain,
                            std::function<void()> restart, QWidget* parent);
-// Removes and deletes every item of a layout (a section filled again in place).
-void drawingClear(QLayout* layout);
 
 inline constexpr QRgb kDrawingGreen = 0xFF3BD17F;
 inline constexpr QRgb kDrawingYellow = 0xFFFEE75C;

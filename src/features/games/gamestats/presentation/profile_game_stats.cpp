@@ -7,6 +7,7 @@
 #include "features/games/gamehub/domain/rated_games.h"
 #include "features/games/gamestats/domain/game_stats_lines.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QHBoxLayout>
@@ -41,10 +42,7 @@ ProfileGameStats::ProfileGameStats(std::shared_ptr<HttpClient> http, QString use
 }
 
 void ProfileGameStats::redraw() {
-  while (QLayoutItem* item = lines_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(lines_);
   setVisible(!stats_.isEmpty());
   if (stats_.isEmpty()) return;
   const Theme& theme = currentTheme();

@@ -11,6 +11,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -210,13 +211,7 @@ GuestSheet::GuestSheet(std::shared_ptr<GuestGameRepository> repository, QString 
 }
 
 void GuestSheet::rebuild() {
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearListRows(rows_, OldRows::goNextTurn);
   QWidget* list = rows_->parentWidget();
   const QList<GuestGameGuest>& guests = lobby_->guests();
   if (guests.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "features/games/drawing/presentation/drawing_toolbar.h"
 #include "features/games/kamuflaj/presentation/controllers/kamuflaj_controller.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/views/list_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,17 +215,17 @@ void KamuflajPage::buildTiles(QVBoxLayout* column, QWidget* body, bool reveal) {
 
 bool KamuflajPage::refreshPhaseBody(const QString& phase) {
   if (phase != QLatin1String("paint") || !board_ || roundKey() != shownKey_) return false;
-  drawingClear(header_);
+  clearListRows(header_, OldRows::goNextTurn);
   header_->addWidget(headerRow(board_->parentWidget()));
   board_->setBackground(controller_->state().background());
   showStrokes();
-  drawingClear(scores_);
+  clearListRows(scores_, OldRows::goNextTurn);
   if (QWidget* strip = drawingScoresStrip(controller_->state().scores, board_->parentWidget())) scores_->addWidget(strip);
   return true;
 }
 
 void KamuflajPage::fillPaintTools() {
-  drawingClear(tools_);
+  clearListRows(tools_, OldRows::goNextTurn);
   if (!controller_->canPaint() || !board_) return;
   auto* bar = new DrawGuessToolbar(pad_.colour, pad_.width, L10n::t(QStringLiteral("dg_undo")),
                                    L10n::t(QStringLiteral("dg_clear")), board_->parentWidget());

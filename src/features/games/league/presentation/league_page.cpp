@@ -7,6 +7,7 @@
 #include "features/games/league/domain/league_view.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -82,10 +83,7 @@ void LeaguePage::load() {
 
 void LeaguePage::redraw() {
   if (!body_) return;
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(body_);
   if (loading_) {
     auto* spinner = new Spinner(28, this);
     spinner->setObjectName(QStringLiteral("lg_spinner"));

@@ -11,6 +11,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -67,10 +68,7 @@ void LiveMatchesPage::load() {
 
 void LiveMatchesPage::redraw() {
   if (!rows_) return;
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(rows_);
   QWidget* host = rows_->parentWidget();
   const Theme& theme = currentTheme();
   if (loading_) {

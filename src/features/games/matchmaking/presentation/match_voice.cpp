@@ -14,6 +14,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/brand.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -245,13 +246,7 @@ class MatchPlayersSheet : public QWidget {
     if (drawn_ && shape == shape_) return;
     drawn_ = true;
     shape_ = shape;
-    while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* w = item->widget()) {
-        w->hide();
-        w->deleteLater();
-      }
-      delete item;
-    }
+    clearListRows(column_, OldRows::goNextTurn);
     column_->addWidget(matchVoiceText(L10n::t(QStringLiteral("mm_voice_players")), 16, true, QStringLiteral("white"), this));
     if (others.isEmpty()) {
       auto* none = matchVoiceText(L10n::t(QStringLiteral("bs_waiting_players")), 13, false, QStringLiteral("#80848E"), this);

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
@@ -52,10 +53,7 @@ SoloGameFrame::SoloGameFrame(const QString& titleKey, QWidget* parent) : QWidget
 }
 
 void SoloGameFrame::setBoard(QWidget* board) {
-  while (QLayoutItem* item = boardLayout_->takeAt(0)) {
-    if (QWidget* old = item->widget()) old->deleteLater();
-    delete item;
-  }
+  clearListRows(boardLayout_, OldRows::goNextTurn);
   boardLayout_->addWidget(board, 0, Qt::AlignHCenter);
 }
 

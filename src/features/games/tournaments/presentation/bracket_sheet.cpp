@@ -13,6 +13,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -108,10 +109,7 @@ void BracketSheet::watch(const QString& room) { watchMatchRoom(this, game(), roo
 
 void BracketSheet::redraw() {
   if (!body_) return;
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(body_);
   if (loading_ && !tournament_) {
     auto* area = new QWidget(this);
     area->setFixedHeight(200);

@@ -2,6 +2,7 @@
 
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/tap_row.h"
@@ -45,16 +46,7 @@ SettingsSection::SettingsSection(QWidget* parent) : QWidget(parent) {
 
 void SettingsSection::refresh() {
   setUpdatesEnabled(false);
-  while (QLayoutItem* item = column_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* l = item->layout()) {
-      while (QLayoutItem* inner = l->takeAt(0)) {
-        if (QWidget* w = inner->widget()) w->deleteLater();
-        delete inner;
-      }
-    }
-    delete item;
-  }
+  clearListRows(column_, OldRows::goNextTurn);
   // Children not placed through the layout (popups, hidden rows) go too.
   for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!child->isWindow()) {

@@ -7,6 +7,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
@@ -184,10 +185,7 @@ QWidget* GuildWarPage::row(const QJsonObject& entry, QWidget* host) {
 void GuildWarPage::redraw() {
   if (representButton_) representButton_->setVisible(*rep_ != board_.myGuild);
   if (!rows_) return;
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(rows_);
   QWidget* host = rows_->parentWidget();
   if (loading_ && board_.rows.isEmpty()) {
     auto* spinner = new Spinner(28, host);

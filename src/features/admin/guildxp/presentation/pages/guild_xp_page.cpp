@@ -11,6 +11,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/lazy_row_list.h"
@@ -253,10 +254,7 @@ QWidget* GuildXpPage::rankRow(int position, const QJsonObject& row, QWidget* hos
 
 void GuildXpPage::redraw() {
   if (!list_) return;
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(list_);
   QWidget* host = list_->parentWidget();
   if (loading_) {
     auto* spinner = new Spinner(28, host);

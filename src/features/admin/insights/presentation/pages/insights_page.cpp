@@ -7,6 +7,7 @@
 #include "features/admin/insights/domain/insights_bars.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/pane_parts.h"
@@ -213,10 +214,7 @@ void InsightsPage::addSection(const QString& titleKey, const QString& listKey, c
 
 void InsightsPage::redraw() {
   if (!body_) return;
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(body_);
   QWidget* host = body_->parentWidget();
   if (loading_) {
     auto* spinner = new Spinner(28, host);

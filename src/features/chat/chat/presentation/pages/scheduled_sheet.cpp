@@ -7,6 +7,7 @@
 #include "shared/dialogs/confirm_action.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
@@ -63,10 +64,7 @@ class ScheduledSheet : public QDialog {
  private:
   void rebuild() {
     // Only ever called after the awaits of a withdrawal, never from a row's own click.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
+    clearListRows(rows_);
     const Theme& theme = currentTheme();
     if (scheduled_.isEmpty()) {
       auto* none = new QLabel(L10n::t(QStringLiteral("no_scheduled")), rowsHost_);

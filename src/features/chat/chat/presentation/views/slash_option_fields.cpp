@@ -4,6 +4,7 @@
 #include "features/chat/chat/presentation/controllers/slash_autocomplete_model.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QAbstractItemView>
@@ -98,10 +99,7 @@ SlashAutocompleteField::SlashAutocompleteField(SlashAutocompleteModel* model, co
 
 void SlashAutocompleteField::showSuggestions() {
   QLayout* flow = chips_->layout();
-  while (QLayoutItem* item = flow->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(flow);
   const Theme& theme = currentTheme();
   int i = 0;
   for (const QJsonObject& choice : model_->suggestions()) {

@@ -8,6 +8,7 @@
 #include "features/chat/chat/presentation/views/slash_option_fields.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
@@ -105,10 +106,7 @@ void SlashSheet::buildList() {
 }
 
 void SlashSheet::fillList() {
-  while (QLayoutItem* item = listRows_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(listRows_);
   const Theme& theme = currentTheme();
   int i = 0;
   for (const SlashCommand& command : model_->commands(filter_->text())) {

@@ -11,6 +11,7 @@
 #include "features/chat/threads/presentation/widgets/threads_chip.h"
 #include "features/chat/threads/threads_providers.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
@@ -176,10 +177,7 @@ void ForumChannelPage::setTagFilter(std::optional<QString> tagId) {
 }
 
 void ForumChannelPage::rebuildFilters() {
-  while (QLayoutItem* item = filterRow_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(filterRow_);
   filterBar_->setVisible(!tags_.isEmpty());
   if (tags_.isEmpty()) return;
   auto* all = threadsChip(L10n::t(QStringLiteral("all_posts")), !tagFilter_.has_value(), filterBar_->widget());

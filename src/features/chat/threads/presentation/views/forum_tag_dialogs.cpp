@@ -7,6 +7,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QDialog>
@@ -117,11 +118,7 @@ QCoro::Task<> runTagManager(QWidget* context, ForumTagManagerOps ops) {
 
   auto redraw = std::make_shared<std::function<void()>>();
   *redraw = [owner, ops, list, listHost, redraw] {
-    while (QLayoutItem* item = list->takeAt(0)) {
-      delete item->widget();
-      delete item->layout();
-      delete item;
-    }
+    clearListRows(list);
     if (!owner) return;
     const QList<ForumTagView> tags = ops.tags();
     if (tags.isEmpty()) {

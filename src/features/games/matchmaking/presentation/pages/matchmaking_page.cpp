@@ -8,6 +8,7 @@
 #include "features/games/matchmaking/presentation/match_entry.h"
 #include "features/games/matchmaking/presentation/mm_game_catalog.h"
 #include "shared/theme/button_variant.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -201,10 +202,7 @@ void MatchmakingPage::resume() {
 }
 
 void MatchmakingPage::redraw() {
-  while (QLayoutItem* item = body_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(body_);
   QWidget* host = body_->parentWidget();
   const QStringList shown = shownGames();
   if (loading_) {

@@ -10,6 +10,7 @@
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -29,10 +30,7 @@ namespace {
 constexpr int kBroadcastWideFrom = 900;
 
 void clearBroadcasterLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearListRows(layout, OldRows::goNextTurn);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -27,17 +28,6 @@ namespace tavrune {
 namespace {
 
 const QString kObsMaskedKey = QString(24, QChar(0x2022));
-
-void clearObsLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearObsLayout(inner);
-    delete item;
-  }
-}
 
 }  // namespace
 
@@ -114,7 +104,7 @@ QWidget* ObsBroadcastPage::credField(const QString& label, const QString& value,
 void ObsBroadcastPage::sync() {
   const bool active = session_.obsActive();
   const bool whip = session_.inputType() == QLatin1String("whip");
-  clearObsLayout(bar_->layout());
+  clearListRows(bar_->layout(), OldRows::goNextTurn);
   auto* barRow = static_cast<QHBoxLayout*>(bar_->layout());
   barRow->setContentsMargins(12, 8, 12, 8);
   barRow->addWidget(broadcastDot(active ? QColor(0xFFED4245) : QColor(0xFF80848E), bar_));
@@ -134,7 +124,7 @@ void ObsBroadcastPage::sync() {
   }
 
   body_->removeWidget(cdn_);
-  clearObsLayout(body_);
+  clearListRows(body_, OldRows::goNextTurn);
   if (!active) {
     cdn_->hide();
     body_->addStretch(1);

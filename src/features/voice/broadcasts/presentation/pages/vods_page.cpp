@@ -7,6 +7,7 @@
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -27,14 +28,6 @@
 namespace tavrune {
 
 namespace {
-
-void clearVodsLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* inner = item->layout()) clearVodsLayout(inner);
-    delete item;
-  }
-}
 
 QLabel* vodsCentred(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -67,7 +60,7 @@ VodsPage::VodsPage(std::shared_ptr<Vods> vods, QString streamer, QString me, QWi
 bool VodsPage::own() const { return !me_.isEmpty() && me_.toLower() == streamer_.toLower(); }
 
 void VodsPage::sync() {
-  clearVodsLayout(body_);
+  clearListRows(body_, OldRows::goNextTurn);
   const Vods::State& state = vods_->state();
   if (state.isLoading()) {
     body_->addStretch(1);

@@ -6,6 +6,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
@@ -27,14 +28,6 @@ namespace tavrune {
 namespace {
 
 const QColor kCdnStar(0xFFF0B232);
-
-void clearCdnLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* inner = item->layout()) clearCdnLayout(inner);
-    delete item;
-  }
-}
 
 QCoro::Task<> runPremiumUpsell(QPointer<QWidget> context, QString message,
                                std::function<void(const QString&)> push) {
@@ -87,7 +80,7 @@ CdnControl::CdnControl(BroadcastSession& session, bool premium, QWidget* parent)
 }
 
 void CdnControl::sync() {
-  clearCdnLayout(layout());
+  clearListRows(layout(), OldRows::goNextTurn);
   auto* column = static_cast<QVBoxLayout*>(layout());
   shownOn_ = !session_.hlsUrl().isEmpty();
   if (!shownOn_) {

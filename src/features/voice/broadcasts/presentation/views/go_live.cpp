@@ -10,6 +10,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -36,10 +37,7 @@ const QColor kLiveRed(0xFFED4245);
 QString encodedSegment(const QString& name) { return QString::fromUtf8(QUrl::toPercentEncoding(name)); }
 
 void clearLiveLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearListRows(layout, OldRows::goNextTurn);
 }
 
 }  // namespace

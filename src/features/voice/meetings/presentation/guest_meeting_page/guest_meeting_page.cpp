@@ -9,6 +9,7 @@
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/theme/button_variant.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -322,19 +323,13 @@ void GuestMeetingPage::showDoor() {
   QPointer<GuestMeetingController> c(controller_.get());
   *fill = [holder, rows, c, fillWeak = std::weak_ptr<std::function<void()>>(fill)]() {
     if (!holder || !c) return;
-    while (QLayoutItem* item = rows->takeAt(0)) {
-      if (QWidget* w = item->widget()) w->deleteLater();
-      delete item;
-    }
+    clearListRows(rows, OldRows::goNextTurn);
     rows->addWidget(new Spinner(24, holder), 0, Qt::AlignHCenter);
     ignoreErrors([](QPointer<QWidget> holder, QVBoxLayout* rows, QPointer<GuestMeetingController> c,
                     std::weak_ptr<std::function<void()>> again) -> QCoro::Task<> {
       const QList<QJsonObject> waiting = co_await c->waitingGuests();
       if (!holder || !c) co_return;
-      while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
-      }
+      clearListRows(rows, OldRows::goNextTurn);
       if (waiting.isEmpty()) rows->addWidget(plainLabel(gT("meet_no_waiting"), holder));
       for (const QJsonObject& g : waiting) {
         auto* row = new QWidget(holder);

@@ -5,6 +5,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/presentation/controllers/meeting_lobby_controller.h"
 #include "shared/theme/button_variant.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -114,10 +115,7 @@ void MeetingLobbySheet::rebuild() {
   setPlainToolTip(lock_, lobbyT(locked ? "meet_unlock" : "meet_lock"));
   lock_->setAccessibleName(lock_->toolTip());
 
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearListRows(rows_, OldRows::goNextTurn);
   rows_->addWidget(heading("meet_waiting_list", content_));
   const QList<QJsonObject>& waiting = controller_->waiting();
   if (waiting.isEmpty()) rows_->addWidget(greyText("meet_lobby_empty", QStringLiteral("meeting_lobby_empty"), content_));

@@ -2,6 +2,7 @@
 
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/layout_aligned_text.h"
 
 #include <QLabel>
@@ -19,10 +20,7 @@ VoiceCaptionStrip::VoiceCaptionStrip(QWidget* parent) : QWidget(parent) {
 }
 
 void VoiceCaptionStrip::setLines(const QList<VoiceCaptions::Line>& lines) {
-  while (QLayoutItem* item = column_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(column_);
   for (const VoiceCaptions::Line& line : lines) {
     // Rich text only for the two colours; both parts are escaped.
     auto* label = new QLabel(this);

@@ -12,6 +12,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/uploads/pick_and_upload.h"
+#include "shared/views/list_state.h"
 #include "shared/views/show_api_error.h"
 #include "features/account/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
@@ -247,10 +248,7 @@ QWidget* AppDetailPage::buildBody(QWidget* parent) {
 
 void AppDetailPage::showIcon() {
   // An uploaded icon shows at once; it reaches the service with the next save.
-  while (QLayoutItem* item = avatar_->layout()->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(avatar_->layout());
   avatar_->layout()->addWidget(new BotAvatar(28, icon_, avatar_));
   clearIcon_->setVisible(!icon_.isEmpty());
 }

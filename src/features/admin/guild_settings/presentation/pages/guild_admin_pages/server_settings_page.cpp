@@ -31,6 +31,7 @@
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/lazy_pane.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
@@ -292,10 +293,7 @@ QWidget* ServerSettingsPage::channelsBody() {
 
 void ServerSettingsPage::fillChannelRows() {
   if (!channelRows_) return;
-  while (QLayoutItem* item = channelRows_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(channelRows_);
   QWidget* host = channelRows_->parentWidget();
   for (int i = 0; i < channels_.size(); ++i) channelRows_->addWidget(channelRow(channels_.at(i), i, host));
 }

@@ -18,6 +18,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -104,10 +105,7 @@ QWidget* chipGroup(const QString& name, QWidget* parent) {
 }
 
 void clearChipGroup(QWidget* group) {
-  while (QLayoutItem* item = group->layout()->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  clearListRows(group->layout());
 }
 
 }  // namespace
