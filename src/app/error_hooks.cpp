@@ -4,6 +4,7 @@
 #include "core/error/exceptions.h"
 #include "core/logging/app_logger.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -91,9 +92,7 @@ QWidget* crashScreen(QWidget* parent) {
   label->setFont(font);
   QColor text(Qt::white);
   text.setAlphaF(0.70);
-  QPalette labelPal = label->palette();
-  labelPal.setColor(QPalette::WindowText, text);
-  label->setPalette(labelPal);
+  setTextColor(label, text);
   layout->addWidget(label);
   return box;
 }

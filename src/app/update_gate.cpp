@@ -1,6 +1,7 @@
 #include "app/update_gate.h"
 
 #include "app/error_hooks.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/spinner.h"
 #include "app/update_action.h"
 #include "core/app_kernel/l10n.h"
@@ -33,9 +34,7 @@ QLabel* centredText(const QString& text, int pixelSize, int weight, qreal alpha,
   label->setFont(font);
   QColor colour(Qt::white);
   colour.setAlphaF(alpha);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
+  setTextColor(label, colour);
   return label;
 }
 

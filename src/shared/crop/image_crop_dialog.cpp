@@ -5,6 +5,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/crop/crop_frame.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/line_icons.h"
 #include "shared/theme/button_variant.h"
 
@@ -34,9 +35,7 @@ QLabel* cropLabel(const QString& text, int pixelSize, const QColor& color, QWidg
   QFont f = label->font();
   f.setPixelSize(pixelSize);
   label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, color);
-  label->setPalette(p);
+  setTextColor(label, color);
   return label;
 }
 

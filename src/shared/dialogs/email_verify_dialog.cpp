@@ -4,6 +4,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/email_verify_dialog_view.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/text_context_menu.h"
 
 #include <QHBoxLayout>
@@ -25,9 +26,7 @@ QColor white(qreal alpha) {
 }
 
 void setTextColour(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
+  setTextColor(w, c);
 }
 
 }  // namespace

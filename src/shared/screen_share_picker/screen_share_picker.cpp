@@ -5,6 +5,7 @@
 #include "core/app_kernel/prefs.h"
 #include "core/overlay/desktop_pointer_service.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/line_icons.h"
 #include "shared/screen_share_picker/capture_source_picker.h"
 #include "shared/widgets/toggle_switch.h"
@@ -34,9 +35,7 @@ QLabel* stripText(const QString& text, qreal pixelSize, int weight, qreal alpha,
   f.setPixelSize(qRound(pixelSize));
   f.setWeight(QFont::Weight(weight));
   label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, QColor::fromRgbF(0, 0, 0, alpha));
-  label->setPalette(p);
+  setTextColor(label, QColor::fromRgbF(0, 0, 0, alpha));
   return label;
 }
 

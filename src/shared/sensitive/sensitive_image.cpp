@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/uploads/sensitive_mark.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/line_icons.h"
 
 #include <QAbstractButton>
@@ -21,9 +22,7 @@ QLabel* coverText(const QString& text, int pixelSize, qreal alpha, QWidget* pare
   QFont f = label->font();
   f.setPixelSize(pixelSize);
   label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, alpha));
-  label->setPalette(p);
+  setTextColor(label, QColor::fromRgbF(1, 1, 1, alpha));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }

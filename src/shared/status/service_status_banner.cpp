@@ -5,6 +5,7 @@
 #include "core/service_status/service_status.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/color_alpha.h"
+#include "shared/theme/text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,9 +31,7 @@ QLabel* bannerLabel(const QString& text, qreal size, int weight, const QColor& c
   font.setPixelSize(qRound(size));
   font.setWeight(static_cast<QFont::Weight>(weight));
   label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
+  setTextColor(label, colour);
   return label;
 }
 

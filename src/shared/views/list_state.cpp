@@ -1,5 +1,6 @@
 #include "shared/views/list_state.h"
 
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
@@ -32,9 +33,7 @@ QLabel* centredMutedLabel(const QString& text, const QString& name, QWidget* par
   label->setObjectName(name);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 

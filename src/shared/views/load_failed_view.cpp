@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 
 #include <QLabel>
@@ -61,9 +62,7 @@ QWidget* loadFailedView(std::function<void()> onRetry, QWidget* parent, const QS
   auto* message = new QLabel(t(messageKey), view);
   message->setObjectName(QStringLiteral("loadFailedMessage"));
   message->setAlignment(Qt::AlignCenter);
-  QPalette p = message->palette();
-  p.setColor(QPalette::WindowText, ink(0.54));
-  message->setPalette(p);
+  setTextColor(message, ink(0.54));
   column->addWidget(message, 0, Qt::AlignHCenter);
   column->addSpacing(8);
   auto* retry = new QPushButton(t(QStringLiteral("retry")), view);

@@ -1,6 +1,7 @@
 #include "shared/widgets/snack_bar.h"
 
 #include "core/time/clock.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 
 #include <QEvent>
@@ -35,9 +36,7 @@ class SnackBar : public QWidget {
     QFont f = label->font();
     f.setPixelSize(qRound(theme_.contentSize));
     label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, theme_.contentText);
-    label->setPalette(p);
+    setTextColor(label, theme_.contentText);
     row->addWidget(label, 1);
     if (action) {
       auto* button = new QPushButton(action->label, this);

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "features/account/assistant/data/ai_workbench_requests.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
@@ -34,9 +35,7 @@ QString aiFailureText(const PostJsonResult& reply) {
 QLabel* aiMuted(const QString& text, QWidget* parent) {
   QLabel* label = plainLabel(text, parent);
   label->setWordWrap(true);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 
@@ -128,9 +127,7 @@ void AiPage::showKeyCard() {
   keyCard_->addWidget(keySave_);
   keyError_ = plainLabel(QString(), card);
   keyError_->setObjectName(QStringLiteral("ai_key_error"));
-  QPalette p = keyError_->palette();
-  p.setColor(QPalette::WindowText, currentTheme().error);
-  keyError_->setPalette(p);
+  setTextColor(keyError_, currentTheme().error);
   keyError_->hide();
   keyCard_->addWidget(keyError_);
 }

@@ -4,6 +4,7 @@
 #include "features/account/legal/presentation/legal_texts.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,9 +78,7 @@ LegalPage::LegalPage(QString kind, QWidget* parent)
   titleFont.setPixelSize(20);
   titleFont.setWeight(QFont::DemiBold);
   title->setFont(titleFont);
-  QPalette titlePal = title->palette();
-  titlePal.setColor(QPalette::WindowText, Qt::white);
-  title->setPalette(titlePal);
+  setTextColor(title, Qt::white);
   row->addWidget(title, 1);
   column->addWidget(bar);
 
@@ -101,9 +100,7 @@ LegalPage::LegalPage(QString kind, QWidget* parent)
   body->setAlignment(Qt::AlignLeading | Qt::AlignTop);
   body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   setBackground(body, brand::kDarkPage);
-  QPalette bodyPal = body->palette();
-  bodyPal.setColor(QPalette::WindowText, textColour());
-  body->setPalette(bodyPal);
+  setTextColor(body, textColour());
   padding->addWidget(body);
   scroll->setWidget(page);
   column->addWidget(scroll, 1);

@@ -9,6 +9,7 @@
 #include "features/games/contentpacks/presentation/pack_editor_page.h"
 #include "features/games/contentpacks/presentation/pack_kind_sheet.h"
 #include "features/games/contentpacks/presentation/pack_texts.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
@@ -51,9 +52,7 @@ ContentPacksPage::ContentPacksPage(std::function<void()> back, QWidget* parent) 
   empty_ = new QLabel(L10n::t(QStringLiteral("cp_empty")), body);
   empty_->setObjectName(QStringLiteral("cp_empty"));
   empty_->setAlignment(Qt::AlignCenter);
-  QPalette dim = empty_->palette();
-  dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  empty_->setPalette(dim);
+  setTextColor(empty_, currentTheme().onSurfaceVariant);
   stack_->addWidget(empty_);
   auto* scroll = new QScrollArea(body);
   scroll->setObjectName(QStringLiteral("cp_list"));
@@ -170,9 +169,7 @@ QWidget* ContentPacksPage::packTile(const PackMeta& pack) {
                           tile);
   line->setObjectName(QStringLiteral("cp_tile_line"));
   line->setTextFormat(Qt::PlainText);
-  QPalette dim = line->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  line->setPalette(dim);
+  setTextColor(line, theme.onSurfaceVariant);
   texts->addWidget(line);
   row->addLayout(texts, 1);
   if (pack.mine) {

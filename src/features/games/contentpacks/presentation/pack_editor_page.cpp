@@ -9,6 +9,7 @@
 #include "features/games/contentpacks/presentation/pack_question_card.h"
 #include "features/games/contentpacks/presentation/pack_texts.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
@@ -32,9 +33,7 @@ QLabel* packDimLine(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  QPalette dim = label->palette();
-  dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(dim);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 

@@ -1,6 +1,7 @@
 #include "features/games/contentpacks/presentation/pack_kind_sheet.h"
 
 #include "core/app_kernel/l10n.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
@@ -51,9 +52,7 @@ QCoro::Task<std::optional<QString>> pickPackKind(QWidget* context) {
     texts->addWidget(label);
     auto* hint = new QLabel(L10n::t(QString::fromLatin1(k.hint)), row);
     hint->setWordWrap(true);
-    QPalette dim = hint->palette();
-    dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    hint->setPalette(dim);
+    setTextColor(hint, theme.onSurfaceVariant);
     texts->addWidget(hint);
     line->addLayout(texts, 1);
     list->addWidget(row);

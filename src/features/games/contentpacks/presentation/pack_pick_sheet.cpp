@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/games/contentpacks/presentation/pack_texts.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
@@ -49,9 +50,7 @@ QCoro::Task<std::optional<PackMeta>> pickContentPack(QWidget* context, QList<Pac
     texts->addWidget(title);
     auto* count = new QLabel(packCountLine(pack), row);
     count->setTextFormat(Qt::PlainText);
-    QPalette dim = count->palette();
-    dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    count->setPalette(dim);
+    setTextColor(count, theme.onSurfaceVariant);
     texts->addWidget(count);
     line->addLayout(texts, 1);
     list->addWidget(row);

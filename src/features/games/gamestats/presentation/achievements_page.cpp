@@ -7,6 +7,7 @@
 #include "features/games/gamehub/presentation/hub_bar.h"
 #include "features/games/gamestats/domain/game_stats_lines.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
@@ -104,17 +105,13 @@ QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {
   auto* title = plainLabel(t(json::text(achievement.value(QStringLiteral("title")))), box);
   title->setObjectName(QStringLiteral("ach_title"));
   title->setFont(theme.text.titleMedium);
-  QPalette tp = title->palette();
-  tp.setColor(QPalette::WindowText, earned ? theme.onSurface : theme.onSurfaceVariant);
-  title->setPalette(tp);
+  setTextColor(title, earned ? theme.onSurface : theme.onSurfaceVariant);
   titleRow->addWidget(title);
   const QJsonValue coins = achievement.value(QStringLiteral("rewardCoins"));
   if (json::present(coins) && coins.toDouble() > 0) {
     auto* reward = plainLabel(QLatin1Char('+') + json::text(coins) + QStringLiteral(" 🪙"), box);
     reward->setObjectName(QStringLiteral("ach_reward"));
-    QPalette gold = reward->palette();
-    gold.setColor(QPalette::WindowText, QColor::fromRgba(brand::kGold));
-    reward->setPalette(gold);
+    setTextColor(reward, QColor::fromRgba(brand::kGold));
     titleRow->addWidget(reward);
   }
   titleRow->addStretch(1);

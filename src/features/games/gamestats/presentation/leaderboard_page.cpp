@@ -8,6 +8,7 @@
 #include "features/games/gamehub/presentation/hub_bar.h"
 #include "features/games/gamestats/domain/game_stats_lines.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
@@ -133,9 +134,7 @@ QWidget* LeaderboardPage::row(const QJsonObject& entry, int place, QWidget* host
   QFont small = played->font();
   small = scaledHubFont(small, 0.85);
   played->setFont(small);
-  QPalette dim = played->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  played->setPalette(dim);
+  setTextColor(played, theme.onSurfaceVariant);
   line->addWidget(played);
   auto* rating = plainLabel(json::text(entry.value(QStringLiteral("rating"))), box);
   rating->setObjectName(QStringLiteral("lb_rating"));

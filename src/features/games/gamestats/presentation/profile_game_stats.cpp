@@ -6,6 +6,7 @@
 #include "features/games/gamehub/data/hub_get.h"
 #include "features/games/gamehub/domain/rated_games.h"
 #include "features/games/gamestats/domain/game_stats_lines.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/pane_parts.h"
@@ -51,9 +52,7 @@ void ProfileGameStats::redraw() {
   QFont small = heading->font();
   small = scaledHubFont(small, 0.85);
   heading->setFont(small);
-  QPalette dim = heading->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  heading->setPalette(dim);
+  setTextColor(heading, theme.onSurfaceVariant);
   lines_->addWidget(heading, 0, Qt::AlignHCenter);
   for (const QJsonObject& row : stats_) {
     auto* line = new QWidget(this);
@@ -75,9 +74,7 @@ void ProfileGameStats::redraw() {
     QFont bold = rating->font();
     bold.setBold(true);
     rating->setFont(bold);
-    QPalette green = rating->palette();
-    green.setColor(QPalette::WindowText, kStatsRatingGreen);
-    rating->setPalette(green);
+    setTextColor(rating, kStatsRatingGreen);
     cells->addWidget(rating);
     const QString streak = statsStreakText(row);
     if (!streak.isEmpty()) {

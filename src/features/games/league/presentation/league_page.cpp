@@ -6,6 +6,7 @@
 #include "features/games/gamehub/presentation/hub_bar.h"
 #include "features/games/league/domain/league_view.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
@@ -36,9 +37,7 @@ QColor withAlpha(QColor colour, double alpha) {
 QLabel* dimmedLeagueText(const QString& text, const char* name, QWidget* parent) {
   auto* label = plainLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
-  QPalette dim = label->palette();
-  dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(dim);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 
@@ -122,9 +121,7 @@ QWidget* LeaguePage::header(const QJsonObject& league, QWidget* host) {
   big = scaledHubFont(big, 1.3);
   big.setWeight(QFont::ExtraBold);
   title->setFont(big);
-  QPalette tp = title->palette();
-  tp.setColor(QPalette::WindowText, tierColour);
-  title->setPalette(tp);
+  setTextColor(title, tierColour);
   column->addWidget(title);
   column->addWidget(dimmedLeagueText(t(QStringLiteral("lg_subtitle")), "lg_subtitle", band));
   return band;
@@ -161,9 +158,7 @@ QWidget* LeaguePage::lastResult(const QJsonObject& last, QWidget* host) {
     QFont bold = coins->font();
     bold.setWeight(QFont::ExtraBold);
     coins->setFont(bold);
-    QPalette cp = coins->palette();
-    cp.setColor(QPalette::WindowText, colour);
-    coins->setPalette(cp);
+    setTextColor(coins, colour);
     line->addWidget(coins);
   }
   auto* holder = new QWidget(host);
@@ -210,9 +205,7 @@ QWidget* LeaguePage::standings(const QJsonObject& league, QWidget* host) {
     QFont bold = rankLabel->font();
     bold.setBold(true);
     rankLabel->setFont(bold);
-    QPalette rp = rankLabel->palette();
-    rp.setColor(QPalette::WindowText, zoneColour.isValid() ? zoneColour : theme.onSurfaceVariant);
-    rankLabel->setPalette(rp);
+    setTextColor(rankLabel, zoneColour.isValid() ? zoneColour : theme.onSurfaceVariant);
     line->addWidget(rankLabel);
     auto* name = new ElidedLabel(json::text(row.value(QStringLiteral("name"))), box);
     name->setObjectName(QStringLiteral("lg_name"));

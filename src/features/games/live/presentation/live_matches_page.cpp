@@ -10,6 +10,7 @@
 #include "features/games/matchmaking/presentation/mm_game_picker.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
@@ -83,9 +84,7 @@ void LiveMatchesPage::redraw() {
     auto* empty = plainLabel(t(QStringLiteral("live_empty")), host);
     empty->setObjectName(QStringLiteral("live_empty"));
     empty->setAlignment(Qt::AlignCenter);
-    QPalette dim = empty->palette();
-    dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    empty->setPalette(dim);
+    setTextColor(empty, theme.onSurfaceVariant);
     rows_->addWidget(empty);
   } else {
     for (const QJsonObject& match : matches_) rows_->addWidget(row(match, host));
@@ -122,9 +121,7 @@ QWidget* LiveMatchesPage::row(const QJsonObject& match, QWidget* host) {
   sub->addWidget(dot);
   auto* state = plainLabel(t(QStringLiteral("live_now")) + QStringLiteral(" · ") + (game ? t(game->titleKey) : key), box);
   state->setObjectName(QStringLiteral("live_row_game"));
-  QPalette dim = state->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  state->setPalette(dim);
+  setTextColor(state, theme.onSurfaceVariant);
   sub->addWidget(state, 1);
   texts->addLayout(sub);
   line->addLayout(texts, 1);

@@ -9,6 +9,7 @@
 #include "features/games/connect4/presentation/connect4_board_view.h"
 #include "features/games/replays/replays_providers.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
@@ -52,9 +53,7 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   auto* gone = new QLabel(L10n::t(QStringLiteral("rp_gone")), body);
   gone->setObjectName(QStringLiteral("rp_gone"));
   gone->setAlignment(Qt::AlignCenter);
-  QPalette dim = gone->palette();
-  dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  gone->setPalette(dim);
+  setTextColor(gone, currentTheme().onSurfaceVariant);
   stack_->addWidget(gone);
 
   auto* shown = new QWidget(body);

@@ -8,6 +8,7 @@
 #include "features/games/replayviewer/presentation/replay_viewer.h"
 #include "features/games/replays/replays_providers.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
@@ -79,9 +80,7 @@ ReplaysPage::ReplaysPage(std::function<void()> back, QWidget* parent) : QWidget(
   empty_ = new QLabel(body);
   empty_->setObjectName(QStringLiteral("rp_empty"));
   empty_->setAlignment(Qt::AlignCenter);
-  QPalette dim = empty_->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  empty_->setPalette(dim);
+  setTextColor(empty_, theme.onSurfaceVariant);
   stack_->addWidget(empty_);
   auto* scroll = new QScrollArea(body);
   scroll->setObjectName(QStringLiteral("rp_list"));
@@ -180,9 +179,7 @@ QWidget* ReplaysPage::row(const QJsonObject& item) {
   auto* detail = new QLabel(replayRowDetail(item), tile);
   detail->setObjectName(QStringLiteral("rp_row_detail"));
   detail->setTextFormat(Qt::PlainText);
-  QPalette dim = detail->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  detail->setPalette(dim);
+  setTextColor(detail, theme.onSurfaceVariant);
   texts->addWidget(detail);
   line->addLayout(texts, 1);
   if (mine_) {

@@ -5,6 +5,7 @@
 #include "features/games/solo/presentation/solo_difficulty_sheet.h"
 #include "features/games/solo/presentation/solo_tictactoe_page.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
@@ -30,9 +31,7 @@ SoloHubPage::SoloHubPage(std::function<void()> back, QWidget* parent) : QWidget(
   body->setSpacing(8);
   auto* intro = new QLabel(t(QStringLiteral("solo_intro")), this);
   intro->setWordWrap(true);
-  QPalette dim = intro->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  intro->setPalette(dim);
+  setTextColor(intro, theme.onSurfaceVariant);
   body->addWidget(intro);
   body->addWidget(gameCard(Game::TicTacToe));
   body->addWidget(gameCard(Game::Connect4));
@@ -63,9 +62,7 @@ QWidget* SoloHubPage::gameCard(Game game) {
   title->setFont(theme.text.titleMedium);
   texts->addWidget(title);
   auto* subtitle = new QLabel(t(QStringLiteral("solo_pick_diff")), card);
-  QPalette dim = subtitle->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  subtitle->setPalette(dim);
+  setTextColor(subtitle, theme.onSurfaceVariant);
   texts->addWidget(subtitle);
   row->addLayout(texts, 1);
   return card;

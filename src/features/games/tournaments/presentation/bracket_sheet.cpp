@@ -12,6 +12,7 @@
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
@@ -136,9 +137,7 @@ void BracketSheet::redraw() {
     QFont bold = line->font();
     bold.setBold(true);
     line->setFont(bold);
-    QPalette gold = line->palette();
-    gold.setColor(QPalette::WindowText, QColor::fromRgba(brand::kGold));
-    line->setPalette(gold);
+    setTextColor(line, QColor::fromRgba(brand::kGold));
     body_->addWidget(line);
   }
   if (json::text(tour.value(QStringLiteral("status"))) == QLatin1String("open")) {
@@ -245,9 +244,7 @@ QWidget* BracketSheet::matchCard(const QJsonObject& match, const QString& gameKe
       QFont heavy = side->font();
       heavy.setWeight(QFont::ExtraBold);
       side->setFont(heavy);
-      QPalette green = side->palette();
-      green.setColor(QPalette::WindowText, kBracketWinnerGreen);
-      side->setPalette(green);
+      setTextColor(side, kBracketWinnerGreen);
     }
     column->addWidget(side);
     if (QLatin1String(sideKey) == QLatin1String("a")) {

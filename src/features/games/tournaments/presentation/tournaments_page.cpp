@@ -11,6 +11,7 @@
 #include "features/games/tournaments/domain/tournament_view.h"
 #include "features/games/tournaments/presentation/bracket_sheet.h"
 #include "features/games/tournaments/presentation/create_tournament_dialog.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -136,9 +137,7 @@ QWidget* TournamentsPage::card(const QJsonObject& item, QWidget* host) {
                                                  t(tournamentStatusKey(status))),
                               box);
   sub->setObjectName(QStringLiteral("tr_card_line"));
-  QPalette dim = sub->palette();
-  dim.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  sub->setPalette(dim);
+  setTextColor(sub, theme.onSurfaceVariant);
   texts->addWidget(sub);
   line->addLayout(texts, 1);
   return box;

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/guild/server/presentation/ping_chip.h"
+#include "shared/theme/text_color.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,9 +18,7 @@ const QColor kPingCardColour = QColor::fromRgba(0xFF23272A);
 
 // The card keeps its dark colour in the light theme, so its texts do too.
 void setLabelColour(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
+  setTextColor(label, colour);
 }
 
 // A Latin place name starts at the reading side in right-to-left too.

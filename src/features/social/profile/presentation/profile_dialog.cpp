@@ -27,6 +27,7 @@
 #include "shared/dialogs/confirm_action.h"
 #include "shared/profile/profile_header.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
@@ -53,9 +54,7 @@ QLabel* profileCardLine(const QString& text, const char* name, QWidget* parent, 
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignHCenter);
   if (muted) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    label->setPalette(pal);
+    setTextColor(label, currentTheme().onSurfaceVariant);
   }
   return label;
 }
@@ -84,9 +83,7 @@ void ProfileCard::wearCosmetics(QWidget* header, QLabel* name, const QJsonObject
       *shown = fresh;
     }
     if (const std::optional<QColor> colour = cosmeticColor(look.value(QStringLiteral("namecolor")).data)) {
-      QPalette pal = name->palette();
-      pal.setColor(QPalette::WindowText, *colour);
-      name->setPalette(pal);
+      setTextColor(name, *colour);
     }
   };
   apply();

@@ -1,6 +1,7 @@
 #include "features/account/settings/presentation/sections/settings_widgets.h"
 
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
@@ -29,9 +30,7 @@ QLabel* settingsLabelWith(const QString& text, QWidget* parent, const QColor& co
   f.setBold(bold);
   label->setFont(f);
   if (colour.isValid()) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    setTextColor(label, colour);
   }
   return label;
 }

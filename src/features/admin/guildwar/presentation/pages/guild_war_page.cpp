@@ -6,6 +6,7 @@
 #include "core/network/read_list.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
@@ -164,9 +165,7 @@ QWidget* GuildWarPage::row(const QJsonObject& entry, QWidget* host) {
                               t(QStringLiteral("gw_wins")),
                           box);
   wins->setObjectName(QStringLiteral("gw_row_wins"));
-  QPalette wp = wins->palette();
-  wp.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  wins->setPalette(wp);
+  setTextColor(wins, theme.onSurfaceVariant);
   texts->addWidget(wins);
   line->addLayout(texts, 1);
   auto* points = plainLabel(QString::number(entry.value(QStringLiteral("points")).toInteger()), box);
@@ -175,9 +174,7 @@ QWidget* GuildWarPage::row(const QJsonObject& entry, QWidget* host) {
   pf.setPointSize(pf.pointSize() + 5);
   pf.setBold(true);
   points->setFont(pf);
-  QPalette pp = points->palette();
-  pp.setColor(QPalette::WindowText, QColor::fromRgba(brand::kGold));
-  points->setPalette(pp);
+  setTextColor(points, QColor::fromRgba(brand::kGold));
   line->addWidget(points);
   return box;
 }

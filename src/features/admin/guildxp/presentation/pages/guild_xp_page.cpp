@@ -10,6 +10,7 @@
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
@@ -40,9 +41,7 @@ namespace {
 
 QLabel* guildXpMuted(const QString& text, QWidget* parent, int pointSize = 0) {
   auto* label = plainLabel(text, parent);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   if (pointSize > 0) {
     QFont f = label->font();
     f.setPointSize(pointSize);
@@ -208,9 +207,7 @@ QWidget* GuildXpPage::levelRoleCard(const QJsonObject& levelRole, QWidget* host)
   QFont bold = level->font();
   bold.setBold(true);
   level->setFont(bold);
-  QPalette lp = level->palette();
-  lp.setColor(QPalette::WindowText, kBrand());
-  level->setPalette(lp);
+  setTextColor(level, kBrand());
   line->addWidget(level);
   auto* role = new ElidedLabel(QStringLiteral("→ ") + levelRoleName(levelRole), card);
   role->setObjectName(QStringLiteral("gx_level_role_name"));

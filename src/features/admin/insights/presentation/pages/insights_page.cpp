@@ -6,6 +6,7 @@
 #include "core/network/read_list.h"
 #include "features/admin/insights/domain/insights_bars.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/views/load_failed_view.h"
@@ -34,9 +35,7 @@ constexpr int kInsightsTileWidth = 150;
 
 QLabel* insightsMuted(const QString& text, QWidget* parent) {
   auto* label = plainLabel(text, parent);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   QFont f = label->font();
   f.setPointSize(std::max(7, f.pointSize() - 1));
   label->setFont(f);
@@ -165,9 +164,7 @@ QWidget* InsightsPage::stat(const QString& labelKey, const QString& key, const Q
   f.setPointSize(f.pointSize() + 8);
   f.setBold(true);
   value->setFont(f);
-  QPalette vp = value->palette();
-  vp.setColor(QPalette::WindowText, colour);
-  value->setPalette(vp);
+  setTextColor(value, colour);
   column->addWidget(value);
   column->addWidget(insightsMuted(t(labelKey), tile));
   return tile;

@@ -39,6 +39,7 @@
 #include "features/guild/shell/presentation/controllers/shell_ports.h"
 #include "shared/dialogs/email_verify_dialog.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/branding/home_brand_mark.h"
@@ -295,9 +296,7 @@ QWidget* HomePage::appBar() {
   f.setPixelSize(17);
   f.setBold(true);
   title->setFont(f);
-  QPalette titlePalette = title->palette();
-  titlePalette.setColor(QPalette::WindowText, fg);
-  title->setPalette(titlePalette);
+  setTextColor(title, fg);
   title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(title, 1);
   if (layout_.membersButton) {

@@ -4,6 +4,7 @@
 #include "core/json/json_read.h"
 #include "features/social/dm/domain/dm_locations.h"
 #include "features/social/friends/presentation/views/social_rows.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
@@ -45,9 +46,7 @@ QWidget* dmSearchRow(const DmSearchHit& hit, const std::function<void(const QStr
   QFont small = where->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
   where->setFont(small);
-  QPalette pal = where->palette();
-  pal.setColor(QPalette::WindowText, QColor(0xFFF0B232));
-  where->setPalette(pal);
+  setTextColor(where, QColor(0xFFF0B232));
   head->addWidget(where);
   head->addStretch(1);
   texts->addLayout(head);

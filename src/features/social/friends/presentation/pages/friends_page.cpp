@@ -1,5 +1,6 @@
 #include "features/social/friends/presentation/pages/friends_page.h"
 
+#include "shared/theme/text_color.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "features/social/friends/presentation/views/social_list_page.h"
 
@@ -186,9 +187,7 @@ QWidget* friendsRowFrame(QWidget* avatar, const QString& name, const QString& su
     QFont font = sub->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     sub->setFont(font);
-    QPalette pal = sub->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    sub->setPalette(pal);
+    setTextColor(sub, currentTheme().onSurfaceVariant);
     texts->addWidget(sub);
   }
   line->addLayout(texts, 1);

@@ -1,6 +1,7 @@
 #include "features/social/friends/presentation/views/social_rows.h"
 
 #include "core/format_helpers/text_helpers.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/pane_parts.h"
@@ -35,9 +36,7 @@ QLabel* socialSectionHeader(const QString& text, QWidget* parent) {
   font.setBold(true);
   font.setPointSizeF(font.pointSizeF() * 0.9);
   label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(pal);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   label->setContentsMargins(16, 12, 16, 4);
   alignWithLayout(label);
   return label;
@@ -49,9 +48,7 @@ QLabel* socialCentredNote(const QString& text, QWidget* parent) {
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(pal);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 

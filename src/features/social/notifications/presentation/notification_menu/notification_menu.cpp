@@ -6,6 +6,7 @@
 #include "features/social/notifications/presentation/notification_menu/menu_tile.h"
 #include "features/social/notifications/presentation/notification_menu/save_notif_pref.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/theme/text_color.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/completion_relay.h"
 
@@ -96,9 +97,7 @@ NotificationMenuContent::NotificationMenuContent(QWidget* context, std::function
   hf.setPixelSize(16);
   hf.setBold(true);
   heading->setFont(hf);
-  QPalette hp = heading->palette();
-  hp.setColor(QPalette::WindowText, Qt::white);
-  heading->setPalette(hp);
+  setTextColor(heading, Qt::white);
   column->addWidget(heading);
 
   if (extraAction) {
@@ -153,9 +152,7 @@ void NotificationMenuContent::addMuteRows() {
   QFont cf = caption->font();
   cf.setPixelSize(12);
   caption->setFont(cf);
-  QPalette cp = caption->palette();
-  cp.setColor(QPalette::WindowText, QColor::fromRgbF(1, 1, 1, 0.54));
-  caption->setPalette(cp);
+  setTextColor(caption, QColor::fromRgbF(1, 1, 1, 0.54));
   column->addWidget(caption);
 
   const QString muteLevel = direct_ ? kAll : level_;

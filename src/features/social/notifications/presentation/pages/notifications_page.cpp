@@ -11,6 +11,7 @@
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
@@ -131,9 +132,7 @@ QWidget* NotificationsPage::tile(const AppNotification& n, const QSet<QString>& 
   QFont font = when->font();
   font.setPointSizeF(font.pointSizeF() * 0.85);
   when->setFont(font);
-  QPalette pal = when->palette();
-  pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  when->setPalette(pal);
+  setTextColor(when, currentTheme().onSurfaceVariant);
   texts->addWidget(when);
   line->addLayout(texts, 1);
 

@@ -6,6 +6,7 @@
 #include "core/di/providers.h"
 #include "core/error/ignore_errors.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -112,9 +113,7 @@ void IncomingCallBanner::buildCard() {
   column->addWidget(name_);
   auto* kind = new QLabel(card_);
   kind->setObjectName(QStringLiteral("call_banner_kind"));
-  QPalette dim = kind->palette();
-  dim.setColor(QPalette::WindowText, theme.dark ? QColor(0xB5, 0xBA, 0xC1) : QColor(0x5C, 0x5E, 0x66));
-  kind->setPalette(dim);
+  setTextColor(kind, theme.dark ? QColor(0xB5, 0xBA, 0xC1) : QColor(0x5C, 0x5E, 0x66));
   column->addWidget(kind);
   row->addLayout(column, 1);
 

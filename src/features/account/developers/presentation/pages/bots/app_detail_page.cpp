@@ -10,6 +10,7 @@
 #include "features/account/developers/presentation/pages/bots/bot_permission_rows.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/uploads/pick_and_upload.h"
 #include "shared/views/list_state.h"
@@ -42,9 +43,7 @@ QLabel* fieldLabel(const QString& text, QWidget* parent) {
   f.setBold(true);
   f.setPointSize(9);
   label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 
@@ -54,9 +53,7 @@ QLabel* greyNote(const QString& text, QWidget* parent) {
   QFont f = label->font();
   f.setPointSize(9);
   label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 

@@ -11,6 +11,7 @@
 #include "features/guild/guilds/presentation/controllers/guilds_controller.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -33,9 +34,7 @@ namespace {
 
 QLabel* dimmedCaption(const QString& text, QWidget* parent, int pointSize = 9) {
   QLabel* label = plainLabel(text, parent);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   QFont f = label->font();
   f.setPointSize(pointSize);
   label->setFont(f);
@@ -88,9 +87,7 @@ QCoro::Task<> showAddBotToServer(QWidget* context, QString bot, QString initialG
   if (initialPermissions != 0) {
     QLabel* note = dimmedCaption(t(QStringLiteral("perms_preselected")), body, 8);
     note->setObjectName(QStringLiteral("add_bot_preselected"));
-    QPalette p = note->palette();
-    p.setColor(QPalette::WindowText, currentTheme().brand);
-    note->setPalette(p);
+    setTextColor(note, currentTheme().brand);
     rows->addWidget(note);
   }
   auto* perms = new BotPermissionRows(initialPermissions, body);

@@ -6,6 +6,7 @@
 #include "features/account/developers/domain/rules/bot_rules.h"
 #include "features/account/developers/presentation/controllers/developers_controller.h"
 #include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "shared/theme/text_color.h"
 #include "shared/views/list_state.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
@@ -75,9 +76,7 @@ QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget*
   QFont small = sub->font();
   small.setPointSize(9);
   sub->setFont(small);
-  QPalette p = sub->palette();
-  p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  sub->setPalette(p);
+  setTextColor(sub, theme.onSurfaceVariant);
   texts->addWidget(sub);
   line->addLayout(texts, 1);
   if (!bot.supportUrl.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
 
+#include "shared/theme/text_color.h"
 #include "shared/views/list_state.h"
 
 #include "core/app_kernel/l10n.h"
@@ -222,9 +223,7 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
                           : app.description;
   auto* subtitle = new ElidedLabel(sub, box);
   subtitle->setObjectName(QStringLiteral("portal_app_sub"));
-  QPalette p = subtitle->palette();
-  p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  subtitle->setPalette(p);
+  setTextColor(subtitle, theme.onSurfaceVariant);
   texts->addWidget(subtitle);
   line->addLayout(texts, 1);
   QToolButton* add = shellIconButton(QStringLiteral("add_link"), t(QStringLiteral("add_to_server")), box, 20);

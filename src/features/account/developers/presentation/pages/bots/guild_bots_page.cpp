@@ -1,5 +1,6 @@
 #include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
 
+#include "shared/theme/text_color.h"
 #include "shared/views/list_state.h"
 
 #include "core/app_kernel/l10n.h"
@@ -217,9 +218,7 @@ QWidget* GuildBotsPage::card(const GuildBot& bot, QWidget* parent) {
   name->setObjectName(QStringLiteral("guild_bot_name"));
   texts->addWidget(name);
   auto* sub = new ElidedLabel(bot.description.isEmpty() ? t(QStringLiteral("bot_label")) : bot.description, box);
-  QPalette p = sub->palette();
-  p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  sub->setPalette(p);
+  setTextColor(sub, theme.onSurfaceVariant);
   texts->addWidget(sub);
   line->addLayout(texts, 1);
   QToolButton* perms = shellIconButton(QStringLiteral("tune"), t(QStringLiteral("bot_perms")), box, 20);

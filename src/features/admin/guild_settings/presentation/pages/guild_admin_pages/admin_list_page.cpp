@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/load_failed_view.h"
 #include "shared/widgets/material_icon.h"
@@ -137,9 +138,7 @@ QWidget* AdminListPage::emptyListBody(const QString& textKey, const QString& obj
   auto* empty = plainLabel(t(textKey), body);
   empty->setObjectName(objectName);
   empty->setAlignment(Qt::AlignCenter);
-  QPalette p = empty->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  empty->setPalette(p);
+  setTextColor(empty, currentTheme().onSurfaceVariant);
   column->addStretch(1);
   column->addWidget(empty);
   column->addStretch(1);

@@ -6,6 +6,7 @@
 #include "features/admin/moderation/moderation_providers.h"
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/lazy_row_list.h"
@@ -64,9 +65,7 @@ QWidget* AuditLogPage::buildBody(QWidget* parent) {
     auto* when = plainLabel(adminListStamp(entry.at), row);
     when->setObjectName(QStringLiteral("audit_time"));
     alignWithLayout(when);
-    QPalette p = when->palette();
-    p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    when->setPalette(p);
+    setTextColor(when, theme.onSurfaceVariant);
     QFont f = when->font();
     f.setPointSize(std::max(7, f.pointSize() - 2));
     when->setFont(f);

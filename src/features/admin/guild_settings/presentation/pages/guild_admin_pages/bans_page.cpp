@@ -8,6 +8,7 @@
 #include "features/guild/members/presentation/controllers/members_controller.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/lazy_row_list.h"
@@ -72,9 +73,7 @@ QWidget* BansPage::buildBody(QWidget* parent) {
     const QString reason = ban.reason().isEmpty() ? t(QStringLiteral("no_reason")) : ban.reason();
     auto* detail = new ElidedLabel(reason + QStringLiteral(" • ") + ban.by(), row);
     detail->setObjectName(QStringLiteral("ban_detail"));
-    QPalette p = detail->palette();
-    p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-    detail->setPalette(p);
+    setTextColor(detail, theme.onSurfaceVariant);
     texts->addWidget(detail);
     line->addLayout(texts, 1);
     auto* lift = new QPushButton(t(QStringLiteral("unban2")), row);

@@ -11,6 +11,7 @@
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/event_editor_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/lazy_row_list.h"
@@ -32,9 +33,7 @@ namespace {
 
 QLabel* eventsMuted(const QString& text, QWidget* parent, bool small) {
   auto* label = plainLabel(text, parent);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   if (small) {
     QFont f = label->font();
     f.setPointSize(std::max(7, f.pointSize() - 2));

@@ -7,6 +7,7 @@
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -73,9 +74,7 @@ QDialog* buildChannelEditDialog(QWidget* context, const GuildChannel& channel) {
     texts->addWidget(plainLabel(t(QStringLiteral("jtc_title")), dialog));
     auto* hint = plainLabel(t(QStringLiteral("jtc_hint")), dialog);
     hint->setWordWrap(true);
-    QPalette p = hint->palette();
-    p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    hint->setPalette(p);
+    setTextColor(hint, currentTheme().onSurfaceVariant);
     texts->addWidget(hint);
     row->addLayout(texts, 1);
     auto* hub = new ToggleSwitch(dialog);
@@ -154,9 +153,7 @@ QDialog* buildOverwriteEditor(QWidget* context, const QString& channelName, cons
   outer->addWidget(scroll, 1);
 
   auto* caption = plainLabel(t(QStringLiteral("overwrite_target")), content);
-  QPalette dim = caption->palette();
-  dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  caption->setPalette(dim);
+  setTextColor(caption, currentTheme().onSurfaceVariant);
   column->addWidget(caption);
   auto* chipsBox = new QWidget(content);
   auto* chips = new CenteredFlowLayout(6, chipsBox);
@@ -347,9 +344,7 @@ QCoro::Task<> showFollowers(QWidget* context, QList<ChannelFollow> follows,
     auto* texts = new QVBoxLayout();
     texts->addWidget(plainLabel(QStringLiteral("# ") + f.name, dialog));
     auto* server = plainLabel(f.server, dialog);
-    QPalette dim = server->palette();
-    dim.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    server->setPalette(dim);
+    setTextColor(server, currentTheme().onSurfaceVariant);
     QFont small = server->font();
     small.setPixelSize(11);
     server->setFont(small);

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/toggle_switch.h"
@@ -32,9 +33,7 @@ QPlainTextEdit* profileTextArea(const QString& name, const QString& text, int li
 QLabel* profileDimLabel(const QString& text, QWidget* parent) {
   auto* label = plainLabel(text, parent);
   label->setWordWrap(true);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  label->setPalette(p);
+  setTextColor(label, currentTheme().onSurfaceVariant);
   return label;
 }
 

@@ -4,6 +4,7 @@
 #include "features/admin/guild_settings/domain/rules/server_settings_rules.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -86,9 +87,7 @@ QDialog* buildSafetyDialog(QWidget* context, int verificationLevel, int minAccou
   QFont small = hint->font();
   small.setPixelSize(12);
   hint->setFont(small);
-  QPalette p = hint->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  hint->setPalette(p);
+  setTextColor(hint, currentTheme().onSurfaceVariant);
   column->addWidget(hint);
   settingsDialogButtons(dialog, column, QStringLiteral("safety"), QStringLiteral("save"), false);
   return dialog;

@@ -30,6 +30,7 @@
 #include "shared/dialogs/confirm_action.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/lazy_pane.h"
@@ -75,9 +76,7 @@ void alignLeading(QLabel* label) {
 
 void tintLabel(QLabel* label, const QColor& colour) {
   if (!colour.isValid()) return;
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
+  setTextColor(label, colour);
 }
 
 // The body of a scrolling category: its rows from the top, padded.

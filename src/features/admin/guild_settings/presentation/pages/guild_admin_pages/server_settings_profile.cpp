@@ -17,6 +17,7 @@
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
@@ -215,9 +216,7 @@ QWidget* ServerSettingsPage::profileTiles(QWidget* parent) {
   texts->addWidget(title);
   auto* line = plainLabel(t(QStringLiteral("list_in_discovery_sub")), discovery);
   line->setWordWrap(true);
-  QPalette p = line->palette();
-  p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  line->setPalette(p);
+  setTextColor(line, currentTheme().onSurfaceVariant);
   texts->addWidget(line);
   row->addLayout(texts, 1);
   auto* toggle = new ToggleSwitch(discovery);

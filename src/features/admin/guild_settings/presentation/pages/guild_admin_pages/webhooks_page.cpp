@@ -10,6 +10,7 @@
 #include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 #include "features/admin/webhooks/webhooks_providers.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/layout_aligned_text.h"
@@ -109,9 +110,7 @@ QWidget* WebhooksPage::row(const Webhook& webhook, QWidget* parent) {
   alignWithLayout(address);
   address->setTextInteractionFlags(Qt::TextSelectableByMouse);
   installAppTextContextMenu(address);
-  QPalette p = address->palette();
-  p.setColor(QPalette::WindowText, theme.onSurfaceVariant);
-  address->setPalette(p);
+  setTextColor(address, theme.onSurfaceVariant);
   QFont f = address->font();
   f.setPointSize(std::max(7, f.pointSize() - 2));
   address->setFont(f);
@@ -138,9 +137,7 @@ QWidget* WebhooksPage::buildBody(QWidget* parent) {
     auto* label = plainLabel(t(key), body);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-    label->setPalette(p);
+    setTextColor(label, currentTheme().onSurfaceVariant);
     return label;
   };
   if (channels_.isEmpty()) {
