@@ -16,6 +16,7 @@
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_result_actions.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
@@ -236,25 +237,8 @@ void HeadballPage::showField() {
   headline->setFont(f);
   headline->setStyleSheet(QStringLiteral("color:%1;").arg(won ? QColor::fromRgba(hb::kJumpGreen).name() : QStringLiteral("white")));
   col->addWidget(headline);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), card);
-  close->setObjectName(QStringLiteral("headballResultClose"));
-  setButtonVariant(close, ButtonVariant::outlined);
-  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, room_); });
-  row->addWidget(close);
-  if (!isGlobalMatchRoom(room_)) {
-    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
-                                  L10n::t(QStringLiteral("g_new_game")), card);
-    again->setObjectName(QStringLiteral("headballResultNewGame"));
-    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}")
-                             .arg(QColor::fromRgba(hb::kJumpGreen).name()));
-    HeadballController* c = controller_;
-    connect(again, &QPushButton::clicked, this, [c] { c->restart(); });
-    row->addWidget(again);
-  }
-  row->addStretch(1);
-  col->addLayout(row);
+  HeadballController* c = controller_;
+  col->addLayout(gameResultActions(card, this, room_, QStringLiteral("headball"), QColor::fromRgba(hb::kJumpGreen), [c] { c->restart(); }));
   result_ = card;
   new HeadballCentredOver(card, view_);
   card->show();

@@ -23,6 +23,7 @@
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_result_actions.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
@@ -212,25 +213,8 @@ void PoolPage::showResult() {
   headline->setStyleSheet(
       QStringLiteral("color:%1;").arg(won ? QColor::fromRgba(pool::kGo).name() : QStringLiteral("white")));
   col->addWidget(headline);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), card);
-  close->setObjectName(QStringLiteral("poolResultClose"));
-  setButtonVariant(close, ButtonVariant::outlined);
-  connect(close, &QPushButton::clicked, this, [this] { closeGameSurface(this, room_); });
-  row->addWidget(close);
-  if (!isGlobalMatchRoom(room_)) {
-    auto* again = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
-                                  L10n::t(QStringLiteral("g_new_game")), card);
-    again->setObjectName(QStringLiteral("poolResultNewGame"));
-    again->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}")
-                             .arg(QColor::fromRgba(pool::kGo).name()));
-    PoolController* c = controller_;
-    connect(again, &QPushButton::clicked, this, [c] { c->restart(); });
-    row->addWidget(again);
-  }
-  row->addStretch(1);
-  col->addLayout(row);
+  PoolController* c = controller_;
+  col->addLayout(gameResultActions(card, this, room_, QStringLiteral("pool"), QColor::fromRgba(pool::kGo), [c] { c->restart(); }));
   result_ = card;
   new PoolKeptOver(card, view_, false);
   card->show();
