@@ -39,6 +39,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -508,15 +509,25 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
 
     // What one data message carries through the media server: a catch-up of
     // many long strokes is megabytes of text.
+    // Each probe names its size, so one that comes late on a loaded machine
+    // still counts as its own size and never as the next one's.
     QSignalSpy big(bob.get(), &VoiceSession::activityData);
-    qint64 largest = 0;
+    const auto largestThrough = [&big] {
+      qint64 largest = 0;
+      for (const QList<QVariant>& args : big) {
+        largest = std::max<qint64>(largest, args.front().toMap().value("probe_bytes").toLongLong());
+      }
+      return largest;
+    };
     for (const int bytes : {16'000, 16'360, 16'400, 24'000, 32'000, 60'000}) {
-      big.clear();
-      tavrune::testing::await(alice->publishActivityData(QVariantMap{{"probe", QString(bytes, QLatin1Char('x'))}}));
-      const bool through = spinUntil([&] { return big.count() > 0; }, 3000);
-      std::cout << "[ data ] a message of " << bytes << " bytes " << (through ? "arrived" : "was lost") << std::endl;
-      if (through) largest = bytes;
+      tavrune::testing::await(alice->publishActivityData(
+          QVariantMap{{"probe_bytes", bytes}, {"probe", QString(bytes, QLatin1Char('x'))}}));
+      const bool through = spinUntil([&] { return largestThrough() >= bytes; }, 3000);
+      std::cout << "[ data ] a message of " << bytes << " bytes " << (through ? "arrived" : "was not seen in 3 s")
+                << std::endl;
     }
+    spinUntil([&] { return largestThrough() > DrawingProtocol::kSyncPartBytes + 4096; }, kMediaLimitMs);
+    const qint64 largest = largestThrough();
     std::cout << "[ data ] largest message through: " << largest << " bytes" << std::endl;
     EXPECT_GT(largest, DrawingProtocol::kSyncPartBytes + 4096) << "a catch-up part would not get through";
 
