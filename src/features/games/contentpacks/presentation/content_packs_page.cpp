@@ -11,6 +11,7 @@
 #include "features/games/contentpacks/presentation/pack_texts.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
@@ -119,15 +120,9 @@ void ContentPacksPage::showList() {
     stack_->setCurrentIndex(0);
     return;
   }
-  while (list_->count() > 1) {
-    QLayoutItem* item = list_->takeAt(0);
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-  for (const PackMeta& pack : packs_) list_->insertWidget(list_->count() - 1, packTile(pack));
+  clearListRows(list_, OldRows::goNextTurn);
+  for (const PackMeta& pack : packs_) list_->addWidget(packTile(pack));
+  list_->addStretch(1);
   stack_->setCurrentIndex(packs_.isEmpty() ? 1 : 2);
 }
 

@@ -10,6 +10,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
+#include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
@@ -131,15 +132,9 @@ void ReplaysPage::showList() {
     stack_->setCurrentIndex(0);
     return;
   }
-  while (list_->count() > 1) {
-    QLayoutItem* item = list_->takeAt(0);
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-  for (const QJsonObject& item : replays_) list_->insertWidget(list_->count() - 1, row(item));
+  clearListRows(list_, OldRows::goNextTurn);
+  for (const QJsonObject& item : replays_) list_->addWidget(row(item));
+  list_->addStretch(1);
   empty_->setText(L10n::t(mine_ ? QStringLiteral("rp_empty") : QStringLiteral("rp_empty_public")));
   stack_->setCurrentIndex(replays_.isEmpty() ? 1 : 2);
 }
