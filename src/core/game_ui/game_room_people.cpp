@@ -1,23 +1,17 @@
 #include "core/game_ui/game_room_people.h"
 
+#include "core/game_ui/room_names.h"
+
 #include <algorithm>
 
 namespace tavrune {
 
-namespace {
-
-bool asciiOnly(const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool sameGameUser(const QString& a, const QString& b) {
-  // Plain ASCII names, nearly all of them, compare without a lower-cased copy.
-  if (asciiOnly(a) && asciiOnly(b)) return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  // Plain ASCII names, nearly all of them, compare without a lower-cased
+  // copy, and those of other lengths without a look at their letters.
+  if (QtPrivate::isAscii(a) && QtPrivate::isAscii(b)) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  }
   return a.toLower() == b.toLower();
 }
 
@@ -51,14 +45,14 @@ ShownNames firstNames(const QStringList& names, int shown) {
 QString moreNamesText(int more) { return more > 0 ? QStringLiteral("+") + QString::number(more) : QString(); }
 
 RematchPlan rematchPlanFor(const QStringList& players, const QString& me, const QStringList& rematchBy,
-                           const QStringList& joined) {
+                           const RoomNames& joined) {
   RematchPlan plan;
   if (players.size() != 2 || !gameUsersHold(players, me)) return plan;
   plan.shown = true;
   const QString opponent = sameGameUser(players.at(0), me) ? players.at(1) : players.at(0);
   plan.mine = gameUsersHold(rematchBy, me);
   plan.theirs = gameUsersHold(rematchBy, opponent);
-  const bool gone = !joined.isEmpty() && !gameUsersHold(joined, opponent);
+  const bool gone = !joined.isEmpty() && !joined.holds(opponent);
   plan.labelKey = gone         ? QStringLiteral("g_rematch_gone")
                   : plan.mine  ? QStringLiteral("g_rematch_waiting")
                   : plan.theirs ? QStringLiteral("g_rematch_accept")

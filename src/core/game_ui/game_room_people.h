@@ -6,6 +6,8 @@
 
 namespace tavrune {
 
+class RoomNames;
+
 // User names in game rooms are compared without regard to case.
 bool sameGameUser(const QString& a, const QString& b);
 
@@ -47,8 +49,9 @@ struct RematchPlan {
   bool mine = false;    // the user asked already (hourglass)
   bool theirs = false;  // the opponent asked (blue while it can be answered)
 };
+// `joined` is read only as far as finding the opponent in it.
 RematchPlan rematchPlanFor(const QStringList& players, const QString& me, const QStringList& rematchBy,
-                           const QStringList& joined);
+                           const RoomNames& joined);
 
 // What the challenge lobby of a two-seat game shows.
 struct ChallengeLobbyPlan {

@@ -1,4 +1,7 @@
 #include "core/game_ui/game_room_people.h"
+#include "core/game_ui/room_names.h"
+
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,15 @@ TEST(GameRoomPeopleTest, RematchButtonByWhoAskedAndWhoIsStillThere) {
     EXPECT_EQ(plan.enabled, c.enabled) << where;
     EXPECT_EQ(plan.mine, c.mine) << where;
     EXPECT_EQ(plan.theirs, c.theirs) << where;
+    // A frame's list answers as the list read whole does, the opponent found
+    // past a long room of others, in any case.
+    QJsonArray frame;
+    for (int i = 0; i < 500; ++i) frame.append(QStringLiteral("guest") + QString::number(i));
+    for (const QString& name : c.joined) frame.append(name.toUpper());
+    const tavrune::RematchPlan read =
+        tavrune::rematchPlanFor(c.players, me, c.rematchBy, tavrune::RoomNames::fromJson(c.joined.isEmpty() ? QJsonArray{} : frame));
+    EXPECT_EQ(read.labelKey, plan.labelKey) << where;
+    EXPECT_EQ(read.enabled, plan.enabled) << where;
   }
 }
 
