@@ -7,13 +7,17 @@
 namespace tavrune {
 
 bool sameGameUser(const QString& a, const QString& b) {
-  // Plain ASCII names, nearly all of them, compare without a lower-cased
-  // copy, and those of other lengths without a look at their letters.
-  if (QtPrivate::isAscii(a) && QtPrivate::isAscii(b)) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-  }
+  // Plain ASCII names, nearly all of them, compare without a lower-cased copy.
+  const bool plainA = QtPrivate::isAscii(a);
+  const bool plainB = QtPrivate::isAscii(b);
+  if (plainA && plainB) return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  // Lower-casing turns a letter past ASCII into ASCII only letter for letter
+  // (the Kelvin sign into k), so a plain name is never matched by another length.
+  if ((plainA || plainB) && a.size() != b.size()) return false;
   return a.toLower() == b.toLower();
 }
+
+GameUserMatch::GameUserMatch(QString name) : name_(std::move(name)), plain_(QtPrivate::isAscii(name_)) {}
 
 GameUserSet::GameUserSet(const QStringList& names) {
   names_.reserve(names.size());

@@ -21,7 +21,7 @@ RoomNames RoomNames::fromItemsJson(const QJsonValue& value) {
 
 RoomNames RoomNames::without(QStringList left) const {
   RoomNames out = *this;
-  out.left_ += left;
+  for (QString& name : left) out.left_.append(GameUserMatch(std::move(name)));
   out.size_.reset();
   return out;
 }
@@ -35,8 +35,8 @@ QString RoomNames::nameText(QJsonValueConstRef v) const {
 QString RoomNames::rawAt(qsizetype i) const { return fromArray_ ? nameText(*(array_.constBegin() + i)) : list_.at(i); }
 
 bool RoomNames::leftOut(const QString& name) const {
-  for (const QString& left : left_) {
-    if (sameGameUser(name, left)) return true;
+  for (const GameUserMatch& left : left_) {
+    if (left.matches(name)) return true;
   }
   return false;
 }
@@ -69,15 +69,16 @@ ShownNames RoomNames::shown(int count) const {
 }
 
 bool RoomNames::holds(const QString& name) const {
+  const GameUserMatch wanted(name);
   if (fromArray_) {
     for (const QJsonValueConstRef v : array_) {
       const QString n = nameText(v);
-      if (sameGameUser(n, name) && !leftOut(n)) return true;
+      if (wanted.matches(n) && !leftOut(n)) return true;
     }
     return false;
   }
   for (const QString& n : list_) {
-    if (sameGameUser(n, name) && !leftOut(n)) return true;
+    if (wanted.matches(n) && !leftOut(n)) return true;
   }
   return false;
 }

@@ -69,7 +69,7 @@ class RoomNames {
   bool nullReadsNull_ = false;
   QJsonArray array_;
   QStringList list_;
-  QStringList left_;
+  QList<GameUserMatch> left_;
   // The count without `left_`, found on the first size() asked.
   mutable std::optional<qsizetype> size_;
 };

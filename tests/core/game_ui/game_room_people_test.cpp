@@ -15,6 +15,23 @@ QStringList names(std::initializer_list<const char*> list) {
   return out;
 }
 
+// Two names are one user when their lower-case forms are equal, whatever
+// shortcut the comparison takes for plain names.
+TEST(GameRoomPeopleTest, OneUserWhenTheLowerCaseFormsAreEqual) {
+  const QString kelvin = QString(QChar(0x212A));
+  const QString dotted = QString(QChar(0x130));
+  const QStringList names = {"ann", "ANN", "anna", "", "k", "K", kelvin, kelvin + "i", "ki", "KI", dotted, "i", "I",
+                             "i" + QString(QChar(0x307)), "ß", "SS", "ss", "Çağrı", "ÇAĞRI", "çağri"};
+  for (const QString& a : names) {
+    const tavrune::GameUserMatch match(a);
+    for (const QString& b : names) {
+      const bool same = a.toLower() == b.toLower();
+      EXPECT_EQ(tavrune::sameGameUser(a, b), same) << a.toStdString() << " / " << b.toStdString();
+      EXPECT_EQ(match.matches(b), same) << a.toStdString() << " / " << b.toStdString();
+    }
+  }
+}
+
 TEST(GameRoomPeopleTest, SpectatorsAreTheMembersWithoutASeatInMemberOrder) {
   EXPECT_EQ(tavrune::spectatorsOf(names({"Ann", "bob", "Cid"}), names({"BOB"})), names({"Ann", "Cid"}));
   EXPECT_EQ(tavrune::spectatorsOf(names({"ann", "ann", "x"}), names({"X"})), names({"ann", "ann"}));

@@ -37,9 +37,10 @@ GameRoomLobbyPlan gameRoomLobbyPlanFor(const RoomNames& joined, const QString& m
   GameRoomLobbyPlan plan;
   // One pass: the order asks for every name, and the user is found on the way.
   LobbyNamesPick pick(kRoomNamesShown);
+  const GameUserMatch user(me);
   joined.forEach([&](const QString& name) {
     pick.offer(name);
-    if (!plan.joined && sameGameUser(name, me)) plan.joined = true;
+    if (!plan.joined && user.matches(name)) plan.joined = true;
   });
   plan.names = pick.names();
   plan.moreNames = static_cast<int>(joined.size() - plan.names.size());
