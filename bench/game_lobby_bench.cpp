@@ -141,12 +141,17 @@ void BM_HostileRoomLobbyFrame(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   frame();  // the rows made once, outside the count
-  CollectedFrames counted(state);
-  for (auto _ : state) {
-    const tavrune::bench::CollectedStretch collected;
-    counted.frame();
-    frame();
+  {
+    CollectedFrames counted(state);
+    for (auto _ : state) {
+      const tavrune::bench::CollectedStretch collected;
+      counted.frame();
+      frame();
+    }
   }
+  const double before = lobbyBenchRssKb();
+  for (int i = 0; i < 100; ++i) frame();
+  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
 }
 BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 
@@ -193,12 +198,17 @@ void BM_HostileQuiplashEndFrame(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(end.lines.size());
   };
   frame();  // fonts and styles loaded once, outside the count
-  CollectedFrames counted(state);
-  for (auto _ : state) {
-    const tavrune::bench::CollectedStretch collected;
-    counted.frame();
-    frame();
+  {
+    CollectedFrames counted(state);
+    for (auto _ : state) {
+      const tavrune::bench::CollectedStretch collected;
+      counted.frame();
+      frame();
+    }
   }
+  const double before = lobbyBenchRssKb();
+  for (int i = 0; i < 100; ++i) frame();
+  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
 }
 BENCHMARK(BM_HostileQuiplashEndFrame)->Unit(benchmark::kMillisecond);
 

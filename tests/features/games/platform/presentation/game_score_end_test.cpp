@@ -3,11 +3,13 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/games/platform/presentation/game_score_end.h"
+#include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -80,6 +82,25 @@ TEST_F(GameScoreEndTest, ALaterEndShowsWhatAFreshViewShowsWithTheRowsKept) {
     if (firstName && step.rows > 0) EXPECT_EQ(names.first(), firstName) << "the first row was built again";
     firstName = names.value(0);
   }
+}
+
+TEST_F(GameScoreEndTest, Shots) {
+  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  const QStringList paths = testing::saveShots(
+      {QStringLiteral("game_score_end_crowded"),
+       [](QWidget* host) {
+         // The games draw their end on their own dark surface, in either theme.
+         auto* surface = new QWidget(host);
+         surface->setObjectName(QStringLiteral("surface"));
+         surface->setStyleSheet(QStringLiteral("#surface{background:#1E1F22;} QLabel{color:white;}"));
+         auto* view = new GameScoreEndView(endOf(3, QStringLiteral("🏆 p0")), surface);
+         view->setEnd(endOf(30, QStringLiteral("🏆 p0"), QStringLiteral("Well played")));
+         auto* column = new QVBoxLayout(surface);
+         column->addWidget(view);
+         return surface;
+       },
+       {QSize(820, 560), QSize(1400, 900)}});
+  EXPECT_FALSE(paths.isEmpty());
 }
 
 }  // namespace
