@@ -32,18 +32,6 @@ namespace {
 
 constexpr int kHostileRoomNames = 20000;
 
-// Frames run under the collected stretch, over every round a bench runs:
-// callgrind's count over this many is one frame's instructions.
-struct CollectedFrames {
-  explicit CollectedFrames(benchmark::State& state) : state_(state) {}
-  ~CollectedFrames() { state_.counters["collected_frames"] = static_cast<double>(total_); }
-  void frame() { ++total_; }
-
- private:
-  benchmark::State& state_;
-  inline static qint64 total_ = 0;
-};
-
 double lobbyBenchRssKb() {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return 0.0;
@@ -51,6 +39,26 @@ double lobbyBenchRssKb() {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
   }
   return 0.0;
+}
+
+// One frame first, outside the count (rows made, fonts and styles loaded),
+// then the timed frames, each under the collected stretch, then the growth
+// of resident memory across a hundred more. "collected_frames" counts the
+// collected frames over every round a bench runs: callgrind's count over it
+// is one frame's instructions.
+template <typename Frame>
+void runHostileFrames(benchmark::State& state, Frame&& frame) {
+  static qint64 collectedFrames = 0;
+  frame();
+  for (auto _ : state) {
+    const tavrune::bench::CollectedStretch collected;
+    ++collectedFrames;
+    frame();
+  }
+  state.counters["collected_frames"] = static_cast<double>(collectedFrames);
+  const double before = lobbyBenchRssKb();
+  for (int i = 0; i < 100; ++i) frame();
+  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
 }
 
 // Two frames that differ in every name, so each one changes what is drawn.
@@ -93,19 +101,7 @@ void BM_HostileLobbyFrame(benchmark::State& state) {
   const QByteArray frames[] = {hostileLobbyFrame(QStringLiteral("a")), hostileLobbyFrame(QStringLiteral("b"))};
   LobbyBench bench;
   int n = 0;
-  bench.frame(frames[n++ % 2]);  // the rows made once, outside the count
-  {
-    CollectedFrames counted(state);
-    for (auto _ : state) {
-      const tavrune::bench::CollectedStretch collected;
-      counted.frame();
-      bench.frame(frames[n++ % 2]);
-    }
-  }
-  // Memory after a hundred more frames, against before them.
-  const double before = lobbyBenchRssKb();
-  for (int i = 0; i < 100; ++i) bench.frame(frames[i % 2]);
-  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
+  runHostileFrames(state, [&] { bench.frame(frames[n++ % 2]); });
   state.counters["names"] = kHostileRoomNames;
 }
 BENCHMARK(BM_HostileLobbyFrame)->Unit(benchmark::kMillisecond);
@@ -140,18 +136,7 @@ void BM_HostileRoomLobbyFrame(benchmark::State& state) {
     lobby->render(&screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
-  frame();  // the rows made once, outside the count
-  {
-    CollectedFrames counted(state);
-    for (auto _ : state) {
-      const tavrune::bench::CollectedStretch collected;
-      counted.frame();
-      frame();
-    }
-  }
-  const double before = lobbyBenchRssKb();
-  for (int i = 0; i < 100; ++i) frame();
-  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
+  runHostileFrames(state, frame);
 }
 BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 
@@ -197,18 +182,7 @@ void BM_HostileQuiplashEndFrame(benchmark::State& state) {
     view->render(&screen);
     state.counters["rows"] = static_cast<double>(end.lines.size());
   };
-  frame();  // fonts and styles loaded once, outside the count
-  {
-    CollectedFrames counted(state);
-    for (auto _ : state) {
-      const tavrune::bench::CollectedStretch collected;
-      counted.frame();
-      frame();
-    }
-  }
-  const double before = lobbyBenchRssKb();
-  for (int i = 0; i < 100; ++i) frame();
-  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
+  runHostileFrames(state, frame);
 }
 BENCHMARK(BM_HostileQuiplashEndFrame)->Unit(benchmark::kMillisecond);
 
