@@ -3,6 +3,7 @@
 #include "core/game_ui/game_room_people.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tavrune {
 
@@ -33,6 +34,24 @@ int lobbyKeyOrder(QStringView a, QStringView b) {
 
 QString lobbyKey(const QString& name) { return QtPrivate::isAscii(name) ? name : name.toLower(); }
 
+// lobbyKeyOrder of a name not yet lower-cased against a key, when ASCII
+// letters up to the first difference decide it: a letter past ASCII met
+// before that gives nothing, as lower-casing it may change what follows.
+std::optional<int> plainLobbyOrder(QStringView name, QStringView key) {
+  const qsizetype common = std::min(name.size(), key.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    char16_t x = name[i].unicode();
+    char16_t y = key[i].unicode();
+    if (x >= 0x80 || y >= 0x80) return std::nullopt;
+    if (x >= u'A' && x <= u'Z') x += 32;
+    if (y >= u'A' && y <= u'Z') y += 32;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  // A plain start of the other: lower-casing never shortens a name.
+  if (name.size() == key.size()) return 0;
+  return name.size() < key.size() ? -1 : 1;
+}
+
 }  // namespace
 
 void LobbyNamesPick::offer(const QString& name) {
@@ -43,6 +62,12 @@ void LobbyNamesPick::offer(const QString& name) {
     return;
   }
   const bool full = static_cast<qsizetype>(kept_.size()) >= wanted_;
+  // Most names of a big room come after the last one kept, and their first
+  // letters tell it.
+  if (full) {
+    const std::optional<int> order = plainLobbyOrder(name, kept_.back().key);
+    if (order && *order >= 0) return;
+  }
   const bool plain = QtPrivate::isAscii(name);
   QString lowered;
   if (!plain) lowered = name.toLower();

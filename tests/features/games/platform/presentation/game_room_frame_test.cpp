@@ -321,6 +321,14 @@ TEST(GameRoomLobbyPlanTest, AFramesListShowsWhatSortingTheWholeListShows) {
       {"numbers, null and lists read as their text", QJsonArray{7, QJsonValue(), true, QJsonArray{1}, 2.5, "7"}},
       {"null reads as its word in the word games", QJsonArray{QJsonValue(), "nu", "NULL", "me"}, true},
       {"a scrambled room of two thousand", scrambled(2000)},
+      {"a room past the cut with letters beyond ASCII anywhere", [] {
+         const QStringList starts = {"ä", "Ä", "a", "A", "İ", "i", "ı", "I", "z", "ab"};
+         QJsonArray room;
+         for (int i = 0; i < 80; ++i) {
+           room.append(starts.at((i * 7) % starts.size()) + QString::number(i % 5) + (i % 3 ? "É" : "e"));
+         }
+         return room;
+       }()},
       {"nobody joined", QJsonArray{}},
       {"no list is nobody", QJsonObject{{"a", "b"}}},
   };
