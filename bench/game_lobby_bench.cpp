@@ -2,13 +2,17 @@
 // anyone with a guest link can send. One frame is what the page does with a
 // state frame: the text parsed, the lobby and the watcher chips updated and
 // the lobby laid out and painted at the size a 1400x900 window gives it.
-// The funniest-answer duel's end screen is measured on a frame with 20,000
+// The funniest-answer duel's end screen is measured on frames with 20,000
 // players and scores.
+#include "collected_stretch.h"
 #include "core/game_ui/game_room_people.h"
+#include "core/json/json_read.h"
+#include "features/games/okey/domain/okey_net_state.h"
 #include "features/games/platform/domain/board_game_state.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
 #include "features/games/platform/presentation/game_score_end.h"
 #include "features/games/quiplash/domain/quiplash_net_state.h"
+#include "features/games/quiplash/presentation/quiplash_page.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_watch_chips.h"
 
@@ -22,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,6 +39,26 @@ double lobbyBenchRssKb() {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
   }
   return 0.0;
+}
+
+// One frame first, outside the count (rows made, fonts and styles loaded),
+// then the timed frames, each under the collected stretch, then the growth
+// of resident memory across a hundred more. "collected_frames" counts the
+// collected frames over every round a bench runs: callgrind's count over it
+// is one frame's instructions.
+template <typename Frame>
+void runHostileFrames(benchmark::State& state, Frame&& frame) {
+  static qint64 collectedFrames = 0;
+  frame();
+  for (auto _ : state) {
+    const tavrune::bench::CollectedStretch collected;
+    ++collectedFrames;
+    frame();
+  }
+  state.counters["collected_frames"] = static_cast<double>(collectedFrames);
+  const double before = lobbyBenchRssKb();
+  for (int i = 0; i < 100; ++i) frame();
+  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
 }
 
 // Two frames that differ in every name, so each one changes what is drawn.
@@ -76,20 +101,16 @@ void BM_HostileLobbyFrame(benchmark::State& state) {
   const QByteArray frames[] = {hostileLobbyFrame(QStringLiteral("a")), hostileLobbyFrame(QStringLiteral("b"))};
   LobbyBench bench;
   int n = 0;
-  for (auto _ : state) bench.frame(frames[n++ % 2]);
-  // Memory after a hundred more frames, against before them.
-  const double before = lobbyBenchRssKb();
-  for (int i = 0; i < 100; ++i) bench.frame(frames[i % 2]);
-  state.counters["rss_growth_100_frames_kb"] = lobbyBenchRssKb() - before;
+  runHostileFrames(state, [&] { bench.frame(frames[n++ % 2]); });
   state.counters["names"] = kHostileRoomNames;
 }
 BENCHMARK(BM_HostileLobbyFrame)->Unit(benchmark::kMillisecond);
 
-// The card and word games' lobby on the same frames: the frame parsed, the
-// lobby updated in place and painted.
+// The card and word games' lobby on the same frames: the frame parsed and
+// read as a card game reads it, the lobby updated in place and painted.
 void BM_HostileRoomLobbyFrame(benchmark::State& state) {
   const QByteArray frames[] = {hostileLobbyFrame(QStringLiteral("a")), hostileLobbyFrame(QStringLiteral("b"))};
-  const auto args = [](QStringList joined) {
+  const auto args = [](tavrune::RoomNames joined) {
     tavrune::GameRoomLobbyArgs a;
     a.title = QStringLiteral("Okey");
     a.prompt = QStringLiteral("Four players");
@@ -108,48 +129,60 @@ void BM_HostileRoomLobbyFrame(benchmark::State& state) {
   QApplication::processEvents();
   QImage screen(1400, 840, QImage::Format_ARGB32_Premultiplied);
   int n = 0;
-  for (auto _ : state) {
-    const tavrune::BoardGameState s =
-        tavrune::BoardGameFrame(QJsonDocument::fromJson(frames[n++ % 2]).object()).common();
-    lobby->update(args(s.joined.toList()));
+  const auto frame = [&] {
+    const std::optional<tavrune::OkeyNetState> s =
+        tavrune::OkeyNetState::fromJson(QJsonDocument::fromJson(frames[n++ % 2]).object());
+    lobby->update(args(s->joined));
     lobby->render(&screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  };
+  runHostileFrames(state, frame);
 }
 BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 
-// The end screen of the answer duel for a frame with 20,000 players and as
-// many scores: the frame decoded (the scores in the frame's order), the
-// scoreboard ranked and the end view built.
-void BM_HostileQuiplashEndFrame(benchmark::State& state) {
+// The end screen of the answer duel for frames with 20,000 players and as
+// many scores, as the page meets them: the text parsed as the game socket
+// parses it, the frame decoded (the scores in the text's order), and the end
+// view shown updated in place and painted. The two frames rank the players
+// differently, so each one changes the rows.
+QString hostileQuiplashEndFrame(int shift) {
   QJsonArray players;
   QJsonObject scores;
   for (int i = 0; i < kHostileRoomNames; ++i) {
     const QString name = QStringLiteral("p") + QString::number(i) + QStringLiteral("<b>X</b>");
     players.append(name);
-    scores.insert(name, i % 97);
+    scores.insert(name, (i + shift) % 97);
   }
-  const QByteArray text = QJsonDocument(QJsonObject{{"t", "state"}, {"phase", "end"}, {"joined", players},
-                                                    {"players", players}, {"scores", scores}})
-                              .toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(QJsonDocument(QJsonObject{{"t", "state"}, {"phase", "end"}, {"joined", players},
+                                                     {"players", players}, {"scores", scores}})
+                               .toJson(QJsonDocument::Compact));
+}
+
+void BM_HostileQuiplashEndFrame(benchmark::State& state) {
+  const QString texts[] = {hostileQuiplashEndFrame(0), hostileQuiplashEndFrame(3)};
+  const QString me = QStringLiteral("p1<b>X</b>");
   QWidget window;
   window.resize(1400, 900);
+  const auto endOf = [&](const QString& text) {
+    const std::optional<QJsonObject> frame = tavrune::json::parseObject(text.toUtf8());
+    const std::optional<tavrune::QuiplashNetState> s = tavrune::QuiplashNetState::fromJson(*frame, text);
+    return tavrune::quiplashScoreEnd(*s, me);
+  };
+  tavrune::GameScoreEnd first = endOf(texts[1]);
+  first.room = QStringLiteral("vc1");
+  auto* view = new tavrune::GameScoreEndView(first, &window);
+  view->resize(1400, 900);
   window.show();
+  QApplication::processEvents();
   QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    const QJsonObject frame = QJsonDocument::fromJson(text).object();
-    const std::optional<tavrune::QuiplashNetState> s =
-        tavrune::QuiplashNetState::fromJson(frame, QString::fromUtf8(text));
-    tavrune::GameScoreEnd end;
-    end.headline = s->winners().join(QStringLiteral(", "));
-    for (const tavrune::QuiplashScore& entry : s->rankedScores()) end.lines.append({entry.name, entry.score});
-    end.me = QStringLiteral("p1");
-    end.room = QStringLiteral("vc1");
-    std::unique_ptr<QWidget> view(tavrune::gameScoreEndView(end, &window));
-    view->resize(1400, 900);
+  int n = 0;
+  const auto frame = [&] {
+    const tavrune::GameScoreEnd end = endOf(texts[n++ % 2]);
+    view->setEnd(end);
     view->render(&screen);
     state.counters["rows"] = static_cast<double>(end.lines.size());
-  }
+  };
+  runHostileFrames(state, frame);
 }
 BENCHMARK(BM_HostileQuiplashEndFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,25 +1,23 @@
 #include "core/game_ui/game_room_people.h"
 
+#include "core/game_ui/room_names.h"
+
 #include <algorithm>
 
 namespace tavrune {
 
-namespace {
-
-bool asciiOnly(const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool sameGameUser(const QString& a, const QString& b) {
   // Plain ASCII names, nearly all of them, compare without a lower-cased copy.
-  if (asciiOnly(a) && asciiOnly(b)) return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  const bool plainA = QtPrivate::isAscii(a);
+  const bool plainB = QtPrivate::isAscii(b);
+  if (plainA && plainB) return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  // Lower-casing turns a letter past ASCII into ASCII only letter for letter
+  // (the Kelvin sign into k), so a plain name is never matched by another length.
+  if ((plainA || plainB) && a.size() != b.size()) return false;
   return a.toLower() == b.toLower();
 }
+
+GameUserMatch::GameUserMatch(QString name) : name_(std::move(name)), plain_(QtPrivate::isAscii(name_)) {}
 
 GameUserSet::GameUserSet(const QStringList& names) {
   names_.reserve(names.size());
@@ -51,14 +49,14 @@ ShownNames firstNames(const QStringList& names, int shown) {
 QString moreNamesText(int more) { return more > 0 ? QStringLiteral("+") + QString::number(more) : QString(); }
 
 RematchPlan rematchPlanFor(const QStringList& players, const QString& me, const QStringList& rematchBy,
-                           const QStringList& joined) {
+                           const RoomNames& joined) {
   RematchPlan plan;
   if (players.size() != 2 || !gameUsersHold(players, me)) return plan;
   plan.shown = true;
   const QString opponent = sameGameUser(players.at(0), me) ? players.at(1) : players.at(0);
   plan.mine = gameUsersHold(rematchBy, me);
   plan.theirs = gameUsersHold(rematchBy, opponent);
-  const bool gone = !joined.isEmpty() && !gameUsersHold(joined, opponent);
+  const bool gone = !joined.isEmpty() && !joined.holds(opponent);
   plan.labelKey = gone         ? QStringLiteral("g_rematch_gone")
                   : plan.mine  ? QStringLiteral("g_rematch_waiting")
                   : plan.theirs ? QStringLiteral("g_rematch_accept")

@@ -6,8 +6,26 @@
 
 namespace tavrune {
 
+class RoomNames;
+
 // User names in game rooms are compared without regard to case.
 bool sameGameUser(const QString& a, const QString& b);
+
+// sameGameUser against one name, for a pass over a whole room: a plain ASCII
+// name is matched only by names of its length, so most of a room is passed
+// over on its length alone.
+class GameUserMatch {
+ public:
+  explicit GameUserMatch(QString name);
+  bool matches(const QString& other) const {
+    if (plain_ && other.size() != name_.size()) return false;
+    return sameGameUser(other, name_);
+  }
+
+ private:
+  QString name_;
+  bool plain_ = false;
+};
 
 // Lobbies, chips and player lists draw the first names of a room and a
 // "+N" for the rest: a room of thousands must not freeze the page.
@@ -47,8 +65,9 @@ struct RematchPlan {
   bool mine = false;    // the user asked already (hourglass)
   bool theirs = false;  // the opponent asked (blue while it can be answered)
 };
+// `joined` is read only as far as finding the opponent in it.
 RematchPlan rematchPlanFor(const QStringList& players, const QString& me, const QStringList& rematchBy,
-                           const QStringList& joined);
+                           const RoomNames& joined);
 
 // What the challenge lobby of a two-seat game shows.
 struct ChallengeLobbyPlan {

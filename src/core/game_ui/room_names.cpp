@@ -13,27 +13,30 @@ RoomNames RoomNames::fromJson(const QJsonValue& value) {
   return names;
 }
 
+RoomNames RoomNames::fromItemsJson(const QJsonValue& value) {
+  RoomNames names = fromJson(value);
+  names.nullReadsNull_ = true;
+  return names;
+}
+
 RoomNames RoomNames::without(QStringList left) const {
   RoomNames out = *this;
-  out.left_ += left;
+  for (QString& name : left) out.left_.append(GameUserMatch(std::move(name)));
   out.size_.reset();
   return out;
 }
 
-namespace {
+QString RoomNames::nameText(QJsonValueConstRef v) const {
+  // Read through the array's own reference: no value copied for each name.
+  if (v.isString()) return v.toString();
+  return nullReadsNull_ ? json::itemText(QJsonValue(v)) : json::text(QJsonValue(v));
+}
 
-QString nameText(const QJsonValue& v) { return v.isString() ? v.toString() : json::text(v); }
-
-}  // namespace
-
-QString RoomNames::rawAt(qsizetype i) const { return fromArray_ ? nameText(array_.at(i)) : list_.at(i); }
+QString RoomNames::rawAt(qsizetype i) const { return fromArray_ ? nameText(*(array_.constBegin() + i)) : list_.at(i); }
 
 bool RoomNames::leftOut(const QString& name) const {
-  for (const QString& left : left_) {
-    // Plain names of other lengths cannot match: most of a big room is passed
-    // over without a case-folded comparison.
-    if (name.size() != left.size() && QtPrivate::isAscii(name) && QtPrivate::isAscii(left)) continue;
-    if (sameGameUser(name, left)) return true;
+  for (const GameUserMatch& left : left_) {
+    if (left.matches(name)) return true;
   }
   return false;
 }
@@ -42,15 +45,7 @@ qsizetype RoomNames::size() const {
   if (left_.isEmpty()) return rawSize();
   if (!size_) {
     qsizetype n = 0;
-    if (fromArray_) {
-      for (const QJsonValue& v : array_) {
-        if (!leftOut(nameText(v))) ++n;
-      }
-    } else {
-      for (const QString& name : list_) {
-        if (!leftOut(name)) ++n;
-      }
-    }
+    forEach([&n](const QString&) { ++n; });
     size_ = n;
   }
   return *size_;
@@ -74,10 +69,16 @@ ShownNames RoomNames::shown(int count) const {
 }
 
 bool RoomNames::holds(const QString& name) const {
-  const qsizetype all = rawSize();
-  for (qsizetype i = 0; i < all; ++i) {
-    const QString n = rawAt(i);
-    if (sameGameUser(n, name) && !leftOut(n)) return true;
+  const GameUserMatch wanted(name);
+  if (fromArray_) {
+    for (const QJsonValueConstRef v : array_) {
+      const QString n = nameText(v);
+      if (wanted.matches(n) && !leftOut(n)) return true;
+    }
+    return false;
+  }
+  for (const QString& n : list_) {
+    if (wanted.matches(n) && !leftOut(n)) return true;
   }
   return false;
 }

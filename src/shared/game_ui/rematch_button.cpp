@@ -7,7 +7,7 @@
 namespace tavrune {
 
 RematchButton::RematchButton(const QStringList& players, const QString& me, const QStringList& rematchBy,
-                             const QStringList& joined, std::function<void()> onRematch, QWidget* parent)
+                             const RoomNames& joined, std::function<void()> onRematch, QWidget* parent)
     : QPushButton(parent) {
   setObjectName(QStringLiteral("rematchButton"));
   const RematchPlan plan = rematchPlanFor(players, me, rematchBy, joined);

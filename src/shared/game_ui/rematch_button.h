@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QPushButton>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ namespace tavrune {
 class RematchButton : public QPushButton {
   Q_OBJECT
  public:
-  RematchButton(const QStringList& players, const QString& me, const QStringList& rematchBy, const QStringList& joined,
+  RematchButton(const QStringList& players, const QString& me, const QStringList& rematchBy, const RoomNames& joined,
                 std::function<void()> onRematch, QWidget* parent = nullptr);
 };
 

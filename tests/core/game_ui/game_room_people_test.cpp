@@ -1,4 +1,7 @@
 #include "core/game_ui/game_room_people.h"
+#include "core/game_ui/room_names.h"
+
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,23 @@ QStringList names(std::initializer_list<const char*> list) {
   QStringList out;
   for (const char* n : list) out.append(QString::fromUtf8(n));
   return out;
+}
+
+// Two names are one user when their lower-case forms are equal, whatever
+// shortcut the comparison takes for plain names.
+TEST(GameRoomPeopleTest, OneUserWhenTheLowerCaseFormsAreEqual) {
+  const QString kelvin = QString(QChar(0x212A));
+  const QString dotted = QString(QChar(0x130));
+  const QStringList names = {"ann", "ANN", "anna", "", "k", "K", kelvin, kelvin + "i", "ki", "KI", dotted, "i", "I",
+                             "i" + QString(QChar(0x307)), "ß", "SS", "ss", "Çağrı", "ÇAĞRI", "çağri"};
+  for (const QString& a : names) {
+    const tavrune::GameUserMatch match(a);
+    for (const QString& b : names) {
+      const bool same = a.toLower() == b.toLower();
+      EXPECT_EQ(tavrune::sameGameUser(a, b), same) << a.toStdString() << " / " << b.toStdString();
+      EXPECT_EQ(match.matches(b), same) << a.toStdString() << " / " << b.toStdString();
+    }
+  }
 }
 
 TEST(GameRoomPeopleTest, SpectatorsAreTheMembersWithoutASeatInMemberOrder) {
@@ -47,6 +67,15 @@ TEST(GameRoomPeopleTest, RematchButtonByWhoAskedAndWhoIsStillThere) {
     EXPECT_EQ(plan.enabled, c.enabled) << where;
     EXPECT_EQ(plan.mine, c.mine) << where;
     EXPECT_EQ(plan.theirs, c.theirs) << where;
+    // A frame's list answers as the list read whole does, the opponent found
+    // past a long room of others, in any case.
+    QJsonArray frame;
+    for (int i = 0; i < 500; ++i) frame.append(QStringLiteral("guest") + QString::number(i));
+    for (const QString& name : c.joined) frame.append(name.toUpper());
+    const tavrune::RematchPlan read =
+        tavrune::rematchPlanFor(c.players, me, c.rematchBy, tavrune::RoomNames::fromJson(c.joined.isEmpty() ? QJsonArray{} : frame));
+    EXPECT_EQ(read.labelKey, plan.labelKey) << where;
+    EXPECT_EQ(read.enabled, plan.enabled) << where;
   }
 }
 

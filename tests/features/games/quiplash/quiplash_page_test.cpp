@@ -382,6 +382,62 @@ TEST_F(QuiplashPageTest, AFrameThatRebuildsTheAnswerFieldKeepsCaretAndSelection)
   }
 }
 
+// Later end frames (a player leaves, a score is put right) change the end
+// shown in place: the same view, ranked as the frame ranks its players.
+TEST_F(QuiplashPageTest, TheEndFollowsLaterFramesInPlace) {
+  page = new QuiplashPage(*aliceVoice, kQuiplashRoom, window());
+  page->resize(window()->size());
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return page->quiplash().state().joined.size() == 1; }));
+  struct Step {
+    const char* what;
+    QJsonObject scores;
+    QStringList players;
+    QStringList ranked;
+    QStringList shownScores;
+    const char* headline;
+  };
+  const QStringList four{"alice", "Bob", "cid", "dan"};
+  const Step steps[] = {
+      {"the first end", {{"alice", 100}, {"Bob", 300}, {"cid", 200}, {"dan", 0}}, four,
+       {"Bob", "cid", "alice", "dan"}, {"300", "200", "100", "0"}, "🏆 Bob"},
+      {"a score put right", {{"alice", 500}, {"Bob", 300}, {"cid", 200}, {"dan", 0}}, four,
+       {"alice", "Bob", "cid", "dan"}, {"500", "300", "200", "0"}, "🏆 alice"},
+      {"a player gone and a tie", {{"alice", 300}, {"Bob", 300}, {"cid", 200}}, {"alice", "Bob", "cid"},
+       {"alice", "Bob", "cid"}, {"300", "300", "200"}, "🏆 alice, Bob"},
+  };
+  QPointer<QWidget> view;
+  bool first = true;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const QJsonObject frame{{"t", "state"},
+                            {"phase", "end"},
+                            {"joined", QJsonArray::fromStringList(step.players)},
+                            {"players", QJsonArray::fromStringList(step.players)},
+                            {"scores", step.scores}};
+    const int revision = page->quiplash().stateRevision();
+    ASSERT_TRUE(server.sendText(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))));
+    ASSERT_TRUE(spinUntil([&] { return page->quiplash().stateRevision() > revision; }));
+    settle();
+    QWidget* shown = in("gameEnd");
+    ASSERT_NE(shown, nullptr);
+    if (!first) {
+      EXPECT_TRUE(view) << "the end was built again";
+      EXPECT_EQ(shown, view.data());
+    }
+    first = false;
+    view = shown;
+    EXPECT_EQ(in<QLabel>("gameEndHeadline")->text(), QString::fromUtf8(step.headline));
+    QStringList names;
+    for (QLabel* name : page->findChildren<QLabel*>("gameEndName")) names.append(name->text());
+    EXPECT_EQ(names, step.ranked);
+    QStringList scores;
+    for (QLabel* score : page->findChildren<QLabel*>("gameEndScore")) scores.append(score->text());
+    EXPECT_EQ(scores, step.shownScores);
+    EXPECT_NE(in("gameEndPlayAgain"), nullptr);
+  }
+}
+
 TEST_F(QuiplashPageTest, ThePanelAndTheCatalogueOpenThePage) {
   std::unique_ptr<QWidget> card(activityCardFor(QStringLiteral("quiplash#5"), GameActivitySession{"quiplash#5", "bob"},
                                                 *aliceVoice, kQuiplashRoom, window()));

@@ -98,7 +98,7 @@ TEST_F(SpyfallStateTest, StartNeedsThreeJoinedWithTheUserAmongThem) {
   SpyfallNetState s;
   s.joined = {"Ann", "bob"};
   EXPECT_FALSE(s.canStart("ann"));
-  s.joined.append("cem");
+  s.joined = {"Ann", "bob", "cem"};
   EXPECT_TRUE(s.canStart("ANN"));
   EXPECT_FALSE(s.canStart("zed"));
 }

@@ -10,7 +10,7 @@ std::optional<BozuktelefonNetState> BozuktelefonNetState::fromJson(const QJsonOb
   BozuktelefonNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = json::texts(value("joined"));
+  s.joined = RoomNames::fromJson(value("joined"));
   s.players = json::texts(value("players"));
   const std::optional<qint64> round = json::numberWithin(value("round"), 0, kDgMaxRounds);
   const std::optional<qint64> totalRounds = json::numberWithin(value("totalRounds"), 0, kDgMaxRounds);

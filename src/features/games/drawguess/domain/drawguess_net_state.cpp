@@ -15,7 +15,7 @@ std::optional<DrawguessNetState> DrawguessNetState::fromJson(const QJsonObject& 
   DrawguessNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = json::texts(value("joined"));
+  s.joined = RoomNames::fromJson(value("joined"));
   s.players = json::texts(value("players"));
   s.round = json::numberInt(value("round"));
   s.totalRounds = json::numberInt(value("totalRounds"));

@@ -22,7 +22,7 @@ std::optional<KamuflajNetState> KamuflajNetState::fromJson(const QJsonObject& f,
   KamuflajNetState s;
   const auto value = [&](const char* key) { return f.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = json::texts(value("joined"));
+  s.joined = RoomNames::fromJson(value("joined"));
   s.players = json::texts(value("players"));
   const std::optional<qint64> round = json::numberWithin(value("round"), 0, kDgMaxRounds);
   const std::optional<qint64> totalRounds = json::numberWithin(value("totalRounds"), 0, kDgMaxRounds);

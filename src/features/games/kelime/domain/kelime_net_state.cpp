@@ -11,7 +11,7 @@ namespace tavrune {
 std::optional<KelimeNetState> KelimeNetState::fromJson(const QJsonObject& json) {
   KelimeNetState s;
   s.phase = json::textOr(json.value(QLatin1String("phase")), QStringLiteral("lobby"));
-  s.joined = json::itemTexts(json.value(QLatin1String("joined")));
+  s.joined = RoomNames::fromItemsJson(json.value(QLatin1String("joined")));
   s.players = json::itemTexts(json.value(QLatin1String("players")));
   s.winner = json::textOr(json.value(QLatin1String("winner")));
   s.revealed = json::textOr(json.value(QLatin1String("revealed")));

@@ -35,6 +35,7 @@ class OkeyFrameReader {
     return json::numberInt(v);
   }
   QStringList names(const char* key) const { return json::texts(frame_.value(QLatin1String(key))); }
+  RoomNames room(const char* key) const { return RoomNames::fromJson(frame_.value(QLatin1String(key))); }
   QList<int> tiles(const char* key) { return tilesOf(frame_.value(QLatin1String(key))); }
   QHash<QString, QList<int>> tileMap(const char* key) {
     QHash<QString, QList<int>> out;
@@ -81,7 +82,7 @@ std::optional<OkeyNetState> OkeyNetState::fromJson(const QJsonObject& json) {
   OkeyNetState s;
   s.phase = r.text("phase", QStringLiteral("lobby"));
   s.is101 = r.flag("is101");
-  s.joined = r.names("joined");
+  s.joined = r.room("joined");
   s.players = r.names("roster");
   s.turn = r.text("turn");
   s.drawn = r.flag("drawn");

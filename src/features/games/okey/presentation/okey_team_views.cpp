@@ -81,7 +81,8 @@ QWidget* okeyTeamsCard(const OkeyNetState& s, QWidget* parent) {
 // The joined but the user, whom the pairing card offers.
 QStringList pairingOthers(const OkeyController& c) {
   QStringList others;
-  for (const QString& n : c.state().joined) {
+  // Offered only in a room of four, so the whole list is four names.
+  for (const QString& n : c.state().joined.toList()) {
     if (!sameGameUser(n, c.me())) others.append(n);
   }
   return others;

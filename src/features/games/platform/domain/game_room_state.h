@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace tavrune {
 
@@ -10,7 +14,7 @@ namespace tavrune {
 // fills it from its own frame (the player list's key differs: okey "roster").
 struct GameRoomState {
   QString phase = QStringLiteral("lobby");
-  QStringList joined;
+  RoomNames joined;  // read only as far as a page shows it
   QStringList players;
   qint64 deadlineMs = 0;  // epoch ms; 0 or less: no clock
   qint64 startInMs = 0;   // ms left, as of the frame, until the lobby starts
@@ -24,6 +28,24 @@ struct GameRoomState {
 
 // The lobby's names sorted without regard to case (lower-cased, then by
 // code units; equal ones keep their order): the first `atMost` of them.
-QStringList sortedLobbyNames(const QStringList& joined, qsizetype atMost = -1);
+QStringList sortedLobbyNames(const RoomNames& joined, qsizetype atMost = -1);
+
+// The first names in the lobby's order, picked as the names come: each is
+// compared with the last one kept, so a room of thousands is read once and
+// only names with letters beyond ASCII are lower-cased.
+class LobbyNamesPick {
+ public:
+  explicit LobbyNamesPick(qsizetype wanted) : wanted_(wanted) {}
+  void offer(const QString& name);
+  QStringList names() const;
+
+ private:
+  struct Kept {
+    QString name;
+    QString key;  // the name lower-cased, or the name itself when plain ASCII
+  };
+  qsizetype wanted_;
+  std::vector<Kept> kept_;  // in the lobby's order
+};
 
 }  // namespace tavrune

@@ -241,7 +241,7 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   row->addWidget(close);
   row->addSpacing(12);
   BoardGameRoom* room = room_;
-  row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined.toList(), [room] { room->rematch(); }, content));
+  row->addWidget(new RematchButton(s.players, s.you, s.rematchBy, s.joined, [room] { room->rematch(); }, content));
   row->addStretch(1);
   column->addLayout(row);
   if (look_.sharesReplay && s.seated(me)) {

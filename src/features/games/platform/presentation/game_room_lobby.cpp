@@ -32,12 +32,18 @@ QLabel* roomLobbyText(const QString& text, int px, QFont::Weight weight, QWidget
 
 }  // namespace
 
-GameRoomLobbyPlan gameRoomLobbyPlanFor(const QStringList& joined, const QString& me, int minPlayers,
+GameRoomLobbyPlan gameRoomLobbyPlanFor(const RoomNames& joined, const QString& me, int minPlayers,
                                        qint64 startInMs) {
   GameRoomLobbyPlan plan;
-  plan.names = sortedLobbyNames(joined, kRoomNamesShown);
+  // One pass: the order asks for every name, and the user is found on the way.
+  LobbyNamesPick pick(kRoomNamesShown);
+  const GameUserMatch user(me);
+  joined.forEach([&](const QString& name) {
+    pick.offer(name);
+    if (!plan.joined && user.matches(name)) plan.joined = true;
+  });
+  plan.names = pick.names();
   plan.moreNames = static_cast<int>(joined.size() - plan.names.size());
-  plan.joined = gameUsersHold(joined, me);
   plan.canStart = plan.joined && joined.size() >= minPlayers;
   if (startInMs > 0) plan.startsIn = QString::number(startInMs / 1000 + (startInMs % 1000 != 0 ? 1 : 0));
   return plan;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/game_ui/room_names.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -27,7 +29,8 @@ struct GameRoomLobbyPlan {
   // "" when no start is pending; else the whole seconds of the latest frame.
   QString startsIn;
 };
-GameRoomLobbyPlan gameRoomLobbyPlanFor(const QStringList& joined, const QString& me, int minPlayers,
+// Each joined name is read once.
+GameRoomLobbyPlan gameRoomLobbyPlanFor(const RoomNames& joined, const QString& me, int minPlayers,
                                        qint64 startInMs);
 
 struct GameRoomLobbyArgs {
@@ -38,7 +41,7 @@ struct GameRoomLobbyArgs {
   QString needText;
   QColor accent;
   bool darkOnAccent = false;
-  QStringList joined;
+  RoomNames joined;
   QString me;
   qint64 startInMs = 0;
   std::function<QColor(const QString& name)> nameColour;

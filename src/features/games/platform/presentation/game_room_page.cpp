@@ -219,10 +219,10 @@ void GameRoomPage::refreshChips() {
   const GameRoomState& s = controller_->room();
   const bool compact = ResponsiveContext(this).isCompact();
   if (chips_) {
-    chips_->setPeople(s.players, spectatorsOf(s.joined, s.players), compact);
+    chips_->setPeople(s.players, s.joined.without(s.players), compact);
     return;
   }
-  chips_ = new GameWatchChips(s.players, spectatorsOf(s.joined, s.players), controller_->me(), compact, this);
+  chips_ = new GameWatchChips(s.players, s.joined.without(s.players), controller_->me(), compact, this);
   chipsHost_->addWidget(chips_);
 }
 

@@ -2,13 +2,17 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QHBoxLayout;
-class QWidget;
+class QLabel;
+class QVBoxLayout;
 
 namespace tavrune {
 
@@ -38,8 +42,35 @@ struct GameScoreEnd {
 };
 
 // Object names: gameEndHeadline, gameEndSubline, gameEndCard, gameEndName,
-// gameEndScore, gameEndNoScores, gameEndClose, gameEndPlayAgain.
+// gameEndScore, gameEndMore, gameEndNoScores, gameEndClose, gameEndPlayAgain.
+// The card shows the first kRoomNamesShown lines and "+N" for the rest.
 QWidget* gameScoreEndView(const GameScoreEnd& end, QWidget* parent);
+
+class GameScoreRows;
+
+// The same view, kept while the end shows: a later frame's end changes the
+// headline, the subline and the card's rows in place. The icon and the
+// buttons stay as first built: the room and what "game_play_again" does are
+// the page's, not the frame's.
+class GameScoreEndView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GameScoreEndView(const GameScoreEnd& end, QWidget* parent = nullptr);
+  ~GameScoreEndView() override;
+
+  void setEnd(const GameScoreEnd& end);
+
+ private:
+  void showHeadline(const GameScoreEnd& end);
+  void showSubline(const GameScoreEnd& end);
+
+  QWidget* body_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QLabel* headline_ = nullptr;
+  QString headlineStyle_;
+  QPointer<QLabel> subline_;
+  std::unique_ptr<GameScoreRows> rows_;
+};
 
 // The end's buttons, centred: "cv_close" closes `room`'s surface and, outside
 // match rooms and when `playAgain` is set, "game_play_again" in `accent`;

@@ -173,9 +173,9 @@ void PokerPage::rebuild() {
     if (!seat.id.isEmpty()) players.append(seat.id);
   }
   if (chips_) {
-    chips_->setPeople(players, spectatorsOf(s.joined, players), true);
+    chips_->setPeople(players, s.joined.without(players), true);
   } else {
-    chips_ = new GameWatchChips(players, spectatorsOf(s.joined, players), controller_->me(), true, chipsHost_);
+    chips_ = new GameWatchChips(players, s.joined.without(players), controller_->me(), true, chipsHost_);
     chipsRow_->insertWidget(0, chips_);
   }
   placeOverlays();
@@ -257,7 +257,7 @@ QWidget* PokerPage::buildLobby() {
                           13, 700, QStringLiteral("#E8EAED"), card);
   count->setObjectName(QStringLiteral("pokerLobbyCount"));
   col->addWidget(count);
-  QStringList names = s.joined;
+  QStringList names = s.joined.toList();
   // By code units, letter case counting: the first few, and "+N" for the rest.
   const qsizetype shown = std::min<qsizetype>(names.size(), kRoomNamesShown);
   std::partial_sort(names.begin(), names.begin() + shown, names.end());
@@ -273,7 +273,7 @@ QWidget* PokerPage::buildLobby() {
     col->addWidget(more);
   }
   col->addSpacing(6);
-  const bool joined = std::any_of(s.joined.begin(), s.joined.end(), [&](const QString& n) { return pokerSameName(n, me); });
+  const bool joined = std::any_of(names.begin(), names.end(), [&](const QString& n) { return pokerSameName(n, me); });
   auto* join = new QPushButton(L10n::t(joined ? QStringLiteral("cv_leave") : QStringLiteral("cv_join")), card);
   join->setObjectName(QStringLiteral("pokerLobbyJoin"));
   join->setCursor(Qt::PointingHandCursor);

@@ -149,6 +149,11 @@ QString QuiplashPage::answerViewKey() const {
 // A frame that only counts another answer leaves the field as the user
 // left it: text, cursor and focus.
 bool QuiplashPage::refreshPhaseBody(const QString& phase) {
+  if (phase == QLatin1String("end")) {
+    if (!end_) return false;
+    end_->setEnd(quiplashScoreEnd(controller_->state(), controller_->me()));
+    return true;
+  }
   if (phase != QLatin1String("answer") || shownAnswerKey_.isEmpty() || shownAnswerKey_ != answerViewKey()) return false;
   if (submitted_) submitted_->setText(submittedText());
   return true;
@@ -394,8 +399,7 @@ QWidget* QuiplashPage::answerCard(const QString& text, bool chosen, int side, QW
   return card;
 }
 
-QWidget* QuiplashPage::endBody(QWidget* parent) {
-  const QuiplashNetState& s = controller_->state();
+GameScoreEnd quiplashScoreEnd(const QuiplashNetState& s, const QString& me) {
   const QStringList winners = s.winners();
   GameScoreEnd end;
   end.icon = QStringLiteral("emoji_events");
@@ -409,12 +413,18 @@ QWidget* QuiplashPage::endBody(QWidget* parent) {
     end.headlineColour = QColor(kQuiplashGreen);
   }
   for (const QuiplashScore& entry : s.rankedScores()) end.lines.append({entry.name, entry.score});
-  end.me = controller_->me();
+  end.me = me;
   end.accent = QColor(kQuiplashAccent);
+  return end;
+}
+
+QWidget* QuiplashPage::endBody(QWidget* parent) {
+  GameScoreEnd end = quiplashScoreEnd(controller_->state(), controller_->me());
   end.room = channel();
   QuiplashController* c = controller_;
   end.playAgain = [c] { c->restart(); };
-  return gameScoreEndView(end, parent);
+  end_ = new GameScoreEndView(end, parent);
+  return end_;
 }
 
 void registerQuiplashGame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/games/platform/presentation/game_room_page.h"
+#include "features/games/platform/presentation/game_score_end.h"
 #include "features/games/quiplash/domain/ql_duel_marks.h"
 
 #include "shared/widgets/line_edit_caret.h"
@@ -13,6 +14,7 @@ class QLineEdit;
 namespace tavrune {
 
 class QuiplashController;
+struct QuiplashNetState;
 
 // The answer duel in the shared game frame: the duel header and prompt over
 // the answer, vote or reveal view, and the final standings. An answer or a
@@ -55,7 +57,13 @@ class QuiplashPage final : public GameRoomPage {
   QString shownAnswerKey_;
   QPointer<QLineEdit> field_;
   QPointer<QLabel> submitted_;
+  QPointer<GameScoreEndView> end_;  // while the end shows; later end frames update it
 };
+
+// What the duel's end shows for a frame: the winners' pill, or "no scores",
+// and the players by score, the user's row marked. The page adds its room
+// and its play-again action.
+GameScoreEnd quiplashScoreEnd(const QuiplashNetState& s, const QString& me);
 
 // The panel and catalogue entry of the answer duel.
 void registerQuiplashGame();

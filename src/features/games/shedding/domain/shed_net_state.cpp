@@ -22,7 +22,7 @@ bool shedHasName(const QStringList& names, const QString& me) {
 ShedNetState ShedNetState::fromJson(const QJsonObject& frame, const ShedRules& rules) {
   ShedNetState s(rules);
   s.phase = json::textOr(frame.value(QLatin1String("phase")), s.phase);
-  s.joined = json::texts(frame.value(QLatin1String("joined")));
+  s.joined = RoomNames::fromJson(frame.value(QLatin1String("joined")));
   s.players = json::texts(frame.value(QLatin1String("players")));
   s.turn = json::textOr(frame.value(QLatin1String("turn")));
   s.dir = json::wholeInt(frame.value(QLatin1String("dir")), 1) == -1 ? -1 : 1;
@@ -63,7 +63,7 @@ bool ShedNetState::canCatch(const QString& me) const {
 
 bool ShedNetState::seated(const QString& me) const { return shedHasName(players, me); }
 
-bool ShedNetState::amJoined(const QString& me) const { return shedHasName(joined, me); }
+bool ShedNetState::amJoined(const QString& me) const { return joined.holds(me); }
 
 bool ShedNetState::canStart(const QString& me) const { return amJoined(me) && joined.size() >= 2; }
 

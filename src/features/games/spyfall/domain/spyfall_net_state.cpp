@@ -31,7 +31,7 @@ std::optional<SpyfallNetState> SpyfallNetState::fromJson(const QJsonObject& json
   SpyfallNetState s;
   const auto value = [&json](const char* key) { return json.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = json::texts(value("joined"));
+  s.joined = RoomNames::fromJson(value("joined"));
   s.players = json::texts(value("players"));
   const QJsonObject votes = json::object(value("votes"));
   for (const QString& voter : spyfallVoteKeys(votes, text)) s.votes.append({voter, json::text(votes.value(voter))});

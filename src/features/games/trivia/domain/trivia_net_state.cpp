@@ -13,7 +13,7 @@ std::optional<TriviaNetState> TriviaNetState::fromJson(const QJsonObject& json) 
   TriviaNetState s;
   const QJsonValue phase = json.value(QLatin1String("phase"));
   s.phase = json::textOr(phase, QStringLiteral("lobby"));
-  s.joined = json::texts(json.value(QLatin1String("joined")));
+  s.joined = RoomNames::fromJson(json.value(QLatin1String("joined")));
   s.players = json::texts(json.value(QLatin1String("players")));
   s.round = json::wholeInt(json.value(QLatin1String("round")), 0);
   s.rounds = json::wholeInt(json.value(QLatin1String("rounds")), 0);

@@ -54,7 +54,7 @@ std::optional<VampirkoyluNetState> VampirkoyluNetState::fromJson(const QJsonObje
   VampirkoyluNetState s;
   const auto value = [&](const char* key) { return json.value(QLatin1String(key)); };
   if (json::present(value("phase"))) s.phase = json::text(value("phase"));
-  s.joined = json::itemTexts(value("joined"));
+  s.joined = RoomNames::fromItemsJson(value("joined"));
   s.players = json::itemTexts(value("players"));
   s.alive = json::itemTexts(value("alive"));
   s.nightNo = json::wholeInt(value("nightNo"));

@@ -6,12 +6,14 @@
 #include "core/platform/credential_store_memory.h"
 #include "core/server/server_config.h"
 #include "core/game_ui/game_room_people.h"
+#include "core/json/json_read.h"
 #include "features/games/platform/presentation/activity_game_panel.h"
 #include "features/games/platform/presentation/controllers/game_room_controller.h"
 #include "features/games/platform/presentation/game_entry_panel.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
 #include "features/games/platform/presentation/game_room_page.h"
 #include "features/games/platform/domain/board_game_state.h"
+#include "features/games/platform/domain/game_room_state.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/game_ui/game_error_view.h"
 #include "shared/theme/theme.h"
@@ -32,6 +34,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tavrune {
 namespace {
@@ -269,6 +273,84 @@ TEST(GameRoomLobbyPlanTest, JoinedStartAndCountdownFollowTheSnapshot) {
   }
   EXPECT_EQ(gameRoomLobbyPlanFor({"bob", "Alice", "carl", "_x"}, "alice", 2, 0).names,
             (QStringList{"_x", "Alice", "bob", "carl"}));
+}
+
+// What the lobby shows of a frame's list must be what sorting the whole list
+// read at once shows: the first names in order, the count of the rest, and
+// whether the user is among them.
+TEST(GameRoomLobbyPlanTest, AFramesListShowsWhatSortingTheWholeListShows) {
+  const auto many = [](int size, bool reversed, const QString& tail) {
+    QJsonArray room;
+    for (int i = 0; i < size; ++i) {
+      const int n = reversed ? size - i : i;
+      room.append((n % 3 == 0 ? QStringLiteral("N") : QStringLiteral("n")) + QString::number(n));
+    }
+    room.append(tail);
+    return room;
+  };
+  // Names of mixed case from a fixed sequence, many alike but for case.
+  const auto scrambled = [](int size) {
+    QJsonArray room;
+    quint32 x = 12345;
+    for (int i = 0; i < size; ++i) {
+      QString name;
+      for (int k = 0; k < 1 + int(x % 3); ++k) {
+        x = x * 1103515245u + 12345u;
+        const char c = char('a' + (x >> 16) % 4);
+        name += QLatin1Char((x >> 8) % 2 ? c : char(c - 32));
+      }
+      room.append(name);
+    }
+    return room;
+  };
+  struct Case {
+    const char* what;
+    QJsonValue list;
+    bool items = false;  // null reads "null", as the word games read it
+  };
+  const Case cases[] = {
+      {"the user last in a long room read backwards", many(100, true, QStringLiteral("ME"))},
+      {"a long room in order, the user absent", many(60, false, QStringLiteral("zed"))},
+      {"signs between the cases and prefixes", QJsonArray{"ann", "Ann", "anna", "AN", "_x", "[y", "`z", "Zed", "a"}},
+      {"names alike but for case keep the room's order past the cut",
+       QJsonArray{"bob", "BOB", "Bob", "bOb", "boB", "BoB", "bob", "BOB", "Bob", "bOb", "boB", "BoB", "bob", "BOB",
+                  "Bob", "bOb", "boB", "BoB", "bob", "BOB", "Bob", "bOb", "boB", "BoB", "bob", "BOB", "Bob", "al"}},
+      {"letters beyond ASCII",
+       QJsonArray{"İstanbul", "istanbul", "ÇAĞRI", "çağrı", "Ärger", "zed", "ß", "SS", QString(QChar(0x212A)) + "i", "ki",
+                  "Me"}},
+      {"numbers, null and lists read as their text", QJsonArray{7, QJsonValue(), true, QJsonArray{1}, 2.5, "7"}},
+      {"null reads as its word in the word games", QJsonArray{QJsonValue(), "nu", "NULL", "me"}, true},
+      {"a scrambled room of two thousand", scrambled(2000)},
+      {"a room past the cut with letters beyond ASCII anywhere", [] {
+         const QStringList starts = {"ä", "Ä", "a", "A", "İ", "i", "ı", "I", "z", "ab"};
+         QJsonArray room;
+         for (int i = 0; i < 80; ++i) {
+           room.append(starts.at((i * 7) % starts.size()) + QString::number(i % 5) + (i % 3 ? "É" : "e"));
+         }
+         return room;
+       }()},
+      {"nobody joined", QJsonArray{}},
+      {"no list is nobody", QJsonObject{{"a", "b"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QStringList all = c.items ? json::itemTexts(c.list) : json::texts(c.list);
+    QStringList sorted = all;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+      return QString::compare(a.toLower(), b.toLower(), Qt::CaseSensitive) < 0;
+    });
+    const QStringList shown = sorted.mid(0, kRoomNamesShown);
+    const RoomNames read = c.items ? RoomNames::fromItemsJson(c.list) : RoomNames::fromJson(c.list);
+    EXPECT_EQ(sortedLobbyNames(read), sorted);
+    EXPECT_EQ(sortedLobbyNames(read, 5), sorted.mid(0, 5));
+    for (const QString& me : {QStringLiteral("me"), QStringLiteral("zed"), QStringLiteral("KI")}) {
+      const GameRoomLobbyPlan plan = gameRoomLobbyPlanFor(read, me, 2, 0);
+      EXPECT_EQ(plan.names, shown);
+      EXPECT_EQ(plan.moreNames, all.size() - shown.size());
+      EXPECT_EQ(plan.joined, gameUsersHold(all, me)) << me.toStdString();
+      EXPECT_EQ(plan.canStart, gameUsersHold(all, me) && all.size() >= 2) << me.toStdString();
+    }
+  }
 }
 
 TEST(GameRoomLobbyLook, PlayerNamesSitBesideTheirIconInRightToLeft) {
