@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace tavrune {
@@ -19,6 +20,52 @@ inline QRgb scaled(QRgb p, uint a) {
   return rb | ag;
 }
 
+constexpr double kNowhere = std::numeric_limits<double>::infinity();
+
+// One segment in pixels, from (ax, ay) by (dx, dy).
+struct Segment {
+  double ax, ay, dx, dy, length2, length, inverse;
+};
+
+// Where the horizontal line `py` below a segment's start crosses the points
+// within `r` of the segment, as offsets from its start's x. That shape (two
+// discs and the band between them) is convex, so the crossing is one span:
+// the smallest holding the crossings of its three parts. Empty: from > to.
+std::pair<double, double> crossing(const Segment& s, double py, double r) {
+  double from = kNowhere, to = -kNowhere;
+  const auto disc = [&](double cx, double cy) {
+    const double h = r * r - (py - cy) * (py - cy);
+    if (h <= 0) return;
+    const double half = std::sqrt(h);
+    from = std::min(from, cx - half);
+    to = std::max(to, cx + half);
+  };
+  disc(0, 0);
+  disc(s.dx, s.dy);
+  if (s.length2 > 0) {
+    double lo = -kNowhere, hi = kNowhere;
+    // low <= a * px + b <= high
+    const auto within = [&](double a, double b, double low, double high) {
+      if (a == 0) {
+        if (b < low || b > high) lo = kNowhere;
+        return;
+      }
+      double u = (low - b) / a, v = (high - b) / a;
+      if (u > v) std::swap(u, v);
+      lo = std::max(lo, u);
+      hi = std::min(hi, v);
+    };
+    // Along the segment, and no farther than r across it.
+    within(s.dx, py * s.dy, 0, s.length2);
+    within(s.dy, -py * s.dx, -r * s.length, r * s.length);
+    if (lo <= hi) {
+      from = std::min(from, lo);
+      to = std::max(to, hi);
+    }
+  }
+  return {from, to};
+}
+
 }  // namespace
 
 void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double width, QRgb colour) {
@@ -26,6 +73,9 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   const double ratio = picture.devicePixelRatio();
   const double radius = width / 2 * ratio;
   const double reach = radius + 0.5;
+  const double reach2 = reach * reach;
+  // Pixels whose middle lies this near the segments are covered whole.
+  const double solid = reach - 1;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
   for (const QLineF& s : segments) {
     left = std::min({left, s.x1(), s.x2()});
@@ -40,42 +90,72 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
-  // How much of each pixel the union covers, 0..255. The buffer is kept
-  // between calls, all zero: compositing clears what it takes, so a stroke
-  // pays for the pixels near it, not for its whole box.
+  // How much of each pixel the union covers, 0..255: the most any one
+  // segment covers of it. The buffer is kept between calls, all zero:
+  // compositing clears what it takes, so a stroke pays for the pixels near
+  // it, not for its whole box.
   thread_local std::vector<quint8> cover;
   if (cover.size() < size_t(w) * size_t(h)) cover.assign(size_t(w) * size_t(h), 0);
-  // The touched run of each row of each segment, as (row, from, to).
+  // The touched runs of each row as (row, from, to); a row's last run grows
+  // while the segments after it touch it next to or over that run, so a
+  // stretch the line passes once is one run however many segments made it.
   thread_local std::vector<std::array<int, 3>> runs;
+  thread_local std::vector<int> lastRun;
   runs.clear();
-  for (const QLineF& s : segments) {
-    const double ax = s.x1() * ratio, ay = s.y1() * ratio;
-    const double dx = s.x2() * ratio - ax, dy = s.y2() * ratio - ay;
-    const double length2 = dx * dx + dy * dy;
-    const double inverse = length2 > 0 ? 1 / length2 : 0;
-    const double reach2 = reach * reach;
-    const int sx0 = std::max(x0, int(std::floor(std::min(ax, ax + dx) - reach)));
-    const int sx1 = std::min(x1, int(std::ceil(std::max(ax, ax + dx) + reach)));
-    const int sy0 = std::max(y0, int(std::floor(std::min(ay, ay + dy) - reach)));
-    const int sy1 = std::min(y1, int(std::ceil(std::max(ay, ay + dy) + reach)));
+  lastRun.assign(size_t(h), -1);
+  for (const QLineF& line : segments) {
+    Segment s{line.x1() * ratio, line.y1() * ratio, (line.x2() - line.x1()) * ratio, (line.y2() - line.y1()) * ratio,
+              0, 0, 0};
+    s.length2 = s.dx * s.dx + s.dy * s.dy;
+    s.length = std::sqrt(s.length2);
+    s.inverse = s.length2 > 0 ? 1 / s.length2 : 0;
+    const int sy0 = std::max(y0, int(std::floor(std::min(s.ay, s.ay + s.dy) - reach)));
+    const int sy1 = std::min(y1, int(std::ceil(std::max(s.ay, s.ay + s.dy) + reach)));
     for (int y = sy0; y <= sy1; ++y) {
-      const double py = y + 0.5 - ay;
+      const double py = y + 0.5 - s.ay;
+      const auto [from, to] = crossing(s, py, reach);
+      if (from > to) continue;
+      // The pixels whose middle may lie inside, a pixel wider each way than
+      // the crossing for rounding; those beyond are measured and come to 0.
+      const int xs = std::max(x0, int(std::floor(s.ax + from - 0.5)));
+      const int xe = std::min(x1, int(std::ceil(s.ax + to - 0.5)));
+      if (xs > xe) continue;
+      int ss = xe + 1, se = xe;
+      if (solid > 0) {
+        const auto [inFrom, inTo] = crossing(s, py, solid);
+        if (inFrom <= inTo) {
+          // Only pixels with their middle well inside: a rounding error
+          // must not make a soft edge pixel whole.
+          ss = std::max(xs, int(std::ceil(s.ax + inFrom - 0.5 + 1e-6)));
+          se = std::min(xe, int(std::floor(s.ax + inTo - 0.5 - 1e-6)));
+          if (ss > se) ss = xe + 1, se = xe;
+        }
+      }
       quint8* row = cover.data() + size_t(y - y0) * size_t(w);
-      int from = INT_MAX, to = -1;
-      for (int x = sx0; x <= sx1; ++x) {
-        const double px = x + 0.5 - ax;
-        const double t = std::clamp((px * dx + py * dy) * inverse, 0.0, 1.0);
-        const double qx = px - t * dx, qy = py - t * dy;
+      const auto measure = [&](int x) {
+        quint8& kept = row[x - x0];
+        if (kept == 255) return;
+        const double px = x + 0.5 - s.ax;
+        const double t = std::clamp((px * s.dx + py * s.dy) * s.inverse, 0.0, 1.0);
+        const double qx = px - t * s.dx, qy = py - t * s.dy;
         const double d2 = qx * qx + qy * qy;
-        if (d2 >= reach2) continue;
+        if (d2 >= reach2) return;
         const double inside = reach - std::sqrt(d2);
         const quint8 c = inside >= 1 ? 255 : quint8(inside * 255 + 0.5);
-        quint8& kept = row[x - x0];
         if (c > kept) kept = c;
-        from = std::min(from, x);
-        to = x;
+      };
+      for (int x = xs; x < ss; ++x) measure(x);
+      if (ss <= se) std::memset(row + (ss - x0), 255, size_t(se - ss + 1));
+      for (int x = std::max(ss, se + 1); x <= xe; ++x) measure(x);
+      int& last = lastRun[size_t(y - y0)];
+      if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
+        auto& run = runs[size_t(last)];
+        run[1] = std::min(run[1], xs);
+        run[2] = std::max(run[2], xe);
+      } else {
+        last = int(runs.size());
+        runs.push_back({y, xs, xe});
       }
-      if (to >= 0) runs.push_back({y, from, to});
     }
   }
   const QRgb source = qPremultiply(colour | 0xFF000000u);
