@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 namespace tavrune {
@@ -20,51 +18,38 @@ inline QRgb scaled(QRgb p, uint a) {
   return rb | ag;
 }
 
-constexpr double kNowhere = std::numeric_limits<double>::infinity();
+// floor and ceiling for the pixel positions at hand (far within ±2^20).
+inline int floorOf(double v) { return int(v + 1048576.0) - 1048576; }
+inline int ceilOf(double v) { return -floorOf(-v); }
 
-// One segment in pixels, from (ax, ay) by (dx, dy).
-struct Segment {
-  double ax, ay, dx, dy, length2, length, inverse;
-};
-
-// Where the horizontal line `py` below a segment's start crosses the points
-// within `r` of the segment, as offsets from its start's x. That shape (two
-// discs and the band between them) is convex, so the crossing is one span:
-// the smallest holding the crossings of its three parts. Empty: from > to.
-std::pair<double, double> crossing(const Segment& s, double py, double r) {
-  double from = kNowhere, to = -kNowhere;
-  const auto disc = [&](double cx, double cy) {
-    const double h = r * r - (py - cy) * (py - cy);
-    if (h <= 0) return;
-    const double half = std::sqrt(h);
-    from = std::min(from, cx - half);
-    to = std::max(to, cx + half);
-  };
-  disc(0, 0);
-  disc(s.dx, s.dy);
-  if (s.length2 > 0) {
-    double lo = -kNowhere, hi = kNowhere;
-    // low <= a * px + b <= high
-    const auto within = [&](double a, double b, double low, double high) {
-      if (a == 0) {
-        if (b < low || b > high) lo = kNowhere;
-        return;
-      }
-      double u = (low - b) / a, v = (high - b) / a;
-      if (u > v) std::swap(u, v);
-      lo = std::max(lo, u);
-      hi = std::min(hi, v);
-    };
-    // Along the segment, and no farther than r across it.
-    within(s.dx, py * s.dy, 0, s.length2);
-    within(s.dy, -py * s.dx, -r * s.length, r * s.length);
-    if (lo <= hi) {
-      from = std::min(from, lo);
-      to = std::max(to, hi);
+// A half-plane gx * x + gy * y <= k, as the bound it puts on x along a row.
+struct Bound {
+  // 1: x <= at(y); -1: x >= at(y); 0: the row is all in (k - gy * y >= 0) or out.
+  int side = 0;
+  double intercept = 0, slope = 0, gy = 0, k = 0;
+  static Bound of(double gx, double gy, double k) {
+    Bound b;
+    b.gy = gy;
+    b.k = k;
+    if (std::abs(gx) > 1e-12) {
+      b.side = gx > 0 ? 1 : -1;
+      b.intercept = k / gx;
+      b.slope = -gy / gx;
     }
+    return b;
   }
-  return {from, to};
-}
+  // Narrows [lo, hi] to the row y; false when the row lies outside.
+  bool narrow(double y, double& lo, double& hi) const {
+    if (side == 0) return gy * y <= k;
+    const double x = intercept + slope * y;
+    if (side > 0) {
+      hi = std::min(hi, x);
+    } else {
+      lo = std::max(lo, x);
+    }
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -74,8 +59,6 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   const double radius = width / 2 * ratio;
   const double reach = radius + 0.5;
   const double reach2 = reach * reach;
-  // Pixels whose middle lies this near the segments are covered whole.
-  const double solid = reach - 1;
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
   for (const QLineF& s : segments) {
     left = std::min({left, s.x1(), s.x2()});
@@ -90,82 +73,184 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   if (x0 > x1 || y0 > y1) return;
   const int w = x1 - x0 + 1;
   const int h = y1 - y0 + 1;
-  // How much of each pixel the union covers, 0..255: the most any one
-  // segment covers of it. The buffer is kept between calls, all zero:
-  // compositing clears what it takes, so a stroke pays for the pixels near
-  // it, not for its whole box.
+  const double solid2 = reach >= 1 ? (reach - 1) * (reach - 1) : -1;
+  // How much of each pixel the union covers, 0..255: the most any segment
+  // covers of it. The buffer is kept between calls, all zero: compositing
+  // clears what it takes, so a stroke pays for the pixels near it, not for
+  // its whole box.
   thread_local std::vector<quint8> cover;
   if (cover.size() < size_t(w) * size_t(h)) cover.assign(size_t(w) * size_t(h), 0);
   // The touched runs of each row as (row, from, to); a row's last run grows
-  // while the segments after it touch it next to or over that run, so a
-  // stretch the line passes once is one run however many segments made it.
+  // while the next pieces touch it next to or over that run.
   thread_local std::vector<std::array<int, 3>> runs;
   thread_local std::vector<int> lastRun;
   runs.clear();
   lastRun.assign(size_t(h), -1);
+
+  // Marks the pixels of row y from xs to xe by their distance to the
+  // segment from (ax, ay) by (dx, dy).
+  const auto measureRow = [&](int y, int xs, int xe, double ax, double ay, double dx, double dy, double inverse) {
+    xs = std::max(xs, x0);
+    xe = std::min(xe, x1);
+    if (xs > xe) return;
+    quint8* row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    const double py = y + 0.5 - ay;
+    const double along0 = py * dy;
+    for (int x = xs; x <= xe; ++x) {
+      quint8& kept = row[x];
+      if (kept == 255) continue;
+      const double px = x + 0.5 - ax;
+      const double t = std::clamp((px * dx + along0) * inverse, 0.0, 1.0);
+      const double qx = px - t * dx, qy = py - t * dy;
+      const double d2 = qx * qx + qy * qy;
+      if (d2 >= reach2) continue;
+      if (d2 <= solid2) {
+        kept = 255;
+        continue;
+      }
+      const double inside = reach - std::sqrt(d2);
+      const quint8 c = inside >= 1 ? 255 : quint8(inside * 255 + 0.5);
+      if (c > kept) kept = c;
+    }
+    int& last = lastRun[size_t(y - y0)];
+    if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
+      auto& run = runs[size_t(last)];
+      run[1] = std::min(run[1], xs);
+      run[2] = std::max(run[2], xe);
+    } else {
+      last = int(runs.size());
+      runs.push_back({y, xs, xe});
+    }
+  };
+
+  // A dot: the rows of its disc.
+  const auto dot = [&](double cx, double cy) {
+    const int ys = std::max(y0, floorOf(cy - reach)), ye = std::min(y1, ceilOf(cy + reach));
+    for (int y = ys; y <= ye; ++y) {
+      const double py = y + 0.5 - cy;
+      const double h2 = reach2 - py * py;
+      if (h2 <= 0) continue;
+      const double half = std::sqrt(h2);
+      measureRow(y, ceilOf(cx - half - 0.5), floorOf(cx + half - 0.5), cx, cy, 0, 0, 0);
+    }
+  };
+
+  // Each segment of length (a piece) measures the part of the line nearer to
+  // it than to its neighbours: its band, reach either side, cut where it
+  // meets the piece before or after on the line halving their angle, or a
+  // reach beyond a loose end for its round cap. Measuring every segment's
+  // whole box instead measures each pixel of a dense line several times.
+  struct Piece {
+    double ax, ay, bx, by, ux, uy, length;
+  };
+  std::vector<Piece> pieces;
+  pieces.reserve(size_t(segments.size()));
+  std::vector<char> joined;  // to the piece before
+  joined.reserve(size_t(segments.size()));
   for (const QLineF& line : segments) {
-    Segment s{line.x1() * ratio, line.y1() * ratio, (line.x2() - line.x1()) * ratio, (line.y2() - line.y1()) * ratio,
-              0, 0, 0};
-    s.length2 = s.dx * s.dx + s.dy * s.dy;
-    s.length = std::sqrt(s.length2);
-    s.inverse = s.length2 > 0 ? 1 / s.length2 : 0;
-    const int sy0 = std::max(y0, int(std::floor(std::min(s.ay, s.ay + s.dy) - reach)));
-    const int sy1 = std::min(y1, int(std::ceil(std::max(s.ay, s.ay + s.dy) + reach)));
-    for (int y = sy0; y <= sy1; ++y) {
-      const double py = y + 0.5 - s.ay;
-      const auto [from, to] = crossing(s, py, reach);
-      if (from > to) continue;
-      // The pixels whose middle may lie inside, a pixel wider each way than
-      // the crossing for rounding; those beyond are measured and come to 0.
-      const int xs = std::max(x0, int(std::floor(s.ax + from - 0.5)));
-      const int xe = std::min(x1, int(std::ceil(s.ax + to - 0.5)));
-      if (xs > xe) continue;
-      int ss = xe + 1, se = xe;
-      if (solid > 0) {
-        const auto [inFrom, inTo] = crossing(s, py, solid);
-        if (inFrom <= inTo) {
-          // Only pixels with their middle well inside: a rounding error
-          // must not make a soft edge pixel whole.
-          ss = std::max(xs, int(std::ceil(s.ax + inFrom - 0.5 + 1e-6)));
-          se = std::min(xe, int(std::floor(s.ax + inTo - 0.5 - 1e-6)));
-          if (ss > se) ss = xe + 1, se = xe;
-        }
+    const double ax = line.x1() * ratio, ay = line.y1() * ratio, bx = line.x2() * ratio, by = line.y2() * ratio;
+    const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+    if (length == 0) {
+      dot(ax, ay);
+      continue;
+    }
+    const bool follows = !pieces.empty() && pieces.back().bx == ax && pieces.back().by == ay;
+    pieces.push_back({ax, ay, bx, by, (bx - ax) / length, (by - ay) / length, length});
+    joined.push_back(follows);
+  }
+  // Where two pieces meet: cut on the line halving their angle, or each
+  // takes its round end. The cut is sound for a turn under a right angle
+  // between pieces at least a reach long: a pixel within reach of one piece
+  // that lies past the cut is then no farther from the other. Elsewhere the
+  // pieces overlap, and the most covered wins.
+  std::vector<char> cut(pieces.size() + 1, 0);
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    cut[i] = joined[i] && pieces[i - 1].ux * pieces[i].ux + pieces[i - 1].uy * pieces[i].uy > 0 &&
+             pieces[i - 1].length >= reach && pieces[i].length >= reach;
+  }
+  // A piece's start and end lines, as (q - a) . s >= c and (q - b) . e <= c.
+  struct Ends {
+    double sx, sy, sc, ex, ey, ec;
+  };
+  const auto endsOf = [&](size_t i) {
+    const Piece& p = pieces[i];
+    Ends e{p.ux, p.uy, -reach, p.ux, p.uy, reach};
+    if (cut[i]) e = {pieces[i - 1].ux + p.ux, pieces[i - 1].uy + p.uy, 0, e.ex, e.ey, e.ec};
+    if (cut[i + 1]) {
+      e.ex = p.ux + pieces[i + 1].ux;
+      e.ey = p.uy + pieces[i + 1].uy;
+      e.ec = 0;
+    }
+    return e;
+  };
+  // How far along a piece its start and end lines cross its band's edge
+  // `side` across.
+  const auto along = [&](const Piece& p, const Ends& e, double side, double& ts, double& te) {
+    const double ox = -side * p.uy, oy = side * p.ux;  // from a
+    ts = (e.sc - e.sx * ox - e.sy * oy) / (e.sx * p.ux + e.sy * p.uy);
+    te = (e.ex * (p.bx - p.ax) + e.ey * (p.by - p.ay) + e.ec - e.ex * ox - e.ey * oy) / (e.ex * p.ux + e.ey * p.uy);
+  };
+  // A piece whose start and end lines cross within its band would leave a
+  // gap there: its joints take round ends.
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!cut[i] || !cut[i + 1]) continue;
+    const Ends e = endsOf(i);
+    bool proper = true;
+    for (const double side : {-reach, reach}) {
+      double ts = 0, te = 0;
+      along(pieces[i], e, side, ts, te);
+      proper = proper && ts < te;
+    }
+    if (!proper) cut[i] = cut[i + 1] = 2;
+  }
+  for (char& c : cut) c = c == 1;
+  constexpr double kSeam = 1e-7;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    const Ends e = endsOf(i);
+    const double nx = -p.uy, ny = p.ux;
+    const double sn = std::sqrt(e.sx * e.sx + e.sy * e.sy), en = std::sqrt(e.ex * e.ex + e.ey * e.ey);
+    const std::array<Bound, 4> bounds{
+        // Within reach across the line.
+        Bound::of(nx, ny, reach + nx * p.ax + ny * p.ay + kSeam),
+        Bound::of(-nx, -ny, reach - nx * p.ax - ny * p.ay + kSeam),
+        // From the start line, -s . q <= -(s . a + c), to the end line.
+        Bound::of(-e.sx, -e.sy, -(e.sx * p.ax + e.sy * p.ay + e.sc) + kSeam * sn),
+        Bound::of(e.ex, e.ey, e.ex * p.bx + e.ey * p.by + e.ec + kSeam * en),
+    };
+    // The rows: those of the four corners.
+    double ylo = 1e18, yhi = -1e18;
+    for (const double side : {-reach, reach}) {
+      double ts = 0, te = 0;
+      along(p, e, side, ts, te);
+      const double oy = p.ay + side * p.ux;
+      ylo = std::min({ylo, oy + ts * p.uy, oy + te * p.uy});
+      yhi = std::max({yhi, oy + ts * p.uy, oy + te * p.uy});
+    }
+    const double dx = p.bx - p.ax, dy = p.by - p.ay;
+    const double inverse = 1 / (dx * dx + dy * dy);
+    const int ys = std::max(y0, floorOf(ylo - 0.5)), ye = std::min(y1, ceilOf(yhi - 0.5));
+    for (int y = ys; y <= ye; ++y) {
+      const double cy = y + 0.5;
+      double lo = -1e18, hi = 1e18;
+      if (!bounds[0].narrow(cy, lo, hi) || !bounds[1].narrow(cy, lo, hi) || !bounds[2].narrow(cy, lo, hi) ||
+          !bounds[3].narrow(cy, lo, hi) || lo > hi) {
+        continue;
       }
-      quint8* row = cover.data() + size_t(y - y0) * size_t(w);
-      const auto measure = [&](int x) {
-        quint8& kept = row[x - x0];
-        if (kept == 255) return;
-        const double px = x + 0.5 - s.ax;
-        const double t = std::clamp((px * s.dx + py * s.dy) * s.inverse, 0.0, 1.0);
-        const double qx = px - t * s.dx, qy = py - t * s.dy;
-        const double d2 = qx * qx + qy * qy;
-        if (d2 >= reach2) return;
-        const double inside = reach - std::sqrt(d2);
-        const quint8 c = inside >= 1 ? 255 : quint8(inside * 255 + 0.5);
-        if (c > kept) kept = c;
-      };
-      for (int x = xs; x < ss; ++x) measure(x);
-      if (ss <= se) std::memset(row + (ss - x0), 255, size_t(se - ss + 1));
-      for (int x = std::max(ss, se + 1); x <= xe; ++x) measure(x);
-      int& last = lastRun[size_t(y - y0)];
-      if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
-        auto& run = runs[size_t(last)];
-        run[1] = std::min(run[1], xs);
-        run[2] = std::max(run[2], xe);
-      } else {
-        last = int(runs.size());
-        runs.push_back({y, xs, xe});
-      }
+      measureRow(y, ceilOf(lo - 0.5), floorOf(hi - 0.5), p.ax, p.ay, dx, dy, inverse);
     }
   }
+
   const QRgb source = qPremultiply(colour | 0xFF000000u);
+  uchar* bits = picture.bits();
+  const qsizetype stride = picture.bytesPerLine();
   for (const auto& [y, from, to] : runs) {
-    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    quint8* row = cover.data() + size_t(y - y0) * size_t(w);
+    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    quint8* row = cover.data() + size_t(y - y0) * size_t(w) - x0;
     for (int x = from; x <= to; ++x) {
-      const uint c = row[x - x0];
+      const uint c = row[x];
       if (c == 0) continue;
-      row[x - x0] = 0;
+      row[x] = 0;
       line[x] = c == 255 ? source : scaled(source, c) + scaled(line[x], 255 - c);
     }
   }
