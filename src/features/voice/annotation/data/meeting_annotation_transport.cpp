@@ -14,10 +14,8 @@ MeetingAnnotationTransport::MeetingAnnotationTransport(MediaRoomClient& room, QO
 
 void MeetingAnnotationTransport::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
   if (topic != kActivityDataTopic) return;
-  std::optional<QJsonObject> message = decodeDataMessage(payload);
-  if (!message) return;
-  message->insert(QStringLiteral("_from"), sender);
-  Q_EMIT activityData(*message);
+  const std::optional<ActivityMessage> message = ActivityMessage::read(payload, sender);
+  if (message) Q_EMIT activityData(*message);
 }
 
 void MeetingAnnotationTransport::publishActivityData(const QJsonObject& message) {

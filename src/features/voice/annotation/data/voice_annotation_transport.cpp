@@ -7,7 +7,10 @@ namespace tavrune {
 
 VoiceAnnotationTransport::VoiceAnnotationTransport(VoiceSession& session, QObject* parent)
     : AnnotationTransport(parent), session_(&session) {
-  connect(&session, &VoiceSession::activityMessage, this, &AnnotationTransport::activityData);
+  connect(&session, &VoiceSession::activityPayload, this, [this](const QByteArray& payload, const QString& sender) {
+    const std::optional<ActivityMessage> message = ActivityMessage::read(payload, sender);
+    if (message) Q_EMIT activityData(*message);
+  });
 }
 
 void VoiceAnnotationTransport::publishActivityData(const QJsonObject& message) {
