@@ -33,7 +33,7 @@ bool same(const std::optional<QList<std::optional<AnnotationStroke>>>& a,
 
 TAVRUNE_FUZZ_TARGET(drawing_messages) {
   const QByteArray payload = fuzz::bytesOf(data, size);
-  ActivityMessage::read(payload, QStringLiteral("bora"));
+  readActivityMessage(payload, QStringLiteral("bora"));
   if (!QByteArrayView(payload).isValidUtf8()) return;
   const std::optional<ActivityMessage> text = readStrokeText(payload);
   if (!text) return;

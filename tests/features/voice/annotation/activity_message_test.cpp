@@ -61,7 +61,7 @@ QString takenByWholeReading(const QByteArray& payload) {
 }
 
 QString takenNow(const QByteArray& payload) {
-  const std::optional<ActivityMessage> m = ActivityMessage::read(payload, QStringLiteral("bora"));
+  const std::optional<ActivityMessage> m = readActivityMessage(payload, QStringLiteral("bora"));
   if (!m) return QStringLiteral("dropped");
   QString out = QStringLiteral("s: ") + describe(m->stroke());
   const auto list = m->strokes();

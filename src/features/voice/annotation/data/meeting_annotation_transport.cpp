@@ -2,6 +2,7 @@
 
 #include "core/voice_session/data_message.h"
 #include "core/voice_session/media_room_client.h"
+#include "features/voice/annotation/domain/stroke_text_reader.h"
 
 #include <QJsonDocument>
 
@@ -14,7 +15,7 @@ MeetingAnnotationTransport::MeetingAnnotationTransport(MediaRoomClient& room, QO
 
 void MeetingAnnotationTransport::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
   if (topic != kActivityDataTopic) return;
-  const std::optional<ActivityMessage> message = ActivityMessage::read(payload, sender);
+  const std::optional<ActivityMessage> message = readActivityMessage(payload, sender);
   if (message) Q_EMIT activityData(*message);
 }
 

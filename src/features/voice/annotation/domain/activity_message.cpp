@@ -1,23 +1,8 @@
 #include "features/voice/annotation/domain/activity_message.h"
 
-#include "core/voice_session/data_message.h"
-#include "features/voice/annotation/domain/stroke_text_reader.h"
-
 #include <QJsonArray>
 
 namespace tavrune {
-
-std::optional<ActivityMessage> ActivityMessage::read(const QByteArray& payload, const QString& sender) {
-  if (!QByteArrayView(payload).isValidUtf8()) return std::nullopt;
-  std::optional<ActivityMessage> message = readStrokeText(payload);
-  if (!message) {
-    std::optional<QJsonObject> members = decodeDataMessage(payload);
-    if (!members) return std::nullopt;
-    message.emplace(std::move(*members));
-  }
-  message->fields.insert(QStringLiteral("_from"), sender);
-  return message;
-}
 
 std::optional<AnnotationStroke> ActivityMessage::stroke() const {
   if (textStroke) return *textStroke;

@@ -19,10 +19,6 @@ struct ActivityMessage {
   // A message read whole (its strokes, if any, among its members).
   ActivityMessage(QJsonObject members = {}) : fields(std::move(members)) {}  // NOLINT: a message is its members
 
-  // Reads a received payload: strict UTF-8 holding one JSON object, with
-  // "_from" set to the sender the room names. None for anything else.
-  static std::optional<ActivityMessage> read(const QByteArray& payload, const QString& sender);
-
   // The message's members; where its strokes were read from the text, all
   // but those ("s", "strokes").
   QJsonObject fields;

@@ -1,5 +1,7 @@
 #include "features/voice/annotation/domain/stroke_text_reader.h"
 
+#include "core/voice_session/data_message.h"
+
 #include <QJsonValue>
 
 #include <charconv>
@@ -233,6 +235,10 @@ class Reader {
     if (!open('[')) return false;
     if (close(']')) return true;
     do {
+      if (std::optional<QPointF> pair = wholePair()) {
+        if (points.size() < AnnotationStroke::kMaxPoints) points.append(*pair);
+        continue;
+      }
       if (!ahead('[')) {
         if (!scalar(true)) return false;
         continue;
@@ -263,6 +269,29 @@ class Reader {
     return !failed_;
   }
 
+  // The common entry, [x,y] of short whole numbers without spaces, read at
+  // once; anything else is left for the entry's full reading.
+  std::optional<QPointF> wholePair() {
+    space();
+    const char* p = at_;
+    if (p == end_ || *p != '[') return std::nullopt;
+    ++p;
+    double xy[2];
+    for (int i = 0; i < 2; ++i) {
+      const bool negative = p < end_ && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      qint64 n = 0;
+      while (p < end_ && *p >= '0' && *p <= '9' && p - digits < 7) n = n * 10 + (*p++ - '0');
+      const qsizetype count = p - digits;
+      if (count == 0 || (count > 1 && *digits == '0') || p == end_ || *p != (i == 0 ? ',' : ']')) return std::nullopt;
+      xy[i] = double(negative ? -n : n);
+      ++p;
+    }
+    at_ = p;
+    return AnnotationStroke::heldPoint(xy[0], xy[1]);
+  }
+
   std::optional<AnnotationStroke> fail() {
     failed_ = true;
     return std::nullopt;
@@ -276,5 +305,17 @@ class Reader {
 }  // namespace
 
 std::optional<ActivityMessage> readStrokeText(QByteArrayView text) { return Reader(text).message(); }
+
+std::optional<ActivityMessage> readActivityMessage(const QByteArray& payload, const QString& sender) {
+  if (!QByteArrayView(payload).isValidUtf8()) return std::nullopt;
+  std::optional<ActivityMessage> message = readStrokeText(payload);
+  if (!message) {
+    std::optional<QJsonObject> members = decodeDataMessage(payload);
+    if (!members) return std::nullopt;
+    message.emplace(std::move(*members));
+  }
+  message->fields.insert(QStringLiteral("_from"), sender);
+  return message;
+}
 
 }  // namespace tavrune

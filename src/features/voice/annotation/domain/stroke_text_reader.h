@@ -2,7 +2,9 @@
 
 #include "features/voice/annotation/domain/activity_message.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 
@@ -16,5 +18,9 @@ namespace tavrune {
 // included, it gives none and the message is read the general way, so what
 // is taken, and how, is the general reading's.
 std::optional<ActivityMessage> readStrokeText(QByteArrayView text);
+
+// Reads a received payload: strict UTF-8 holding one JSON object, with
+// "_from" set to the sender the room names. None for anything else.
+std::optional<ActivityMessage> readActivityMessage(const QByteArray& payload, const QString& sender);
 
 }  // namespace tavrune

@@ -89,28 +89,31 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
 
   // Marks the pixels of row y from xs to xe by their distance to the
   // segment from (ax, ay) by (dx, dy).
-  const auto measureRow = [&](int y, int xs, int xe, double ax, double ay, double dx, double dy, double inverse) {
+  const auto measureRow = [&](int y, int xs, int xe, double ax, double ay, double dx, double dy, double inverse) __attribute__((always_inline)) {
     xs = std::max(xs, x0);
     xe = std::min(xe, x1);
     if (xs > xe) return;
-    quint8* row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    // Copies the loop keeps in registers: its stores are bytes, which may
+    // alias anything reached through a reference.
+    const double r = reach, r2 = reach2, s2 = solid2;
+    quint8* const row = cover.data() + size_t(y - y0) * size_t(w) - x0;
     const double py = y + 0.5 - ay;
     const double along0 = py * dy;
     for (int x = xs; x <= xe; ++x) {
-      quint8& kept = row[x];
+      const uint kept = row[x];
       if (kept == 255) continue;
       const double px = x + 0.5 - ax;
       const double t = std::clamp((px * dx + along0) * inverse, 0.0, 1.0);
       const double qx = px - t * dx, qy = py - t * dy;
       const double d2 = qx * qx + qy * qy;
-      if (d2 >= reach2) continue;
-      if (d2 <= solid2) {
-        kept = 255;
+      if (d2 <= s2) {
+        row[x] = 255;
         continue;
       }
-      const double inside = reach - std::sqrt(d2);
-      const quint8 c = inside >= 1 ? 255 : quint8(inside * 255 + 0.5);
-      if (c > kept) kept = c;
+      if (d2 >= r2) continue;
+      const double inside = r - std::sqrt(d2);
+      const uint c = inside >= 1 ? 255 : uint(inside * 255 + 0.5);
+      if (c > kept) row[x] = quint8(c);
     }
     int& last = lastRun[size_t(y - y0)];
     if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
