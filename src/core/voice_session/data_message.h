@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QString>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -18,11 +17,12 @@ inline const QString kActivityDataTopic = QStringLiteral("activity");
 // A room data message: strict UTF-8 holding one JSON object; anything else
 // (malformed bytes, other JSON, no JSON) is none and is dropped, not repaired.
 inline std::optional<QJsonObject> decodeDataMessage(const QByteArray& payload) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = decoder.decode(payload);
-  if (decoder.hasError()) return std::nullopt;
+  if (!QByteArrayView(payload).isValidUtf8()) return std::nullopt;
+  // As a text decoder would, a byte order mark in front is no part of it.
+  const qsizetype bom = payload.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+  const QJsonDocument doc =
+      QJsonDocument::fromJson(QByteArray::fromRawData(payload.constData() + bom, payload.size() - bom), &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
   return doc.object();
 }

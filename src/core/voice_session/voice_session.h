@@ -208,10 +208,11 @@ class VoiceSession : public QObject {
 
  Q_SIGNALS:
   void changed();
-  // Received data messages on topic "activity", with "_from" added: as read
-  // (activityMessage), and as a variant map for those that want one (made
-  // only while someone listens: a drawing catch-up is megabytes).
-  void activityMessage(const QJsonObject& message);
+  // Received data messages on topic "activity": as they came, with the
+  // sender the room names (activityPayload, read by each listener as it
+  // needs: a drawing catch-up is megabytes), and read strictly as a variant
+  // map with "_from" added (made only while someone listens).
+  void activityPayload(const QByteArray& payload, const QString& sender);
   void activityData(const QVariantMap& data);
 
  private:

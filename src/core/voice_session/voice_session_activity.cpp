@@ -231,15 +231,18 @@ QCoro::Task<> VoiceSession::publishActivityMessage(QJsonObject message) {
 }
 
 void VoiceSession::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
-  std::optional<QJsonObject> decoded = decodeDataMessage(payload);
-  if (!decoded) return;
-  QJsonObject o = std::move(*decoded);
   if (topic == kActivityDataTopic) {
-    o.insert(QStringLiteral("_from"), sender);
-    Q_EMIT activityMessage(o);
-    if (isSignalConnected(QMetaMethod::fromSignal(&VoiceSession::activityData))) Q_EMIT activityData(o.toVariantMap());
+    Q_EMIT activityPayload(payload, sender);
+    if (!isSignalConnected(QMetaMethod::fromSignal(&VoiceSession::activityData))) return;
+    std::optional<QJsonObject> decoded = decodeDataMessage(payload);
+    if (!decoded) return;
+    decoded->insert(QStringLiteral("_from"), sender);
+    Q_EMIT activityData(decoded->toVariantMap());
     return;
   }
+  std::optional<QJsonObject> decoded = decodeDataMessage(payload);
+  if (!decoded) return;
+  const QJsonObject o = std::move(*decoded);
   QString from = sender;
   if (from.isEmpty()) {
     const QJsonValue name = o.value(QLatin1String("username"));

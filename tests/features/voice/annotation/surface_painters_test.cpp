@@ -201,6 +201,19 @@ TEST(PointerPainterTest, ARingIsAnAmberOutlineAtItsRadiusAndAPointerAWhiteEdgedD
 // Round-ended segments filled straight into the picture cover what the
 // raster engine's round-capped pen covers, edges within a pixel's softness.
 TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
+  // A line through many close points on whole units, as strokes arrive: a
+  // wave, or with `curl` a spiral that runs over itself.
+  const auto wave = [](double step, int points, double curl) {
+    QList<QLineF> lines;
+    QPointF last;
+    for (int j = 0; j < points; ++j) {
+      const QPointF at = curl > 0 ? QPointF(100 + (curl - j * 0.3) * std::cos(j / 4.0), 100 + (curl - j * 0.3) * std::sin(j / 4.0))
+                                  : QPointF(10 + std::round(j * step * 0.5), std::round(100 + 40 * std::sin(j / 9.0)));
+      if (j > 0) lines.append(QLineF(last, at));
+      last = at;
+    }
+    return lines;
+  };
   struct Case {
     const char* name;
     QList<QLineF> segments;
@@ -213,6 +226,9 @@ TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
       {"a wide zigzag at ratio 2", {QLineF(10, 20, 60, 80), QLineF(60, 80, 110, 20), QLineF(110, 20, 160, 80)}, 18, 2},
       {"a dot", {QLineF(100, 100, 100, 100)}, 6, 1},
       {"off the edge", {QLineF(-30, 50, 120, 250)}, 4, 1},
+      {"a dense wave", wave(4, 100, 0), 4, 1},
+      {"a wide pen on a tight curl", wave(0.5, 60, 30), 40, 1},
+      {"a dense wave at ratio 2", wave(3, 100, 0), 7, 2},
   };
   for (const Case& c : cases) {
     QImage ours(QSize(200, 200) * c.ratio, QImage::Format_ARGB32_Premultiplied);
@@ -244,6 +260,67 @@ TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
     }
     ASSERT_GT(painted, 0) << c.name;
     EXPECT_LE(apart, painted / 50 + 2) << c.name << ": " << apart << " of " << painted;
+  }
+}
+
+// A fill covers each pixel by its distance to the nearest segment, however
+// the segments crowd, turn or run over each other: white on a clear picture
+// leaves that cover as the alpha.
+TEST(RoundSegmentsTest, EachPixelIsCoveredByItsNearestSegment) {
+  const auto cover = [](const QList<QLineF>& segments, double width, QPoint pixel, qreal ratio) {
+    const double reach = width / 2 * ratio + 0.5;
+    const QPointF p(pixel.x() + 0.5, pixel.y() + 0.5);
+    double nearest = 1e18;
+    for (const QLineF& s : segments) {
+      const QPointF a = s.p1() * ratio, d = (s.p2() - s.p1()) * ratio;
+      const double length2 = QPointF::dotProduct(d, d);
+      const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+      const QPointF q = p - a - t * d;
+      nearest = std::min(nearest, QPointF::dotProduct(q, q));
+    }
+    const double inside = reach - std::sqrt(nearest);
+    return inside <= 0 ? 0 : inside >= 1 ? 255 : int(inside * 255 + 0.5);
+  };
+  const auto path = [](std::initializer_list<QPointF> points) {
+    QList<QLineF> lines;
+    for (auto it = points.begin(); it + 1 != points.end(); ++it) lines.append(QLineF(*it, *(it + 1)));
+    return lines;
+  };
+  QList<QLineF> curl;
+  QList<QLineF> wave;
+  for (int j = 1; j < 120; ++j) {
+    const auto at = [](int k, double r) { return QPointF(60 + (r - k * 0.2) * std::cos(k / 3.0), 60 + (r - k * 0.2) * std::sin(k / 3.0)); };
+    curl.append(QLineF(at(j - 1, 30), at(j, 30)));
+    const auto on = [](int k) { return QPointF(5 + std::round(k * 0.9), std::round(60 + 30 * std::sin(k / 7.0))); };
+    wave.append(QLineF(on(j - 1), on(j)));
+  }
+  struct Case {
+    const char* name;
+    QList<QLineF> segments;
+    double width;
+    qreal ratio;
+  };
+  const QList<Case> cases{
+      {"a dense wave of whole units", wave, 4, 1},
+      {"the wave with a wide pen", wave, 30, 1},
+      {"a curl over itself", curl, 9, 2},
+      {"short pieces turning sharply", path({{20, 20}, {26, 21}, {24, 27}, {31, 25}, {29, 33}, {40, 30}}), 24, 1},
+      {"two pieces shorter than a wide pen's reach", path({{70.21, 61.39}, {60.14, 56.30}, {54.46, 63.77}}), 28.36, 2},
+      {"a hairpin", path({{20, 60}, {100, 62}, {20, 64}}), 6, 1},
+      {"a piece, a dot and a piece apart", {QLineF(10, 10, 60, 40), QLineF(70, 70, 70, 70), QLineF(80, 20, 110, 90)}, 5, 1.5},
+  };
+  for (const Case& c : cases) {
+    QImage image(QSize(120, 120) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::transparent);
+    fillRoundSegments(image, c.segments, c.width, 0xFFFFFFFFu);
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        wrong += std::abs(qAlpha(image.pixel(x, y)) - cover(c.segments, c.width, {x, y}, c.ratio)) > 1 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.name;
   }
 }
 

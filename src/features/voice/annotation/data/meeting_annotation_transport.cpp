@@ -2,6 +2,7 @@
 
 #include "core/voice_session/data_message.h"
 #include "core/voice_session/media_room_client.h"
+#include "features/voice/annotation/domain/stroke_text_reader.h"
 
 #include <QJsonDocument>
 
@@ -14,10 +15,8 @@ MeetingAnnotationTransport::MeetingAnnotationTransport(MediaRoomClient& room, QO
 
 void MeetingAnnotationTransport::onData(const QByteArray& payload, const QString& topic, const QString& sender) {
   if (topic != kActivityDataTopic) return;
-  std::optional<QJsonObject> message = decodeDataMessage(payload);
-  if (!message) return;
-  message->insert(QStringLiteral("_from"), sender);
-  Q_EMIT activityData(*message);
+  const std::optional<ActivityMessage> message = readActivityMessage(payload, sender);
+  if (message) Q_EMIT activityData(*message);
 }
 
 void MeetingAnnotationTransport::publishActivityData(const QJsonObject& message) {

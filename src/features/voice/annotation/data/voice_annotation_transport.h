@@ -9,7 +9,8 @@ namespace tavrune {
 class VoiceSession;
 
 // The voice session as the drawing and pointer surfaces' transport: its
-// "activity" data messages, and the signed-in user's name as identity.
+// "activity" data messages, read strictly (UTF-8, a JSON object) with the
+// sender's identity as "_from", and the signed-in user's name as identity.
 class VoiceAnnotationTransport final : public AnnotationTransport {
   Q_OBJECT
  public:

@@ -47,8 +47,12 @@ QJsonObject AnnotationStroke::toJson() const {
   return o;
 }
 
+QPointF AnnotationStroke::heldPoint(double x, double y) {
+  return {std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)};
+}
+
 std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o, const std::optional<QString>& author,
-                                                           qint64 nowMs) {
+                                                           qint64 nowMs, std::optional<QList<QPointF>> points) {
   AnnotationStroke s;
   s.createdMs = nowMs;
   const QJsonValue c = o.value(QLatin1String("c"));
@@ -76,6 +80,10 @@ std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o,
     if (!id) return std::nullopt;
     s.id = *id;
   }
+  if (points) {
+    s.points = std::move(*points);
+    return s;
+  }
   const QJsonValue p = o.value(QLatin1String("p"));
   if (!p.isUndefined() && !p.isArray()) return std::nullopt;
   const QJsonArray list = p.toArray();
@@ -91,7 +99,7 @@ std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o,
     const double x = xv.toDouble();
     const double y = yv.toDouble();
     if (!std::isfinite(x) || !std::isfinite(y)) continue;
-    s.points.append(QPointF(std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)));
+    s.points.append(heldPoint(x, y));
   }
   return s;
 }

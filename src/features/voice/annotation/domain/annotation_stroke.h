@@ -39,9 +39,12 @@ struct AnnotationStroke {
   QJsonObject toJson() const;
   // Reads a stroke; `author`, when given, replaces the message's own "u".
   // None when "c", "w", "i" or "p" is present but of the wrong kind, or "c"
-  // or "i" is not a whole number in its range.
+  // or "i" is not a whole number in its range. `points`, when given, were
+  // read from "p" apart (each as `heldPoint` holds it) and "p" is not read.
   static std::optional<AnnotationStroke> fromJson(const QJsonObject& o, const std::optional<QString>& author,
-                                                  qint64 nowMs);
+                                                  qint64 nowMs, std::optional<QList<QPointF>> points = std::nullopt);
+  // A received point as a stroke keeps it.
+  static QPointF heldPoint(double x, double y);
 };
 
 }  // namespace tavrune

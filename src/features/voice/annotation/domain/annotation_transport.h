@@ -1,16 +1,18 @@
 #pragma once
 
+#include "features/voice/annotation/domain/activity_message.h"
+
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
-#include <QJsonObject>
 
 namespace tavrune {
 
 // What the drawing and pointer surfaces talk through: the room's "activity"
 // data messages, each received one with "_from" (the sending participant's
-// identity, as the room names it) added. Messages stay JSON objects from the
-// wire to the surfaces: a catch-up is megabytes, and every conversion on the
-// way costs as much as reading it.
+// identity, as the room names it) added. Messages are read once, from the
+// wire straight into what the surfaces take: a catch-up is megabytes, and
+// every conversion on the way costs as much as reading it.
 class AnnotationTransport : public QObject {
   Q_OBJECT
  public:
@@ -24,7 +26,7 @@ class AnnotationTransport : public QObject {
   virtual QString username() const = 0;
 
  Q_SIGNALS:
-  void activityData(const QJsonObject& message);
+  void activityData(const ActivityMessage& message);
 };
 
 }  // namespace tavrune

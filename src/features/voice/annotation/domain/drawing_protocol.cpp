@@ -185,8 +185,9 @@ void DrawingProtocol::fadeTick() {
   if (pruned || live) Q_EMIT changed();
 }
 
-void DrawingProtocol::onMessage(const QJsonObject& o) {
+void DrawingProtocol::onMessage(const ActivityMessage& message) {
   if (!open_) return;
+  const QJsonObject& o = message.fields;
   const QJsonValue verbValue = o.value(setup_.key);
   if (!verbValue.isString()) return;
   const QString verb = verbValue.toString();
@@ -195,7 +196,7 @@ void DrawingProtocol::onMessage(const QJsonObject& o) {
   const QString sender = o.value(QLatin1String("_from")).toString();
   if (sender.isEmpty()) return;
   if (verb == kStroke) {
-    takeStroke(o, sender);
+    takeStroke(message, sender);
   } else if (verb == kErase) {
     takeErase(o, sender);
   } else if (verb == kUndo) {
@@ -205,15 +206,16 @@ void DrawingProtocol::onMessage(const QJsonObject& o) {
   } else if (verb == kSyncRequest) {
     answerSyncRequest();
   } else if (verb == kSync) {
-    takeSync(o, sender);
+    takeSync(message, sender);
   }
 }
 
-void DrawingProtocol::takeStroke(const QJsonObject& message, const QString& sender) {
-  const QJsonValue s = message.value(QLatin1String("s"));
-  if (!s.isObject()) return;
-  std::optional<AnnotationStroke> stroke = AnnotationStroke::fromJson(s.toObject(), sender, Clock::instance().nowMs());
+void DrawingProtocol::takeStroke(const ActivityMessage& message, const QString& sender) {
+  std::optional<AnnotationStroke> stroke = message.stroke();
   if (!stroke) return;
+  // A stroke is its sender's, whatever its own "u" says.
+  stroke->author = sender;
+  stroke->createdMs = Clock::instance().nowMs();
   noteHighlight(*stroke);
   board_.add(std::move(*stroke));
   Q_EMIT changed();
@@ -266,12 +268,12 @@ void DrawingProtocol::answerSyncRequest() {
   lastSyncAnswerMs_ = now;
 }
 
-void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender) {
+void DrawingProtocol::takeSync(const ActivityMessage& message, const QString& sender) {
   if (!awaitingSync_) return;
   // The first answer is taken, all its parts; the others' are not.
   if (syncFrom_.isEmpty()) syncFrom_ = sender;
   if (sender != syncFrom_) return;
-  const bool more = message.value(QLatin1String("more")) == QJsonValue(true);
+  const bool more = message.fields.value(QLatin1String("more")) == QJsonValue(true);
   if (!more) {
     awaitingSync_ = false;
     syncWindow_->stop();
@@ -281,18 +283,16 @@ void DrawingProtocol::takeSync(const QJsonObject& message, const QString& sender
   const auto announce = qScopeGuard([this, more] {
     if (!more) Q_EMIT changed();
   });
-  const QJsonValue list = message.value(QLatin1String("strokes"));
-  if (!list.isArray()) return;
-  const QJsonArray entries = list.toArray();
+  std::optional<QList<std::optional<AnnotationStroke>>> entries = message.strokes();
+  if (!entries) return;
   const qint64 now = Clock::instance().nowMs();
-  for (const QJsonValue& entry : entries) {
+  for (std::optional<AnnotationStroke>& entry : *entries) {
     if (syncTaken_ >= AnnotationBoard::kMaxStrokes) break;
     ++syncTaken_;
-    if (!entry.isObject()) continue;
-    std::optional<AnnotationStroke> stroke = AnnotationStroke::fromJson(entry.toObject(), std::nullopt, now);
-    if (!stroke) continue;
-    noteHighlight(*stroke);
-    board_.add(std::move(*stroke));
+    if (!entry) continue;
+    entry->createdMs = now;
+    noteHighlight(*entry);
+    board_.add(std::move(*entry));
   }
 }
 

@@ -13,6 +13,7 @@
 namespace tavrune {
 
 class AnnotationTransport;
+struct ActivityMessage;
 class Timer;
 
 // The shared drawing of one surface (the annotation layer over a shared
@@ -79,12 +80,12 @@ class DrawingProtocol : public QObject {
   void changed();
 
  private:
-  void onMessage(const QJsonObject& message);
-  void takeStroke(const QJsonObject& message, const QString& sender);
+  void onMessage(const ActivityMessage& message);
+  void takeStroke(const ActivityMessage& message, const QString& sender);
   void takeErase(const QJsonObject& message, const QString& sender);
   void takeClear(const QString& sender);
   void answerSyncRequest();
-  void takeSync(const QJsonObject& message, const QString& sender);
+  void takeSync(const ActivityMessage& message, const QString& sender);
   void send(const QString& verb, QJsonObject fields = {});
   void sendCurrent();
   // Starts a stroke or a continuation piece from the current tools.

@@ -95,8 +95,9 @@ void PointerBoard::keepTicking() {
   if (!tick_->isActive()) tick_->start(kTickMs);
 }
 
-void PointerBoard::onMessage(const QJsonObject& message) {
+void PointerBoard::onMessage(const ActivityMessage& received) {
   if (!open_) return;
+  const QJsonObject& message = received.fields;
   const QJsonValue verbValue = message.value(QLatin1String("rc"));
   if (!verbValue.isString()) return;
   const QString verb = verbValue.toString();

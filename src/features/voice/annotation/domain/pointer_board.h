@@ -13,6 +13,7 @@
 namespace tavrune {
 
 class AnnotationTransport;
+struct ActivityMessage;
 class Timer;
 
 // The remote pointers over a shared screen: the others' pointers and click
@@ -64,7 +65,7 @@ class PointerBoard : public QObject {
   void changed();
 
  private:
-  void onMessage(const QJsonObject& message);
+  void onMessage(const ActivityMessage& message);
   void send(const QString& verb, QPointF point);
   void tick();
   void showHint();

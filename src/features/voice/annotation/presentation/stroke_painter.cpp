@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace tavrune {
 
@@ -32,32 +33,38 @@ QList<QPointF> simplifiedOnSurface(const QList<QPointF>& points, QSize surface) 
   local.reserve(points.size());
   for (const QPointF& p : points) local.append(toLocal(p, surface));
   if (local.size() < 3) return local;
-  QList<bool> keep(local.size(), false);
-  keep.first() = keep.last() = true;
-  QList<std::pair<qsizetype, qsizetype>> spans{{0, local.size() - 1}};
-  while (!spans.isEmpty()) {
-    const auto [from, to] = spans.takeLast();
-    const QPointF a = local[from];
-    const QPointF d = local[to] - a;
-    const double length = std::hypot(d.x(), d.y());
+  const QPointF* at = local.constData();
+  std::vector<char> keep(size_t(local.size()), 0);
+  keep.front() = keep.back() = 1;
+  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, local.size() - 1}};
+  while (!spans.empty()) {
+    const auto [from, to] = spans.back();
+    spans.pop_back();
+    const double ax = at[from].x(), ay = at[from].y();
+    const double dx = at[to].x() - ax, dy = at[to].y() - ay;
+    const double length2 = dx * dx + dy * dy;
+    // Within one span the distance off its chord compares as the cross
+    // product (the chord's length is common to all); a chord of no length
+    // measures the distance to its end, squared.
     double worst = 0;
-    qsizetype at = -1;
+    qsizetype far = -1;
     for (qsizetype i = from + 1; i < to; ++i) {
-      const QPointF v = local[i] - a;
-      const double off = length > 0 ? std::abs(d.x() * v.y() - d.y() * v.x()) / length : std::hypot(v.x(), v.y());
+      const double vx = at[i].x() - ax, vy = at[i].y() - ay;
+      const double off = length2 > 0 ? std::abs(dx * vy - dy * vx) : vx * vx + vy * vy;
       if (off > worst) {
         worst = off;
-        at = i;
+        far = i;
       }
     }
-    if (at < 0 || worst <= kTolerance) continue;
-    keep[at] = true;
-    spans.append({from, at});
-    spans.append({at, to});
+    const double limit = length2 > 0 ? kTolerance * std::sqrt(length2) : kTolerance * kTolerance;
+    if (far < 0 || worst <= limit) continue;
+    keep[size_t(far)] = 1;
+    spans.push_back({from, far});
+    spans.push_back({far, to});
   }
   QList<QPointF> out;
   for (qsizetype i = 0; i < local.size(); ++i) {
-    if (keep[i]) out.append(local[i]);
+    if (keep[size_t(i)]) out.append(at[i]);
   }
   return out;
 }
