@@ -5,6 +5,7 @@
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -16,7 +17,11 @@ void clearListRows(QLayout* list, OldRows when) {
       if (when == OldRows::goNow) {
         delete w;
       } else {
-        // Out of sight now, though it lives until the next turn.
+        // Out of sight now, though it lives until the next turn. The focus in
+        // it goes nowhere, as it would with the row, rather than on to the
+        // next control in the chain.
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && (focused == w || w->isAncestorOf(focused))) focused->clearFocus();
         w->hide();
         w->deleteLater();
       }

@@ -6,7 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace tavrune;
@@ -101,4 +104,21 @@ TEST_F(ListStateTest, TheWidgetsOfARowLaidOutInItsOwnLayoutGoWithIt) {
     EXPECT_TRUE(name.isNull());
     EXPECT_TRUE(badge.isNull());
   }
+}
+
+// A row that had the focus takes it with it, as a destroyed row would, rather
+// than handing it to the next control: a page that gives the keys back to its
+// own view when nothing holds them still sees nothing holding them.
+TEST_F(ListStateTest, TheFocusInARowLeftForTheNextTurnGoesNowhere) {
+  auto* outside = new QPushButton(QStringLiteral("outside"), window());
+  outside->show();
+  auto* row = new QPushButton(QStringLiteral("vote"));
+  list_->addWidget(row);
+  tavrune::testing::settlePosted();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  row->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), row);
+  clearListRows(list_, OldRows::goNextTurn);
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
