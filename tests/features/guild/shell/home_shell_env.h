@@ -13,6 +13,8 @@
 #include "core/time/clock.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/guild/shell/presentation/pages/channel_pane.h"
+#include "features/guild/shell/presentation/pages/channel_panel.h"
 
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -56,6 +58,14 @@ class HomeShellEnv : public ::testing::Test {
     AppSettings::resetForTesting();
     Prefs::resetForTesting();
     resetAppContainerForTests();
+    // The parts other features put into the frame are installed for the
+    // whole process (the app's page builders do it once): a test that built
+    // the app's pages before this one must not leave them in this frame.
+    setTextPageFactory({});
+    setForumPageFactory({});
+    setVoicePageFactory({});
+    setVoiceBarFactory({});
+    setBroadcastPaneParts({});
     container = std::make_shared<ProviderContainer>();
     HttpClientOptions options;
     options.baseUrl = QUrl(service.baseUrl());
