@@ -66,6 +66,9 @@ class HomeShellEnv : public ::testing::Test {
     setVoicePageFactory({});
     setVoiceBarFactory({});
     setBroadcastPaneParts({});
+    // So are the names and looks the pages read from the process's identity
+    // cache, filled by whatever member lists came before.
+    IdentityStore::instance().clear();
     container = std::make_shared<ProviderContainer>();
     HttpClientOptions options;
     options.baseUrl = QUrl(service.baseUrl());
