@@ -227,27 +227,38 @@ void JourneyClient::press(QWidget* widget, const testing::UserPress& how) {
   // As a user waits for the control to hold still where it can be reached:
   // a sheet sliding in, a page laying itself out; a control below the end
   // of a list is scrolled to.
-  QRect last;
-  QElapsedTimer still;
-  still.start();
-  settle([&] {
-    if (!target && !name.isEmpty()) target = find(name);
-    if (!target) return false;
-    const std::string blocker = testing::pressBlocker(target, how);
-    if (blocker.find("out of view") != std::string::npos) {
-      for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(target, 0, 0);
+  // The page may also change as the pointer comes (a reply handled in that
+  // turn): then nothing was pressed, and the user looks again.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    settle([&] {
+      if (!target && !name.isEmpty()) target = find(name);
+      if (!target) return false;
+      const std::string blocker = testing::pressBlocker(target, how);
+      if (blocker.find("out of view") != std::string::npos) {
+        for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+          if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(target, 0, 0);
+        }
       }
+      const QRect now(target->mapTo(target->window(), QPoint()), target->size());
+      if (now != last) {
+        last = now;
+        still.restart();
+      }
+      return blocker.empty() && still.elapsed() >= 60;
+    });
+    ASSERT_TRUE(target) << "the control went away before it could be pressed";
+    bool pressed = false;
+    const ::testing::AssertionResult result = testing::pressAsUser(target, how, &pressed);
+    if (result || pressed || waited.elapsed() > kWaitMs) {
+      ASSERT_TRUE(result);
+      return;
     }
-    const QRect now(target->mapTo(target->window(), QPoint()), target->size());
-    if (now != last) {
-      last = now;
-      still.restart();
-    }
-    return blocker.empty() && still.elapsed() >= 60;
-  });
-  ASSERT_TRUE(target) << "the control went away before it could be pressed";
-  ASSERT_TRUE(testing::pressAsUser(target, how));
+  }
 }
 
 void JourneyClient::click(QWidget* widget, Qt::MouseButton button, std::optional<QRect> part) {

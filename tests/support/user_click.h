@@ -166,9 +166,10 @@ inline std::string pressBlocker(QWidget* target, const UserPress& how = {}) {
 // Presses `target` as said above, through its window. Fails, without
 // pressing, when pressBlocker() names a reason; fails after pressing when a
 // child of the target takes the press or the release and does not pass it
-// on.
-inline ::testing::AssertionResult pressAsUser(QWidget* target, UserPress how = {}) {
+// on. `pressed`, when given, tells whether the button went down at all.
+inline ::testing::AssertionResult pressAsUser(QWidget* target, UserPress how = {}, bool* pressed = nullptr) {
   using namespace user_click_detail;
+  if (pressed) *pressed = false;
   if (const std::string blocker = pressBlocker(target, how); !blocker.empty()) {
     return ::testing::AssertionFailure() << blocker;
   }
@@ -178,8 +179,19 @@ inline ::testing::AssertionResult pressAsUser(QWidget* target, UserPress how = {
   const QPoint at = visibleInWindow(target, how.part.value_or(target->rect())).center();
 
   const QPointer<QWidget> aimed(target);
-  DeliveryLog log;
+  // The pointer's move lets the loop turn, and a reply handled then may
+  // rebuild the page under it: what the press meets is looked at again
+  // after the move, with no turn of the loop before the button goes down.
   QTest::mouseMove(window, at);
+  if (!aimed) return ::testing::AssertionFailure() << name << " went away as the pointer came to it";
+  if (const std::string blocker = pressBlocker(aimed, how); !blocker.empty()) {
+    return ::testing::AssertionFailure() << blocker << " once the pointer came to it";
+  }
+  if (visibleInWindow(aimed, how.part.value_or(aimed->rect())).center() != at) {
+    return ::testing::AssertionFailure() << name << " moved as the pointer came to it";
+  }
+  DeliveryLog log;
+  if (pressed) *pressed = true;
   QTest::mousePress(window, how.button, {}, at);
   const bool pressReached = reached(log.presses, target);
   const std::string pressTaker = taker(log.presses);

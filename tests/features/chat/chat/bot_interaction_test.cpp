@@ -1,6 +1,7 @@
 #include "chat_page_test_env.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "features/chat/messages/domain/bots/bot_modal_form.h"
 #include "features/chat/messages/presentation/controllers/bot_interaction_wait.h"
@@ -89,6 +90,24 @@ TEST_F(BotInteractionTest, ReplyCarriesThePayload) {
   probe.wait->take(interactionEvent("INTERACTION_REPLY", "i1", {{"ephemeral", true}, {"content", "only you"}}));
   ASSERT_TRUE(probe.outcome);
   EXPECT_EQ(probe.outcome->data.value("content").toString(), "only you");
+}
+
+// The answer may come in a posted call, as a network reply does, and a loop
+// may run that turn's deferred deletes before the calls it posted, as Qt's
+// own waits do: the ended wait is then gone before its wake-up, and the
+// caller must get the answer all the same.
+TEST_F(BotInteractionTest, TheCallerGetsTheAnswerThoughTheEndedWaitIsDeletedFirst) {
+  GatewayClient gateway;
+  QCoro::Task<BotInteractionOutcome> waiting = BotInteractionWait::await("i1", 30'000, false, &gateway, {});
+  QMetaObject::invokeMethod(
+      &gateway,
+      [&gateway] { emit gateway.event(interactionEvent("INTERACTION_REPLY", "i1", {{"ephemeral", true}, {"content", "hi"}})); },
+      Qt::QueuedConnection);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const BotInteractionOutcome outcome = await(std::move(waiting), 3000);
+  EXPECT_EQ(outcome.kind, BotInteractionOutcome::Kind::Reply);
+  EXPECT_EQ(outcome.data.value("content").toString(), "hi");
 }
 
 TEST_F(BotInteractionTest, AcknowledgedInteractionWaitsThreeHundredSecondsMore) {

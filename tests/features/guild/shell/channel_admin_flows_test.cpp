@@ -158,7 +158,9 @@ TEST_F(ChannelAdminFlowsTest, TheStatusOfTheVoiceChannelOneIsIn) {
   service.on("POST", "/channels/status", FakeReply::empty(204));
   openFrame();
   const auto channelNamed = [this](const char* id) {
-    for (const GuildChannel& c : shell->currentGuild()->channels()) {
+    const std::optional<Guild> guild = shell->currentGuild();
+    if (!guild) return GuildChannel();
+    for (const GuildChannel& c : guild->channels()) {
       if (c.id() == QLatin1String(id)) return c;
     }
     return GuildChannel();

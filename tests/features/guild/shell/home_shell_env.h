@@ -13,6 +13,8 @@
 #include "core/time/clock.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/guild/shell/presentation/pages/channel_pane.h"
+#include "features/guild/shell/presentation/pages/channel_panel.h"
 
 #include "support/fake_service.h"
 #include "support/test_async.h"
@@ -56,6 +58,17 @@ class HomeShellEnv : public ::testing::Test {
     AppSettings::resetForTesting();
     Prefs::resetForTesting();
     resetAppContainerForTests();
+    // The parts other features put into the frame are installed for the
+    // whole process (the app's page builders do it once): a test that built
+    // the app's pages before this one must not leave them in this frame.
+    setTextPageFactory({});
+    setForumPageFactory({});
+    setVoicePageFactory({});
+    setVoiceBarFactory({});
+    setBroadcastPaneParts({});
+    // So are the names and looks the pages read from the process's identity
+    // cache, filled by whatever member lists came before.
+    IdentityStore::instance().clear();
     container = std::make_shared<ProviderContainer>();
     HttpClientOptions options;
     options.baseUrl = QUrl(service.baseUrl());

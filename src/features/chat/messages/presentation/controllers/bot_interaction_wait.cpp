@@ -110,12 +110,18 @@ void BotInteractionWait::endPolling() {
 }
 
 void BotInteractionWait::releaseWhenDone() {
-  if (finished_ && !polling_) deleteLater();
+  if (finished_ && !polling_ && !awaited_) deleteLater();
 }
 
 QCoro::Task<BotInteractionOutcome> BotInteractionWait::await(QString interactionId, qint64 initialMs, bool poll,
                                                              GatewayClient* gateway, std::function<void()> onDeferred) {
   auto* wait = new BotInteractionWait(std::move(interactionId), initialMs, poll, gateway);
+  // The wake-up below is a call the ended wait posts to itself, and a loop
+  // may run the wait's deferred delete first (Qt's own waits do), which
+  // drops the wake-up and this caller with it: the wait stays until its
+  // caller has woken.
+  QPointer<BotInteractionWait> held(wait);
+  wait->awaited_ = true;
   if (onDeferred) connect(wait, &BotInteractionWait::deferredMarked, wait, onDeferred);
   BotInteractionOutcome outcome;
   bool done = false;
@@ -126,6 +132,10 @@ QCoro::Task<BotInteractionOutcome> BotInteractionWait::await(QString interaction
   auto finishedSignal = qCoro(wait, &BotInteractionWait::finished);
   wait->start();
   if (!done) co_await std::move(finishedSignal);
+  if (held) {
+    held->awaited_ = false;
+    held->releaseWhenDone();
+  }
   co_return outcome;
 }
 

@@ -24,7 +24,7 @@ struct BotInteractionOutcome {
 // (INTERACTION_REPLY, INTERACTION_MODAL, INTERACTION_ACK) and, with polling,
 // the result endpoint. An acknowledged interaction gets 300 s more. The
 // wait's end stops its poller; the object deletes itself once a poll still
-// out has come back; callers keep a QPointer.
+// out has come back and await()'s caller has woken; callers keep a QPointer.
 class BotInteractionWait : public QObject {
   Q_OBJECT
  public:
@@ -76,6 +76,7 @@ class BotInteractionWait : public QObject {
   bool deferred_ = false;
   bool extended_ = false;
   bool polling_ = false;
+  bool awaited_ = false;  // await()'s caller is still to be woken
   int polls_ = 0;
 };
 
