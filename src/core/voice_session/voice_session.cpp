@@ -68,7 +68,10 @@ QString VoiceSession::status() const { return statusKey_.isEmpty() ? errorText_ 
 
 bool VoiceSession::recentlyLeftChannel(const QString& channelId) const {
   if (channelId.isEmpty() || channelId == channelId_ || channelId != lastLeftChannelId_) return false;
-  return lastLeftAt_.isValid() && lastLeftAt_.msecsTo(Clock::instance().now()) < kRecentLeaveMs;
+  if (!lastLeftAt_.isValid()) return false;
+  // A clock set back since the leave makes it no more recent than it was.
+  const qint64 since = lastLeftAt_.msecsTo(Clock::instance().now());
+  return since >= 0 && since < kRecentLeaveMs;
 }
 
 std::shared_ptr<HttpClient> VoiceSession::client() const {

@@ -174,6 +174,17 @@ TEST_F(VoiceJoinRules, ARecentLeaveIsRememberedForSixSeconds) {
   EXPECT_TRUE(voice->lastLeftChannelId().isEmpty());
 }
 
+// The desktop's clock set back after a leave makes the leave no more recent:
+// the user's name is not kept out of that room for as long as the clock is
+// behind.
+TEST_F(VoiceJoinRules, AClockSetBackAfterALeaveDoesNotKeepItRecent) {
+  joinVc1();
+  tavrune::testing::await(voice->leave());
+  ASSERT_TRUE(voice->recentlyLeftChannel(QStringLiteral("vc1")));
+  ScopedVirtualClock setBack(Clock::instance().nowMs() - 3'600'000);
+  EXPECT_FALSE(voice->recentlyLeftChannel(QStringLiteral("vc1")));
+}
+
 TEST_F(VoiceJoinRules, TheStatusShowsTheTranslatedKeyElseTheErrorText) {
   joinVc1();
   EXPECT_EQ(voice->status(), t("connected"));
