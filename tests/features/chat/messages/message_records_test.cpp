@@ -26,7 +26,7 @@ QList<QJsonObject> shapes() {
       parsed(R"({"username": "system", "system": true, "text": "yeni bir üye katıldı", "at": "x"})"),
       parsed(R"({"id": 5, "username": "elif", "text": "", "replyUser": "can", "replyText": "> alıntı\ncevap",
                  "pinned": true, "edited": true, "attachment": "/files/uploads/demo-5.txt"})"),
-      parsed(R"({"id": 6, "username": null, "text": "مرحبا 😄 \u0000 \"quoted\" \\ tab\t", "embeds": [],
+      parsed(R"({"id": 6, "username": null, "text": "مرحبا 😄 \u0000 \"quoted\" \\ tab\t a lone \ud83d half", "embeds": [],
                  "components": [{"components": [{"type": "button", "label": "Katıl", "disabled": true}]}],
                  "score": -0.5, "big": 1e300, "none": null})"),
       parsed(R"({"id": 7, "username": 42, "text": "a number as author"})"),
