@@ -50,10 +50,12 @@ QList<QJsonObject> benchConversation(int count, qint64 lastId) {
 // Serves a fixed history without any network.
 class BenchChatSource final : public tavrune::ChatSource {
  public:
-  explicit BenchChatSource(int count) : newest_(benchConversation(count, 100'000)) {}
+  explicit BenchChatSource(int count) : count_(count) {}
   QString conversationKey() const override { return QStringLiteral("bench"); }
+  // Made at each request, as a reply is read from the network: the records
+  // the list keeps are its own, not shared with a copy the source holds.
   QCoro::Task<std::optional<tavrune::ChatPage>> load() override {
-    co_return tavrune::ChatPage{newest_, std::nullopt};
+    co_return tavrune::ChatPage{benchConversation(count_, 100'000), std::nullopt};
   }
   QCoro::Task<QList<QJsonObject>> loadOlder(qint64 oldestId) override { co_return benchConversation(50, oldestId - 1); }
   QCoro::Task<tavrune::PostJsonResult> send(QString, QString, tavrune::ChatSendOptions) override { co_return {}; }
@@ -68,7 +70,7 @@ class BenchChatSource final : public tavrune::ChatSource {
   bool matches(const tavrune::GwEvent&) const override { return false; }
 
  private:
-  QList<QJsonObject> newest_;
+  int count_;
 };
 
 tavrune::RowInput rowInputFor(const QJsonObject& m) {

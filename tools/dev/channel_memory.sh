@@ -13,6 +13,15 @@ set -euo pipefail
 SERVICE_ARGS="--large-channel"
 source "$(dirname "$0")/desktop_session.sh"
 
+# Under a tool that starts the client as its child (heaptrack), the window
+# belongs to that child: wait for it, then look its window up by its id.
+window() {
+  local pid
+  pid=$(client_process)
+  while [ -n "${CLIENT_PREFIX:-}" ] && [ "$pid" = "$client" ]; do sleep 0.2; pid=$(client_process); done
+  xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | tail -1
+}
+
 start_signed_in
 
 split() {

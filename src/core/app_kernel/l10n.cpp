@@ -19,26 +19,27 @@ namespace tavrune {
 
 namespace {
 
-using Entry = QHash<QString, QString>;  // language -> text
-using Table = QHash<QString, Entry>;
+// key -> text in the current language, or in English where it has none.
+// Only one language is held: the whole table of five costs several times
+// the file's size in memory and is read again on a switch.
+using Texts = QHash<QString, QString>;
 
 const QString kEnglish = QStringLiteral("en");
 
-Table toTable(const QJsonObject& json) {
-  Table table;
-  table.reserve(json.size());
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    const QJsonObject texts = it.value().toObject();
-    Entry entry;
-    for (auto text = texts.begin(); text != texts.end(); ++text) {
-      if (text.value().isString()) entry.insert(text.key(), text.value().toString());
-    }
-    table.insert(it.key(), entry);
+Texts textsIn(const QJsonObject& table, const QString& lang) {
+  Texts texts;
+  texts.reserve(table.size());
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    const QJsonObject entry = it.value().toObject();
+    QJsonValue text = entry.value(lang);
+    if (!text.isString()) text = entry.value(kEnglish);
+    if (text.isString()) texts.insert(it.key(), text.toString());
   }
-  return table;
+  texts.squeeze();
+  return texts;
 }
 
-Table loadResourceTable() {
+QJsonObject readResourceTable() {
   initCoreResources();
   QFile file(QStringLiteral(":/l10n/texts.json"));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -51,11 +52,15 @@ Table loadResourceTable() {
     AppLogger::instance().w(QStringLiteral("Translation table unreadable: ") + error.errorString());
     return {};
   }
-  return toTable(doc.object());
+  return doc.object();
 }
 
 struct L10nState {
-  std::optional<Table> table;
+  // The current language's texts, read on first use after each change of
+  // the language or the table.
+  std::optional<Texts> texts;
+  // A table set by a test stays for every language; none: the resource.
+  std::optional<QJsonObject> testTable;
   QString lang = L10n::deviceLanguage();
 };
 
@@ -64,34 +69,37 @@ L10nState& l10nState() {
   return s;
 }
 
-const Table& table() {
+const Texts& texts() {
   L10nState& s = l10nState();
-  if (!s.table) s.table = loadResourceTable();
-  return *s.table;
+  if (!s.texts) s.texts = textsIn(s.testTable ? *s.testTable : readResourceTable(), s.lang);
+  return *s.texts;
+}
+
+void useLanguage(const QString& code) {
+  L10nState& s = l10nState();
+  if (s.lang == code) return;
+  s.lang = code;
+  s.texts.reset();
 }
 
 }  // namespace
 
 QString L10n::t(const QString& key) {
-  const Table& tbl = table();
-  auto entry = tbl.constFind(key);
-  if (entry == tbl.constEnd()) return key;
-  auto text = entry->constFind(l10nState().lang);
-  if (text != entry->constEnd()) return *text;
-  text = entry->constFind(kEnglish);
-  return text != entry->constEnd() ? *text : key;
+  const Texts& all = texts();
+  auto text = all.constFind(key);
+  return text != all.constEnd() ? *text : key;
 }
 
 QString L10n::lang() { return l10nState().lang; }
 
 void L10n::setLang(const QString& code) {
   if (!languages().contains(code)) return;
-  l10nState().lang = code;
+  useLanguage(code);
   Prefs::setString(QStringLiteral("lang"), code);
   revision().raise();
 }
 
-void L10n::restoreLang(const QString& code) { l10nState().lang = code; }
+void L10n::restoreLang(const QString& code) { useLanguage(code); }
 
 RevisionCounter& L10n::revision() {
   static RevisionCounter counter;
@@ -109,11 +117,16 @@ QString L10n::deviceLanguage() {
   return languages().contains(code) ? code : kEnglish;
 }
 
-void L10n::setTableForTesting(const QJsonObject& json) { l10nState().table = toTable(json); }
+void L10n::setTableForTesting(const QJsonObject& json) {
+  L10nState& s = l10nState();
+  s.testTable = json;
+  s.texts.reset();
+}
 
 void L10n::resetForTesting() {
   L10nState& s = l10nState();
-  s.table.reset();
+  s.testTable.reset();
+  s.texts.reset();
   s.lang = deviceLanguage();
   revision().resetForTesting();
 }

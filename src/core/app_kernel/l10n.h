@@ -9,8 +9,10 @@ namespace tavrune {
 class RevisionCounter;
 
 // The translation table (":/l10n/texts.json": key -> language -> text), the
-// current language and the revision that makes the whole UI rebuild. Texts
-// keep their placeholders ("{n}", "{code}"); callers fill them in.
+// current language and the revision that makes the whole UI rebuild. Only
+// the current language's texts are kept; a change of language reads the
+// table again. Texts keep their placeholders ("{n}", "{code}"); callers fill
+// them in.
 class L10n {
  public:
   L10n() = delete;

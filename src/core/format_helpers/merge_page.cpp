@@ -23,19 +23,19 @@ bool isPending(const QJsonObject& message) {
   return pending != message.constEnd() && pending->isBool() && pending->toBool();
 }
 
-bool dropsOut(const QJsonObject& message, const std::optional<qint64>& key) {
-  return isPending(message) || (key && *key == 0);
-}
-
 }  // namespace
 
-QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJsonObject>& page) {
-  QList<QJsonObject> merged;
-  merged.reserve(loaded.size() + page.size());
+QList<MergeSource> mergePlan(qsizetype loadedCount, const std::function<std::optional<qint64>(qsizetype)>& loadedKey,
+                             const std::function<bool(qsizetype)>& loadedPending, const QList<QJsonObject>& page) {
+  const auto dropsOut = [&](qsizetype i, const std::optional<qint64>& key) {
+    return loadedPending(i) || (key && *key == 0);
+  };
+  QList<MergeSource> merged;
+  merged.reserve(loadedCount + page.size());
 
   if (page.isEmpty()) {
-    for (const QJsonObject& m : loaded) {
-      if (!dropsOut(m, keyOf(m))) merged.append(m);
+    for (qsizetype i = 0; i < loadedCount; ++i) {
+      if (!dropsOut(i, loadedKey(i))) merged.append({false, i});
     }
     return merged;
   }
@@ -55,16 +55,21 @@ QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJson
   }
   const qint64 first = pageKeys.first().value_or(0);
 
-  for (const QJsonObject& m : loaded) {
-    const std::optional<qint64> key = keyOf(m);
-    if (dropsOut(m, key)) continue;
+  // Each kept entry with its key, so the second pass reads no entry again.
+  QList<std::optional<qint64>> mergedKeys;
+  mergedKeys.reserve(loadedCount + page.size());
+  for (qsizetype i = 0; i < loadedCount; ++i) {
+    const std::optional<qint64> key = loadedKey(i);
+    if (dropsOut(i, key)) continue;
     if (!key || *key < first) {
-      merged.append(m);
+      merged.append({false, i});
+      mergedKeys.append(key);
       continue;
     }
     const auto it = byId.find(*key);
     if (it == byId.end()) continue;  // in the page's range but gone from the server
-    merged.append(page[it.value()]);
+    merged.append({true, it.value()});
+    mergedKeys.append(key);
     byId.erase(it);
   }
 
@@ -72,7 +77,7 @@ QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJson
   // a page that reaches further back than the loaded list (the newest
   // message was deleted) brings an entry older than some kept ones. Entries
   // without an id follow the page entry before them.
-  QList<QJsonObject> out;
+  QList<MergeSource> out;
   out.reserve(merged.size() + byId.size() + (withoutId ? 1 : 0));
   qsizetype kept = 0;
   for (qsizetype i = 0; i < page.size(); ++i) {
@@ -80,14 +85,24 @@ QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJson
     if (key) {
       if (!byId.contains(*key)) continue;
       for (; kept < merged.size(); ++kept) {
-        const std::optional<qint64> keptKey = keyOf(merged[kept]);
+        const std::optional<qint64>& keptKey = mergedKeys[kept];
         if (keptKey && *keptKey > *key) break;
         out.append(merged[kept]);
       }
     }
-    out.append(page[i]);
+    out.append({true, i});
   }
   for (; kept < merged.size(); ++kept) out.append(merged[kept]);
+  return out;
+}
+
+QList<QJsonObject> mergePage(const QList<QJsonObject>& loaded, const QList<QJsonObject>& page) {
+  const QList<MergeSource> plan = mergePlan(
+      loaded.size(), [&loaded](qsizetype i) { return keyOf(loaded[i]); },
+      [&loaded](qsizetype i) { return isPending(loaded[i]); }, page);
+  QList<QJsonObject> out;
+  out.reserve(plan.size());
+  for (const MergeSource& source : plan) out.append(source.fromPage ? page[source.index] : loaded[source.index]);
   return out;
 }
 

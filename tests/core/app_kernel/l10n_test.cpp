@@ -87,6 +87,41 @@ TEST_F(SettingsTest, TranslationTableIsReadFromTheCoreResources) {
   EXPECT_TRUE(QFile::exists(":/l10n/texts.json"));
 }
 
+// Only the current language's texts are held, so each switch must bring the
+// new language's texts from the resource, every key of it.
+TEST_F(SettingsTest, EachLanguageSwitchShowsThatLanguagesTextsFromTheResource) {
+  auto store = initWith({{"lang", "en"}});
+  L10n::resetForTesting();
+  L10n::restoreLang("en");
+  QFile file(":/l10n/texts.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+  ASSERT_GT(table.size(), 100);
+  for (const char* lang : {"de", "ar", "tr", "ru", "en", "de"}) {
+    L10n::setLang(lang);
+    int differs = 0;
+    for (auto it = table.begin(); it != table.end(); ++it) {
+      if (t(it.key()) != it.value().toObject().value(lang).toString()) ++differs;
+    }
+    EXPECT_EQ(differs, 0) << lang;
+    EXPECT_EQ(t("surely_not_a_real_key"), "surely_not_a_real_key") << lang;
+  }
+}
+
+// A test's table serves every language until the resource is asked for again.
+TEST_F(L10nTest, ATestTableStaysAcrossSwitchesAndAResetBringsTheResourceBack) {
+  auto store = initWith({{"lang", "en"}});
+  L10n::setLang("tr");
+  EXPECT_EQ(t("greeting"), "Merhaba");
+  L10n::setLang("ru");
+  EXPECT_EQ(t("greeting"), "Привет");
+  EXPECT_EQ(t("no_en"), "no_en");
+  L10n::resetForTesting();
+  L10n::restoreLang("en");
+  EXPECT_EQ(t("greeting"), "greeting");
+  EXPECT_NE(t("error_occurred"), "error_occurred");
+}
+
 TEST_F(L10nTest, ServerErrorsMapThroughTheFixedTable) {
   L10n::restoreLang("en");
   EXPECT_EQ(tServerError("  No Permission \n"), "You lack permission");

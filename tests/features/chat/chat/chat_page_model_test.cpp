@@ -126,7 +126,7 @@ TEST_F(ChatPageModelTest, GatewayEventsPatchInPlaceAndReloadOnce) {
       const auto& list = model->messages();
       const auto it = std::find_if(list.begin(), list.end(), [&](const QJsonObject& m) { return m.value("id").toInteger() == c.patchedId; });
       ASSERT_NE(it, list.end());
-      EXPECT_EQ(it->value(c.key), c.expected);
+      EXPECT_EQ((*it).value(c.key), c.expected);
     }
     const bool reloads = c.event.c == "c1" || c.event.t == "__ready";
     clock->advance(249);
@@ -317,7 +317,7 @@ TEST_F(ChatPageModelTest, NewBelowCountSkipsSystemRecordsAndStopsAtTheMarker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChatPageModel::newBelowCount(c.records, c.marker), c.count);
+    EXPECT_EQ(ChatPageModel::newBelowCount(MessageRecords(c.records), c.marker), c.count);
   }
 }
 

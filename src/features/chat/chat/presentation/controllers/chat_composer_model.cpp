@@ -172,12 +172,11 @@ QCoro::Task<> ChatComposerModel::submitEdit(qint64 messageId, QString text) {
 }
 
 std::optional<QJsonObject> ChatComposerModel::lastEditableOwnMessage() const {
-  const QList<QJsonObject>& list = page_.messages();
+  const MessageRecords& list = page_.messages();
   for (qsizetype i = list.size() - 1; i >= 0; --i) {
-    const QJsonObject& m = list[i];
-    if (m.value(QLatin1StringView("username")).toString() != page_.username()) continue;
-    if (chat::isSystem(m) || chat::isPending(m) || chat::messageId(m) <= 0) continue;
-    return m;
+    if (list.author(i) != page_.username()) continue;
+    if (list.isSystem(i) || list.isPending(i) || list.id(i) <= 0) continue;
+    return list.at(i);
   }
   return std::nullopt;
 }
@@ -213,7 +212,8 @@ void ChatComposerModel::computeSuggestions() {
   }
   ensureMentionMembers();
   QStringList authors;
-  for (const QJsonObject& m : page_.messages()) authors.append(chat::textOf(m, QLatin1StringView("username")));
+  const MessageRecords& records = page_.messages();
+  for (qsizetype i = 0; i < records.size(); ++i) authors.append(records.author(i));
   setSuggestions(chat::mentionSuggestions(q->query, mentionMembers_, authors, page_.username()), false);
 }
 

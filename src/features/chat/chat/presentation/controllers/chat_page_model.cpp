@@ -18,6 +18,26 @@
 
 namespace tavrune {
 
+namespace {
+
+// The newest page merged into the loaded records; kept records share their
+// text with the old list, only the page's records are written anew.
+MessageRecords mergedWith(const MessageRecords& loaded, const QList<QJsonObject>& page) {
+  const QList<MergeSource> plan = mergePlan(
+      loaded.size(),
+      [&loaded](qsizetype i) { return loaded.hasNumericId(i) ? std::optional<qint64>(loaded.id(i)) : std::nullopt; },
+      [&loaded](qsizetype i) { return loaded.isPending(i); }, page);
+  MessageRecords merged;
+  merged.reserve(plan.size());
+  for (const MergeSource& source : plan) {
+    if (source.fromPage) merged.append(page[source.index]);
+    else merged.appendFrom(loaded, source.index);
+  }
+  return merged;
+}
+
+}  // namespace
+
 ChatPageModel::ChatPageModel(Params params, QObject* parent) : QObject(parent), params_(std::move(params)) {
   source_ = params_.source ? params_.source : std::make_shared<ChannelChatSource>(params_.channelId, params_.name);
   Clock& clock = Clock::instance();
@@ -96,12 +116,12 @@ QCoro::Task<> ChatPageModel::load() {
         newestMerged_ = ticket;
         const bool atBottom = nearBottom_ ? nearBottom_() : true;
         const bool wasEmpty = messages_.isEmpty();
-        QList<QJsonObject> merged = mergePage(joined ? messages_ : QList<QJsonObject>{}, fresh);
+        MessageRecords merged = mergedWith(joined ? messages_ : MessageRecords{}, fresh);
         if (wasEmpty) lastReadId_ = page->lastReadId.value_or(0);
         emit messagesAboutToReset();
         messages_ = std::move(merged);
-        if (atBottom && !wasEmpty && !messages_.isEmpty() && chat::hasNumericId(messages_.last())) {
-          lastReadId_ = std::max(lastReadId_, chat::messageId(messages_.last()));
+        if (atBottom && !wasEmpty && !messages_.isEmpty() && messages_.hasNumericId(messages_.size() - 1)) {
+          lastReadId_ = std::max(lastReadId_, messages_.id(messages_.size() - 1));
         }
         emit messagesReset();
         emit readMarkerChanged();
@@ -128,7 +148,7 @@ QCoro::Task<> ChatPageModel::load() {
 
 QCoro::Task<> ChatPageModel::loadOlder() {
   if (loadingOlder_ || messages_.isEmpty()) co_return;
-  const qint64 oldest = chat::messageId(messages_.first());
+  const qint64 oldest = messages_.id(0);
   if (oldest <= 1) co_return;
   QPointer<ChatPageModel> self(this);
   const std::shared_ptr<ChatSource> source = source_;
@@ -139,8 +159,7 @@ QCoro::Task<> ChatPageModel::loadOlder() {
     if (!older.isEmpty()) {
       const int count = static_cast<int>(older.size());
       emit olderAboutToPrepend(count);
-      older.append(messages_);
-      messages_ = std::move(older);
+      messages_.prepend(older);
       loadingOlder_ = false;
       emit olderPrepended(count);
     }
@@ -151,7 +170,7 @@ QCoro::Task<> ChatPageModel::loadOlder() {
 
 std::optional<qint64> ChatPageModel::newestLoadedId() const {
   for (qsizetype i = messages_.size() - 1; i >= 0; --i) {
-    if (chat::hasNumericId(messages_[i]) && chat::messageId(messages_[i]) != 0) return chat::messageId(messages_[i]);
+    if (messages_.hasNumericId(i) && messages_.id(i) != 0) return messages_.id(i);
   }
   return std::nullopt;
 }
@@ -186,7 +205,7 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
   if (!deletes && !event.t.endsWith(QLatin1String("_UPDATE"))) return;
   int row = -1;
   for (int i = 0; i < messages_.size(); ++i) {
-    if (chat::hasNumericId(messages_[i]) && chat::messageId(messages_[i]) == *id) {
+    if (messages_.hasNumericId(i) && messages_.id(i) == *id) {
       row = i;
       break;
     }
@@ -198,7 +217,7 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
     emit messageRemoved(row);
     return;
   }
-  QJsonObject& record = messages_[row];
+  QJsonObject record = messages_.at(row);
   const QJsonObject& d = event.d;
   if (d.contains(QLatin1StringView("text"))) record.insert(QStringLiteral("text"), json::text(d.value(QLatin1StringView("text"))));
   for (const char* key : {"pinned", "edited"}) {
@@ -209,6 +228,7 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
     const QLatin1StringView k(key);
     if (d.contains(k)) record.insert(QString(k), d.value(k));
   }
+  messages_.replace(row, record);
   emit messagePatched(row);
 }
 
@@ -243,27 +263,27 @@ QString ChatPageModel::typingLabel() const {
 QList<QPair<QString, QString>> ChatPageModel::unreadTurns() const {
   QList<QPair<QString, QString>> turns;
   if (lastReadId_ < 1) return turns;
-  for (const QJsonObject& m : messages_) {
-    if (chat::messageId(m) <= lastReadId_ || chat::isSystem(m)) continue;
-    const QString text = chat::textOf(m, QLatin1StringView("text")).trimmed();
+  for (qsizetype i = 0; i < messages_.size(); ++i) {
+    if (messages_.id(i) <= lastReadId_ || messages_.isSystem(i)) continue;
+    const QString text = chat::textOf(messages_.at(i), QLatin1StringView("text")).trimmed();
     if (text.isEmpty()) continue;
-    turns.append({text, chat::textOf(m, QLatin1StringView("username"))});
+    turns.append({text, messages_.author(i)});
   }
   return turns;
 }
 
 bool ChatPageModel::unreadDividerAbove(int index) const {
   if (lastReadId_ < 1 || index < 0 || index >= messages_.size()) return false;
-  if (chat::messageId(messages_[index]) <= lastReadId_) return false;
-  return index == 0 || chat::messageId(messages_[index - 1]) <= lastReadId_;
+  if (messages_.id(index) <= lastReadId_) return false;
+  return index == 0 || messages_.id(index - 1) <= lastReadId_;
 }
 
-int ChatPageModel::newBelowCount(const QList<QJsonObject>& records, qint64 marker) {
+int ChatPageModel::newBelowCount(const MessageRecords& records, qint64 marker) {
   if (marker < 1) return 0;
   int count = 0;
   for (qsizetype i = records.size() - 1; i >= 0; --i) {
-    if (chat::messageId(records[i]) <= marker) break;
-    if (!chat::isSystem(records[i])) ++count;
+    if (records.id(i) <= marker) break;
+    if (!records.isSystem(i)) ++count;
   }
   return count;
 }
@@ -272,7 +292,7 @@ QCoro::Task<bool> ChatPageModel::jumpToMessage(qint64 id) {
   QPointer<ChatPageModel> self(this);
   const auto indexOf = [this, id] {
     for (int i = 0; i < messages_.size(); ++i) {
-      if (chat::messageId(messages_[i]) == id) return i;
+      if (messages_.id(i) == id) return i;
     }
     return -1;
   };
@@ -308,10 +328,11 @@ void ChatPageModel::appendPending(const QJsonObject& entry) {
 }
 
 void ChatPageModel::removePending() {
-  const auto pending = [](const QJsonObject& m) { return chat::isPending(m); };
-  if (std::none_of(messages_.cbegin(), messages_.cend(), pending)) return;
+  bool any = false;
+  for (qsizetype i = 0; i < messages_.size() && !any; ++i) any = messages_.isPending(i);
+  if (!any) return;
   emit messagesAboutToReset();
-  messages_.removeIf(pending);
+  messages_.removePending();
   emit messagesReset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/messages/domain/entities/message_records.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -53,7 +54,7 @@ class ChatPageModel : public QObject {
   // gateway (none: no live updates). Channel pages also load the assistant state.
   void start(GatewayClient* gateway);
 
-  const QList<QJsonObject>& messages() const { return messages_; }
+  const MessageRecords& messages() const { return messages_; }
   qint64 lastReadId() const { return lastReadId_; }
   const QStringList& typing() const { return typing_; }
   bool loaded() const { return loaded_; }
@@ -81,7 +82,7 @@ class ChatPageModel : public QObject {
   QString typingLabel() const;
   QList<QPair<QString, QString>> unreadTurns() const;
   bool unreadDividerAbove(int index) const;
-  static int newBelowCount(const QList<QJsonObject>& records, qint64 marker);
+  static int newBelowCount(const MessageRecords& records, qint64 marker);
   int newBelowCount() const { return newBelowCount(messages_, lastReadId_); }
 
   // Finds the record, paging older history in (at most 15 pages); true and
@@ -123,7 +124,7 @@ class ChatPageModel : public QObject {
 
   Params params_;
   std::shared_ptr<ChatSource> source_;
-  QList<QJsonObject> messages_;
+  MessageRecords messages_;
   qint64 lastReadId_ = 0;
   QStringList typing_;
   bool loaded_ = false;

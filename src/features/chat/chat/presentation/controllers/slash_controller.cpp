@@ -114,7 +114,8 @@ slash::SlashRowSources SlashController::rowSources() const {
   slash::SlashRowSources sources;
   sources.autocompleteChoices = acChoices_;
   sources.members = members_;
-  for (const QJsonObject& m : page_.messages()) sources.authors.append(chat::textOf(m, QLatin1StringView("username")));
+  const MessageRecords& records = page_.messages();
+  for (qsizetype i = 0; i < records.size(); ++i) sources.authors.append(records.author(i));
   if (guild_.guildId && guild_.guildId() && guild_.channels) sources.channels = guild_.channels();
   sources.roles = roles_;
   return sources;

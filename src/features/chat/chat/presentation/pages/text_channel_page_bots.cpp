@@ -158,7 +158,7 @@ QCoro::Task<> TextChannelPage::reportMessage(QJsonObject record) {
   if (!hasAppContainer()) co_return;
   QPointer<TextChannelPage> self(this);
   const QString user = chat::textOf(record, QLatin1StringView("username"));
-  const QString context = buildReportContext(model_->messages(), record);
+  const QString context = buildReportContext(model_->messages().toList(), record);
   QCoro::Task<std::optional<QString>> asking = askReportCategory(this, user, context);
   const std::optional<QString> category = co_await std::move(asking);
   if (!self || !category) co_return;

@@ -34,9 +34,9 @@ int MessageListView::rowOfKey(const QString& key) const {
   bool ok = false;
   const qint64 id = key.toLongLong(&ok);
   if (!ok || !page_) return -1;
-  const QList<QJsonObject>& records = page_->messages();
+  const MessageRecords& records = page_->messages();
   for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-    if (chat::messageId(records[i]) == id) return i < model_->rowCount() ? i : -1;
+    if (records.id(i) == id) return i < model_->rowCount() ? i : -1;
   }
   return -1;
 }

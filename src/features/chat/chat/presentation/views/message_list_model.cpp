@@ -15,7 +15,7 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
   });
   connect(&page, &ChatPageModel::messagesReset, this, [this] {
     raiseChangedRevisions(beforeReset_, page_->messages());
-    beforeReset_.clear();
+    beforeReset_ = {};
     forgetFacts();
     endResetModel();
   });
@@ -36,7 +36,7 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
   });
   connect(&page, &ChatPageModel::messagePatched, this, [this](int row) {
     forgetFacts();
-    if (page_ && row >= 0 && row < rowCount()) ++revisions_[chat::messageId(page_->messages()[row])];
+    if (page_ && row >= 0 && row < rowCount()) ++revisions_[page_->messages().id(row)];
     emit dataChanged(index(row), index(row));
   });
   connect(&page, &ChatPageModel::messageAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
@@ -57,21 +57,21 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
 // that differs from before (reactions, an edit, a pin) gets a new revision,
 // so no cached layout of its old content is painted again. Records that came
 // through unchanged share their data with the old ones and compare at once.
-void MessageListModel::raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after) {
+void MessageListModel::raiseChangedRevisions(const MessageRecords& before, const MessageRecords& after) {
   qsizetype old = 0;
-  for (const QJsonObject& record : after) {
-    if (!chat::hasNumericId(record)) continue;
-    const qint64 id = chat::messageId(record);
-    while (old < before.size() && (!chat::hasNumericId(before[old]) || chat::messageId(before[old]) < id)) ++old;
-    if (old < before.size() && chat::messageId(before[old]) == id && before[old] != record) ++revisions_[id];
+  for (qsizetype row = 0; row < after.size(); ++row) {
+    if (!after.hasNumericId(row)) continue;
+    const qint64 id = after.id(row);
+    while (old < before.size() && (!before.hasNumericId(old) || before.id(old) < id)) ++old;
+    if (old < before.size() && before.id(old) == id && !before.sameRecord(old, after, row)) ++revisions_[id];
   }
 }
 
 void MessageListModel::touch(qint64 messageId) {
   if (!page_) return;
-  const QList<QJsonObject>& records = page_->messages();
+  const MessageRecords& records = page_->messages();
   for (int row = 0; row < records.size(); ++row) {
-    if (chat::messageId(records[row]) != messageId) continue;
+    if (records.id(row) != messageId) continue;
     const int revision = ++revisions_[messageId];
     if (row < facts_.size()) facts_[row].revision = revision;
     emit dataChanged(index(row), index(row));
@@ -80,11 +80,11 @@ void MessageListModel::touch(qint64 messageId) {
 
 void MessageListModel::touchPoll(qint64 pollId) {
   if (!page_) return;
-  const QList<QJsonObject>& records = page_->messages();
+  const MessageRecords& records = page_->messages();
   for (int row = 0; row < records.size(); ++row) {
     const std::optional<chat::PollMarker> marker = chat::pollMarker(chat::textOf(records[row], QLatin1StringView("text")));
     if (!marker || marker->pollId != pollId) continue;
-    const int revision = ++revisions_[chat::messageId(records[row])];
+    const int revision = ++revisions_[records.id(row)];
     if (row < facts_.size()) facts_[row].revision = revision;
     emit dataChanged(index(row), index(row));
   }
@@ -92,17 +92,17 @@ void MessageListModel::touchPoll(qint64 pollId) {
 
 void MessageListModel::touchAuthor(const QString& key) {
   if (!page_) return;
-  const QList<QJsonObject>& records = page_->messages();
+  const MessageRecords& records = page_->messages();
   for (int row = 0; row < records.size(); ++row) {
-    if (chat::textOf(records[row], QLatin1StringView("username")).toLower() != key) continue;
-    const int revision = ++revisions_[chat::messageId(records[row])];
+    if (records.author(row).toLower() != key) continue;
+    const int revision = ++revisions_[records.id(row)];
     if (row < facts_.size()) facts_[row].revision = revision;
     emit dataChanged(index(row), index(row));
   }
 }
 
 MessageListModel::RowFacts MessageListModel::factsOf(int row) const {
-  const qint64 id = chat::messageId(page_->messages()[row]);
+  const qint64 id = page_->messages().id(row);
   const std::optional<qint64> highlight = page_->highlightId();
   return RowFacts{id, revisions_.value(id), showHeader(row), page_->unreadDividerAbove(row), highlight && *highlight == id};
 }
@@ -132,7 +132,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const {
   return static_cast<int>(page_->messages().size());
 }
 
-bool MessageListModel::showHeader(int row) const { return !chat::continuesGroup(page_->messages(), row); }
+bool MessageListModel::showHeader(int row) const { return !page_->messages().continuesGroup(row); }
 
 const MessageListModel::RowFacts& MessageListModel::facts(int row) const {
   static const RowFacts none;
@@ -148,15 +148,16 @@ const MessageListModel::RowFacts& MessageListModel::facts(int row) const {
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   if (!page_ || !index.isValid() || index.row() >= rowCount()) return {};
-  const QJsonObject& m = page_->messages()[index.row()];
+  const MessageRecords& records = page_->messages();
+  const int row = index.row();
   switch (role) {
-    case RecordRole: return m;
-    case IdRole: return chat::messageId(m);
-    case RevisionRole: return revisions_.value(chat::messageId(m));
-    case ShowHeaderRole: return showHeader(index.row());
-    case UnreadDividerRole: return page_->unreadDividerAbove(index.row());
-    case HighlightedRole: return page_->highlightId() && *page_->highlightId() == chat::messageId(m);
-    case Qt::DisplayRole: return chat::textOf(m, QLatin1StringView("text"));
+    case RecordRole: return records.at(row);
+    case IdRole: return records.id(row);
+    case RevisionRole: return revisions_.value(records.id(row));
+    case ShowHeaderRole: return showHeader(row);
+    case UnreadDividerRole: return page_->unreadDividerAbove(row);
+    case HighlightedRole: return page_->highlightId() && *page_->highlightId() == records.id(row);
+    case Qt::DisplayRole: return chat::textOf(records.at(row), QLatin1StringView("text"));
     default: return {};
   }
 }

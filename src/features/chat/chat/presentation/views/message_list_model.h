@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/chat/messages/domain/entities/message_records.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QJsonObject>
@@ -48,7 +50,7 @@ class MessageListModel : public QAbstractListModel {
   RowFacts factsOf(int row) const;
   void factsInserted(int first, int count);
   void factsRemoved(int row);
-  void raiseChangedRevisions(const QList<QJsonObject>& before, const QList<QJsonObject>& after);
+  void raiseChangedRevisions(const MessageRecords& before, const MessageRecords& after);
 
   // Raised for an id each time its record changes, by a patch or by a reload,
   // so row layouts cached by (id, revision) never need the record hashed.
@@ -57,7 +59,7 @@ class MessageListModel : public QAbstractListModel {
   // the highlight; empty while stale.
   mutable QVector<RowFacts> facts_;
   // The records as they were when a reset began, until it ends.
-  QList<QJsonObject> beforeReset_;
+  MessageRecords beforeReset_;
 
   QPointer<ChatPageModel> page_;
 };

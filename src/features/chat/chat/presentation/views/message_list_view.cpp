@@ -330,9 +330,10 @@ void MessageListView::placeHoverBar() {
     return;
   }
   int row = -1;
-  const QList<QJsonObject>& records = page_ ? page_->messages() : QList<QJsonObject>{};
+  const MessageRecords none;
+  const MessageRecords& records = page_ ? page_->messages() : none;
   for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-    if (chat::messageId(records[i]) == hoveredId_) {
+    if (records.id(i) == hoveredId_) {
       row = i;
       break;
     }

@@ -6,14 +6,17 @@
 
 namespace tavrune::chat {
 
+bool startsOwnGroup(const QJsonObject& message) {
+  return message.contains(QLatin1StringView("replyUser")) || flagOf(message, QLatin1StringView("pinned"));
+}
+
 bool continuesGroup(const QList<QJsonObject>& records, int index) {
   if (index <= 0 || index >= records.size()) return false;
   const QJsonObject& m = records[index];
   if (textOf(records[index - 1], QLatin1StringView("username")) != textOf(m, QLatin1StringView("username"))) {
     return false;
   }
-  if (m.contains(QLatin1StringView("replyUser"))) return false;
-  return !flagOf(m, QLatin1StringView("pinned"));
+  return !startsOwnGroup(m);
 }
 
 QString msgTime(const QString& at, const QDateTime& now, const QString& language) {

@@ -14,6 +14,8 @@ namespace tavrune::chat {
 // There is no time limit, and neither the unread divider nor a system record
 // between two messages of one author breaks the run.
 bool continuesGroup(const QList<QJsonObject>& records, int index);
+// A reply preview or a pin: the record begins a run whoever wrote the one before.
+bool startsOwnGroup(const QJsonObject& message);
 
 // The header's short time: "HH:mm" for today (local time), otherwise the date
 // without year and without leading zeros, month first only in English
