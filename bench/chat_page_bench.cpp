@@ -7,6 +7,7 @@
 #include "features/chat/chat/presentation/views/message_list_model.h"
 #include "features/chat/chat/presentation/views/message_list_view.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -119,6 +120,9 @@ BENCHMARK(BM_ChatPaintOneScreen)->Unit(benchmark::kMillisecond);
 
 struct BenchListFixture {
   explicit BenchListFixture(int count) : source(std::make_shared<BenchChatSource>(count)) {
+    // The fonts as the client sets them up: the symbol and colour emoji faces
+    // stand behind every family, so emoji cost here what they cost there.
+    tavrune::installScriptFallbacks();
     tavrune::ChatPageModel::Params p;
     p.name = QStringLiteral("bench");
     p.username = QStringLiteral("user1");
