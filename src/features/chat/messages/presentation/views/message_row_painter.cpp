@@ -287,7 +287,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   if (!l.pinRect.isNull()) {
     painter.setPen(QColor(0xF0, 0xB2, 0x32));
-    painter.drawText(l.pinRect, Qt::AlignCenter, QStringLiteral("📌"));
+    drawRowText(painter, l.pinRect, Qt::AlignCenter, QStringLiteral("📌"), l.pinShaped);
   }
   if (l.body) l.body->paint(painter, l.bodyRect.topLeft());
   paintPollCard(painter, l.poll, style);
