@@ -227,8 +227,10 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   painter.setRenderHint(QPainter::Antialiasing);
   if (l.highlighted) painter.fillRect(QRectF(0, 0, l.width, l.height), style.highlight);
   if (!l.divider.isNull()) {
-    painter.setPen(QPen(style.divider, 1));
-    painter.drawLine(QPointF(style.padding, l.divider.center().y()), QPointF(l.width - style.padding, l.divider.center().y()));
+    // The line as a one-pixel band: the same pixels a 1 px pen draws, without
+    // the stroker's cost at every paint of a strip it crosses.
+    const qreal lineY = l.divider.center().y();
+    painter.fillRect(QRectF(style.padding - 0.5, lineY - 0.5, l.width - 2 * style.padding + 1, 1), style.divider);
     painter.setFont(style.smallBold);
     const qreal labelW = QFontMetricsF(style.smallBold).horizontalAdvance(l.dividerLabel) + 12;
     const QRectF label = style.rightToLeft ? QRectF(style.padding, l.divider.top(), labelW, l.divider.height())
