@@ -131,6 +131,8 @@ struct RowPart {
   AudioRowState audio;
   std::vector<RowText> texts;
   std::vector<std::pair<QPointF, std::shared_ptr<BodyLayout>>> bodies;
+  // An audio part's time and rate, a select's mark: shaped at their first paint.
+  ShapedText shownTime, shownRate, shownMark;
 };
 
 // The pieces of an audio part, left to right in either direction:
