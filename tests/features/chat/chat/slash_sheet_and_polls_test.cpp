@@ -275,6 +275,56 @@ TEST(PollCardLayoutTest, BarsLabelsAndTheCloseControl) {
   EXPECT_GT(three.rect.height(), one.rect.height() + 60) << "each option takes its own bar";
 }
 
+// The card is drawn once into a picture and copied at later paints; the copy
+// looks as the card drawn piece by piece (a faded card is drawn that way), in
+// both directions, and a paint at another density draws it again.
+TEST(PollCardLayoutTest, TheCopiedCardLooksAsTheCardDrawnPieceByPiece) {
+  L10n::setLang("en");
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    RowStyle style = RowStyle::fromTheme(true);
+    style.rightToLeft = rightToLeft;
+    RowInput row;
+    row.record = QJsonObject{{"id", 9}, {"username", "amy"}, {"text", QString::fromUtf8("📊 Lunch? [poll:42]")}};
+    row.viewer = "amy";
+    row.poll = pollWith(kPollOptions);
+    const RowLayout layout = layoutRow(row, 700, style);
+    ASSERT_FALSE(layout.poll.isNull());
+    auto paint = [&](QImage& image, qreal opacity) {
+      image.fill(style.background);
+      QPainter p(&image);
+      p.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+      p.setOpacity(opacity);
+      // Rows sit at whole pixels, their cards at fractions of one.
+      paintRow(p, layout, QPointF(0, 7), style);
+    };
+    QImage copied(700, 300, QImage::Format_RGB32);
+    QImage pieces(700, 300, QImage::Format_RGB32);
+    paint(copied, 1.0);
+    const qint64 picture = layout.poll.picture.image.cacheKey();
+    ASSERT_NE(picture, 0);
+    paint(copied, 1.0);
+    EXPECT_EQ(layout.poll.picture.image.cacheKey(), picture) << "a later paint copies the picture";
+    // Faded by less than a step of colour: drawn piece by piece.
+    paint(pieces, 0.9999);
+    int apart = 0;
+    for (int y = 0; y < copied.height(); ++y) {
+      for (int x = 0; x < copied.width(); ++x) {
+        const QRgb a = copied.pixel(x, y);
+        const QRgb b = pieces.pixel(x, y);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        if (d > 24) ++apart;
+      }
+    }
+    // A misplaced piece (a bar's label, an underline) would be dozens apart.
+    EXPECT_LE(apart, 4);
+    QImage sharp(1400, 600, QImage::Format_RGB32);
+    sharp.setDevicePixelRatio(2);
+    paint(sharp, 1.0);
+    EXPECT_EQ(layout.poll.picture.image.devicePixelRatio(), 2);
+  }
+}
+
 namespace {
 
 // A message row with its poll card, painted as the list paints it.

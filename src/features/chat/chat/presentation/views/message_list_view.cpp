@@ -459,10 +459,12 @@ void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonO
 void MessageListView::measureVisibleRows() {
   if (model_->rowCount() == 0) return;
   const QRect area = viewport()->rect();
+  const int wentFrom = measuredTop_;
   // A relayout moves rows, so the rows in view can change once or twice.
   for (int pass = 0; pass < 3; ++pass) {
     const QModelIndex top = indexAt(QPoint(1, area.top()));
     const QModelIndex bottom = indexAt(QPoint(1, area.bottom()));
+    if (pass == 0) measuredTop_ = top.isValid() ? top.row() : 0;
     // A few rows past each edge as well: the relayout that real heights bring
     // moves rows, and rows already laid out spare it a second pass.
     constexpr int kOverscanRows = 4;
@@ -491,10 +493,14 @@ void MessageListView::measureVisibleRows() {
     if (!misplaced) return;
     // Each relayout places every row of the list again, and the next row the
     // wheel brings in from a guess would move them once more: a screen's
-    // worth of rows past each edge gets its real size now, so the list goes
-    // a screen's scroll before it has to place its rows again.
+    // worth of rows past each edge gets its real size now, two towards where
+    // the reader is going (rows they are about to see), so the list goes two
+    // screens' scroll before it has to place its rows again.
     const int screen = last - first + 1;
-    delegate_->layOutRows(*model_, first - screen, last + screen, area.width());
+    const bool upwards = wentFrom >= 0 && measuredTop_ < wentFrom;
+    const bool downwards = wentFrom >= 0 && measuredTop_ > wentFrom;
+    delegate_->layOutRows(*model_, first - (upwards ? 2 : 1) * screen, last + (downwards ? 2 : 1) * screen,
+                          area.width());
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
     // The row in the middle of the view stays where the reader sees it while

@@ -147,6 +147,8 @@ class MessageListView : public QListView, public PaintedContent {
   bool newestPainted_ = false;
   // Counts the moves to the end and the jumps; a step of an older one stops.
   quint64 scrollRun_ = 0;
+  // The first row in view at the last paint: which way the reader is going.
+  int measuredTop_ = -1;
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;

@@ -1,10 +1,14 @@
 #include "features/chat/messages/presentation/views/message_body_layout.h"
 
+#include "features/chat/messages/presentation/views/colour_emoji.h"
 #include "shared/theme/brand.h"
 #include "shared/typography/script_fallbacks.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace tavrune {
 
@@ -118,7 +122,8 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
     }
     text += shown;
     span.length = static_cast<int>(shown.size());
-    formats.append({span.from, span.length, f});
+    if (span.emoji.isNull()) addFormats(formats, block.spans, shown, span.from, f);
+    else formats.append({span.from, span.length, f});
     if (span.hit.kind != Hit::Kind::None || !span.emoji.isNull()) block.spans.append(span);
   }
   const qreal indent = block.quote ? kQuoteIndent : 0;
@@ -138,6 +143,45 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
   block.textRect = QRectF(textX, y, width_ - indent, h);
   height_ = block.rect.bottom();
   blocks_.push_back(std::move(block));
+}
+
+void BodyLayout::addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span>& spans, const QString& shown,
+                            int from, const QTextCharFormat& format) {
+  QFont face = format.font();
+  // The picture carries no line: the stand-in keeps the format's underline or strike.
+  face.setUnderline(false);
+  face.setStrikeOut(false);
+  face.setOverline(false);
+  int at = 0;
+  for (const ColourEmojiRun& run : colourEmojiRuns(shown, face)) {
+    if (run.from > at) formats.append({from + at, run.from - at, format});
+    const QString cluster = shown.mid(run.from, run.length);
+    // The same characters in the body's font alone (a box it draws in no
+    // colour), the last one spaced out to the emoji's advance.
+    QTextCharFormat stand = format;
+    stand.setFontStyleStrategy(QFont::StyleStrategy(face.styleStrategy() | QFont::NoFontMerging));
+    if (format.fontUnderline() || format.fontStrikeOut()) stand.setUnderlineColor(format.foreground().color());
+    stand.setForeground(Qt::transparent);
+    const int lastLength = cluster.size() >= 2 && cluster.back().isLowSurrogate() ? 2 : 1;
+    const int leadLength = static_cast<int>(cluster.size()) - lastLength;
+    const QFontMetricsF standFm(stand.font());
+    const qreal standAdvance = (leadLength > 0 ? standFm.horizontalAdvance(cluster.left(leadLength)) : 0) +
+                               standFm.horizontalAdvance(cluster.right(lastLength));
+    QTextCharFormat last = stand;
+    last.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    last.setFontLetterSpacing(colourEmojiAdvance(cluster, face) - standAdvance);
+    if (leadLength > 0) formats.append({from + run.from, leadLength, stand});
+    formats.append({from + run.from + leadLength, lastLength, last});
+    Span picture;
+    picture.from = from + run.from;
+    picture.length = run.length;
+    picture.colour = cluster;
+    picture.colourFont = face;
+    picture.colourAscent = QFontMetricsF(face).ascent();
+    spans.append(picture);
+    at = run.from + run.length;
+  }
+  if (at < shown.size()) formats.append({from + at, static_cast<int>(shown.size()) - at, format});
 }
 
 void BodyLayout::addCode(const QString& code) {
@@ -176,12 +220,24 @@ void BodyLayout::paint(QPainter& painter, const QPointF& origin) const {
     const QPointF at = origin + block.textRect.topLeft();
     block.layout->draw(&painter, at);
     for (const Span& span : block.spans) {
-      if (span.emoji.isNull()) continue;
+      if (span.emoji.isNull() && span.colour.isEmpty()) continue;
       const QTextLine line = block.layout->lineForTextPosition(span.from);
       if (!line.isValid()) continue;
       const qreal x1 = line.cursorToX(span.from);
       const qreal x2 = line.cursorToX(span.from + span.length);
       const qreal left = std::min(x1, x2);
+      if (!span.colour.isEmpty()) {
+        // On the line's baseline, where the emoji face would have drawn it.
+        // The picture carries the fraction of a device pixel the emoji starts at.
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QPointF where(at.x() + left, at.y() + line.y() + line.ascent() - span.colourAscent);
+        const QPointF device = painter.worldTransform().map(where) * dpr;
+        QPoint sixteenths(qRound((device.x() - std::floor(device.x())) * 16), qRound((device.y() - std::floor(device.y())) * 16));
+        const QPointF whole(std::floor(device.x()) + sixteenths.x() / 16, std::floor(device.y()) + sixteenths.y() / 16);
+        sixteenths = QPoint(sixteenths.x() % 16, sixteenths.y() % 16);
+        painter.drawImage(where - (device - whole) / dpr, colourEmojiPicture(span.colour, span.colourFont, dpr, sixteenths));
+        continue;
+      }
       const QRectF target(at.x() + left, at.y() + line.y() + (line.height() - style_.emojiPx) / 2, style_.emojiPx,
                           style_.emojiPx);
       painter.drawImage(target, span.emoji);

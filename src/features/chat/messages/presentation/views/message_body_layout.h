@@ -9,12 +9,12 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
 
 class QPainter;
-class QTextLayout;
 
 namespace tavrune {
 
@@ -78,6 +78,10 @@ class BodyLayout {
     int length = 0;
     Hit hit;
     QImage emoji;
+    // A colour emoji laid out as a stand-in, drawn as its picture in this font.
+    QString colour;
+    QFont colourFont;
+    qreal colourAscent = 0;
   };
   struct Block {
     QRectF rect;
@@ -89,6 +93,9 @@ class BodyLayout {
   };
 
   void addLine(const markup::BodyLine& line, const QSet<int>& revealed, const EmojiImage& emoji);
+  // The formats of `shown` from `from` on, colour emoji as stand-ins (noted in `spans`).
+  static void addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span>& spans, const QString& shown, int from,
+                         const QTextCharFormat& format);
   void addCode(const QString& code);
   qreal layOut(QTextLayout& layout, qreal width) const;
 

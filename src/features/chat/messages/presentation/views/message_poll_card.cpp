@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tavrune {
 
 namespace {
@@ -88,8 +90,9 @@ void mirrorPollCard(PollCardLayout& card, qreal width) {
   }
 }
 
-void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& style) {
-  if (card.isNull()) return;
+namespace {
+
+void drawPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& style) {
   p.save();
   const bool rtl = style.rightToLeft;
   const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
@@ -144,6 +147,44 @@ void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& styl
   p.setFont(style.small);
   p.setPen(style.muted);
   card.shownFooter.draw(p, card.footerRect, start, card.footer, direction);
+  p.restore();
+}
+
+}  // namespace
+
+void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& style) {
+  if (card.isNull()) return;
+  const QTransform& world = p.worldTransform();
+  // A faded (pending) card is drawn piece by piece: its pieces overlap, and a
+  // faded copy of the whole would not show them as the fade does.
+  if (!p.device() || world.type() > QTransform::TxTranslate || p.opacity() < 1) {
+    drawPollCard(p, card, style);
+    return;
+  }
+  const qreal dpr = p.device()->devicePixelRatioF();
+  // From the row's left edge: the toolkit draws an underline of a shaped
+  // text without the painter's horizontal offset, so the card is drawn into
+  // its picture with none, as it is drawn into the row.
+  const QPointF origin(0, card.rect.top());
+  const QPointF devicePixels = world.map(origin) * dpr;
+  const QPointF start(std::floor(devicePixels.x()), std::floor(devicePixels.y()));
+  const QPointF offset = (devicePixels - start) / dpr;
+  PollCardLayout::Picture& picture = card.picture;
+  if (picture.image.isNull() || picture.image.devicePixelRatio() != dpr || picture.offset != offset) {
+    const QSize size = (QSizeF(card.rect.right(), card.rect.height()) * dpr).toSize() + QSize(2, 2);
+    picture.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    picture.image.setDevicePixelRatio(dpr);
+    picture.image.fill(Qt::transparent);
+    picture.offset = offset;
+    QPainter into(&picture.image);
+    into.setRenderHints(p.renderHints());
+    into.setLayoutDirection(p.layoutDirection());
+    into.translate(offset - origin);
+    drawPollCard(into, card, style);
+  }
+  p.save();
+  p.resetTransform();
+  p.drawImage(start / dpr, picture.image);
   p.restore();
 }
 

@@ -62,7 +62,6 @@ qreal layoutReactionChips(const QJsonObject& m, qreal left, qreal top, qreal wid
                           std::vector<RowLayout::Chip>& chips) {
   const QJsonValue list = m.value(QLatin1StringView("reactions"));
   if (!list.isArray() || list.toArray().isEmpty()) return top;
-  const QFontMetricsF fm(style.body.base);
   qreal x = left;
   qreal y = top + 2;
   for (const QJsonValue& v : list.toArray()) {
@@ -72,7 +71,8 @@ qreal layoutReactionChips(const QJsonObject& m, qreal left, qreal top, qreal wid
     chip.emoji = json::text(r.value(QLatin1StringView("emoji")));
     chip.label = chip.emoji + QLatin1Char(' ') + json::text(r.value(QLatin1StringView("count")));
     chip.mine = json::isTrue(r.value(QLatin1StringView("mine")));
-    const qreal w = fm.horizontalAdvance(chip.label) + 16;
+    // Chips repeat from row to row, and their emoji are slow to measure.
+    const qreal w = ShapedText::advance(style.body.base, chip.label) + 16;
     if (x > left && x + w > left + width) {
       x = left;
       y += kChipHeight + kChipGap;

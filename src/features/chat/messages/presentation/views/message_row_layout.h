@@ -131,6 +131,8 @@ struct RowPart {
   AudioRowState audio;
   std::vector<RowText> texts;
   std::vector<std::pair<QPointF, std::shared_ptr<BodyLayout>>> bodies;
+  // An audio part's time and rate, a select's mark: shaped at their first paint.
+  ShapedText shownTime, shownRate, shownMark;
 };
 
 // The pieces of an audio part, left to right in either direction:
@@ -178,6 +180,14 @@ struct PollCardLayout {
   QRectF footerRect;
   QString footer;
   ShapedText shownIcon, shownCaption, shownEnd, shownFooter;
+  // The card as painted, copied at each later paint: its option labels hold
+  // an underlined emoji, which the toolkit measures again at every draw, and
+  // its border is a slow stroke. Made for one density and pixel offset.
+  struct Picture {
+    QImage image;
+    QPointF offset;  // where the card starts within its first device pixel
+  };
+  mutable Picture picture;
 
   bool isNull() const { return rect.isNull(); }
 };
@@ -251,7 +261,7 @@ struct RowLayout {
   std::vector<RowPart> parts;
   // The short texts above, shaped at their first paint.
   ShapedText initialShaped, nameShaped, timeShaped, replyShaped, forwardedShaped, editedShaped, dividerShaped,
-      systemShaped;
+      systemShaped, pinShaped;
 
   struct Hit {
     enum class Kind { None, Link, Spoiler, Reply, Part, Reaction, Author, PollVote, PollVoters, PollClose };

@@ -124,10 +124,10 @@ void paintAudio(QPainter& p, const RowPart& part, const RowStyle& style) {
   }
   p.setPen(style.muted);
   p.setFont(style.small);
-  p.drawText(r.time, Qt::AlignVCenter | Qt::AlignLeft, part.audio.timeText());
+  drawRowText(p, r.time, Qt::AlignVCenter | Qt::AlignLeft, part.audio.timeText(), part.shownTime);
   p.setFont(style.smallBold);
   p.setPen(part.audio.rate != 1.0 ? style.accent : style.muted);
-  p.drawText(r.rate, Qt::AlignCenter, markup::rateLabel(part.audio.rate));
+  drawRowText(p, r.rate, Qt::AlignCenter, markup::rateLabel(part.audio.rate), part.shownRate);
 }
 
 void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
@@ -179,7 +179,7 @@ void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
         return;
       }
       // Right means the end edge here: the painter follows the view's direction.
-      p.drawText(part.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"));
+      drawRowText(p, part.rect.adjusted(10, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("▾"), part.shownMark);
       break;
     }
     case RowPart::Kind::Frame: {
@@ -227,8 +227,11 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   painter.setRenderHint(QPainter::Antialiasing);
   if (l.highlighted) painter.fillRect(QRectF(0, 0, l.width, l.height), style.highlight);
   if (!l.divider.isNull()) {
-    painter.setPen(QPen(style.divider, 1));
-    painter.drawLine(QPointF(style.padding, l.divider.center().y()), QPointF(l.width - style.padding, l.divider.center().y()));
+    // The line as a one-pixel band: the same pixels a 1 px pen draws, without
+    // the stroker's cost at every paint of a strip it crosses.
+    const qreal lineY = l.divider.center().y();
+    painter.fillRect(QRectF(style.padding - 0.5, lineY - 0.5, l.width - 2 * style.padding + 1, 1), style.divider);
+    painter.setPen(style.divider);
     painter.setFont(style.smallBold);
     const qreal labelW = QFontMetricsF(style.smallBold).horizontalAdvance(l.dividerLabel) + 12;
     const QRectF label = style.rightToLeft ? QRectF(style.padding, l.divider.top(), labelW, l.divider.height())
@@ -287,7 +290,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   if (!l.pinRect.isNull()) {
     painter.setPen(QColor(0xF0, 0xB2, 0x32));
-    painter.drawText(l.pinRect, Qt::AlignCenter, QStringLiteral("📌"));
+    drawRowText(painter, l.pinRect, Qt::AlignCenter, QStringLiteral("📌"), l.pinShaped);
   }
   if (l.body) l.body->paint(painter, l.bodyRect.topLeft());
   paintPollCard(painter, l.poll, style);
