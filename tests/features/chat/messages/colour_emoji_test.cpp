@@ -122,3 +122,28 @@ TEST_F(ColourEmojiTest, OnlySingleEmojiOfTheColourFaceAreStoodInFor) {
   EXPECT_EQ(clusters, (QStringList{QString::fromUtf8("😄"), QString::fromUtf8("🎉\uFE0F")}));
   EXPECT_TRUE(colourEmojiRuns(QStringLiteral("plain words only"), style.base).isEmpty());
 }
+
+// A spoiler not yet revealed shows its cover alone, whatever it hides: a
+// single emoji, a joined one and a flag keep their colours under it too.
+TEST_F(ColourEmojiTest, ACoveredSpoilerShowsNoneOfItsEmoji) {
+  const QSize size(420, 80);
+  for (const char* hidden : {"😄", "👨‍👩‍👧", "🇹🇷", "x 🎉 y"}) {
+    SCOPED_TRACE(hidden);
+    const QString text = QStringLiteral("||") + QString::fromUtf8(hidden) + QStringLiteral("||");
+    const BodyLayout body = bodyOf(text, 400, style);
+    const QImage drawn = drawnByTheBody(body, size);
+    int cover = 0;
+    int other = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+      for (int x = 0; x < drawn.width(); ++x) {
+        const QRgb p = drawn.pixel(x, y);
+        if (p == QColor(Qt::black).rgb()) continue;
+        if (p == style.spoilerCover.rgb()) ++cover;
+        else ++other;
+      }
+    }
+    EXPECT_GT(cover, 100) << "no cover drawn";
+    // Only the cover's antialiased rim may blend with the black around it.
+    EXPECT_LT(other, 40) << "something shows through the cover";
+  }
+}

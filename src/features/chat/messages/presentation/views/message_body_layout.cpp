@@ -80,6 +80,7 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
     f.setFont(font);
     f.setForeground(color);
     Span span;
+    bool covered = false;
     span.from = static_cast<int>(text.size());
     QString shown = piece.text;
     switch (piece.kind) {
@@ -94,9 +95,11 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
         break;
       case Kind::Spoiler: {
         const bool open = revealed.contains(piece.spoiler);
+        covered = !open;
         f.setBackground(open ? style_.codeBackground : style_.spoilerCover);
         f.setForeground(open ? QColor(Qt::white) : style_.spoilerCover);
         span.hit = Hit{Hit::Kind::Spoiler, {}, piece.spoiler};
+        span.covered = covered;
         break;
       }
       case Kind::Link:
@@ -122,7 +125,7 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
     }
     text += shown;
     span.length = static_cast<int>(shown.size());
-    if (span.emoji.isNull()) addFormats(formats, block.spans, shown, span.from, f);
+    if (span.emoji.isNull()) addFormats(formats, block.spans, shown, span.from, f, covered);
     else formats.append({span.from, span.length, f});
     if (span.hit.kind != Hit::Kind::None || !span.emoji.isNull()) block.spans.append(span);
   }
@@ -146,7 +149,7 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
 }
 
 void BodyLayout::addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span>& spans, const QString& shown,
-                            int from, const QTextCharFormat& format) {
+                            int from, const QTextCharFormat& format, bool covered) {
   QFont face = format.font();
   // The picture carries no line: the stand-in keeps the format's underline or strike.
   face.setUnderline(false);
@@ -172,6 +175,9 @@ void BodyLayout::addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span
     last.setFontLetterSpacing(colourEmojiAdvance(cluster, face) - standAdvance);
     if (leadLength > 0) formats.append({from + run.from, leadLength, stand});
     formats.append({from + run.from + leadLength, lastLength, last});
+    at = run.from + run.length;
+    // A covered spoiler hides its emoji under the cover with its letters.
+    if (covered) continue;
     Span picture;
     picture.from = from + run.from;
     picture.length = run.length;
@@ -179,7 +185,6 @@ void BodyLayout::addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span
     picture.colourFont = face;
     picture.colourAscent = QFontMetricsF(face).ascent();
     spans.append(picture);
-    at = run.from + run.length;
   }
   if (at < shown.size()) formats.append({from + at, static_cast<int>(shown.size()) - at, format});
 }
@@ -242,6 +247,22 @@ void BodyLayout::paint(QPainter& painter, const QPointF& origin) const {
                           style_.emojiPx);
       painter.drawImage(target, span.emoji);
     }
+    for (const Span& span : block.spans) {
+      if (span.covered) coverSpan(painter, *block.layout, at, span.from, span.from + span.length);
+    }
+  }
+}
+
+void BodyLayout::coverSpan(QPainter& painter, const QTextLayout& layout, const QPointF& at, int from, int to) const {
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const int start = std::max(from, line.textStart());
+    const int end = std::min(to, line.textStart() + line.textLength());
+    if (start >= end) continue;
+    const qreal x1 = line.cursorToX(start);
+    const qreal x2 = line.cursorToX(end);
+    painter.fillRect(QRectF(at.x() + std::min(x1, x2), at.y() + line.y(), std::abs(x2 - x1), line.height()),
+                     style_.spoilerCover);
   }
 }
 

@@ -82,6 +82,9 @@ class BodyLayout {
     QString colour;
     QFont colourFont;
     qreal colourAscent = 0;
+    // A spoiler not yet revealed: its cover is drawn over everything in it,
+    // emoji in their own colours too.
+    bool covered = false;
   };
   struct Block {
     QRectF rect;
@@ -95,8 +98,9 @@ class BodyLayout {
   void addLine(const markup::BodyLine& line, const QSet<int>& revealed, const EmojiImage& emoji);
   // The formats of `shown` from `from` on, colour emoji as stand-ins (noted in `spans`).
   static void addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span>& spans, const QString& shown, int from,
-                         const QTextCharFormat& format);
+                         const QTextCharFormat& format, bool covered);
   void addCode(const QString& code);
+  void coverSpan(QPainter& painter, const QTextLayout& layout, const QPointF& at, int from, int to) const;
   qreal layOut(QTextLayout& layout, qreal width) const;
 
   BodyStyle style_;
