@@ -32,8 +32,9 @@ start_client
 window >/dev/null
 fill_screen
 
-ticks="$(getconf CLK_TCK)"
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
+# CPU time in nanoseconds, summed over the client's threads (the scheduler's
+# own count: /proc/<pid>/stat counts in 10 ms steps, a tenth of the goal).
+cpu_ns() { cat /proc/"$client"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
 switches() {
   local sum=0 v
   for s in /proc/"$client"/task/*/status; do
@@ -60,11 +61,11 @@ measure() {
   sleep 1
   local c0 s0 c1 s1
   census_mark "before $label"
-  c0=$(cpu_ticks); s0=$(switches)
+  c0=$(cpu_ns); s0=$(switches)
   sleep "$idle"
-  c1=$(cpu_ticks); s1=$(switches)
+  c1=$(cpu_ns); s1=$(switches)
   census_mark "$label"
-  local ms=$(( (c1 - c0) * 1000 / ticks ))
+  local ms=$(( (c1 - c0) / 1000000 ))
   local rate=$(( (s1 - s0) / idle ))
   rows+=("| $label | $ms ms | $rate/s |")
   shot "idle_${label// /_}"
