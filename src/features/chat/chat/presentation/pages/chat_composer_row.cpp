@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/kept_placeholder.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/opaque_surface.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -58,6 +59,7 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   // the rounded border and padding): the caret's blink then repaints that
   // sliver alone, not every page and frame behind the composer.
   new OpaqueSurface(field_->viewport(), [fill = currentTheme().inputFill] { return fill; });
+  hint_ = new KeptPlaceholder(field_);
   cap_ = new TextLengthCap(field_, 2000);
   connect(field_, &QPlainTextEdit::textChanged, this, [this] { fitFieldHeight(); });
   connect(more_, &QToolButton::clicked, this, [this] {
@@ -79,7 +81,7 @@ void ChatComposerRow::setMaxLength(int maxLength) { cap_->setMaxUnits(maxLength)
 int ChatComposerRow::maxLength() const { return cap_->maxUnits(); }
 
 void ChatComposerRow::setHint(const QString& hint) {
-  field_->setPlaceholderText(hint);
+  hint_->setText(hint);
   // What the empty field shows is what it is called.
   field_->setAccessibleName(hint);
 }
