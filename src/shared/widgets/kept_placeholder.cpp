@@ -36,18 +36,18 @@ bool KeptPlaceholder::shown() const {
 
 const QPixmap& KeptPlaceholder::picture() {
   QWidget* surface = field_->viewport();
-  const qreal ratio = surface->devicePixelRatioF();
-  const QColor ink = field_->palette().placeholderText().color();
-  const QColor fill = surface->palette().color(surface->backgroundRole());
-  const QString key = QStringLiteral("%1|%2x%3@%4|%5|%6|%7|%8|%9")
-                          .arg(text_)
-                          .arg(surface->width())
-                          .arg(surface->height())
-                          .arg(ratio)
-                          .arg(surface->font().key(), ink.name(QColor::HexArgb), fill.name(QColor::HexArgb))
-                          .arg(int(QGuiApplication::layoutDirection()))
-                          .arg(field_->document()->documentMargin());
+  const PictureKey key{text_,
+                       surface->size(),
+                       surface->devicePixelRatioF(),
+                       surface->font(),
+                       field_->palette().placeholderText().color().rgba(),
+                       surface->palette().color(surface->backgroundRole()).rgba(),
+                       QGuiApplication::layoutDirection(),
+                       field_->document()->documentMargin()};
   if (key == pictureKey_ && !picture_.isNull()) return picture_;
+  const qreal ratio = key.ratio;
+  const QColor ink = QColor::fromRgba(key.ink);
+  const QColor fill = QColor::fromRgba(key.fill);
   picture_ = QPixmap((QSizeF(surface->size()) * ratio).toSize());
   picture_.setDevicePixelRatio(ratio);
   // Over the surface's own fill, as the toolkit draws its hint.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -27,12 +29,25 @@ class KeptPlaceholder : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the picture was drawn for; compared at each paint.
+  struct PictureKey {
+    QString text;
+    QSize size;
+    qreal ratio = 0;
+    QFont font;
+    QRgb ink = 0;
+    QRgb fill = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qreal margin = 0;
+    bool operator==(const PictureKey&) const = default;
+  };
+
   const QPixmap& picture();
 
   QPlainTextEdit* field_;
   QString text_;
   QPixmap picture_;
-  QString pictureKey_;
+  PictureKey pictureKey_;
   bool wasShown_ = false;
   int renders_ = 0;
 };
