@@ -32,17 +32,35 @@ start_client
 window >/dev/null
 fill_screen
 
-ticks="$(getconf CLK_TCK)"
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$client/stat"; }
-switches() {
-  local sum=0 v
-  for s in /proc/"$client"/task/*/status; do
-    v=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n + 0}' "$s" 2>/dev/null || echo 0)
-    sum=$((sum + v))
+# Each thread's run time in nanoseconds (the scheduler's own count:
+# /proc/<pid>/stat counts in 10 ms steps, a tenth of the goal) and its context
+# switches, one "tid ns switches" line per thread.
+threads() {
+  local t run sw
+  for t in /proc/"$client"/task/*; do
+    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    sw=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n + 0}' "$t/status" 2>/dev/null) || continue
+    echo "${t##*/} $run $sw"
   done
-  echo "$sum"
 }
-
+# Samples the threads about every second for $1 seconds, so that a thread ending
+# on the way (pooled threads end after an idle while) keeps what it had used,
+# and prints the CPU time (ns) and the switches of the stretch: for each
+# thread its last look less its first (nothing for one started meanwhile).
+stretch() {
+  local looks
+  looks="$(mktemp)"
+  threads | sed 's/^/first /' >"$looks"
+  local now end=$(($(date +%s%N) + $1 * 1000000000))
+  while now=$(date +%s%N) && [ "$now" -lt "$end" ]; do
+    sleep "$(awk -v ns=$((end - now)) 'BEGIN {print (ns > 1e9 ? 1 : ns / 1e9)}')"
+    threads | sed 's/^/last /' >>"$looks"
+  done
+  awk '$1 == "first" {n0[$2] = $3; s0[$2] = $4; next}
+       {n1[$2] = $3; s1[$2] = $4}
+       END {for (t in n1) {cpu += n1[t] - n0[t]; sw += s1[t] - s0[t]} printf "%d %d\n", cpu, sw}' "$looks"
+  rm -f "$looks"
+}
 # Heads the census's stretch so far and has the client write it (within a
 # quarter of a second).
 census_mark() {
@@ -58,14 +76,12 @@ measure() {
   sleep "$settle"
   focus
   sleep 1
-  local c0 s0 c1 s1
+  local cpu sw
   census_mark "before $label"
-  c0=$(cpu_ticks); s0=$(switches)
-  sleep "$idle"
-  c1=$(cpu_ticks); s1=$(switches)
+  read -r cpu sw < <(stretch "$idle")
   census_mark "$label"
-  local ms=$(( (c1 - c0) * 1000 / ticks ))
-  local rate=$(( (s1 - s0) / idle ))
+  local ms=$((cpu / 1000000))
+  local rate=$((sw / idle))
   rows+=("| $label | $ms ms | $rate/s |")
   shot "idle_${label// /_}"
   echo "$label: ${ms} ms CPU in ${idle} s, ${rate} wake-ups/s"

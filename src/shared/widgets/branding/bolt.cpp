@@ -64,30 +64,43 @@ BoltLayers boltLayers(const QSizeF& size, const BoltShape& bolt, qreal scale, qr
   BoltLayers out;
   if (bolt.main.size() < 2) return out;
   const qreal sigma = 2.8 * scale;
-  out.margin = qCeil(3 * sigma + 3.6 * scale);
-  const auto blank = [&] {
-    QImage image((QSizeF(size.width() + 2 * out.margin, size.height() + 2 * out.margin) * dpr).toSize(),
-                 QImage::Format_ARGB32_Premultiplied);
+  const QPolygonF main = scaledToBox(bolt.main, size);
+  const QPolygonF branch = scaledToBox(bolt.branch, size);
+  // The images reach as far as the strokes and the glow do: a narrow column
+  // about the rune, not the whole box (the blur's work goes with the area).
+  const qreal reach = 3 * sigma + 3.6 * scale;
+  const QRectF drawn = main.boundingRect().united(branch.boundingRect());
+  const QRect area = drawn.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+  out.origin = area.topLeft();
+  const auto blank = [&](QImage::Format format) {
+    QImage image((QSizeF(area.size()) * dpr).toSize(), format);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     return image;
   };
-  const QPolygonF main = scaledToBox(bolt.main, size);
-  // The line drawn into its own image and blurred there.
-  QImage glow = blank();
+  // The glow is one colour: its coverage alone is drawn and blurred, then
+  // coloured.
+  QImage coverage = blank(QImage::Format_Alpha8);
   {
-    QPainter g(&glow);
+    QPainter g(&coverage);
     g.setRenderHint(QPainter::Antialiasing);
-    g.translate(out.margin, out.margin);
-    g.setPen(QPen(withAlpha(kBrand(), 0.55), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    g.translate(-area.topLeft());
+    g.setPen(QPen(QColor(0, 0, 0, 255 * 55 / 100), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     g.drawPolyline(main);
   }
-  out.glow = softBlur(glow, sigma * dpr);
+  coverage = softBlur(coverage, sigma * dpr);
+  out.glow = blank(QImage::Format_ARGB32_Premultiplied);
+  out.glow.fill(kBrand());
+  {
+    QPainter g(&out.glow);
+    g.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    g.drawImage(QPointF(0, 0), coverage);
+  }
 
-  out.core = blank();
+  out.core = blank(QImage::Format_ARGB32_Premultiplied);
   QPainter c(&out.core);
   c.setRenderHint(QPainter::Antialiasing);
-  c.translate(out.margin, out.margin);
+  c.translate(-area.topLeft());
   const int p = int(main.size());
   const QColor white = QColor::fromRgba(brand::kBoltCore);
   for (int i = 1; i < p; ++i) {
@@ -112,7 +125,7 @@ void paintBolt(QPainter& painter, const QSizeF& size, const BoltShape& bolt, qre
     own = boltLayers(size, bolt, scale, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     layers = &own;
   }
-  const QPointF at(-layers->margin, -layers->margin);
+  const QPointF at(layers->origin);
   const qreal opacity = painter.opacity();
   painter.setOpacity(opacity * std::clamp(intensity, 0.0, 1.0));
   painter.drawImage(at, layers->glow);

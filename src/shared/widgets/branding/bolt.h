@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <QSizeF>
 
@@ -31,7 +32,7 @@ QList<QPointF> drawnPart(const QList<QPointF>& points, qreal q);
 struct BoltLayers {
   QImage glow;
   QImage core;
-  int margin = 0;  // both images start this far above and left of the box
+  QPoint origin;  // where both images start, from the box's top left
 };
 BoltLayers boltLayers(const QSizeF& size, const BoltShape& bolt, qreal scale, qreal devicePixelRatio);
 

@@ -1,4 +1,8 @@
 #include "shared/widgets/branding/bolt.h"
+#include "shared/drawing/image_difference.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/color_alpha.h"
+#include "shared/widgets/branding/soft_blur.h"
 #include "shared/widgets/branding/wordmark_timing.h"
 
 #include <QImage>
@@ -105,4 +109,71 @@ TEST(PaintBolt, DrawsOnlyAboveTheThreshold) {
   };
   EXPECT_EQ(painted(0.01), 0);
   EXPECT_GT(painted(0.8), 20);
+}
+
+// A strike's kept images reach only as far as the bolt's strokes and glow,
+// a narrow column of the box, and show over the page what the bolt drawn
+// and blurred over the whole box shows.
+TEST(PaintBolt, KeptLayersCoverTheBoltsReachAndShowTheWholeBoxsBolt) {
+  const QSize box(70, 29);
+  const int pad = 40;  // room above and around the box for the bolt's start and glow
+  for (const qreal scale : {1.0, 1.4}) {
+    for (const qreal dpr : {1.0, 2.0}) {
+      for (quint32 seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale << ", dpr " << dpr << ", seed " << seed);
+        QRandomGenerator random(seed);
+        const BoltShape bolt = growBolt(random);
+        const auto canvas = [&] {
+          QImage image((QSizeF(box.width() + 2 * pad, box.height() + 2 * pad) * dpr).toSize(),
+                       QImage::Format_ARGB32_Premultiplied);
+          image.setDevicePixelRatio(dpr);
+          image.fill(QColor::fromRgba(brand::kDarkPage));
+          return image;
+        };
+        const auto inBox = [&](const QList<QPointF>& points) {
+          QPolygonF out;
+          for (const QPointF& p : points) out << QPointF(pad + p.x() * box.width(), pad + p.y() * box.height());
+          return out;
+        };
+        // Drawn and blurred over the whole canvas, in colour.
+        QImage wanted = canvas();
+        {
+          QImage glow(wanted.size(), QImage::Format_ARGB32_Premultiplied);
+          glow.setDevicePixelRatio(dpr);
+          glow.fill(Qt::transparent);
+          QPainter g(&glow);
+          g.setRenderHint(QPainter::Antialiasing);
+          g.setPen(QPen(withAlpha(kBrand(), 0.55), 3.6 * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+          g.drawPolyline(inBox(bolt.main));
+          g.end();
+          QPainter p(&wanted);
+          p.drawImage(QPointF(0, 0), softBlur(glow, 2.8 * scale * dpr));
+          p.setRenderHint(QPainter::Antialiasing);
+          const QPolygonF main = inBox(bolt.main);
+          for (int i = 1; i < main.size(); ++i) {
+            const qreal f = qreal(i) / (main.size() - 1);
+            p.setPen(QPen(withAlpha(QColor::fromRgba(brand::kBoltCore), 1 - 0.25 * f),
+                          std::clamp(1.9 - 1.25 * f, 0.35, 2.0) * scale, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(main[i - 1], main[i]);
+          }
+          const qreal q = std::clamp((1 - 0.2 * std::abs(bolt.branch.first().y())) / 0.35, 0.0, 1.0);
+          p.setPen(QPen(withAlpha(QColor::fromRgba(brand::kBoltCore), 0.55), 0.9 * scale, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+          p.drawPolyline(inBox(drawnPart(bolt.branch, q)));
+        }
+        const BoltLayers layers = boltLayers(box, bolt, scale, dpr);
+        EXPECT_LT(layers.glow.width() / dpr, box.width() / 2 + 2 * (3 * 2.8 + 3.6) * scale)
+            << "the glow is blurred over the bolt's reach, not the whole box";
+        QImage shown = canvas();
+        {
+          QPainter p(&shown);
+          p.translate(pad, pad);
+          paintBolt(p, box, bolt, 1, scale, &layers);
+        }
+        // The blur's truncating steps fall on the coverage there and on each
+        // colour channel here: a few levels apart at most.
+        EXPECT_LE(tavrune::testing::largestChannelDifference(shown, wanted), 4);
+      }
+    }
+  }
 }

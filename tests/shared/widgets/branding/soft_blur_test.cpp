@@ -108,6 +108,24 @@ TEST(SoftBlur, MatchesTheBlurWorkedOutPixelByPixel) {
   }
 }
 
+// Coverage alone comes out as the alpha of the same coverage blurred in colour.
+TEST(SoftBlur, BlursCoverageAloneAsTheAlphaOfTheColouredPicture) {
+  for (const qreal sigma : {1.2, 3.9, 40.0}) {
+    SCOPED_TRACE(sigma);
+    const QImage coloured = noise(31, 17, 5);
+    QImage coverage(coloured.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < coloured.height(); ++y)
+      for (int x = 0; x < coloured.width(); ++x) coverage.scanLine(y)[x] = uchar(qAlpha(coloured.pixel(x, y)));
+    const QImage blurred = softBlur(coverage, sigma);
+    const QImage wanted = referenceBlur(coloured, sigma);
+    ASSERT_EQ(blurred.format(), QImage::Format_Alpha8);
+    int differing = 0;
+    for (int y = 0; y < wanted.height(); ++y)
+      for (int x = 0; x < wanted.width(); ++x) differing += blurred.constScanLine(y)[x] != qAlpha(wanted.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(SoftBlur, LeavesItsInputAsItWas) {
   const QImage image = noise(12, 12, 4);
   const QImage kept = image.copy();

@@ -15,6 +15,7 @@
 #include "shared/drawing/drawn_once.h"
 #include "shared/widgets/branding/bolderix_wordmark.h"
 #include "shared/widgets/branding/tavrune_logo.h"
+#include "shared/widgets/opaque_surface.h"
 #include "shared/views/safe_launch.h"
 #include "shared/widgets/text_context_menu.h"
 
@@ -45,6 +46,10 @@ QLineEdit* formField(const QString& name, const QString& labelKey, QWidget* pare
   field->setMinimumHeight(40);
   field->setClearButtonEnabled(false);
   installAppTextContextMenu(field);
+  // The field fills its corners with the card's colour, so the caret's blink
+  // repaints the field alone rather than the card, the holder and the page
+  // behind it twice a second.
+  new OpaqueSurface(field, [] { return currentTheme().surface; });
   return field;
 }
 
@@ -62,9 +67,9 @@ QPushButton* smallTextButton(const QString& name, const QString& key, QWidget* p
 }
 
 // The card's rounded surface, painted rather than styled so the viewport
-// clips it like any other child. Drawn once per size and colour: the focused
-// field's caret repaints a sliver of the card twice a second, and filling the
-// whole rounded shape for each would cost far more than copying the sliver.
+// clips it like any other child. Drawn once per size and colour: a repaint
+// of a part of the card (a field's focus ring, a button's hover) copies that
+// part rather than filling the whole rounded shape again.
 class CardSurface : public QFrame {
  public:
   using QFrame::QFrame;

@@ -3,7 +3,9 @@
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/kept_placeholder.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/opaque_surface.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/text_length_cap.h"
 
@@ -34,32 +36,6 @@ QToolButton* composerIconButton(QWidget* parent, const QString& icon, const QStr
 
 QString toolLabel(const ComposerTool& t) { return t.literalLabel ? t.label : L10n::t(t.label); }
 
-// Keeps a widget filling itself with one opaque colour. The style sheet's
-// polish turns a scroll area viewport's own fill off (the sheet paints the
-// field's background on the frame), so it is put back after each polish.
-class OpaqueSurface : public QObject {
- public:
-  OpaqueSurface(QWidget* surface, const QColor& colour) : QObject(surface), colour_(colour) {
-    surface->installEventFilter(this);
-    apply(surface);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) apply(static_cast<QWidget*>(watched));
-    return false;
-  }
-
- private:
-  void apply(QWidget* surface) {
-    if (surface->palette().color(surface->backgroundRole()) != colour_) {
-      QPalette fill = surface->palette();
-      fill.setColor(surface->backgroundRole(), colour_);
-      surface->setPalette(fill);
-    }
-    surface->setAutoFillBackground(true);
-  }
-  QColor colour_;
-};
-
 }  // namespace
 
 ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
@@ -82,7 +58,8 @@ ChatComposerRow::ChatComposerRow(QWidget* parent) : QWidget(parent) {
   // The text's surface fills itself with the field's colour (it lies inside
   // the rounded border and padding): the caret's blink then repaints that
   // sliver alone, not every page and frame behind the composer.
-  new OpaqueSurface(field_->viewport(), currentTheme().inputFill);
+  new OpaqueSurface(field_->viewport(), [fill = currentTheme().inputFill] { return fill; });
+  hint_ = new KeptPlaceholder(field_);
   cap_ = new TextLengthCap(field_, 2000);
   connect(field_, &QPlainTextEdit::textChanged, this, [this] { fitFieldHeight(); });
   connect(more_, &QToolButton::clicked, this, [this] {
@@ -104,7 +81,7 @@ void ChatComposerRow::setMaxLength(int maxLength) { cap_->setMaxUnits(maxLength)
 int ChatComposerRow::maxLength() const { return cap_->maxUnits(); }
 
 void ChatComposerRow::setHint(const QString& hint) {
-  field_->setPlaceholderText(hint);
+  hint_->setText(hint);
   // What the empty field shows is what it is called.
   field_->setAccessibleName(hint);
 }

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace tavrune {
 
+class KeptPlaceholder;
 class TextLengthCap;
 
 // The composer row: emoji button, tools (or a "more" menu when narrow), the
@@ -54,6 +55,7 @@ class ChatComposerRow : public QWidget {
   bool narrow_ = false;
   bool laidOut_ = false;
   TextLengthCap* cap_ = nullptr;
+  KeptPlaceholder* hint_ = nullptr;
 };
 
 }  // namespace tavrune
