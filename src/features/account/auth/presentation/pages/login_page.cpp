@@ -76,10 +76,9 @@ class CardSurface : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    static DrawnOnce surfaces(4);
     const QColor colour = currentTheme().surface;
     const qreal ratio = devicePixelRatioF();
-    const QPixmap surface = surfaces.picture(colour.name(QColor::HexArgb), size() * ratio, ratio, [&](QPainter& p) {
+    const QPixmap surface = surfaces_.picture(colour.name(QColor::HexArgb), size() * ratio, ratio, [&](QPainter& p) {
       p.setPen(Qt::NoPen);
       p.setBrush(colour);
       p.drawRoundedRect(QRectF(rect()), 16, 16);
@@ -87,6 +86,11 @@ class CardSurface : public QFrame {
     QPainter p(this);
     p.drawPixmap(0, 0, surface);
   }
+
+ private:
+  // The card's own: the pictures go with the page once the user is signed in.
+  // Two, for a resize's old and new size while the card settles.
+  DrawnOnce surfaces_{2};
 };
 
 QFrame* divider(QWidget* parent) {
