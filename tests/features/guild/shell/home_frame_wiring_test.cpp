@@ -550,6 +550,9 @@ TEST_F(HomeFrameWiringTest, AClickOnAMembersPictureOpensTheirProfile) {
 // and for a few seconds after leaving the user's own name is kept out of the
 // room's list even while the service still reports it.
 TEST_F(HomeFrameWiringTest, TheFrameFollowsTheVoiceSessionAndHidesTheOneWhoJustLeft) {
+  // The process's voice session outlives each test, and every test's clock
+  // starts at one moment: a leave an earlier test made must be past here.
+  clock->advance(VoiceSession::kRecentLeaveMs + 1);
   QJsonArray channels{QJsonObject{{"id", "c1"}, {"name", "general"}, {"kind", "text"}},
                       QJsonObject{{"id", "v1"}, {"name", "Lounge"}, {"kind", "voice"},
                                   {"participants", QJsonArray{"ann", "Bob"}}}};
