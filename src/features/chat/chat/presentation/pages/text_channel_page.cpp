@@ -208,10 +208,11 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
   connect(actions_.get(), &ChatPageActions::notice, this, &TextChannelPage::showNotice);
   connect(actions_.get(), &ChatPageActions::noticeText, this, [this](const QString& text) { showSnack(this, text); });
   connect(composer_.get(), &ChatComposerModel::replyChanged, this, &TextChannelPage::refreshReplyBar);
-  for (auto signal : {&ChatPageModel::messagesReset, &ChatPageModel::loadedChanged, &ChatPageModel::typingChanged,
-                      &ChatPageModel::readMarkerChanged, &ChatPageModel::pendingAppended}) {
-    connect(model_.get(), signal, this, &TextChannelPage::refreshState);
-  }
+  connect(model_.get(), &ChatPageModel::messagesReset, this, &TextChannelPage::refreshState);
+  connect(model_.get(), &ChatPageModel::loadedChanged, this, &TextChannelPage::refreshState);
+  connect(model_.get(), &ChatPageModel::typingChanged, this, &TextChannelPage::refreshState);
+  connect(model_.get(), &ChatPageModel::readMarkerChanged, this, &TextChannelPage::refreshState);
+  connect(model_.get(), &ChatPageModel::pendingAppended, this, &TextChannelPage::refreshState);
   connect(model_.get(), &ChatPageModel::olderPrepended, this, &TextChannelPage::refreshState);
   connect(model_.get(), &ChatPageModel::messageRemoved, this, &TextChannelPage::refreshState);
   connect(model_.get(), &ChatPageModel::messagePatched, this, &TextChannelPage::refreshHeaderTools);

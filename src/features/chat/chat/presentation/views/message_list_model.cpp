@@ -44,9 +44,8 @@ MessageListModel::MessageListModel(ChatPageModel& page, QObject* parent) : QAbst
     factsRemoved(row);
     endRemoveRows();
   });
-  for (auto signal : {&ChatPageModel::highlightChanged, &ChatPageModel::readMarkerChanged}) {
-    connect(&page, signal, this, &MessageListModel::forgetFacts);
-  }
+  connect(&page, &ChatPageModel::highlightChanged, this, &MessageListModel::forgetFacts);
+  connect(&page, &ChatPageModel::readMarkerChanged, this, &MessageListModel::forgetFacts);
   connect(&page, &ChatPageModel::highlightChanged, this, [this] {
     if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {HighlightedRole});
   });
