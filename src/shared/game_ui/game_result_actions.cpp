@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 
 namespace tavrune {
@@ -20,9 +19,7 @@ QHBoxLayout* gameResultActions(QWidget* card, QWidget* page, const QString& room
   auto* close = new QPushButton(L10n::t(QStringLiteral("cv_close")), card);
   close->setObjectName(prefix + QStringLiteral("ResultClose"));
   setButtonVariant(close, ButtonVariant::outlined);
-  QObject::connect(close, &QPushButton::clicked, page, [page = QPointer<QWidget>(page), room] {
-    if (page) closeGameSurface(page, room);
-  });
+  QObject::connect(close, &QPushButton::clicked, page, [page, room] { closeGameSurface(page, room); });
   row->addWidget(close);
   if (!isGlobalMatchRoom(room)) {
     auto* fresh = new QPushButton(materialIcon(QStringLiteral("refresh"), Qt::white, 18),
