@@ -99,10 +99,13 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
     quint8* const row = cover.data() + size_t(y - y0) * size_t(w) - x0;
     const double py = y + 0.5 - ay;
     const double along0 = py * dy;
+    // The pixel's centre steps along in a double of its own: converting
+    // the column each time costs as much as the step.
+    double px = xs + 0.5 - ax - 1;
     for (int x = xs; x <= xe; ++x) {
+      px += 1;
       const uint kept = row[x];
       if (kept == 255) continue;
-      const double px = x + 0.5 - ax;
       const double t = std::clamp((px * dx + along0) * inverse, 0.0, 1.0);
       const double qx = px - t * dx, qy = py - t * dy;
       const double d2 = qx * qx + qy * qy;
@@ -245,6 +248,10 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   }
 
   const QRgb source = qPremultiply(colour | 0xFF000000u);
+  // The colour at each cover, made once a fill: a stroke's soft edge holds
+  // a large share of its pixels.
+  std::array<QRgb, 256> tinted;
+  for (uint c = 0; c < 256; ++c) tinted[c] = scaled(source, c);
   uchar* bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
   for (const auto& [y, from, to] : runs) {
@@ -254,7 +261,7 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
       const uint c = row[x];
       if (c == 0) continue;
       row[x] = 0;
-      line[x] = c == 255 ? source : scaled(source, c) + scaled(line[x], 255 - c);
+      line[x] = c == 255 ? source : tinted[c] + scaled(line[x], 255 - c);
     }
   }
 }
