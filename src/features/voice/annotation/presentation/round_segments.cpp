@@ -131,7 +131,7 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
 
   // A dot: the rows of its disc.
   const auto dot = [&](double cx, double cy) {
-    const int ys = std::max(y0, floorOf(cy - reach)), ye = std::min(y1, ceilOf(cy + reach));
+    const int ys = std::max(y0, ceilOf(cy - reach - 0.5)), ye = std::min(y1, floorOf(cy + reach - 0.5));
     for (int y = ys; y <= ye; ++y) {
       const double py = y + 0.5 - cy;
       const double h2 = reach2 - py * py;
@@ -235,7 +235,8 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
     }
     const double dx = p.bx - p.ax, dy = p.by - p.ay;
     const double inverse = 1 / (dx * dx + dy * dy);
-    const int ys = std::max(y0, floorOf(ylo - 0.5)), ye = std::min(y1, ceilOf(yhi - 0.5));
+    // Only rows whose pixel centres lie within them.
+    const int ys = std::max(y0, ceilOf(ylo - 0.5)), ye = std::min(y1, floorOf(yhi - 0.5));
     for (int y = ys; y <= ye; ++y) {
       const double cy = y + 0.5;
       double lo = -1e18, hi = 1e18;
