@@ -86,6 +86,11 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   thread_local std::vector<int> lastRun;
   runs.clear();
   lastRun.assign(size_t(h), -1);
+  // Each row of each piece reaches these; through the thread's storage
+  // every reach looks the variable up again.
+  quint8* const coverAt = cover.data();
+  int* const lastRunAt = lastRun.data();
+  std::vector<std::array<int, 3>>& runList = runs;
 
   // Marks the pixels of row y from xs to xe by their distance to the
   // segment from (ax, ay) by (dx, dy).
@@ -96,7 +101,7 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
     // Copies the loop keeps in registers: its stores are bytes, which may
     // alias anything reached through a reference.
     const double r = reach, r2 = reach2, s2 = solid2;
-    quint8* const row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    quint8* const row = coverAt + size_t(y - y0) * size_t(w) - x0;
     const double py = y + 0.5 - ay;
     const double along0 = py * dy;
     // The pixel's centre steps along in a double of its own: converting
@@ -118,14 +123,14 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
       const uint c = inside >= 1 ? 255 : uint(inside * 255 + 0.5);
       if (c > kept) row[x] = quint8(c);
     }
-    int& last = lastRun[size_t(y - y0)];
-    if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
-      auto& run = runs[size_t(last)];
+    int& last = lastRunAt[y - y0];
+    if (last >= 0 && xs <= runList[size_t(last)][2] + 1 && xe >= runList[size_t(last)][1] - 1) {
+      auto& run = runList[size_t(last)];
       run[1] = std::min(run[1], xs);
       run[2] = std::max(run[2], xe);
     } else {
-      last = int(runs.size());
-      runs.push_back({y, xs, xe});
+      last = int(runList.size());
+      runList.push_back({y, xs, xe});
     }
   };
 
@@ -257,7 +262,7 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   const qsizetype stride = picture.bytesPerLine();
   for (const auto& [y, from, to] : runs) {
     auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-    quint8* row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    quint8* row = coverAt + size_t(y - y0) * size_t(w) - x0;
     for (int x = from; x <= to; ++x) {
       const uint c = row[x];
       if (c == 0) continue;
