@@ -263,24 +263,32 @@ TEST(RoundSegmentsTest, TheyCoverWhatARoundCappedPenCovers) {
   }
 }
 
+namespace {
+
+// How much of `pixel` the round-ended segments cover, 0..255, from its
+// distance to the nearest of them, measured one by one.
+int nearestCover(const QList<QLineF>& segments, double width, QPoint pixel, qreal ratio) {
+  const double reach = width / 2 * ratio + 0.5;
+  const QPointF p(pixel.x() + 0.5, pixel.y() + 0.5);
+  double nearest = 1e18;
+  for (const QLineF& s : segments) {
+    const QPointF a = s.p1() * ratio, d = (s.p2() - s.p1()) * ratio;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    const QPointF q = p - a - t * d;
+    nearest = std::min(nearest, QPointF::dotProduct(q, q));
+  }
+  const double inside = reach - std::sqrt(nearest);
+  return inside <= 0 ? 0 : inside >= 1 ? 255 : int(inside * 255 + 0.5);
+}
+
+}  // namespace
+
 // A fill covers each pixel by its distance to the nearest segment, however
 // the segments crowd, turn or run over each other: white on a clear picture
 // leaves that cover as the alpha.
 TEST(RoundSegmentsTest, EachPixelIsCoveredByItsNearestSegment) {
-  const auto cover = [](const QList<QLineF>& segments, double width, QPoint pixel, qreal ratio) {
-    const double reach = width / 2 * ratio + 0.5;
-    const QPointF p(pixel.x() + 0.5, pixel.y() + 0.5);
-    double nearest = 1e18;
-    for (const QLineF& s : segments) {
-      const QPointF a = s.p1() * ratio, d = (s.p2() - s.p1()) * ratio;
-      const double length2 = QPointF::dotProduct(d, d);
-      const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / length2, 0.0, 1.0) : 0.0;
-      const QPointF q = p - a - t * d;
-      nearest = std::min(nearest, QPointF::dotProduct(q, q));
-    }
-    const double inside = reach - std::sqrt(nearest);
-    return inside <= 0 ? 0 : inside >= 1 ? 255 : int(inside * 255 + 0.5);
-  };
+  const auto cover = nearestCover;
   const auto path = [](std::initializer_list<QPointF> points) {
     QList<QLineF> lines;
     for (auto it = points.begin(); it + 1 != points.end(); ++it) lines.append(QLineF(*it, *(it + 1)));
@@ -352,5 +360,49 @@ TEST(RoundSegmentsTest, EachFillStartsFromNothing) {
     QImage after = fresh({200, 200});
     fillRoundSegments(after, thin, 2, 0xFF0A84FFu);
     EXPECT_EQ(after, alone) << b.name;
+  }
+}
+
+// Over an opaque picture each pixel becomes the colour and what was there,
+// mixed by its cover: the soft edge of a coloured line on a coloured ground.
+TEST(RoundSegmentsTest, OverAPictureEachPixelMixesTheColourByItsCover) {
+  QList<QLineF> wave;
+  for (int j = 1; j < 90; ++j) {
+    const auto on = [](int k) { return QPointF(5 + std::round(k * 1.2), std::round(60 + 25 * std::sin(k / 6.0))); };
+    wave.append(QLineF(on(j - 1), on(j)));
+  }
+  struct Case {
+    const char* name;
+    QList<QLineF> segments;
+    double width;
+    qreal ratio;
+    QRgb colour;
+  };
+  const QList<Case> cases{
+      {"a thin wave", wave, 4, 1, 0xFFFF3B30u},
+      {"a wide bend at ratio 2", {QLineF(10, 100, 60, 20), QLineF(60, 20, 110, 90)}, 13, 2, 0xFF34C759u},
+  };
+  const QRgb ground = qRgb(40, 90, 200);
+  for (const Case& c : cases) {
+    QImage image(QSize(120, 120) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(ground);
+    fillRoundSegments(image, c.segments, c.width, c.colour);
+    int wrong = 0;
+    int soft = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int k = nearestCover(c.segments, c.width, {x, y}, c.ratio);
+        soft += k > 0 && k < 255 ? 1 : 0;
+        const auto mixed = [&](int from, int to) { return (to * k + from * (255 - k)) / 255.0; };
+        const QRgb p = image.pixel(x, y);
+        const double apart = std::max({std::abs(qRed(p) - mixed(qRed(ground), qRed(c.colour))),
+                                       std::abs(qGreen(p) - mixed(qGreen(ground), qGreen(c.colour))),
+                                       std::abs(qBlue(p) - mixed(qBlue(ground), qBlue(c.colour)))});
+        wrong += apart > 2 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(soft, 100) << c.name << ": the edge is what this looks at";
+    EXPECT_EQ(wrong, 0) << c.name;
   }
 }

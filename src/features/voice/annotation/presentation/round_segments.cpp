@@ -86,6 +86,11 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   thread_local std::vector<int> lastRun;
   runs.clear();
   lastRun.assign(size_t(h), -1);
+  // Each row of each piece reaches these; through the thread's storage
+  // every reach looks the variable up again.
+  quint8* const coverAt = cover.data();
+  int* const lastRunAt = lastRun.data();
+  std::vector<std::array<int, 3>>& runList = runs;
 
   // Marks the pixels of row y from xs to xe by their distance to the
   // segment from (ax, ay) by (dx, dy).
@@ -96,13 +101,16 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
     // Copies the loop keeps in registers: its stores are bytes, which may
     // alias anything reached through a reference.
     const double r = reach, r2 = reach2, s2 = solid2;
-    quint8* const row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    quint8* const row = coverAt + size_t(y - y0) * size_t(w) - x0;
     const double py = y + 0.5 - ay;
     const double along0 = py * dy;
+    // The pixel's centre steps along in a double of its own: converting
+    // the column each time costs as much as the step.
+    double px = xs + 0.5 - ax - 1;
     for (int x = xs; x <= xe; ++x) {
+      px += 1;
       const uint kept = row[x];
       if (kept == 255) continue;
-      const double px = x + 0.5 - ax;
       const double t = std::clamp((px * dx + along0) * inverse, 0.0, 1.0);
       const double qx = px - t * dx, qy = py - t * dy;
       const double d2 = qx * qx + qy * qy;
@@ -115,20 +123,20 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
       const uint c = inside >= 1 ? 255 : uint(inside * 255 + 0.5);
       if (c > kept) row[x] = quint8(c);
     }
-    int& last = lastRun[size_t(y - y0)];
-    if (last >= 0 && xs <= runs[size_t(last)][2] + 1 && xe >= runs[size_t(last)][1] - 1) {
-      auto& run = runs[size_t(last)];
+    int& last = lastRunAt[y - y0];
+    if (last >= 0 && xs <= runList[size_t(last)][2] + 1 && xe >= runList[size_t(last)][1] - 1) {
+      auto& run = runList[size_t(last)];
       run[1] = std::min(run[1], xs);
       run[2] = std::max(run[2], xe);
     } else {
-      last = int(runs.size());
-      runs.push_back({y, xs, xe});
+      last = int(runList.size());
+      runList.push_back({y, xs, xe});
     }
   };
 
   // A dot: the rows of its disc.
   const auto dot = [&](double cx, double cy) {
-    const int ys = std::max(y0, floorOf(cy - reach)), ye = std::min(y1, ceilOf(cy + reach));
+    const int ys = std::max(y0, ceilOf(cy - reach - 0.5)), ye = std::min(y1, floorOf(cy + reach - 0.5));
     for (int y = ys; y <= ye; ++y) {
       const double py = y + 0.5 - cy;
       const double h2 = reach2 - py * py;
@@ -232,7 +240,8 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
     }
     const double dx = p.bx - p.ax, dy = p.by - p.ay;
     const double inverse = 1 / (dx * dx + dy * dy);
-    const int ys = std::max(y0, floorOf(ylo - 0.5)), ye = std::min(y1, ceilOf(yhi - 0.5));
+    // Only rows whose pixel centres lie within them.
+    const int ys = std::max(y0, ceilOf(ylo - 0.5)), ye = std::min(y1, floorOf(yhi - 0.5));
     for (int y = ys; y <= ye; ++y) {
       const double cy = y + 0.5;
       double lo = -1e18, hi = 1e18;
@@ -245,16 +254,20 @@ void fillRoundSegments(QImage& picture, const QList<QLineF>& segments, double wi
   }
 
   const QRgb source = qPremultiply(colour | 0xFF000000u);
+  // The colour at each cover, made once a fill: a stroke's soft edge holds
+  // a large share of its pixels.
+  std::array<QRgb, 256> tinted;
+  for (uint c = 0; c < 256; ++c) tinted[c] = scaled(source, c);
   uchar* bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
   for (const auto& [y, from, to] : runs) {
     auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-    quint8* row = cover.data() + size_t(y - y0) * size_t(w) - x0;
+    quint8* row = coverAt + size_t(y - y0) * size_t(w) - x0;
     for (int x = from; x <= to; ++x) {
       const uint c = row[x];
       if (c == 0) continue;
       row[x] = 0;
-      line[x] = c == 255 ? source : scaled(source, c) + scaled(line[x], 255 - c);
+      line[x] = c == 255 ? source : tinted[c] + scaled(line[x], 255 - c);
     }
   }
 }

@@ -48,13 +48,21 @@ QList<QPointF> simplifiedOnSurface(const QList<QPointF>& points, QSize surface) 
     // measures the distance to its end, squared.
     double worst = 0;
     qsizetype far = -1;
-    for (qsizetype i = from + 1; i < to; ++i) {
-      const double vx = at[i].x() - ax, vy = at[i].y() - ay;
-      const double off = length2 > 0 ? std::abs(dx * vy - dy * vx) : vx * vx + vy * vy;
-      if (off > worst) {
-        worst = off;
-        far = i;
+    const auto farthest = [&](auto off) {
+      for (qsizetype i = from + 1; i < to; ++i) {
+        const double o = off(at[i].x() - ax, at[i].y() - ay);
+        if (o > worst) {
+          worst = o;
+          far = i;
+        }
       }
+    };
+    // Two loops rather than a choice per point: this scan is most of the
+    // simplification's cost.
+    if (length2 > 0) {
+      farthest([&](double vx, double vy) { return std::abs(dx * vy - dy * vx); });
+    } else {
+      farthest([](double vx, double vy) { return vx * vx + vy * vy; });
     }
     const double limit = length2 > 0 ? kTolerance * std::sqrt(length2) : kTolerance * kTolerance;
     if (far < 0 || worst <= limit) continue;
