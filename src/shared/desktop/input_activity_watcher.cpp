@@ -18,6 +18,9 @@ InputActivityWatcher::InputActivityWatcher(qint64 quietMs, QObject* parent)
 
 bool InputActivityWatcher::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    // A key a shortcut takes never arrives as a press; the check for an
+    // override that comes first does, for every key.
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::InputMethod:

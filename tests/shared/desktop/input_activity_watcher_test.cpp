@@ -3,6 +3,7 @@
 #include "core/time/clock.h"
 
 #include <QInputMethodEvent>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -38,6 +39,17 @@ TEST(InputActivityWatcher, QuietComesAfterTheLastInputAndEndsAtTheNextKeyClickOr
          QInputMethodEvent typed;
          typed.setCommitString(QStringLiteral("ü"));
          QCoreApplication::sendEvent(&w.main, &typed);
+       },
+       true},
+      {"a key a shortcut takes",
+       [](Windows& w) {
+         QShortcut refresh(QKeySequence(Qt::Key_F5), &w.main);
+         int taken = 0;
+         QObject::connect(&refresh, &QShortcut::activated, &refresh, [&taken] { ++taken; });
+         w.main.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
+         QTest::keyClick(&w.main, Qt::Key_F5);
+         ASSERT_EQ(taken, 1) << "the shortcut did not take the key";
        },
        true},
       {"a pointer that only moves", [](Windows& w) { QTest::mouseMove(&w.main, QPoint(5, 5)); }, false},
