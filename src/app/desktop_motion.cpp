@@ -44,7 +44,7 @@ void stillCaretBetweenInputs(QObject* owner) {
     caretBlink().apply();
   });
   // Without a watcher the blink follows the desktop alone.
-  QObject::connect(watcher, &QObject::destroyed, [] {
+  QObject::connect(watcher, &QObject::destroyed, QGuiApplication::styleHints(), [] {
     caretBlink().inputQuiet = false;
     caretBlink().apply();
   });
