@@ -11,6 +11,8 @@
 #include "core/server/service_addresses_apply.h"
 #include "shared/typography/script_fallbacks.h"
 
+#include <QCoreApplication>
+
 namespace tavrune {
 
 AppWindow* startClient(const QStringList& arguments, const std::function<QString(const char*)>& env) {
@@ -20,6 +22,7 @@ AppWindow* startClient(const QStringList& arguments, const std::function<QString
   applyServiceAddresses();
   AppLogger::instance().i(QStringLiteral("Tavrune starting (API %1)").arg(ServerConfig::apiBase()));
   followDesktopAnimations(&applyDesktopAnimations);
+  stillCaretBetweenInputs(QCoreApplication::instance());
 
   auto* window = new AppWindow();
   window->resize(1200, 800);

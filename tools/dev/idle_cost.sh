@@ -5,6 +5,8 @@
 # under Xvfb with a window manager (the client's window active, as on a
 # desktop) against the local stand-in service.
 # Wake-ups are the context switches of all the client's threads, per second.
+# A stretch starts some 7 s after the last key or click (or the start), and the focused
+# field's caret stops blinking 10 s after it: its first seconds still blink.
 # Needs Xvfb, openbox and xdotool (desktop_session.sh installs what is missing,
 # ImageMagick too for SHOTS_DIR); BUILD_DIR picks the build folder (default build/).
 # Prints one line per state and, with --markdown, a table for the README;
