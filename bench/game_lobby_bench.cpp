@@ -6,7 +6,7 @@
 // players and scores.
 #include "collected_stretch.h"
 #include "core/game_ui/game_room_people.h"
-#include "core/json/json_read.h"
+#include "core/game_ui/game_socket.h"
 #include "features/games/okey/domain/okey_net_state.h"
 #include "features/games/platform/domain/board_game_state.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
@@ -163,10 +163,17 @@ void BM_HostileQuiplashEndFrame(benchmark::State& state) {
   const QString me = QStringLiteral("p1<b>X</b>");
   QWidget window;
   window.resize(1400, 900);
+  // The duel's socket, cut and all, fed as its connection feeds it.
+  tavrune::GameSocket socket(QStringLiteral("quiplash"), QStringLiteral("vc1"),
+                             [] { return std::optional<QString>(QStringLiteral("token")); });
+  socket.setFrameCut(&tavrune::QuiplashNetState::cutFrame);
+  std::optional<tavrune::QuiplashNetState> read;
+  QObject::connect(&socket, &tavrune::GameSocket::frameReceived, [&](const QJsonObject& frame) {
+    read = tavrune::QuiplashNetState::fromJson(frame, socket.frameText());
+  });
   const auto endOf = [&](const QString& text) {
-    const std::optional<QJsonObject> frame = tavrune::json::parseObject(text.toUtf8());
-    const std::optional<tavrune::QuiplashNetState> s = tavrune::QuiplashNetState::fromJson(*frame, text);
-    return tavrune::quiplashScoreEnd(*s, me);
+    socket.handleFrame(text);
+    return tavrune::quiplashScoreEnd(*read, me);
   };
   tavrune::GameScoreEnd first = endOf(texts[1]);
   first.room = QStringLiteral("vc1");
