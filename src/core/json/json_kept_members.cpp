@@ -3,6 +3,9 @@
 #include <QList>
 #include <QSet>
 
+#include <bit>
+#include <cstring>
+
 namespace tavrune::json {
 
 namespace {
@@ -263,32 +266,60 @@ class Scanner {
     return true;
   }
 
-  // A text: well-formed UTF-8 without control characters, escapes among
+  // A text: well-formed UTF-8 (control characters too, as the general
+  // reading takes them), escapes among
   // \" \\ \/ \b \f \n \r \t and \u with four hex digits.
   std::optional<RawText> text() {
     if (!open('"')) return std::nullopt;
     RawText t;
     const char* start = at_;
     while (at_ < end_) {
+      // Names are nearly all plain ASCII: eight bytes at a time while none
+      // of them ends the text or needs a closer look.
+      at_ = plainRun(at_, end_);
+      if (at_ >= end_) break;
       const auto c = static_cast<unsigned char>(*at_);
       if (c == '"') {
         t.body = from(start);
         ++at_;
         return t;
       }
-      if (c < 0x20) return std::nullopt;
       if (c == '\\') {
         if (!escape()) return std::nullopt;
         t.escaped = true;
         continue;
       }
-      if (c < 0x80) {
-        ++at_;
-        continue;
-      }
       if (!utf8Sequence()) return std::nullopt;
     }
     return std::nullopt;
+  }
+
+  // Past the plain bytes from `p`. Eight at a time: in a word read least
+  // significant byte first, the lowest mark falls on the first byte that
+  // needs a look (a mark above it may be false, none below it is).
+  static const char* plainRun(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 8) {
+        const quint64 marks = lookMarks(p);
+        if (marks != 0) return p + std::countr_zero(marks) / 8;
+        p += 8;
+      }
+    }
+    while (p < end && plainByte(static_cast<unsigned char>(*p))) ++p;
+    return p;
+  }
+
+  static bool plainByte(unsigned char c) { return c < 0x80 && c != '"' && c != '\\'; }
+
+  // The high bit of each byte among the eight at `p` that is a quote, a
+  // backslash or past ASCII.
+  static quint64 lookMarks(const char* p) {
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    const auto zeroBytes = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+    return (w & kHighs) | zeroBytes(w ^ (kOnes * '"')) | zeroBytes(w ^ (kOnes * '\\'));
   }
 
   bool escape() {

@@ -441,13 +441,15 @@ TEST(QuiplashFrameCutTest, TheCutReadsAsTheWholeTextReads) {
       {"an escape the common form has not", R"({"leftText":"\q"})", false},
       {"a short \\u escape", R"({"leftText":"\u12"})", false},
       {"a \\u escape with no hex", R"({"leftText":"\u00G0"})", false},
-      {"a raw tab in a text", "{\"leftText\":\"a\tb\"}", false},
-      {"a raw zero byte in a text", QByteArray("{\"leftText\":\"a") + '\0' + QByteArray("b\"}"), false},
+      {"a raw tab in a text", "{\"leftText\":\"a\tb\"}", true},
+      {"a raw zero byte in a text", QByteArray("{\"leftText\":\"a") + '\0' + QByteArray("b\"}"), true},
       {"invalid UTF-8: a lone continuation", "{\"leftText\":\"\x80\"}", false},
       {"invalid UTF-8: an overlong slash", "{\"leftText\":\"\xc0\xaf\"}", false},
       {"invalid UTF-8: an encoded surrogate", "{\"joined\":[\"\xed\xa0\x80\"]}", false},
       {"invalid UTF-8: past U+10FFFF", "{\"x\":\"\xf4\x90\x80\x80\"}", false},
       {"invalid UTF-8: cut short", "{\"x\":\"\xe2\x82\"}", false},
+      {"invalid UTF-8: a plain byte inside a sequence", "{\"x\":\"\xe2\x82\x41\"}", false},
+      {"invalid UTF-8: a plain byte ending a long sequence", "{\"joined\":[\"\xf0\x9f\x98\x41\"]}", false},
       {"invalid UTF-8 outside texts", "{\"x\":\xc3\xa9}", false},
       {"UTF-8 of every length", "{\"joined\":[\"\xc3\xa9\",\"\xe2\x82\xac\",\"\xf0\x9f\x98\x80\",\"\xef\xbf\xbe\"]}",
        true},
@@ -484,6 +486,22 @@ TEST(QuiplashFrameCutTest, EveryShortenedSampleReadsAsTheWholeTextReads) {
   for (qsizetype at = 0; at < sample.size(); ++at) {
     const QByteArray gap = sample.left(at) + sample.mid(at + 1);
     ASSERT_EQ(socketReading(gap), wholeReading(gap)) << gap.constData();
+  }
+}
+
+// Texts are read eight bytes at a time: each byte that ends a text or needs
+// a look, at every place of a long name and of a long text not kept.
+TEST(QuiplashFrameCutTest, EveryByteOfNoteIsSeenWhereverItFalls) {
+  const QByteArray notable[] = {QByteArray(1, '\0'), "\t", "\x1f", "\\q", "\\n", "\\u00e9", "\\ud800", "\\\"", "\"", "\xc3\xa9",
+                                "\x80", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xf0\x9f\x98"};
+  for (const QByteArray& note : notable) {
+    for (int at = 0; at < 20; ++at) {
+      const QByteArray text = QByteArray(at, 'x') + note + QByteArray(20, 'y');
+      for (const QByteArray& frame : {R"({"t":"state","joined":[")" + text + R"(","b"]})",
+                                      R"({"other":")" + text + R"(","t":"state"})"}) {
+        ASSERT_EQ(socketReading(frame), wholeReading(frame)) << frame.toHex().constData();
+      }
+    }
   }
 }
 
