@@ -24,10 +24,11 @@ struct KeptMember {
 //
 // It takes only a plain form that the general reading surely accepts: texts
 // with the common escapes only, numbers without exponents, no kept name
-// twice, nesting well within the parser's limit. A map is cut only when its first entries name distinct keys that no later
-// entry names again (the general reading keeps a key's last value). For
-// anything else, a faulty text included, it gives none, and the caller reads
-// the text the general way, which then decides.
+// twice, nesting well within the parser's limit. A map is cut only when its
+// first entries name distinct keys that no later entry names again (the
+// general reading keeps a key's last value). For anything else, a faulty
+// text included, it gives none, and the caller reads the text the general
+// way, which then decides.
 std::optional<QByteArray> keptMembersText(QByteArrayView text, const std::vector<KeptMember>& kept);
 
 }  // namespace tavrune::json

@@ -400,7 +400,8 @@ TEST(QuiplashFrameCutTest, TheCutReadsAsTheWholeTextReads) {
   } cases[] = {
       {"the sample end frame", sample, true},
       {"empty", "{}", true},
-      {"spaces around everything", " \r\n\t{ \"t\" : \"state\" , \"joined\" : [ \"a\" , \"b\" ] , \"scores\" : { } } \n",
+      {"spaces around everything",
+       " \r\n\t{ \"t\" : \"state\" , \"joined\" : [ \"a\" , \"b\" ] , \"scores\" : { } } \n",
        true},
       {"20,000 names and scores", R"({"t":"state","phase":"end","joined":)" + names("n", 20000) +
                                       R"(,"players":)" + names("n", 20000) + R"(,"scores":)" + manyScores + "}",
@@ -492,8 +493,10 @@ TEST(QuiplashFrameCutTest, EveryShortenedSampleReadsAsTheWholeTextReads) {
 // Texts are read eight bytes at a time: each byte that ends a text or needs
 // a look, at every place of a long name and of a long text not kept.
 TEST(QuiplashFrameCutTest, EveryByteOfNoteIsSeenWhereverItFalls) {
-  const QByteArray notable[] = {QByteArray(1, '\0'), "\t", "\x1f", "\\q", "\\n", "\\u00e9", "\\ud800", "\\\"", "\"", "\xc3\xa9",
-                                "\x80", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xf0\x9f\x98"};
+  const QByteArray notable[] = {QByteArray(1, '\0'), "\t",           "\x1f",         "\\q",
+                                "\\n",                "\\u00e9",      "\\ud800",      "\\\"",
+                                "\"",                  "\xc3\xa9",      "\x80",         "\xed\xa0\x80",
+                                "\xf0\x9f\x98\x80",    "\xf0\x9f\x98"};
   for (const QByteArray& note : notable) {
     for (int at = 0; at < 20; ++at) {
       const QByteArray text = QByteArray(at, 'x') + note + QByteArray(20, 'y');

@@ -249,7 +249,11 @@ TEST(PokerLobbyPlan, TheFirstNamesInTheLobbysOrderAndAnExactCount) {
   } cases[] = {
       {"empty", {}, "me", {}, 0, false},
       {"letter case counts in the order", {"bob", "Zed", "emre", "Ann"}, "zed", {"Ann", "Zed", "bob", "emre"}, 0, true},
-      {"code units past ASCII", {"\u00e9mile", "zoe", "\u0130pek", "Emre"}, "ME", {"Emre", "zoe", "\u00e9mile", "\u0130pek"}, 0,
+      {"code units past ASCII",
+       {"\u00e9mile", "zoe", "\u0130pek", "Emre"},
+       "ME",
+       {"Emre", "zoe", "\u00e9mile", "\u0130pek"},
+       0,
        false},
       {"the same name twice", {"bob", "ann", "bob"}, "BOB", {"ann", "bob", "bob"}, 0, true},
       {"the smallest names last", reversed, "n00000", firstSorted(reversed), 6, true},
