@@ -2,21 +2,31 @@
 // anyone with a guest link can send. One frame is what the page does with a
 // state frame: the text parsed, the lobby and the watcher chips updated and
 // the lobby laid out and painted at the size a 1400x900 window gives it.
-// The funniest-answer duel's end screen is measured on frames with 20,000
+// Poker's lobby is measured on the same frames through its page. The
+// funniest-answer duel's end screen is measured on frames with 20,000
 // players and scores.
 #include "collected_stretch.h"
 #include "core/game_ui/game_room_people.h"
-#include "core/json/json_read.h"
+#include "core/game_ui/game_socket.h"
+#include "core/secure_token_store/secure_token_store.h"
+#include "core/server/server_config.h"
 #include "features/games/okey/domain/okey_net_state.h"
 #include "features/games/platform/domain/board_game_state.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
 #include "features/games/platform/presentation/game_score_end.h"
+#include "features/games/poker/presentation/controllers/poker_controller.h"
+#include "features/games/poker/presentation/poker_page.h"
 #include "features/games/quiplash/domain/quiplash_net_state.h"
 #include "features/games/quiplash/presentation/quiplash_page.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_watch_chips.h"
+#include "support/fake_service.h"
+#include "support/game_server.h"
+#include "support/poker_room_rules.h"
+#include "support/voice_session_as.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -140,6 +150,52 @@ void BM_HostileRoomLobbyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 
+// Poker's lobby on the same frames, as its page meets them: the text fed to
+// the page's own socket, the snapshot read, the lobby and the watch chips
+// updated in place and the page painted. The room stand-in seats the user
+// first, so the page shows its lobby and not an error.
+void BM_HostilePokerLobbyFrame(benchmark::State& state) {
+  tavrune::testing::FakeService service;
+  tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kPokerGameKey),
+                                      [](const tavrune::testing::GameRoomEnv& env) {
+                                        return std::make_unique<tavrune::testing::PokerRoomRules>(env);
+                                      }};
+  tavrune::ServiceAddresses addresses = tavrune::ServiceAddresses::defaults();
+  addresses.apiBase = service.baseUrl();
+  tavrune::ServerConfig::setAddresses(addresses);
+  server.addUser(QStringLiteral("tok-me"), QStringLiteral("me"));
+  tavrune::SecureTokenStore::setCurrentToken(QStringLiteral("tok-me"));
+  {
+    const std::unique_ptr<tavrune::VoiceSession> voice =
+        tavrune::testing::voiceSessionAs(service, QStringLiteral("me"));
+    tavrune::PokerPage page(*voice, QStringLiteral("vc-bench-poker-lobby"));
+    page.resize(1400, 900);
+    page.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (page.controller().state().joined.size() != 1 && waited.elapsed() < 10'000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (page.controller().state().joined.size() != 1) {
+      state.SkipWithError("the page did not join its room");
+    } else {
+      const QString frames[] = {QString::fromUtf8(hostileLobbyFrame(QStringLiteral("a"))),
+                                QString::fromUtf8(hostileLobbyFrame(QStringLiteral("b")))};
+      QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
+      int n = 0;
+      runHostileFrames(state, [&] {
+        page.controller().socket().handleFrame(frames[n++ % 2]);
+        page.render(&screen);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      });
+      state.counters["names"] = kHostileRoomNames;
+    }
+  }
+  tavrune::SecureTokenStore::clearCurrent();
+  tavrune::ServerConfig::setAddresses(tavrune::ServiceAddresses::defaults());
+}
+BENCHMARK(BM_HostilePokerLobbyFrame)->Unit(benchmark::kMillisecond);
+
 // The end screen of the answer duel for frames with 20,000 players and as
 // many scores, as the page meets them: the text parsed as the game socket
 // parses it, the frame decoded (the scores in the text's order), and the end
@@ -163,10 +219,17 @@ void BM_HostileQuiplashEndFrame(benchmark::State& state) {
   const QString me = QStringLiteral("p1<b>X</b>");
   QWidget window;
   window.resize(1400, 900);
+  // The duel's socket, cut and all, fed as its connection feeds it.
+  tavrune::GameSocket socket(QStringLiteral("quiplash"), QStringLiteral("vc1"),
+                             [] { return std::optional<QString>(QStringLiteral("token")); });
+  socket.setFrameCut(&tavrune::QuiplashNetState::cutFrame);
+  std::optional<tavrune::QuiplashNetState> read;
+  QObject::connect(&socket, &tavrune::GameSocket::frameReceived, [&](const QJsonObject& frame) {
+    read = tavrune::QuiplashNetState::fromJson(frame, socket.frameText());
+  });
   const auto endOf = [&](const QString& text) {
-    const std::optional<QJsonObject> frame = tavrune::json::parseObject(text.toUtf8());
-    const std::optional<tavrune::QuiplashNetState> s = tavrune::QuiplashNetState::fromJson(*frame, text);
-    return tavrune::quiplashScoreEnd(*s, me);
+    socket.handleFrame(text);
+    return tavrune::quiplashScoreEnd(*read, me);
   };
   tavrune::GameScoreEnd first = endOf(texts[1]);
   first.room = QStringLiteral("vc1");

@@ -111,10 +111,12 @@ void GameSocket::dispose() {
 }
 
 void GameSocket::handleFrame(const QString& text) {
-  const std::optional<QJsonObject> frame = json::parseObject(text.toUtf8());
+  const QByteArray whole = text.toUtf8();
+  std::optional<QByteArray> cut = frameCut_ ? frameCut_(whole) : std::nullopt;
+  const std::optional<QJsonObject> frame = json::parseObject(cut ? *cut : whole);
   if (!frame) return;
   if (frame->value(QLatin1String("t")) == stateFrameType_) attempt_ = 0;
-  frameText_ = text;
+  frameText_ = cut ? QString::fromUtf8(*cut) : text;
   const QPointer<GameSocket> alive(this);
   Q_EMIT frameReceived(*frame);
   if (alive) frameText_.clear();

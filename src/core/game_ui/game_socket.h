@@ -2,6 +2,8 @@
 
 #include "core/json/json_write.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -30,6 +32,9 @@ class GameSocket : public QObject {
   // The session token to identify with, read at every connect.
   using TokenSource = std::function<std::optional<QString>()>;
   using JoinExtras = std::function<QJsonObject()>;
+  // A frame's text cut down to what the game reads, or none to read it
+  // whole (json::keptMembersText).
+  using FrameCut = std::function<std::optional<QByteArray>(QByteArrayView text)>;
 
   static constexpr qint64 kRetryStepMs = 400;
   static constexpr int kMaxAttempt = 6;
@@ -44,6 +49,10 @@ class GameSocket : public QObject {
 
   // Keys added to every join frame (the drawing game's language).
   void setJoinExtras(JoinExtras extras) { joinExtras_ = std::move(extras); }
+
+  // A game whose rooms send far more than its page reads (thousands of
+  // names) parses only what the cut keeps; frameText() is then the cut text.
+  void setFrameCut(FrameCut cut) { frameCut_ = std::move(cut); }
 
   // Opens one connection; nothing while disposed or already connected.
   void open();
@@ -98,6 +107,7 @@ class GameSocket : public QObject {
   QString channel_;
   TokenSource tokens_;
   JoinExtras joinExtras_;
+  FrameCut frameCut_;
   QPointer<WsChannel> socket_;
   QPointer<Timer> reconnectTimer_;
   QString error_;

@@ -18,6 +18,7 @@
 #include "support/voice_session_as.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -112,6 +113,9 @@ TEST_F(PokerPageTest, TheLobbySortsItsNamesAndStartsWithTwoWhoeverTheyAre) {
   ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 1; }));
   EXPECT_FALSE(page->findChild<QPushButton*>("pokerLobbyStart")->isEnabled());
   EXPECT_NE(page->findChild<QLabel*>("pokerLobbyNeed"), nullptr);
+  // Later lobby frames change this lobby, not a new one.
+  const QPointer<QLabel> count = page->findChild<QLabel*>("pokerLobbyCount");
+  const QPointer<QPushButton> joinButton = page->findChild<QPushButton*>("pokerLobbyJoin");
   // Alice leaves; two others join: the start is hers to press all the same.
   page->findChild<QPushButton*>("pokerLobbyJoin")->click();
   ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.isEmpty(); }));
@@ -130,6 +134,17 @@ TEST_F(PokerPageTest, TheLobbySortsItsNamesAndStartsWithTwoWhoeverTheyAre) {
   for (QLabel* l : page->findChildren<QLabel*>("pokerLobbyName")) shown << l->text();
   EXPECT_EQ(shown, (QStringList{"Zed", "bob", "emre"}));
   EXPECT_EQ(page->findChild<QLabel*>("pokerLobbyCount")->text(), L10n::t("cv_players_joined") + " (3/6)");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(count.isNull());
+  EXPECT_EQ(page->findChild<QLabel*>("pokerLobbyCount"), count.data());
+  EXPECT_EQ(page->findChild<QPushButton*>("pokerLobbyJoin"), joinButton.data());
+  // The kept join button still reads the user's place in the room.
+  joinButton->click();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 4; }));
+  QApplication::processEvents();
+  EXPECT_EQ(joinButton->text(), "Leave");
+  joinButton->click();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 3; }));
 }
 
 TEST_F(PokerPageTest, OtherSeatsShowBacksAndTheUsersCardsFaceUp) {

@@ -1,13 +1,17 @@
 // The answer duel's snapshot, its rules, the prompt table and the page's own
 // marks (what shows before the service confirms it, and the automatic send).
 #include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
 #include "features/games/quiplash/domain/ql_duel_marks.h"
 #include "features/games/quiplash/domain/ql_prompts.h"
 #include "features/games/quiplash/domain/quiplash_net_state.h"
 
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tavrune {
 namespace {
@@ -308,6 +312,211 @@ TEST(QuiplashDuelMarksTest, ANewConnectionKeepsOnlyWhatItsSnapshotConfirms) {
   voter.votedSide = 0;
   voter.follow(quiplashFrom(voteFrame.arg(QStringLiteral(R"(,"voted":["cy"],"myVote":0)"))), cy, true);
   EXPECT_EQ(voter.votedDuel, 2);
+}
+
+// The duel's frames as the socket reads them, cut to what the snapshot
+// reads, against the general reading of the whole text followed by the
+// same decode.
+
+// Every field of a snapshot, so two readings compare as one text.
+QString snapshotText(const QuiplashNetState& s) {
+  QStringList scores;
+  for (const QuiplashScore& e : s.scores) scores.append(e.name + QLatin1Char('=') + QString::number(e.score));
+  return QStringList{s.phase,
+                     s.joined.toList().join(QLatin1Char('|')),
+                     s.players.join(QLatin1Char('|')),
+                     QString::number(s.deadlineMs),
+                     QString::number(s.startInMs),
+                     QString::number(s.duel),
+                     QString::number(s.duels),
+                     QString::number(s.prompt),
+                     s.duelists.join(QLatin1Char('|')),
+                     s.answered.join(QLatin1Char('|')),
+                     s.voted.join(QLatin1Char('|')),
+                     scores.join(QLatin1Char('|')),
+                     QString::number(s.myVote),
+                     s.leftText,
+                     s.rightText,
+                     s.leftAuthor,
+                     s.rightAuthor,
+                     QString::number(s.leftVotes),
+                     QString::number(s.rightVotes),
+                     s.unanimous ? QStringLiteral("unanimous") : QString()}
+      .join(QLatin1Char('\n'));
+}
+
+// The frame's type and its snapshot, or none for a frame refused.
+std::optional<QString> readingOf(const QByteArray& text, const QString& frameText) {
+  const std::optional<QJsonObject> frame = json::parseObject(text);
+  if (!frame) return std::nullopt;
+  const std::optional<QuiplashNetState> s = QuiplashNetState::fromJson(*frame, frameText);
+  if (!s) return std::nullopt;
+  return json::text(frame->value(QLatin1String("t"))) + QLatin1Char('\n') + snapshotText(*s);
+}
+
+std::optional<QString> wholeReading(const QByteArray& text) { return readingOf(text, QString::fromUtf8(text)); }
+
+// As the socket reads it: the cut when there is one, else the whole text.
+std::optional<QString> socketReading(const QByteArray& text, bool* wasCut = nullptr) {
+  const std::optional<QByteArray> cut = QuiplashNetState::cutFrame(text);
+  if (wasCut) *wasCut = cut.has_value();
+  if (!cut) return wholeReading(text);
+  // A cut is only ever made of a text the general reading takes.
+  if (!json::parseObject(*cut)) return QStringLiteral("a cut the general reading refuses");
+  return readingOf(*cut, QString::fromUtf8(*cut));
+}
+
+QByteArray names(const char* stem, int count) {
+  QByteArray out = "[";
+  for (int i = 0; i < count; ++i) out += (i ? ",\"" : "\"") + QByteArray(stem) + QByteArray::number(i) + '"';
+  return out + ']';
+}
+
+QByteArray scoreMap(int count, const QByteArray& tail = {}) {
+  QByteArray out = "{";
+  for (int i = 0; i < count; ++i) {
+    out += (i ? ",\"p" : "\"p") + QByteArray::number((i * 37) % count) + "\":" + QByteArray::number(i % 7);
+  }
+  return out + tail + '}';
+}
+
+// A frame of the end screen larger than every bound the duel reads to.
+QByteArray sampleFrame() {
+  return R"({"t":"state","phase":"end","joined":)" + names("j", 12) + R"(,"players":)" + names("p", 11) +
+         R"(,"duel":2,"duels":4,"prompt":17,"duelists":["p1","p2"],"answered":)" + names("p", 9) +
+         R"(,"voted":[],"scores":)" + scoreMap(70) +
+         R"(,"deadlineMs":1700000000123,"startInMs":0,"myVote":1,"leftText":"tea \"hot\"","rightText":"caf\u00e9",)"
+         R"("leftAuthor":"p1","rightAuthor":"p2","leftVotes":3,"rightVotes":1.5,"unanimous":false,)"
+         R"("extra":{"deep":[[{"x":[1,2,{"y":null}]}]],"n":-0.25}})";
+}
+
+TEST(QuiplashFrameCutTest, TheCutReadsAsTheWholeTextReads) {
+  const QByteArray sample = sampleFrame();
+  const QByteArray manyScores = scoreMap(20000);
+  const struct {
+    const char* name;
+    QByteArray text;
+    bool cut;  // whether the socket reads it through the cut
+  } cases[] = {
+      {"the sample end frame", sample, true},
+      {"empty", "{}", true},
+      {"spaces around everything",
+       " \r\n\t{ \"t\" : \"state\" , \"joined\" : [ \"a\" , \"b\" ] , \"scores\" : { } } \n",
+       true},
+      {"20,000 names and scores", R"({"t":"state","phase":"end","joined":)" + names("n", 20000) +
+                                      R"(,"players":)" + names("n", 20000) + R"(,"scores":)" + manyScores + "}",
+       true},
+      {"escapes in names, keys and texts",
+       R"({"t":"st\u0061te","ph\u0061se":"v\"o\\te\/","joined":["\u00e9\ud83d\ude00","\b\f\n\r\t"],)"
+       R"("scores":{"\u0061":1,"b\n":2},"leftText":"\ud800\udc00"})",
+       true},
+      {"a lone surrogate escape in a kept text", R"({"t":"state","leftText":"\ud800","joined":["\udc00x"]})", true},
+      {"a lone surrogate escape in a score key", R"({"t":"state","scores":{"\ud800":1}})", true},
+      {"a lone surrogate escape in a top-level name", R"({"t":"state","\ud800":1})", false},
+      {"an escaped name that is a kept one", R"({"t":"state","\u0070hase":"vote","phase":"end"})", false},
+      {"a kept name twice", R"({"t":"state","phase":"vote","phase":"end"})", false},
+      {"a name not kept twice", R"({"t":"state","x":1,"x":[2],"phase":"end"})", true},
+      {"duplicate score keys in a small map", R"({"scores":{"a":1,"b":2,"a":3}})", true},
+      {"a duplicate among the first scores", R"({"scores":)" + scoreMap(70, R"(,"p3":99)").replace("\"p0\"", "\"p3\"") +
+                                                 "}",
+       false},
+      {"a first score named again late", R"({"scores":)" + scoreMap(70, R"(,"p0":99)") + "}", false},
+      {"a first score named again late, escaped", R"({"scores":)" + scoreMap(70, R"(,"\u0070\u0030":99)") + "}",
+       false},
+      {"a late score named twice", R"({"scores":)" + scoreMap(70, R"(,"zz":1,"zz":2)") + "}", true},
+      {"scores not a map", R"({"scores":[{"a":1},2]})", true},
+      {"lists not lists", R"({"joined":{"a":1},"players":"abc","voted":7,"duelists":null})", true},
+      {"lists of anything", R"({"joined":[1,-2.5,true,null,[1,[2]],{"a":{"b":[]}},"x","y","z","w"]})", true},
+      {"numbers in every form",
+       R"({"duel":-0,"duels":3.999,"prompt":-12.5,"myVote":0.0,"leftVotes":2147483648,"rightVotes":-2147483649,)"
+       R"("deadlineMs":9007199254740993,"startInMs":123456789012345678901234567890})",
+       true},
+      {"an exponent", R"({"duel":1e2})", false},
+      {"a capital exponent", R"({"x":[1E-2]})", false},
+      {"a huge exponent", R"({"duel":1e400})", false},
+      {"a number ending in a point", R"({"duel":1.})", false},
+      {"a leading zero", R"({"duel":01})", false},
+      {"a plus sign", R"({"duel":+1})", false},
+      {"a lone minus", R"({"duel":-})", false},
+      {"a fraction without digits before", R"({"duel":.5})", false},
+      {"an escape the common form has not", R"({"leftText":"\q"})", false},
+      {"a short \\u escape", R"({"leftText":"\u12"})", false},
+      {"a \\u escape with no hex", R"({"leftText":"\u00G0"})", false},
+      {"a raw tab in a text", "{\"leftText\":\"a\tb\"}", true},
+      {"a raw zero byte in a text", QByteArray("{\"leftText\":\"a") + '\0' + QByteArray("b\"}"), true},
+      {"invalid UTF-8: a lone continuation", "{\"leftText\":\"\x80\"}", false},
+      {"invalid UTF-8: an overlong slash", "{\"leftText\":\"\xc0\xaf\"}", false},
+      {"invalid UTF-8: an encoded surrogate", "{\"joined\":[\"\xed\xa0\x80\"]}", false},
+      {"invalid UTF-8: past U+10FFFF", "{\"x\":\"\xf4\x90\x80\x80\"}", false},
+      {"invalid UTF-8: cut short", "{\"x\":\"\xe2\x82\"}", false},
+      {"invalid UTF-8: a plain byte inside a sequence", "{\"x\":\"\xe2\x82\x41\"}", false},
+      {"invalid UTF-8: a plain byte ending a long sequence", "{\"joined\":[\"\xf0\x9f\x98\x41\"]}", false},
+      {"invalid UTF-8 outside texts", "{\"x\":\xc3\xa9}", false},
+      {"UTF-8 of every length", "{\"joined\":[\"\xc3\xa9\",\"\xe2\x82\xac\",\"\xf0\x9f\x98\x80\",\"\xef\xbf\xbe\"]}",
+       true},
+      {"a byte order mark", "\xef\xbb\xbf{\"t\":\"state\"}", false},
+      {"nested deep", "{\"x\":" + QByteArray(200, '[') + QByteArray(200, ']') + ",\"t\":\"state\"}", true},
+      {"nested deeper than the parser takes", "{\"x\":" + QByteArray(1100, '[') + QByteArray(1100, ']') + "}",
+       false},
+      {"not an object", "[1,2]", false},
+      {"garbage after", R"({"t":"state"} x)", false},
+      {"two objects", R"({"t":"state"}{})", false},
+      {"a trailing comma", R"({"t":"state",})", false},
+      {"a trailing comma in a list", R"({"joined":["a",]})", false},
+      {"a missing colon", R"({"t" "state"})", false},
+      {"an unclosed list beyond the kept names", R"({"joined":)" + names("n", 20).chopped(1) + "}", false},
+      {"bare words", R"({"unanimous":tru})", false},
+      {"single quotes", R"({'t':'state'})", false},
+      {"empty text", "", false},
+  };
+  for (const auto& c : cases) {
+    bool wasCut = false;
+    EXPECT_EQ(socketReading(c.text, &wasCut), wholeReading(c.text)) << c.name;
+    EXPECT_EQ(wasCut, c.cut) << c.name;
+  }
+}
+
+// Every text the sample frame breaks into when it ends early is refused by
+// both readings alike, and every one with one byte left out reads the same.
+TEST(QuiplashFrameCutTest, EveryShortenedSampleReadsAsTheWholeTextReads) {
+  const QByteArray sample = sampleFrame();
+  for (qsizetype end = 0; end < sample.size(); ++end) {
+    const QByteArray head = sample.left(end);
+    ASSERT_EQ(socketReading(head), wholeReading(head)) << head.constData();
+  }
+  for (qsizetype at = 0; at < sample.size(); ++at) {
+    const QByteArray gap = sample.left(at) + sample.mid(at + 1);
+    ASSERT_EQ(socketReading(gap), wholeReading(gap)) << gap.constData();
+  }
+}
+
+// Texts are read eight bytes at a time: each byte that ends a text or needs
+// a look, at every place of a long name and of a long text not kept.
+TEST(QuiplashFrameCutTest, EveryByteOfNoteIsSeenWhereverItFalls) {
+  const QByteArray notable[] = {QByteArray(1, '\0'), "\t",           "\x1f",         "\\q",
+                                "\\n",                "\\u00e9",      "\\ud800",      "\\\"",
+                                "\"",                  "\xc3\xa9",      "\x80",         "\xed\xa0\x80",
+                                "\xf0\x9f\x98\x80",    "\xf0\x9f\x98"};
+  for (const QByteArray& note : notable) {
+    for (int at = 0; at < 20; ++at) {
+      const QByteArray text = QByteArray(at, 'x') + note + QByteArray(20, 'y');
+      for (const QByteArray& frame : {R"({"t":"state","joined":[")" + text + R"(","b"]})",
+                                      R"({"other":")" + text + R"(","t":"state"})"}) {
+        ASSERT_EQ(socketReading(frame), wholeReading(frame)) << frame.toHex().constData();
+      }
+    }
+  }
+}
+
+TEST(QuiplashFrameCutTest, TheCutHoldsOnlyWhatTheDuelReads) {
+  const QByteArray frame = R"({"t":"state","joined":)" + names("n", 20000) + R"(,"scores":)" + scoreMap(20000) +
+                           R"(,"chat":)" + names("c", 20000) + "}";
+  const std::optional<QByteArray> cut = QuiplashNetState::cutFrame(frame);
+  ASSERT_TRUE(cut.has_value());
+  const QJsonObject read = *json::parseObject(*cut);
+  EXPECT_EQ(read.keys(), (QStringList{"joined", "scores", "t"}));
+  EXPECT_EQ(read.value(QLatin1String("joined")).toArray().size(), kQuiplashMaxPlayers);
+  EXPECT_EQ(read.value(QLatin1String("scores")).toObject().size(), kQuiplashMaxScores);
 }
 
 }  // namespace

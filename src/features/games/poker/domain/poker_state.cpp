@@ -140,4 +140,21 @@ qint64 PkState::maxRaiseTo(const QString& me) const {
 
 bool PkState::canStart() const { return phase == QLatin1String("lobby") && joined.size() >= 2; }
 
+PokerLobbyPlan pokerLobbyPlanFor(const RoomNames& joined, const QString& me) {
+  PokerLobbyPlan plan;
+  plan.names.reserve(kRoomNamesShown);
+  qsizetype all = 0;
+  joined.forEach([&](const QString& name) {
+    ++all;
+    if (!plan.joined && name.compare(me, Qt::CaseInsensitive) == 0) plan.joined = true;
+    const bool full = plan.names.size() >= kRoomNamesShown;
+    // Most names of a big room sort after the last one kept.
+    if (full && !(name < plan.names.constLast())) return;
+    if (full) plan.names.removeLast();
+    plan.names.insert(std::upper_bound(plan.names.begin(), plan.names.end(), name), name);
+  });
+  plan.moreNames = static_cast<int>(all - plan.names.size());
+  return plan;
+}
+
 }  // namespace tavrune

@@ -74,4 +74,16 @@ struct PkState : GameRoomState {
   bool canStart() const;
 };
 
+// What poker's lobby shows of its room: the first kRoomNamesShown joined
+// names by code units (letter case counts), how many more there are, and
+// whether the user is among them (letter case does not count).
+struct PokerLobbyPlan {
+  QStringList names;
+  int moreNames = 0;
+  bool joined = false;
+};
+// One pass over the room: only the names shown are kept, so a room of
+// thousands is never copied or sorted whole.
+PokerLobbyPlan pokerLobbyPlanFor(const RoomNames& joined, const QString& me);
+
 }  // namespace tavrune

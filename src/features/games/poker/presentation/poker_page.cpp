@@ -146,6 +146,32 @@ void PokerPage::rebuild() {
   shownError_ = controller_->error();
   shownCompact_ = width() < 520 || height() < 560;
   shownShort_ = ResponsiveContext(this).isShortViewport();
+  const PkState& s = controller_->state();
+  const bool lobby = !controller_->hasError() && s.phase == QLatin1String("lobby");
+  if (lobby && content_ && content_ == lobby_.view) {
+    showLobby();
+  } else {
+    replaceContent();
+  }
+  const bool overlays = !controller_->hasError();
+  close_->setVisible(overlays);
+  if (newGame_) newGame_->setVisible(overlays);
+  chipsHost_->setVisible(overlays);
+  QStringList players;
+  for (const PkSeat& seat : s.seats) {
+    if (!seat.id.isEmpty()) players.append(seat.id);
+  }
+  if (chips_) {
+    chips_->setPeople(players, s.joined.without(players), true);
+  } else {
+    chips_ = new GameWatchChips(players, s.joined.without(players), controller_->me(), true, chipsHost_);
+    chipsRow_->insertWidget(0, chips_);
+  }
+  placeOverlays();
+  if (raise_) raise_->raise();
+}
+
+void PokerPage::replaceContent() {
   timerHosts_.clear();
   if (content_) {
     // Off the page at once, gone once the event that may have come from
@@ -164,22 +190,6 @@ void PokerPage::rebuild() {
   }
   content_->setGeometry(rect());
   content_->show();
-  const bool overlays = !controller_->hasError();
-  close_->setVisible(overlays);
-  if (newGame_) newGame_->setVisible(overlays);
-  chipsHost_->setVisible(overlays);
-  QStringList players;
-  for (const PkSeat& seat : s.seats) {
-    if (!seat.id.isEmpty()) players.append(seat.id);
-  }
-  if (chips_) {
-    chips_->setPeople(players, s.joined.without(players), true);
-  } else {
-    chips_ = new GameWatchChips(players, s.joined.without(players), controller_->me(), true, chipsHost_);
-    chipsRow_->insertWidget(0, chips_);
-  }
-  placeOverlays();
-  if (raise_) raise_->raise();
 }
 
 void PokerPage::refreshTimers() {
@@ -232,8 +242,7 @@ void PokerPage::paintEvent(QPaintEvent*) {
 }
 
 QWidget* PokerPage::buildLobby() {
-  const PkState& s = controller_->state();
-  const QString me = controller_->me();
+  lobby_ = LobbyParts{};
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -253,61 +262,94 @@ QWidget* PokerPage::buildLobby() {
   col->addWidget(pokerText(L10n::t(QStringLiteral("pk_tagline")), 12, 400, QStringLiteral("rgba(255,255,255,150)"), card), 0,
                  Qt::AlignHCenter);
   col->addSpacing(6);
-  auto* count = pokerText(QStringLiteral("%1 (%2/6)").arg(L10n::t(QStringLiteral("cv_players_joined"))).arg(s.joined.size()),
-                          13, 700, QStringLiteral("#E8EAED"), card);
-  count->setObjectName(QStringLiteral("pokerLobbyCount"));
-  col->addWidget(count);
-  QStringList names = s.joined.toList();
-  // By code units, letter case counting: the first few, and "+N" for the rest.
-  const qsizetype shown = std::min<qsizetype>(names.size(), kRoomNamesShown);
-  std::partial_sort(names.begin(), names.begin() + shown, names.end());
-  for (const QString& name : names.first(shown)) {
-    auto* n = pokerText(name, 13, 400, QStringLiteral("#E8EAED"), card);
-    n->setObjectName(QStringLiteral("pokerLobbyName"));
-    col->addWidget(pokerRow(card, 8, {materialIconLabel(QStringLiteral("person"), 16, pk_colors::kGold), n}));
-  }
-  if (names.size() > shown) {
-    auto* more = pokerText(moreNamesText(static_cast<int>(names.size() - shown)), 13, 400,
-                           QStringLiteral("rgba(255,255,255,150)"), card);
-    more->setObjectName(QStringLiteral("pokerLobbyMore"));
-    col->addWidget(more);
-  }
+  lobby_.count = pokerText(QString(), 13, 700, QStringLiteral("#E8EAED"), card);
+  lobby_.count->setObjectName(QStringLiteral("pokerLobbyCount"));
+  col->addWidget(lobby_.count);
+  // The rows and the hint come and go inside layouts of their own, which
+  // take no room while empty.
+  lobby_.names = new QVBoxLayout();
+  lobby_.names->setSpacing(8);
+  col->addLayout(lobby_.names);
   col->addSpacing(6);
-  const bool joined = std::any_of(names.begin(), names.end(), [&](const QString& n) { return pokerSameName(n, me); });
-  auto* join = new QPushButton(L10n::t(joined ? QStringLiteral("cv_leave") : QStringLiteral("cv_join")), card);
-  join->setObjectName(QStringLiteral("pokerLobbyJoin"));
-  join->setCursor(Qt::PointingHandCursor);
-  join->setStyleSheet(QStringLiteral("QPushButton{color:#E8EAED;background:transparent;border:none;font-weight:700;padding:6px 8px;}"));
+  lobby_.join = new QPushButton(card);
+  lobby_.join->setObjectName(QStringLiteral("pokerLobbyJoin"));
+  lobby_.join->setCursor(Qt::PointingHandCursor);
+  lobby_.join->setStyleSheet(QStringLiteral("QPushButton{color:#E8EAED;background:transparent;border:none;font-weight:700;padding:6px 8px;}"));
   PokerController* c = controller_;
-  connect(join, &QPushButton::clicked, this, [c, joined] { joined ? c->leaveLobby() : c->joinLobby(); });
-  auto* start = new QPushButton(L10n::t(QStringLiteral("cv_start")), card);
-  start->setObjectName(QStringLiteral("pokerLobbyStart"));
-  start->setEnabled(c->canStart());
-  start->setCursor(Qt::PointingHandCursor);
-  start->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#8E44AD;border:none;border-radius:8px;padding:7px 18px;"
-                                      "font-weight:800;} QPushButton:disabled{background:rgba(142,68,173,80);"
-                                      "color:rgba(255,255,255,110);}"));
-  connect(start, &QPushButton::clicked, this, [c] { c->requestStart(); });
+  // Read at the click: the lobby outlives the frame that built it.
+  connect(lobby_.join, &QPushButton::clicked, this, [this, c] { lobby_.joined ? c->leaveLobby() : c->joinLobby(); });
+  lobby_.start = new QPushButton(L10n::t(QStringLiteral("cv_start")), card);
+  lobby_.start->setObjectName(QStringLiteral("pokerLobbyStart"));
+  lobby_.start->setCursor(Qt::PointingHandCursor);
+  lobby_.start->setStyleSheet(QStringLiteral("QPushButton{color:white;background:#8E44AD;border:none;border-radius:8px;padding:7px 18px;"
+                                             "font-weight:800;} QPushButton:disabled{background:rgba(142,68,173,80);"
+                                             "color:rgba(255,255,255,110);}"));
+  connect(lobby_.start, &QPushButton::clicked, this, [c] { c->requestStart(); });
   auto* buttons = new QHBoxLayout();
-  buttons->addWidget(join);
+  buttons->addWidget(lobby_.join);
   buttons->addStretch(1);
-  buttons->addWidget(start);
+  buttons->addWidget(lobby_.start);
   col->addLayout(buttons);
-  if (!c->canStart()) {
-    auto* need = pokerText(L10n::t(QStringLiteral("pk_need_two")), 12, 600, QStringLiteral("#F5A524"), card);
-    need->setObjectName(QStringLiteral("pokerLobbyNeed"));
-    col->addWidget(need, 0, Qt::AlignHCenter);
-  }
-  if (s.startInMs > 0) {
-    const qint64 seconds = (s.startInMs + 999) / 1000;
-    col->addWidget(pokerText(QStringLiteral("%1: %2s").arg(L10n::t(QStringLiteral("mm_starting_in"))).arg(seconds), 13, 700,
-                             pk_colors::kGold.name(), card),
-                   0, Qt::AlignHCenter);
-  }
+  lobby_.tail = new QVBoxLayout();
+  lobby_.tail->setSpacing(8);
+  col->addLayout(lobby_.tail);
+  lobby_.card = card;
   outer->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
   outer->addStretch(1);
   scroll->setWidget(page);
+  lobby_.view = scroll;
+  showLobby();
   return scroll;
+}
+
+void PokerPage::showLobby() {
+  const PkState& s = controller_->state();
+  QWidget* card = lobby_.card;
+  lobby_.count->setText(QStringLiteral("%1 (%2/6)").arg(L10n::t(QStringLiteral("cv_players_joined"))).arg(s.joined.size()));
+  const PokerLobbyPlan plan = pokerLobbyPlanFor(s.joined, controller_->me());
+  while (lobby_.rows.size() > plan.names.size()) delete lobby_.rows.takeLast();
+  for (qsizetype i = 0; i < plan.names.size(); ++i) {
+    if (i == lobby_.rows.size()) {
+      auto* n = pokerText(QString(), 13, 400, QStringLiteral("#E8EAED"), card);
+      n->setObjectName(QStringLiteral("pokerLobbyName"));
+      QWidget* row = pokerRow(card, 8, {materialIconLabel(QStringLiteral("person"), 16, pk_colors::kGold), n});
+      lobby_.names->insertWidget(static_cast<int>(i), row);
+      lobby_.rows.append(row);
+    }
+    lobby_.rows.at(i)->findChild<QLabel*>(QStringLiteral("pokerLobbyName"))->setText(plan.names.at(i));
+  }
+  if (plan.moreNames > 0 && !lobby_.more) {
+    lobby_.more = pokerText(QString(), 13, 400, QStringLiteral("rgba(255,255,255,150)"), card);
+    lobby_.more->setObjectName(QStringLiteral("pokerLobbyMore"));
+    lobby_.names->addWidget(lobby_.more);
+  } else if (plan.moreNames == 0 && lobby_.more) {
+    delete lobby_.more;
+    lobby_.more = nullptr;
+  }
+  if (lobby_.more) lobby_.more->setText(moreNamesText(plan.moreNames));
+  lobby_.joined = plan.joined;
+  lobby_.join->setText(L10n::t(plan.joined ? QStringLiteral("cv_leave") : QStringLiteral("cv_join")));
+  const bool canStart = controller_->canStart();
+  lobby_.start->setEnabled(canStart);
+  if (!canStart && !lobby_.need) {
+    lobby_.need = pokerText(L10n::t(QStringLiteral("pk_need_two")), 12, 600, QStringLiteral("#F5A524"), card);
+    lobby_.need->setObjectName(QStringLiteral("pokerLobbyNeed"));
+    lobby_.tail->insertWidget(0, lobby_.need, 0, Qt::AlignHCenter);
+  } else if (canStart && lobby_.need) {
+    delete lobby_.need;
+    lobby_.need = nullptr;
+  }
+  if (s.startInMs > 0 && !lobby_.startsIn) {
+    lobby_.startsIn = pokerText(QString(), 13, 700, pk_colors::kGold.name(), card);
+    lobby_.tail->addWidget(lobby_.startsIn, 0, Qt::AlignHCenter);
+  } else if (s.startInMs <= 0 && lobby_.startsIn) {
+    delete lobby_.startsIn;
+    lobby_.startsIn = nullptr;
+  }
+  if (lobby_.startsIn) {
+    const qint64 seconds = (s.startInMs + 999) / 1000;
+    lobby_.startsIn->setText(QStringLiteral("%1: %2s").arg(L10n::t(QStringLiteral("mm_starting_in"))).arg(seconds));
+  }
 }
 
 QWidget* PokerPage::buildTable() {

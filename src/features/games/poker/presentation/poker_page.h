@@ -11,6 +11,8 @@
 class QPushButton;
 class QToolButton;
 class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 
 namespace tavrune {
 
@@ -40,12 +42,16 @@ class PokerPage : public QWidget {
  private:
   void onChanged();
   void rebuild();
+  // A new lobby, table or error view in place of the one shown.
+  void replaceContent();
   void refreshTimers();
   void placeOverlays();
   void openRaise();
   void acted();
 
   QWidget* buildLobby();
+  // A later lobby frame changes the lobby's texts and rows, not the lobby.
+  void showLobby();
   QWidget* buildTable();
   QWidget* buildSeat(int index, double scale);
   QWidget* buildFelt(double scale, bool compact);
@@ -65,6 +71,22 @@ class PokerPage : public QWidget {
   QPointer<GameWatchChips> chips_;
   QList<QPointer<QWidget>> timerHosts_;
   QPointer<PkRaiseSheet> raise_;
+  // The lobby's parts a frame changes; `view` is content_ while it shows.
+  struct LobbyParts {
+    QPointer<QWidget> view;
+    QWidget* card = nullptr;
+    QVBoxLayout* names = nullptr;  // a row per name shown, then "+N"
+    QVBoxLayout* tail = nullptr;   // the hint and the countdown
+    QLabel* count = nullptr;
+    QList<QWidget*> rows;
+    QLabel* more = nullptr;
+    QPushButton* join = nullptr;
+    QPushButton* start = nullptr;
+    QLabel* need = nullptr;
+    QLabel* startsIn = nullptr;
+    bool joined = false;
+  };
+  LobbyParts lobby_;
   bool actionsLocked_ = false;
   int shownRevision_ = -1;
   QString shownError_;

@@ -1,6 +1,7 @@
 #include "features/games/quiplash/domain/quiplash_net_state.h"
 
 #include "core/game_ui/game_room_people.h"
+#include "core/json/json_kept_members.h"
 #include "core/json/json_key_order.h"
 #include "core/json/json_read.h"
 #include "features/games/quiplash/domain/ql_prompts.h"
@@ -68,6 +69,28 @@ std::optional<QuiplashNetState> QuiplashNetState::fromJson(const QJsonObject& f,
   s.rightVotes = json::wholeInt(value("rightVotes"), 0);
   s.unanimous = json::isTrue(value("unanimous"));
   return s;
+}
+
+std::optional<QByteArray> QuiplashNetState::cutFrame(QByteArrayView text) {
+  // Every member fromJson reads, and the frame type the socket and the
+  // controller read; the lists no further than fromJson reads them.
+  static const std::vector<json::KeptMember> kept{
+      {QLatin1String("t")},           {QLatin1String("phase")},
+      {QLatin1String("joined"), kQuiplashMaxPlayers},
+      {QLatin1String("players"), kQuiplashMaxPlayers},
+      {QLatin1String("duel")},        {QLatin1String("duels")},
+      {QLatin1String("prompt")},
+      {QLatin1String("duelists"), kQuiplashMaxPlayers},
+      {QLatin1String("answered"), kQuiplashMaxPlayers},
+      {QLatin1String("voted"), kQuiplashMaxPlayers},
+      {QLatin1String("scores"), kQuiplashMaxScores},
+      {QLatin1String("deadlineMs")},  {QLatin1String("startInMs")},
+      {QLatin1String("myVote")},      {QLatin1String("leftText")},
+      {QLatin1String("rightText")},   {QLatin1String("leftAuthor")},
+      {QLatin1String("rightAuthor")}, {QLatin1String("leftVotes")},
+      {QLatin1String("rightVotes")},  {QLatin1String("unanimous")},
+  };
+  return json::keptMembersText(text, kept);
 }
 
 bool QuiplashNetState::active() const {

@@ -2,6 +2,8 @@
 
 #include "features/games/platform/domain/game_room_state.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -43,6 +45,9 @@ struct QuiplashNetState : GameRoomState {
   // `text` is the frame's own text, whose order of "scores" keys the object
   // has lost.
   static std::optional<QuiplashNetState> fromJson(const QJsonObject& frame, const QString& text = {});
+  // A frame's text with only what fromJson reads, for the socket to parse
+  // (GameSocket::setFrameCut); none reads the text whole.
+  static std::optional<QByteArray> cutFrame(QByteArrayView text);
 
   bool active() const;
   bool amJoined(const QString& me) const { return joinedBy(me); }

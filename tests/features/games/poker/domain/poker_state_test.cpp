@@ -1,7 +1,9 @@
 #include "features/games/poker/domain/poker_bet_rules.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,62 @@ TEST(PokerState, RaiseChooserEndsWhenItsBasisChanges) {
     ASSERT_TRUE(next) << k.frame;
     EXPECT_EQ(c->outdatedBy(*next, "me"), k.outdated) << k.frame;
   }
+}
+
+// The lobby shows the first names by code units, letter case counting, and
+// "+N" for the rest, whatever order and size the room comes in.
+TEST(PokerLobbyPlan, TheFirstNamesInTheLobbysOrderAndAnExactCount) {
+  const auto pokerNames = [](int count, int step) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out.append(QStringLiteral("n%1").arg((i * step) % count, 5, 10, QLatin1Char('0')));
+    return out;
+  };
+  const auto firstSorted = [](QStringList all) {
+    std::stable_sort(all.begin(), all.end());
+    return all.mid(0, tavrune::kRoomNamesShown);
+  };
+  const QStringList big = pokerNames(20000, 7919);
+  const QStringList reversed = [&] {
+    QStringList out = firstSorted(pokerNames(30, 1));
+    std::reverse(out.begin(), out.end());
+    return out + QStringList{"n00029", "n00028", "n00027", "n00026", "n00025", "n00024"};
+  }();
+  // A capital sorts before every small letter: a late "Zed" enters a full list.
+  const QStringList capitalLast = pokerNames(25, 1).replaceInStrings("n", "b") << "Zed";
+  const struct {
+    const char* name;
+    QStringList joined;
+    QString me;
+    QStringList shown;
+    int more;
+    bool joinedMe;
+  } cases[] = {
+      {"empty", {}, "me", {}, 0, false},
+      {"letter case counts in the order", {"bob", "Zed", "emre", "Ann"}, "zed", {"Ann", "Zed", "bob", "emre"}, 0, true},
+      {"code units past ASCII",
+       {"\u00e9mile", "zoe", "\u0130pek", "Emre"},
+       "ME",
+       {"Emre", "zoe", "\u00e9mile", "\u0130pek"},
+       0,
+       false},
+      {"the same name twice", {"bob", "ann", "bob"}, "BOB", {"ann", "bob", "bob"}, 0, true},
+      {"the smallest names last", reversed, "n00000", firstSorted(reversed), 6, true},
+      {"a capital after a full list", capitalLast, "zed", firstSorted(capitalLast), 2, true},
+      {"20,000 in a scattered order", big, "N19999", firstSorted(big), 20000 - 24, true},
+      {"the user past the names shown", big, "n20000", firstSorted(big), 20000 - 24, false},
+  };
+  for (const auto& c : cases) {
+    const tavrune::PokerLobbyPlan plan = tavrune::pokerLobbyPlanFor(tavrune::RoomNames(c.joined), c.me);
+    EXPECT_EQ(plan.names, c.shown) << c.name;
+    EXPECT_EQ(plan.moreNames, c.more) << c.name;
+    EXPECT_EQ(plan.joined, c.joinedMe) << c.name;
+  }
+  // Read from a frame's list, leaving out the seated as the chips do.
+  const tavrune::RoomNames fromFrame =
+      tavrune::RoomNames::fromJson(QJsonDocument::fromJson(R"(["cy","Al",7,"bo"])").array()).without({"AL"});
+  const tavrune::PokerLobbyPlan plan = tavrune::pokerLobbyPlanFor(fromFrame, "bo");
+  EXPECT_EQ(plan.names, (QStringList{"7", "bo", "cy"}));
+  EXPECT_TRUE(plan.joined);
 }
 
 }  // namespace

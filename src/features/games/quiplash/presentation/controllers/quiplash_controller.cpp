@@ -5,7 +5,9 @@ namespace tavrune {
 QuiplashController::QuiplashController(VoiceSession& session, const QString& channel, GameSocket::TokenSource tokens,
                                        QObject* parent)
     : GameRoomSnapshotController(GameRoomRow{QStringLiteral("quiplash"), GameRoomRow::Tick::WhileCountdown, false},
-                                 session, channel, std::move(tokens), parent) {}
+                                 session, channel, std::move(tokens), parent) {
+  socket().setFrameCut(&QuiplashNetState::cutFrame);
+}
 
 void QuiplashController::answer(const QString& text) {
   sendFields({{QStringLiteral("op"), QStringLiteral("answer")}, {QStringLiteral("duel"), state().duel},
