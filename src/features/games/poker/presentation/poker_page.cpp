@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -95,6 +96,7 @@ QWidget* pokerTimerHost(const PkState& state, bool big, QWidget* parent) {
 PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("pokerPage"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
   markDarkSurface(this);
   setProperty(kGameRoomKeyProperty, QStringLiteral("poker"));
   controller_ = new PokerController(session, channel_, {}, this);
@@ -217,15 +219,18 @@ void PokerPage::placeOverlays() {
 
 void PokerPage::paintEvent(QPaintEvent*) {
   // The room's light, drawn once per size: a full-page gradient is the
-  // largest fill of the frame.
+  // largest fill of the frame. It is opaque, so it is copied without a
+  // blend and nothing beneath the page is painted.
   static DrawnOnce rooms(4);
   const qreal ratio = devicePixelRatioF();
-  const QPixmap room = rooms.picture(QStringLiteral("room"), size() * ratio, ratio, [&](QPainter& p) {
-    p.fillRect(rect(), QColor(0x10, 0x15, 0x1B));
+  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+  const QPixmap room = rooms.opaquePicture(QStringLiteral("room"), pixels, ratio, [&](QPainter& p) {
+    const QRectF all(QPointF(0, 0), QSizeF(pixels) / ratio);  // a part pixel at the edge too
+    p.fillRect(all, QColor(0x10, 0x15, 0x1B));
     QRadialGradient g(QPointF(width() / 2.0, height() * 0.42), std::max(width(), height()) * 0.75);
     g.setColorAt(0, QColor(0x1B, 0x25, 0x30));
     g.setColorAt(1, QColor(0x0A, 0x0E, 0x13));
-    p.fillRect(rect(), g);
+    p.fillRect(all, g);
   });
   QPainter p(this);
   drawInBands(p, QPointF(0, 0), room);
