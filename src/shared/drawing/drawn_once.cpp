@@ -8,7 +8,9 @@
 namespace tavrune {
 
 QString DrawnOnce::keyOf(const QString& what, QSize pixels, qreal ratio) {
-  return what + QStringLiteral("|%1x%2@%3").arg(pixels.width()).arg(pixels.height()).arg(QString::number(ratio, 'g', 6));
+  // Asked for by every paint of every kept picture: appended, not formatted.
+  return what + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
+         QLatin1Char('@') + QString::number(ratio, 'g', 6);
 }
 
 QPixmap DrawnOnce::picture(const QString& what, QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw) {

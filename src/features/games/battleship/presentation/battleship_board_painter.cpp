@@ -301,8 +301,11 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
                         f.atLeast(0.055, 1.4));
   const qreal dot = f.atLeast(0.045, 1);
   const qreal in = 0.45 * f.c;
-  for (const QPointF& c : {QPointF(in, in), QPointF(f.w - in, in), QPointF(in, f.h - in), QPointF(f.w - in, f.h - in)})
-    bspaint::disc(p, c, dot, at(bspaint::kGreen, 0.3));
+  // The corner dots and the tally's pills stay put: copied, as the marks'.
+  const QString dotKind = QStringLiteral("bs-dot|%1").arg(dot, 0, 'g', 6);
+  for (const QPointF& c : {QPointF(in, in), QPointF(f.w - in, in), QPointF(in, f.h - in), QPointF(f.w - in, f.h - in)}) {
+    drawKeptSprite(p, c, dot, dotKind, [&](QPainter& on) { bspaint::disc(on, QPointF(0, 0), dot, at(bspaint::kGreen, 0.3)); });
+  }
   const qreal s = std::max(0.28 * f.c, 7.0);
   const QString caption = pic.enemy       ? QStringLiteral("bs_hud_target_grid")
                           : pic.showShips ? QStringLiteral("bs_hud_friendly_fleet")
@@ -316,15 +319,21 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
   }
   const QList<QRectF> pills = bsTallyPills(pic.fleet, QSizeF(f.w, f.h));
   for (int m = 0; m < pills.size(); ++m) {
-    const qreal radius = 0.4 * pills[m].height();
-    if (pic.board->sunk.contains(m)) {
-      p.setPen(QPen(at(bspaint::kAlarm, 0.85), 1));
-      p.setBrush(Qt::NoBrush);
-    } else {
-      p.setPen(Qt::NoPen);
-      p.setBrush(at(bspaint::kGreen, 0.55));
-    }
-    p.drawRoundedRect(pills[m], radius, radius);
+    const bool sunk = pic.board->sunk.contains(m);
+    const QSizeF size = pills[m].size();
+    const QString kind = QStringLiteral("bs-pill|%1|%2|%3").arg(size.width(), 0, 'g', 6).arg(size.height(), 0, 'g', 6).arg(sunk);
+    const qreal reach = std::hypot(size.width(), size.height()) / 2 + 1;
+    drawKeptSprite(p, pills[m].center(), reach, kind, [&](QPainter& on) {
+      const qreal radius = 0.4 * size.height();
+      if (sunk) {
+        on.setPen(QPen(at(bspaint::kAlarm, 0.85), 1));
+        on.setBrush(Qt::NoBrush);
+      } else {
+        on.setPen(Qt::NoPen);
+        on.setBrush(at(bspaint::kGreen, 0.55));
+      }
+      on.drawRoundedRect(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), radius, radius);
+    });
   }
 }
 

@@ -353,6 +353,8 @@ QWidget* PokerPage::buildTable() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+    // Over the room: nothing to fill first.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(inner);
     return scroll;
   };
