@@ -21,6 +21,7 @@
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/shaped_once_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -43,7 +44,8 @@ constexpr int kPokerOverlayInset = 10;
 constexpr int kPokerChipsFromRight = 56;
 
 QLabel* pokerText(const QString& text, int px, int weight, const QString& color, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  // A table repaints some thirty of these in a frame: each shaped once.
+  auto* l = new ShapedOnceLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;")
                        .arg(color)
@@ -607,7 +609,7 @@ QPushButton* PokerPage::actionButton(const QString& label, const char* from, con
   row->setSpacing(6);
   row->addStretch(1);
   if (!icon.isEmpty()) row->addWidget(materialIconLabel(icon, 18, Qt::white, b));
-  auto* text = new QLabel(label, b);
+  auto* text = new ShapedOnceLabel(label, b);
   text->setTextFormat(Qt::PlainText);
   row->addWidget(text);
   row->addStretch(1);

@@ -5,6 +5,7 @@
 #include "shared/drawing/drawn_once.h"
 #include "shared/drawing/text_line_box.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/shaped_once_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -231,7 +232,7 @@ QFrame* pkTimerPill(const PkState& state, bool big, QWidget* parent) {
   row->setContentsMargins(big ? 8 : 6, 2, big ? 8 : 6, 2);
   row->setSpacing(3);
   row->addWidget(materialIconLabel(QStringLiteral("timer"), px, ink, pill));
-  auto* number = new QLabel(pill);
+  auto* number = new ShapedOnceLabel(pill);
   number->setTextFormat(Qt::PlainText);
   number->setText(QString::number(timer.seconds));
   number->setObjectName(QStringLiteral("pkTimerSeconds"));
