@@ -48,6 +48,8 @@ TEST_F(ShapedOnceLabelTest, PaintsAsAQLabel) {
       {"a name far too long for its place", plain, {}, {70, 20}, true},
       {"trailing space ", gold, Qt::AlignRight | Qt::AlignBottom, {180, 45}, true},
       {"Call 20", gold, Qt::AlignCenter, {150, 48}, false},
+      {"Raise", "QLabel{color:white;font-weight:800;font-size:14px;} QLabel:disabled{color:rgba(255,255,255,120);}",
+       Qt::AlignCenter, {150, 48}, false},
   };
   for (const ShapedLabelCase& c : cases) {
     SCOPED_TRACE(c.text);
