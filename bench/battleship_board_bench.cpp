@@ -42,14 +42,21 @@ void BM_BattleshipPlayBodyFrame(benchmark::State& state) {
   own.ships = fleet;
   own.showShips = true;
   QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
-  qint64 t = now;
-  for (auto _ : state) {
+  const auto frame = [&](qint64 t) {
     QPainter p(&screen);
     p.translate(510, 40);
     tavrune::BattleshipBoardPainter::paint(p, QSizeF(380, 380), enemy, t);
     p.translate(0, 420);
     tavrune::BattleshipBoardPainter::paint(p, QSizeF(380, 380), own, t);
-    t += 16;  // the next frame: effects move on
+  };
+  // The first frame (pictures kept, texts laid out) is left out.
+  frame(now);
+  int n = 0;
+  for (auto _ : state) {
+    // The next frame, effects moved on by 16 ms; after 60 frames they start
+    // over, so every frame has all three in flight (the sinking's smoke
+    // lasts some 2.6 s, a run holds hundreds of frames).
+    frame(now + 16 * (n++ % 60));
   }
 }
 // CPU of every thread: the raster engine hands large fills to its pool.

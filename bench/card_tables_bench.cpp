@@ -10,6 +10,7 @@
 #include "features/games/shedding/presentation/shed_views.h"
 #include "features/games/poker/presentation/controllers/poker_controller.h"
 #include "features/games/poker/presentation/poker_page.h"
+#include "shared/theme/theme.h"
 #include "support/fake_service.h"
 #include "support/game_server.h"
 #include "support/poker_room_rules.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-bool cardBenchSpinUntil(const std::function<bool()>& done, int limitMs = 10'000) {
+// Long enough for the hand to reach the river under callgrind.
+bool cardBenchSpinUntil(const std::function<bool()>& done, int limitMs = 120'000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
@@ -37,7 +39,10 @@ bool cardBenchSpinUntil(const std::function<bool()>& done, int limitMs = 10'000)
   return true;
 }
 
+// A frame of the page under the app's style, style sheet, palette and fonts.
+// The first frame (pictures kept, fonts loaded) is left out.
 void BM_PokerTableSixSeatsFullBoard(benchmark::State& state) {
+  tavrune::applyTheme(tavrune::brandTheme(true));
   tavrune::testing::FakeService service;
   tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kPokerGameKey),
                                       [](const tavrune::testing::GameRoomEnv& env) {
@@ -88,6 +93,7 @@ void BM_PokerTableSixSeatsFullBoard(benchmark::State& state) {
   }
   QApplication::processEvents();
   QImage screen(1400, 900, QImage::Format_ARGB32_Premultiplied);
+  page->render(&screen);
   for (auto _ : state) page->render(&screen);
   page.reset();
   players.clear();
@@ -123,6 +129,7 @@ void BM_ShedPlayViewTwentyCards(benchmark::State& state) {
                           {"counts", QJsonObject{{"bob", 7}, {"cid", 12}, {"dora", 3}}},
                           {"pile", 40},        {"pending", "cid"},
                           {"hand", hand}};
+  tavrune::applyTheme(tavrune::brandTheme(true));
   BenchShedRoom room(tavrune::ShedNetState::fromJson(frame, rules));
   tavrune::ShedPlayFlow flow;
   QWidget host;

@@ -7,10 +7,14 @@
 
 namespace tavrune {
 
+QString DrawnOnce::keyOf(const QString& what, QSize pixels, qreal ratio) {
+  // Asked for by every paint of every kept picture: appended, not formatted.
+  return what + QLatin1Char('|') + QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height()) +
+         QLatin1Char('@') + QString::number(ratio, 'g', 6);
+}
+
 QPixmap DrawnOnce::picture(const QString& what, QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw) {
-  const QString key =
-      what + QStringLiteral("|%1x%2@%3").arg(pixels.width()).arg(pixels.height()).arg(QString::number(ratio, 'g', 6));
-  return memo_.get(key, [&] {
+  return memo_.get(keyOf(what, pixels, ratio), [&] {
     QPixmap pixmap(pixels);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
@@ -19,6 +23,18 @@ QPixmap DrawnOnce::picture(const QString& what, QSize pixels, qreal ratio, const
     draw(painter);
     painter.end();
     return pixmap;
+  });
+}
+
+QPixmap DrawnOnce::opaquePicture(const QString& what, QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw) {
+  return memo_.get(keyOf(what, pixels, ratio) + QStringLiteral("|opaque"), [&] {
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
   });
 }
 

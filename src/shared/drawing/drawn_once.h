@@ -47,9 +47,14 @@ class DrawnOnce {
   // ratio. The first time, `draw` paints in logical pixels (`pixels` /
   // `ratio`) on a transparent pixmap with antialiasing on.
   QPixmap picture(const QString& what, QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw);
+  // As picture(), for a `draw` that covers every pixel with opaque colour:
+  // the picture has no alpha channel, so it is copied onto an opaque
+  // surface without a blend.
+  QPixmap opaquePicture(const QString& what, QSize pixels, qreal ratio, const std::function<void(QPainter&)>& draw);
   qsizetype size() const { return memo_.size(); }
 
  private:
+  static QString keyOf(const QString& what, QSize pixels, qreal ratio);
   BoundedMemo<QPixmap> memo_;
 };
 

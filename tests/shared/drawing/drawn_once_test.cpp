@@ -38,6 +38,31 @@ TEST(DrawnOnceTest, DrawsEachPictureOnceAtItsSizeAndRatio) {
   EXPECT_EQ(drawn.size(), 4);
 }
 
+// An opaque picture has no alpha channel, so it is copied without a blend;
+// it is kept apart from a transparent one of the same name.
+TEST(DrawnOnceTest, AnOpaquePictureHasNoAlphaAndIsKeptApart) {
+  DrawnOnce drawn(8);
+  int draws = 0;
+  const auto draw = [&](QPainter& p) {
+    ++draws;
+    EXPECT_TRUE(p.testRenderHint(QPainter::Antialiasing));
+    p.fillRect(QRectF(0, 0, 20, 10), QColor(0x10, 0x15, 0x1B));
+    p.fillRect(QRectF(0, 0, 1, 1), Qt::red);
+  };
+  const QPixmap opaque = drawn.opaquePicture(QStringLiteral("room"), QSize(40, 20), 2.0, draw);
+  EXPECT_EQ(drawn.opaquePicture(QStringLiteral("room"), QSize(40, 20), 2.0, draw).cacheKey(), opaque.cacheKey());
+  EXPECT_EQ(draws, 1);
+  EXPECT_FALSE(opaque.hasAlphaChannel());
+  EXPECT_EQ(opaque.size(), QSize(40, 20));
+  EXPECT_EQ(opaque.devicePixelRatio(), 2.0);
+  const QImage image = opaque.toImage();
+  EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));
+  EXPECT_EQ(image.pixelColor(39, 19), QColor(0x10, 0x15, 0x1B));
+  const QPixmap transparent = drawn.picture(QStringLiteral("room"), QSize(40, 20), 2.0, draw);
+  EXPECT_EQ(draws, 2);
+  EXPECT_TRUE(transparent.hasAlphaChannel());
+}
+
 TEST(DrawnOnceTest, PastItsBoundTheLeastRecentlyUsedGoes) {
   BoundedMemo<int> memo(3);
   QStringList made;

@@ -3,12 +3,14 @@
 #include "features/games/poker/presentation/poker_pieces.h"
 #include "features/games/shedding/domain/eights_logic.h"
 #include "features/games/shedding/presentation/shed_card_face.h"
+#include "shared/drawing/image_difference.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/ink_rows.h"
 
 #include <QDir>
 #include <QGridLayout>
+#include <QPainter>
 
 
 namespace tavrune {
@@ -30,6 +32,38 @@ TEST_F(PokerCardFaceTest, EveryRankIsDrawnWholeAboveItsSuit) {
           const testing::InkRun rank = testing::firstInkRun(image, corner, card.inkColor());
           const int whole = testing::wholeInkHeight(card.rankLabel(), card.rankFont(), dpr, card.inkColor());
           EXPECT_NEAR(rank.height(), whole, 1) << "rows " << rank.top << ".." << rank.bottom;
+        }
+      }
+    }
+  }
+}
+
+// A face is copied from a picture kept per card, size and ratio: each looks
+// as painted in place on the cloth, up to a rounding step on its blended
+// edge, and no two cards share a picture.
+TEST_F(PokerCardFaceTest, EachFaceIsCopiedAsItPaintsInPlace) {
+  const QColor cloth(0x2E, 0x8F, 0x58);
+  for (const bool big : {false, true}) {
+    for (const qreal dpr : {1.0, 2.0}) {
+      for (int s = 0; s < 4; ++s) {
+        for (int r = 2; r <= 14; ++r) {
+          PkCardView card(PkCard{r, s}, big ? 1.0 : 0.85, big, false);
+          SCOPED_TRACE(::testing::Message() << card.rankLabel().toStdString() << card.suitGlyph().toStdString()
+                                          << (big ? " big" : " small") << " at " << dpr << "x");
+          const auto onCloth = [&](const std::function<void(QPainter&)>& paint) {
+            QImage image(card.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(cloth);
+            QPainter p(&image);
+            paint(p);
+            return image;
+          };
+          const QImage inPlace = onCloth([&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            card.paintFace(p);
+          });
+          const QImage copied = onCloth([&](QPainter& p) { card.render(&p, QPoint(), QRegion(), QWidget::DrawChildren); });
+          EXPECT_LE(testing::largestChannelDifference(copied, inPlace), 2);
         }
       }
     }

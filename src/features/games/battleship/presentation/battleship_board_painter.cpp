@@ -4,6 +4,7 @@
 #include "features/games/battleship/domain/bs_motion.h"
 #include "features/games/battleship/presentation/battleship_paint_kit.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/drawing/kept_sprite.h"
 #include "shared/drawing/pooled_paint.h"
 #include "shared/typography/script_fallbacks.h"
 
@@ -169,10 +170,15 @@ QPixmap bsStillLayer(const Frame& f, bool enemy) {
                         dpr, [&](QPainter& p) { bsDrawStillLayer(p, f, enemy); });
 }
 
+// The marks' parts that stay put (a miss's ring and dot, a hit's scorch)
+// are copied from kept pictures; what flickers and drifts is drawn anew.
 void bsFoamMark(const Frame& f, QPointF c, int n) {
   QPainter& p = f.p;
-  bspaint::ring(p, c, 0.15 * f.c, at(bspaint::kFoam, 0.32), f.atLeast(0.035, 1));
-  bspaint::disc(p, c, 0.05 * f.c, at(bspaint::kFoam, 0.5));
+  const qreal width = f.atLeast(0.035, 1);
+  drawKeptSprite(p, c, 0.15 * f.c + width, QStringLiteral("bs-foam|%1").arg(f.c, 0, 'g', 6), [&](QPainter& on) {
+    bspaint::ring(on, QPointF(0, 0), 0.15 * f.c, at(bspaint::kFoam, 0.32), width);
+    bspaint::disc(on, QPointF(0, 0), 0.05 * f.c, at(bspaint::kFoam, 0.5));
+  });
   const qreal ph = bsFract(0.22 * f.t + 0.061 * n);
   bspaint::ring(p, c, (0.12 + 0.3 * ph) * f.c, at(bspaint::kFoam, 0.15 * (1 - ph)), 1);
 }
@@ -180,8 +186,10 @@ void bsFoamMark(const Frame& f, QPointF c, int n) {
 void bsBurnMark(const Frame& f, QPointF c, int n) {
   QPainter& p = f.p;
   const qreal t = f.t;
-  bspaint::disc(p, c, 0.32 * f.c, at(0xFF000000, 0.35));
-  bspaint::disc(p, c, 0.2 * f.c, at(0xFF2A0B03, 0.55));
+  drawKeptSprite(p, c, 0.32 * f.c, QStringLiteral("bs-scorch|%1").arg(f.c, 0, 'g', 6), [&](QPainter& on) {
+    bspaint::disc(on, QPointF(0, 0), 0.32 * f.c, at(0xFF000000, 0.35));
+    bspaint::disc(on, QPointF(0, 0), 0.2 * f.c, at(0xFF2A0B03, 0.55));
+  });
   const qreal flick = 0.5 * std::sin(11 * t + n) + 0.5 * std::sin(17 * t + 2 * n);
   const QPointF flame = c + QPointF(0.03 * f.c * std::sin(9 * t + n), -0.02 * f.c);
   const qreal r = (0.17 + 0.03 * flick) * f.c;
@@ -293,8 +301,11 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
                         f.atLeast(0.055, 1.4));
   const qreal dot = f.atLeast(0.045, 1);
   const qreal in = 0.45 * f.c;
-  for (const QPointF& c : {QPointF(in, in), QPointF(f.w - in, in), QPointF(in, f.h - in), QPointF(f.w - in, f.h - in)})
-    bspaint::disc(p, c, dot, at(bspaint::kGreen, 0.3));
+  // The corner dots and the tally's pills stay put: copied, as the marks'.
+  const QString dotKind = QStringLiteral("bs-dot|%1").arg(dot, 0, 'g', 6);
+  for (const QPointF& c : {QPointF(in, in), QPointF(f.w - in, in), QPointF(in, f.h - in), QPointF(f.w - in, f.h - in)}) {
+    drawKeptSprite(p, c, dot, dotKind, [&](QPainter& on) { bspaint::disc(on, QPointF(0, 0), dot, at(bspaint::kGreen, 0.3)); });
+  }
   const qreal s = std::max(0.28 * f.c, 7.0);
   const QString caption = pic.enemy       ? QStringLiteral("bs_hud_target_grid")
                           : pic.showShips ? QStringLiteral("bs_hud_friendly_fleet")
@@ -308,15 +319,21 @@ void bsHudFrame(const Frame& f, const BsBoardPicture& pic) {
   }
   const QList<QRectF> pills = bsTallyPills(pic.fleet, QSizeF(f.w, f.h));
   for (int m = 0; m < pills.size(); ++m) {
-    const qreal radius = 0.4 * pills[m].height();
-    if (pic.board->sunk.contains(m)) {
-      p.setPen(QPen(at(bspaint::kAlarm, 0.85), 1));
-      p.setBrush(Qt::NoBrush);
-    } else {
-      p.setPen(Qt::NoPen);
-      p.setBrush(at(bspaint::kGreen, 0.55));
-    }
-    p.drawRoundedRect(pills[m], radius, radius);
+    const bool sunk = pic.board->sunk.contains(m);
+    const QSizeF size = pills[m].size();
+    const QString kind = QStringLiteral("bs-pill|%1|%2|%3").arg(size.width(), 0, 'g', 6).arg(size.height(), 0, 'g', 6).arg(sunk);
+    const qreal reach = std::hypot(size.width(), size.height()) / 2 + 1;
+    drawKeptSprite(p, pills[m].center(), reach, kind, [&](QPainter& on) {
+      const qreal radius = 0.4 * size.height();
+      if (sunk) {
+        on.setPen(QPen(at(bspaint::kAlarm, 0.85), 1));
+        on.setBrush(Qt::NoBrush);
+      } else {
+        on.setPen(Qt::NoPen);
+        on.setBrush(at(bspaint::kGreen, 0.55));
+      }
+      on.drawRoundedRect(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), radius, radius);
+    });
   }
 }
 

@@ -21,6 +21,7 @@
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/shaped_once_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -42,7 +44,8 @@ constexpr int kPokerOverlayInset = 10;
 constexpr int kPokerChipsFromRight = 56;
 
 QLabel* pokerText(const QString& text, int px, int weight, const QString& color, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  // A table repaints some thirty of these in a frame: each shaped once.
+  auto* l = new ShapedOnceLabel(text, parent);
   l->setTextFormat(Qt::PlainText);
   l->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:%3;background:transparent;")
                        .arg(color)
@@ -95,6 +98,7 @@ QWidget* pokerTimerHost(const PkState& state, bool big, QWidget* parent) {
 PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
     : QWidget(parent), session_(&session), channel_(std::move(channel)) {
   setObjectName(QStringLiteral("pokerPage"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
   markDarkSurface(this);
   setProperty(kGameRoomKeyProperty, QStringLiteral("poker"));
   controller_ = new PokerController(session, channel_, {}, this);
@@ -227,15 +231,18 @@ void PokerPage::placeOverlays() {
 
 void PokerPage::paintEvent(QPaintEvent*) {
   // The room's light, drawn once per size: a full-page gradient is the
-  // largest fill of the frame.
+  // largest fill of the frame. It is opaque, so it is copied without a
+  // blend and nothing beneath the page is painted.
   static DrawnOnce rooms(4);
   const qreal ratio = devicePixelRatioF();
-  const QPixmap room = rooms.picture(QStringLiteral("room"), size() * ratio, ratio, [&](QPainter& p) {
-    p.fillRect(rect(), QColor(0x10, 0x15, 0x1B));
+  const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+  const QPixmap room = rooms.opaquePicture(QStringLiteral("room"), pixels, ratio, [&](QPainter& p) {
+    const QRectF all(QPointF(0, 0), QSizeF(pixels) / ratio);  // a part pixel at the edge too
+    p.fillRect(all, QColor(0x10, 0x15, 0x1B));
     QRadialGradient g(QPointF(width() / 2.0, height() * 0.42), std::max(width(), height()) * 0.75);
     g.setColorAt(0, QColor(0x1B, 0x25, 0x30));
     g.setColorAt(1, QColor(0x0A, 0x0E, 0x13));
-    p.fillRect(rect(), g);
+    p.fillRect(all, g);
   });
   QPainter p(this);
   drawInBands(p, QPointF(0, 0), room);
@@ -390,6 +397,8 @@ QWidget* PokerPage::buildTable() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
+    // Over the room: nothing to fill first.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(inner);
     return scroll;
   };
@@ -642,7 +651,7 @@ QPushButton* PokerPage::actionButton(const QString& label, const char* from, con
   row->setSpacing(6);
   row->addStretch(1);
   if (!icon.isEmpty()) row->addWidget(materialIconLabel(icon, 18, Qt::white, b));
-  auto* text = new QLabel(label, b);
+  auto* text = new ShapedOnceLabel(label, b);
   text->setTextFormat(Qt::PlainText);
   row->addWidget(text);
   row->addStretch(1);

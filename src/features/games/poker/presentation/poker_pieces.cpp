@@ -5,6 +5,7 @@
 #include "shared/drawing/drawn_once.h"
 #include "shared/drawing/text_line_box.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/shaped_once_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -109,11 +110,23 @@ QFont PkCardView::rankFont() const {
 
 void PkCardView::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // The pixels a logical one covers where this paint lands: a render into a
+  // picture of another ratio (a grab at 2x) gets pictures at that ratio.
+  const QTransform device = p.deviceTransform();
+  const bool scaled = device.type() <= QTransform::TxScale && device.m11() > 0 && qFuzzyCompare(device.m11(), device.m22());
+  const qreal dpr = scaled ? device.m11() : devicePixelRatioF();
   if (!face_) {
-    p.drawPixmap(0, 0, backPicture(size(), devicePixelRatioF()));
+    p.drawPixmap(0, 0, backPicture(size(), dpr));
     return;
   }
-  p.setRenderHint(QPainter::Antialiasing);
+  // A face's rounded edge and three texts cost a frame far more than the
+  // copy: 52 faces at a table's two or three sizes.
+  static DrawnOnce faces(192);
+  const QString what = QStringLiteral("%1|%2|%3").arg(face_->r).arg(face_->s).arg(font().key());
+  p.drawPixmap(0, 0, faces.picture(what, size() * dpr, dpr, [&](QPainter& on) { paintFace(on); }));
+}
+
+void PkCardView::paintFace(QPainter& p) const {
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(QColor(0, 0, 0, 60), 1));
   p.setBrush(Qt::white);
@@ -219,7 +232,7 @@ QFrame* pkTimerPill(const PkState& state, bool big, QWidget* parent) {
   row->setContentsMargins(big ? 8 : 6, 2, big ? 8 : 6, 2);
   row->setSpacing(3);
   row->addWidget(materialIconLabel(QStringLiteral("timer"), px, ink, pill));
-  auto* number = new QLabel(pill);
+  auto* number = new ShapedOnceLabel(pill);
   number->setTextFormat(Qt::PlainText);
   number->setText(QString::number(timer.seconds));
   number->setObjectName(QStringLiteral("pkTimerSeconds"));

@@ -39,6 +39,9 @@ class PkCardView : public QWidget {
   QFont rankFont() const;
   // The one picture every card back of a size shares.
   static QPixmap backPicture(QSize size, qreal dpr);
+  // Paints the face in place, antialiased, from the card's top-left: what
+  // the picture a face is copied from holds.
+  void paintFace(QPainter& p) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
