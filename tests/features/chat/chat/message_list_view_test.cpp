@@ -300,6 +300,13 @@ TEST_F(LongListTest, RowsStayPlacedNotchByNotch) {
     expectVisibleRowsSizedByLayout();
   }
   EXPECT_LT(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() - 2000) << "the turns moved the list";
+  // Narrower, every row is taller: what was found in place before says nothing now.
+  view->resize(420, 500);
+  viewport->repaint();
+  QCoreApplication::processEvents();
+  expectVisibleRowsSizedByLayout();
+  notch(120);
+  expectVisibleRowsSizedByLayout();
 }
 
 TEST_F(LongListTest, RowsStayApartAfterLiveChanges) {

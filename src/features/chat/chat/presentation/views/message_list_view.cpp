@@ -495,6 +495,9 @@ void MessageListView::measureVisibleRows() {
       }
       return knownTop;
     };
+    // Rows of another width have other heights, also before the list's
+    // relayout of a resize comes.
+    if (placedWidth_ != area.width()) forgetPlacement();
     bool misplaced = false;
     for (int row = first; row <= last && !misplaced; ++row) {
       if (row >= placedFrom_ && row <= placedTo_) continue;
@@ -508,6 +511,7 @@ void MessageListView::measureVisibleRows() {
       const bool joins = placedTo_ >= placedFrom_ && first <= placedTo_ + 1 && last >= placedFrom_ - 1;
       placedFrom_ = joins ? std::min(placedFrom_, first) : first;
       placedTo_ = joins ? std::max(placedTo_, last) : last;
+      placedWidth_ = area.width();
       return;
     }
     // Each relayout places every row of the list again, and the next row the

@@ -160,6 +160,7 @@ class MessageListView : public QListView, public PaintedContent {
   // the contents end) since the list last placed its rows; none when empty.
   int placedFrom_ = 0;
   int placedTo_ = -1;
+  int placedWidth_ = 0;  // the rows' width when they were found so
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;
