@@ -273,6 +273,42 @@ TEST_F(MessageListViewTest, TheListModelAnnouncesChangesBeforeTheRecordsChange) 
 // Live changes to rows at the end of a long list: afterwards every row in
 // view is as tall as what it paints and starts where the one above ends, and
 // a list that was at its end still is.
+// Notch by notch up into guessed rows, as a reader turns the wheel: each
+// frame checks only the rows it brings in, and still every row in view sits
+// where the one above it ends, also after a turn back down.
+TEST_F(LongListTest, RowsStayPlacedNotchByNotch) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  view->viewport()->repaint();
+  QWidget* viewport = view->viewport();
+  const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+  const auto notch = [&](int delta) {
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    viewport->repaint();
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    notch(120);
+    expectVisibleRowsSizedByLayout();
+  }
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    notch(-120);
+    expectVisibleRowsSizedByLayout();
+  }
+  EXPECT_LT(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum() - 2000) << "the turns moved the list";
+  // Narrower, every row is taller: what was found in place before says nothing now.
+  view->resize(420, 500);
+  viewport->repaint();
+  QCoreApplication::processEvents();
+  expectVisibleRowsSizedByLayout();
+  notch(120);
+  expectVisibleRowsSizedByLayout();
+}
+
 TEST_F(LongListTest, RowsStayApartAfterLiveChanges) {
   const QString longText = QStringLiteral("grown by an edit\nline two\nline three\nline four, long enough to wrap over "
                                           "the width of this list at least once or twice");

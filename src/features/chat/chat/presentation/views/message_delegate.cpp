@@ -31,7 +31,7 @@ MessageDelegate::MessageDelegate(QString viewer, RowStyle style, QObject* parent
 MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int width, qint64 day) const {
   if (const auto* list = qobject_cast<const MessageListModel*>(index.model())) {
     const MessageListModel::RowFacts& f = list->facts(index.row());
-    RowKey key{f.id, f.revision, width, (f.header ? 1 : 0) | (f.divider ? 2 : 0) | (f.highlighted ? 4 : 0), day, QString()};
+    RowKey key{f.id, f.revision, width, flagsOf(f.header, f.divider, f.highlighted), day, QString()};
     if (f.id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
     return key;
   }
@@ -39,8 +39,8 @@ MessageDelegate::RowKey MessageDelegate::keyFor(const QModelIndex& index, int wi
   const bool divider = index.data(MessageListModel::UnreadDividerRole).toBool();
   const bool highlighted = index.data(MessageListModel::HighlightedRole).toBool();
   const qint64 id = index.data(MessageListModel::IdRole).toLongLong();
-  RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width,
-             (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0), day, QString()};
+  RowKey key{id, index.data(MessageListModel::RevisionRole).toInt(), width, flagsOf(header, divider, highlighted), day,
+             QString()};
   if (id == 0) key.pendingText = index.data(Qt::DisplayRole).toString();
   return key;
 }
@@ -217,13 +217,23 @@ QSize MessageDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
   // The day as last read: the list asks every row at each relayout, and a
   // clock read per row costs more than the answer. The next paint reads the
   // clock and moves the rows on to a new day.
-  const RowKey key = keyFor(index, width, knownDay());
+  const qint64 day = knownDay();
   const int row = index.row();
   // Sizes for another width are never asked for again.
   if (option.rect.width() > 0 && width != memoWidth_) {
     sizes_.clear();
     memoWidth_ = width;
   }
+  // Most rows answer from their memo, read against the row's facts without a key made.
+  const auto* list = qobject_cast<const MessageListModel*>(index.model());
+  if (list && row >= 0 && row < sizes_.size()) {
+    const MessageListModel::RowFacts& f = list->facts(row);
+    const SizeMemo& memo = sizes_[row];
+    if (memo.matches(f.id, f.revision, flagsOf(f.header, f.divider, f.highlighted), width, day)) {
+      return QSize(width, memo.height);
+    }
+  }
+  const RowKey key = keyFor(index, width, day);
   if (row >= 0 && row < sizes_.size() && sizes_[row].matches(key)) return QSize(width, sizes_[row].height);
   if (const auto it = cache_.constFind(key); it != cache_.constEnd()) {
     const int height = static_cast<int>(std::ceil((*it)->height));

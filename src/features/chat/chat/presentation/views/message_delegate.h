@@ -97,6 +97,9 @@ class MessageDelegate : public QStyledItemDelegate {
   friend size_t qHash(const RowKey& k, size_t seed) {
     return qHashMulti(seed, k.id, k.revision, k.width, k.flags, k.day, k.pendingText);
   }
+  static int flagsOf(bool header, bool divider, bool highlighted) {
+    return (header ? 1 : 0) | (divider ? 2 : 0) | (highlighted ? 4 : 0);
+  }
   // The local day now (a clock read), and the one last read.
   qint64 today() const;
   qint64 knownDay() const;
@@ -134,10 +137,11 @@ class MessageDelegate : public QStyledItemDelegate {
     int height = 0;
     // The guess handed out for this key while it is outstanding, else -1.
     int guess = -1;
-    bool matches(const RowKey& key) const {
-      return key.id != 0 && id == key.id && day == key.day && revision == key.revision && flags == key.flags &&
-             width == key.width;
+    bool matches(qint64 keyId, int keyRevision, int keyFlags, int keyWidth, qint64 keyDay) const {
+      return keyId != 0 && id == keyId && day == keyDay && revision == keyRevision && flags == keyFlags &&
+             width == keyWidth;
     }
+    bool matches(const RowKey& key) const { return matches(key.id, key.revision, key.flags, key.width, key.day); }
   };
   mutable QVector<SizeMemo> sizes_;
   mutable int memoWidth_ = 0;

@@ -89,11 +89,18 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
   });
-  connect(model_, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex&, int first, int last) { delegate_->rowsInserted(first, last - first + 1); });
-  connect(model_, &QAbstractItemModel::rowsRemoved, this,
-          [this](const QModelIndex&, int first, int last) { delegate_->rowsRemoved(first, last - first + 1); });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { setHovered(-1); });
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsInserted(first, last - first + 1);
+  });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsRemoved(first, last - first + 1);
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    forgetPlacement();
+    setHovered(-1);
+  });
   // A row whose content changed may change its height, and the list asks for
   // sizes only when it lays itself out.
   connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
@@ -476,21 +483,37 @@ void MessageListView::measureVisibleRows() {
     // height of content that has changed since (an edit, a poll, a picture).
     // A row's place is where the last layout put it, its height what the
     // delegate answers now: the gap to the next row shows what was placed.
+    // Each row's place costs the toolkit a full item option to answer, so
+    // only the joints not checked since the last layout are read: a notch
+    // brings in a row or two.
+    int knownRow = -1;
+    int knownTop = 0;
+    const auto topOf = [&](int row) {
+      if (row != knownRow) {
+        knownRow = row;
+        knownTop = visualRect(model_->index(row)).top();
+      }
+      return knownTop;
+    };
+    // Rows of another width have other heights, also before the list's
+    // relayout of a resize comes.
+    if (placedWidth_ != area.width()) forgetPlacement();
     bool misplaced = false;
-    int nextTop = visualRect(model_->index(first)).top();
     for (int row = first; row <= last && !misplaced; ++row) {
-      const QModelIndex index = model_->index(row);
-      const int top = visualRect(index).top();
-      const int height = static_cast<int>(std::ceil(delegate_->layoutFor(index, area.width())->height));
-      misplaced = top != nextTop;
-      nextTop = top + height;
+      if (row >= placedFrom_ && row <= placedTo_) continue;
+      const int bottom =
+          topOf(row) + static_cast<int>(std::ceil(delegate_->layoutFor(model_->index(row), area.width())->height));
+      // The newest row ends where the list's contents end.
+      misplaced = row + 1 < model_->rowCount() ? topOf(row + 1) != bottom
+                                               : contentsSize().height() - verticalOffset() != bottom;
     }
     if (!misplaced) {
-      // The newest row ends where the list's contents end.
-      misplaced = last + 1 < model_->rowCount() ? visualRect(model_->index(last + 1)).top() != nextTop
-                                                : contentsSize().height() - verticalOffset() != nextTop;
+      const bool joins = placedTo_ >= placedFrom_ && first <= placedTo_ + 1 && last >= placedFrom_ - 1;
+      placedFrom_ = joins ? std::min(placedFrom_, first) : first;
+      placedTo_ = joins ? std::max(placedTo_, last) : last;
+      placedWidth_ = area.width();
+      return;
     }
-    if (!misplaced) return;
     // Each relayout places every row of the list again, and the next row the
     // wheel brings in from a guess would move them once more: a screen's
     // worth of rows past each edge gets its real size now, two towards where
@@ -514,6 +537,11 @@ void MessageListView::measureVisibleRows() {
       bar->setValue(bar->value() + visualRect(held).top() - heldTop);
     }
   }
+}
+
+void MessageListView::doItemsLayout() {
+  forgetPlacement();
+  QListView::doItemsLayout();
 }
 
 bool MessageListView::viewportEvent(QEvent* event) {

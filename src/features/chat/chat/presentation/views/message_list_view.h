@@ -81,6 +81,9 @@ class MessageListView : public QListView, public PaintedContent {
   // in the viewport's coordinates.
   void standOver(QWidget* control);
 
+  // Every row placed again: what the last paints found in place is forgotten.
+  void doItemsLayout() override;
+
   // PaintedContent: one piece per row, keyed by the message id.
   QStringList paintedKeys() const override;
   std::optional<PaintedNode> paintedNode(const QString& key) const override;
@@ -120,6 +123,10 @@ class MessageListView : public QListView, public PaintedContent {
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
   void measureVisibleRows();
+  void forgetPlacement() {
+    placedFrom_ = 0;
+    placedTo_ = -1;
+  }
   void touchRows(const QSet<qint64>& ids);
   bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
   // What a left tap on `hit` of the row does; `local` is the point in the
@@ -149,6 +156,11 @@ class MessageListView : public QListView, public PaintedContent {
   quint64 scrollRun_ = 0;
   // The first row in view at the last paint: which way the reader is going.
   int measuredTop_ = -1;
+  // The rows found to end where the next one begins (or, the newest, where
+  // the contents end) since the list last placed its rows; none when empty.
+  int placedFrom_ = 0;
+  int placedTo_ = -1;
+  int placedWidth_ = 0;  // the rows' width when they were found so
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;

@@ -94,12 +94,14 @@ size_t qHash(const ClusterKey& k, size_t seed) {
 
 }  // namespace
 
+bool mayHoldColourEmoji(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return mayBeEmoji(c.unicode()) || c.isSurrogate(); });
+}
+
 QList<ColourEmojiRun> colourEmojiRuns(const QString& text, const QFont& font) {
   QList<ColourEmojiRun> runs;
   // Most lines hold no character an emoji face could draw.
-  if (std::none_of(text.begin(), text.end(), [](QChar c) { return mayBeEmoji(c.unicode()) || c.isSurrogate(); })) {
-    return runs;
-  }
+  if (!mayHoldColourEmoji(text)) return runs;
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
   int from = 0;
   for (int to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {

@@ -21,6 +21,10 @@ struct ColourEmojiRun {
   int length = 0;
 };
 
+// False when no character of `text` could come from an emoji face: such a
+// text has no runs, whatever the font (which is then not needed).
+bool mayHoldColourEmoji(QStringView text);
+
 // The grapheme clusters of `text` that are one emoji (a character, perhaps
 // asking for its colour form) which `font` takes from a bitmap colour face,
 // in order. Sequences (joined, modified, flags) stay the toolkit's to lay out.

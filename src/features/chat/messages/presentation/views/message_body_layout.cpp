@@ -75,10 +75,13 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
   const QColor color = block.quote ? style_.dim : style_.text;
   QString text;
   QList<QTextLayout::FormatRange> formats;
+  // Setting a whole font on a format writes each of its properties: once per
+  // line, and each piece starts from a copy.
+  QTextCharFormat plain;
+  plain.setFont(font);
+  plain.setForeground(color);
   for (const markup::InlinePiece& piece : line.pieces) {
-    QTextCharFormat f;
-    f.setFont(font);
-    f.setForeground(color);
+    QTextCharFormat f = plain;
     Span span;
     bool covered = false;
     span.from = static_cast<int>(text.size());
@@ -150,6 +153,10 @@ void BodyLayout::addLine(const markup::BodyLine& line, const QSet<int>& revealed
 
 void BodyLayout::addFormats(QList<QTextLayout::FormatRange>& formats, QList<Span>& spans, const QString& shown,
                             int from, const QTextCharFormat& format, bool covered) {
+  if (!mayHoldColourEmoji(shown)) {
+    formats.append({from, static_cast<int>(shown.size()), format});
+    return;
+  }
   QFont face = format.font();
   // The picture carries no line: the stand-in keeps the format's underline or strike.
   face.setUnderline(false);

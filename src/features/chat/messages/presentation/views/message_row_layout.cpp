@@ -165,8 +165,10 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     const qreal nameW = std::min<qreal>(cosmeticNameWidth(style.name, l.name, l.nameLook) + 1, textWidth * 0.7);
     l.nameRect = QRectF(left, y, nameW, nameFm.height());
     l.time = shownTime(chat::textOf(m, QLatin1StringView("at")));
+    // Rows of the same minute share their time, and its isolates send the
+    // toolkit through its fallback faces at each measure.
     l.timeRect = QRectF(left + nameW + 8, y + (nameFm.height() - smallFm.height()) / 2,
-                        smallFm.horizontalAdvance(l.time) + 2, smallFm.height());
+                        ShapedText::advance(style.small, l.time) + 2, smallFm.height());
     if (chat::flagOf(m, QLatin1StringView("pinned"))) {
       l.pinRect = QRectF(l.timeRect.right() + 6, l.timeRect.top(), smallFm.height(), smallFm.height());
     }

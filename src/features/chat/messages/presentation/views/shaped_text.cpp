@@ -50,7 +50,7 @@ int ShapedText::sharedCount() { return static_cast<int>(shared<QStaticText>().si
 void ShapedText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment align, const QString& text,
                       Qt::LayoutDirection direction) const {
   if (text.isEmpty()) return;
-  if (shaped_.text() != text || direction_ != direction || font_ != painter.font()) {
+  if (!shaped_ || shaped_->text() != text || direction_ != direction || font_ != painter.font()) {
     direction_ = direction;
     font_ = painter.font();
     bool fresh = false;
@@ -67,14 +67,14 @@ void ShapedText::draw(QPainter& painter, const QRectF& rect, Qt::Alignment align
     }
     shaped_ = line;
   }
-  const QSizeF size = shaped_.size();
+  const QSizeF size = shaped_->size();
   qreal x = rect.left();
   if (align & Qt::AlignRight) x = rect.right() - size.width();
   else if (align & Qt::AlignHCenter) x = rect.left() + (rect.width() - size.width()) / 2;
   qreal y = rect.top();
   if (align & Qt::AlignBottom) y = rect.bottom() - size.height();
   else if (align & Qt::AlignVCenter) y = rect.top() + (rect.height() - size.height()) / 2;
-  painter.drawStaticText(QPointF(x, y), shaped_);
+  painter.drawStaticText(QPointF(x, y), *shaped_);
 }
 
 }  // namespace tavrune

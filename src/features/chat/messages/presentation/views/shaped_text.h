@@ -4,6 +4,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class QRectF;
 
@@ -34,7 +36,9 @@ class ShapedText {
   static constexpr int kSharedLimit = 1024;
 
  private:
-  mutable QStaticText shaped_;
+  // Empty until the first paint: a row holds a score of these, and a prepared
+  // text is only ever shared from the hold.
+  mutable std::optional<QStaticText> shaped_;
   mutable Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
   mutable QFont font_;
 };
