@@ -10,17 +10,14 @@
 
 namespace tavrune {
 
-IdleHeapTrim::IdleHeapTrim(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
+IdleHeapTrim::IdleHeapTrim(Clock& clock, std::function<void()> trim, QObject* parent)
+    : QObject(parent), clock_(clock), trim_(std::move(trim)) {}
 
 void IdleHeapTrim::request() {
   if (!timer_) {
     timer_ = clock_.createTimer(this);
     timer_->setSingleShot(true);
-    connect(timer_, &Timer::timeout, this, [] {
-#if defined(__GLIBC__)
-      malloc_trim(0);
-#endif
-    });
+    connect(timer_, &Timer::timeout, this, [this] { trim_(); });
   }
   timer_->start(kQuietMs);
 }
@@ -32,8 +29,14 @@ IdleHeapTrim& IdleHeapTrim::instance() {
   // event loop does.
   static SystemClock clock;
   static QPointer<IdleHeapTrim> trim;
-  if (!trim) trim = new IdleHeapTrim(clock, QCoreApplication::instance());
+  if (!trim) trim = new IdleHeapTrim(clock, &trimNow, QCoreApplication::instance());
   return *trim;
+}
+
+void IdleHeapTrim::trimNow() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace tavrune

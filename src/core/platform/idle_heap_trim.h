@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace tavrune {
 
 class Clock;
@@ -20,7 +22,7 @@ class IdleHeapTrim : public QObject {
   // How long the work must have been quiet.
   static constexpr qint64 kQuietMs = 2000;
 
-  explicit IdleHeapTrim(Clock& clock, QObject* parent = nullptr);
+  explicit IdleHeapTrim(Clock& clock, std::function<void()> trim = &trimNow, QObject* parent = nullptr);
 
   // After this burst: trims kQuietMs after the last call.
   void request();
@@ -28,8 +30,12 @@ class IdleHeapTrim : public QObject {
   // The process's.
   static IdleHeapTrim& instance();
 
+  // Hands the free pages of every arena back at once.
+  static void trimNow();
+
  private:
   Clock& clock_;
+  std::function<void()> trim_;
   QPointer<Timer> timer_;
 };
 

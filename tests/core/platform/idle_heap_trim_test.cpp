@@ -54,23 +54,29 @@ std::vector<std::unique_ptr<char[]>> burstLeavingHoles() {
 
 }  // namespace
 
-TEST(IdleHeapTrim, GivesFreedHeapBackOnceTheBurstHasBeenQuiet) {
-#if !defined(__GLIBC__)
-  GTEST_SKIP() << "trims glibc's heap only";
-#endif
-  if (heapResidentKiB() <= 0) GTEST_SKIP() << "no /proc/self/smaps";
+TEST(IdleHeapTrim, TrimsOnceAfterTheLastRequestHasBeenQuiet) {
   VirtualClock clock;
-  IdleHeapTrim trim(clock);
-  const auto keptBetweenHoles = burstLeavingHoles();
-  const qint64 afterBurst = heapResidentKiB();
-
+  int trims = 0;
+  IdleHeapTrim trim(clock, [&trims] { ++trims; });
   trim.request();
   clock.advance(IdleHeapTrim::kQuietMs - 500);
   // Another page before the quiet ran out puts the trim off again.
   trim.request();
   clock.advance(IdleHeapTrim::kQuietMs - 500);
-  EXPECT_GT(heapResidentKiB(), afterBurst - 1024) << "trimmed while pages were still coming";
-
+  EXPECT_EQ(trims, 0) << "trimmed while pages were still coming";
   clock.advance(500);
+  EXPECT_EQ(trims, 1);
+  clock.advance(10 * IdleHeapTrim::kQuietMs);
+  EXPECT_EQ(trims, 1) << "trimmed again without a request";
+}
+
+TEST(IdleHeapTrim, GivesTheFreedMiddleOfTheHeapBack) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "trims glibc's heap only";
+#endif
+  if (heapResidentKiB() <= 0) GTEST_SKIP() << "no /proc/self/smaps";
+  const auto keptBetweenHoles = burstLeavingHoles();
+  const qint64 afterBurst = heapResidentKiB();
+  IdleHeapTrim::trimNow();
   EXPECT_LT(heapResidentKiB(), afterBurst - 8 * 1024) << "the 15 MiB freed in the burst stayed resident";
 }
