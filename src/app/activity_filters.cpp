@@ -1,6 +1,7 @@
 #include "app/activity_filters.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/platform/idle_heap_trim.h"
 #include "core/sound/sound_fx.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,9 @@ bool KeyActivityFilter::eventFilter(QObject* watched, QEvent* event) {
   // A press is seen once per receiver on its way; marking twice is harmless.
   if (event->type() == QEvent::KeyPress) {
     if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) AppSettings::touch();
+    // What a key sets off (a jump to the newest message, a page swapped)
+    // leaves free heap behind once the keys stop.
+    IdleHeapTrim::instance().request();
   }
   return false;
 }
@@ -29,6 +33,7 @@ bool PointerActivityFilter::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::MouseButtonPress && type != QEvent::Wheel) return false;
   if (!inWindow(watched)) return false;
   AppSettings::touch();
+  IdleHeapTrim::instance().request();
   if (type == QEvent::MouseButtonPress) SoundFx::instance().primeAudioOnGesture();
   return false;
 }

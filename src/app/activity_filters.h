@@ -9,8 +9,9 @@ class QWidget;
 
 namespace tavrune {
 
-// Marks the user active on every key press (not on repeats or releases).
-// Answers "not handled", so keys still reach the focused view.
+// Marks the user active on every key press (not on repeats or releases),
+// and has the heap trimmed once the keys have been quiet a moment (repeats
+// too). Answers "not handled", so keys still reach the focused view.
 class KeyActivityFilter : public QObject {
   Q_OBJECT
  public:
@@ -21,8 +22,9 @@ class KeyActivityFilter : public QObject {
 };
 
 // Marks the user active on every pointer press and wheel scroll inside
-// `window`, overlays included; a press also unlocks audio playback once.
-// Moves mark nothing. Every event goes on to the views.
+// `window`, overlays included, and has the heap trimmed once they have been
+// quiet a moment; a press also unlocks audio playback once. Moves mark
+// nothing. Every event goes on to the views.
 class PointerActivityFilter : public QObject {
   Q_OBJECT
  public:

@@ -4,6 +4,7 @@
 #include "core/di/provider_container.h"
 #include "core/json/json_read.h"
 #include "core/network/query_encoding.h"
+#include "core/platform/idle_heap_trim.h"
 #include "core/chat_source/chat_remote_data_source.h"
 
 #include <memory>
@@ -15,12 +16,17 @@ namespace {
 // Read at every call: the container decides which client is current.
 std::shared_ptr<ChatRemoteDataSource> net() { return appContainer().read(chatRemoteDataSourceProvider); }
 
+// A page is parsed, folded into the list's compact records and its parse
+// dropped; once the reader stops paging, what that left free goes back.
+void afterPage() { IdleHeapTrim::instance().request(); }
+
 }  // namespace
 
 QCoro::Task<std::optional<ChatPage>> fetchChatPage(QString path, QUrlQuery query, bool withLastRead) {
   const auto source = net();
   const PostJsonResult reply = co_await source->getJson(path, query);
   if (reply.status != 200) co_return std::nullopt;
+  afterPage();
   co_return chatPageFrom(reply.json, withLastRead);
 }
 
@@ -28,6 +34,7 @@ QCoro::Task<QList<QJsonObject>> fetchMessageList(QString path, QUrlQuery query, 
   const auto source = net();
   const PostJsonResult reply = co_await source->getJson(path, query);
   if (reply.status != 200) co_return QList<QJsonObject>{};
+  afterPage();
   co_return messageList(reply.json, key);
 }
 

@@ -1,5 +1,6 @@
 #include "shared/pictures/picture_fetch.h"
 
+#include "core/image_metadata/image_metadata_formats.h"
 #include "core/network/http_client.h"
 
 #include <QBuffer>
@@ -38,6 +39,20 @@ QFuture<QImage> decodeOnPool(QByteArray bytes, PictureLimits limits) {
   return future;
 }
 
+// The reader's format, named from the bytes' signature. Left to find it out
+// itself, or told it while still finding formats out, the reader asks every
+// image plugin in turn before its own PNG reader, which loads all of them and
+// the libraries behind them (TIFF, MNG, colour management...: about 2 MiB a
+// process) for a picture one plugin or none reads. Empty for any other
+// format, which the reader still finds.
+QByteArray readerFormatOf(const QByteArray& bytes) {
+  if (image_metadata::looksLikePng(bytes)) return QByteArrayLiteral("png");
+  if (image_metadata::looksLikeJpeg(bytes)) return QByteArrayLiteral("jpeg");
+  if (image_metadata::looksLikeWebp(bytes)) return QByteArrayLiteral("webp");
+  if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return QByteArrayLiteral("gif");
+  return {};
+}
+
 }  // namespace
 
 QImage decodePicture(const QByteArray& bytes, const PictureLimits& limits) {
@@ -45,7 +60,9 @@ QImage decodePicture(const QByteArray& bytes, const PictureLimits& limits) {
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
+  const QByteArray format = readerFormatOf(bytes);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(format.isEmpty());
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (size.isValid() && (size.width() > limits.maxSide || size.height() > limits.maxSide)) return {};

@@ -42,6 +42,20 @@ bool closedByClient(QTcpSocket* socket) {
   });
 }
 
+// The image plugins this process has loaded, by file name.
+QStringList loadedImagePlugins() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList plugins;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const qsizetype at = line.indexOf("/imageformats/");
+    if (at < 0) continue;
+    const QString name = QString::fromUtf8(line.mid(at + 14));
+    if (!plugins.contains(name)) plugins.append(name);
+  }
+  return plugins;
+}
+
 QByteArray pictureBytes() {
   QImage image(8, 8, QImage::Format_ARGB32);
   image.fill(Qt::red);
@@ -175,3 +189,37 @@ TEST(PictureFetchLimits, ManyPictureHostsShareOneNetworkManager) {
   EXPECT_EQ(networkManagerThreads(), before);
 }
 #endif
+
+// Two 2x2 pictures of one colour, (200, 30, 90), as files: made by another
+// program, since the toolkit's own writer loads every image plugin.
+const QByteArray kPng = QByteArray::fromRawData(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x01\x03\x00"
+    "\x00\x00\x48\x78\x9f\x67\x00\x00\x00\x03\x50\x4c\x54\x45\xc8\x1e\x5a\x67\x39\x7d\x17\x00\x00\x00\x0c\x49\x44"
+    "\x41\x54\x08\xd7\x63\x60\x60\x60\x00\x00\x00\x04\x00\x01\x27\x34\x27\x0a\x00\x00\x00\x00\x49\x45\x4e\x44\xae"
+    "\x42\x60\x82",
+    84);
+const QByteArray kGif = QByteArray::fromRawData(
+    "\x47\x49\x46\x38\x39\x61\x02\x00\x02\x00\xf0\x00\x00\xc8\x1e\x5a\x00\x00\x00\x21\xf9\x04\x00\x00\x00\x00\x00"
+    "\x2c\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02\x84\x51\x00\x3b",
+    43);
+
+// Each picture in turn: what it decodes to, and the plugins loaded by then.
+TEST(PictureDecode, APictureLoadsNoImagePluginButTheOneOfItsFormat) {
+  if (!QFile::exists(QStringLiteral("/proc/self/maps"))) GTEST_SKIP() << "no /proc/self/maps";
+  if (!loadedImagePlugins().isEmpty()) GTEST_SKIP() << "an earlier test in this process loaded image plugins";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QStringList pluginsAfter;
+  } cases[] = {
+      {"png, read by the toolkit itself", kPng, {}},
+      {"gif, its plugin alone", kGif, {QStringLiteral("libqgif.so")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage image = decodePicture(c.bytes, {});
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(200, 30, 90));
+    EXPECT_EQ(loadedImagePlugins().join(u',').toStdString(), c.pluginsAfter.join(u',').toStdString());
+  }
+}

@@ -17,13 +17,19 @@ MessageRecords::Entry MessageRecords::entryOf(const QJsonObject& record) {
   entry.id = chat::messageId(record);
   entry.flags = (chat::hasNumericId(record) ? kNumericId : 0) | (chat::isSystem(record) ? kSystem : 0) |
                 (chat::isPending(record) ? kPending : 0) | (chat::startsOwnGroup(record) ? kOwnGroup : 0);
-  const QString author = chat::textOf(record, QLatin1StringView("username"));
-  auto shared = authors_.constFind(author);
-  if (shared == authors_.constEnd()) shared = authors_.insert(author);
-  entry.author = *shared;
+  entry.author = authorNumber(chat::textOf(record, QLatin1StringView("username")));
   entry.json = QJsonDocument(record).toJson(QJsonDocument::Compact);
   entry.json.squeeze();
   return entry;
+}
+
+quint32 MessageRecords::authorNumber(const QString& name) {
+  auto known = authorNumbers_.constFind(name);
+  if (known == authorNumbers_.constEnd()) {
+    known = authorNumbers_.insert(name, static_cast<quint32>(authors_.size()));
+    authors_.append(name);
+  }
+  return *known;
 }
 
 QJsonObject MessageRecords::at(qsizetype row) const { return QJsonDocument::fromJson(entries_[row].json).object(); }
@@ -44,11 +50,7 @@ void MessageRecords::append(const QJsonObject& record) { entries_.append(entryOf
 
 void MessageRecords::appendFrom(const MessageRecords& other, qsizetype row) {
   Entry entry = other.entries_[row];
-  if (&other != this) {
-    auto shared = authors_.constFind(entry.author);
-    if (shared == authors_.constEnd()) shared = authors_.insert(entry.author);
-    entry.author = *shared;
-  }
+  if (&other != this) entry.author = authorNumber(other.authors_[entry.author]);
   entries_.append(std::move(entry));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <iterator>
@@ -16,7 +16,7 @@ namespace tavrune {
 // as its compact JSON text and read back into an object when one is asked for
 // (a row laid out, an action on it). What is read of every row on each pass
 // (the id, the author, the flags of grouping and counting) stays beside the
-// text, and equal author names share one string.
+// text, and each author's name is held once, the rows naming it by number.
 class MessageRecords {
  public:
   MessageRecords() = default;
@@ -38,7 +38,7 @@ class MessageRecords {
   bool isSystem(qsizetype row) const { return entries_[row].flags & kSystem; }
   bool isPending(qsizetype row) const { return entries_[row].flags & kPending; }
   // Its "username" as text.
-  const QString& author(qsizetype row) const { return entries_[row].author; }
+  const QString& author(qsizetype row) const { return authors_[entries_[row].author]; }
   // Whether the row begins a group of its own (chat::startsOwnGroup).
   bool startsOwnGroup(qsizetype row) const { return entries_[row].flags & kOwnGroup; }
   // chat::continuesGroup over these rows.
@@ -85,17 +85,20 @@ class MessageRecords {
 
  private:
   enum Flag : quint8 { kNumericId = 1, kSystem = 2, kPending = 4, kOwnGroup = 8 };
+  // 40 bytes beside the text, where a name of its own took 24 more.
   struct Entry {
     qint64 id = 0;
-    QString author;
-    quint8 flags = 0;
     QByteArray json;
+    quint32 author = 0;  // in authors_
+    quint8 flags = 0;
   };
   Entry entryOf(const QJsonObject& record);
+  quint32 authorNumber(const QString& name);
 
   QList<Entry> entries_;
-  // One string per author name, shared by all their rows.
-  QSet<QString> authors_;
+  // Every author name met, each once, and where it stands.
+  QList<QString> authors_;
+  QHash<QString, quint32> authorNumbers_;
 };
 
 }  // namespace tavrune
