@@ -52,6 +52,12 @@ class PokerFrameReader {
     return out;
   }
 
+  // The same names kept as the frame's list: a room of thousands becomes
+  // texts only as far as the page reads it.
+  RoomNames roomNames(const QJsonObject& o, QLatin1StringView key) {
+    return RoomNames::fromJson(strictArray(o, key));
+  }
+
   // Cards are lenient about the list, strict about the numbers in it.
   QList<PkCard> cards(const QJsonObject& o, QLatin1StringView key) {
     QList<PkCard> out;
@@ -99,7 +105,7 @@ std::optional<PkState> PkState::fromJson(const QJsonObject& f) {
     if (!seat.id.isEmpty()) s.players.append(seat.id);
     s.seats.append(seat);
   }
-  s.joined = rd.names(f, QLatin1String("joined"));
+  s.joined = rd.roomNames(f, QLatin1String("joined"));
   s.reveal = json::isTrue(f.value(QLatin1String("reveal")));
   s.handOver = json::isTrue(f.value(QLatin1String("handOver")));
   s.winners = rd.names(f, QLatin1String("winners"));

@@ -266,6 +266,14 @@ TEST(PokerLobbyPlan, TheFirstNamesInTheLobbysOrderAndAnExactCount) {
     EXPECT_EQ(plan.names, c.shown) << c.name;
     EXPECT_EQ(plan.moreNames, c.more) << c.name;
     EXPECT_EQ(plan.joined, c.joinedMe) << c.name;
+    // As the page meets it: the list the state keeps from its frame.
+    const std::optional<tavrune::PkState> read =
+        tavrune::PkState::fromJson(QJsonObject{{"joined", QJsonArray::fromStringList(c.joined)}});
+    ASSERT_TRUE(read) << c.name;
+    const tavrune::PokerLobbyPlan fromState = tavrune::pokerLobbyPlanFor(read->joined, c.me);
+    EXPECT_EQ(fromState.names, c.shown) << c.name;
+    EXPECT_EQ(fromState.moreNames, c.more) << c.name;
+    EXPECT_EQ(fromState.joined, c.joinedMe) << c.name;
   }
   // Read from a frame's list, leaving out the seated as the chips do.
   const tavrune::RoomNames fromFrame =
