@@ -10,10 +10,8 @@
 #include "features/games/shedding/presentation/shed_views.h"
 #include "features/games/poker/presentation/controllers/poker_controller.h"
 #include "features/games/poker/presentation/poker_page.h"
+#include "poker_stand_in_room.h"
 #include "shared/theme/theme.h"
-#include "support/fake_service.h"
-#include "support/game_server.h"
-#include "support/poker_room_rules.h"
 #include "support/voice_session_as.h"
 
 #include <QApplication>
@@ -43,14 +41,9 @@ bool cardBenchSpinUntil(const std::function<bool()>& done, int limitMs = 120'000
 // The first frame (pictures kept, fonts loaded) is left out.
 void BM_PokerTableSixSeatsFullBoard(benchmark::State& state) {
   tavrune::applyTheme(tavrune::brandTheme(true));
-  tavrune::testing::FakeService service;
-  tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kPokerGameKey),
-                                      [](const tavrune::testing::GameRoomEnv& env) {
-                                        return std::make_unique<tavrune::testing::PokerRoomRules>(env);
-                                      }};
-  tavrune::ServiceAddresses addresses = tavrune::ServiceAddresses::defaults();
-  addresses.apiBase = service.baseUrl();
-  tavrune::ServerConfig::setAddresses(addresses);
+  tavrune::bench::PokerStandInRoom stand;
+  tavrune::testing::FakeService& service = stand.service();
+  tavrune::testing::GameServer& server = stand.server();
   const QString room = QStringLiteral("vc-bench-poker");
   const QStringList names = {"alice", "bob", "cid", "dora", "emre", "fay"};
   for (const QString& n : names) server.addUser(QStringLiteral("tok-") + n, n);
@@ -97,8 +90,6 @@ void BM_PokerTableSixSeatsFullBoard(benchmark::State& state) {
   for (auto _ : state) page->render(&screen);
   page.reset();
   players.clear();
-  tavrune::SecureTokenStore::clearCurrent();
-  tavrune::ServerConfig::setAddresses(tavrune::ServiceAddresses::defaults());
 }
 // CPU of every thread: the raster engine hands large fills to its pool.
 BENCHMARK(BM_PokerTableSixSeatsFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -18,11 +18,9 @@
 #include "features/games/poker/presentation/poker_page.h"
 #include "features/games/quiplash/domain/quiplash_net_state.h"
 #include "features/games/quiplash/presentation/quiplash_page.h"
+#include "poker_stand_in_room.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_watch_chips.h"
-#include "support/fake_service.h"
-#include "support/game_server.h"
-#include "support/poker_room_rules.h"
 #include "support/voice_session_as.h"
 
 #include <QApplication>
@@ -155,14 +153,9 @@ BENCHMARK(BM_HostileRoomLobbyFrame)->Unit(benchmark::kMillisecond);
 // updated in place and the page painted. The room stand-in seats the user
 // first, so the page shows its lobby and not an error.
 void BM_HostilePokerLobbyFrame(benchmark::State& state) {
-  tavrune::testing::FakeService service;
-  tavrune::testing::GameServer server{service, QString::fromLatin1(tavrune::testing::kPokerGameKey),
-                                      [](const tavrune::testing::GameRoomEnv& env) {
-                                        return std::make_unique<tavrune::testing::PokerRoomRules>(env);
-                                      }};
-  tavrune::ServiceAddresses addresses = tavrune::ServiceAddresses::defaults();
-  addresses.apiBase = service.baseUrl();
-  tavrune::ServerConfig::setAddresses(addresses);
+  tavrune::bench::PokerStandInRoom stand;
+  tavrune::testing::FakeService& service = stand.service();
+  tavrune::testing::GameServer& server = stand.server();
   server.addUser(QStringLiteral("tok-me"), QStringLiteral("me"));
   tavrune::SecureTokenStore::setCurrentToken(QStringLiteral("tok-me"));
   {
@@ -191,8 +184,6 @@ void BM_HostilePokerLobbyFrame(benchmark::State& state) {
       state.counters["names"] = kHostileRoomNames;
     }
   }
-  tavrune::SecureTokenStore::clearCurrent();
-  tavrune::ServerConfig::setAddresses(tavrune::ServiceAddresses::defaults());
 }
 BENCHMARK(BM_HostilePokerLobbyFrame)->Unit(benchmark::kMillisecond);
 
