@@ -1,5 +1,7 @@
 #include "core/json/json_kept_members.h"
 
+#include "core/json/plain_json_cursor.h"
+
 #include <QList>
 #include <QSet>
 
@@ -52,9 +54,9 @@ struct RawText {
 
 // Checks the plain form as it goes; each step answers false for what it
 // does not take, and the caller then leaves the text to the general reading.
-class Scanner {
+class Scanner : PlainJsonCursor {
  public:
-  explicit Scanner(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
+  explicit Scanner(QByteArrayView text) : PlainJsonCursor(text) {}
 
   std::optional<QByteArray> cut(const std::vector<KeptMember>& kept) {
     QByteArray out;
@@ -88,21 +90,6 @@ class Scanner {
   }
 
  private:
-  void space() {
-    while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
-  }
-  bool open(char c) {
-    space();
-    if (at_ >= end_ || *at_ != c) return false;
-    ++at_;
-    return true;
-  }
-  bool close(char c) { return open(c); }
-  bool next(char c) {
-    if (open(',')) return true;
-    if (!open(c)) failed_ = true;
-    return false;
-  }
   QByteArrayView from(const char* start) const { return QByteArrayView(start, at_ - start); }
 
   // The index of the kept member `key` names, -1 for none; none when the
@@ -410,10 +397,6 @@ class Scanner {
     for (qsizetype k = at; k < at + 4; ++k) unit = (unit << 4) | char32_t(hexDigit(body[k]));
     return unit;
   }
-
-  const char* at_;
-  const char* end_;
-  bool failed_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/voice/annotation/domain/stroke_text_reader.h"
 
+#include "core/json/plain_json_cursor.h"
 #include "core/voice_session/data_message.h"
 
 #include <QJsonValue>
@@ -23,9 +24,9 @@ struct Number {
 
 // Reads the plain form; every step answers false (or none) for what it does
 // not take, and the whole message is then left to the general reading.
-class Reader {
+class Reader : json::PlainJsonCursor {
  public:
-  explicit Reader(QByteArrayView text) : at_(text.data()), end_(text.data() + text.size()) {}
+  explicit Reader(QByteArrayView text) : PlainJsonCursor(text) {}
 
   std::optional<ActivityMessage> message() {
     ActivityMessage m;
@@ -55,28 +56,6 @@ class Reader {
   }
 
  private:
-  void space() {
-    while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
-  }
-  bool ahead(char c) {
-    space();
-    return at_ < end_ && *at_ == c;
-  }
-  bool open(char c) {
-    if (!ahead(c)) return false;
-    ++at_;
-    return true;
-  }
-  // An empty object or list's end, right after it opened.
-  bool close(char c) { return open(c); }
-  // After a member or an entry: true for a comma (another follows), false at
-  // the end `c`, and false with the failure marked for anything else.
-  bool next(char c) {
-    if (open(',')) return true;
-    if (!open(c)) failed_ = true;
-    return false;
-  }
-
   // A text without escapes, control characters or non-characters.
   std::optional<QByteArrayView> text() {
     if (!open('"')) return std::nullopt;
@@ -296,10 +275,6 @@ class Reader {
     failed_ = true;
     return std::nullopt;
   }
-
-  const char* at_;
-  const char* end_;
-  bool failed_ = false;
 };
 
 }  // namespace
