@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -145,6 +146,23 @@ TEST_F(PokerPageTest, TheLobbySortsItsNamesAndStartsWithTwoWhoeverTheyAre) {
   EXPECT_EQ(joinButton->text(), "Leave");
   joinButton->click();
   ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 3; }));
+}
+
+// The lobby kept from frame to frame fills the page through every resize,
+// the compact size crossed both ways.
+TEST_F(PokerPageTest, TheKeptLobbyFillsThePageThroughResizes) {
+  openPage();
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 1; }));
+  for (const QSize size : {QSize(480, 500), QSize(1000, 700), QSize(820, 540), QSize(1400, 900)}) {
+    page->resize(size);
+    QApplication::processEvents();
+    auto* lobby = page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(lobby->geometry(), page->rect()) << size.width() << "x" << size.height();
+    auto* count = page->findChild<QLabel*>("pokerLobbyCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->visibleRegion().isEmpty()) << size.width() << "x" << size.height();
+  }
 }
 
 TEST_F(PokerPageTest, OtherSeatsShowBacksAndTheUsersCardsFaceUp) {

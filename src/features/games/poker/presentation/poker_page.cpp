@@ -154,6 +154,9 @@ void PokerPage::rebuild() {
   const bool lobby = !controller_->hasError() && s.phase == QLatin1String("lobby");
   if (lobby && content_ && content_ == lobby_.view) {
     showLobby();
+    // A resize across the compact size comes here too, and the lobby kept
+    // must still fill the page.
+    content_->setGeometry(rect());
   } else {
     replaceContent();
   }
