@@ -7,8 +7,10 @@
 #include "features/games/poker/presentation/poker_page.h"
 #include "features/games/poker/presentation/poker_pieces.h"
 #include "features/games/poker/presentation/poker_raise_sheet.h"
+#include "shared/theme/theme.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
+#include "support/colour_contrast.h"
 #include "support/fake_service.h"
 #include "support/game_page_fixture.h"
 #include "support/game_server.h"
@@ -163,6 +165,27 @@ TEST_F(PokerPageTest, TheKeptLobbyFillsThePageThroughResizes) {
     ASSERT_NE(count, nullptr);
     EXPECT_FALSE(count->visibleRegion().isEmpty()) << size.width() << "x" << size.height();
   }
+}
+
+// The room is dark in both themes; the watch chips' counts must read on it.
+TEST_F(PokerPageTest, TheWatchChipsCountReadsOnTheDarkRoomInBothThemes) {
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    openPage();
+    ASSERT_TRUE(spinUntil([&] { return page->controller().state().joined.size() == 1; }));
+    QApplication::processEvents();
+    auto* chip = page->findChild<QToolButton*>("gameChipWatching");
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    const QImage shown = page->grab().toImage();
+    // The count stands right of the icon.
+    const QRect pill(chip->mapTo(page, QPoint(0, 0)), chip->size());
+    const QRect count(pill.center().x(), pill.top() + 4, pill.width() / 2 - 6, pill.height() - 8);
+    EXPECT_GE(testing::inkContrastIn(shown, count), 4.5) << (dark ? "dark" : "light");
+    delete page;
+    page = nullptr;
+  }
+  applyTheme(brandTheme(true));
 }
 
 TEST_F(PokerPageTest, OtherSeatsShowBacksAndTheUsersCardsFaceUp) {
