@@ -24,18 +24,27 @@ class MessageJourney : public SignedInJourney {
     ASSERT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "the channel page did not open";
   }
 
-  // Points at the row showing `text` until it is the hovered row (the list
-  // may still be settling at its end), so its hover bar shows.
+  // Points at the row showing `text` until it is the hovered row and its
+  // hover bar shows. The list may still be settling at its end: as a hand
+  // waits for a moving list, the pointer comes to the row only once the row
+  // has held its place for a turn, and stays there once the bar shows.
   bool hover(const QString& text) {
     MessageListView* list = shownMessageList();
+    std::optional<QRect> last;
     return JourneyClient::settle([&] {
       std::optional<ShownRow> row = shownRowWithText(list, text);
       if (!row) return false;
+      QWidget* bar = JourneyClient::find(QStringLiteral("hoverBar"));
+      if (list->hoveredId() == row->record.value(QLatin1String("id")).toInteger() && bar && bar->isVisible()) {
+        return true;
+      }
+      const bool still = last == row->rect;
+      last = row->rect;
+      if (!still) return false;
       // In from outside the list, as a hand on the mouse comes back to a row.
       JourneyClient::pointAt(list->window(), QPoint(1, 1));
       JourneyClient::pointAt(list->viewport(), row->rect.center());
-      return list->hoveredId() == row->record.value(QLatin1String("id")).toInteger() &&
-             JourneyClient::find(QStringLiteral("hoverBar")) != nullptr;
+      return false;
     });
   }
 };
