@@ -223,13 +223,6 @@ class Scanner : PlainJsonCursor {
     return true;
   }
 
-  bool word(const char* w) {
-    const qsizetype length = qsizetype(std::char_traits<char>::length(w));
-    if (end_ - at_ < length || QByteArrayView(at_, length) != QByteArrayView(w, length)) return false;
-    at_ += length;
-    return true;
-  }
-
   // -?(0|[1-9][0-9]*)(.[0-9]+)?, short.
   bool number() {
     const char* start = at_;

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <string>
+
 namespace tavrune::json {
 
 // Where a reader stands in a JSON text it takes straight from the bytes, in
@@ -32,6 +34,13 @@ class PlainJsonCursor {
     if (open(',')) return true;
     if (!open(c)) failed_ = true;
     return false;
+  }
+  // A literal (true, false, null) where it stands, taken whole.
+  bool word(const char* w) {
+    const qsizetype length = qsizetype(std::char_traits<char>::length(w));
+    if (end_ - at_ < length || QByteArrayView(at_, length) != QByteArrayView(w, length)) return false;
+    at_ += length;
+    return true;
   }
 
   const char* at_;

@@ -133,13 +133,6 @@ class Reader : json::PlainJsonCursor {
     return n;
   }
 
-  bool word(const char* w) {
-    const qsizetype length = qsizetype(std::char_traits<char>::length(w));
-    if (end_ - at_ < length || QByteArrayView(at_, length) != QByteArrayView(w, length)) return false;
-    at_ += length;
-    return true;
-  }
-
   // A text, a number, true, false or null.
   std::optional<QJsonValue> scalar(bool fractions) {
     space();
