@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 using namespace tavrune;
 
@@ -152,6 +154,77 @@ TEST(SoloConnect4, GameRefusesTapsOffTurnFullOrOver) {
   game.reset();
   EXPECT_TRUE(game.userTurn());
   EXPECT_EQ(game.board(), SoloC4Board{});
+}
+
+// The search as plainly as it can be written: every position on its own
+// board, the columns left to right, every root column with the full window.
+// The client's search orders and narrows its windows; its scores inside a
+// window and its choices must be this one's.
+int plainNegamax(const SoloC4Board& board, int depth, int alpha, int beta, int lastPlayer) {
+  if (soloC4Wins(board, lastPlayer)) return -(100000 + depth);
+  const int toMove = lastPlayer == kSoloC4User ? kSoloC4Computer : kSoloC4User;
+  if (depth == 0 || soloC4Full(board)) return soloC4Heuristic(board, toMove);
+  int best = -(1 << 30);
+  for (int column = 0; column < kSoloC4Columns; ++column) {
+    SoloC4Board next = board;
+    if (!soloC4Drop(next, column, toMove)) continue;
+    best = std::max(best, -plainNegamax(next, depth - 1, -beta, -alpha, toMove));
+    alpha = std::max(alpha, best);
+    if (alpha >= beta) break;
+  }
+  return best;
+}
+
+int plainBestColumn(const SoloC4Board& board, int depth) {
+  int best = -(1 << 30);
+  int choice = -1;
+  for (int column = 0; column < kSoloC4Columns; ++column) {
+    SoloC4Board next = board;
+    if (!soloC4Drop(next, column, kSoloC4Computer)) continue;
+    if (choice < 0) choice = column;
+    const int score = -plainNegamax(next, depth - 1, -(1 << 30), 1 << 30, kSoloC4Computer);
+    if (score > best) {
+      best = score;
+      choice = column;
+    }
+  }
+  return choice;
+}
+
+// Positions reached by random drops, the user first; none is over.
+std::vector<SoloC4Board> randomPositions(unsigned seed, int count, int maxDrops) {
+  std::mt19937 dice(seed);
+  std::vector<SoloC4Board> positions;
+  while (int(positions.size()) < count) {
+    SoloC4Board board{};
+    const int drops = int(dice() % unsigned(maxDrops + 1));
+    int player = kSoloC4User;
+    bool over = false;
+    for (int i = 0; i < drops && !over; ++i) {
+      int column = int(dice() % kSoloC4Columns);
+      while (!soloC4Drop(board, column, player)) column = (column + 1) % kSoloC4Columns;
+      over = soloC4OutcomeAfter(board, player) != SoloOutcome::Running;
+      player = player == kSoloC4User ? kSoloC4Computer : kSoloC4User;
+    }
+    // The computer answers: the user made the last drop.
+    if (!over && player == kSoloC4Computer) positions.push_back(board);
+  }
+  return positions;
+}
+
+TEST(SoloConnect4, SearchScoresAndChoicesMatchThePlainSearch) {
+  for (const SoloC4Board& board : randomPositions(7, 60, 30)) {
+    for (int depth : {1, 2, 4, 5}) {
+      EXPECT_EQ(soloC4Negamax(board, depth, -(1 << 30), 1 << 30, kSoloC4User),
+                plainNegamax(board, depth, -(1 << 30), 1 << 30, kSoloC4User))
+          << "depth " << depth;
+    }
+    EXPECT_EQ(soloC4BestColumn(board, 1, kC4NeverRandom), plainBestColumn(board, soloC4Depth(1)));
+  }
+  // The hard level on fewer positions: the plain search is slow there.
+  for (const SoloC4Board& board : randomPositions(11, 12, 20)) {
+    EXPECT_EQ(soloC4BestColumn(board, 2, kC4NeverRandom), plainBestColumn(board, soloC4Depth(2)));
+  }
 }
 
 TEST(SoloConnect4, HardNeverLosesToARandomPlayer) {

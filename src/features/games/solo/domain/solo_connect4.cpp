@@ -41,11 +41,16 @@ bool linesThrough(const SoloC4Board& board, int row, int column) {
 
 int search(SoloC4Board& board, int depth, int alpha, int beta, int lastPlayer, int lastRow, int lastColumn);
 
+// Centre columns first: they hold the most lines, so their scores cut the
+// other columns off soonest. The order changes which columns are looked at,
+// never a score inside the window, so every choice stays the same.
+constexpr int kSearchOrder[kSoloC4Columns] = {3, 2, 4, 1, 5, 0, 6};
+
 // One level below a drop of `toMove`: the boards are one fixed array, each
 // drop taken back after its score.
 int searchBelow(SoloC4Board& board, int depth, int alpha, int beta, int toMove) {
   int best = -kWindow;
-  for (int column = 0; column < kSoloC4Columns; ++column) {
+  for (int column : kSearchOrder) {
     if (!soloC4ColumnOpen(board, column)) continue;
     const int row = landingRow(board, column);
     std::int8_t& cell = board[row * kSoloC4Columns + column];
@@ -188,7 +193,9 @@ int soloC4BestColumn(const SoloC4Board& board, int difficulty, const SoloRandom&
   for (int i = 0; i < count; ++i) {
     SoloC4Board next = board;
     soloC4Drop(next, open[i], kSoloC4Computer);
-    const int score = -soloC4Negamax(next, depth - 1, -kWindow, kWindow, kSoloC4Computer);
+    // A column that cannot beat the best so far needs no exact score: the
+    // search may stop once it is sure of that.
+    const int score = -soloC4Negamax(next, depth - 1, -kWindow, -best, kSoloC4Computer);
     if (score > best) {
       best = score;
       choice = open[i];
