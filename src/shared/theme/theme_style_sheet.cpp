@@ -89,6 +89,7 @@ QScrollBar::handle:horizontal { background: @scroll; min-width: 24px; border-rad
 *[darkSurface="true"] QPlainTextEdit:disabled { border-color: @nightborderdisabled; color: @nightdisabledfg; }
 *[darkSurface="true"] QCheckBox, *[darkSurface="true"] QRadioButton { color: @nightonsurface; }
 *[darkSurface="true"] QCheckBox:disabled, *[darkSurface="true"] QRadioButton:disabled { color: @nightdisabledfg; }
+*[darkSurface="true"] #gameWatchChips QToolButton { color: white; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
 QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 

@@ -13,6 +13,7 @@
 #include "shared/game_engine/game_engine_view.h"
 #include "shared/theme/theme.h"
 #include "support/caravan_room.h"
+#include "support/colour_contrast.h"
 #include "support/game_page_fixture.h"
 #include "support/test_async.h"
 #include "support/user_click.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,23 @@ TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 3; }));
   settle();
   EXPECT_EQ(in<QPushButton>("cvJoin")->text(), QStringLiteral("Join"));
+}
+
+TEST_F(CaravanPageTest, TheWatchChipsCountReadsOnTheDarkRoomInBothThemes) {
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  for (const bool dark : {true, false}) {
+    applyTheme(brandTheme(dark));
+    settle();
+    auto* chip = page->findChild<QToolButton*>("gameChipPlaying");
+    ASSERT_NE(chip, nullptr);
+    ASSERT_TRUE(chip->isVisible());
+    const QImage shown = page->grab().toImage();
+    // The count stands right of the icon.
+    const QRect pill(chip->mapTo(page.data(), QPoint(0, 0)), chip->size());
+    const QRect count(pill.center().x(), pill.top() + 4, pill.width() / 2 - 6, pill.height() - 8);
+    EXPECT_GE(testing::inkContrastIn(shown, count), 4.5) << (dark ? "dark" : "light");
+  }
+  applyTheme(brandTheme(true));
 }
 
 TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCounts) {

@@ -19,6 +19,7 @@
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/landscape_game_pages.h"
 #include "shared/responsive/responsive_context.h"
+#include "shared/theme/dark_surface.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 
@@ -76,6 +77,7 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xFF15110C));
   setPalette(pal);
+  markDarkSurface(this);
   setLayoutDirection(L10n::lang() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
   new LandscapeGamePageMixin(this);
   controller_ = new CaravanController(session, channel, {}, this);

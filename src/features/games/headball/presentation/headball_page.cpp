@@ -80,7 +80,6 @@ HeadballPage::HeadballPage(VoiceSession& session, QString room, QWidget* parent)
   setAttribute(Qt::WA_StyledBackground, true);
   markDarkSurface(this);
   setStyleSheet(QStringLiteral("QWidget#headballPage{background:%1;}QWidget#headballPage QLabel{color:white;}"
-                               "QWidget#headballPage #gameWatchChips QToolButton{color:white;}"
                                "QToolButton#headballClose,QToolButton#headballNewGame{background:transparent;"
                                "border:none;border-radius:6px;padding:2px;}"
                                "QToolButton#headballClose:hover,QToolButton#headballNewGame:hover{"

@@ -94,7 +94,6 @@ BoardGamePage::BoardGamePage(BoardGameLook look, VoiceSession& session, QString 
   markDarkSurface(this);
   // The light theme's button face would show behind the bar's white icons.
   setStyleSheet(QStringLiteral("QWidget#boardGamePage{background:%1;}QWidget#boardGamePage QLabel{color:white;}"
-                               "QWidget#boardGamePage #gameWatchChips QToolButton{color:white;}"
                                "QToolButton#boardGameClose,QToolButton#boardGameNewGame{background:transparent;"
                                "border:none;border-radius:6px;padding:2px;}"
                                "QToolButton#boardGameClose:hover,QToolButton#boardGameNewGame:hover{"

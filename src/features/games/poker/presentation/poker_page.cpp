@@ -114,9 +114,6 @@ PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
     connect(newGame_, &QToolButton::clicked, this, [this, c] { gameConfirmReset(this, [c] { c->restart(); }); });
   }
   chipsHost_ = new QWidget(this);
-  // The room is dark in either theme: the counts read in white, as on the
-  // other dark game rooms.
-  chipsHost_->setStyleSheet(QStringLiteral("#gameWatchChips QToolButton{color:white;}"));
   chipsRow_ = new QHBoxLayout(chipsHost_);
   chipsRow_->setContentsMargins(0, 0, 0, 0);
   // The match voice buttons sit right of the watch chips.

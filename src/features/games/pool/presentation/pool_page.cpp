@@ -68,7 +68,6 @@ PoolPage::PoolPage(VoiceSession& session, QString room, QWidget* parent)
   setAttribute(Qt::WA_StyledBackground, true);
   markDarkSurface(this);
   setStyleSheet(QStringLiteral("QWidget#poolPage{background:%1;}QWidget#poolPage QLabel{color:white;}"
-                               "QWidget#poolPage #gameWatchChips QToolButton{color:white;}"
                                "QToolButton#poolClose,QToolButton#poolNewGame{background:transparent;"
                                "border:none;border-radius:6px;padding:2px;}"
                                "QToolButton#poolClose:hover,QToolButton#poolNewGame:hover{"
