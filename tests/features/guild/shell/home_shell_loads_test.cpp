@@ -536,3 +536,45 @@ TEST_F(HomeShellLoadsTest, TheSameGuildsAfterAFailedLoadAreAChange) {
   EXPECT_FALSE(s.loadFailed());
   EXPECT_EQ(changes.size(), 1);
 }
+
+// The frame shows only the unread sums of the inboxes: an inbox reload that
+// leaves its sum as it was builds nothing again (each conversation's message
+// reloads the inbox while a guild is open).
+TEST_F(HomeShellLoadsTest, AnInboxReloadSignalsAChangeOnlyWhenItsSumDiffers) {
+  const auto dms = [](int unread) {
+    return FakeReply::json(QJsonArray{QJsonObject{{"username", "bob"}, {"unread", unread}}});
+  };
+  const auto groups = [](int unread) { return FakeReply::json(QJsonArray{QJsonObject{{"id", "7"}, {"unread", unread}}}); };
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  service.on("GET", "/dm/conversations", dms(2));
+  service.on("GET", "/dm/groups", groups(1));
+  auto& s = open(QString("g1"));
+  ASSERT_EQ(s.dmUnread(), 2);
+  ASSERT_EQ(s.groupUnread(), 1);
+  QSignalSpy changes(&s, &HomeShellController::changed);
+  struct Case {
+    const char* event;
+    const char* path;
+    FakeReply reply;
+    int changes;
+  };
+  const QList<Case> cases{
+      {"DM_UPDATE", "/dm/conversations", dms(2), 0},  {"DM_UPDATE", "/dm/conversations", dms(3), 1},
+      {"DM_READ", "/dm/conversations", dms(0), 1},    {"DM_READ", "/dm/conversations", dms(0), 0},
+      {"GROUP_UPDATE", "/dm/groups", groups(1), 0},   {"GROUP_UPDATE", "/dm/groups", groups(5), 1},
+      {"GROUP_READ", "/dm/groups", groups(0), 1},     {"GROUP_READ", "/dm/groups", groups(0), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.changes));
+    service.on("GET", c.path, c.reply);
+    const int before = service.count("GET", c.path);
+    changes.clear();
+    push(c.event, {{"username", "bob"}, {"id", "7"}});
+    clock->advance(HomeShellController::kReloadDebounceMs);
+    settle();
+    ASSERT_EQ(service.count("GET", c.path), before + 1);
+    EXPECT_EQ(changes.size(), c.changes);
+  }
+  EXPECT_EQ(s.dmUnread(), 0);
+  EXPECT_EQ(s.groupUnread(), 0);
+}

@@ -353,7 +353,7 @@ QCoro::Task<> HomeShellController::loadNotifs() {
     unread = co_await request;
   } catch (...) {
   }
-  if (!self || !unread) co_return;
+  if (!self || !unread || *unread == notifCount_) co_return;
   notifCount_ = *unread;
   update();
 }
@@ -594,6 +594,9 @@ QCoro::Task<> HomeShellController::loadDmInbox() {
   for (const DmConversation& c : list.value()) {
     if (!AppSettings::isDmMuted(c.username)) sum += c.unread;
   }
+  // The frame shows only the sum: a reload that leaves it (a read in a muted
+  // conversation, a message already counted) builds nothing again.
+  if (sum == dmUnread_) co_return;
   dmUnread_ = sum;
   update();
 }
@@ -615,6 +618,7 @@ void HomeShellController::countGroupUnread() {
   for (const GroupDm& g : *groupInbox_->groups()) {
     if (!AppSettings::isGroupMuted(g.id)) sum += g.unread;
   }
+  if (sum == groupUnread_) return;
   groupUnread_ = sum;
   update();
 }
