@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -404,5 +405,57 @@ TEST(RoundSegmentsTest, OverAPictureEachPixelMixesTheColourByItsCover) {
     }
     ASSERT_GT(soft, 100) << c.name << ": the edge is what this looks at";
     EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+// Random lines, long and short, dots among them, thin and wide pens, at the
+// pixel ratios screens have and far out on a large picture, where a measure
+// kept to float precision would drift: still each pixel within one level of
+// its cover by the nearest segment.
+TEST(RoundSegmentsTest, RandomLinesAreCoveredByTheirNearestSegments) {
+  std::mt19937 random(20240611);
+  const auto uniform = [&](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+  struct Case {
+    const char* name;
+    QSize size;
+    qreal ratio;
+    double minWidth, maxWidth;
+    double minStep, maxStep;
+    int segments;
+  };
+  const QList<Case> cases{
+      {"short steps, a thin pen", {160, 120}, 1, 1, 6, 0.5, 6, 80},
+      {"short steps at ratio 1.5", {160, 120}, 1.5, 2, 12, 0.5, 8, 60},
+      {"long strokes across a large picture at ratio 2", {1000, 700}, 2, 1, 9, 200, 1000, 6},
+      {"wide pens, mixed steps", {200, 160}, 1, 20, 64, 0, 60, 20},
+  };
+  for (const Case& c : cases) {
+    QList<QLineF> segments;
+    QPointF at(uniform(0, c.size.width()), uniform(0, c.size.height()));
+    for (int i = 0; i < c.segments; ++i) {
+      // Now and then a dot, or a jump to start a line elsewhere.
+      const double step = i % 9 == 4 ? 0 : uniform(c.minStep, c.maxStep);
+      const double angle = uniform(0, 2 * M_PI);
+      const QPointF next(std::clamp(at.x() + step * std::cos(angle), -20.0, c.size.width() + 20.0),
+                         std::clamp(at.y() + step * std::sin(angle), -20.0, c.size.height() + 20.0));
+      segments.append(QLineF(at, next));
+      at = i % 13 == 12 ? QPointF(uniform(0, c.size.width()), uniform(0, c.size.height())) : next;
+    }
+    const double width = uniform(c.minWidth, c.maxWidth);
+    QImage image(c.size * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.ratio);
+    image.fill(Qt::transparent);
+    fillRoundSegments(image, segments, width, 0xFFFFFFFFu);
+    int wrong = 0;
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int expected = nearestCover(segments, width, {x, y}, c.ratio);
+        covered += expected > 0 ? 1 : 0;
+        wrong += std::abs(qAlpha(image.pixel(x, y)) - expected) > 1 ? 1 : 0;
+      }
+    }
+    ASSERT_GT(covered, 200) << c.name;
+    EXPECT_EQ(wrong, 0) << c.name << ": " << wrong << " of " << covered;
   }
 }

@@ -47,10 +47,6 @@ QJsonObject AnnotationStroke::toJson() const {
   return o;
 }
 
-QPointF AnnotationStroke::heldPoint(double x, double y) {
-  return {std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)};
-}
-
 std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o, const std::optional<QString>& author,
                                                            qint64 nowMs, std::optional<QList<QPointF>> points) {
   AnnotationStroke s;

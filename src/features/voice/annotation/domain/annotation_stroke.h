@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace tavrune {
@@ -44,7 +45,9 @@ struct AnnotationStroke {
   static std::optional<AnnotationStroke> fromJson(const QJsonObject& o, const std::optional<QString>& author,
                                                   qint64 nowMs, std::optional<QList<QPointF>> points = std::nullopt);
   // A received point as a stroke keeps it.
-  static QPointF heldPoint(double x, double y);
+  static QPointF heldPoint(double x, double y) {
+    return {std::clamp(x, kLowestPoint, kHighestPoint), std::clamp(y, kLowestPoint, kHighestPoint)};
+  }
 };
 
 }  // namespace tavrune

@@ -203,16 +203,33 @@ class Reader : json::PlainJsonCursor {
   // "p": each entry of two numbers is a point, up to a piece's most; any
   // other entry counts for nothing.
   bool pointList(QList<QPointF>& points) {
-    points.reserve(AnnotationStroke::kMaxPoints);
-    if (!open('[')) return false;
-    if (close(']')) return true;
+    // Written in place and cut to what was taken: a catch-up is hundreds of
+    // thousands of points, and appending checks the room for each.
+    points.resize(AnnotationStroke::kMaxPoints);
+    QPointF* const held = points.data();
+    qsizetype taken = 0;
+    const auto take = [&](QPointF point) {
+      if (taken < AnnotationStroke::kMaxPoints) held[taken++] = point;
+    };
+    const auto done = [&](bool ok) {
+      points.resize(taken);
+      return ok;
+    };
+    if (!open('[')) return done(false);
+    if (close(']')) return done(true);
     do {
-      if (std::optional<QPointF> pair = wholePair()) {
-        if (points.size() < AnnotationStroke::kMaxPoints) points.append(*pair);
-        continue;
+      // The common run of entries: whole pairs, each right after a comma.
+      bool pairLast = false;
+      while (std::optional<QPointF> pair = wholePair()) {
+        take(*pair);
+        pairLast = true;
+        if (at_ == end_ || *at_ != ',') break;
+        ++at_;
+        pairLast = false;
       }
+      if (pairLast) continue;
       if (!ahead('[')) {
-        if (!scalar(true)) return false;
+        if (!scalar(true)) return done(false);
         continue;
       }
       ++at_;
@@ -224,21 +241,19 @@ class Reader : json::PlainJsonCursor {
           space();
           if (at_ < end_ && (*at_ == '-' || (*at_ >= '0' && *at_ <= '9'))) {
             const std::optional<Number> n = number(true);
-            if (!n) return false;
+            if (!n) return done(false);
             if (count < 2) xy[count] = n->toDouble();
           } else {
-            if (!scalar(true)) return false;
+            if (!scalar(true)) return done(false);
             numbers = false;
           }
           ++count;
         } while (next(']'));
-        if (failed_) return false;
+        if (failed_) return done(false);
       }
-      if (count == 2 && numbers && points.size() < AnnotationStroke::kMaxPoints) {
-        points.append(AnnotationStroke::heldPoint(xy[0], xy[1]));
-      }
+      if (count == 2 && numbers) take(AnnotationStroke::heldPoint(xy[0], xy[1]));
     } while (next(']'));
-    return !failed_;
+    return done(!failed_);
   }
 
   // The common entry, [x,y] of short whole numbers without spaces, read at
