@@ -107,6 +107,14 @@ TEST_F(RailJourney, ChannelsOfOneGuildOpenInTheFrameAlreadyShown) {
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr) << "#general did not open";
+  // Opening #general read it: the guilds' reload that clears its mark builds
+  // the frame again (as every change of what it shows does), on a busy machine
+  // only after the channel has opened. The frame is taken once it has.
+  ASSERT_TRUE(JourneyClient::settle([] {
+    auto* tile = JourneyClient::find<ChannelTile>(QStringLiteral("channel_tile_c-general"));
+    return tile && !tile->state().channel.fields().unread;
+  })) << "#general stays unread";
+  client.settleRequests();
   const QStringList kept{QStringLiteral("home_frame"), QStringLiteral("home_app_bar"), QStringLiteral("server_rail"),
                          QStringLiteral("channel_panel"), QStringLiteral("member_panel")};
   QList<QPointer<QWidget>> parts;
