@@ -1,7 +1,9 @@
 #include "shared/desktop/backing_store_frame.h"
 
 #include <QBackingStore>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
@@ -20,7 +22,42 @@ bool keepsOneImage() {
   return kept;
 }
 
+// Whether the X server reads the window's picture from our memory itself. It
+// does where the connection shares memory with it; otherwise (a remote
+// display, shared memory turned off, a picture kept apart to swap its
+// colours) the toolkit sends only what was painted between its own begin and
+// end of a paint, and a frame drawn past them would never be seen.
+bool serverReadsTheImage(const QPaintDevice& device) {
+  const uchar* bits = static_cast<const QImage&>(device).constBits();
+  // The picture moves only when the window is resized: asked once a place.
+  static const uchar* lastBits = nullptr;
+  static bool lastShared = false;
+  if (bits != lastBits) {
+    lastBits = bits;
+    lastShared = isSharedMapping(bits);
+  }
+  return lastShared;
+}
+
 }  // namespace
+
+bool isSharedMapping(const void* address) {
+  // Each line of the process's map: "start-end perms ...", perms as "rw-s".
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  const auto at = quintptr(address);
+  // Read to its end by lines: the file tells no size, so it never seems "at its end".
+  for (QByteArray line = maps.readLine(); !line.isEmpty(); line = maps.readLine()) {
+    const qsizetype dash = line.indexOf('-');
+    const qsizetype space = line.indexOf(' ');
+    if (dash <= 0 || space <= dash || line.size() < space + 5) continue;
+    bool okFrom = false, okTo = false;
+    const quintptr from = line.left(dash).toULongLong(&okFrom, 16);
+    const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&okTo, 16);
+    if (okFrom && okTo && from <= at && at < to) return line.at(space + 4) == 's';
+  }
+  return false;
+}
 
 std::optional<QRect> unobscuredInWindow(const QWidget& widget) {
   const QWidget* top = widget.window();
@@ -52,6 +89,7 @@ bool paintIntoBackingStore(QWidget& widget, const std::function<void(QPainter&)>
       !qFuzzyCompare(device->devicePixelRatioF(), widget.devicePixelRatioF())) {
     return false;
   }
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !serverReadsTheImage(*device)) return false;
   const std::optional<QRect> shown = unobscuredInWindow(widget);
   if (!shown || shown->isEmpty()) return false;
   {

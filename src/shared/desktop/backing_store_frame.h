@@ -20,7 +20,8 @@ namespace tavrune {
 // the last frame, and the frame costs one wake-up.
 // Returns false, having drawn nothing, where this cannot stand in for a
 // paint: on a platform whose backing store is not one kept image (only xcb
-// and the offscreen one are), with nothing of the widget on screen, or with
+// and the offscreen one are), on an X connection that does not share the
+// image's memory with the server, with nothing of the widget on screen, or with
 // anything of the window over it, a clip by a mask or a graphics effect on
 // its way up; the caller repaints then.
 bool paintIntoBackingStore(QWidget& widget, const std::function<void(QPainter&)>& paint);
@@ -29,5 +30,9 @@ bool paintIntoBackingStore(QWidget& widget, const std::function<void(QPainter&)>
 // rectangle within every ancestor's. Nothing when a sibling of it or of an
 // ancestor lies over it, or a mask or graphics effect is on the way.
 std::optional<QRect> unobscuredInWindow(const QWidget& widget);
+
+// Whether `address` lies in memory mapped shared with another process (as the
+// X server's shared-memory images are); false where the map cannot be read.
+bool isSharedMapping(const void* address);
 
 }  // namespace tavrune

@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <sys/mman.h>
 
 using namespace tavrune;
 
@@ -106,4 +109,24 @@ TEST(BackingStoreFrameTest, APictureLandsOnTheWidgetsPlaceInItsWindowsBackingSto
   image->fill(Qt::black);
   EXPECT_FALSE(paintIntoBackingStore(*scene.target, [&](QPainter& p) { p.fillRect(scene.target->rect(), Qt::green); }));
   EXPECT_EQ(image->pixel(60, 40), QColor(Qt::black).rgb());
+}
+
+// Frames go straight into the picture only where the X server reads it from
+// memory shared with it; a picture of our own memory alone is sent only as
+// painted through the toolkit.
+TEST(BackingStoreFrame, OnlyMemorySharedWithAnotherProcessCountsAsShared) {
+  std::vector<char> heap(1 << 20);
+  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+  void* shared = mmap(nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  void* mine = mmap(nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mine, MAP_FAILED);
+  EXPECT_TRUE(isSharedMapping(shared));
+  EXPECT_TRUE(isSharedMapping(static_cast<char*>(shared) + (1 << 16) - 1));
+  EXPECT_FALSE(isSharedMapping(mine));
+  EXPECT_FALSE(isSharedMapping(heap.data()));
+  EXPECT_FALSE(isSharedMapping(image.constBits()));
+  EXPECT_FALSE(isSharedMapping(nullptr));
+  munmap(shared, 1 << 16);
+  munmap(mine, 1 << 16);
 }
