@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/time/clock.h"
+#include "shared/desktop/backing_store_frame.h"
 #include "shared/drawing/painted_under.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
@@ -189,7 +190,7 @@ void BolderixWordmark::strike() {
   t_ = 0;
   cycling_ = true;
   cycleStartMs_ = Clock::instance().nowMs();
-  update();
+  showFrame();
   scheduleFrame();
 }
 
@@ -223,7 +224,7 @@ void BolderixWordmark::scheduleFrame() {
 
 void BolderixWordmark::tick() {
   t_ = std::clamp(qreal(Clock::instance().nowMs() - cycleStartMs_) / m_.visibleMs(), 0.0, 1.0);
-  update();
+  showFrame();
   if (t_ >= 1) cycleCompleted();
   else scheduleFrame();
 }
@@ -319,13 +320,24 @@ void BolderixWordmark::ensureBackdrop() {
   ++backdropCaptures_;
 }
 
+void BolderixWordmark::showFrame() {
+  // Straight into the window's backing store where nothing lies over the
+  // mark: no paint event, no wait on the display server per frame.
+  if (!paintIntoBackingStore(*this, [this](QPainter& painter) { paintFrame(painter); })) repaint();
+}
+
 void BolderixWordmark::paintEvent(QPaintEvent*) {
-  // Looked at again on every paint: a new parent leaves other ancestors.
+  QPainter painter(this);
+  paintFrame(painter);
+}
+
+void BolderixWordmark::paintFrame(QPainter& painter) {
+  // Looked at again on every frame: a new parent leaves other ancestors.
   watchWindow();
   ensureBackdrop();
-  QPainter painter(this);
   painter.drawImage(QPointF(0, 0), backdrop_.image);
   paintMark(painter);
+  ++framesPainted_;
 }
 
 void BolderixWordmark::paintMark(QPainter& painter) {

@@ -25,7 +25,9 @@ class Timer;
 // moves (the strike at 25 frames a second, the fade once per visible step of
 // the rune's opacity, nothing while the rune holds or rests), each repaints
 // only the mark's own rectangle, opaque over a kept copy of what lies under
-// it (taken again when its place changes or something beneath repaints), the
+// it (taken again when its place changes or something beneath repaints),
+// drawn straight into the window's backing store while nothing lies over it
+// (a paint event would wait on the display server each frame), the
 // blurred shadow is made once per size, the bolt's glow and core once per
 // strike (a frame only lays kept images at their opacities), and the loop
 // pauses with no timer left while its window is hidden, minimised or not the
@@ -60,6 +62,9 @@ class BolderixWordmark : public QWidget {
   void paintMark(QPainter& painter);
   // How often the copy of what lies under the mark was taken.
   int backdropCaptures() const { return backdropCaptures_; }
+  // How many pictures of the mark over its backdrop were painted, by paint
+  // events or straight into the window's backing store.
+  int framesPainted() const { return framesPainted_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -77,6 +82,9 @@ class BolderixWordmark : public QWidget {
   void strike();
   void tick();
   void scheduleFrame();
+  // Shows the mark as it now stands.
+  void showFrame();
+  void paintFrame(QPainter& painter);
   void cycleCompleted();
   // Whether the mark may move now: motion allowed and its window seen and active.
   bool mayAnimate() const;
@@ -125,6 +133,7 @@ class BolderixWordmark : public QWidget {
   Backdrop backdrop_;
   bool capturing_ = false;
   int backdropCaptures_ = 0;
+  int framesPainted_ = 0;
 };
 
 }  // namespace tavrune

@@ -202,13 +202,76 @@ TEST_F(BrandMarksTest, WordmarkFramesRepaintNothingBeneathTheMark) {
   advance(BolderixWordmark::kStrikeFrameMs);
   beneath.paints = 0;
   const int captures = mark->backdropCaptures();
-  PaintCounter frames;
-  mark->installEventFilter(&frames);
+  const int framesBefore = mark->framesPainted();
   const WordmarkMetrics m = WordmarkMetrics::forSize(true);
   for (int at = 0; at < m.visibleMs(); at += BolderixWordmark::kStrikeFrameMs) advance(BolderixWordmark::kStrikeFrameMs);
-  EXPECT_GT(frames.paints, 10);
+  EXPECT_GT(mark->framesPainted() - framesBefore, 10);
   EXPECT_EQ(beneath.paints, 0) << "a frame repaints the mark's rectangle only";
   EXPECT_EQ(mark->backdropCaptures(), captures) << "the backdrop is kept between frames";
+}
+
+// A frame goes straight into the window's backing store, with no paint
+// event, and shows there what the mark's paint would: through the strike
+// (the bolt over the rune) and the fade.
+TEST_F(BrandMarksTest, WordmarkFramesInTheBackingStoreLookAsItsPaints) {
+  auto* surface = new GradedSurface(window());
+  surface->setGeometry(20, 30, 500, 160);
+  surface->show();
+  auto* mark = new BolderixWordmark(true, surface);
+  mark->setGeometry(QRect(QPoint(30, 40), mark->sizeHint()));
+  mark->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(mark->running());
+  const QRect place(mark->mapTo(window(), QPoint(0, 0)), mark->size());
+  const WordmarkMetrics m = WordmarkMetrics::forSize(true);
+  ASSERT_GT(m.visibleMs(), 0);
+  // The first frame, as the window first shows, is a paint of the window.
+  advance(5);
+  PaintCounter paints;
+  mark->installEventFilter(&paints);
+  int framesSeen = mark->framesPainted();
+  int compared = 0;
+  qreal brightestBolt = 0;
+  for (int ms = 0; ms < 5000 && !mark->darkPausePending(); ms += 5) {
+    advance(5);
+    if (mark->framesPainted() == framesSeen) continue;
+    EXPECT_EQ(paints.paints, 0) << "the frame at " << ms << " ms needed no paint event";
+    auto* store = static_cast<QImage*>(window()->backingStore()->paintDevice());
+    const QImage onScreen = store->copy(place);
+    const QImage painted = mark->grab().toImage().convertToFormat(onScreen.format());
+    EXPECT_LE(largestChannelDifference(onScreen, painted), 1) << "the frame at " << ms << " ms";
+    brightestBolt = std::max(brightestBolt, mark->boltIntensity());
+    ++compared;
+    paints.paints = 0;
+    framesSeen = mark->framesPainted();
+  }
+  EXPECT_GT(compared, 15);
+  EXPECT_GT(brightestBolt, 0.5) << "frames of the strike were among them";
+}
+
+// Something lying over the mark stays over it: the frames under it are
+// painted as the window paints, not laid over everything.
+TEST_F(BrandMarksTest, WordmarkFramesUnderAnotherWidgetLeaveItOnTop) {
+  auto* mark = new BolderixWordmark(true, window());
+  mark->setGeometry(QRect(QPoint(30, 40), mark->sizeHint()));
+  mark->show();
+  auto* over = new QWidget(window());
+  over->setAutoFillBackground(true);
+  QPalette red = over->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  over->setPalette(red);
+  over->setGeometry(mark->x() + mark->width() / 2, 0, 400, 300);  // the mark's right half and more
+  over->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(mark->running());
+  const int framesBefore = mark->framesPainted();
+  const QPoint covered(mark->x() + mark->width() * 3 / 4, mark->y() + mark->height() / 2);
+  for (int ms = 0; ms < 600; ms += BolderixWordmark::kStrikeFrameMs) {
+    advance(BolderixWordmark::kStrikeFrameMs);
+    auto* store = static_cast<QImage*>(window()->backingStore()->paintDevice());
+    ASSERT_EQ(QColor(store->pixel(covered)), QColor(Qt::red)) << ms << " ms into the strike";
+  }
+  EXPECT_GT(mark->framesPainted() - framesBefore, 8) << "the frames still ran";
 }
 
 // Over its kept backdrop the mark shows what a mark painted over the live
@@ -292,23 +355,22 @@ TEST_F(BrandMarksTest, EveryWordmarkFrameShowsAChange) {
     mark->show();
     QApplication::processEvents();
     ASSERT_TRUE(mark->running());
-    struct Shown : QObject {
-      BolderixWordmark* mark = nullptr;
-      QList<QPair<qreal, qreal>> frames;
-      bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) frames.append({mark->runeAlpha(), mark->boltIntensity()});
-        return false;
-      }
-    } shown;
-    shown.mark = mark;
+    // What each frame showed (frames come 40 ms apart or more).
+    QList<QPair<qreal, qreal>> frames;
     // From the first strike frame on, through the strike, the hold and the fade.
     advance(1);
-    mark->installEventFilter(&shown);
-    for (int ms = 0; ms < 5000 && !mark->darkPausePending(); ms += 5) advance(5);
+    int painted = mark->framesPainted();
+    for (int ms = 0; ms < 5000 && !mark->darkPausePending(); ms += 5) {
+      advance(5);
+      if (mark->framesPainted() == painted) continue;
+      EXPECT_EQ(mark->framesPainted(), painted + 1) << "one frame per 5 ms at most";
+      painted = mark->framesPainted();
+      frames.append({mark->runeAlpha(), mark->boltIntensity()});
+    }
     ASSERT_TRUE(mark->darkPausePending());
-    ASSERT_GT(shown.frames.size(), 10);
-    for (qsizetype i = 1; i < shown.frames.size(); ++i) {
-      EXPECT_NE(shown.frames[i], shown.frames[i - 1]) << "frame " << i << " of " << shown.frames.size();
+    ASSERT_GT(frames.size(), 10);
+    for (qsizetype i = 1; i < frames.size(); ++i) {
+      EXPECT_NE(frames[i], frames[i - 1]) << "frame " << i << " of " << frames.size();
     }
     delete mark;
   }
