@@ -65,20 +65,26 @@ class GuestGameHostPageTest : public tavrune::testing::SessionEnv {
     }
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A layer still shown ends with its window, a turn later: its flow ends
+    // here, not in the next test over this one's fixture.
+    EXPECT_TRUE(spinUntil([&] {
+      return std::all_of(flows.begin(), flows.end(), [](const QCoro::Task<>& f) { return f.isReady(); });
+    })) << "a host flow outlived its test";
     SessionEnv::TearDown();
   }
-  // The host page full-screen, with its leave question as the guard.
-  GuestGameHostPage* openHost(bool* closed) {
+  // The host page full-screen, with its leave question as the guard;
+  // `closed` once the layer has gone.
+  GuestGameHostPage* openHost() {
     auto* host = new GuestGameHostPage("chess", "G 1", "mm:guest-G1", repository);
     QPointer<GuestGameHostPage> held(host);
-    flows.push_back(launch([this, host, held, closed]() -> QCoro::Task<> {
+    flows.push_back(launch([this, host, held]() -> QCoro::Task<> {
       QCoro::Task<> shown = showFullScreenLayer(window.get(), host, "mm:guest-G1", [held]() -> QCoro::Task<bool> {
         if (!held) co_return true;
         QCoro::Task<bool> asked = held->confirmLeave();
         co_return co_await std::move(asked);
       });
       co_await std::move(shown);
-      *closed = true;
+      closed = true;
     }));
     return host;
   }
@@ -88,12 +94,12 @@ class GuestGameHostPageTest : public tavrune::testing::SessionEnv {
   std::shared_ptr<GuestGameRepository> repository;
   std::unique_ptr<QWidget> window;
   std::vector<QCoro::Task<>> flows;
+  bool closed = false;
 };
 
 TEST_F(GuestGameHostPageTest, TheBadgeCountsWaitingGuestsEveryFourSeconds) {
   service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({})));
-  bool closed = false;
-  GuestGameHostPage* host = openHost(&closed);
+  GuestGameHostPage* host = openHost();
   QSignalSpy loaded(&host->lobby(), &GuestLobbyWatcher::changed);
   ASSERT_TRUE(spinUntil([&] { return loaded.count() == 1; }));
   EXPECT_FALSE(badge(host)->isVisible());
@@ -116,8 +122,7 @@ TEST_F(GuestGameHostPageTest, TheBadgeCountsWaitingGuestsEveryFourSeconds) {
 
 TEST_F(GuestGameHostPageTest, LeavingAsksWhileAGuestPlaysAndEndsTheGameOnce) {
   service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ayşe", true}})));
-  bool closed = false;
-  GuestGameHostPage* host = openHost(&closed);
+  GuestGameHostPage* host = openHost();
   ASSERT_TRUE(spinUntil([&] { return host->lobby().admittedCount() == 1; }));
   FullScreenLayer* layer = FullScreenLayer::showing("mm:guest-G1");
   ASSERT_NE(layer, nullptr);
@@ -141,8 +146,7 @@ TEST_F(GuestGameHostPageTest, LeavingAsksWhileAGuestPlaysAndEndsTheGameOnce) {
 
 TEST_F(GuestGameHostPageTest, WithoutAPlayingGuestTheHostLeavesAtOnce) {
   service.on("GET", "/guestgame/lobby", FakeReply::json(lobbyOf({{"Ali", false}})));
-  bool closed = false;
-  GuestGameHostPage* host = openHost(&closed);
+  GuestGameHostPage* host = openHost();
   ASSERT_TRUE(spinUntil([&] { return host->lobby().waitingCount() == 1; }));
   QTest::keyClick(FullScreenLayer::showing("mm:guest-G1"), Qt::Key_Escape);
   ASSERT_TRUE(spinUntil([&] { return closed; }));

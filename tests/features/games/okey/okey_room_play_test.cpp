@@ -126,7 +126,8 @@ TEST_F(OkeyRoomPlayTest, EachSeatSeesItsOwnRackAndAFinishedHandGoesOut) {
   EXPECT_EQ(at(3).state().racks.value("bora"), okeyFixedDeal().racks.at(1));
   // Its own 101 scoring: each loser adds the numbers left on his rack.
   int bora = 0;
-  for (int t : okeyFixedDeal().racks.at(1)) {
+  const auto deal = okeyFixedDeal();
+  for (int t : deal.racks.at(1)) {
     if (t != 25 && t != kOkFakeOkey) bora += t % 13 + 1;
   }
   EXPECT_EQ(at(2).state().scores.value("bora"), bora);
