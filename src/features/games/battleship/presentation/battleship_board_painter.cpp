@@ -8,7 +8,6 @@
 #include "shared/drawing/pooled_paint.h"
 #include "shared/typography/script_fallbacks.h"
 
-#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QImage>
@@ -239,31 +238,6 @@ void bsMarkerPass(const Frame& f, const BsBoardPicture& pic) {
   }
 }
 
-void bsRadarSweep(const Frame& f) {
-  QPainter& p = f.p;
-  const qreal theta = std::fmod(0.8 * f.t, 2 * M_PI);
-  const qreal r = 0.78 * std::max(f.w, f.h);
-  p.save();
-  p.translate(f.w / 2, f.h / 2);
-  p.rotate(qRadiansToDegrees(theta));
-  // The wedge trails the edge: from -0.55 rad (above the edge on screen) to 0.
-  const qreal span = qRadiansToDegrees(0.55);
-  QConicalGradient sweep(QPointF(0, 0), 0);
-  sweep.setColorAt(0, at(bspaint::kGreen, 0.09));
-  sweep.setColorAt(span / 360.0, at(bspaint::kGreen, 0));
-  sweep.setColorAt(1, at(bspaint::kGreen, 0.09));
-  QPainterPath wedge;
-  wedge.moveTo(0, 0);
-  wedge.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 0, span);
-  wedge.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(sweep);
-  p.drawPath(wedge);
-  p.setPen(QPen(at(bspaint::kGreen, 0.26), 1.4));
-  p.drawLine(QPointF(0, 0), QPointF(r, 0));
-  p.restore();
-}
-
 QRectF bsCellRect(const Frame& f, int x, int y, qreal inset) {
   return QRectF(x * f.c + inset, y * f.c + inset, f.c - 2 * inset, f.c - 2 * inset);
 }
@@ -343,7 +317,7 @@ void bsFrameLayers(const Frame& f, const BsBoardPicture& picture) {
   if (picture.showShips) bspaint::fleetPass(f, picture);
   bsMarkerPass(f, picture);
   bspaint::fxPass(f, picture);
-  if (picture.enemy) bsRadarSweep(f);
+  if (picture.enemy) bspaint::radarPass(f);
   bsReticle(f, picture);
   bsHudFrame(f, picture);
 }

@@ -56,5 +56,7 @@ void lockBrackets(QPainter& p, const QRectF& r, const QColor& colour, qreal widt
 void fleetPass(const Frame& f, const BsBoardPicture& picture);
 // Layer 5: the effects of recent shots.
 void fxPass(const Frame& f, const BsBoardPicture& picture);
+// Layer 6, on a board to fire at: the radar's sweep, a turn every 7.85 s.
+void radarPass(const Frame& f);
 
 }  // namespace tavrune::bspaint
