@@ -14,6 +14,15 @@ namespace {
 
 std::atomic<int> keptSpritesDrawnInPlace{0};
 
+bool drawnInPlace(const QTransform& device) {
+  return device.type() > QTransform::TxScale || device.m11() <= 0 || !qFuzzyCompare(device.m11(), device.m22()) ||
+         keptSpritesDrawnInPlace.load(std::memory_order_relaxed) > 0;
+}
+
+// The size step at or above `pixels`: 2^(step / 8).
+int sizeStep(qreal pixels) { return qCeil(8 * std::log2(std::max(pixels, 1.0))); }
+qreal stepSize(int step) { return std::exp2(step / 8.0); }
+
 }  // namespace
 
 KeptSpritesDrawnInPlace::KeptSpritesDrawnInPlace() { ++keptSpritesDrawnInPlace; }
@@ -32,8 +41,7 @@ void drawKeptSprite(QPainter& p, QPointF centre, QSizeF reach, const QString& wh
                     const std::function<void(QPainter&, qreal)>& draw) {
   const QTransform device = p.deviceTransform();
   const qreal scale = device.m11();
-  if (device.type() > QTransform::TxScale || scale <= 0 || !qFuzzyCompare(scale, device.m22()) ||
-      keptSpritesDrawnInPlace.load(std::memory_order_relaxed) > 0) {
+  if (drawnInPlace(device)) {
     p.save();
     p.translate(centre);
     draw(p, value);
@@ -71,6 +79,40 @@ void drawKeptSprite(QPainter& p, QPointF centre, QSizeF reach, const QString& wh
   placed.setDevicePixelRatio(rest.m11());
   // Placed by its own size: one kept at another step may reach further.
   p.drawImage(rest.inverted().map(QPointF(whole.x() - sprite.width() / 2, whole.y() - sprite.height() / 2)), placed);
+  p.restore();
+}
+
+void drawKeptScaled(QPainter& p, const QRectF& shape, const QString& what,
+                    const std::function<void(QPainter&, const QRectF&)>& draw) {
+  const QTransform device = p.deviceTransform();
+  if (shape.isEmpty() || drawnInPlace(device)) {
+    draw(p, shape);
+    return;
+  }
+  const QRectF onDevice = device.mapRect(shape);
+  const int across = sizeStep(onDevice.width());
+  const int down = sizeStep(onDevice.height());
+  const QSizeF kept(stepSize(across), stepSize(down));
+  // Room round the shape for its antialiased rim, and for the smooth
+  // scaling to fade into.
+  constexpr int kMargin = 2;
+  static thread_local BoundedMemo<QImage> sprites(256);
+  const QString key = what + QLatin1Char('|') + QString::number(across) + QLatin1Char('x') + QString::number(down);
+  const QImage sprite = sprites.get(key, [&] {
+    QImage image(qCeil(kept.width()) + 2 * kMargin, qCeil(kept.height()) + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter on(&image);
+    on.setRenderHints(p.renderHints());
+    draw(on, QRectF(QPointF(kMargin, kMargin), kept));
+    return image;
+  });
+  const qreal sx = onDevice.width() / kept.width();
+  const qreal sy = onDevice.height() / kept.height();
+  const QRectF target(onDevice.x() - kMargin * sx, onDevice.y() - kMargin * sy, sprite.width() * sx, sprite.height() * sy);
+  p.save();
+  p.setWorldTransform(QTransform());
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(p.deviceTransform().inverted().mapRect(target), sprite);
   p.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -26,6 +27,15 @@ void drawKeptSprite(QPainter& p, QPointF centre, QSizeF reach, const QString& wh
 // `step`, which `draw` is given, and drawn in place at `value` itself.
 void drawKeptSprite(QPainter& p, QPointF centre, QSizeF reach, const QString& what, qreal value, qreal step,
                     const std::function<void(QPainter&, qreal)>& draw);
+
+// Draws a soft or small shape that fills `shape` (a disc, a glow) scaled
+// from a picture kept per `what` and size step (an eighth of an octave on
+// the device, so scaled by at most 9 %), smoothly and wherever it falls
+// within a pixel: for shapes that change size or drift from frame to frame.
+// `draw` fills the rectangle it is given. Under a rotated or sheared
+// painter the shape is drawn in place.
+void drawKeptScaled(QPainter& p, const QRectF& shape, const QString& what,
+                    const std::function<void(QPainter&, const QRectF&)>& draw);
 
 // While one lives, in any thread, every kept sprite is drawn in place: the
 // picture the copies stand for, for tests to hold them to.

@@ -1,6 +1,8 @@
 // A board drawn from its kept pictures (the ships at their rock's steps, the
-// marks' parts that stay put) looks as one drawn shape by shape: off the
-// edges within 3 of 255 a channel, on them within a small step.
+// marks' parts that stay put, glints, smoke, spray and flames scaled from
+// kept discs) looks as one drawn shape by shape: off the edges within 5 of
+// 255 a channel (a flame's steep middle, smoothly scaled), on them within 32
+// (a small bright drop's rim).
 #include "features/games/battleship/presentation/battleship_board_painter.h"
 #include "shared/drawing/image_difference.h"
 #include "shared/drawing/kept_sprite.h"
@@ -83,8 +85,8 @@ TEST(BattleshipKeptPicturesTest, LookAsDrawnShapeByShape) {
     SCOPED_TRACE(c.name);
     const QImage shapes = bsPainted(c.picture, c.nowMs, c.ratio, false);
     const QImage kept = bsPainted(c.picture, c.nowMs, c.ratio, true);
-    EXPECT_LE(testing::largestChannelDifferenceOffEdges(shapes, kept, 24), 3);
-    EXPECT_LE(testing::largestChannelDifference(shapes, kept), 12);
+    EXPECT_LE(testing::largestChannelDifferenceOffEdges(shapes, kept, 24), 5);
+    EXPECT_LE(testing::largestChannelDifference(shapes, kept), 32);
   }
 }
 
