@@ -12,11 +12,11 @@ namespace tavrune {
 
 namespace {
 
-std::atomic<int> keptSpritesDrawnInPlace{0};
+std::atomic<int> inPlaceHolders{0};
 
 bool drawnInPlace(const QTransform& device) {
   return device.type() > QTransform::TxScale || device.m11() <= 0 || !qFuzzyCompare(device.m11(), device.m22()) ||
-         keptSpritesDrawnInPlace.load(std::memory_order_relaxed) > 0;
+         inPlaceHolders.load(std::memory_order_relaxed) > 0;
 }
 
 // The size step at or above `pixels`: 2^(step / 8).
@@ -25,9 +25,11 @@ qreal stepSize(int step) { return std::exp2(step / 8.0); }
 
 }  // namespace
 
-KeptSpritesDrawnInPlace::KeptSpritesDrawnInPlace() { ++keptSpritesDrawnInPlace; }
+bool keptSpritesDrawnInPlace(const QPainter& p) { return drawnInPlace(p.deviceTransform()); }
 
-KeptSpritesDrawnInPlace::~KeptSpritesDrawnInPlace() { --keptSpritesDrawnInPlace; }
+KeptSpritesDrawnInPlace::KeptSpritesDrawnInPlace() { ++inPlaceHolders; }
+
+KeptSpritesDrawnInPlace::~KeptSpritesDrawnInPlace() { --inPlaceHolders; }
 
 void drawKeptSprite(QPainter& p, QPointF centre, qreal reach, const QString& what, const std::function<void(QPainter&)>& draw) {
   drawKeptSprite(p, centre, QSizeF(reach, reach), what, draw);

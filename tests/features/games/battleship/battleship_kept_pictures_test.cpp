@@ -1,8 +1,9 @@
 // A board drawn from its kept pictures (the ships at their rock's steps, the
 // marks' parts that stay put, glints, smoke, spray and flames scaled from
-// kept discs) looks as one drawn shape by shape: off the edges within 5 of
-// 255 a channel (a flame's steep middle, smoothly scaled), on them within 32
-// (a small bright drop's rim).
+// kept discs, a sinking ship turned from a level copy) looks as one drawn
+// shape by shape: off the edges within 5 of 255 a channel (a flame's steep
+// middle, smoothly scaled; 14 on a sinking ship's faint deck lines, smoothly
+// turned), on them within 32 (a small bright drop's rim).
 #include "features/games/battleship/presentation/battleship_board_painter.h"
 #include "shared/drawing/image_difference.h"
 #include "shared/drawing/kept_sprite.h"
@@ -68,6 +69,7 @@ struct BsKeptCase {
   BsBoardPicture picture;
   qint64 nowMs;
   qreal ratio;
+  int offEdges = 5;
 };
 
 TEST(BattleshipKeptPicturesTest, LookAsDrawnShapeByShape) {
@@ -77,7 +79,8 @@ TEST(BattleshipKeptPicturesTest, LookAsDrawnShapeByShape) {
       {"own, rocking back", bsKeptScene(false, kBsNow - 60'000), kBsNow + 2'100, 1},
       {"own, at 2x", bsKeptScene(false, kBsNow - 60'000), kBsNow + 700, 2},
       // The carrier half way down, its smoke rising.
-      {"own, sinking", bsKeptScene(false, kBsNow - 800), kBsNow, 1},
+      {"own, sinking", bsKeptScene(false, kBsNow - 800), kBsNow, 1, 14},
+      {"own, sinking at 2x", bsKeptScene(false, kBsNow - 300), kBsNow, 2, 14},
       {"enemy", bsKeptScene(true, kBsNow - 800), kBsNow, 1},
       {"placing, one selected", bsPlacingScene(), kBsNow + 300, 1},
   };
@@ -85,7 +88,7 @@ TEST(BattleshipKeptPicturesTest, LookAsDrawnShapeByShape) {
     SCOPED_TRACE(c.name);
     const QImage shapes = bsPainted(c.picture, c.nowMs, c.ratio, false);
     const QImage kept = bsPainted(c.picture, c.nowMs, c.ratio, true);
-    EXPECT_LE(testing::largestChannelDifferenceOffEdges(shapes, kept, 24), 5);
+    EXPECT_LE(testing::largestChannelDifferenceOffEdges(shapes, kept, 24), c.offEdges);
     EXPECT_LE(testing::largestChannelDifference(shapes, kept), 32);
   }
 }

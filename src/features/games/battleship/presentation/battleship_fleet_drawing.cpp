@@ -193,13 +193,12 @@ struct BsVesselLook {
   qreal dpr;  // of the device the vessel lands on, for its glow
 };
 
-// The vessel in its local frame, bow at +x.
-void bsVesselBody(QPainter& p, const BsVesselLook& look) {
+// The vessel afloat in its local frame, bow at +x.
+void bsDryVessel(QPainter& p, const BsVesselLook& look) {
   const BsHull& v = look.v;
   const qreal c = v.c;
   const qreal L = v.length();
   const qreal b = v.beam();
-  const qreal k = look.k;
   const QPainterPath hull = bsHullPath(v);
   QLinearGradient across(0, -b, 0, b);
   const QRgb stops[3] = {v.submarine ? 0xFF66757Cu : 0xFFAAB4ACu, v.submarine ? 0xFF48555Cu : 0xFF7C8880u,
@@ -235,6 +234,16 @@ void bsVesselBody(QPainter& p, const BsVesselLook& look) {
     burn.setColorAt(1, Qt::transparent);
     disc(p, centre, 0.3 * c, burn);
   }
+}
+
+// What lies over it: the water flooding it while it sinks, the selection.
+void bsOverVessel(QPainter& p, const BsVesselLook& look) {
+  const BsHull& v = look.v;
+  const qreal c = v.c;
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  const qreal k = look.k;
+  const QPainterPath hull = bsHullPath(v);
   if (k > 0) {
     p.save();
     p.setClipPath(hull, Qt::IntersectClip);
@@ -254,6 +263,11 @@ void bsVesselBody(QPainter& p, const BsVesselLook& look) {
   }
 }
 
+void bsVesselBody(QPainter& p, const BsVesselLook& look) {
+  bsDryVessel(p, look);
+  bsOverVessel(p, look);
+}
+
 // The rock's steps: at the largest board a carrier's bow moves less than a
 // tenth of a pixel from one to the next.
 constexpr qreal kBsRockStep = 0.001;
@@ -266,6 +280,54 @@ QString bsVesselKind(const BsVesselLook& look, bool horiz) {
                  QLatin1Char('@') + QString::number(look.dpr, 'g', 6);
   for (int j : look.hits) kind += QLatin1Char(',') + QString::number(j);
   return kind;
+}
+
+// A vessel going down lists further and floods deeper every frame: its dry
+// body is kept level (per shape, cell, hits and scale) and copied, the water
+// drawn over the copy, and the copy turned by the list onto the board,
+// smoothly.
+void bsSinkingVessel(QPainter& p, QPointF centre, qreal degrees, const BsVesselLook& look) {
+  if (keptSpritesDrawnInPlace(p)) {
+    p.save();
+    p.translate(centre);
+    p.rotate(degrees);
+    bsVesselBody(p, look);
+    p.restore();
+    return;
+  }
+  const qreal scale = p.deviceTransform().m11();
+  const BsHull& v = look.v;
+  const int halfWidth = qCeil((v.length() / 2 + 0.1 * v.c) * scale) + 2;
+  const int halfHeight = qCeil((v.beam() + 0.1 * v.c) * scale) + 2;
+  static thread_local BoundedMemo<QImage> dry(16);
+  BsVesselLook level = look;
+  level.k = 0;
+  level.selected = false;
+  const QString key = bsVesselKind(level, true) + QLatin1Char('x') + QString::number(scale, 'g', 6);
+  QImage copy = dry.get(key, [&] {
+    QImage image(2 * halfWidth, 2 * halfHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter on(&image);
+    on.setRenderHints(p.renderHints());
+    on.translate(halfWidth, halfHeight);
+    on.scale(scale, scale);
+    bsDryVessel(on, level);
+    return image;
+  });
+  {
+    QPainter on(&copy);
+    on.setRenderHints(p.renderHints());
+    on.translate(halfWidth, halfHeight);
+    on.scale(scale, scale);
+    bsOverVessel(on, look);
+  }
+  p.save();
+  p.translate(centre);
+  p.rotate(degrees);
+  p.scale(1 / scale, 1 / scale);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QPointF(-halfWidth, -halfHeight), copy);
+  p.restore();
 }
 
 void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const QList<int>& hits, qreal k,
@@ -295,11 +357,7 @@ void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const Q
     bsVesselBody(on, look);
   };
   if (k > 0 && k < 1) {
-    // While it sinks every frame differs: drawn in place.
-    p.save();
-    p.translate(centre);
-    body(p, rock);
-    p.restore();
+    bsSinkingVessel(p, centre, (ship.horiz ? 0 : 90) + qRadiansToDegrees(rock), look);
     return;
   }
   // Afloat or sunk it looks the same but for the rock, kept at its steps;
