@@ -297,13 +297,16 @@ void bsSinkingVessel(QPainter& p, QPointF centre, qreal degrees, const BsVesselL
   }
   const qreal scale = p.deviceTransform().m11();
   const BsHull& v = look.v;
-  const int halfWidth = qCeil((v.length() / 2 + 0.1 * v.c) * scale) + 2;
-  const int halfHeight = qCeil((v.beam() + 0.1 * v.c) * scale) + 2;
+  // Room for the selection's glow when there is one.
+  const qreal margin = (look.selected ? 0.5 : 0.1) * v.c;
+  const int halfWidth = qCeil((v.length() / 2 + margin) * scale) + 2;
+  const int halfHeight = qCeil((v.beam() + margin) * scale) + 2;
   static thread_local BoundedMemo<QImage> dry(16);
   BsVesselLook level = look;
   level.k = 0;
   level.selected = false;
-  const QString key = bsVesselKind(level, true) + QLatin1Char('x') + QString::number(scale, 'g', 6);
+  const QString key = bsVesselKind(level, true) + QLatin1Char('x') + QString::number(scale, 'g', 6) +
+                      QLatin1Char(look.selected ? 'S' : '-');
   QImage copy = dry.get(key, [&] {
     QImage image(2 * halfWidth, 2 * halfHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
