@@ -6,17 +6,12 @@
 #include <QPainter>
 #include <QtMath>
 
-#include <atomic>
-
 namespace tavrune {
 
 namespace {
 
-std::atomic<int> inPlaceHolders{0};
-
 bool drawnInPlace(const QTransform& device) {
-  return device.type() > QTransform::TxScale || device.m11() <= 0 || !qFuzzyCompare(device.m11(), device.m22()) ||
-         inPlaceHolders.load(std::memory_order_relaxed) > 0;
+  return device.type() > QTransform::TxScale || device.m11() <= 0 || !qFuzzyCompare(device.m11(), device.m22());
 }
 
 // The size step at or above `pixels`: 2^(step / 8).
@@ -26,10 +21,6 @@ qreal stepSize(int step) { return std::exp2(step / 8.0); }
 }  // namespace
 
 bool keptSpritesDrawnInPlace(const QPainter& p) { return drawnInPlace(p.deviceTransform()); }
-
-KeptSpritesDrawnInPlace::KeptSpritesDrawnInPlace() { ++inPlaceHolders; }
-
-KeptSpritesDrawnInPlace::~KeptSpritesDrawnInPlace() { --inPlaceHolders; }
 
 void drawKeptSprite(QPainter& p, QPointF centre, qreal reach, const QString& what, const std::function<void(QPainter&)>& draw) {
   drawKeptSprite(p, centre, QSizeF(reach, reach), what, draw);

@@ -38,18 +38,7 @@ void drawKeptScaled(QPainter& p, const QRectF& shape, const QString& what,
                     const std::function<void(QPainter&, const QRectF&)>& draw);
 
 // Whether kept sprites are drawn in place on `p`: under a rotated or sheared
-// painter, or while a KeptSpritesDrawnInPlace lives. What keeps pictures of
-// its own follows the same rule.
+// painter. What keeps pictures of its own follows the same rule.
 bool keptSpritesDrawnInPlace(const QPainter& p);
-
-// While one lives, in any thread, every kept sprite is drawn in place: the
-// picture the copies stand for, for tests to hold them to.
-class KeptSpritesDrawnInPlace {
- public:
-  KeptSpritesDrawnInPlace();
-  ~KeptSpritesDrawnInPlace();
-  KeptSpritesDrawnInPlace(const KeptSpritesDrawnInPlace&) = delete;
-  KeptSpritesDrawnInPlace& operator=(const KeptSpritesDrawnInPlace&) = delete;
-};
 
 }  // namespace tavrune

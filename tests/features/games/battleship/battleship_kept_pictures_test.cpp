@@ -6,7 +6,6 @@
 // turned), on them within 32 (a small bright drop's rim).
 #include "features/games/battleship/presentation/battleship_board_painter.h"
 #include "shared/drawing/image_difference.h"
-#include "shared/drawing/kept_sprite.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,9 +56,10 @@ QImage bsPainted(const BsBoardPicture& picture, qint64 nowMs, qreal ratio, bool 
   QImage image(QSize(380, 380) * ratio, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::black);
-  std::optional<KeptSpritesDrawnInPlace> inPlace;
-  if (!kept) inPlace.emplace();
   QPainter p(&image);
+  // Kept pictures are drawn in place under a turned painter; turned by a
+  // ten-millionth of a degree, the board is the same to the last pixel.
+  if (!kept) p.rotate(1e-7);
   BattleshipBoardPainter::paint(p, QSizeF(380, 380), picture, nowMs);
   return image;
 }
