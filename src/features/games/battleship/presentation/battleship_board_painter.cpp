@@ -8,7 +8,6 @@
 #include "shared/drawing/pooled_paint.h"
 #include "shared/typography/script_fallbacks.h"
 
-#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QImage>
@@ -82,6 +81,18 @@ void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPoin
   p.drawStaticText(topLeft, laid.text);
 }
 
+void keptOval(QPainter& p, const QRectF& oval, QRgb colour, qreal opacity) {
+  if (opacity <= 0) return;
+  const qreal was = p.opacity();
+  p.setOpacity(was * std::min<qreal>(opacity, 1));
+  drawKeptScaled(p, oval, QStringLiteral("bs-oval|") + QString::number(colour, 16), [colour](QPainter& on, const QRectF& r) {
+    on.setPen(Qt::NoPen);
+    on.setBrush(QColor::fromRgba(colour));
+    on.drawEllipse(r);
+  });
+  p.setOpacity(was);
+}
+
 void lockBrackets(QPainter& p, const QRectF& r, const QColor& colour, qreal width) {
   const qreal arm = 0.28 * std::min(r.width(), r.height());
   QPen pen(colour, width);
@@ -125,14 +136,12 @@ void bsStillSea(QPainter& p, qreal w, qreal h, bool enemy) {
 // at, two sonar rings.
 void bsMovingSea(const Frame& f, bool enemy) {
   QPainter& p = f.p;
-  p.setPen(Qt::NoPen);
   for (int i = 0; i < 16; ++i) {
     const qreal o = std::clamp(0.026 + 0.02 * std::sin((bsHash(i + 9) + 0.5) * f.t + 2.4 * i), 0.008, 0.055);
     const qreal cx = bsFract(bsHash(7 * i + 1) + (0.006 + 0.012 * bsHash(i)) * f.t) * f.w;
     const qreal cy = (0.04 + 0.92 * bsHash(13 * i + 2)) * f.h;
     const qreal gw = (0.06 + 0.07 * bsHash(3 * i + 5)) * f.w;
-    p.setBrush(at(0xFFFFFFFF, o));
-    p.drawEllipse(QPointF(cx, cy), gw / 2, 0.07 * gw);
+    bspaint::keptOval(p, QRectF(cx - gw / 2, cy - 0.07 * gw, gw, 0.14 * gw), 0xFFFFFFFF, o);
   }
   if (enemy) return;
   const qreal shorter = std::min(f.w, f.h);
@@ -193,16 +202,18 @@ void bsBurnMark(const Frame& f, QPointF c, int n) {
   const qreal flick = 0.5 * std::sin(11 * t + n) + 0.5 * std::sin(17 * t + 2 * n);
   const QPointF flame = c + QPointF(0.03 * f.c * std::sin(9 * t + n), -0.02 * f.c);
   const qreal r = (0.17 + 0.03 * flick) * f.c;
-  QRadialGradient fire(flame, std::max(r, 0.1));
-  fire.setColorAt(0, QColor::fromRgba(0xF0FFE082));
-  fire.setColorAt(0.45, QColor::fromRgba(0xC0FF7A2F));
-  fire.setColorAt(1, QColor::fromRgba(0x00E23B3B));
-  bspaint::disc(p, flame, r, fire);
-  bspaint::disc(p, flame + QPointF(0, 0.01 * f.c), (0.05 + 0.012 * flick) * f.c, QColor::fromRgba(0xE0FFF3C0));
+  drawKeptScaled(p, QRectF(flame.x() - r, flame.y() - r, 2 * r, 2 * r), QStringLiteral("bs-flame"), [](QPainter& on, const QRectF& d) {
+    QRadialGradient fire(d.center(), std::max(d.width() / 2, 0.1));
+    fire.setColorAt(0, QColor::fromRgba(0xF0FFE082));
+    fire.setColorAt(0.45, QColor::fromRgba(0xC0FF7A2F));
+    fire.setColorAt(1, QColor::fromRgba(0x00E23B3B));
+    bspaint::disc(on, d.center(), d.width() / 2, fire);
+  });
+  bspaint::keptDisc(p, flame + QPointF(0, 0.01 * f.c), (0.05 + 0.012 * flick) * f.c, 0xE0FFF3C0, 1);
   for (int i = 0; i < 2; ++i) {
     const qreal ph = bsFract(0.5 * i + 0.35 * t + 0.077 * n);
     const QPointF puff(c.x() + 0.08 * f.c * std::sin(3 * ph + n), c.y() - (0.16 + 0.72 * ph) * f.c);
-    bspaint::disc(p, puff, (0.09 + 0.15 * ph) * f.c, at(bspaint::kSmoke, 0.22 * (1 - ph) * std::min(5 * ph, 1.0)));
+    bspaint::keptDisc(p, puff, (0.09 + 0.15 * ph) * f.c, bspaint::kSmoke, 0.22 * (1 - ph) * std::min(5 * ph, 1.0));
   }
 }
 
@@ -210,8 +221,8 @@ void bsWreckMark(const Frame& f, QPointF c, int n) {
   const qreal ph = bsFract(0.18 * f.t + 0.083 * n);
   bspaint::ring(f.p, c, (0.1 + 0.26 * ph) * f.c, at(0xFF0A2334, 0.3 * (1 - ph)), 1);
   const qreal q = bsFract(0.5 * f.t + 0.13 * n);
-  bspaint::disc(f.p, QPointF(c.x() + 0.08 * f.c * std::sin(n + 5 * q), c.y() - 0.2 * q * f.c), 0.03 * f.c,
-                at(bspaint::kFoam, 0.22 * (1 - q)));
+  bspaint::keptDisc(f.p, QPointF(c.x() + 0.08 * f.c * std::sin(n + 5 * q), c.y() - 0.2 * q * f.c), 0.03 * f.c,
+                    bspaint::kFoam, 0.22 * (1 - q));
 }
 
 void bsMarkerPass(const Frame& f, const BsBoardPicture& pic) {
@@ -237,31 +248,6 @@ void bsMarkerPass(const Frame& f, const BsBoardPicture& pic) {
         bsBurnMark(f, f.centre(x, y), n);
     }
   }
-}
-
-void bsRadarSweep(const Frame& f) {
-  QPainter& p = f.p;
-  const qreal theta = std::fmod(0.8 * f.t, 2 * M_PI);
-  const qreal r = 0.78 * std::max(f.w, f.h);
-  p.save();
-  p.translate(f.w / 2, f.h / 2);
-  p.rotate(qRadiansToDegrees(theta));
-  // The wedge trails the edge: from -0.55 rad (above the edge on screen) to 0.
-  const qreal span = qRadiansToDegrees(0.55);
-  QConicalGradient sweep(QPointF(0, 0), 0);
-  sweep.setColorAt(0, at(bspaint::kGreen, 0.09));
-  sweep.setColorAt(span / 360.0, at(bspaint::kGreen, 0));
-  sweep.setColorAt(1, at(bspaint::kGreen, 0.09));
-  QPainterPath wedge;
-  wedge.moveTo(0, 0);
-  wedge.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 0, span);
-  wedge.closeSubpath();
-  p.setPen(Qt::NoPen);
-  p.setBrush(sweep);
-  p.drawPath(wedge);
-  p.setPen(QPen(at(bspaint::kGreen, 0.26), 1.4));
-  p.drawLine(QPointF(0, 0), QPointF(r, 0));
-  p.restore();
 }
 
 QRectF bsCellRect(const Frame& f, int x, int y, qreal inset) {
@@ -343,7 +329,7 @@ void bsFrameLayers(const Frame& f, const BsBoardPicture& picture) {
   if (picture.showShips) bspaint::fleetPass(f, picture);
   bsMarkerPass(f, picture);
   bspaint::fxPass(f, picture);
-  if (picture.enemy) bsRadarSweep(f);
+  if (picture.enemy) bspaint::radarPass(f);
   bsReticle(f, picture);
   bsHudFrame(f, picture);
 }

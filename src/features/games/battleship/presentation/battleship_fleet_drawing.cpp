@@ -4,6 +4,7 @@
 #include "features/games/battleship/domain/bs_motion.h"
 #include "features/games/battleship/presentation/battleship_paint_kit.h"
 #include "shared/drawing/drawn_once.h"
+#include "shared/drawing/kept_sprite.h"
 #include "shared/widgets/branding/soft_blur.h"
 
 #include <QImage>
@@ -180,14 +181,164 @@ void bsSuperstructure(QPainter& p, const BsHull& v, const QColor& mid, const QCo
   }
 }
 
+// What one vessel shows besides its place and rock: its shape, the blemishes
+// of its deck (by its index), its hits, how far it has sunk and whether it is
+// the selection.
+struct BsVesselLook {
+  BsHull v;
+  int i;
+  QList<int> hits;
+  qreal k;
+  bool selected;
+  qreal dpr;  // of the device the vessel lands on, for its glow
+};
+
+// The vessel afloat in its local frame, bow at +x.
+void bsDryVessel(QPainter& p, const BsVesselLook& look) {
+  const BsHull& v = look.v;
+  const qreal c = v.c;
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  const QPainterPath hull = bsHullPath(v);
+  QLinearGradient across(0, -b, 0, b);
+  const QRgb stops[3] = {v.submarine ? 0xFF66757Cu : 0xFFAAB4ACu, v.submarine ? 0xFF48555Cu : 0xFF7C8880u,
+                         v.submarine ? 0xFF313C42u : 0xFF4A544Eu};
+  across.setColorAt(0, QColor::fromRgba(stops[0]));
+  across.setColorAt(0.55, QColor::fromRgba(stops[1]));
+  across.setColorAt(1, QColor::fromRgba(stops[2]));
+  const QColor mid = QColor::fromRgba(stops[1]);
+  const QColor dark = QColor::fromRgba(stops[2]);
+  p.fillPath(hull, across);
+  if (!v.submarine) {
+    p.save();
+    p.scale(0.9, 0.72);
+    p.fillPath(hull, bsMix(mid, 0xFFFFFFFF, 0.1));
+    p.restore();
+    p.setPen(QPen(at(0xFF000000, 0.14), 1));
+    p.drawLine(QPointF(-L / 2 + 0.35 * c, 0), QPointF(L / 2 - 0.55 * c, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(at(0xFF39473E, 0.3));
+    for (int j = 0; j < v.n; ++j) {
+      const QPointF centre((j + 0.35 + 0.35 * bsHash(11 * look.i + j)) * c - L / 2, (bsHash(5 * look.i + j) - 0.5) * b);
+      const qreal len = (0.3 + 0.25 * bsHash(j + 3)) * c;
+      p.drawEllipse(centre, len / 2, 0.08 * c);
+    }
+  }
+  p.strokePath(hull, QPen(at(0xFF000000, 0.35), std::max(0.045 * c, 1.0)));
+  bsSuperstructure(p, v, mid, dark);
+  for (int j : look.hits) {
+    const QPointF centre((j + 0.5) * c - L / 2, 0.4 * b * (bsHash(look.i + 17 * j) - 0.5));
+    QRadialGradient burn(centre, 0.3 * c);
+    burn.setColorAt(0, at(0xFF000000, 0.75));
+    burn.setColorAt(0.55, QColor::fromRgba(0xAA3A1006));
+    burn.setColorAt(1, Qt::transparent);
+    disc(p, centre, 0.3 * c, burn);
+  }
+}
+
+// What lies over it: the water flooding it while it sinks, the selection.
+void bsOverVessel(QPainter& p, const BsVesselLook& look) {
+  const BsHull& v = look.v;
+  const qreal c = v.c;
+  const qreal L = v.length();
+  const qreal b = v.beam();
+  const qreal k = look.k;
+  const QPainterPath hull = bsHullPath(v);
+  if (k > 0) {
+    p.save();
+    p.setClipPath(hull, Qt::IntersectClip);
+    const qreal w = -b + (2 * b + 0.2 * c) * (1 - k);
+    QLinearGradient water(0, w, 0, b);
+    water.setColorAt(0, QColor::fromRgba(0x8811364F));
+    water.setColorAt(1, QColor::fromRgba(0xD40B2836));
+    p.fillRect(QRectF(QPointF(-L, w), QPointF(L, b + c)), water);
+    p.fillRect(QRectF(QPointF(-L, w - 0.03 * c), QPointF(L, w + 0.03 * c)), at(kFoam, k >= 1 ? 0.15 : 0.45));
+    p.restore();
+    p.fillPath(hull, at(0xFF000000, 0.35 * k));
+  }
+  if (look.selected) {
+    const BsSoftLayer glow = bsSoftHull(v, true, look.dpr);
+    p.drawImage(glow.rect, glow.image);
+    p.strokePath(hull, QPen(QColor::fromRgba(kGreen), std::max(0.06 * c, 1.2)));
+  }
+}
+
+void bsVesselBody(QPainter& p, const BsVesselLook& look) {
+  bsDryVessel(p, look);
+  bsOverVessel(p, look);
+}
+
+// The rock's steps: at the largest board a carrier's bow moves less than a
+// tenth of a pixel from one to the next.
+constexpr qreal kBsRockStep = 0.001;
+
+// The kept picture of a vessel names everything it shows.
+QString bsVesselKind(const BsVesselLook& look, bool horiz) {
+  QString kind = QStringLiteral("bs-ship|") + QString::number(look.v.n) + QLatin1Char(look.v.submarine ? 's' : 'h') +
+                 QString::number(look.v.c, 'g', 6) + QLatin1Char('|') + QString::number(look.i) + QLatin1Char('|') +
+                 QString::number(look.k) + QLatin1Char(look.selected ? 'S' : '-') + QLatin1Char(horiz ? 'H' : 'V') +
+                 QLatin1Char('@') + QString::number(look.dpr, 'g', 6);
+  for (int j : look.hits) kind += QLatin1Char(',') + QString::number(j);
+  return kind;
+}
+
+// A vessel going down lists further and floods deeper every frame: its dry
+// body is kept level (per shape, cell, hits and scale) and copied, the water
+// drawn over the copy, and the copy turned by the list onto the board,
+// smoothly.
+void bsSinkingVessel(QPainter& p, QPointF centre, qreal degrees, const BsVesselLook& look) {
+  if (keptSpritesDrawnInPlace(p)) {
+    p.save();
+    p.translate(centre);
+    p.rotate(degrees);
+    bsVesselBody(p, look);
+    p.restore();
+    return;
+  }
+  const qreal scale = p.deviceTransform().m11();
+  const BsHull& v = look.v;
+  // Room for the selection's glow when there is one.
+  const qreal margin = (look.selected ? 0.5 : 0.1) * v.c;
+  const int halfWidth = qCeil((v.length() / 2 + margin) * scale) + 2;
+  const int halfHeight = qCeil((v.beam() + margin) * scale) + 2;
+  static thread_local BoundedMemo<QImage> dry(16);
+  BsVesselLook level = look;
+  level.k = 0;
+  level.selected = false;
+  const QString key = bsVesselKind(level, true) + QLatin1Char('x') + QString::number(scale, 'g', 6) +
+                      QLatin1Char(look.selected ? 'S' : '-');
+  QImage copy = dry.get(key, [&] {
+    QImage image(2 * halfWidth, 2 * halfHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter on(&image);
+    on.setRenderHints(p.renderHints());
+    on.translate(halfWidth, halfHeight);
+    on.scale(scale, scale);
+    bsDryVessel(on, level);
+    return image;
+  });
+  {
+    QPainter on(&copy);
+    on.setRenderHints(p.renderHints());
+    on.translate(halfWidth, halfHeight);
+    on.scale(scale, scale);
+    bsOverVessel(on, look);
+  }
+  p.save();
+  p.translate(centre);
+  p.rotate(degrees);
+  p.scale(1 / scale, 1 / scale);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QPointF(-halfWidth, -halfHeight), copy);
+  p.restore();
+}
+
 void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const QList<int>& hits, qreal k,
               bool selected) {
   QPainter& p = f.p;
   const qreal c = f.c;
   const BsHull v{c, std::clamp(ship.len, 1, kBsMaxShipLen), submarine};
   const qreal n = v.n;
-  const qreal L = v.length();
-  const qreal b = v.beam();
   const QPointF centre = ship.horiz ? QPointF((ship.x + n / 2) * c, (ship.y + 0.5) * c)
                                     : QPointF((ship.x + 0.5) * c, (ship.y + n / 2) * c);
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
@@ -201,63 +352,26 @@ void bsVessel(const Frame& f, const BsShip& ship, int i, bool submarine, const Q
     p.drawImage(shadow.rect.translated(centre + offset).topLeft(), shadow.image);
     p.restore();
   }
-  p.save();
-  p.translate(centre);
-  if (!ship.horiz) p.rotate(90);
-  p.rotate(qRadiansToDegrees(k > 0 ? 0.16 * k : 0.008 * std::sin(0.9 * f.t + 1.7 * i)));
-  const QPainterPath hull = bsHullPath(v);
-  QLinearGradient across(0, -b, 0, b);
-  const QRgb stops[3] = {submarine ? 0xFF66757Cu : 0xFFAAB4ACu, submarine ? 0xFF48555Cu : 0xFF7C8880u,
-                         submarine ? 0xFF313C42u : 0xFF4A544Eu};
-  across.setColorAt(0, QColor::fromRgba(stops[0]));
-  across.setColorAt(0.55, QColor::fromRgba(stops[1]));
-  across.setColorAt(1, QColor::fromRgba(stops[2]));
-  const QColor mid = QColor::fromRgba(stops[1]);
-  const QColor dark = QColor::fromRgba(stops[2]);
-  p.fillPath(hull, across);
-  if (!submarine) {
-    p.save();
-    p.scale(0.9, 0.72);
-    p.fillPath(hull, bsMix(mid, 0xFFFFFFFF, 0.1));
-    p.restore();
-    p.setPen(QPen(at(0xFF000000, 0.14), 1));
-    p.drawLine(QPointF(-L / 2 + 0.35 * c, 0), QPointF(L / 2 - 0.55 * c, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(at(0xFF39473E, 0.3));
-    for (int j = 0; j < v.n; ++j) {
-      const QPointF centre((j + 0.35 + 0.35 * bsHash(11 * i + j)) * c - L / 2, (bsHash(5 * i + j) - 0.5) * b);
-      const qreal len = (0.3 + 0.25 * bsHash(j + 3)) * c;
-      p.drawEllipse(centre, len / 2, 0.08 * c);
-    }
+  const BsVesselLook look{v, i, hits, k, selected, dpr};
+  const qreal rock = k > 0 ? 0.16 * k : 0.008 * std::sin(0.9 * f.t + 1.7 * i);
+  const auto body = [&](QPainter& on, qreal angle) {
+    if (!ship.horiz) on.rotate(90);
+    on.rotate(qRadiansToDegrees(angle));
+    bsVesselBody(on, look);
+  };
+  if (k > 0 && k < 1) {
+    bsSinkingVessel(p, centre, (ship.horiz ? 0 : 90) + qRadiansToDegrees(rock), look);
+    return;
   }
-  p.strokePath(hull, QPen(at(0xFF000000, 0.35), f.atLeast(0.045, 1)));
-  bsSuperstructure(p, v, mid, dark);
-  for (int j : hits) {
-    const QPointF centre((j + 0.5) * c - L / 2, 0.4 * b * (bsHash(i + 17 * j) - 0.5));
-    QRadialGradient burn(centre, 0.3 * c);
-    burn.setColorAt(0, at(0xFF000000, 0.75));
-    burn.setColorAt(0.55, QColor::fromRgba(0xAA3A1006));
-    burn.setColorAt(1, Qt::transparent);
-    disc(p, centre, 0.3 * c, burn);
-  }
-  if (k > 0) {
-    p.save();
-    p.setClipPath(hull, Qt::IntersectClip);
-    const qreal w = -b + (2 * b + 0.2 * c) * (1 - k);
-    QLinearGradient water(0, w, 0, b);
-    water.setColorAt(0, QColor::fromRgba(0x8811364F));
-    water.setColorAt(1, QColor::fromRgba(0xD40B2836));
-    p.fillRect(QRectF(QPointF(-L, w), QPointF(L, b + c)), water);
-    p.fillRect(QRectF(QPointF(-L, w - 0.03 * c), QPointF(L, w + 0.03 * c)), at(kFoam, k >= 1 ? 0.15 : 0.45));
-    p.restore();
-    p.fillPath(hull, at(0xFF000000, 0.35 * k));
-  }
-  if (selected) {
-    const BsSoftLayer glow = bsSoftHull(v, true, dpr);
-    p.drawImage(glow.rect, glow.image);
-    p.strokePath(hull, QPen(QColor::fromRgba(kGreen), f.atLeast(0.06, 1.2)));
-  }
-  p.restore();
+  // Afloat or sunk it looks the same but for the rock, kept at its steps;
+  // the reach holds the vessel rocked a step past its angle.
+  const qreal margin = (selected ? 0.5 : 0.1) * c;
+  const qreal along = v.length() / 2 + margin;
+  const qreal across = v.beam() + margin;
+  const qreal most = std::abs(rock) + kBsRockStep;
+  const QSizeF reach(along + across * most, along * most + across);
+  drawKeptSprite(p, centre, ship.horiz ? reach : reach.transposed(), bsVesselKind(look, ship.horiz), rock, kBsRockStep,
+                 body);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/games/battleship/domain/bs_motion.h"
 #include "features/games/battleship/presentation/battleship_paint_kit.h"
+#include "shared/drawing/kept_sprite.h"
 
 #include <QRadialGradient>
 #include <QtMath>
@@ -39,14 +40,12 @@ void bsMissFx(const Frame& f, QPointF a, qreal e) {
   if (e < 0.75) {
     const qreal g = e / 0.75;
     const qreal s = std::sin(M_PI * g);
-    p.setPen(Qt::NoPen);
-    p.setBrush(at(kFoam, 0.8 * (1 - 0.5 * g)));
     const qreal tall = (0.12 + 0.42 * s) * c;
-    p.drawEllipse(QPointF(a.x(), a.y() - 0.3 * s * c), 0.08 * c, tall / 2);
+    keptOval(p, QRectF(a.x() - 0.08 * c, a.y() - 0.3 * s * c - tall / 2, 0.16 * c, tall), kFoam, 0.8 * (1 - 0.5 * g));
     for (int m = 0; m < 5; ++m) {
       const QPointF drop(a.x() + 0.3 * c * g * std::sin(0.5 * (m - 2)),
                          a.y() - s * c * (0.35 + (m % 2 == 1 ? 0.1 : 0)) + 0.25 * c * g * g);
-      disc(p, drop, 0.045 * c * (1 - 0.4 * g), at(kFoam, 0.75 * (1 - g)));
+      keptDisc(p, drop, 0.045 * c * (1 - 0.4 * g), kFoam, 0.75 * (1 - g));
     }
   }
   if (e > 0.1 && e < 1.1) {
@@ -62,15 +61,21 @@ void bsHitFx(const Frame& f, QPointF a, qreal e) {
   bsTracer(f, a, e);
   if (e < 0.14) {
     const qreal g = 1 - e / 0.14;
-    disc(p, a, (0.25 + 0.9 * (1 - g)) * c, at(0xFFFFFFFF, 0.85 * g));
+    keptDisc(p, a, (0.25 + 0.9 * (1 - g)) * c, 0xFFFFFFFF, 0.85 * g);
   }
   if (e < 1) {
+    // Its stops fade alike: the kept fireball drawn at the fade's opacity.
     const qreal r = (0.22 + 1.15 * bsEaseOut(e)) * c;
-    QRadialGradient fire(a, r);
-    fire.setColorAt(0, at(0xFFFFF176, 0.95 * (1 - e)));
-    fire.setColorAt(0.5, at(0xFFFF7043, 0.8 * (1 - e)));
-    fire.setColorAt(1, QColor::fromRgba(0x00B71C1C));
-    disc(p, a, r, fire);
+    p.save();
+    p.setOpacity(1 - e);
+    drawKeptScaled(p, QRectF(a.x() - r, a.y() - r, 2 * r, 2 * r), QStringLiteral("bs-fireball"), [](QPainter& on, const QRectF& d) {
+      QRadialGradient fire(d.center(), d.width() / 2);
+      fire.setColorAt(0, at(0xFFFFF176, 0.95));
+      fire.setColorAt(0.5, at(0xFFFF7043, 0.8));
+      fire.setColorAt(1, QColor::fromRgba(0x00B71C1C));
+      disc(on, d.center(), d.width() / 2, fire);
+    });
+    p.restore();
   }
   if (e < 0.5) {
     const qreal u = e / 0.5;
@@ -87,8 +92,8 @@ void bsHitFx(const Frame& f, QPointF a, qreal e) {
   for (int m = 0; m < 4; ++m) {
     const qreal g = (e - 0.25 - 0.18 * m) / 1.6;
     if (g <= 0 || g >= 1) continue;
-    disc(p, QPointF(a.x() + 0.12 * c * std::sin(4 * g + 2.1 * m), a.y() - (0.1 + 1.25 * g) * c),
-         (0.14 + 0.34 * g) * c, at(kSmoke, 0.38 * (1 - g)));
+    keptDisc(p, QPointF(a.x() + 0.12 * c * std::sin(4 * g + 2.1 * m), a.y() - (0.1 + 1.25 * g) * c),
+             (0.14 + 0.34 * g) * c, kSmoke, 0.38 * (1 - g));
   }
   if (e > 0.15 && e < 1.4) {
     const qreal q = (e - 0.15) / 1.25;
@@ -110,8 +115,8 @@ void bsSinkFx(const Frame& f, const QList<QPoint>& cells, qreal e) {
   for (int m = 0; m < 5; ++m) {
     const qreal g = (e - 0.22 * m) / 2;
     if (g <= 0 || g >= 1) continue;
-    disc(p, QPointF(centre.x() + 0.18 * c * std::sin(3 * g + 1.9 * m), centre.y() - (0.1 + 1.6 * g) * c),
-         (0.2 + 0.5 * g) * c, at(0xFF43474D, 0.4 * (1 - g)));
+    keptDisc(p, QPointF(centre.x() + 0.18 * c * std::sin(3 * g + 1.9 * m), centre.y() - (0.1 + 1.6 * g) * c),
+             (0.2 + 0.5 * g) * c, 0xFF43474D, 0.4 * (1 - g));
   }
   for (int j = 0; j < cells.size(); ++j) {
     const QPointF cell = f.centre(cells[j].x(), cells[j].y());

@@ -45,6 +45,13 @@ inline void ring(QPainter& p, QPointF centre, qreal radius, const QColor& colour
   p.drawEllipse(centre, radius, radius);
 }
 
+// An oval (a disc) of `colour` at `opacity`, scaled from a kept picture: for
+// the ones that grow, fade and drift every frame (glints, smoke, spray).
+void keptOval(QPainter& p, const QRectF& oval, QRgb colour, qreal opacity);
+inline void keptDisc(QPainter& p, QPointF centre, qreal radius, QRgb colour, qreal opacity) {
+  keptOval(p, QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), colour, opacity);
+}
+
 // Semi-bold monospace, laid out once per text, size and colour.
 enum class TextAnchor { centre, topCentre, leftMiddle, topRight };
 void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor);
@@ -56,5 +63,7 @@ void lockBrackets(QPainter& p, const QRectF& r, const QColor& colour, qreal widt
 void fleetPass(const Frame& f, const BsBoardPicture& picture);
 // Layer 5: the effects of recent shots.
 void fxPass(const Frame& f, const BsBoardPicture& picture);
+// Layer 6, on a board to fire at: the radar's sweep, a turn every 7.85 s.
+void radarPass(const Frame& f);
 
 }  // namespace tavrune::bspaint
