@@ -684,3 +684,45 @@ TEST_F(LongListTest, LayoutsAreKeptOnlyNearTheView) {
   expectVisibleRowsSizedByLayout();
   EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+// A paint of parts far apart (the strip a notch brings in, the corner under
+// the jump controls, a hole the hover bar leaves) paints each part as a
+// paint of the whole viewport does, whichever rows meet them.
+TEST_F(LongListTest, APaintOfPartsDrawsWhatTheWholePaintDraws) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  view->viewport()->repaint();
+  QWidget* viewport = view->viewport();
+  const QRect all = viewport->rect();
+  QImage whole(all.size(), QImage::Format_ARGB32_Premultiplied);
+  viewport->render(&whole);
+  const QRect strip(0, 0, all.width(), 72);
+  const QRect corner(all.width() - 60, all.height() - 60, 48, 48);
+  const QRect middle(40, all.height() / 2 - 30, all.width() - 80, 60);
+  struct Case {
+    const char* name;
+    QRegion region;
+  };
+  const std::vector<Case> cases{
+      {"a strip and a corner", QRegion(strip) | corner},
+      {"three parts", QRegion(strip) | corner | middle},
+      {"a strip with a hole", QRegion(strip.adjusted(0, 0, 0, 40)) - QRect(all.width() - 200, 20, 100, 30)},
+      {"parts side by side on the same rows", QRegion(QRect(0, 200, 100, 40)) | QRect(300, 220, 100, 60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage parts(all.size(), QImage::Format_ARGB32_Premultiplied);
+    parts.fill(Qt::magenta);
+    // What is rendered lands with its bounding box's corner at the offset.
+    viewport->render(&parts, c.region.boundingRect().topLeft(), c.region);
+    int checked = 0;
+    for (const QRect& r : c.region) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x, ++checked) {
+          ASSERT_EQ(parts.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+}

@@ -24,12 +24,14 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrune {
@@ -40,6 +42,19 @@ namespace {
 // when a channel's newest message first reaches the screen, in epoch ms, for
 // tools/dev/channel_open.sh.
 Q_LOGGING_CATEGORY(lcListTiming, "tavrune.chat.timing", QtWarningMsg)
+
+// The parts of `region` as bands across it, top to bottom: rects that share
+// rows of pixels go into one band, so no row meets two of them.
+QList<QRect> bandsOf(const QRegion& region) {
+  QList<QRect> rects(region.begin(), region.end());
+  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  QList<QRect> bands;
+  for (const QRect& r : std::as_const(rects)) {
+    if (!bands.isEmpty() && r.top() <= bands.back().bottom() + 1) bands.back() |= r;
+    else bands.append(r);
+  }
+  return bands;
+}
 
 }  // namespace
 
@@ -536,6 +551,22 @@ void MessageListView::measureVisibleRows() {
     } else if (held.isValid()) {
       bar->setValue(bar->value() + visualRect(held).top() - heldTop);
     }
+  }
+}
+
+void MessageListView::paintEvent(QPaintEvent* event) {
+  // The toolkit paints every row that meets the bounding box of what is to be
+  // painted: the strip a notch brings in at the top and the corner under the
+  // jump controls at the bottom make a box of the whole screen, all of it
+  // painted to be clipped away. Each band of the region on its own.
+  const QRegion& region = event->region();
+  if (region.rectCount() <= 1) {
+    QListView::paintEvent(event);
+    return;
+  }
+  for (const QRect& band : bandsOf(region)) {
+    QPaintEvent part(band);
+    QListView::paintEvent(&part);
   }
 }
 

@@ -110,6 +110,7 @@ class MessageListView : public QListView, public PaintedContent {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void onScrolled();

@@ -271,8 +271,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
       painter.setPen(l.nameColor);
       drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);
     } else {
-      paintCosmeticName(painter, l.nameRect.toAlignedRect(), l.name, l.nameLook, l.nameColor, l.nameColor, style.name,
-                        painter.layoutDirection());
+      const QRect used = cosmeticNameRect(l.nameRect.toAlignedRect(), l.nameFit, painter.layoutDirection());
+      paintCosmeticPlate(painter, used, l.nameLook);
+      painter.setFont(style.name);
+      painter.setPen(l.nameLook.colorFor(l.nameColor, l.nameColor));
+      drawRowText(painter, used.adjusted(l.nameFit.pad, 0, -l.nameFit.pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                  l.nameFit.shown, l.nameShaped);
     }
     painter.setFont(style.small);
     painter.setPen(style.muted);
