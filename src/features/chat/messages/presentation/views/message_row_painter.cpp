@@ -1,6 +1,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/chat/messages/domain/markup/attachment_plan.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/drawing/kept_sprite.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QFontMetricsF>
@@ -248,18 +249,36 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   if (l.pending) painter.setOpacity(0.6);
   if (!l.avatar.isNull()) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(l.avatarColor.isValid() ? l.avatarColor : l.nameColor);
-    painter.drawEllipse(l.avatar);
-    if (!l.avatarImage.isNull()) {
-      painter.save();
+    const QColor disc = l.avatarColor.isValid() ? l.avatarColor : l.nameColor;
+    const auto paintAvatar = [&](QPainter& p, const QRectF& at) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(disc);
+      p.drawEllipse(at);
+      if (l.avatarImage.isNull()) return;
+      p.save();
       QPainterPath circle;
-      circle.addEllipse(l.avatar);
-      painter.setClipPath(circle, Qt::IntersectClip);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.drawImage(l.avatar, l.avatarImage);
-      painter.restore();
+      circle.addEllipse(at);
+      p.setClipPath(circle, Qt::IntersectClip);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(at, l.avatarImage);
+      p.restore();
+    };
+    // An author's disc and picture look the same in each of their rows:
+    // drawn once, then copied. A faded row shows its disc through its faded
+    // picture, which a faded copy of the two would not.
+    if (painter.opacity() < 1 && !l.avatarImage.isNull()) {
+      paintAvatar(painter, l.avatar);
     } else {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(disc);
+      const QRectF round(-l.avatar.width() / 2, -l.avatar.height() / 2, l.avatar.width(), l.avatar.height());
+      const QString what = QStringLiteral("avatar|") + QString::number(disc.rgba()) + QLatin1Char('|') +
+                           QString::number(l.avatar.width()) + QLatin1Char('|') +
+                           (l.avatarImage.isNull() ? QString() : QString::number(l.avatarImage.cacheKey()));
+      drawKeptSprite(painter, l.avatar.center(), std::max(l.avatar.width(), l.avatar.height()) / 2, what,
+                     [&](QPainter& p) { paintAvatar(p, round); });
+    }
+    if (l.avatarImage.isNull()) {
       painter.setPen(Qt::white);
       QFont f = style.name;
       f.setPixelSize(16);
