@@ -726,3 +726,82 @@ TEST_F(LongListTest, APaintOfPartsDrawsWhatTheWholePaintDraws) {
     EXPECT_GT(checked, 0);
   }
 }
+
+// Each row in view shows its own message at its own place: the viewport's
+// picture is each visible row's layout painted at the row's rectangle, after
+// turns of the wheel through rows that took their real heights on the way.
+TEST_F(LongListTest, EachRowPaintsItsOwnMessageWhereItStands) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+  const RowStyle style = RowStyle::fromTheme(currentTheme().dark);
+  for (int turn = 0; turn < 4; ++turn) {
+    SCOPED_TRACE(turn);
+    for (int i = 0; i < 7; ++i) {
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+      viewport->repaint();
+    }
+    QImage shown(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&shown);
+    QImage expected(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(style.background);
+    QPainter p(&expected);
+    int rows = 0;
+    for (int row = 0; row < view->listModel()->rowCount(); ++row) {
+      const QModelIndex index = view->listModel()->index(row);
+      const QRect r = view->visualRect(index);
+      if (!r.intersects(viewport->rect())) continue;
+      paintRow(p, *view->messageDelegate()->layoutFor(index, r.width()), r.topLeft(), style);
+      ++rows;
+    }
+    p.end();
+    EXPECT_GE(rows, 4);
+    EXPECT_TRUE(shown == expected) << "a row shows another message, or stands elsewhere";
+  }
+}
+
+// A row asked for lands where it was asked to, among rows sized by guesses
+// until then, and the arrows move the keyboard one message at a time.
+TEST_F(LongListTest, ARowScrolledToStandsWhereAsked) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  struct Case {
+    const char* name;
+    int row;
+    QAbstractItemView::ScrollHint hint;
+    std::function<bool(const QRect&)> placed;
+  };
+  const int h = viewport->height();
+  const std::vector<Case> cases{
+      {"at the top", 120, QAbstractItemView::PositionAtTop, [](const QRect& r) { return r.top() == 0; }},
+      {"at the bottom", 300, QAbstractItemView::PositionAtBottom, [h](const QRect& r) { return r.bottom() == h - 1; }},
+      {"in the middle", 450, QAbstractItemView::PositionAtCenter,
+       [h](const QRect& r) { return std::abs(r.center().y() - h / 2) <= 1; }},
+      {"into view from below", 40, QAbstractItemView::EnsureVisible, [h](const QRect& r) { return r.top() == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.hint == QAbstractItemView::EnsureVisible) {
+      view->scrollTo(view->listModel()->index(c.row + 30), QAbstractItemView::PositionAtTop);
+      viewport->repaint();
+    }
+    const QModelIndex index = view->listModel()->index(c.row);
+    view->messageDelegate()->layOutRows(*view->listModel(), c.row, c.row, viewport->width());
+    view->scrollTo(index, c.hint);
+    EXPECT_TRUE(c.placed(view->visualRect(index))) << view->visualRect(index).top() << ".." << view->visualRect(index).bottom();
+    EXPECT_EQ(view->indexAt(view->visualRect(index).center()), index);
+    viewport->repaint();
+    expectVisibleRowsSizedByLayout();
+  }
+  view->setFocus();
+  view->setCurrentIndex(view->listModel()->index(200));
+  QTest::keyClick(view.get(), Qt::Key_Up);
+  EXPECT_EQ(view->currentIndex().row(), 199);
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  EXPECT_EQ(view->currentIndex().row(), 201);
+}
