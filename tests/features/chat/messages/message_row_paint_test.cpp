@@ -1,6 +1,7 @@
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -105,4 +106,47 @@ TEST(MessageRowPaint, AvatarsLookAsDrawnInPlace) {
     const QPoint middle = (l.avatar.center() + c.origin + QPointF(0, 10)).toPoint();
     EXPECT_NE(row.pixelColor(middle), style.background);
   }
+}
+
+// Reaction chips of one size and kind are drawn once and copied: each looks
+// as when its frame was drawn in place, one's own with its ring and the
+// others flat, at whatever fraction of a pixel the wrapping put them.
+TEST(MessageRowPaint, ReactionChipsLookAsDrawnInPlace) {
+  const RowStyle style = RowStyle::fromTheme(true);
+  RowInput in;
+  in.record = QJsonObject{{"id", 9},
+                          {"username", "ayla"},
+                          {"text", "hi"},
+                          {"at", "2026-12-16T10:00:00Z"},
+                          {"reactions", QJsonArray{QJsonObject{{"emoji", "ok"}, {"count", 2}, {"mine", true}},
+                                                   QJsonObject{{"emoji", "yes"}, {"count", 11}},
+                                                   QJsonObject{{"emoji", "ok"}, {"count", 3}}}}};
+  in.nameColor = QColor(0xF5, 0x9E, 0x42);
+  const RowLayout l = layoutRow(in, 500, style);
+  ASSERT_EQ(l.chips.size(), 3u);
+  const QSize size(500, static_cast<int>(std::ceil(l.height)) + 2);
+  QImage row(size, QImage::Format_ARGB32_Premultiplied);
+  row.fill(style.background);
+  {
+    QPainter p(&row);
+    paintRow(p, l, QPointF(0, 0), style);
+  }
+  QImage reference = row;
+  {
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const RowLayout::Chip& chip : l.chips) {
+      p.fillRect(chip.rect.adjusted(-1, -1, 1, 1), style.background);
+      QColor fill = chip.mine ? style.accent : style.card;
+      if (chip.mine) fill.setAlpha(50);
+      p.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
+      p.setBrush(fill);
+      p.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+      p.setFont(style.body.base);
+      p.setPen(style.body.text);
+      p.drawText(chip.rect, Qt::AlignCenter, chip.label);
+    }
+  }
+  EXPECT_LE(worstChannel(row, reference), 3);
+  EXPECT_NE(row.pixelColor(l.chips[0].rect.topLeft().toPoint() + QPoint(8, 0)), style.background) << "the ring";
 }

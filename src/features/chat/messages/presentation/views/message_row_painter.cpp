@@ -326,9 +326,23 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   for (const RowLayout::Chip& chip : l.chips) {
     QColor fill = chip.mine ? style.accent : style.card;
     if (chip.mine) fill.setAlpha(50);
-    painter.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const auto paintFrame = [&](QPainter& p, const QRectF& at) {
+      p.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
+      p.setBrush(fill);
+      p.drawRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    };
+    // Chips of one size and kind look alike in every row: drawn once, then
+    // copied, unless the row is faded (its frame's edge over its fill).
+    if (painter.opacity() < 1) {
+      paintFrame(painter, chip.rect);
+    } else {
+      const QSizeF size = chip.rect.size();
+      const QString what = QStringLiteral("chip|") + QString::number(fill.rgba()) + QLatin1Char('|') +
+                           QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
+                           (chip.mine ? QStringLiteral("|mine") : QString());
+      drawKeptSprite(painter, chip.rect.center(), std::hypot(size.width(), size.height()) / 2, what,
+                     [&](QPainter& p) { paintFrame(p, QRectF(QPointF(-size.width() / 2, -size.height() / 2), size)); });
+    }
     painter.setFont(style.body.base);
     painter.setPen(style.body.text);
     drawRowText(painter, chip.rect, Qt::AlignCenter, chip.label, chip.shaped);
