@@ -805,3 +805,71 @@ TEST_F(LongListTest, ARowScrolledToStandsWhereAsked) {
   QTest::keyClick(view.get(), Qt::Key_Down);
   EXPECT_EQ(view->currentIndex().row(), 201);
 }
+
+// An older page put in above, as the wheel reaches the top, leaves the rows
+// in view where the reader sees them, so the next notches go on from there
+// and ask for the next page only at the top again.
+TEST_F(PagingListTest, APagePutInAboveLeavesTheRowsInViewInPlace) {
+  QWidget* viewport = view->viewport();
+  const QPointF at(300, viewport->height() / 2.0);
+  const qsizetype first = page->messages().size();
+  int pages = 0;
+  for (int notch = 0; notch < 120; ++notch) {
+    SCOPED_TRACE(notch);
+    const qsizetype before = page->messages().size();
+    const QModelIndex middle = view->indexAt(at.toPoint());
+    ASSERT_TRUE(middle.isValid());
+    const qint64 id = view->listModel()->data(middle, MessageListModel::IdRole).toLongLong();
+    const int top = view->visualRect(middle).top();
+    // At the top a notch moves the rows by what is left above them.
+    const int moves = std::min(72, view->verticalScrollBar()->value());
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    spinUntil([&] { return !page->loadingOlder(); });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    viewport->repaint();
+    if (page->messages().size() == before) continue;
+    ++pages;
+    // The row that was in the middle moved by the notch alone (and a pixel or
+    // two of rows measured on the way), not by the page above it.
+    int row = -1;
+    for (int r = 0; r < view->listModel()->rowCount(); ++r) {
+      if (view->listModel()->data(view->listModel()->index(r), MessageListModel::IdRole).toLongLong() == id) row = r;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(view->visualRect(view->listModel()->index(row)).top() - top, moves, 4);
+  }
+  EXPECT_GE(pages, 1);
+  // A page of 50 short rows is some 40 notches of wheel: no more pages than the distance asks for.
+  EXPECT_LE(page->messages().size() - first, 50 * 4);
+}
+
+// Rows measured once keep their measured heights when an older page comes in
+// above them, the pointer resting on the list (its hover bar following): the
+// sizes kept for them move along with the rows.
+TEST_F(PagingListTest, RowsKeepTheirMeasuredHeightsWhenAPageComesInAbove) {
+  QWidget* viewport = view->viewport();
+  const QPoint at(300, viewport->height() / 2);
+  QTest::mouseMove(viewport, at);
+  QCoreApplication::processEvents();
+  const qsizetype first = page->messages().size();
+  for (int notch = 0; notch < 200 && page->messages().size() < first + 100; ++notch) {
+    QWheelEvent wheel(QPointF(at), viewport->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    spinUntil([&] { return !page->loadingOlder(); });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    viewport->repaint();
+  }
+  ASSERT_GE(page->messages().size(), first + 100);
+  // Every row of the first page was on screen on the way up: each stands at
+  // the height it was measured at, also those far below the view now.
+  const int width = viewport->width();
+  const int count = view->listModel()->rowCount();
+  for (int row = count - static_cast<int>(first); row < count; ++row) {
+    const QModelIndex index = view->listModel()->index(row);
+    EXPECT_EQ(view->visualRect(index).height(), static_cast<int>(std::ceil(view->messageDelegate()->layoutFor(index, width)->height)))
+        << "row " << row;
+  }
+}

@@ -63,6 +63,17 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setObjectName(QStringLiteral("messageList"));
   model_ = new MessageListModel(page, this);
   delegate_ = new MessageDelegate(viewer_, RowStyle::fromTheme(currentTheme().dark), this);
+  // The sizes kept by row move with the rows before the item view hears of
+  // them: a placing that asked every row with the sizes still where they were
+  // would guess ten thousand heights again.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsInserted(first, last - first + 1);
+  });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsRemoved(first, last - first + 1);
+  });
   setModel(model_);
   setItemDelegate(delegate_);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -114,14 +125,6 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     if (first == 0 && model_->rowCount() > 0) {
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
-  });
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-    forgetPlacement();
-    delegate_->rowsInserted(first, last - first + 1);
-  });
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-    forgetPlacement();
-    delegate_->rowsRemoved(first, last - first + 1);
   });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     forgetPlacement();
@@ -608,7 +611,7 @@ int MessageListView::rowHeight(int row, int width) const {
   return delegate_->sizeHint(option, model_->index(row)).height();
 }
 
-void MessageListView::placeAllRows() const {
+void MessageListView::placeAllRows() {
   const int width = viewport()->width();
   const int count = model_->rowCount();
   // One option for every row: making one costs more than most answers.
@@ -620,7 +623,7 @@ void MessageListView::placeAllRows() const {
   placementWidth_ = width;
 }
 
-bool MessageListView::ensurePlaced() const {
+bool MessageListView::ensurePlaced() {
   if (placement_.count() == model_->rowCount() && placementWidth_ == viewport()->width()) return false;
   placeAllRows();
   return true;
@@ -641,8 +644,9 @@ bool MessageListView::placeRows(int first, int last) {
 }
 
 QRect MessageListView::visualRect(const QModelIndex& index) const {
+  // Rows that came since the rows were last placed are placed at the next
+  // layout or paint, with the sizes kept for them moved along by then.
   if (!index.isValid() || index.model() != model_) return {};
-  ensurePlaced();
   const int row = index.row();
   if (row >= placement_.count()) return {};
   return QRect(0, placement_.top(row) - verticalOffset(), viewport()->width(), placement_.height(row));
@@ -650,9 +654,8 @@ QRect MessageListView::visualRect(const QModelIndex& index) const {
 
 QModelIndex MessageListView::indexAt(const QPoint& point) const {
   if (point.x() < 0 || point.x() >= viewport()->width()) return {};
-  ensurePlaced();
   const int row = placement_.rowAt(point.y() + verticalOffset());
-  return row < 0 ? QModelIndex() : model_->index(row);
+  return row < 0 || row >= model_->rowCount() ? QModelIndex() : model_->index(row);
 }
 
 void MessageListView::scrollTo(const QModelIndex& index, ScrollHint hint) {

@@ -139,8 +139,8 @@ class MessageListView : public QListView, public PaintedContent {
   }
   // The rows placed again from their sizes when rows came or went or the
   // width changed since they were; true when they were.
-  bool ensurePlaced() const;
-  void placeAllRows() const;
+  bool ensurePlaced();
+  void placeAllRows();
   // Rows [first, last] take the sizes the delegate answers now; true when
   // one of them moved the rows below it.
   bool placeRows(int first, int last);
@@ -181,8 +181,8 @@ class MessageListView : public QListView, public PaintedContent {
   int placedFrom_ = 0;
   int placedTo_ = -1;
   int placedWidth_ = 0;  // the rows' width when they were found so
-  mutable RowPlacement placement_;
-  mutable int placementWidth_ = -1;  // the width the rows were placed for
+  RowPlacement placement_;
+  int placementWidth_ = -1;  // the width the rows were placed for
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;
