@@ -9,7 +9,8 @@
 # BUILD_DIR picks the build folder.
 # Prints each run and then the minimum, median and maximum in ms; then the
 # client's CPU time over the runs, the CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
-# what the same stretch costs idle), and the client's resident memory with the
+# what the same stretch costs idle; the scheduler's own count in ns, with the
+# user and system shares of the kernel's ticks), and the client's resident memory with the
 # channel open, after Ctrl+Home has paged to its first message (PAGES presses,
 # one older page each) and after Ctrl+End has come back.
 set -euo pipefail
@@ -53,14 +54,45 @@ shot channel_open
 
 open_mb=$(settled_rss)
 
+# Each thread's run time in ns (the first field of its schedstat: the stat
+# file counts in 10 ms ticks, several notches' worth) and its user and system
+# ticks, one "tid ns utime stime" line per thread.
+threads() {
+  local t run
+  for t in /proc/"$client"/task/*; do
+    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null)"
+  done
+}
+# The threads looked at after each of `count` steps of `step` (a command), so
+# that a pooled thread ending on the way keeps what it had used; prints the
+# stretch's ns, user ticks and system ticks: for each thread its last look
+# less its first.
+notch_stretch() {
+  local count="$1" step="$2" looks
+  looks="$(mktemp)"
+  threads | sed 's/^/first /' >"$looks"
+  for _ in $(seq 1 "$count"); do
+    $step
+    threads | sed 's/^/last /' >>"$looks"
+  done
+  awk '$1 == "first" {n0[$2] = $3; u0[$2] = $4; s0[$2] = $5; next}
+       {n1[$2] = $3; u1[$2] = $4; s1[$2] = $5}
+       END {for (t in n1) {ns += n1[t] - n0[t]; u += u1[t] - u0[t]; s += s1[t] - s0[t]} printf "%d %d %d\n", ns, u, s}' "$looks"
+  rm -f "$looks"
+}
+rest() { sleep 0.2; }
+notch() { xdotool click 4; sleep 0.2; }
+
 notches="${NOTCHES:-40}"
 xdotool mousemove --sync 900 450
-c0=$(cpu_ticks)
-for _ in $(seq 1 "$notches"); do sleep 0.2; done
-c1=$(cpu_ticks)
-for _ in $(seq 1 "$notches"); do xdotool click 4; sleep 0.2; done
-c2=$(cpu_ticks)
-echo "wheel: $(( ((c2 - c1) - (c1 - c0)) * 1000 * 100 / ticks / notches )) us CPU per notch over $notches notches (idle stretch $(( (c1 - c0) * 1000 / ticks )) ms)" | sed -E 's/([0-9]+)([0-9]{2}) us/\1.\2 ms/'
+read -r idle_ns idle_u idle_s < <(notch_stretch "$notches" rest)
+read -r wheel_ns wheel_u wheel_s < <(notch_stretch "$notches" notch)
+awk -v n="$notches" -v i="$idle_ns" -v w="$wheel_ns" -v iu="$idle_u" -v is="$idle_s" -v wu="$wheel_u" -v ws="$wheel_s" \
+    -v tick="$((1000 / ticks))" 'BEGIN {
+  printf "wheel: %.2f ms CPU per notch over %d notches (idle stretch %.1f ms); of the kernel'"'"'s ticks less idle: user %.2f, system %.2f ms per notch\n",
+         (w - i) / n / 1e6, n, i / 1e6, (wu - iu) * tick / n, (ws - is) * tick / n
+}'
 
 # The keys reach the list through the composer, which has the focus.
 xdotool mousemove --sync 880 868 click 1

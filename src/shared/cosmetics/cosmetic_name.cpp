@@ -23,26 +23,43 @@ int cosmeticNameWidth(const QFont& font, const QString& text, const CosmeticName
   return look.hasPlate() ? w + 2 * kNameplatePadX : w;
 }
 
-QRect paintCosmeticName(QPainter& painter, const QRect& box, const QString& text, const CosmeticNameLook& look,
-                        const std::optional<QColor>& fallback, const QColor& textColor, const QFont& font,
-                        Qt::LayoutDirection direction) {
+CosmeticNameFit fitCosmeticName(const QSize& box, const QString& text, const CosmeticNameLook& look, const QFont& font) {
   const QFontMetrics fm(font);
   const int pad = look.hasPlate() ? kNameplatePadX : 0;
   const int padY = look.hasPlate() ? kNameplatePadY : 0;
   const int room = std::max(0, box.width() - 2 * pad);
-  const QString shown = fm.elidedText(look.line(text), Qt::ElideRight, room);
-  const int width = std::min(box.width(), fm.horizontalAdvance(shown) + 2 * pad);
-  const int height = std::min(box.height(), fm.height() + 2 * padY);
-  const int x = direction == Qt::RightToLeft ? box.right() - width + 1 : box.left();
-  const QRect used(x, box.top() + (box.height() - height) / 2, width, height);
+  CosmeticNameFit fit;
+  fit.shown = fm.elidedText(look.line(text), Qt::ElideRight, room);
+  fit.size = QSize(std::min(box.width(), fm.horizontalAdvance(fit.shown) + 2 * pad),
+                   std::min(box.height(), fm.height() + 2 * padY));
+  fit.pad = pad;
+  return fit;
+}
+
+QRect cosmeticNameRect(const QRect& box, const CosmeticNameFit& fit, Qt::LayoutDirection direction) {
+  const int x = direction == Qt::RightToLeft ? box.right() - fit.size.width() + 1 : box.left();
+  return QRect(QPoint(x, box.top() + (box.height() - fit.size.height()) / 2), fit.size);
+}
+
+void paintCosmeticPlate(QPainter& painter, const QRect& used, const CosmeticNameLook& look) {
+  if (!look.hasPlate()) return;
   painter.save();
-  if (look.hasPlate()) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    cosmeticFillDecoration(look.nameplate, 6).paint(painter, QRectF(used));
-  }
+  painter.setRenderHint(QPainter::Antialiasing);
+  cosmeticFillDecoration(look.nameplate, 6).paint(painter, QRectF(used));
+  painter.restore();
+}
+
+QRect paintCosmeticName(QPainter& painter, const QRect& box, const QString& text, const CosmeticNameLook& look,
+                        const std::optional<QColor>& fallback, const QColor& textColor, const QFont& font,
+                        Qt::LayoutDirection direction) {
+  const CosmeticNameFit fit = fitCosmeticName(box.size(), text, look, font);
+  const QRect used = cosmeticNameRect(box, fit, direction);
+  paintCosmeticPlate(painter, used, look);
+  painter.save();
   painter.setFont(font);
   painter.setPen(look.colorFor(fallback, textColor));
-  painter.drawText(used.adjusted(pad, 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+  painter.drawText(used.adjusted(fit.pad, 0, -fit.pad, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   fit.shown);
   painter.restore();
   return used;
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QJsonObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,22 @@ inline constexpr int kNameplatePadY = 1;
 
 // The width the decorated name takes in `font` (plate padding included).
 int cosmeticNameWidth(const QFont& font, const QString& text, const CosmeticNameLook& look);
+
+// What of a decorated name shows in a box of `box` wide and high, and the
+// size it takes there (plate padding included): the measuring of a paint,
+// done once for a name painted again and again.
+struct CosmeticNameFit {
+  QString shown;  // the line, cut with an ellipsis to the room
+  QSize size;
+  int pad = 0;  // the plate's padding at either end
+  bool operator==(const CosmeticNameFit&) const = default;
+};
+CosmeticNameFit fitCosmeticName(const QSize& box, const QString& text, const CosmeticNameLook& look, const QFont& font);
+// Where a fitted name stands in `box`: at its left, the right in a
+// right-to-left layout, centred on its height.
+QRect cosmeticNameRect(const QRect& box, const CosmeticNameFit& fit, Qt::LayoutDirection direction);
+// The plate behind a name standing at `used`, when the look has one.
+void paintCosmeticPlate(QPainter& painter, const QRect& used, const CosmeticNameLook& look);
 
 // Paints the decorated name at the left of `box` (the right in a right-to-left
 // layout), cut with an ellipsis to the box; answers the rectangle painted.

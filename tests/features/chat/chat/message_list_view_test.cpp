@@ -684,3 +684,192 @@ TEST_F(LongListTest, LayoutsAreKeptOnlyNearTheView) {
   expectVisibleRowsSizedByLayout();
   EXPECT_EQ(bar->value(), bar->maximum());
 }
+
+// A paint of parts far apart (the strip a notch brings in, the corner under
+// the jump controls, a hole the hover bar leaves) paints each part as a
+// paint of the whole viewport does, whichever rows meet them.
+TEST_F(LongListTest, APaintOfPartsDrawsWhatTheWholePaintDraws) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  view->viewport()->repaint();
+  QWidget* viewport = view->viewport();
+  const QRect all = viewport->rect();
+  QImage whole(all.size(), QImage::Format_ARGB32_Premultiplied);
+  viewport->render(&whole);
+  const QRect strip(0, 0, all.width(), 72);
+  const QRect corner(all.width() - 60, all.height() - 60, 48, 48);
+  const QRect middle(40, all.height() / 2 - 30, all.width() - 80, 60);
+  struct Case {
+    const char* name;
+    QRegion region;
+  };
+  const std::vector<Case> cases{
+      {"a strip and a corner", QRegion(strip) | corner},
+      {"three parts", QRegion(strip) | corner | middle},
+      {"a strip with a hole", QRegion(strip.adjusted(0, 0, 0, 40)) - QRect(all.width() - 200, 20, 100, 30)},
+      {"parts side by side on the same rows", QRegion(QRect(0, 200, 100, 40)) | QRect(300, 220, 100, 60)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage parts(all.size(), QImage::Format_ARGB32_Premultiplied);
+    parts.fill(Qt::magenta);
+    // What is rendered lands with its bounding box's corner at the offset.
+    viewport->render(&parts, c.region.boundingRect().topLeft(), c.region);
+    int checked = 0;
+    for (const QRect& r : c.region) {
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x, ++checked) {
+          ASSERT_EQ(parts.pixel(x, y), whole.pixel(x, y)) << "at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+}
+
+// Each row in view shows its own message at its own place: the viewport's
+// picture is each visible row's layout painted at the row's rectangle, after
+// turns of the wheel through rows that took their real heights on the way.
+TEST_F(LongListTest, EachRowPaintsItsOwnMessageWhereItStands) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+  const RowStyle style = RowStyle::fromTheme(currentTheme().dark);
+  for (int turn = 0; turn < 4; ++turn) {
+    SCOPED_TRACE(turn);
+    for (int i = 0; i < 7; ++i) {
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(viewport, &wheel);
+      viewport->repaint();
+    }
+    QImage shown(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&shown);
+    QImage expected(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(style.background);
+    QPainter p(&expected);
+    int rows = 0;
+    for (int row = 0; row < view->listModel()->rowCount(); ++row) {
+      const QModelIndex index = view->listModel()->index(row);
+      const QRect r = view->visualRect(index);
+      if (!r.intersects(viewport->rect())) continue;
+      paintRow(p, *view->messageDelegate()->layoutFor(index, r.width()), r.topLeft(), style);
+      ++rows;
+    }
+    p.end();
+    EXPECT_GE(rows, 4);
+    EXPECT_TRUE(shown == expected) << "a row shows another message, or stands elsewhere";
+  }
+}
+
+// A row asked for lands where it was asked to, among rows sized by guesses
+// until then, and the arrows move the keyboard one message at a time.
+TEST_F(LongListTest, ARowScrolledToStandsWhereAsked) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  struct Case {
+    const char* name;
+    int row;
+    QAbstractItemView::ScrollHint hint;
+    std::function<bool(const QRect&)> placed;
+  };
+  const int h = viewport->height();
+  const std::vector<Case> cases{
+      {"at the top", 120, QAbstractItemView::PositionAtTop, [](const QRect& r) { return r.top() == 0; }},
+      {"at the bottom", 300, QAbstractItemView::PositionAtBottom, [h](const QRect& r) { return r.bottom() == h - 1; }},
+      {"in the middle", 450, QAbstractItemView::PositionAtCenter,
+       [h](const QRect& r) { return std::abs(r.center().y() - h / 2) <= 1; }},
+      {"into view from below", 40, QAbstractItemView::EnsureVisible, [h](const QRect& r) { return r.top() == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.hint == QAbstractItemView::EnsureVisible) {
+      view->scrollTo(view->listModel()->index(c.row + 30), QAbstractItemView::PositionAtTop);
+      viewport->repaint();
+    }
+    const QModelIndex index = view->listModel()->index(c.row);
+    view->messageDelegate()->layOutRows(*view->listModel(), c.row, c.row, viewport->width());
+    view->scrollTo(index, c.hint);
+    EXPECT_TRUE(c.placed(view->visualRect(index))) << view->visualRect(index).top() << ".." << view->visualRect(index).bottom();
+    EXPECT_EQ(view->indexAt(view->visualRect(index).center()), index);
+    viewport->repaint();
+    expectVisibleRowsSizedByLayout();
+  }
+  view->setFocus();
+  view->setCurrentIndex(view->listModel()->index(200));
+  QTest::keyClick(view.get(), Qt::Key_Up);
+  EXPECT_EQ(view->currentIndex().row(), 199);
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  QTest::keyClick(view.get(), Qt::Key_Down);
+  EXPECT_EQ(view->currentIndex().row(), 201);
+}
+
+// An older page put in above, as the wheel reaches the top, leaves the rows
+// in view where the reader sees them, so the next notches go on from there
+// and ask for the next page only at the top again.
+TEST_F(PagingListTest, APagePutInAboveLeavesTheRowsInViewInPlace) {
+  QWidget* viewport = view->viewport();
+  const QPointF at(300, viewport->height() / 2.0);
+  const qsizetype first = page->messages().size();
+  int pages = 0;
+  for (int notch = 0; notch < 120; ++notch) {
+    SCOPED_TRACE(notch);
+    const qsizetype before = page->messages().size();
+    const QModelIndex middle = view->indexAt(at.toPoint());
+    ASSERT_TRUE(middle.isValid());
+    const qint64 id = view->listModel()->data(middle, MessageListModel::IdRole).toLongLong();
+    const int top = view->visualRect(middle).top();
+    // At the top a notch moves the rows by what is left above them.
+    const int moves = std::min(72, view->verticalScrollBar()->value());
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    spinUntil([&] { return !page->loadingOlder(); });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    viewport->repaint();
+    if (page->messages().size() == before) continue;
+    ++pages;
+    // The row that was in the middle moved by the notch alone (and a pixel or
+    // two of rows measured on the way), not by the page above it.
+    int row = -1;
+    for (int r = 0; r < view->listModel()->rowCount(); ++r) {
+      if (view->listModel()->data(view->listModel()->index(r), MessageListModel::IdRole).toLongLong() == id) row = r;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(view->visualRect(view->listModel()->index(row)).top() - top, moves, 4);
+  }
+  EXPECT_GE(pages, 1);
+  // A page of 50 short rows is some 40 notches of wheel: no more pages than the distance asks for.
+  EXPECT_LE(page->messages().size() - first, 50 * 4);
+}
+
+// Rows measured once keep their measured heights when an older page comes in
+// above them, the pointer resting on the list (its hover bar following): the
+// sizes kept for them move along with the rows.
+TEST_F(PagingListTest, RowsKeepTheirMeasuredHeightsWhenAPageComesInAbove) {
+  QWidget* viewport = view->viewport();
+  const QPoint at(300, viewport->height() / 2);
+  QTest::mouseMove(viewport, at);
+  QCoreApplication::processEvents();
+  const qsizetype first = page->messages().size();
+  for (int notch = 0; notch < 200 && page->messages().size() < first + 100; ++notch) {
+    QWheelEvent wheel(QPointF(at), viewport->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    spinUntil([&] { return !page->loadingOlder(); });
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    viewport->repaint();
+  }
+  ASSERT_GE(page->messages().size(), first + 100);
+  // Every row of the first page was on screen on the way up: each stands at
+  // the height it was measured at, also those far below the view now.
+  const int width = viewport->width();
+  const int count = view->listModel()->rowCount();
+  for (int row = count - static_cast<int>(first); row < count; ++row) {
+    const QModelIndex index = view->listModel()->index(row);
+    EXPECT_EQ(view->visualRect(index).height(), static_cast<int>(std::ceil(view->messageDelegate()->layoutFor(index, width)->height)))
+        << "row " << row;
+  }
+}

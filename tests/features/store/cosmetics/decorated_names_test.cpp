@@ -70,3 +70,61 @@ TEST(DecoratedNames, AChatRowReservesAndPaintsTheAuthorsDecoration) {
   EXPECT_TRUE(hasColour(image, name, qRgb(0, 255, 0), 60)) << "the worn colour";
   EXPECT_FALSE(hasColour(paintedRow(a, style), a.nameRect.toAlignedRect(), qRgb(0, 0, 255), 8));
 }
+
+// A chat row measures a worn name once, when it is laid out, and draws the
+// same picture a decorated name paints by itself: plate, colour, badge and the
+// ellipsis of a name cut to its room, at either reading edge.
+TEST(DecoratedNames, AChatRowDrawsTheNameAsTheDecoratedNamePaintsIt) {
+  const RowStyle style = RowStyle::fromTheme(true);
+  struct Case {
+    const char* name;
+    QString author;
+    CosmeticNameLook look;
+    int width;
+    Qt::LayoutDirection direction;
+  };
+  const CosmeticNameLook everything{{{"color", "#00FF00"}}, {{"emoji", "⭐"}}, {{"color", "#0000FF"}}};
+  const std::vector<Case> cases{
+      {"plate, colour and badge", "ayla", everything, 600, Qt::LeftToRight},
+      {"a badge alone", "ayla", CosmeticNameLook{{}, {{"emoji", "🔥"}}, {}}, 600, Qt::LeftToRight},
+      {"a colour alone", "ayla", CosmeticNameLook{{{"color", "#FF8800"}}, {}, {}}, 600, Qt::LeftToRight},
+      {"a long name cut to a narrow row", "a_name_far_too_long_for_the_room_it_gets", everything, 260, Qt::LeftToRight},
+      {"right to left", "ayla", everything, 600, Qt::RightToLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowInput in;
+    in.record = QJsonObject{{"id", 1}, {"username", c.author}, {"text", "hi"}, {"at", "2026-12-16T10:00:00Z"}};
+    in.nameColor = QColor(Qt::white);
+    in.nameLook = c.look;
+    const RowLayout l = layoutRow(in, c.width, style);
+    const QRect box = l.nameRect.toAlignedRect();
+    const auto paint = [&](bool byItself) {
+      QImage image(c.width, static_cast<int>(std::ceil(l.height)), QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter p(&image);
+      p.setLayoutDirection(c.direction);
+      paintRow(p, l, QPointF(0, 0), style);
+      if (byItself) {
+        p.fillRect(box, Qt::black);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintCosmeticName(p, box, l.name, l.nameLook, l.nameColor, l.nameColor, style.name, c.direction);
+      }
+      return image;
+    };
+    const QImage row = paint(false);
+    const QImage reference = paint(true);
+    int worst = 0;
+    int inked = 0;
+    for (int y = 0; y < row.height(); ++y) {
+      for (int x = 0; x < row.width(); ++x) {
+        const QColor a = row.pixelColor(x, y);
+        const QColor b = reference.pixelColor(x, y);
+        worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        if (box.contains(x, y) && b != QColor(Qt::black)) ++inked;
+      }
+    }
+    EXPECT_GT(inked, 20) << "the name was painted";
+    EXPECT_LE(worst, 2) << "a channel differs by more than the blending's rounding";
+  }
+}

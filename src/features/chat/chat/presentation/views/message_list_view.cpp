@@ -24,12 +24,14 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrune {
@@ -41,6 +43,19 @@ namespace {
 // tools/dev/channel_open.sh.
 Q_LOGGING_CATEGORY(lcListTiming, "tavrune.chat.timing", QtWarningMsg)
 
+// The parts of `region` as bands across it, top to bottom: rects that share
+// rows of pixels go into one band, so no row meets two of them.
+QList<QRect> bandsOf(const QRegion& region) {
+  QList<QRect> rects(region.begin(), region.end());
+  std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  QList<QRect> bands;
+  for (const QRect& r : std::as_const(rects)) {
+    if (!bands.isEmpty() && r.top() <= bands.back().bottom() + 1) bands.back() |= r;
+    else bands.append(r);
+  }
+  return bands;
+}
+
 }  // namespace
 
 MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* parent)
@@ -48,6 +63,17 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   setObjectName(QStringLiteral("messageList"));
   model_ = new MessageListModel(page, this);
   delegate_ = new MessageDelegate(viewer_, RowStyle::fromTheme(currentTheme().dark), this);
+  // The sizes kept by row move with the rows before the item view hears of
+  // them: a placing that asked every row with the sizes still where they were
+  // would guess ten thousand heights again.
+  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsInserted(first, last - first + 1);
+  });
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+    forgetPlacement();
+    delegate_->rowsRemoved(first, last - first + 1);
+  });
   setModel(model_);
   setItemDelegate(delegate_);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -72,6 +98,17 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   // Read by its painted rows, not as the toolkit reads a list view.
   adoptAccessibleInterface(this);
   connect(delegate_, &MessageDelegate::rowsChanged, this, &MessageListView::touchRows);
+  // A row painted at a height it no longer has is placed again by itself,
+  // not with the whole list.
+  disconnect(delegate_, &QAbstractItemDelegate::sizeHintChanged, this, nullptr);
+  connect(
+      delegate_, &QAbstractItemDelegate::sizeHintChanged, this,
+      [this](const QModelIndex& index) {
+        if (!index.isValid() || ensurePlaced() || !placeRows(index.row(), index.row())) return;
+        updateGeometries();
+        viewport()->update();
+      },
+      Qt::QueuedConnection);
   repaintAtNewDay();
   if (hasAppContainer()) setPictureCache(appContainer().read(pictureCacheProvider));
 
@@ -89,14 +126,6 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
   });
-  connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-    forgetPlacement();
-    delegate_->rowsInserted(first, last - first + 1);
-  });
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-    forgetPlacement();
-    delegate_->rowsRemoved(first, last - first + 1);
-  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     forgetPlacement();
     setHovered(-1);
@@ -107,9 +136,16 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
     // A few rows changed (an edit, a poll, a picture): their real sizes now,
-    // so the relayout places them by what they will paint.
-    if (to.row() - from.row() < 8) delegate_->layOutRows(*model_, from.row(), to.row(), viewport()->width());
-    doItemsLayout();
+    // placed by what they will paint; many, all rows placed again.
+    if (to.row() - from.row() < 8 && !ensurePlaced()) {
+      delegate_->layOutRows(*model_, from.row(), to.row(), viewport()->width());
+      placeRows(from.row(), to.row());
+      forgetPlacement();
+      updateGeometries();
+      viewport()->update();
+    } else {
+      doItemsLayout();
+    }
     if (atEnd) bar->setValue(bar->maximum());
   });
   page.setNearBottomProbe([this] {
@@ -129,7 +165,9 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     const int width = viewport()->width();
     const int around = std::max(8, viewport()->height() / 20);
     delegate_->layOutRows(*model_, row - around, row + around, width);
-    doItemsLayout();
+    if (!ensurePlaced()) placeRows(row - around, row + around);
+    updateGeometries();
+    viewport()->update();
     scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
   });
 }
@@ -434,7 +472,9 @@ void MessageListView::standOver(QWidget* control) {
 }
 
 void MessageListView::scrollContentsBy(int dx, int dy) {
-  QListView::scrollContentsBy(dx, dy);
+  // The rows' pixels move and only what they uncover is painted; the list
+  // view's scroll finds none of its own row places and moves nothing.
+  viewport()->scroll(dx, dy);
   // The viewport's scroll carries its children along with the rows.
   for (const QPointer<QWidget>& control : std::as_const(standing_)) {
     if (control) control->move(control->pos() - QPoint(dx, dy));
@@ -465,6 +505,7 @@ void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonO
 
 void MessageListView::measureVisibleRows() {
   if (model_->rowCount() == 0) return;
+  if (ensurePlaced()) updateGeometries();
   const QRect area = viewport()->rect();
   const int wentFrom = measuredTop_;
   // A relayout moves rows, so the rows in view can change once or twice.
@@ -479,33 +520,16 @@ void MessageListView::measureVisibleRows() {
     const int last = std::min(model_->rowCount() - 1, (bottom.isValid() ? bottom.row() : model_->rowCount() - 1) + kOverscanRows);
     delegate_->layOutRows(*model_, first, last, area.width());
     delegate_->keepNear(*model_, first, last, area.width());
-    // The list places rows by the sizes it was last given: a guess, or the
+    // Rows are placed by the sizes they were last given: a guess, or the
     // height of content that has changed since (an edit, a poll, a picture).
-    // A row's place is where the last layout put it, its height what the
-    // delegate answers now: the gap to the next row shows what was placed.
-    // Each row's place costs the toolkit a full item option to answer, so
-    // only the joints not checked since the last layout are read: a notch
+    // Only the rows not checked since they were placed are read: a notch
     // brings in a row or two.
-    int knownRow = -1;
-    int knownTop = 0;
-    const auto topOf = [&](int row) {
-      if (row != knownRow) {
-        knownRow = row;
-        knownTop = visualRect(model_->index(row)).top();
-      }
-      return knownTop;
-    };
-    // Rows of another width have other heights, also before the list's
-    // relayout of a resize comes.
     if (placedWidth_ != area.width()) forgetPlacement();
     bool misplaced = false;
     for (int row = first; row <= last && !misplaced; ++row) {
       if (row >= placedFrom_ && row <= placedTo_) continue;
-      const int bottom =
-          topOf(row) + static_cast<int>(std::ceil(delegate_->layoutFor(model_->index(row), area.width())->height));
-      // The newest row ends where the list's contents end.
-      misplaced = row + 1 < model_->rowCount() ? topOf(row + 1) != bottom
-                                               : contentsSize().height() - verticalOffset() != bottom;
+      misplaced = placement_.height(row) !=
+                  static_cast<int>(std::ceil(delegate_->layoutFor(model_->index(row), area.width())->height));
     }
     if (!misplaced) {
       const bool joins = placedTo_ >= placedFrom_ && first <= placedTo_ + 1 && last >= placedFrom_ - 1;
@@ -514,23 +538,27 @@ void MessageListView::measureVisibleRows() {
       placedWidth_ = area.width();
       return;
     }
-    // Each relayout places every row of the list again, and the next row the
-    // wheel brings in from a guess would move them once more: a screen's
-    // worth of rows past each edge gets its real size now, two towards where
-    // the reader is going (rows they are about to see), so the list goes two
-    // screens' scroll before it has to place its rows again.
+    // Each placing moves the rows below and repaints the view, and the next
+    // row the wheel brings in from a guess would move them once more: a
+    // screen's worth of rows past each edge gets its real size now, two
+    // towards where the reader is going (rows they are about to see), so the
+    // list goes two screens' scroll before it has to place rows again.
     const int screen = last - first + 1;
     const bool upwards = wentFrom >= 0 && measuredTop_ < wentFrom;
     const bool downwards = wentFrom >= 0 && measuredTop_ > wentFrom;
-    delegate_->layOutRows(*model_, first - (upwards ? 2 : 1) * screen, last + (downwards ? 2 : 1) * screen,
-                          area.width());
+    const int wideFirst = std::max(0, first - (upwards ? 2 : 1) * screen);
+    const int wideLast = std::min(model_->rowCount() - 1, last + (downwards ? 2 : 1) * screen);
+    delegate_->layOutRows(*model_, wideFirst, wideLast, area.width());
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum() - 2;
     // The row in the middle of the view stays where the reader sees it while
     // rows above it (an older page coming into view) take their real heights.
     const QModelIndex held = indexAt(QPoint(1, area.center().y()));
     const int heldTop = held.isValid() ? visualRect(held).top() : 0;
-    doItemsLayout();
+    placeRows(wideFirst, wideLast);
+    forgetPlacement();
+    updateGeometries();
+    viewport()->update();
     if (atEnd) {
       bar->setValue(bar->maximum());
     } else if (held.isValid()) {
@@ -539,9 +567,153 @@ void MessageListView::measureVisibleRows() {
   }
 }
 
+void MessageListView::paintEvent(QPaintEvent* event) {
+  // Only the rows that meet a band of the region are painted: the strip a
+  // notch brings in at the top and the corner under the jump controls at the
+  // bottom would make a box of the whole screen, all of it painted to be
+  // clipped away.
+  QPainter painter(viewport());
+  for (const QRect& band : bandsOf(event->region())) paintRows(painter, band);
+}
+
+void MessageListView::paintRows(QPainter& painter, const QRect& band) {
+  ensurePlaced();
+  const int offset = verticalOffset();
+  const int first = placement_.rowAt(std::max(0, band.top() + offset));
+  if (first < 0) return;
+  const int bottom = placement_.rowAt(band.bottom() + offset);
+  const int last = bottom < 0 ? placement_.count() - 1 : bottom;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const QStyle::State state = option.state;
+  const QModelIndex current = currentIndex();
+  const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+  for (int row = first; row <= last; ++row) {
+    const QModelIndex index = model_->index(row);
+    option.rect = visualRect(index);
+    option.state = state;
+    if (focus && current == index) option.state |= QStyle::State_HasFocus;
+    delegate_->paint(&painter, option, index);
+  }
+}
+
 void MessageListView::doItemsLayout() {
   forgetPlacement();
-  QListView::doItemsLayout();
+  placeAllRows();
+  // The list view's own placing of every row is not needed: only what any
+  // item view does after a layout (the bar's range, a paint).
+  QAbstractItemView::doItemsLayout();
+}
+
+int MessageListView::rowHeight(int row, int width) const {
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, width, 0);
+  return delegate_->sizeHint(option, model_->index(row)).height();
+}
+
+void MessageListView::placeAllRows() {
+  const int width = viewport()->width();
+  const int count = model_->rowCount();
+  // One option for every row: making one costs more than most answers.
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, width, 0);
+  std::vector<int> heights(count);
+  for (int row = 0; row < count; ++row) heights[row] = delegate_->sizeHint(option, model_->index(row)).height();
+  placement_.reset(std::move(heights));
+  placementWidth_ = width;
+}
+
+bool MessageListView::ensurePlaced() {
+  if (placement_.count() == model_->rowCount() && placementWidth_ == viewport()->width()) return false;
+  placeAllRows();
+  return true;
+}
+
+bool MessageListView::placeRows(int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, placement_.count() - 1);
+  const int width = viewport()->width();
+  bool moved = false;
+  for (int row = first; row <= last; ++row) {
+    const int height = rowHeight(row, width);
+    if (height == placement_.height(row)) continue;
+    placement_.setHeight(row, height);
+    moved = true;
+  }
+  return moved;
+}
+
+QRect MessageListView::visualRect(const QModelIndex& index) const {
+  // Rows that came since the rows were last placed are placed at the next
+  // layout or paint, with the sizes kept for them moved along by then.
+  if (!index.isValid() || index.model() != model_) return {};
+  const int row = index.row();
+  if (row >= placement_.count()) return {};
+  return QRect(0, placement_.top(row) - verticalOffset(), viewport()->width(), placement_.height(row));
+}
+
+QModelIndex MessageListView::indexAt(const QPoint& point) const {
+  if (point.x() < 0 || point.x() >= viewport()->width()) return {};
+  const int row = placement_.rowAt(point.y() + verticalOffset());
+  return row < 0 || row >= model_->rowCount() ? QModelIndex() : model_->index(row);
+}
+
+void MessageListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const QRect rect = visualRect(index);
+  if (!rect.isValid()) return;
+  const QRect area = viewport()->rect();
+  if (hint == EnsureVisible && area.contains(rect)) {
+    viewport()->update(rect);
+    return;
+  }
+  // As the list view scrolls by pixels: the row's top to the top, its bottom
+  // to the bottom (its top, if it is taller than the view), or its middle to
+  // the middle.
+  const bool above = hint == EnsureVisible && rect.top() < area.top();
+  const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+  int value = verticalScrollBar()->value();
+  if (hint == PositionAtTop || above) value += rect.top();
+  else if (hint == PositionAtBottom || below) value += std::min(rect.top(), rect.bottom() - area.height() + 1);
+  else if (hint == PositionAtCenter) value += rect.top() - (area.height() - rect.height()) / 2;
+  verticalScrollBar()->setValue(value);
+}
+
+void MessageListView::updateGeometries() {
+  ensurePlaced();
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(viewport()->height());
+  bar->setRange(0, std::max(0, placement_.total() - viewport()->height()));
+  horizontalScrollBar()->setRange(0, 0);
+  // The item view's part (its editors, its header): the list view's own
+  // would size the bar by its running sum.
+  QAbstractItemView::updateGeometries();
+}
+
+QModelIndex MessageListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+  const int count = model_->rowCount();
+  if (count == 0) return {};
+  const QModelIndex current = currentIndex();
+  // With no row chosen yet the first move lands on the first row, as in a list view.
+  if (!current.isValid()) return model_->index(0);
+  int row = current.row();
+  switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious: row = std::max(0, row - 1); break;
+    case MoveDown:
+    case MoveNext: row = std::min(count - 1, row + 1); break;
+    case MoveHome: row = 0; break;
+    case MoveEnd: row = count - 1; break;
+    case MovePageUp:
+    case MovePageDown: {
+      ensurePlaced();
+      const int step = cursorAction == MovePageUp ? -viewport()->height() : viewport()->height();
+      const int y = std::clamp(placement_.top(row) + step, 0, std::max(0, placement_.total() - 1));
+      row = std::max(0, placement_.rowAt(y));
+      break;
+    }
+    default: break;
+  }
+  return model_->index(row);
 }
 
 bool MessageListView::viewportEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/chat/chat/presentation/controllers/message_actions.h"
+#include "features/chat/chat/presentation/views/row_placement.h"
 #include "features/chat/messages/presentation/views/component_press.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 #include "shared/a11y/painted_accessible.h"
@@ -83,6 +84,12 @@ class MessageListView : public QListView, public PaintedContent {
 
   // Every row placed again: what the last paints found in place is forgotten.
   void doItemsLayout() override;
+  // The rows stand where their own placement puts them (a row's real height
+  // moves the rows below it in logarithmic time), not where the list view's
+  // running sum of every row's height would.
+  QRect visualRect(const QModelIndex& index) const override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   // PaintedContent: one piece per row, keyed by the message id.
   QStringList paintedKeys() const override;
@@ -110,6 +117,9 @@ class MessageListView : public QListView, public PaintedContent {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
  private:
   void onScrolled();
@@ -127,6 +137,16 @@ class MessageListView : public QListView, public PaintedContent {
     placedFrom_ = 0;
     placedTo_ = -1;
   }
+  // The rows placed again from their sizes when rows came or went or the
+  // width changed since they were; true when they were.
+  bool ensurePlaced();
+  void placeAllRows();
+  // Rows [first, last] take the sizes the delegate answers now; true when
+  // one of them moved the rows below it.
+  bool placeRows(int first, int last);
+  int rowHeight(int row, int width) const;
+  // One band of a paint's region: the rows that meet it, drawn.
+  void paintRows(QPainter& painter, const QRect& band);
   void touchRows(const QSet<qint64>& ids);
   bool pressPart(const QJsonObject& record, const RowPart& part, const QPointF& local);
   // What a left tap on `hit` of the row does; `local` is the point in the
@@ -161,6 +181,8 @@ class MessageListView : public QListView, public PaintedContent {
   int placedFrom_ = 0;
   int placedTo_ = -1;
   int placedWidth_ = 0;  // the rows' width when they were found so
+  RowPlacement placement_;
+  int placementWidth_ = -1;  // the width the rows were placed for
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;

@@ -164,6 +164,7 @@ RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
     // The badge and the plate's padding are part of the name's room.
     const qreal nameW = std::min<qreal>(cosmeticNameWidth(style.name, l.name, l.nameLook) + 1, textWidth * 0.7);
     l.nameRect = QRectF(left, y, nameW, nameFm.height());
+    if (l.nameLook != CosmeticNameLook{}) l.nameFit = fitCosmeticName(l.nameRect.toAlignedRect().size(), l.name, l.nameLook, style.name);
     l.time = shownTime(chat::textOf(m, QLatin1StringView("at")));
     // Rows of the same minute share their time, and its isolates send the
     // toolkit through its fallback faces at each measure.

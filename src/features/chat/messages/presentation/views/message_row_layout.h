@@ -230,6 +230,8 @@ struct RowLayout {
   QRectF nameRect;
   QString name;
   CosmeticNameLook nameLook;
+  // A worn look's name measured and cut to its room, drawn as one of the short texts.
+  CosmeticNameFit nameFit;
   QRectF timeRect;
   QString time;
   QRectF replyRect;

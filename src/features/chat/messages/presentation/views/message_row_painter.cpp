@@ -1,6 +1,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/chat/messages/domain/markup/attachment_plan.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/drawing/kept_sprite.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QFontMetricsF>
@@ -248,18 +249,36 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   if (l.pending) painter.setOpacity(0.6);
   if (!l.avatar.isNull()) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(l.avatarColor.isValid() ? l.avatarColor : l.nameColor);
-    painter.drawEllipse(l.avatar);
-    if (!l.avatarImage.isNull()) {
-      painter.save();
+    const QColor disc = l.avatarColor.isValid() ? l.avatarColor : l.nameColor;
+    const auto paintAvatar = [&](QPainter& p, const QRectF& at) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(disc);
+      p.drawEllipse(at);
+      if (l.avatarImage.isNull()) return;
+      p.save();
       QPainterPath circle;
-      circle.addEllipse(l.avatar);
-      painter.setClipPath(circle, Qt::IntersectClip);
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.drawImage(l.avatar, l.avatarImage);
-      painter.restore();
+      circle.addEllipse(at);
+      p.setClipPath(circle, Qt::IntersectClip);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(at, l.avatarImage);
+      p.restore();
+    };
+    // An author's disc and picture look the same in each of their rows:
+    // drawn once, then copied. A faded row shows its disc through its faded
+    // picture, which a faded copy of the two would not.
+    if (painter.opacity() < 1 && !l.avatarImage.isNull()) {
+      paintAvatar(painter, l.avatar);
     } else {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(disc);
+      const QRectF round(-l.avatar.width() / 2, -l.avatar.height() / 2, l.avatar.width(), l.avatar.height());
+      const QString what = QStringLiteral("avatar|") + QString::number(disc.rgba()) + QLatin1Char('|') +
+                           QString::number(l.avatar.width()) + QLatin1Char('|') +
+                           (l.avatarImage.isNull() ? QString() : QString::number(l.avatarImage.cacheKey()));
+      drawKeptSprite(painter, l.avatar.center(), std::max(l.avatar.width(), l.avatar.height()) / 2, what,
+                     [&](QPainter& p) { paintAvatar(p, round); });
+    }
+    if (l.avatarImage.isNull()) {
       painter.setPen(Qt::white);
       QFont f = style.name;
       f.setPixelSize(16);
@@ -271,8 +290,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
       painter.setPen(l.nameColor);
       drawRowText(painter, l.nameRect, Qt::AlignLeft | Qt::AlignVCenter, l.name, l.nameShaped);
     } else {
-      paintCosmeticName(painter, l.nameRect.toAlignedRect(), l.name, l.nameLook, l.nameColor, l.nameColor, style.name,
-                        painter.layoutDirection());
+      const QRect used = cosmeticNameRect(l.nameRect.toAlignedRect(), l.nameFit, painter.layoutDirection());
+      paintCosmeticPlate(painter, used, l.nameLook);
+      painter.setFont(style.name);
+      painter.setPen(l.nameLook.colorFor(l.nameColor, l.nameColor));
+      drawRowText(painter, used.adjusted(l.nameFit.pad, 0, -l.nameFit.pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                  l.nameFit.shown, l.nameShaped);
     }
     painter.setFont(style.small);
     painter.setPen(style.muted);
@@ -303,9 +326,23 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   for (const RowLayout::Chip& chip : l.chips) {
     QColor fill = chip.mine ? style.accent : style.card;
     if (chip.mine) fill.setAlpha(50);
-    painter.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(chip.rect.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const auto paintFrame = [&](QPainter& p, const QRectF& at) {
+      p.setPen(chip.mine ? QPen(style.accent, 1) : Qt::NoPen);
+      p.setBrush(fill);
+      p.drawRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    };
+    // Chips of one size and kind look alike in every row: drawn once, then
+    // copied, unless the row is faded (its frame's edge over its fill).
+    if (painter.opacity() < 1) {
+      paintFrame(painter, chip.rect);
+    } else {
+      const QSizeF size = chip.rect.size();
+      const QString what = QStringLiteral("chip|") + QString::number(fill.rgba()) + QLatin1Char('|') +
+                           QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
+                           (chip.mine ? QStringLiteral("|mine") : QString());
+      drawKeptSprite(painter, chip.rect.center(), std::hypot(size.width(), size.height()) / 2, what,
+                     [&](QPainter& p) { paintFrame(p, QRectF(QPointF(-size.width() / 2, -size.height() / 2), size)); });
+    }
     painter.setFont(style.body.base);
     painter.setPen(style.body.text);
     drawRowText(painter, chip.rect, Qt::AlignCenter, chip.label, chip.shaped);
