@@ -14,11 +14,13 @@ namespace {
 // Platforms whose backing store is one client-side image that is only read
 // when flushed, so that drawing into it between two paints is seen at the
 // next flush and nowhere else.
+bool onX11() {
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  return x11;
+}
+
 bool keepsOneImage() {
-  static const bool kept = [] {
-    const QString name = QGuiApplication::platformName();
-    return name == QLatin1String("xcb") || name == QLatin1String("offscreen");
-  }();
+  static const bool kept = onX11() || QGuiApplication::platformName() == QLatin1String("offscreen");
   return kept;
 }
 
@@ -89,7 +91,7 @@ bool paintIntoBackingStore(QWidget& widget, const std::function<void(QPainter&)>
       !qFuzzyCompare(device->devicePixelRatioF(), widget.devicePixelRatioF())) {
     return false;
   }
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && !serverReadsTheImage(*device)) return false;
+  if (onX11() && !serverReadsTheImage(*device)) return false;
   const std::optional<QRect> shown = unobscuredInWindow(widget);
   if (!shown || shown->isEmpty()) return false;
   {

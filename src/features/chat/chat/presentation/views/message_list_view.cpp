@@ -605,18 +605,17 @@ void MessageListView::doItemsLayout() {
   QAbstractItemView::doItemsLayout();
 }
 
-int MessageListView::rowHeight(int row, int width) const {
+QStyleOptionViewItem MessageListView::sizingOption(int width) {
+  // One option for every row asked: making one costs more than most answers.
   QStyleOptionViewItem option;
   option.rect = QRect(0, 0, width, 0);
-  return delegate_->sizeHint(option, model_->index(row)).height();
+  return option;
 }
 
 void MessageListView::placeAllRows() {
   const int width = viewport()->width();
   const int count = model_->rowCount();
-  // One option for every row: making one costs more than most answers.
-  QStyleOptionViewItem option;
-  option.rect = QRect(0, 0, width, 0);
+  const QStyleOptionViewItem option = sizingOption(width);
   std::vector<int> heights(count);
   for (int row = 0; row < count; ++row) heights[row] = delegate_->sizeHint(option, model_->index(row)).height();
   placement_.reset(std::move(heights));
@@ -632,10 +631,10 @@ bool MessageListView::ensurePlaced() {
 bool MessageListView::placeRows(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, placement_.count() - 1);
-  const int width = viewport()->width();
+  const QStyleOptionViewItem option = sizingOption(viewport()->width());
   bool moved = false;
   for (int row = first; row <= last; ++row) {
-    const int height = rowHeight(row, width);
+    const int height = delegate_->sizeHint(option, model_->index(row)).height();
     if (height == placement_.height(row)) continue;
     placement_.setHeight(row, height);
     moved = true;

@@ -144,7 +144,7 @@ class MessageListView : public QListView, public PaintedContent {
   // Rows [first, last] take the sizes the delegate answers now; true when
   // one of them moved the rows below it.
   bool placeRows(int first, int last);
-  int rowHeight(int row, int width) const;
+  static QStyleOptionViewItem sizingOption(int width);
   // One band of a paint's region: the rows that meet it, drawn.
   void paintRows(QPainter& painter, const QRect& band);
   void touchRows(const QSet<qint64>& ids);
