@@ -8,6 +8,7 @@
 #include "features/chat/messages/presentation/views/message_body_layout.h"
 #include "shared/theme/theme.h"
 
+#include <QCursor>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
@@ -725,6 +726,44 @@ TEST_F(LongListTest, APaintOfPartsDrawsWhatTheWholePaintDraws) {
     }
     EXPECT_GT(checked, 0);
   }
+}
+
+// A notch under a pointer resting on the rows repaints only the strip it
+// brings in: the rows the pointer leaves and enters look as they did (rows
+// show no hover mark), so they are not painted again.
+TEST_F(LongListTest, ANotchUnderAStillPointerRepaintsOnlyTheStripItBringsIn) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  QScrollBar* bar = view->verticalScrollBar();
+  constexpr int kNotch = 72;
+  const auto notches = [&](int count, int step) {
+    for (int i = 0; i < count; ++i) {
+      bar->setValue(bar->value() + step);
+      QCoreApplication::processEvents();
+    }
+  };
+  // Up and back first: the rows on the way take their real heights, which
+  // moves rows and repaints the whole view once.
+  notches(8, -kNotch);
+  notches(8, kNotch);
+  QCursor::setPos(viewport->mapToGlobal(viewport->rect().center()));
+  // The pointer's arrival marks its row, and that paint comes first.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  struct PaintedRegions : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+      return false;
+    }
+  } painted;
+  viewport->installEventFilter(&painted);
+  notches(8, -kNotch);
+  viewport->removeEventFilter(&painted);
+  ASSERT_FALSE(painted.regions.empty());
+  const QRect strip(0, 0, viewport->width(), kNotch);
+  for (const QRegion& region : painted.regions) EXPECT_EQ(region, QRegion(strip)) << region.boundingRect().height();
 }
 
 // Each row in view shows its own message at its own place: the viewport's

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace tavrune;
 
@@ -149,4 +150,75 @@ TEST(MessageRowPaint, ReactionChipsLookAsDrawnInPlace) {
   }
   EXPECT_LE(worstChannel(row, reference), 3);
   EXPECT_NE(row.pixelColor(l.chips[0].rect.topLeft().toPoint() + QPoint(8, 0)), style.background) << "the ring";
+}
+
+// A paint clipped to a strip (the rows a wheel notch brings in, the corner
+// under the jump controls) leaves out the pieces the strip does not meet:
+// within the strip it draws what a paint of the whole row draws, wherever the
+// strip cuts a line, a picture, a card, a code block or a chip.
+TEST(MessageRowPaint, AStripOfARowLooksAsThatStripOfTheWholeRow) {
+  const QImage photo = facePicture().scaled(180, 120);
+  struct Case {
+    const char* name;
+    bool dark;
+    Qt::LayoutDirection direction;
+  };
+  const std::vector<Case> cases{{"dark, left to right", true, Qt::LeftToRight},
+                                {"light, right to left", false, Qt::RightToLeft}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowStyle style = RowStyle::fromTheme(c.dark);
+    style.rightToLeft = c.direction == Qt::RightToLeft;
+    RowInput in;
+    in.record = QJsonObject{
+        {"id", 11},
+        {"username", "ayla"},
+        {"text", "**Bold** and _slanted_ words, a link https://example.org/docs/getting_started and more text that "
+                 "wraps over several lines at this width 😄\n> a quoted line\n```\nfor (int i = 0; i < 3; ++i) print(i);\n```\n"
+                 "||hidden|| after the code, then jÿÅg descenders"},
+        {"at", "2026-12-16T10:00:00Z"},
+        {"replyToId", 3},
+        {"edited", true},
+        {"attachment", "/files/uploads/photo.png"},
+        {"embeds", QJsonArray{QJsonObject{{"url", "https://example.org"},
+                                          {"siteName", "Example"},
+                                          {"title", "A preview"},
+                                          {"description", "What the page says about itself, **bold** too."},
+                                          {"image", "https://example.org/preview.png"}}}},
+        {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"count", 4}, {"mine", true}},
+                                 QJsonObject{{"emoji", "🎉"}, {"count", 1}}}}};
+    in.nameColor = QColor(0xF5, 0x9E, 0x42);
+    in.avatarColor = QColor(0x3B, 0xA5, 0x5D);
+    in.filesBase = QStringLiteral("https://files.example.org");
+    in.picture = [&](const QString&, PictureSource) { return RowPicture{photo, false}; };
+    const RowLayout l = layoutRow(in, 560, style);
+    ASSERT_GE(l.parts.size(), 2u);
+    ASSERT_FALSE(l.chips.empty());
+    const QSize size(560, static_cast<int>(std::ceil(l.height)));
+    const QPointF origin(0.5, 0);
+    const auto paint = [&](const std::optional<QRect>& strip) {
+      QImage image(size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(style.background);
+      QPainter p(&image);
+      p.setLayoutDirection(c.direction);
+      if (strip) p.setClipRect(*strip);
+      paintRow(p, l, origin, style);
+      return image;
+    };
+    const QImage whole = paint(std::nullopt);
+    int strips = 0;
+    for (int height : {1, 13, 72}) {
+      for (int top = -height + 1; top < size.height(); top += 7, ++strips) {
+        const QRect strip(0, top, size.width(), height);
+        const QImage part = paint(strip);
+        const QRect inside = strip & QRect(QPoint(), size);
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+          for (int x = 0; x < size.width(); ++x) {
+            ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << "strip " << top << "+" << height << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+    EXPECT_GT(strips, 30);
+  }
 }

@@ -481,6 +481,14 @@ void MessageListView::scrollContentsBy(int dx, int dy) {
   }
 }
 
+void MessageListView::verticalScrollbarValueChanged(int) {
+  // The item view would ask the X server where the pointer is at every step
+  // of the bar, a blocking round trip, to move its hover mark and repaint the
+  // rows the pointer left and entered; rows here show no hover mark, and the
+  // hover bar moves with its message (onScrolled). The older pages are asked
+  // for by the list itself, not through the model's fetchMore.
+}
+
 void MessageListView::openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos,
                                bool fromBar) {
   QPointer<MessageListView> self(this);
@@ -573,7 +581,11 @@ void MessageListView::paintEvent(QPaintEvent* event) {
   // bottom would make a box of the whole screen, all of it painted to be
   // clipped away.
   QPainter painter(viewport());
-  for (const QRect& band : bandsOf(event->region())) paintRows(painter, band);
+  // Clipped to its band, a row leaves out the pieces the band does not meet.
+  for (const QRect& band : bandsOf(event->region())) {
+    painter.setClipRect(band);
+    paintRows(painter, band);
+  }
 }
 
 void MessageListView::paintRows(QPainter& painter, const QRect& band) {

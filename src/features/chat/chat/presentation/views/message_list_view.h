@@ -117,6 +117,7 @@ class MessageListView : public QListView, public PaintedContent {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void verticalScrollbarValueChanged(int value) override;
   void paintEvent(QPaintEvent* event) override;
   void updateGeometries() override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

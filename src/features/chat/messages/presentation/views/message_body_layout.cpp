@@ -1,6 +1,7 @@
 #include "features/chat/messages/presentation/views/message_body_layout.h"
 
 #include "features/chat/messages/presentation/views/colour_emoji.h"
+#include "shared/drawing/clipped_area.h"
 #include "shared/theme/brand.h"
 #include "shared/typography/script_fallbacks.h"
 
@@ -220,7 +221,13 @@ void BodyLayout::addCode(const QString& code) {
 }
 
 void BodyLayout::paint(QPainter& painter, const QPointF& origin) const {
+  // Lines outside the clip are left out: a notch paints a strip across a
+  // long message. Their glyphs may reach past their line's box a little.
+  constexpr qreal kInkReach = 16;
+  const QRectF area = clippedArea(painter);
+  const QRectF lines = area.isValid() ? area.adjusted(0, -kInkReach, 0, kInkReach) : QRectF();
   for (const Block& block : blocks_) {
+    if (!reachesArea(area, block.rect.translated(origin), kInkReach)) continue;
     if (block.code) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(style_.codeBackground);
@@ -230,7 +237,7 @@ void BodyLayout::paint(QPainter& painter, const QPointF& origin) const {
       painter.fillRect(QRectF(barX, block.rect.top(), kQuoteBarWidth, block.rect.height()).translated(origin), style_.quoteBar);
     }
     const QPointF at = origin + block.textRect.topLeft();
-    block.layout->draw(&painter, at);
+    block.layout->draw(&painter, at, {}, lines);
     for (const Span& span : block.spans) {
       if (span.emoji.isNull() && span.colour.isEmpty()) continue;
       const QTextLine line = block.layout->lineForTextPosition(span.from);

@@ -1,6 +1,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/chat/messages/domain/markup/attachment_plan.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
+#include "shared/drawing/clipped_area.h"
 #include "shared/drawing/kept_sprite.h"
 #include "shared/widgets/material_icon.h"
 
@@ -131,6 +132,15 @@ void paintAudio(QPainter& p, const RowPart& part, const RowStyle& style) {
   drawRowText(p, r.rate, Qt::AlignCenter, markup::rateLabel(part.audio.rate), part.shownRate);
 }
 
+// Everything a part may draw on: its box, its pictures, its texts and bodies.
+QRectF partBounds(const RowPart& part) {
+  QRectF bounds = part.rect | part.imageRect | part.thumbRect;
+  for (const auto& icon : part.icons) bounds |= icon.first;
+  for (const RowText& t : part.texts) bounds |= t.rect;
+  for (const auto& [at, body] : part.bodies) bounds |= QRectF(at, QSizeF(body->width(), body->height()));
+  return bounds;
+}
+
 void paintPart(QPainter& p, const RowPart& part, const RowStyle& style) {
   p.save();
   switch (part.kind) {
@@ -226,8 +236,12 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   painter.save();
   painter.translate(origin);
   painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area = clippedArea(painter);
+  // A text's glyphs may reach past its box (an accent, an emoji) by about its height.
+  const auto showsText = [&](const QRectF& r) { return !r.isNull() && reachesArea(area, r, r.height()); };
+  const auto shows = [&](const QRectF& r) { return reachesArea(area, r, 2); };
   if (l.highlighted) painter.fillRect(QRectF(0, 0, l.width, l.height), style.highlight);
-  if (!l.divider.isNull()) {
+  if (!l.divider.isNull() && showsText(l.divider)) {
     // The line as a one-pixel band: the same pixels a 1 px pen draws, without
     // the stroker's cost at every paint of a strip it crosses.
     const qreal lineY = l.divider.center().y();
@@ -248,7 +262,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     return;
   }
   if (l.pending) painter.setOpacity(0.6);
-  if (!l.avatar.isNull()) {
+  if (!l.avatar.isNull() && shows(l.avatar)) {
     const QColor disc = l.avatarColor.isValid() ? l.avatarColor : l.nameColor;
     const auto paintAvatar = [&](QPainter& p, const QRectF& at) {
       p.setPen(Qt::NoPen);
@@ -285,6 +299,8 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
       painter.setFont(f);
       drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
     }
+  }
+  if (!l.avatar.isNull() && showsText(l.nameRect | l.timeRect)) {
     if (l.nameLook == CosmeticNameLook{}) {
       painter.setFont(style.name);
       painter.setPen(l.nameColor);
@@ -303,27 +319,30 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
   }
   painter.setFont(style.small);
   painter.setPen(style.muted);
-  if (!l.replyRect.isNull()) drawOwnDirection(painter, l.replyRect, l.reply, style.rightToLeft, l.replyShaped);
-  if (!l.forwardedRect.isNull()) {
+  if (showsText(l.replyRect)) drawOwnDirection(painter, l.replyRect, l.reply, style.rightToLeft, l.replyShaped);
+  if (showsText(l.forwardedRect)) {
     QFont italic = style.small;
     italic.setItalic(true);
     painter.setFont(italic);
     drawOwnDirection(painter, l.forwardedRect, l.forwarded, style.rightToLeft, l.forwardedShaped);
     painter.setFont(style.small);
   }
-  if (!l.pinRect.isNull()) {
+  if (showsText(l.pinRect)) {
     painter.setPen(QColor(0xF0, 0xB2, 0x32));
     drawRowText(painter, l.pinRect, Qt::AlignCenter, QStringLiteral("📌"), l.pinShaped);
   }
   if (l.body) l.body->paint(painter, l.bodyRect.topLeft());
-  paintPollCard(painter, l.poll, style);
-  for (const RowPart& part : l.parts) paintPart(painter, part, style);
-  if (!l.editedRect.isNull()) {
+  if (shows(l.poll.rect)) paintPollCard(painter, l.poll, style);
+  for (const RowPart& part : l.parts) {
+    if (reachesArea(area, partBounds(part), 16)) paintPart(painter, part, style);
+  }
+  if (showsText(l.editedRect)) {
     painter.setFont(style.small);
     painter.setPen(style.muted);
     drawRowText(painter, l.editedRect, Qt::AlignLeft | Qt::AlignVCenter, l.edited, l.editedShaped);
   }
   for (const RowLayout::Chip& chip : l.chips) {
+    if (!showsText(chip.rect)) continue;
     QColor fill = chip.mine ? style.accent : style.card;
     if (chip.mine) fill.setAlpha(50);
     const auto paintFrame = [&](QPainter& p, const QRectF& at) {
