@@ -2,6 +2,7 @@
 #include "features/chat/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/chat/presentation/controllers/composer_tools.h"
 #include "features/chat/chat/presentation/controllers/message_actions.h"
+#include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/messages/domain/markup/message_tile_rules.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -260,6 +262,35 @@ TEST(JumpControlsTest, TheFaceShowsTheCountItHasNow) {
   EXPECT_NE(three, many) << "the face kept the old count";
   EXPECT_EQ(face(3), three);
   EXPECT_NE(face(0), three) << "no count, no badge";
+}
+
+// The round jump button copies its look from a picture: it looks as a tool
+// button set up the same paints itself, in each of its states.
+TEST(JumpControlsTest, TheRoundButtonLooksAsTheToolButtonItIs) {
+  QScrollBar bar;
+  JumpToBottomFab fab(&bar);
+  QToolButton plain;
+  plain.setIcon(fab.icon());
+  plain.setFixedSize(fab.size());
+  plain.setStyleSheet(fab.styleSheet());
+  struct Case {
+    const char* name;
+    bool down;
+  };
+  const auto look = [](QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+  for (const Case& c : {Case{"at rest", false}, Case{"pressed", true}, Case{"at rest again", false}}) {
+    SCOPED_TRACE(c.name);
+    fab.setDown(c.down);
+    plain.setDown(c.down);
+    EXPECT_EQ(look(fab), look(plain));
+  }
+  // Another sheet (another theme's accent) is another look, not the kept one.
+  const QImage before = look(fab);
+  const QString red = QStringLiteral("QToolButton { background: #d03030; border-radius: 18px; border: none; }");
+  fab.setStyleSheet(red);
+  plain.setStyleSheet(red);
+  EXPECT_NE(look(fab), before);
+  EXPECT_EQ(look(fab), look(plain));
 }
 
 TEST(ScheduleRulesTest, SendAtIsUtcIsoWithMillisecondsAndTheCurrentMinuteIsPast) {

@@ -19,6 +19,9 @@ class JumpToBottomFab : public QToolButton {
   // Follows the controller (also called on every change of it).
   void refresh();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   QPointer<QScrollBar> controller_;
 };

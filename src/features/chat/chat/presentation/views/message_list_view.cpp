@@ -14,6 +14,7 @@
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/opaque_surface.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -94,6 +95,10 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
   // move the rows' pixels and paint only the strip it uncovers (a styled
   // background would have the whole viewport painted again).
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // The bar's track is see-through and shows the list's own ground: filled
+  // with that colour, the bar repaints alone at every notch, not the list and
+  // every pane beneath it as well.
+  new OpaqueSurface(verticalScrollBar(), [this] { return background_; });
   verticalScrollBar()->setSingleStep(24);
   // Read by its painted rows, not as the toolkit reads a list view.
   adoptAccessibleInterface(this);
@@ -584,6 +589,7 @@ void MessageListView::paintEvent(QPaintEvent* event) {
   // Clipped to its band, a row leaves out the pieces the band does not meet.
   for (const QRect& band : bandsOf(event->region())) {
     painter.setClipRect(band);
+    painter.fillRect(band, background_);
     paintRows(painter, band);
   }
 }
@@ -741,8 +747,6 @@ bool MessageListView::viewportEvent(QEvent* event) {
       // Rows off screen are sized by guesses; the ones about to be painted get
       // their real size first, so a frame never shows rows on guessed places.
       measureVisibleRows();
-      QPainter ground(viewport());
-      ground.fillRect(static_cast<QPaintEvent*>(event)->rect(), background_);
       break;
     }
     case QEvent::MouseMove: {
