@@ -17,6 +17,7 @@
 #include "shared/widgets/opaque_surface.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/steady_scroll_bar.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -62,6 +63,7 @@ QList<QRect> bandsOf(const QRegion& region) {
 MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* parent)
     : QListView(parent), page_(&page), viewer_(std::move(viewer)) {
   setObjectName(QStringLiteral("messageList"));
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
   model_ = new MessageListModel(page, this);
   delegate_ = new MessageDelegate(viewer_, RowStyle::fromTheme(currentTheme().dark), this);
   // The sizes kept by row move with the rows before the item view hears of
@@ -587,8 +589,12 @@ void MessageListView::paintEvent(QPaintEvent* event) {
   // clipped away.
   QPainter painter(viewport());
   // Clipped to its band, a row leaves out the pieces the band does not meet.
+  // A paint of the whole view sets no clip: through one, the raster engine
+  // hands tall copies to its thread pool and waits.
+  const QRect all = viewport()->rect();
   for (const QRect& band : bandsOf(event->region())) {
-    painter.setClipRect(band);
+    if (band.contains(all)) painter.setClipping(false);
+    else painter.setClipRect(band);
     painter.fillRect(band, background_);
     paintRows(painter, band);
   }
