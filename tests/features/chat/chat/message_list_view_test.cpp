@@ -845,6 +845,35 @@ TEST_F(LongListTest, ARowScrolledToStandsWhereAsked) {
   EXPECT_EQ(view->currentIndex().row(), 201);
 }
 
+// A reload of the page (a reaction's event, the gateway's ready) puts every
+// row back; the keyboard stays on the message it was on, and its bar with it,
+// as when a menu of that message is open while the reload lands.
+TEST_F(LongListTest, AReloadKeepsTheKeyboardOnItsMessage) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  view->setFocus();
+  ASSERT_TRUE(spinUntil([&] { return view->hasFocus(); }));
+  const int rows = view->listModel()->rowCount();
+  view->setCurrentIndex(view->listModel()->index(rows - 4));
+  const auto idOf = [&](const QModelIndex& index) {
+    return view->listModel()->data(index, MessageListModel::IdRole).toLongLong();
+  };
+  const qint64 chosen = idOf(view->currentIndex());
+  ASSERT_EQ(view->hoveredId(), chosen);
+  for (int reload = 0; reload < 2; ++reload) {
+    SCOPED_TRACE(reload);
+    loadNow(*page);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->currentIndex().isValid());
+    EXPECT_EQ(idOf(view->currentIndex()), chosen);
+    EXPECT_EQ(view->hoveredId(), chosen);
+  }
+  QTest::keyClick(view.get(), Qt::Key_Up);
+  EXPECT_EQ(idOf(view->currentIndex()), chosen - 1) << "the keys go on from the message";
+}
+
 // An older page put in above, as the wheel reaches the top, leaves the rows
 // in view where the reader sees them, so the next notches go on from there
 // and ask for the next page only at the top again.

@@ -133,9 +133,21 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
       anchorFromEnd_ = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     }
   });
+  // A reload puts every row back: the keyboard stays on its message, found
+  // again by id (a message gone takes it to the newest, as on arriving).
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    keptCurrentId_ = currentIndex().isValid() ? model_->data(currentIndex(), MessageListModel::IdRole).toLongLong() : 0;
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     forgetPlacement();
     setHovered(-1);
+    const int current = keptCurrentId_ != 0 ? rowOf(keptCurrentId_) : -1;
+    keptCurrentId_ = 0;
+    if (current < 0) return;
+    ensurePlaced();
+    // The bar is built again for the record as it is now.
+    hoverBarId_ = 0;
+    selectionModel()->setCurrentIndex(model_->index(current), QItemSelectionModel::NoUpdate);
   });
   // A row whose content changed may change its height, and the list asks for
   // sizes only when it lays itself out.
@@ -376,20 +388,21 @@ void MessageListView::setHovered(int row) {
   placeHoverBar();
 }
 
+int MessageListView::rowOf(qint64 id) const {
+  const MessageRecords none;
+  const MessageRecords& records = page_ ? page_->messages() : none;
+  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
+    if (records.id(i) == id) return i;
+  }
+  return -1;
+}
+
 void MessageListView::placeHoverBar() {
   if (hoveredId_ == 0) {
     if (hoverBar_) hoverBar_->hide();
     return;
   }
-  int row = -1;
-  const MessageRecords none;
-  const MessageRecords& records = page_ ? page_->messages() : none;
-  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-    if (records.id(i) == hoveredId_) {
-      row = i;
-      break;
-    }
-  }
+  const int row = rowOf(hoveredId_);
   if (row < 0) {
     hoveredId_ = 0;
     if (hoverBar_) hoverBar_->hide();
@@ -406,7 +419,7 @@ void MessageListView::placeHoverBar() {
     }
     return;
   }
-  const QJsonObject record = records[row];
+  const QJsonObject record = page_->messages()[row];
   const bool barHadFocus = hoverBar_ && hoverBar_->isAncestorOf(QApplication::focusWidget());
   delete hoverBar_;
   hoverBarId_ = hoveredId_;

@@ -158,6 +158,8 @@ class MessageListView : public QListView, public PaintedContent {
   // The bar belongs to the row the keyboard is on while the focus is in the
   // list or in the bar itself.
   bool keyboardOnList() const;
+  // The row of the message `id` among the loaded ones, -1 when not loaded.
+  int rowOf(qint64 id) const;
   QJsonObject recordAt(int row) const;
   MessageActionInput inputFor(const QJsonObject& record) const;
 
@@ -169,6 +171,7 @@ class MessageListView : public QListView, public PaintedContent {
   QWidget* hoverBar_ = nullptr;
   QList<QPointer<QWidget>> standing_;  // standOver()
   qint64 hoverBarId_ = 0;  // the message the bar was built for
+  qint64 keptCurrentId_ = 0;  // the keyboard's message while the rows are put back
   qint64 hoveredId_ = 0;
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
