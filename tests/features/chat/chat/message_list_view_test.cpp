@@ -872,6 +872,15 @@ TEST_F(LongListTest, AReloadKeepsTheKeyboardOnItsMessage) {
   }
   QTest::keyClick(view.get(), Qt::Key_Up);
   EXPECT_EQ(idOf(view->currentIndex()), chosen - 1) << "the keys go on from the message";
+  // Scrolled away from the keyboard's row by the wheel, the view stays there.
+  QScrollBar* bar = view->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QCoreApplication::processEvents();
+  const int scrolled = bar->value();
+  loadNow(*page);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(idOf(view->currentIndex()), chosen - 1);
+  EXPECT_EQ(bar->value(), scrolled) << "the reload brought the keyboard's row into view";
 }
 
 // An older page put in above, as the wheel reaches the top, leaves the rows

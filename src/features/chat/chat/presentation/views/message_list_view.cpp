@@ -145,9 +145,13 @@ MessageListView::MessageListView(ChatPageModel& page, QString viewer, QWidget* p
     keptCurrentId_ = 0;
     if (current < 0) return;
     ensurePlaced();
-    // The bar is built again for the record as it is now.
+    // The bar is built again for the record as it is now; the view stays
+    // where the reader has scrolled it, off the keyboard's row or not.
     hoverBarId_ = 0;
+    const bool autoScrolls = hasAutoScroll();
+    setAutoScroll(false);
     selectionModel()->setCurrentIndex(model_->index(current), QItemSelectionModel::NoUpdate);
+    setAutoScroll(autoScrolls);
   });
   // A row whose content changed may change its height, and the list asks for
   // sizes only when it lays itself out.
