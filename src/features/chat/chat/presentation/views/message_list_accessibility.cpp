@@ -33,12 +33,9 @@ int MessageListView::rowOfKey(const QString& key) const {
   }
   bool ok = false;
   const qint64 id = key.toLongLong(&ok);
-  if (!ok || !page_) return -1;
-  const MessageRecords& records = page_->messages();
-  for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
-    if (records.id(i) == id) return i < model_->rowCount() ? i : -1;
-  }
-  return -1;
+  if (!ok) return -1;
+  const int row = rowOf(id);
+  return row < model_->rowCount() ? row : -1;
 }
 
 QStringList MessageListView::paintedKeys() const {
