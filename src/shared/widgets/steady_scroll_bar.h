@@ -4,10 +4,11 @@
 
 namespace tavrune {
 
-// A scroll bar that repaints for a new value only when its handle lands on
-// other pixels: over a long list a wheel notch moves the handle by a
-// fraction of a pixel, and the bar would be drawn again, style sheet rules
-// and all, for the same picture.
+// A scroll bar that, for a new value, repaints only the stretch its handle
+// left and entered, and nothing when the handle lands on the same pixels:
+// over a long list a wheel notch moves the handle by a fraction of a pixel,
+// and a whole repaint fills the full length of the track, which the raster
+// engine splits across its thread pool.
 class SteadyScrollBar : public QScrollBar {
  public:
   explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
@@ -18,8 +19,12 @@ class SteadyScrollBar : public QScrollBar {
 
  private:
   QRect handleRect() const;
+  // What the handle's move changes: from one end of its old and new places
+  // to the other, across the bar.
+  QRect stretchOf(const QRect& from, const QRect& to) const;
 
   QRect shownHandle_;
+  int shownValue_ = 0;
 };
 
 }  // namespace tavrune

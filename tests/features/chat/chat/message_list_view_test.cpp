@@ -1,6 +1,8 @@
 #include "chat_page_test_env.h"
 
 #include "shared/view_shots.h"
+#include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
+#include "features/chat/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
 #include "features/chat/chat/presentation/views/message_list_view.h"
@@ -8,6 +10,7 @@
 #include "features/chat/messages/presentation/views/message_body_layout.h"
 #include "shared/theme/theme.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QListView>
 #include <QPainter>
@@ -764,6 +767,73 @@ TEST_F(LongListTest, ANotchUnderAStillPointerRepaintsOnlyTheStripItBringsIn) {
   ASSERT_FALSE(painted.regions.empty());
   const QRect strip(0, 0, viewport->width(), kNotch);
   for (const QRegion& region : painted.regions) EXPECT_EQ(region, QRegion(strip)) << region.boundingRect().height();
+}
+
+// With the two round jump controls standing over the rows (the pointer off
+// the list, so no hover bar), each notch up or down is one paint of the rows:
+// the strip it brings in and the corner under the controls, then the
+// controls; nothing is painted from the window down, and what the window
+// shows is what a fresh paint of all of it shows, with no copy of a control
+// left where the moved pixels took it.
+TEST_F(LongListTest, ANotchUnderTheJumpControlsIsOnePaintOfTheRowsAndLeavesNoCopyOfThem) {
+  view->scrollToBottom();
+  QCoreApplication::processEvents();
+  QWidget* viewport = view->viewport();
+  QScrollBar* bar = view->verticalScrollBar();
+  constexpr int kNotch = 72;
+  const auto notch = [&](int step) {
+    bar->setValue(bar->value() + step);
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < 8; ++i) notch(-kNotch);
+  for (int i = 0; i < 4; ++i) notch(kNotch);
+  QCursor::setPos(view->mapToGlobal(QPoint(-400, -400)));
+  auto* fab = new JumpToBottomFab(bar);
+  auto* latest = new JumpToLatestButton(bar);
+  view->standOver(fab);
+  view->standOver(latest);
+  const QRect v = viewport->rect();
+  fab->move(v.width() - fab->width() - 16, v.height() - fab->height() - 16);
+  latest->move(v.width() - latest->width() - 10, v.height() - latest->height() - 12);
+  fab->refresh();
+  latest->setAtBottom(false);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(fab->isVisible());
+  ASSERT_TRUE(latest->isVisible());
+  struct Paints : QObject {
+    std::map<QObject*, std::vector<QRegion>> regions;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) regions[o].push_back(static_cast<QPaintEvent*>(e)->region());
+      return false;
+    }
+  };
+  const auto screen = [&] {
+    return static_cast<QImage*>(view->backingStore()->paintDevice())->copy(view->rect());
+  };
+  const std::vector<int> steps{-kNotch, -kNotch, -kNotch, kNotch, kNotch, kNotch, -kNotch, kNotch};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "notch " << i << (steps[i] < 0 ? " up" : " down"));
+    Paints paints;
+    view->installEventFilter(&paints);
+    viewport->installEventFilter(&paints);
+    notch(steps[i]);
+    view->removeEventFilter(&paints);
+    viewport->removeEventFilter(&paints);
+    EXPECT_EQ(paints.regions.count(view.get()), 0u);
+    ASSERT_EQ(paints.regions[viewport].size(), 1u);
+    const QRegion painted = paints.regions[viewport].front();
+    const QRect strip = steps[i] < 0 ? QRect(0, 0, v.width(), kNotch) : QRect(0, v.height() - kNotch, v.width(), kNotch);
+    EXPECT_TRUE(painted.contains(strip));
+    EXPECT_TRUE(painted.contains(latest->geometry()));
+    const QImage shown = screen();
+    const QImage fresh = view->grab().toImage().convertToFormat(shown.format());
+    ASSERT_EQ(shown.size(), fresh.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+    }
+    ASSERT_EQ(differing, 0) << "pixels unlike a fresh paint";
+  }
 }
 
 // Each row in view shows its own message at its own place: the viewport's

@@ -149,6 +149,17 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   EXPECT_TRUE(fab->isVisible());
   EXPECT_TRUE(latest->isVisible());
   EXPECT_TRUE(latest->accessibleName().endsWith(QStringLiteral(" · 4")));
+  // At the corner of the rows as they are now, beside the scroll bar.
+  const QRect rows = list->viewport()->rect();
+  EXPECT_EQ(latest->geometry().bottomRight() + QPoint(10, 12), rows.bottomRight());
+  EXPECT_EQ(fab->geometry().bottomRight() + QPoint(16, 16), rows.bottomRight());
+  // The rows widen when the bar goes, the area around them staying as it is.
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QCoreApplication::processEvents();
+  ASSERT_GT(list->viewport()->width(), rows.width());
+  EXPECT_EQ(latest->geometry().bottomRight() + QPoint(10, 12), list->viewport()->rect().bottomRight());
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QCoreApplication::processEvents();
   // Both stand at the same corner; the jump-to-latest control lies on top,
   // however often the list scrolls afterwards.
   for (int step = 1; step <= 3; ++step) list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2 - step * 10);

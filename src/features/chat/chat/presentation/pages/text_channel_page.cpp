@@ -342,6 +342,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   list_->standOver(fab_);
   list_->standOver(latest_);
   messageArea_->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
 
   connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
     latest_->setAtBottom(bottom);
@@ -399,9 +400,14 @@ void TextChannelPage::placeOverlays() {
   dropOverlay_->setGeometry(r);
   emptyLabel_->setGeometry(r);
   spinner_->move(r.center() - QPoint(spinner_->width() / 2, spinner_->height() / 2));
+  placeJumpControls();
+}
+
+void TextChannelPage::placeJumpControls() {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   // The jump controls stand in the list's viewport, at its corner beside the
-  // scroll bar.
+  // scroll bar: the viewport takes its size from the list's own layout (the
+  // bar shown or not), later than the list takes the area's.
   const QRect v = list_->viewport()->rect();
   const int fabX = rtl ? 16 : v.width() - fab_->width() - 16;
   fab_->move(fabX, v.height() - fab_->height() - 16);
@@ -425,6 +431,7 @@ void TextChannelPage::showEvent(QShowEvent* event) {
 
 bool TextChannelPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == messageArea_ && event->type() == QEvent::Resize) placeOverlays();
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) placeJumpControls();
   if (composerRow_ && watched == composerRow_->field() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The list scrolls from the keyboard while the composer has the focus.

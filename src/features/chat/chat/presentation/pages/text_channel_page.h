@@ -98,6 +98,7 @@ class TextChannelPage : public QWidget {
   void refreshState();
   void refreshReplyBar();
   void placeOverlays();
+  void placeJumpControls();
   void runTool(ComposerTool::Id tool);
   void sendPickedGif();
   void sendPickedSticker();

@@ -498,10 +498,42 @@ void MessageListView::standOver(QWidget* control) {
 void MessageListView::scrollContentsBy(int dx, int dy) {
   // The rows' pixels move and only what they uncover is painted; the list
   // view's scroll finds none of its own row places and moves nothing.
-  viewport()->scroll(dx, dy);
-  // The viewport's scroll carries its children along with the rows.
-  for (const QPointer<QWidget>& control : std::as_const(standing_)) {
-    if (control) control->move(control->pos() - QPoint(dx, dy));
+  QWidget* const rows = viewport();
+  QList<QWidget*> standing;
+  bool following = false;
+  for (QObject* object : rows->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (!child || child->isWindow() || !child->isVisible()) continue;
+    const bool stands = std::any_of(standing_.cbegin(), standing_.cend(),
+                                    [child](const QPointer<QWidget>& control) { return control == child; });
+    if (stands) {
+      standing.append(child);
+    } else if (child->geometry().intersects(rows->rect()) ||
+               child->geometry().translated(dx, dy).intersects(rows->rect())) {
+      following = true;
+    }
+  }
+  if (following || standing.isEmpty()) {
+    // What goes with the rows in view (the hover bar on its message) is
+    // carried with their pixels, and so is every hidden child; a control
+    // standing over the rows goes back. (Out of view, the hover bar is placed
+    // on its message afterwards, in onScrolled.)
+    rows->scroll(dx, dy);
+    if (!rows->isVisible()) return;
+    for (const QPointer<QWidget>& control : std::as_const(standing_)) {
+      if (control) control->move(control->pos() - QPoint(dx, dy));
+    }
+    return;
+  }
+  // Only controls standing over the rows: only the pixels move. Where a
+  // control stands the rows under it changed, and where its picture went
+  // with the pixels the rows show again; both are painted with the strip, in
+  // the same paint. Carried and moved back, a control that is not square is
+  // painted again from the window down, apart from the strip.
+  rows->scroll(dx, dy, rows->rect());
+  for (QWidget* control : std::as_const(standing)) {
+    rows->update(control->geometry());
+    rows->update(control->geometry().translated(dx, dy));
   }
 }
 
