@@ -146,8 +146,34 @@ class LongListTest : public ChatPageEnv {
     }
     EXPECT_GE(seen, atLeast);
   }
+  // Turns the list by `step` pixels `count` times, as wheel notches do, each
+  // followed by its paint.
+  void notches(int count, int step) {
+    QScrollBar* bar = view->verticalScrollBar();
+    for (int i = 0; i < count; ++i) {
+      bar->setValue(bar->value() + step);
+      QCoreApplication::processEvents();
+    }
+  }
+  // The list at its end, the rows of the last screens with their real
+  // heights: up and back once, which moves rows and repaints the whole view.
+  void settleAtTheEnd(int notch) {
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    notches(8, -notch);
+    notches(8, notch);
+  }
   std::unique_ptr<ChatPageModel> page;
   std::unique_ptr<MessageListView> view;
+};
+
+// The region of each paint the widgets it watches receive, by widget.
+struct PaintedRegions : QObject {
+  std::map<QObject*, std::vector<QRegion>> regions;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) regions[watched].push_back(static_cast<QPaintEvent*>(e)->region());
+    return false;
+  }
 };
 
 TEST_F(LongListTest, OpeningLaysOutAboutAScreenOfRowsNotTheWholeHistory) {
@@ -735,38 +761,21 @@ TEST_F(LongListTest, APaintOfPartsDrawsWhatTheWholePaintDraws) {
 // brings in: the rows the pointer leaves and enters look as they did (rows
 // show no hover mark), so they are not painted again.
 TEST_F(LongListTest, ANotchUnderAStillPointerRepaintsOnlyTheStripItBringsIn) {
-  view->scrollToBottom();
-  QCoreApplication::processEvents();
-  QWidget* viewport = view->viewport();
-  QScrollBar* bar = view->verticalScrollBar();
   constexpr int kNotch = 72;
-  const auto notches = [&](int count, int step) {
-    for (int i = 0; i < count; ++i) {
-      bar->setValue(bar->value() + step);
-      QCoreApplication::processEvents();
-    }
-  };
-  // Up and back first: the rows on the way take their real heights, which
-  // moves rows and repaints the whole view once.
-  notches(8, -kNotch);
-  notches(8, kNotch);
+  settleAtTheEnd(kNotch);
+  QWidget* viewport = view->viewport();
   QCursor::setPos(viewport->mapToGlobal(viewport->rect().center()));
   // The pointer's arrival marks its row, and that paint comes first.
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  struct PaintedRegions : QObject {
-    std::vector<QRegion> regions;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
-      return false;
-    }
-  } painted;
+  PaintedRegions painted;
   viewport->installEventFilter(&painted);
   notches(8, -kNotch);
   viewport->removeEventFilter(&painted);
-  ASSERT_FALSE(painted.regions.empty());
+  const std::vector<QRegion>& regions = painted.regions[viewport];
+  ASSERT_FALSE(regions.empty());
   const QRect strip(0, 0, viewport->width(), kNotch);
-  for (const QRegion& region : painted.regions) EXPECT_EQ(region, QRegion(strip)) << region.boundingRect().height();
+  for (const QRegion& region : regions) EXPECT_EQ(region, QRegion(strip)) << region.boundingRect().height();
 }
 
 // With the two round jump controls standing over the rows (the pointer off
@@ -776,17 +785,12 @@ TEST_F(LongListTest, ANotchUnderAStillPointerRepaintsOnlyTheStripItBringsIn) {
 // shows is what a fresh paint of all of it shows, with no copy of a control
 // left where the moved pixels took it.
 TEST_F(LongListTest, ANotchUnderTheJumpControlsIsOnePaintOfTheRowsAndLeavesNoCopyOfThem) {
-  view->scrollToBottom();
-  QCoreApplication::processEvents();
+  constexpr int kNotch = 72;
+  settleAtTheEnd(kNotch);
+  // Up far enough for the controls to show.
+  notches(4, -kNotch);
   QWidget* viewport = view->viewport();
   QScrollBar* bar = view->verticalScrollBar();
-  constexpr int kNotch = 72;
-  const auto notch = [&](int step) {
-    bar->setValue(bar->value() + step);
-    QCoreApplication::processEvents();
-  };
-  for (int i = 0; i < 8; ++i) notch(-kNotch);
-  for (int i = 0; i < 4; ++i) notch(kNotch);
   QCursor::setPos(view->mapToGlobal(QPoint(-400, -400)));
   auto* fab = new JumpToBottomFab(bar);
   auto* latest = new JumpToLatestButton(bar);
@@ -800,23 +804,16 @@ TEST_F(LongListTest, ANotchUnderTheJumpControlsIsOnePaintOfTheRowsAndLeavesNoCop
   QCoreApplication::processEvents();
   ASSERT_TRUE(fab->isVisible());
   ASSERT_TRUE(latest->isVisible());
-  struct Paints : QObject {
-    std::map<QObject*, std::vector<QRegion>> regions;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint) regions[o].push_back(static_cast<QPaintEvent*>(e)->region());
-      return false;
-    }
-  };
   const auto screen = [&] {
     return static_cast<QImage*>(view->backingStore()->paintDevice())->copy(view->rect());
   };
   const std::vector<int> steps{-kNotch, -kNotch, -kNotch, kNotch, kNotch, kNotch, -kNotch, kNotch};
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "notch " << i << (steps[i] < 0 ? " up" : " down"));
-    Paints paints;
+    PaintedRegions paints;
     view->installEventFilter(&paints);
     viewport->installEventFilter(&paints);
-    notch(steps[i]);
+    notches(1, steps[i]);
     view->removeEventFilter(&paints);
     viewport->removeEventFilter(&paints);
     EXPECT_EQ(paints.regions.count(view.get()), 0u);
