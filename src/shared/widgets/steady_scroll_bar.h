@@ -7,8 +7,8 @@ namespace tavrune {
 // A scroll bar that, for a new value, repaints only the stretch its handle
 // left and entered, and nothing when the handle lands on the same pixels:
 // over a long list a wheel notch moves the handle by a fraction of a pixel,
-// and a whole repaint fills the full length of the track, which the raster
-// engine splits across its thread pool.
+// and a whole repaint draws all of the track and the handle again through the
+// style sheet, for pixels that did not change.
 class SteadyScrollBar : public QScrollBar {
  public:
   explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
