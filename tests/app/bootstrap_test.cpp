@@ -9,7 +9,7 @@
 #include "core/di/providers.h"
 #include "core/logging/app_logger.h"
 #include "core/platform/credential_store_memory.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/realtime/gateway_client.h"
 #include "core/router/pending_codes.h"

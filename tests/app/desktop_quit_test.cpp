@@ -1,4 +1,4 @@
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/time/clock.h"
 #include "shared/desktop/desktop_quit.h"
 #include "support/test_async.h"

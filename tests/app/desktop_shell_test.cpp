@@ -1,5 +1,5 @@
 #include "core/app_kernel/l10n.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "shared/desktop/desktop_quit.h"
 #include "shared/desktop/desktop_shell.h"
 #include "support/test_async.h"

@@ -2,7 +2,7 @@
 #include "app/error_hooks.h"
 #include "app/quiet_startup_services.h"
 #include "core/app_kernel/l10n.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/guild/guilds/guilds_providers.h"

@@ -1,7 +1,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/keybinds/keybind_dispatcher.h"
 #include "core/keybinds/keybinds.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/platform/native_channel_ptt.h"
 
 #include <QCoreApplication>

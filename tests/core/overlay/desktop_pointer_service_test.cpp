@@ -1,7 +1,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/overlay/desktop_pointer_service.h"
 #include "core/overlay/fake_overlay_voice.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/time/clock.h"
 #include "support/test_async.h"
 

@@ -2,7 +2,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/overlay/game_activity.h"
 #include "core/overlay/overlay_service.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/time/clock.h"
 #include "support/test_async.h"
 #include "core/overlay/fake_overlay_voice.h"

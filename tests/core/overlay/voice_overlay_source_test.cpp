@@ -5,7 +5,7 @@
 #include "core/overlay/desktop_pointer_service.h"
 #include "core/overlay/game_activity.h"
 #include "core/overlay/overlay_service.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/voice_session/voice_test_env.h"
 
 #include <QJsonDocument>

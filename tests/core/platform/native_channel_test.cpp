@@ -1,5 +1,5 @@
 #include "core/platform/native_channel.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 #include "core/platform/native_channel_portable.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/platform/native_channel_shell.h"

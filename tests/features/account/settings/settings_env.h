@@ -4,7 +4,7 @@
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
 #include "core/keybinds/keybind_dispatcher.h"
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 
 #include "features/guild/channels/guild_admin_test_env.h"
 

@@ -1,4 +1,4 @@
-#include "core/platform/native_channel_fake.h"
+#include "support/native_channel_fake.h"
 
 #include <QPointer>
 
