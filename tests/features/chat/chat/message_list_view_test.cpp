@@ -1,7 +1,6 @@
 #include "chat_page_test_env.h"
 
 #include "shared/view_shots.h"
-#include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
@@ -778,31 +777,26 @@ TEST_F(LongListTest, ANotchUnderAStillPointerRepaintsOnlyTheStripItBringsIn) {
   for (const QRegion& region : regions) EXPECT_EQ(region, QRegion(strip)) << region.boundingRect().height();
 }
 
-// With the two round jump controls standing over the rows (the pointer off
-// the list, so no hover bar), each notch up or down is one paint of the rows:
-// the strip it brings in and the corner under the controls, then the
-// controls; nothing is painted from the window down, and what the window
-// shows is what a fresh paint of all of it shows, with no copy of a control
-// left where the moved pixels took it.
-TEST_F(LongListTest, ANotchUnderTheJumpControlsIsOnePaintOfTheRowsAndLeavesNoCopyOfThem) {
+// With the round jump control standing over the rows (the pointer off the
+// list, so no hover bar), each notch up or down is one paint of the rows: the
+// strip it brings in and the corner under the control, then the control;
+// nothing is painted from the window down, and what the window shows is what
+// a fresh paint of all of it shows, with no copy of the control left where the
+// moved pixels took it.
+TEST_F(LongListTest, ANotchUnderTheJumpControlIsOnePaintOfTheRowsAndLeavesNoCopyOfIt) {
   constexpr int kNotch = 72;
   settleAtTheEnd(kNotch);
-  // Up far enough for the controls to show.
+  // Up far enough for the control to show.
   notches(4, -kNotch);
   QWidget* viewport = view->viewport();
   QScrollBar* bar = view->verticalScrollBar();
   QCursor::setPos(view->mapToGlobal(QPoint(-400, -400)));
-  auto* fab = new JumpToBottomFab(bar);
   auto* latest = new JumpToLatestButton(bar);
-  view->standOver(fab);
   view->standOver(latest);
   const QRect v = viewport->rect();
-  fab->move(v.width() - fab->width() - 16, v.height() - fab->height() - 16);
   latest->move(v.width() - latest->width() - 10, v.height() - latest->height() - 12);
-  fab->refresh();
   latest->setAtBottom(false);
   QCoreApplication::processEvents();
-  ASSERT_TRUE(fab->isVisible());
   ASSERT_TRUE(latest->isVisible());
   const auto screen = [&] {
     return static_cast<QImage*>(view->backingStore()->paintDevice())->copy(view->rect());

@@ -143,16 +143,16 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(list->atBottom());
-  auto* fab = page->findChild<QWidget*>("jumpToBottomFab");
+  // One control for the way back: the thread view's round button is not
+  // stacked here too.
+  EXPECT_EQ(page->findChild<QWidget*>("jumpToBottomFab"), nullptr);
   auto* latest = page->findChild<QWidget*>("jumpToLatest");
-  ASSERT_TRUE(fab && latest);
-  EXPECT_TRUE(fab->isVisible());
+  ASSERT_TRUE(latest);
   EXPECT_TRUE(latest->isVisible());
   EXPECT_TRUE(latest->accessibleName().endsWith(QStringLiteral(" · 4")));
   // At the corner of the rows as they are now, beside the scroll bar.
   const QRect rows = list->viewport()->rect();
   EXPECT_EQ(latest->geometry().bottomRight() + QPoint(10, 12), rows.bottomRight());
-  EXPECT_EQ(fab->geometry().bottomRight() + QPoint(16, 16), rows.bottomRight());
   // The rows widen when the bar goes, the area around them staying as it is.
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QCoreApplication::processEvents();
@@ -160,11 +160,11 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
   EXPECT_EQ(latest->geometry().bottomRight() + QPoint(10, 12), list->viewport()->rect().bottomRight());
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   QCoreApplication::processEvents();
-  // Both stand at the same corner; the jump-to-latest control lies on top,
-  // however often the list scrolls afterwards.
+  // It stays where it stands however often the list scrolls afterwards.
+  const QRect placed = latest->geometry();
   for (int step = 1; step <= 3; ++step) list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2 - step * 10);
-  QWidget* area = fab->parentWidget();
-  QWidget* top = area->childAt(fab->geometry().center());
+  EXPECT_EQ(latest->geometry(), placed);
+  QWidget* top = latest->parentWidget()->childAt(placed.center());
   EXPECT_TRUE(top == latest || latest->isAncestorOf(top)) << (top ? top->objectName().toStdString() : "none");
 }
 
@@ -390,10 +390,10 @@ class PaintedArea : public QObject {
 
 }  // namespace
 
-// Scrolled up, with the jump controls over the rows, a wheel notch moves the
+// Scrolled up, with the jump control over the rows, a wheel notch moves the
 // rows' pixels and paints only the strip it uncovers (and the rows the
-// pointer moved between), not the whole list; the controls keep their place.
-TEST_F(PagedChannelPageTest, AWheelNotchPaintsWhatItUncoversWithTheJumpControlsShown) {
+// pointer moved between), not the whole list; the control keeps its place.
+TEST_F(PagedChannelPageTest, AWheelNotchPaintsWhatItUncoversWithTheJumpControlShown) {
   auto page = openAtEnd();
   MessageListView* list = page->list();
   QScrollBar* bar = list->verticalScrollBar();

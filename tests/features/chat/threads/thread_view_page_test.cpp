@@ -1,5 +1,6 @@
 #include "core/app_kernel/app_settings.h"
 #include "support/client_replies.h"
+#include "support/user_click.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
 #include "features/chat/threads/presentation/views/thread_message_list.h"
 
@@ -100,6 +101,33 @@ TEST_F(ThreadViewPageTest, ShowsTheMessagesAndEndsAtTheNewest) {
   await(page->load());
   EXPECT_TRUE(spinUntil([&] { return bar->value() == bar->maximum(); }));
   EXPECT_EQ(service.last("GET", "/threads/messages")->query.queryItemValue("thread"), "t1");
+}
+
+// The round jump button shows only once the list is more than 120 px above
+// its end, stands at the rows' corner whatever the rows do, and a click on it
+// brings the list back to its end, where it goes again.
+TEST_F(ThreadViewPageTest, TheJumpButtonShowsWellAboveTheEndAndBringsTheListBack) {
+  QJsonArray many;
+  for (int i = 0; i < 60; ++i) many.append(QJsonObject{{"id", i + 1}, {"username", i % 2 ? "ann" : "bob"}, {"text", "line"}});
+  service.on("GET", "/threads/messages", FakeReply::json(QJsonObject{{"messages", many}}));
+  auto page = open();
+  QScrollBar* bar = page->list()->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 300 && bar->value() == bar->maximum(); }));
+  auto* jump = page->findChild<QWidget*>("jumpToBottomFab");
+  ASSERT_TRUE(jump);
+  EXPECT_FALSE(jump->isVisible());
+  bar->setValue(bar->maximum() - 120);
+  EXPECT_FALSE(jump->isVisible());
+  bar->setValue(bar->maximum() - 121);
+  ASSERT_TRUE(jump->isVisible());
+  const QRect rows = page->list()->viewport()->geometry();
+  EXPECT_EQ(jump->geometry().bottomRight() + QPoint(16, 16), rows.bottomRight());
+  bar->setValue(bar->maximum() / 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(jump->geometry().bottomRight() + QPoint(16, 16), rows.bottomRight());
+  ASSERT_TRUE(clickAsUser(jump));
+  EXPECT_TRUE(spinUntil([&] { return bar->value() == bar->maximum(); }));
+  EXPECT_FALSE(jump->isVisible());
 }
 
 TEST_F(ThreadViewPageTest, OwnMessagesStandAtTheEndWithTheirMarks) {

@@ -21,7 +21,6 @@
 #include "features/chat/chat/presentation/pages/chat_composer_row.h"
 #include "features/chat/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/chat/presentation/views/emoji_sheet.h"
-#include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/chat/presentation/views/jump_to_latest_button.h"
 #include "features/chat/chat/presentation/views/media_voice_note_recorder.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
@@ -325,9 +324,8 @@ QWidget* TextChannelPage::buildMessageArea() {
   emptyLabel_->setObjectName(QStringLiteral("noMessages"));
   emptyLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name()));
   emptyLabel_->setAlignment(Qt::AlignCenter);
-  // The layers stack bottom to top: the list with the two jump controls
-  // standing over its rows, then the drop overlay.
-  fab_ = new JumpToBottomFab(list_->verticalScrollBar(), messageArea_);
+  // The layers stack bottom to top: the list with the jump control standing
+  // over its rows, then the drop overlay.
   dropOverlay_ = new QLabel(QStringLiteral("⇪\n") + L10n::t(QStringLiteral("drop_to_upload")), messageArea_);
   dropOverlay_->setObjectName(QStringLiteral("dropOverlay"));
   dropOverlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -339,14 +337,12 @@ QWidget* TextChannelPage::buildMessageArea() {
                                   .arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha()));
   dropOverlay_->hide();
   latest_ = new JumpToLatestButton(list_->verticalScrollBar(), messageArea_);
-  list_->standOver(fab_);
   list_->standOver(latest_);
   messageArea_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
 
   connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
     latest_->setAtBottom(bottom);
-    fab_->refresh();
   });
   connect(list_, &MessageListView::actionChosen, this, &TextChannelPage::runMessageAction);
   connect(list_, &MessageListView::linkActivated, this, [this](const QString& url) {
@@ -400,20 +396,17 @@ void TextChannelPage::placeOverlays() {
   dropOverlay_->setGeometry(r);
   emptyLabel_->setGeometry(r);
   spinner_->move(r.center() - QPoint(spinner_->width() / 2, spinner_->height() / 2));
-  placeJumpControls();
+  placeJumpControl();
 }
 
-void TextChannelPage::placeJumpControls() {
+void TextChannelPage::placeJumpControl() {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  // The jump controls stand in the list's viewport, at its corner beside the
+  // The jump control stands in the list's viewport, at its corner beside the
   // scroll bar: the viewport takes its size from the list's own layout (the
   // bar shown or not), later than the list takes the area's.
   const QRect v = list_->viewport()->rect();
-  const int fabX = rtl ? 16 : v.width() - fab_->width() - 16;
-  fab_->move(fabX, v.height() - fab_->height() - 16);
   const int latestX = rtl ? 10 : v.width() - latest_->width() - 10;
   latest_->move(latestX, v.height() - latest_->height() - 12);
-  fab_->refresh();
   latest_->setAtBottom(list_->atBottom());
 }
 
@@ -431,7 +424,7 @@ void TextChannelPage::showEvent(QShowEvent* event) {
 
 bool TextChannelPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == messageArea_ && event->type() == QEvent::Resize) placeOverlays();
-  if (watched == list_->viewport() && event->type() == QEvent::Resize) placeJumpControls();
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) placeJumpControl();
   if (composerRow_ && watched == composerRow_->field() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     // The list scrolls from the keyboard while the composer has the focus.

@@ -33,7 +33,6 @@ class SlashPickerPanel;
 class SuggestionPanel;
 struct ComponentPress;
 struct PollTap;
-class JumpToBottomFab;
 class JumpToLatestButton;
 class MessageListView;
 class MessageOpsController;
@@ -42,7 +41,7 @@ class VoiceNoteController;
 class VoiceRecordingBar;
 
 // The chat page of a guild text channel, a direct or a group conversation:
-// header, the painted message list with its jump controls and drop overlay,
+// header, the painted message list with its jump control and drop overlay,
 // typing line, reply bar and the composer (or the lock notice).
 class TextChannelPage : public QWidget {
   Q_OBJECT
@@ -98,7 +97,7 @@ class TextChannelPage : public QWidget {
   void refreshState();
   void refreshReplyBar();
   void placeOverlays();
-  void placeJumpControls();
+  void placeJumpControl();
   void runTool(ComposerTool::Id tool);
   void sendPickedGif();
   void sendPickedSticker();
@@ -151,7 +150,6 @@ class TextChannelPage : public QWidget {
   MessageListView* list_ = nullptr;
   Spinner* spinner_ = nullptr;
   QLabel* emptyLabel_ = nullptr;
-  JumpToBottomFab* fab_ = nullptr;
   JumpToLatestButton* latest_ = nullptr;
   QWidget* dropOverlay_ = nullptr;
   QLabel* typingLabel_ = nullptr;

@@ -633,7 +633,7 @@ void MessageListView::measureVisibleRows() {
 
 void MessageListView::paintEvent(QPaintEvent* event) {
   // Only the rows that meet a band of the region are painted: the strip a
-  // notch brings in at the top and the corner under the jump controls at the
+  // notch brings in at the top and the corner under the jump control at the
   // bottom would make a box of the whole screen, all of it painted to be
   // clipped away.
   QPainter painter(viewport());

@@ -6,6 +6,7 @@
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
+#include "features/chat/chat/presentation/views/jump_to_bottom_fab.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 #include "features/chat/messages/presentation/controllers/component_interactions.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
@@ -110,18 +111,10 @@ ThreadViewPage::ThreadViewPage(QString threadId, QString title, QString viewer, 
           [this, components](const ComponentPress& press) { pressBotComponent(this, *components, press); });
   column->addWidget(areaHost, 1);
 
-  // Jumps back to the newest message while the list is scrolled up.
-  jump_ = new QToolButton(list_->viewport());
-  jump_->setObjectName(QStringLiteral("thread_jump_bottom"));
-  jump_->setIcon(materialIcon(QStringLiteral("arrow_downward"), theme.onBrand, 22));
-  jump_->setFixedSize(40, 40);
-  jump_->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:20px;}").arg(kBrand().name()));
-  jump_->hide();
-  connect(jump_, &QToolButton::clicked, this, [this] { list_->scrollToEnd(); });
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    jump_->setVisible(!list_->atEnd());
-    jump_->move(list_->viewport()->width() - 56, list_->viewport()->height() - 56);
-  });
+  // Over the list itself, not its viewport, so a scroll of the rows never
+  // carries it along.
+  jump_ = new JumpToBottomFab(list_->verticalScrollBar(), list_);
+  list_->viewport()->installEventFilter(this);
 
   replyBar_ = new QWidget(this);
   replyBar_->setObjectName(QStringLiteral("thread_reply_bar"));
@@ -185,7 +178,16 @@ void ThreadViewPage::fitComposer() {
   composer_->setFixedHeight(lines * line + frame + 12);
 }
 
+void ThreadViewPage::placeJump() {
+  // At the corner of the rows, beside the scroll bar, on either side.
+  const QRect rows = list_->viewport()->geometry();
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int x = rtl ? rows.left() + kJumpInset : rows.right() + 1 - jump_->width() - kJumpInset;
+  jump_->move(x, rows.bottom() + 1 - jump_->height() - kJumpInset);
+}
+
 bool ThreadViewPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) placeJump();
   if (watched == composer_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {

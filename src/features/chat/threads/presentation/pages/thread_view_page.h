@@ -15,11 +15,11 @@
 class QLabel;
 class QPlainTextEdit;
 class QStackedLayout;
-class QToolButton;
 
 namespace tavrune {
 
 class ComponentInteractions;
+class JumpToBottomFab;
 class ThreadMessageList;
 class ThreadsController;
 struct GwEvent;
@@ -62,6 +62,9 @@ class ThreadViewPage : public QWidget {
   void showMessages();
   void refreshReplyBar();
   void fitComposer();
+  void placeJump();
+
+  static constexpr int kJumpInset = 16;
 
   QString threadId_;
   QString title_;
@@ -75,7 +78,7 @@ class ThreadViewPage : public QWidget {
   QStackedLayout* area_ = nullptr;
   ThreadMessageList* list_ = nullptr;
   QLabel* empty_ = nullptr;
-  QToolButton* jump_ = nullptr;
+  JumpToBottomFab* jump_ = nullptr;
   QWidget* replyBar_ = nullptr;
   QLabel* replyText_ = nullptr;
   QPlainTextEdit* composer_ = nullptr;
