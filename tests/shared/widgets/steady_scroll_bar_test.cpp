@@ -3,6 +3,7 @@
 #include "shared/theme/theme.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -56,8 +57,11 @@ TEST(SteadyScrollBar, RepaintsOnlyTheStretchTheHandleCrossesAndAlwaysLooksAsAPla
       {"the app's sheet: a rounded handle with a margin", 4'000, 72, true, true},
       {"the app's sheet over a long list", 700'000, 72, false, true},
   };
+  // With the pointer away, a bare track's handle is a copied picture; over
+  // the bar, the style paints it as it is hovered.
+  for (const bool pointerOver : {false, true}) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(::testing::Message() << c.name << (pointerOver ? ", the pointer over the bar" : ", the pointer away"));
     SteadyScrollBar steady(Qt::Vertical);
     QScrollBar plain(Qt::Vertical);
     for (QScrollBar* bar : {static_cast<QScrollBar*>(&steady), &plain}) {
@@ -69,9 +73,13 @@ TEST(SteadyScrollBar, RepaintsOnlyTheStretchTheHandleCrossesAndAlwaysLooksAsAPla
       bar->setPageStep(683);
       bar->setValue(c.maximum);
       bar->resize(12, 683);
+      bar->move(100, 100);
       bar->show();
     }
     QCoreApplication::processEvents();
+    QCursor::setPos(pointerOver ? steady.mapToGlobal(steady.rect().center()) : QPoint(-400, -400));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(steady.underMouse(), pointerOver);
     QImage onScreen = look(steady);
     int repainted = 0;
     int steps = 0;
@@ -99,5 +107,6 @@ TEST(SteadyScrollBar, RepaintsOnlyTheStretchTheHandleCrossesAndAlwaysLooksAsAPla
       EXPECT_LT(repainted, steps / 2);
       EXPECT_GT(repainted, 0);
     }
+  }
   }
 }
