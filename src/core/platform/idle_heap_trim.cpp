@@ -14,12 +14,22 @@ IdleHeapTrim::IdleHeapTrim(Clock& clock, std::function<void()> trim, QObject* pa
     : QObject(parent), clock_(clock), trim_(std::move(trim)) {}
 
 void IdleHeapTrim::request() {
+  // Every wheel notch and click asks: the time is noted, and the timer, once
+  // running, is left to run and waits again for what is left of the quiet.
+  lastRequestMs_ = clock_.nowMs();
   if (!timer_) {
     timer_ = clock_.createTimer(this);
     timer_->setSingleShot(true);
-    connect(timer_, &Timer::timeout, this, [this] { trim_(); });
+    connect(timer_, &Timer::timeout, this, [this] {
+      const qint64 quietFor = clock_.nowMs() - lastRequestMs_;
+      if (quietFor < kQuietMs) {
+        timer_->start(kQuietMs - quietFor);
+        return;
+      }
+      trim_();
+    });
   }
-  timer_->start(kQuietMs);
+  if (!timer_->isActive()) timer_->start(kQuietMs);
 }
 
 IdleHeapTrim& IdleHeapTrim::instance() {

@@ -37,6 +37,7 @@ class IdleHeapTrim : public QObject {
   Clock& clock_;
   std::function<void()> trim_;
   QPointer<Timer> timer_;
+  qint64 lastRequestMs_ = 0;
 };
 
 }  // namespace tavrune

@@ -51,7 +51,10 @@ void drawKeptSprite(QPainter& p, QPointF centre, QSizeF reach, const QString& wh
   const int halfHeight = qCeil(reach.height() * scale) + 2;
   // One per thread: the board painters draw on the pool.
   static thread_local BoundedMemo<QImage> sprites(256);
-  QString key = what + QStringLiteral("|%1|%2|%3").arg(scale, 0, 'g', 6).arg(part.x(), 0, 'g', 6).arg(part.y(), 0, 'g', 6);
+  // Asked at every paint of every row: whole numbers, appended (a millionth
+  // of the scale, a 4096th of a pixel), not decimals formatted.
+  QString key = what + QLatin1Char('|') + QString::number(qRound64(scale * 1e6)) + QLatin1Char('|') +
+                QString::number(qRound(part.x() * 4096)) + QLatin1Char('|') + QString::number(qRound(part.y() * 4096));
   if (step > 0) key += QLatin1Char('#') + QString::number(steps);
   const QImage sprite = sprites.get(key, [&] {
     QImage image(2 * halfWidth, 2 * halfHeight, QImage::Format_ARGB32_Premultiplied);

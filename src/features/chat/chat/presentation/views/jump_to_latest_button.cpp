@@ -46,18 +46,14 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   // It stands over the scrolling rows and repaints at every wheel notch: its
   // face is drawn once per count, size, scale and theme, then copied.
   const qreal dpr = devicePixelRatioF();
-  const QString badge = badgeText(count_);
-  const QString key = badge + QLatin1Char('|') + QString::number(dpr) + QLatin1Char('|') + QString::number(width()) +
-                      QLatin1Char('x') + QString::number(height()) + QLatin1Char('|') +
-                      QString::number(currentTheme().surface.rgba()) + QLatin1Char('|') +
-                      QString::number(currentTheme().onSurface.rgba()) + QLatin1Char('|') +
-                      QString::number(kBrand().rgba()) + QLatin1Char('|') + font().key();
-  if (key != faceKey_) {
+  const Theme& theme = currentTheme();
+  const FaceKey key{count_, dpr, size(), theme.surface.rgba(), theme.onSurface.rgba(), kBrand().rgba(), font()};
+  if (!(key == faceKey_)) {
     faceKey_ = key;
     face_ = QPixmap((QSizeF(size()) * dpr).toSize());
     face_.setDevicePixelRatio(dpr);
     face_.fill(Qt::transparent);
-    paintFace(face_, badge);
+    paintFace(face_, badgeText(count_));
   }
   QPainter(this).drawPixmap(0, 0, face_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -29,8 +30,19 @@ class JumpToLatestButton : public QWidget {
 
   QPointer<QScrollBar> controller_;
   int count_ = 0;
+  // What the face shows and how: compared at every paint.
+  struct FaceKey {
+    int count = -1;
+    qreal ratio = 0;
+    QSize size;
+    QRgb surface = 0;
+    QRgb onSurface = 0;
+    QRgb brand = 0;
+    QFont font;
+    bool operator==(const FaceKey&) const = default;
+  };
   QPixmap face_;
-  QString faceKey_;
+  FaceKey faceKey_;
 };
 
 }  // namespace tavrune
