@@ -55,7 +55,9 @@ void SteadyScrollBar::learnLook(const Look& look) const {
     option.activeSubControls = QStyle::SC_None;
     style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
   }
-  bareTrack_ = true;
+  // A bar that fades in and out as the list scrolls looks otherwise from
+  // one notch to the next.
+  bareTrack_ = !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
   for (int y = 0; y < track.height() && bareTrack_; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(track.constScanLine(y));
     for (int x = 0; x < track.width(); ++x) {
@@ -67,19 +69,19 @@ void SteadyScrollBar::learnLook(const Look& look) const {
   }
 }
 
+SteadyScrollBar::States SteadyScrollBar::statesNow() const {
+  return States{isEnabled(), isActiveWindow(), underMouse(), hasFocus()};
+}
+
 QRect SteadyScrollBar::handleRect() const {
-  QStyleOptionSlider option;
-  initStyleOption(&option);
-  const Places places{size(), minimum(), maximum(), pageStep(), option.upsideDown, layoutDirection(), option.state};
+  const Places places{size(), minimum(), maximum(), pageStep(), invertedAppearance(), layoutDirection(), statesNow()};
   if (!placesLearnt_ || !(places == places_)) learnPlaces(places);
   const int along = QStyle::sliderPositionFromValue(minimum(), maximum(), sliderPosition(), span_, places.upsideDown);
   return handleAtStart_.translated(travel_ * along);
 }
 
 bool SteadyScrollBar::copiesHandle() const {
-  QStyleOptionSlider option;
-  initStyleOption(&option);
-  const Look look{size(), layoutDirection(), option.state};
+  const Look look{size(), layoutDirection(), statesNow()};
   if (!lookLearnt_ || !(look == look_)) learnLook(look);
   // Hovered or pressed, the style may draw the handle or the track otherwise:
   // its own paint then. The picture is drawn at whole device pixels.

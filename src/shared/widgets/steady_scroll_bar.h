@@ -2,7 +2,6 @@
 
 #include <QPixmap>
 #include <QScrollBar>
-#include <QStyle>
 
 namespace tavrune {
 
@@ -30,6 +29,17 @@ class SteadyScrollBar : public QScrollBar {
  private:
   // Where the handle is drawn at the current value.
   QRect handleRect() const;
+  // The widget's states a style option takes (enabled, active, hovered,
+  // focused), read without making one: a style option copies the palette
+  // and measures the font.
+  struct States {
+    bool enabled = false;
+    bool active = false;
+    bool hovered = false;
+    bool focused = false;
+    bool operator==(const States&) const = default;
+  };
+  States statesNow() const;
   // What the style's places for the handle depend on besides the value.
   struct Places {
     QSize size;
@@ -38,14 +48,14 @@ class SteadyScrollBar : public QScrollBar {
     int pageStep = 0;
     bool upsideDown = false;
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    QStyle::State state;
+    States states;
     bool operator==(const Places&) const = default;
   };
   // What the look of the track and the handle depend on besides their places.
   struct Look {
     QSize size;
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    QStyle::State state;
+    States states;
     bool operator==(const Look&) const = default;
   };
   void learnPlaces(const Places& places) const;
