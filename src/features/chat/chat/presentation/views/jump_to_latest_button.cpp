@@ -47,7 +47,8 @@ void JumpToLatestButton::paintEvent(QPaintEvent*) {
   // face is drawn once per count, size, scale and theme, then copied.
   const qreal dpr = devicePixelRatioF();
   const Theme& theme = currentTheme();
-  const FaceKey key{count_, dpr, size(), theme.surface.rgba(), theme.onSurface.rgba(), kBrand().rgba(), font()};
+  const FaceKey key{count_, dpr, size(), theme.surface.rgba(), theme.outlineVariant.rgba(), theme.onSurface.rgba(),
+                    kBrand().rgba(), font()};
   if (!(key == faceKey_)) {
     faceKey_ = key;
     face_ = QPixmap((QSizeF(size()) * dpr).toSize());
@@ -62,9 +63,11 @@ void JumpToLatestButton::paintFace(QPaintDevice& device, const QString& badge) c
   QPainter p(&device);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF circle(4, 8, 36, 36);
-  p.setPen(Qt::NoPen);
+  // Ringed: the rows under it are painted in the same surface colour.
+  p.setPen(QPen(currentTheme().outlineVariant, 1));
   p.setBrush(currentTheme().surface);
-  p.drawEllipse(circle);
+  p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+  p.setPen(Qt::NoPen);
   p.drawPixmap(circle.adjusted(8, 8, -8, -8).toRect(),
                materialPixmap(QStringLiteral("keyboard_double_arrow_down"), 20, currentTheme().onSurface));
   if (badge.isEmpty()) return;

@@ -36,6 +36,7 @@ class JumpToLatestButton : public QWidget {
     qreal ratio = 0;
     QSize size;
     QRgb surface = 0;
+    QRgb ring = 0;
     QRgb onSurface = 0;
     QRgb brand = 0;
     QFont font;
