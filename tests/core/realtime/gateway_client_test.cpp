@@ -481,8 +481,12 @@ TEST_F(GatewayClientTest, AMessageAboveTheSocketLimitClosesAndReconnects) {
     }
     ASSERT_TRUE(waitForAttempt(1));
     EXPECT_EQ(count("BIG"), 0);
-    ASSERT_TRUE(spinUntil([&] { return gateway.closeCodes().contains(1009); }));
+    // The close comes back after eight MiB through the loopback socket:
+    // seconds on a loaded machine.
+    constexpr int kBigFrameMs = 30'000;
+    ASSERT_TRUE(spinUntil([&] { return gateway.closeCodes().contains(1009); }, kBigFrameMs));
     clock->advance(nextTimerIn());
-    ASSERT_TRUE(spinUntil([&] { return client.connected() && gateway.connectionCount() == connections + 1; }));
+    ASSERT_TRUE(spinUntil([&] { return client.connected() && gateway.connectionCount() == connections + 1; },
+                          kBigFrameMs));
   }
 }
