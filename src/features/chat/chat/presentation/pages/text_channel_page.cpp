@@ -341,9 +341,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   messageArea_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
 
-  connect(list_, &MessageListView::atBottomChanged, this, [this](bool bottom) {
-    latest_->setAtBottom(bottom);
-  });
+  connect(list_, &MessageListView::atBottomChanged, latest_, &JumpToLatestButton::setAtBottom);
   connect(list_, &MessageListView::actionChosen, this, &TextChannelPage::runMessageAction);
   connect(list_, &MessageListView::linkActivated, this, [this](const QString& url) {
     // A bot's install link opens its add dialog here; any other link outside.
