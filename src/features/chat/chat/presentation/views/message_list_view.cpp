@@ -656,16 +656,13 @@ void MessageListView::paintRows(QPainter& painter, const QRect& band) {
   if (first < 0) return;
   const int bottom = placement_.rowAt(band.bottom() + offset);
   const int last = bottom < 0 ? placement_.count() - 1 : bottom;
-  QStyleOptionViewItem option;
-  initViewItemOption(&option);
-  const QStyle::State state = option.state;
+  QStyleOptionViewItem& option = paintOption_;
   const QModelIndex current = currentIndex();
   const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
   for (int row = first; row <= last; ++row) {
     const QModelIndex index = model_->index(row);
     option.rect = visualRect(index);
-    option.state = state;
-    if (focus && current == index) option.state |= QStyle::State_HasFocus;
+    option.state = focus && current == index ? QStyle::State_HasFocus : QStyle::State_None;
     delegate_->paint(&painter, option, index);
   }
 }

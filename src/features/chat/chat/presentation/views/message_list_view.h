@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 
 #include <functional>
 #include <memory>
@@ -187,6 +188,10 @@ class MessageListView : public QListView, public PaintedContent {
   int placedWidth_ = 0;  // the rows' width when they were found so
   RowPlacement placement_;
   int placementWidth_ = -1;  // the width the rows were placed for
+  // The delegate reads only a row's place and focus from the option it
+  // paints with: one option serves every paint, where the view's own would
+  // copy the palette and measure the font at every band.
+  QStyleOptionViewItem paintOption_ = sizingOption(0);
   // Distance from the end kept while an older page is put in above.
   std::optional<int> anchorFromEnd_;
   std::function<MessageActionInput(const QJsonObject&)> actionInput_;

@@ -162,16 +162,13 @@ void paintPollCard(QPainter& p, const PollCardLayout& card, const RowStyle& styl
     return;
   }
   const qreal dpr = p.device()->devicePixelRatioF();
-  // From the row's left edge: the toolkit draws an underline of a shaped
-  // text without the painter's horizontal offset, so the card is drawn into
-  // its picture with none, as it is drawn into the row.
-  const QPointF origin(0, card.rect.top());
+  const QPointF origin = card.rect.topLeft();
   const QPointF devicePixels = world.map(origin) * dpr;
   const QPointF start(std::floor(devicePixels.x()), std::floor(devicePixels.y()));
   const QPointF offset = (devicePixels - start) / dpr;
   PollCardLayout::Picture& picture = card.picture;
   if (picture.image.isNull() || picture.image.devicePixelRatio() != dpr || picture.offset != offset) {
-    const QSize size = (QSizeF(card.rect.right(), card.rect.height()) * dpr).toSize() + QSize(2, 2);
+    const QSize size = (card.rect.size() * dpr).toSize() + QSize(2, 2);
     picture.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     picture.image.setDevicePixelRatio(dpr);
     picture.image.fill(Qt::transparent);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QFont>
-#include <QStaticText>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 class QPainter;
 class QRectF;
@@ -36,9 +35,11 @@ class ShapedText {
   static constexpr int kSharedLimit = 1024;
 
  private:
-  // Empty until the first paint: a row holds a score of these, and a prepared
-  // text is only ever shared from the hold.
-  mutable std::optional<QStaticText> shaped_;
+  struct Line;
+  static std::shared_ptr<const Line> shape(const QString& text, const QFont& font, Qt::LayoutDirection direction);
+  // Empty until the first paint: a row holds a score of these, and a shaped
+  // line is only ever shared from the hold.
+  mutable std::shared_ptr<const Line> shaped_;
   mutable Qt::LayoutDirection direction_ = Qt::LayoutDirectionAuto;
   mutable QFont font_;
 };
