@@ -9,8 +9,9 @@
 # BUILD_DIR picks the build folder.
 # Prints each run and then the minimum, median and maximum in ms; then the
 # client's CPU time over the runs, the CPU time per wheel notch over the list (NOTCHES of them, 0.2 s apart, less
-# what the same stretch costs idle; the scheduler's own count in ns, with the
-# user and system shares of the kernel's ticks), and the client's resident memory with the
+# what as many idle windows of 0.2 s cost, one before each notch; the
+# scheduler's own count in ns, with the user and system shares of the
+# kernel's ticks), and the client's resident memory with the
 # channel open, after Ctrl+Home has paged to its first message (PAGES presses,
 # one older page each) and after Ctrl+End has come back.
 set -euo pipefail
@@ -64,33 +65,50 @@ threads() {
     echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null)"
   done
 }
-# The threads looked at after each of `count` steps of `step` (a command), so
-# that a pooled thread ending on the way keeps what it had used; prints the
-# stretch's ns, user ticks and system ticks: for each thread its last look
-# less its first.
-notch_stretch() {
-  local count="$1" step="$2" looks
-  looks="$(mktemp)"
-  threads | sed 's/^/first /' >"$looks"
-  for _ in $(seq 1 "$count"); do
-    $step
-    threads | sed 's/^/last /' >>"$looks"
-  done
-  awk '$1 == "first" {n0[$2] = $3; u0[$2] = $4; s0[$2] = $5; next}
-       {n1[$2] = $3; u1[$2] = $4; s1[$2] = $5}
-       END {for (t in n1) {ns += n1[t] - n0[t]; u += u1[t] - u0[t]; s += s1[t] - s0[t]} printf "%d %d %d\n", ns, u, s}' "$looks"
-  rm -f "$looks"
-}
 rest() { sleep 0.2; }
 notch() { xdotool click 4; sleep 0.2; }
 
+# Idle stretches and notches taken in turn, each looked at on its own: the
+# wordmark's strikes come after pauses of random length, so an idle stretch
+# taken apart from the notches may hold more or fewer of them than the
+# notches' stretch, by more than a notch's difference. Prints the idle
+# windows' and the notch windows' ns, user ticks and system ticks: for each
+# window, each thread's look after it less its look before (a thread that
+# began in it, all it used).
+interleaved() {
+  local count="$1" looks
+  looks="$(mktemp)"
+  threads | sed 's/^/0 /' >"$looks"
+  for i in $(seq 1 "$count"); do
+    rest
+    threads | sed "s/^/$((2 * i - 1)) /" >>"$looks"
+    notch
+    threads | sed "s/^/$((2 * i)) /" >>"$looks"
+  done
+  awk '{k = $1; n[k, $2] = $3; u[k, $2] = $4; s[k, $2] = $5; tids[k] = tids[k] " " $2; last = k}
+       END {
+         for (k = 1; k <= last; k++) {
+           w = (k % 2) ? "idle" : "wheel"
+           m = split(tids[k], list, " ")
+           for (j = 1; j <= m; j++) {
+             t = list[j]
+             b = ((k - 1, t) in n)
+             ns[w] += n[k, t] - (b ? n[k - 1, t] : 0)
+             us[w] += u[k, t] - (b ? u[k - 1, t] : 0)
+             ss[w] += s[k, t] - (b ? s[k - 1, t] : 0)
+           }
+         }
+         printf "%d %d %d %d %d %d\n", ns["idle"], us["idle"], ss["idle"], ns["wheel"], us["wheel"], ss["wheel"]
+       }' "$looks"
+  rm -f "$looks"
+}
+
 notches="${NOTCHES:-40}"
 xdotool mousemove --sync 900 450
-read -r idle_ns idle_u idle_s < <(notch_stretch "$notches" rest)
-read -r wheel_ns wheel_u wheel_s < <(notch_stretch "$notches" notch)
+read -r idle_ns idle_u idle_s wheel_ns wheel_u wheel_s < <(interleaved "$notches")
 awk -v n="$notches" -v i="$idle_ns" -v w="$wheel_ns" -v iu="$idle_u" -v is="$idle_s" -v wu="$wheel_u" -v ws="$wheel_s" \
     -v tick="$((1000 / ticks))" 'BEGIN {
-  printf "wheel: %.2f ms CPU per notch over %d notches (idle stretch %.1f ms); of the kernel'"'"'s ticks less idle: user %.2f, system %.2f ms per notch\n",
+  printf "wheel: %.2f ms CPU per notch over %d notches (idle windows between them %.1f ms); of the kernel'"'"'s ticks less idle: user %.2f, system %.2f ms per notch\n",
          (w - i) / n / 1e6, n, i / 1e6, (wu - iu) * tick / n, (ws - is) * tick / n
 }'
 
