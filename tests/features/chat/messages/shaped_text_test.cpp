@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace tavrune;
@@ -75,25 +76,20 @@ TEST(ShapedTextTest, DrawsTheLineAsTheToolkitLaysItOut) {
     font.setPixelSize(16);
     font.setUnderline(c.underline);
     const QRectF box(10, 10, 300, 30);
+    const auto painted = [&](const std::function<void(QPainter&)>& draw) {
+      QImage image = blank();
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.translate(c.offset);
+      p.setFont(font);
+      p.setPen(QColor(0xDB, 0xDE, 0xE1));
+      draw(p);
+      return image;
+    };
     ShapedText shaped;
-    QImage ours = blank();
-    {
-      QPainter p(&ours);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.translate(c.offset);
-      p.setFont(font);
-      p.setPen(QColor(0xDB, 0xDE, 0xE1));
-      shaped.draw(p, box, Qt::AlignLeft | Qt::AlignTop, c.text, c.direction);
-    }
-    QImage toolkit = blank();
-    {
-      QPainter p(&toolkit);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.translate(c.offset);
-      p.setFont(font);
-      p.setPen(QColor(0xDB, 0xDE, 0xE1));
-      drawWithTextLayout(p, box.topLeft(), c.text, c.direction);
-    }
+    const QImage ours =
+        painted([&](QPainter& p) { shaped.draw(p, box, Qt::AlignLeft | Qt::AlignTop, c.text, c.direction); });
+    const QImage toolkit = painted([&](QPainter& p) { drawWithTextLayout(p, box.topLeft(), c.text, c.direction); });
     ASSERT_GT(pixelsApart(toolkit, blank()), 20) << "the text was drawn";
     EXPECT_EQ(pixelsApart(ours, toolkit), 0);
   }
