@@ -44,17 +44,8 @@ QString glyphName(Glyph glyph) {
 }  // namespace
 
 void paintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, const QColor& color) {
-  const char32_t code = MaterialIcons::codePoint(glyphName(glyph));
-  if (code == 0 || MaterialIcons::family().isEmpty()) return;
-  QFont font(MaterialIcons::family());
-  font.setPixelSize(std::max(1, static_cast<int>(std::min(box.width(), box.height()))));
-  font.setStyleStrategy(QFont::NoFontMerging);
-  painter.save();
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setFont(font);
-  painter.setPen(color);
-  painter.drawText(box, Qt::AlignCenter, QString::fromUcs4(&code, 1));
-  painter.restore();
+  drawMaterialGlyph(painter, box, MaterialIcons::codePoint(glyphName(glyph)),
+                    std::max(1, static_cast<int>(std::min(box.width(), box.height()))), color);
 }
 
 QPixmap glyphPixmap(Glyph glyph, int size, const QColor& color, qreal devicePixelRatio) {

@@ -4,10 +4,12 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QRawFont>
 #include <QRegularExpression>
 
 namespace tavrune {
@@ -45,6 +47,23 @@ const IconFontTable& iconFontTable() {
   return table;
 }
 
+// The icon font at `pixelSize` as a raw font: each size is made from the
+// face already open, where a font of the family has fontconfig match it
+// against every installed face first, milliseconds per size on a desktop
+// with a few thousand faces (the first icon of a size would stall a frame).
+QRawFont iconFace(int pixelSize) {
+  static const QRawFont face(QString::fromLatin1(kIconFontPath), 24);
+  static QHash<int, QRawFont> sizes;
+  if (!face.isValid()) return {};
+  auto it = sizes.find(pixelSize);
+  if (it == sizes.end()) {
+    QRawFont sized = face;
+    sized.setPixelSize(pixelSize);
+    it = sizes.insert(pixelSize, sized);
+  }
+  return *it;
+}
+
 }  // namespace
 
 QString MaterialIcons::family() { return iconFontTable().family; }
@@ -66,19 +85,34 @@ QPixmap materialPixmap(const QString& name, int size, const QColor& color, qreal
   pixmap = QPixmap(QSize(size, size) * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
-  const char32_t code = MaterialIcons::codePoint(name);
-  if (code != 0 && !MaterialIcons::family().isEmpty()) {
-    QFont font(MaterialIcons::family());
-    font.setPixelSize(size);
-    font.setStyleStrategy(QFont::NoFontMerging);
+  if (const char32_t code = MaterialIcons::codePoint(name); code != 0) {
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUcs4(&code, 1));
+    drawMaterialGlyph(p, QRectF(0, 0, size, size), code, size, ink);
   }
   QPixmapCache::insert(key, pixmap);
   return pixmap;
+}
+
+void drawMaterialGlyph(QPainter& painter, const QRectF& box, char32_t code, int pixelSize, const QColor& color) {
+  if (code == 0 || MaterialIcons::family().isEmpty()) return;
+  const QRawFont font = iconFace(pixelSize);
+  if (!font.isValid()) return;
+  const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&code, 1));
+  if (glyphs.isEmpty() || glyphs.first() == 0) return;
+  const qreal advance = font.advancesForGlyphIndexes(glyphs).first().x();
+  // Where a centred line of the glyph lies: its advance across, its ascent
+  // and descent down.
+  const QPointF baseline(box.x() + (box.width() - advance) / 2,
+                         box.y() + (box.height() - (font.ascent() + font.descent())) / 2 + font.ascent());
+  QGlyphRun run;
+  run.setRawFont(font);
+  run.setGlyphIndexes({glyphs.first()});
+  run.setPositions({QPointF(0, 0)});
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(color);
+  painter.drawGlyphRun(baseline, run);
+  painter.restore();
 }
 
 QIcon materialIcon(const QString& name, const QColor& color, int size) {

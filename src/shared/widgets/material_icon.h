@@ -6,6 +6,8 @@
 #include <QString>
 
 class QLabel;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace tavrune {
@@ -24,6 +26,8 @@ class MaterialIcons {
 };
 
 QPixmap materialPixmap(const QString& name, int size, const QColor& color = {}, qreal devicePixelRatio = 2.0);
+// Draws the glyph of `code` at `pixelSize`, centred in `box`.
+void drawMaterialGlyph(QPainter& painter, const QRectF& box, char32_t code, int pixelSize, const QColor& color);
 QIcon materialIcon(const QString& name, const QColor& color = {}, int size = 24);
 // A fixed-size label showing the glyph.
 QLabel* materialIconLabel(const QString& name, int size, const QColor& color = {}, QWidget* parent = nullptr);

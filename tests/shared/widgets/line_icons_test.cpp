@@ -1,7 +1,9 @@
 #include "shared/widgets/line_icons.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,55 @@ TEST(MaterialIcon, DrawingOverAnIconLeavesTheSharedOneAlone) {
   const QPixmap next = materialPixmap(QStringLiteral("person"), 16, blue, 1.0);
   EXPECT_EQ(inkOf(next), blue.rgb() & 0xFFFFFF);
   EXPECT_EQ(qAlpha(next.toImage().pixel(0, 0)), 0);
+}
+
+namespace {
+
+// The glyph as the toolkit's own text drawing sets it: the family at the
+// size, centred in the box.
+QImage drawnAsText(char32_t code, int size, qreal dpr) {
+  QImage image(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QFont font(MaterialIcons::family());
+  font.setPixelSize(size);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUcs4(&code, 1));
+  return image;
+}
+
+}  // namespace
+
+// Icons are drawn from the open face at each size instead of through a font
+// of the family: they must land where, and look as, the text drawing put them.
+TEST(MaterialIcon, GlyphsLandWhereTheToolkitsTextDrawingSetsThem) {
+  if (!MaterialIcons::available()) GTEST_SKIP() << "the icon font is not installed";
+  for (const char* name : {"person", "arrow_downward", "add_reaction", "close", "graphic_eq"}) {
+    for (const int size : {14, 18, 20, 24, 33}) {
+      for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(size) + " x" + std::to_string(dpr));
+        const char32_t code = MaterialIcons::codePoint(QString::fromLatin1(name));
+        ASSERT_NE(code, 0u);
+        const QImage reference = drawnAsText(code, size, dpr);
+        const QImage drawn = materialPixmap(QString::fromLatin1(name), size, Qt::black, dpr).toImage();
+        ASSERT_EQ(drawn.size(), reference.size());
+        int inked = 0;
+        int apart = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+          for (int x = 0; x < drawn.width(); ++x) {
+            const int a = qAlpha(drawn.pixel(x, y));
+            const int b = qAlpha(reference.pixel(x, y));
+            if (b > 0) ++inked;
+            if (std::abs(a - b) > 40) ++apart;
+          }
+        }
+        EXPECT_GT(inked, size) << "the reference drew nothing";
+        EXPECT_LE(apart, inked / 50) << apart << " of " << inked << " inked pixels apart";
+      }
+    }
+  }
 }

@@ -2,6 +2,7 @@
 #include "features/chat/messages/domain/markup/attachment_plan.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 #include "shared/drawing/clipped_area.h"
+#include "shared/drawing/kept_picture.h"
 #include "shared/drawing/kept_sprite.h"
 #include "shared/widgets/material_icon.h"
 
@@ -57,17 +58,7 @@ void paintPicture(QPainter& p, const QImage& image, bool broken, bool sensitive,
                   const RowStyle& style) {
   if (rect.isNull()) return;
   if (!image.isNull() && !sensitive) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(rect, 4, 4);
-    p.save();
-    p.setClipPath(clip, Qt::IntersectClip);
-    if (cover) {
-      p.drawImage(rect, image, coverSource(image, rect));
-    } else {
-      p.drawImage(rect, image);
-    }
-    p.restore();
+    drawKeptPicture(p, image, cover ? coverSource(image, rect) : QRectF(image.rect()), rect, 4);
     return;
   }
   // Not loaded yet, failed, or covered until the user asks for it.
