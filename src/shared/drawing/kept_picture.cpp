@@ -13,8 +13,9 @@ namespace tavrune {
 
 namespace {
 
-// About a screen of photos at twice the pixels; the kilobytes are each copy's cost.
-constexpr int kKeptKiB = 12 * 1024;
+// About a screen of photos as the list shows them (some 400 by 300 pixels
+// each); the kilobytes are each copy's cost.
+constexpr int kKeptKiB = 3 * 1024;
 
 QCache<QString, QImage>& kept() {
   static QCache<QString, QImage> copies(kKeptKiB);

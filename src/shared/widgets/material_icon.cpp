@@ -52,7 +52,15 @@ const IconFontTable& iconFontTable() {
 // against every installed face first, milliseconds per size on a desktop
 // with a few thousand faces (the first icon of a size would stall a frame).
 QRawFont iconFace(int pixelSize) {
-  static const QRawFont face(QString::fromLatin1(kIconFontPath), 24);
+  // Read from the file's pages, which the system shares with every other
+  // reader of the font, rather than from a copy on the heap.
+  static QFile file(QString::fromLatin1(kIconFontPath));
+  static const QRawFont face = [] {
+    if (!file.open(QIODevice::ReadOnly)) return QRawFont();
+    const uchar* pages = file.map(0, file.size());
+    if (!pages) return QRawFont(file.readAll(), 24);
+    return QRawFont(QByteArray::fromRawData(reinterpret_cast<const char*>(pages), file.size()), 24);
+  }();
   static QHash<int, QRawFont> sizes;
   if (!face.isValid()) return {};
   auto it = sizes.find(pixelSize);

@@ -33,7 +33,6 @@ class MessageDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  const RowStyle& style() const { return style_; }
   std::shared_ptr<const RowLayout> layoutFor(const QModelIndex& index, int width) const;
   // Lays out the rows [first, last] now, so their sizes are real (the rows
   // about to be painted, a jump target and its neighbours). True when a size

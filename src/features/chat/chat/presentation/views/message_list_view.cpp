@@ -13,7 +13,6 @@
 #include "shared/a11y/accessible_control.h"
 #include "shared/pictures/picture_cache_provider.h"
 #include "shared/theme/theme.h"
-#include "shared/typography/kept_faces.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/opaque_surface.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -853,11 +852,6 @@ bool MessageListView::viewportEvent(QEvent* event) {
     default: break;
   }
   const bool handled = QListView::viewportEvent(event);
-  if (event->type() == QEvent::Paint && !facesKept_ && model_->rowCount() > 0) {
-    // Once the first rows show, off the opening's path.
-    facesKept_ = true;
-    keepFacesLoaded(delegate_->style().faces());
-  }
   if (event->type() == QEvent::Paint && !newestPainted_ && lcListTiming().isInfoEnabled() && model_->rowCount() > 0) {
     const QRect newest = visualRect(model_->index(model_->rowCount() - 1));
     if (static_cast<QPaintEvent*>(event)->rect().intersects(newest)) {

@@ -177,7 +177,6 @@ class MessageListView : public QListView, public PaintedContent {
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
   bool newestPainted_ = false;
-  bool facesKept_ = false;
   // Counts the moves to the end and the jumps; a step of an older one stops.
   quint64 scrollRun_ = 0;
   // The first row in view at the last paint: which way the reader is going.

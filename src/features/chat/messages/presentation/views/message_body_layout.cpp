@@ -40,27 +40,6 @@ BodyStyle BodyStyle::fromTheme(bool dark) {
   return s;
 }
 
-QList<QFont> BodyStyle::faces() const {
-  QList<QFont> fonts;
-  for (QFont font : {base, heading}) {
-    QFont slot = font;
-    slot.setPixelSize(emojiPx);
-    fonts << font << slot;
-    font.setWeight(QFont::Bold);
-    fonts << font;
-    font.setItalic(true);
-    fonts << font;
-    font.setWeight(QFont::Normal);
-    fonts << font;
-  }
-  const QList<QFont> merging = fonts;
-  for (QFont font : merging) {
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-    fonts << font;
-  }
-  return fonts << code;
-}
-
 BodyLayout::BodyLayout(const markup::BodyPlan& plan, const QSet<int>& revealed, qreal width, const BodyStyle& style,
                        const EmojiImage& emoji)
     : style_(style), width_(width), direction_(plan.direction) {

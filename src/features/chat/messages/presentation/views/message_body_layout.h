@@ -34,9 +34,6 @@ struct BodyStyle {
   int emojiPx = 22;
 
   static BodyStyle fromTheme(bool dark);
-  // The fonts a body's formats draw with (bold, italic, code, a heading, an
-  // emoji's slot, a colour emoji's stand-in), for keeping their faces loaded.
-  QList<QFont> faces() const;
 };
 
 // A laid-out message body at one width: the plan's blocks stacked top to

@@ -108,12 +108,6 @@ RowStyle RowStyle::fromTheme(bool dark) {
   return s;
 }
 
-QList<QFont> RowStyle::faces() const {
-  QFont initial = name;
-  initial.setPixelSize(kInitialPx);
-  return body.faces() << name << small << smallBold << initial;
-}
-
 RowLayout layoutRow(const RowInput& row, int width, const RowStyle& style) {
   RowLayout l;
   l.width = width;

@@ -28,9 +28,6 @@ class QPainter;
 
 namespace tavrune {
 
-// The pixel size of an author's initial on an avatar without a picture.
-inline constexpr int kInitialPx = 16;
-
 // Sizes and colours of a message row, from the theme.
 struct RowStyle {
   BodyStyle body;
@@ -52,8 +49,6 @@ struct RowStyle {
   bool rightToLeft = false;  // the window's direction: avatar and parts on the right
 
   static RowStyle fromTheme(bool dark);
-  // Every font a row draws with, its body's too.
-  QList<QFont> faces() const;
 };
 
 // A picture as the row sees it: loaded, still coming (both null), or failed.
