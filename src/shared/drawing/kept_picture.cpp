@@ -46,6 +46,12 @@ void drawKeptPicture(QPainter& p, const QImage& image, const QRectF& source, con
   const QPoint whole(qFloor(onDevice.x()), qFloor(onDevice.y()));
   const QPointF part = onDevice.topLeft() - QPointF(whole);
   const QSize pixels(qCeil(part.x() + onDevice.width()), qCeil(part.y() + onDevice.height()));
+  // What stays without a world transform (the device's pixel ratio, a
+  // widget's offset) maps the copy's pixels one to one. The copy is kept
+  // with that ratio, so drawing it never detaches it.
+  p.save();
+  p.setWorldTransform(QTransform());
+  const QTransform rest = p.deviceTransform();
   // Asked at every paint of every picture in view: whole numbers, appended.
   const QString key = QString::number(image.cacheKey()) + QLatin1Char('|') + QString::number(qRound(source.x() * 16)) +
                       QLatin1Char(',') + QString::number(qRound(source.y() * 16)) + QLatin1Char(',') +
@@ -54,7 +60,8 @@ void drawKeptPicture(QPainter& p, const QImage& image, const QRectF& source, con
                       QString::number(qRound(onDevice.width() * 64)) + QLatin1Char('x') +
                       QString::number(qRound(onDevice.height() * 64)) + QLatin1Char('|') +
                       QString::number(qRound(part.x() * 64)) + QLatin1Char(',') + QString::number(qRound(part.y() * 64)) +
-                      QLatin1Char('|') + QString::number(qRound(radius * scale * 64));
+                      QLatin1Char('|') + QString::number(qRound(radius * scale * 64)) +
+                      QLatin1Char('@') + QString::number(qRound(rest.m11() * 64));
   QImage copy;
   if (const QImage* held = kept().object(key)) {
     copy = *held;
@@ -65,16 +72,11 @@ void drawKeptPicture(QPainter& p, const QImage& image, const QRectF& source, con
     on.setRenderHints(p.renderHints() | QPainter::Antialiasing);
     drawInPlace(on, image, source, QRectF(part, onDevice.size()), radius * scale);
     on.end();
+    copy.setDevicePixelRatio(rest.m11());
     const int kib = std::max<qsizetype>(1, copy.sizeInBytes() / 1024);
     // A copy larger than the whole hold is drawn and let go.
     if (kib <= kKeptKiB) kept().insert(key, new QImage(copy), kib);
   }
-  // What stays without a world transform (the device's pixel ratio, a
-  // widget's offset) maps the copy's pixels one to one.
-  p.save();
-  p.setWorldTransform(QTransform());
-  const QTransform rest = p.deviceTransform();
-  copy.setDevicePixelRatio(rest.m11());
   drawInBands(p, rest.inverted().map(QPointF(whole)), copy);
   p.restore();
 }
