@@ -102,7 +102,7 @@ QPixmap materialPixmap(const QString& name, int size, const QColor& color, qreal
 }
 
 void drawMaterialGlyph(QPainter& painter, const QRectF& box, char32_t code, int pixelSize, const QColor& color) {
-  if (code == 0 || MaterialIcons::family().isEmpty()) return;
+  if (code == 0) return;
   const QRawFont font = iconFace(pixelSize);
   if (!font.isValid()) return;
   const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&code, 1));
