@@ -663,6 +663,45 @@ TEST_F(PagingListTest, HoverBarFollowsTheScrolledMessage) {
   EXPECT_TRUE(first->isVisible());
 }
 
+// Scrolled out of view, the hovered message takes its bar along, out the top
+// as out the bottom (the bar stayed at the top edge, over another row, whose
+// reply would have gone to the message out of sight), and brings it back.
+TEST_F(PagingListTest, HoverBarLeavesAndComesBackWithItsMessage) {
+  QScrollBar* scroll = view->verticalScrollBar();
+  scroll->setValue(scroll->value() - 2 * view->viewport()->height());
+  spinUntil([&] { return !page->loadingOlder(); });
+  QCoreApplication::processEvents();
+  // The pointer's bar: with the keys in the list it stays on their row, and
+  // the window's activation may hand the list the focus at any time.
+  view->setFocusPolicy(Qt::NoFocus);
+  view->clearFocus();
+  const QPoint at(300, view->viewport()->height() / 2);
+  // From elsewhere first: a move to where the pointer already is (the last
+  // test left it there) is no move at all.
+  QTest::mouseMove(view->viewport(), at - QPoint(0, 100));
+  QTest::mouseMove(view->viewport(), at);
+  QCoreApplication::processEvents();
+  ASSERT_NE(view->hoveredId(), 0);
+  QWidget* bar = view->hoverBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  const int start = scroll->value();
+  const int row = view->indexAt(at).row();
+  for (const int away : {view->viewport()->height(), -view->viewport()->height()}) {
+    SCOPED_TRACE(away > 0 ? "out the top" : "out the bottom");
+    scroll->setValue(start + away);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->visualRect(view->listModel()->index(row)).intersects(view->viewport()->rect()));
+    EXPECT_EQ(view->hoverBar(), bar) << "the bar was built again";
+    EXPECT_FALSE(bar->isVisible());
+    scroll->setValue(start);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    const QRect rowRect = view->visualRect(view->listModel()->index(row));
+    EXPECT_NEAR(bar->y(), std::max(0, rowRect.top() - bar->height() / 2), 2);
+  }
+}
+
 // Older pages come in from every way of reaching the top: the scroll bar's
 // trough, the keyboard and the wheel.
 TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {

@@ -415,6 +415,12 @@ void MessageListView::placeHoverBar() {
   const QRect rowRect = visualRect(model_->index(row));
   if (hoverBar_ && hoverBarId_ == hoveredId_) {
     // The same message: the bar moves with it and keeps the focus it holds.
+    // With its message out of view it goes too, rather than wait at the edge
+    // over a row it does not act on; the keys' bar stays where they are.
+    if (!rowRect.intersects(viewport()->rect()) && !hoverBar_->isAncestorOf(QApplication::focusWidget())) {
+      hoverBar_->hide();
+      return;
+    }
     const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
     hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
     if (hoverBar_->isHidden()) {
