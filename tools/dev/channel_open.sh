@@ -13,7 +13,8 @@
 # scheduler's own count in ns, with the user and system shares of the
 # kernel's ticks), and the client's resident memory with the
 # channel open, after Ctrl+Home has paged to its first message (PAGES presses,
-# one older page each) and after Ctrl+End has come back.
+# one older page each) and after Ctrl+End has come back. PRESCROLL=n scrolls
+# n notches up and back before the wheel's notches are counted.
 set -euo pipefail
 SERVICE_ARGS="--large-channel"
 source "$(dirname "$0")/desktop_session.sh"
@@ -62,7 +63,7 @@ threads() {
   local t run
   for t in /proc/"$client"/task/*; do
     read -r run _ <"$t/schedstat" 2>/dev/null || continue
-    echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null)"
+    echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null) $(tr ' ' _ <"$t/comm" 2>/dev/null)"
   done
 }
 rest() { sleep 0.2; }
@@ -85,7 +86,7 @@ interleaved() {
     notch
     threads | sed "s/^/$((2 * i)) /" >>"$looks"
   done
-  awk '{k = $1; n[k, $2] = $3; u[k, $2] = $4; s[k, $2] = $5; tids[k] = tids[k] " " $2; last = k}
+  awk '{k = $1; n[k, $2] = $3; u[k, $2] = $4; s[k, $2] = $5; reader[$2] = ($6 == "QXcbEventQueue"); tids[k] = tids[k] " " $2; last = k}
        END {
          for (k = 1; k <= last; k++) {
            w = (k % 2) ? "idle" : "wheel"
@@ -94,22 +95,29 @@ interleaved() {
              t = list[j]
              b = ((k - 1, t) in n)
              ns[w] += n[k, t] - (b ? n[k - 1, t] : 0)
+             if (reader[t]) x[w] += n[k, t] - (b ? n[k - 1, t] : 0)
              us[w] += u[k, t] - (b ? u[k - 1, t] : 0)
              ss[w] += s[k, t] - (b ? s[k - 1, t] : 0)
            }
          }
-         printf "%d %d %d %d %d %d\n", ns["idle"], us["idle"], ss["idle"], ns["wheel"], us["wheel"], ss["wheel"]
+         printf "%d %d %d %d %d %d %d %d\n", ns["idle"], us["idle"], ss["idle"], ns["wheel"], us["wheel"], ss["wheel"], x["idle"], x["wheel"]
        }' "$looks"
   rm -f "$looks"
 }
 
 notches="${NOTCHES:-40}"
 xdotool mousemove --sync 900 450
-read -r idle_ns idle_u idle_s wheel_ns wheel_u wheel_s < <(interleaved "$notches")
+# PRESCROLL notches up and as many back first: the notches measured then go
+# over rows the list has laid out and drawn before, apart from what new rows
+# cost (their layout, glyphs drawn for the first time, older pages).
+for _ in $(seq 1 "${PRESCROLL:-0}"); do xdotool click 4; sleep 0.1; done
+for _ in $(seq 1 "${PRESCROLL:-0}"); do xdotool click 5; sleep 0.1; done
+[ "${PRESCROLL:-0}" -gt 0 ] && sleep 2
+read -r idle_ns idle_u idle_s wheel_ns wheel_u wheel_s idle_x wheel_x < <(interleaved "$notches")
 awk -v n="$notches" -v i="$idle_ns" -v w="$wheel_ns" -v iu="$idle_u" -v is="$idle_s" -v wu="$wheel_u" -v ws="$wheel_s" \
-    -v tick="$((1000 / ticks))" 'BEGIN {
-  printf "wheel: %.2f ms CPU per notch over %d notches (idle windows between them %.1f ms); of the kernel'"'"'s ticks less idle: user %.2f, system %.2f ms per notch\n",
-         (w - i) / n / 1e6, n, i / 1e6, (wu - iu) * tick / n, (ws - is) * tick / n
+    -v ix="$idle_x" -v wx="$wheel_x" -v tick="$((1000 / ticks))" 'BEGIN {
+  printf "wheel: %.2f ms CPU per notch over %d notches (idle windows between them %.1f ms), %.2f ms of it in the X event reader thread; of the kernel'"'"'s ticks less idle: user %.2f, system %.2f ms per notch\n",
+         (w - i) / n / 1e6, n, i / 1e6, (wx - ix) / n / 1e6, (wu - iu) * tick / n, (ws - is) * tick / n
 }'
 
 # The keys reach the list through the composer, which has the focus.
