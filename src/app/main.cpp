@@ -2,6 +2,7 @@
 #include "app/command_line_info.h"
 #include "app/guarded_application.h"
 #include "core/logging/app_logger.h"
+#include "shared/desktop/x11_input_events.h"
 
 #include <QProcessEnvironment>
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   // Binding the toolkit comes first: every channel and window call needs it.
   tavrune::GuardedApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  tavrune::trimX11InputEvents(app);
 
   auto& log = tavrune::AppLogger::instance();
   log.setEcho(true);
