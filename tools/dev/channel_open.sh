@@ -62,8 +62,8 @@ open_mb=$(settled_rss)
 threads() {
   local t run
   for t in /proc/"$client"/task/*; do
-    read -r run _ <"$t/schedstat" 2>/dev/null || continue
-    echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null) $(tr ' ' _ <"$t/comm" 2>/dev/null)"
+    read -r run _ 2>/dev/null <"$t/schedstat" || continue
+    echo "${t##*/} $run $(awk '{print $14, $15}' "$t/stat" 2>/dev/null) $(tr ' ' _ 2>/dev/null <"$t/comm")"
   done
 }
 rest() { sleep 0.2; }

@@ -40,7 +40,7 @@ fill_screen
 threads() {
   local t run sw
   for t in /proc/"$client"/task/*; do
-    read -r run _ <"$t/schedstat" 2>/dev/null || continue
+    read -r run _ 2>/dev/null <"$t/schedstat" || continue
     sw=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n + 0}' "$t/status" 2>/dev/null) || continue
     echo "${t##*/} $run $sw"
   done
