@@ -702,6 +702,47 @@ TEST_F(PagingListTest, HoverBarLeavesAndComesBackWithItsMessage) {
   }
 }
 
+// A control standing over the rows at the bar's place (the jump control at
+// the corner, which lies above the bar) covered the bar's buttons: the bar
+// moves along its row's top to the control's side, in either direction.
+TEST_F(PagingListTest, HoverBarStaysClearOfAControlStandingOverTheRows) {
+  QScrollBar* scroll = view->verticalScrollBar();
+  scroll->setValue(scroll->value() - view->viewport()->height());
+  spinUntil([&] { return !page->loadingOlder(); });
+  view->setFocusPolicy(Qt::NoFocus);
+  view->clearFocus();
+  QWidget control;
+  control.resize(48, 48);
+  view->standOver(&control);
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    view->setLayoutDirection(direction);
+    control.hide();
+    const QPoint at(300, view->viewport()->height() / 2);
+    QTest::mouseMove(view->viewport(), at - QPoint(0, 100));
+    QTest::mouseMove(view->viewport(), at);
+    QCoreApplication::processEvents();
+    QWidget* bar = view->hoverBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QRect free = bar->geometry();
+    // Over the bar's outer half, as the corner's control lies over a bar near the bottom.
+    const int outer = direction == Qt::LeftToRight ? free.right() - 20 : free.left() - 28;
+    control.move(outer, free.top() - 10);
+    control.show();
+    // The next step of the list places the bar again.
+    scroll->setValue(scroll->value() + 1);
+    scroll->setValue(scroll->value() - 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->hoverBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->geometry().intersects(control.geometry())) << "the control covers the bar";
+    EXPECT_EQ(bar->y(), free.y()) << "the bar left its row's top";
+    EXPECT_TRUE(view->viewport()->rect().intersects(bar->geometry()));
+  }
+  control.setParent(nullptr);
+}
+
 // Older pages come in from every way of reaching the top: the scroll bar's
 // trough, the keyboard and the wheel.
 TEST_F(PagingListTest, OlderPagesComeFromEveryWayUp) {

@@ -421,8 +421,7 @@ void MessageListView::placeHoverBar() {
       hoverBar_->hide();
       return;
     }
-    const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
-    hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
+    hoverBar_->move(hoverBarPlace(rowRect));
     if (hoverBar_->isHidden()) {
       hoverBar_->show();
       raiseStanding();
@@ -476,11 +475,26 @@ void MessageListView::placeHoverBar() {
     previous = b;
   }
   hoverBar_->adjustSize();
-  const int x = layoutDirection() == Qt::RightToLeft ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12;
-  hoverBar_->move(x, std::max(0, rowRect.top() - hoverBar_->height() / 2));
+  hoverBar_->move(hoverBarPlace(rowRect));
   hoverBar_->show();
   raiseStanding();
   if (barHadFocus) setFocus(Qt::OtherFocusReason);
+}
+
+QPoint MessageListView::hoverBarPlace(const QRect& rowRect) const {
+  // Astride the row's top at its far end, clear of a control standing over
+  // the rows there (the jump control at the corner), which lies above the
+  // bar and would cover its buttons.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  QRect bar(QPoint(rtl ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12,
+                   std::max(0, rowRect.top() - hoverBar_->height() / 2)),
+            hoverBar_->size());
+  for (const QPointer<QWidget>& control : std::as_const(standing_)) {
+    if (!control || !control->isVisible() || !control->geometry().intersects(bar)) continue;
+    const QRect covered = control->geometry();
+    bar.moveLeft(rtl ? covered.right() + 1 + kStandingGap : covered.left() - kStandingGap - bar.width());
+  }
+  return bar.topLeft();
 }
 
 void MessageListView::raiseStanding() {

@@ -131,6 +131,9 @@ class MessageListView : public QListView, public PaintedContent {
   void repaintAtNewDay();
   void setHovered(int row);
   void placeHoverBar();
+  // Where the hover bar goes for a row at `rowRect`.
+  QPoint hoverBarPlace(const QRect& rowRect) const;
+  static constexpr int kStandingGap = 4;
   void raiseStanding();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
