@@ -7,7 +7,8 @@ class QCoreApplication;
 namespace tavrune {
 
 // Leaves out two kinds of X input events the client receives and never uses,
-// each a wake-up of both the toolkit's X reader thread and the GUI thread:
+// each of which had the toolkit's X reader thread and the GUI thread woken
+// for nothing:
 //  - the input extension's press of a wheel button (each notch is a press and
 //    a release; the toolkit scrolls on the release or on the smooth-scroll
 //    motion, and only stamps the window's user time on the press, which a

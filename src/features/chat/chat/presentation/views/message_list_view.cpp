@@ -485,6 +485,7 @@ QPoint MessageListView::hoverBarPlace(const QRect& rowRect) const {
   // Astride the row's top at its far end, clear of a control standing over
   // the rows there (the jump control at the corner), which lies above the
   // bar and would cover its buttons.
+  constexpr int kGap = 4;
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   QRect bar(QPoint(rtl ? rowRect.left() + 12 : rowRect.right() - hoverBar_->width() - 12,
                    std::max(0, rowRect.top() - hoverBar_->height() / 2)),
@@ -492,7 +493,7 @@ QPoint MessageListView::hoverBarPlace(const QRect& rowRect) const {
   for (const QPointer<QWidget>& control : std::as_const(standing_)) {
     if (!control || !control->isVisible() || !control->geometry().intersects(bar)) continue;
     const QRect covered = control->geometry();
-    bar.moveLeft(rtl ? covered.right() + 1 + kStandingGap : covered.left() - kStandingGap - bar.width());
+    bar.moveLeft(rtl ? covered.right() + 1 + kGap : covered.left() - kGap - bar.width());
   }
   return bar.topLeft();
 }

@@ -133,7 +133,6 @@ class MessageListView : public QListView, public PaintedContent {
   void placeHoverBar();
   // Where the hover bar goes for a row at `rowRect`.
   QPoint hoverBarPlace(const QRect& rowRect) const;
-  static constexpr int kStandingGap = 4;
   void raiseStanding();
   void openMenu(const QList<MessageAction>& actions, const QJsonObject& record, const QPoint& globalPos, bool fromBar);
   void settleStep(quint64 run, int step, int stillSteps, int lastExtent);
