@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -69,10 +70,14 @@ TEST_F(ThreadsPageTest, AFailedFirstLoadShowsNoThreadsAndAFailedReloadKeepsTheLi
   SetUp();
   auto page = open();
   ASSERT_EQ(page->threads().size(), 2) << "loads: " << gets("/threads");
+  spinUntil([&] { return page->findChild<QWidget*>("thread_row_1")->isVisible(); });
+  const QPointer<QWidget> row = page->findChild<QWidget*>("thread_row_1");
   service.on("GET", "/threads", FakeReply::error("down", 500));
   await(page->load());
   EXPECT_EQ(page->threads().size(), 2);
-  EXPECT_TRUE(page->findChild<QWidget*>("thread_row_1")->isVisible());
+  // The rows stay as they were, not made again (and shown only later).
+  ASSERT_TRUE(row) << "the failed reload made the rows again";
+  EXPECT_TRUE(row->isVisible());
 }
 
 TEST_F(ThreadsPageTest, ReloadsOnReadyAndOnThisChannelsThreadEventsOnly) {

@@ -165,6 +165,9 @@ QCoro::Task<> ThreadsPage::load() {
     // A failed load keeps the list shown.
   }
   if (!self) co_return;
+  // A failed reload leaves the rows as they stand, and the keys' focus on
+  // one of them.
+  if (!got && !loading_) co_return;
   if (got) threads_ = std::move(*got);
   loading_ = false;
   rebuild();
