@@ -52,6 +52,20 @@ class CaravanControllerTest : public ::testing::Test {
       return done();
     });
   }
+  // Every frame the players sent before now has reached the server: each
+  // open link sends one more (the rules refuse it), and the wait ends when
+  // all of them have come in, behind whatever was sent before them.
+  void settle() {
+    static int round = 0;
+    const QString op = QStringLiteral("settle-%1").arg(++round);
+    int sent = 0;
+    for (const auto& player : std::as_const(players)) {
+      if (!player->socket().isOpen()) continue;
+      player->socket().send(QJsonObject{{"op", op}});
+      ++sent;
+    }
+    ASSERT_TRUE(testing::spinUntil([&] { return server.count(op) == sent; })) << "the links did not settle";
+  }
   CaravanRoomRules& rules() { return *static_cast<CaravanRoomRules*>(server.rules(kCvControllerRoom)); }
   void placeBoth(CaravanController& c, const char* name, CvVec at) {
     rules().placeForTest(QString::fromLatin1(name), at);
@@ -111,10 +125,10 @@ TEST_F(CaravanControllerTest, StandingStillSendsNoPositionAndWalkingSendsAtMostO
   startGame();
   CaravanController& bob = *players.at(1);
   clock->advance(300);
-  testing::spinUntil([] { return false; }, 50);
+  settle();
   const int before = server.count(QStringLiteral("pos"));
   clock->advance(1000);
-  testing::spinUntil([] { return false; }, 50);
+  settle();
   EXPECT_EQ(server.count(QStringLiteral("pos")), before) << "standing on the spawn";
   bob.moving = true;
   for (int i = 0; i < 10; ++i) {
@@ -125,7 +139,7 @@ TEST_F(CaravanControllerTest, StandingStillSendsNoPositionAndWalkingSendsAtMostO
   clock->advance(66 * 5);
   ASSERT_TRUE(until([&] { return server.count(QStringLiteral("pos")) >= before + 11; }));
   clock->advance(66 * 5);
-  testing::spinUntil([] { return false; }, 50);
+  settle();
   EXPECT_EQ(server.count(QStringLiteral("pos")), before + 11) << "ten walking, one after the stop, then none";
   EXPECT_NEAR(rules().positionOf("bob").x, CaravanMap::active().spawn.x - 100, 0.01);
 }
@@ -139,7 +153,7 @@ TEST_F(CaravanControllerTest, APageOpenedMidGameKeepsTheServicePosition) {
   ASSERT_TRUE(until([&] { return again.inPlay(); }));
   EXPECT_EQ(again.myPos, (CvVec{1800, 800})) << "the first snapshot is no start";
   clock->advance(500);
-  testing::spinUntil([] { return false; }, 50);
+  settle();
   EXPECT_EQ(rules().positionOf("cem"), (CvVec{1800, 800}));
 }
 
