@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QGuiApplication>
 // The keyboard extension's header names a member `explicit`.
 #define explicit xkb_explicit
@@ -76,9 +75,8 @@ bool isWheelButtonPress(const void* event, quint8 inputOpcode) {
   return button >= 4 && button <= 7;
 }
 
-void trimX11InputEvents(QCoreApplication& app) {
-  auto* gui = qobject_cast<QGuiApplication*>(&app);
-  auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+void trimX11InputEvents(QGuiApplication& app) {
+  auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (!connection) return;
   if (const std::optional<quint8> opcode = inputExtensionOpcode(connection)) {

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-class QCoreApplication;
+class QGuiApplication;
 
 namespace tavrune {
 
@@ -19,7 +19,7 @@ namespace tavrune {
 //    display (modifier and group changes, which the keyboard reads, still
 //    come).
 // Does nothing off X11. Call once, after the application object exists.
-void trimX11InputEvents(QCoreApplication& app);
+void trimX11InputEvents(QGuiApplication& app);
 
 // Whether `event` (an xcb event as the toolkit hands it to native filters)
 // is the input extension's button press of a wheel button (4 to 7), the

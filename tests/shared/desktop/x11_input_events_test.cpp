@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <array>
 #include <cstring>
 
@@ -55,7 +56,7 @@ TEST(X11InputEventsTest, OnlyTheInputExtensionsWheelPressesAreLeftOut) {
 
 TEST(X11InputEventsTest, OffX11NoEventIsLeftOut) {
   // The tests run on the offscreen platform, which has no X connection.
-  trimX11InputEvents(*QCoreApplication::instance());
+  trimX11InputEvents(*qGuiApp);
   auto bytes = inputEvent(35, kInputExtension, 4, 4);
   qintptr result = 0;
   EXPECT_FALSE(QCoreApplication::eventDispatcher()->filterNativeEvent("xcb_generic_event_t", bytes.data(), &result));
