@@ -1,6 +1,7 @@
 // One frame of the battleship play body: both boards at the 380-pixel cap
 // with every layer (sea, grid, fleet, marks, effects in flight, radar,
 // reticle, frame) drawn into a 1400x900 screen.
+#include "collected_stretch.h"
 #include "features/games/battleship/presentation/battleship_board_painter.h"
 
 #include <QImage>
@@ -52,6 +53,7 @@ void BM_BattleshipPlayBodyFrame(benchmark::State& state) {
   // The first frame (pictures kept, texts laid out) is left out.
   frame(now);
   int n = 0;
+  const tavrune::bench::CollectedStretch collected;
   for (auto _ : state) {
     // The next frame, effects moved on by 16 ms; after 60 frames they start
     // over, so every frame has all three in flight (the sinking's smoke
@@ -60,6 +62,9 @@ void BM_BattleshipPlayBodyFrame(benchmark::State& state) {
   }
 }
 // CPU of every thread: the raster engine hands large fills to its pool.
-BENCHMARK(BM_BattleshipPlayBodyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BattleshipPlayBodyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Apply(tavrune::bench::fixedIterations);
 
 }  // namespace

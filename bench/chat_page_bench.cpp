@@ -20,16 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
-
-// TAVRUNE_BENCH_ITERATIONS fixes the iterations of the list benches, so two
-// builds under callgrind count the same screens and notches (left to itself
-// the library runs as many as fit its time, and a slower build runs fewer).
-void fixedIterations(benchmark::internal::Benchmark* b) {
-  if (const char* n = std::getenv("TAVRUNE_BENCH_ITERATIONS"); n && std::atoi(n) > 0) b->Iterations(std::atoi(n));
-}
 
 // A conversation of `count` varied records ending at id `lastId`.
 QList<QJsonObject> benchConversation(int count, qint64 lastId) {
@@ -169,7 +161,7 @@ void BM_ChatScrollOneScreen(benchmark::State& state) {
   state.counters["layouts_cached"] = f.view->messageDelegate()->cachedLayouts();
   state.counters["layouts_before"] = cachedBefore;
 }
-BENCHMARK(BM_ChatScrollOneScreen)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+BENCHMARK(BM_ChatScrollOneScreen)->Unit(benchmark::kMillisecond)->Apply(tavrune::bench::fixedIterations);
 
 // One notch of the wheel over the running list, the pointer resting on a row
 // (its hover bar shown), and the frame that follows, as the window paints it.
@@ -196,7 +188,7 @@ void BM_ChatWheelNotch(benchmark::State& state) {
   }
   state.counters["hover_bar"] = f.view->hoverBar() && f.view->hoverBar()->isVisible() ? 1 : 0;
 }
-BENCHMARK(BM_ChatWheelNotch)->Unit(benchmark::kMillisecond)->Apply(fixedIterations);
+BENCHMARK(BM_ChatWheelNotch)->Unit(benchmark::kMillisecond)->Apply(tavrune::bench::fixedIterations);
 
 // The list placing all 10,000 rows again, as it does when a row's guessed
 // height turns out wrong.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #endif
@@ -24,5 +28,12 @@ class CollectedStretch {
 #endif
   }
 };
+
+// TAVRUNE_BENCH_ITERATIONS fixes a bench's iterations, so two builds under
+// callgrind count the same frames (left to itself the library runs as many
+// as fit its time, and a slower build runs fewer).
+inline void fixedIterations(benchmark::internal::Benchmark* b) {
+  if (const char* n = std::getenv("TAVRUNE_BENCH_ITERATIONS"); n && std::atoi(n) > 0) b->Iterations(std::atoi(n));
+}
 
 }  // namespace tavrune::bench

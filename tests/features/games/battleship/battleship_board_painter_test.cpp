@@ -2,6 +2,7 @@
 // sizes are drawn, and a picture with a service's hostile counts still paints
 // (bench/battleship_hostile_bench.cpp times it).
 #include "features/games/battleship/presentation/battleship_board_painter.h"
+#include "features/games/battleship/presentation/battleship_paint_kit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +26,37 @@ TEST(BattleshipBoardPainterTest, TheTextCacheStaysWithin256) {
   // Enough sizes to reach the bound, and none past it.
   EXPECT_EQ(largest, 256);
   EXPECT_EQ(BattleshipBoardPainter::textCacheSize(), 256);
+}
+
+// A word is laid out once for every colour it fades through: each drawing
+// still shows the colour it was asked for, not the first one laid out.
+TEST(BattleshipBoardPainterTest, AWordLaidOutOnceDrawsInEachColourAskedFor) {
+  BattleshipBoardPainter::clearCaches();
+  const auto strongest = [](QColor colour) {
+    QImage canvas(200, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    bspaint::drawText(p, QStringLiteral("HIT"), colour, 40, QPointF(100, 40), bspaint::TextAnchor::centre);
+    p.end();
+    QRgb best = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        if (qAlpha(canvas.pixel(x, y)) > qAlpha(best)) best = canvas.pixel(x, y);
+      }
+    }
+    return QColor::fromRgba(best);
+  };
+  const int before = BattleshipBoardPainter::textCacheSize();
+  const QColor red = strongest(QColor(255, 0, 0));
+  const QColor blue = strongest(QColor(0, 0, 255));
+  const QColor faded = strongest(QColor(0, 0, 255, 100));
+  EXPECT_EQ(BattleshipBoardPainter::textCacheSize(), before + 1);
+  EXPECT_GT(red.red(), 200);
+  EXPECT_LT(red.blue(), 50);
+  EXPECT_GT(blue.blue(), 200);
+  EXPECT_LT(blue.red(), 50);
+  EXPECT_LE(faded.alpha(), 101);
+  EXPECT_GT(faded.alpha(), 60);
 }
 
 TEST(BattleshipBoardPainterTest, HostileCountsStillPaint) {

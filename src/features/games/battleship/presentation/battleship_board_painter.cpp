@@ -23,10 +23,11 @@ namespace bspaint {
 
 namespace {
 
+// A text's glyphs do not depend on its colour: a fading word is laid out once,
+// not again at each step of its alpha.
 struct BsLaidText {
   QStaticText text;
   QFont font;
-  QColor colour;
 };
 
 // One per thread: the moving layers are drawn on the pool (see
@@ -37,29 +38,27 @@ BoundedMemo<BsLaidText>& bsTextCache() {
   return cache;
 }
 
-BsLaidText bsLayText(const QString& text, QColor colour, qreal size) {
+BsLaidText bsLayText(const QString& text, qreal size) {
   BsLaidText laid;
   laid.font = fixedPitchFont();
   laid.font.setPixelSize(std::max(1, qRound(size)));
   laid.font.setWeight(QFont::DemiBold);
   laid.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.14 * size);
-  laid.colour = colour;
   laid.text = QStaticText(text);
   laid.text.setTextFormat(Qt::PlainText);
   laid.text.prepare(QTransform(), laid.font);
   return laid;
 }
 
-BsLaidText bsLaidText(const QString& text, QColor colour, qreal size) {
-  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1) + QLatin1Char('|') +
-                      QString::number(colour.rgba());
-  return bsTextCache().get(key, [&] { return bsLayText(text, colour, size); });
+BsLaidText bsLaidText(const QString& text, qreal size) {
+  const QString key = text + QLatin1Char('|') + QString::number(size, 'f', 1);
+  return bsTextCache().get(key, [&] { return bsLayText(text, size); });
 }
 
 }  // namespace
 
 void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor) {
-  const BsLaidText laid = bsLaidText(text, colour, size);
+  const BsLaidText laid = bsLaidText(text, size);
   const QSizeF s = laid.text.size();
   QPointF topLeft = at;
   switch (anchor) {
@@ -77,7 +76,7 @@ void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPoin
       break;
   }
   p.setFont(laid.font);
-  p.setPen(laid.colour);
+  p.setPen(colour);
   p.drawStaticText(topLeft, laid.text);
 }
 

@@ -52,7 +52,7 @@ inline void keptDisc(QPainter& p, QPointF centre, qreal radius, QRgb colour, qre
   keptOval(p, QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), colour, opacity);
 }
 
-// Semi-bold monospace, laid out once per text, size and colour.
+// Semi-bold monospace, laid out once per text and size, drawn in any colour.
 enum class TextAnchor { centre, topCentre, leftMiddle, topRight };
 void drawText(QPainter& p, const QString& text, QColor colour, qreal size, QPointF at, TextAnchor anchor);
 
