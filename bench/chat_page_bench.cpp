@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 // A conversation of `count` varied records ending at id `lastId`.
