@@ -1,8 +1,8 @@
 #include "core/app_kernel/ordered_map.h"
 #include "core/di/provider_container.h"
 #include "core/time/clock.h"
-#include "features/guild/shell/domain/channel_grouping.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/domain/channel_grouping.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
 
 #include <QJsonObject>
 

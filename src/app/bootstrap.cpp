@@ -13,7 +13,7 @@
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/session/session_notifier.h"
 #include "features/account/auth/auth_providers.h"
-#include "features/guild/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_providers.h"
 #include "shared/desktop/desktop_quit.h"
 
 #include <QApplication>

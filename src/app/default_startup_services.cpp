@@ -35,7 +35,7 @@
 #include "shared/desktop/desktop_shell.h"
 #include "shared/desktop/key_labels.h"
 #include "shared/desktop/qt_sound_player.h"
-#include "features/account/settings/presentation/pages/media_device_source.h"
+#include "features/home/settings/presentation/pages/media_device_source.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/widgets/snack_bar.h"
 

@@ -7,10 +7,10 @@
 #include "core/session/session_notifier.h"
 #include "features/admin/guild_settings/presentation/widgets/screening_prompt.h"
 #include "features/social/profile/presentation/profile_dialog.h"
-#include "features/guild/server/presentation/server_ping_dialog.h"
-#include "features/guild/shell/domain/return_reload.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/community/server/presentation/server_ping_dialog.h"
+#include "features/home/shell/domain/return_reload.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/home_page.h"
 #include "shared/dialogs/confirm_action.h"
 
 #include <QPointer>

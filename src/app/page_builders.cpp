@@ -15,12 +15,12 @@
 #include "features/social/dm/presentation/views/conversation_view.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
 #include "features/social/profile/presentation/profile_dialog.h"
-#include "features/guild/shell/presentation/pages/channel_pane.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/home/shell/presentation/pages/channel_pane.h"
+#include "features/home/shell/presentation/pages/home_page.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
-#include "features/guild/shell/presentation/pages/shell_ports_wiring.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/presentation/pages/shell_ports_wiring.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 
 #include <QHash>
 #include <QSet>

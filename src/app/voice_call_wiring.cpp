@@ -4,10 +4,10 @@
 #include "core/di/provider_container.h"
 #include "core/voice_session/voice_session.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "shared/desktop/desktop_shell.h"
 
 namespace tavrune {

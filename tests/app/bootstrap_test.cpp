@@ -15,7 +15,7 @@
 #include "core/router/pending_codes.h"
 #include "core/secure_token_store/secure_token_store.h"
 #include "core/session/session_notifier.h"
-#include "features/guild/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_providers.h"
 #include "shared/desktop/desktop_quit.h"
 #include "support/test_async.h"
 

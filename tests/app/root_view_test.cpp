@@ -1,5 +1,5 @@
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/home_page.h"
 #include "app/activity_filters.h"
 #include "app/error_hooks.h"
 #include "app/page_builders.h"

@@ -5,7 +5,7 @@
 #include "support/native_channel_fake.h"
 #include "core/platform/native_channel_ptt.h"
 #include "core/voice_session/voice_test_env.h"
-#include "features/guild/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_providers.h"
 #include "shared/desktop/desktop_quit.h"
 #include "shared/desktop/desktop_shell.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QLabel>
 

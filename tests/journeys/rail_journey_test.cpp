@@ -6,7 +6,7 @@
 #include "journey_fixture.h"
 
 #include "core/router/router.h"
-#include "features/guild/shell/presentation/widgets/channel_tile.h"
+#include "features/home/shell/presentation/widgets/channel_tile.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QLabel>

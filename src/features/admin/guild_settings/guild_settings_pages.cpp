@@ -8,8 +8,8 @@
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/roles_page.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/webhooks_page.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/guild/guilds/presentation/deep_links/channel_deep_link.h"
+#include "features/community/guilds/presentation/deep_links/channel_deep_link.h"
 #include "features/chat/saved/presentation/pages/saved_messages_page.h"
 
 namespace tavrune {

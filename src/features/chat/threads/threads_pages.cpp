@@ -1,6 +1,6 @@
 #include "core/app_kernel/prefs.h"
 #include "core/router/feature_pages.h"
-#include "features/guild/shell/presentation/pages/channel_pane.h"
+#include "features/home/shell/presentation/pages/channel_pane.h"
 #include "features/chat/threads/presentation/controllers/thread_message_ops.h"
 #include "features/chat/threads/presentation/controllers/thread_route.h"
 #include "features/chat/threads/presentation/pages/forum_channel_page.h"

@@ -1,9 +1,9 @@
-#include "features/guild/channels/channels_providers.h"
-#include "features/guild/channels/presentation/controllers/channels_controller.h"
+#include "features/community/channels/channels_providers.h"
+#include "features/community/channels/presentation/controllers/channels_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/guild/channels/data/repositories/channels_repository_impl.h"
+#include "features/community/channels/data/repositories/channels_repository_impl.h"
 
 namespace tavrune {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/di/provider_container.h"
-#include "features/guild/channels/data/datasources/channels_remote_data_source.h"
-#include "features/guild/channels/domain/repositories/channels_repository.h"
-#include "features/guild/channels/domain/usecases/channels_usecases.h"
+#include "features/community/channels/data/datasources/channels_remote_data_source.h"
+#include "features/community/channels/domain/repositories/channels_repository.h"
+#include "features/community/channels/domain/usecases/channels_usecases.h"
 
 namespace tavrune {
 

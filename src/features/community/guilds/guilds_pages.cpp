@@ -1,7 +1,7 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/pages/invite_accept_page.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/pages/invite_accept_page.h"
 
 namespace tavrune {
 

@@ -1,14 +1,14 @@
-#include "features/guild/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_providers.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/guild/guilds/data/datasources/guilds_remote_data_source.h"
-#include "features/guild/guilds/data/repositories/guilds_repository_impl.h"
-#include "features/guild/guilds/domain/usecases/create_guild.h"
-#include "features/guild/guilds/domain/usecases/get_guilds.h"
-#include "features/guild/guilds/domain/usecases/guild_ops_usecases.h"
-#include "features/guild/guilds/domain/usecases/join_guild.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/data/datasources/guilds_remote_data_source.h"
+#include "features/community/guilds/data/repositories/guilds_repository_impl.h"
+#include "features/community/guilds/domain/usecases/create_guild.h"
+#include "features/community/guilds/domain/usecases/get_guilds.h"
+#include "features/community/guilds/domain/usecases/guild_ops_usecases.h"
+#include "features/community/guilds/domain/usecases/join_guild.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 namespace tavrune {
 

@@ -1,11 +1,11 @@
-#include "features/guild/members/members_providers.h"
+#include "features/community/members/members_providers.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/guild/members/data/datasources/members_remote_data_source.h"
-#include "features/guild/members/data/repositories/members_repository_impl.h"
-#include "features/guild/members/domain/usecases/members_usecases.h"
-#include "features/guild/members/presentation/controllers/members_controller.h"
+#include "features/community/members/data/datasources/members_remote_data_source.h"
+#include "features/community/members/data/repositories/members_repository_impl.h"
+#include "features/community/members/domain/usecases/members_usecases.h"
+#include "features/community/members/presentation/controllers/members_controller.h"
 
 namespace tavrune {
 

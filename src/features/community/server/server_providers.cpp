@@ -1,4 +1,4 @@
-#include "features/guild/server/server_providers.h"
+#include "features/community/server/server_providers.h"
 
 namespace tavrune {
 

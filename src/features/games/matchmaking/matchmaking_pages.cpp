@@ -5,7 +5,7 @@
 #include "features/games/platform/presentation/activity_game_panel.h"
 #include "features/games/platform/presentation/board_game_page.h"
 #include "features/games/platform/presentation/voice_activity_area.h"
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 #include "features/games/matchmaking/matchmaking_providers.h"
 #include "features/games/matchmaking/presentation/game_invite.h"
 #include "features/games/matchmaking/presentation/global_entry_panel.h"

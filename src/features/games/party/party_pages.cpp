@@ -1,7 +1,7 @@
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
-#include "features/social/friends/friends_providers.h"
+#include "features/identity/friends/friends_providers.h"
 #include "features/games/matchmaking/matchmaking_providers.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/party_friend_invite.h"

@@ -1,7 +1,7 @@
 #include "core/app_kernel/prefs.h"
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/account/settings/presentation/pages/settings_page.h"
+#include "features/home/settings/presentation/pages/settings_page.h"
 
 namespace tavrune {
 

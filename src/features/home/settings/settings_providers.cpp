@@ -1,7 +1,7 @@
-#include "features/account/settings/settings_providers.h"
+#include "features/home/settings/settings_providers.h"
 
 #include "core/di/providers.h"
-#include "features/account/settings/data/datasources/settings_remote_data_source.h"
+#include "features/home/settings/data/datasources/settings_remote_data_source.h"
 
 namespace tavrune {
 

@@ -1,11 +1,11 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/channel_pane.h"
-#include "features/guild/shell/presentation/pages/discover_servers_page.h"
-#include "features/guild/shell/presentation/pages/hub_page.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/channel_pane.h"
+#include "features/home/shell/presentation/pages/discover_servers_page.h"
+#include "features/home/shell/presentation/pages/hub_page.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 
 namespace tavrune {
 

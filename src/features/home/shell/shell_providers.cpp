@@ -1,5 +1,5 @@
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
@@ -7,8 +7,8 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 #include "core/voice_session/voice_session.h"
-#include "features/guild/shell/data/datasources/shell_remote_data_source.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/data/datasources/shell_remote_data_source.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
 
 namespace tavrune {
 

@@ -1,8 +1,8 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/account/developers/presentation/pages/bots/add_bot_landing_page.h"
-#include "features/account/developers/presentation/pages/bots/developer_portal_page.h"
-#include "features/account/developers/presentation/pages/bots/guild_bots_page.h"
+#include "features/identity/developers/presentation/pages/bots/add_bot_landing_page.h"
+#include "features/identity/developers/presentation/pages/bots/developer_portal_page.h"
+#include "features/identity/developers/presentation/pages/bots/guild_bots_page.h"
 
 namespace tavrune {
 

@@ -1,9 +1,9 @@
-#include "features/account/developers/developers_providers.h"
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/developers_providers.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/account/developers/data/repositories/developers_repository_impl.h"
+#include "features/identity/developers/data/repositories/developers_repository_impl.h"
 
 namespace tavrune {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/di/provider_container.h"
-#include "features/account/developers/data/datasources/developers_remote_data_source.h"
-#include "features/account/developers/domain/repositories/developers_repository.h"
-#include "features/account/developers/domain/usecases/developers_usecases.h"
+#include "features/identity/developers/data/datasources/developers_remote_data_source.h"
+#include "features/identity/developers/domain/repositories/developers_repository.h"
+#include "features/identity/developers/domain/usecases/developers_usecases.h"
 
 namespace tavrune {
 

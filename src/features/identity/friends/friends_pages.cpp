@@ -1,6 +1,6 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 
 namespace tavrune {
 

@@ -1,9 +1,9 @@
-#include "features/social/friends/friends_providers.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/friends_providers.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/social/friends/data/repositories/friends_repository_impl.h"
+#include "features/identity/friends/data/repositories/friends_repository_impl.h"
 
 namespace tavrune {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/di/provider_container.h"
-#include "features/social/friends/data/datasources/friends_remote_data_source.h"
-#include "features/social/friends/domain/repositories/friends_repository.h"
-#include "features/social/friends/domain/usecases/friends_usecases.h"
+#include "features/identity/friends/data/datasources/friends_remote_data_source.h"
+#include "features/identity/friends/domain/repositories/friends_repository.h"
+#include "features/identity/friends/domain/usecases/friends_usecases.h"
 
 namespace tavrune {
 

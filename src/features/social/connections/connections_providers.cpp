@@ -1,9 +1,9 @@
-#include "features/account/connections/connections_providers.h"
-#include "features/account/connections/presentation/controllers/connections_controller.h"
+#include "features/social/connections/connections_providers.h"
+#include "features/social/connections/presentation/controllers/connections_controller.h"
 
 #include "core/di/provider_factories.h"
 #include "core/di/providers.h"
-#include "features/account/connections/data/repositories/connections_repository_impl.h"
+#include "features/social/connections/data/repositories/connections_repository_impl.h"
 
 namespace tavrune {
 

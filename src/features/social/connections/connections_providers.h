@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/di/provider_container.h"
-#include "features/account/connections/data/datasources/connections_remote_data_source.h"
-#include "features/account/connections/domain/repositories/connections_repository.h"
-#include "features/account/connections/domain/usecases/connections_usecases.h"
+#include "features/social/connections/data/datasources/connections_remote_data_source.h"
+#include "features/social/connections/domain/repositories/connections_repository.h"
+#include "features/social/connections/domain/usecases/connections_usecases.h"
 
 namespace tavrune {
 

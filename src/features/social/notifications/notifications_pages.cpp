@@ -1,6 +1,6 @@
 #include "core/di/provider_container.h"
 #include "core/router/feature_pages.h"
-#include "features/guild/guilds/presentation/deep_links/channel_deep_link.h"
+#include "features/community/guilds/presentation/deep_links/channel_deep_link.h"
 #include "features/social/notifications/presentation/pages/notifications_page.h"
 
 namespace tavrune {

@@ -2,7 +2,7 @@
 #include "features/account/account/account_providers.h"
 #include "features/account/account/presentation/controllers/account_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 #include "features/admin/events/events_providers.h"
 #include "features/admin/events/presentation/controllers/events_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -3,7 +3,7 @@
 #include "features/admin/guild_assets/guild_assets_providers.h"
 #include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

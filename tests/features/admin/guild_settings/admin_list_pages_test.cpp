@@ -7,7 +7,7 @@
 #include "features/admin/guild_settings/domain/rules/admin_list_rules.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/admin_list_dialogs.h"
 #include "shared/view_shots.h"
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 #include "support/member_pages.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "features/admin/guild_settings/domain/rules/channel_admin_rules.h"
 
-#include "features/guild/guilds/data/models/guild_model.h"
+#include "features/community/guilds/data/models/guild_model.h"
 
 #include <QJsonArray>
 

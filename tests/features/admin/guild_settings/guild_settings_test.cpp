@@ -1,7 +1,7 @@
 #include "features/admin/guild_settings/guild_settings_providers.h"
 #include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

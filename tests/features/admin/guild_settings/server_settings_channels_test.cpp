@@ -1,7 +1,7 @@
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
 
-#include "features/guild/guilds/data/models/guild_model.h"
-#include "features/guild/shell/home_shell_env.h"
+#include "features/community/guilds/data/models/guild_model.h"
+#include "features/home/shell/home_shell_env.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_channel_dialogs.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/settings_sidebar.h"

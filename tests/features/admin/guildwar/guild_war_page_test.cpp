@@ -5,9 +5,9 @@
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
-#include "features/guild/shell/shell_providers.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/shell_providers.h"
 #include "shared/view_shots.h"
 #include "support/client_replies.h"
 

@@ -6,7 +6,7 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/admin/guildxp/domain/guild_xp_rules.h"
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 #include "shared/view_shots.h"
 
 #include <QApplication>

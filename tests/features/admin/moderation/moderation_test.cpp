@@ -3,7 +3,7 @@
 #include "features/admin/moderation/moderation_providers.h"
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -5,7 +5,7 @@
 #include "features/admin/roles/roles_providers.h"
 #include "features/admin/roles/presentation/controllers/roles_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 #include "features/admin/webhooks/webhooks_providers.h"
 #include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -4,7 +4,7 @@
 #include "core/time/clock.h"
 #include "features/chat/chat/presentation/controllers/forward_and_remind.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 #include "support/test_async.h"
 #include "shared/view_shots.h"
 

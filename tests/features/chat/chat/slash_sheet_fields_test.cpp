@@ -15,8 +15,8 @@
 #include "features/chat/chat/presentation/views/slash_option_fields.h"
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 #include "shared/view_shots.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

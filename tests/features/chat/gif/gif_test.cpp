@@ -1,7 +1,7 @@
 #include "features/chat/gif/gif_providers.h"
 #include "features/chat/gif/presentation/controllers/gif_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

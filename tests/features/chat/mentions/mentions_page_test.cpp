@@ -1,7 +1,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/chat/mentions/presentation/pages/mentions_page.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "features/chat/mentions/mentions_providers.h"
 #include "features/chat/mentions/presentation/controllers/mentions_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "features/chat/message_ops/message_ops_providers.h"
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 #include "core/format_helpers/time_format.h"
 #include "features/chat/reminders/presentation/pages/reminders_page.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "features/chat/reminders/reminders_providers.h"
 #include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 #include "core/server/server_config.h"
 #include "features/chat/saved/presentation/pages/saved_messages_page.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
 #include <QClipboard>

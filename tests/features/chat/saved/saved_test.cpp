@@ -3,7 +3,7 @@
 #include "features/chat/saved/saved_providers.h"
 #include "features/chat/saved/presentation/controllers/saved_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

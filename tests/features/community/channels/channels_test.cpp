@@ -1,10 +1,10 @@
 #include "core/json/json_read.h"
 #include "support/json_text.h"
-#include "features/guild/channels/channels_providers.h"
-#include "features/guild/channels/presentation/controllers/channels_controller.h"
-#include "features/guild/channels/domain/entities/channel_reads.h"
+#include "features/community/channels/channels_providers.h"
+#include "features/community/channels/presentation/controllers/channels_controller.h"
+#include "features/community/channels/domain/entities/channel_reads.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -1,9 +1,9 @@
-#include "features/guild/guilds/data/models/guild_model.h"
+#include "features/community/guilds/data/models/guild_model.h"
 
 #include "core/network/read_list.h"
-#include "features/guild/guilds/data/models/ban.h"
-#include "features/guild/guilds/data/models/guild_invite.h"
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/data/models/ban.h"
+#include "features/community/guilds/data/models/guild_invite.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 #include "core/network/read_list.h"
 
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
-#include "features/guild/guilds/data/datasources/guilds_remote_data_source.h"
+#include "features/community/guilds/data/datasources/guilds_remote_data_source.h"
 #include "core/network/read_list.h"
 
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "features/guild/guilds/domain/repositories/guilds_repository.h"
+#include "features/community/guilds/domain/repositories/guilds_repository.h"
 #include "core/network/read_list.h"
 
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <gtest/gtest.h>
 

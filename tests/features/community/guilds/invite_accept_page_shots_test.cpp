@@ -1,12 +1,12 @@
 // Renders the invite-accept page to PNG files for a look by eye. Runs only
 // when TAVRUNE_SHOTS_DIR names a folder.
-#include "features/guild/guilds/presentation/pages/invite_accept_page.h"
+#include "features/community/guilds/presentation/pages/invite_accept_page.h"
 
 #include "app/tavrune_app.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "features/guild/guilds/presentation/pages/invite_accept_page.h"
+#include "features/community/guilds/presentation/pages/invite_accept_page.h"
 
 #include "app/page_builders.h"
 #include "core/app_kernel/l10n.h"
@@ -7,10 +7,10 @@
 #include "core/router/route_resolver.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
-#include "features/guild/guilds/presentation/controllers/invite_accept_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/presentation/controllers/invite_accept_controller.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "features/guild/members/domain/entities/member_map.h"
+#include "features/community/members/domain/entities/member_map.h"
 
-#include "features/guild/guilds/guilds_test_env.h"
+#include "features/community/guilds/guilds_test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "features/guild/members/presentation/controllers/members_controller.h"
+#include "features/community/members/presentation/controllers/members_controller.h"
 #include "core/network/read_list.h"
 
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/guilds_test_env.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
-#include "features/guild/members/data/datasources/members_remote_data_source.h"
-#include "features/guild/members/domain/entities/member_map.h"
-#include "features/guild/members/domain/repositories/members_repository.h"
-#include "features/guild/members/members_providers.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/guilds_test_env.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/members/data/datasources/members_remote_data_source.h"
+#include "features/community/members/domain/entities/member_map.h"
+#include "features/community/members/domain/repositories/members_repository.h"
+#include "features/community/members/members_providers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "features/games/daily_word/daily_word_providers.h"
 #include "features/games/daily_word/domain/daily_word_board.h"
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "shared/view_shots.h"
 #include "support/user_click.h"
 

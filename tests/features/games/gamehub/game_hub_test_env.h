@@ -4,8 +4,8 @@
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/shell_providers.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/shell_providers.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "features/games/gamestats/presentation/achievements_page.h"
 #include "features/games/gamestats/presentation/leaderboard_page.h"
 #include "features/games/gamestats/presentation/profile_game_stats.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "support/client_replies.h"
 
 #include <QJsonArray>

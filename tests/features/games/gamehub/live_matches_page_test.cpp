@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/games/live/domain/live_match_line.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "features/games/gamehub/game_hub_test_env.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "support/client_replies.h"

@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/games/gamehub/game_hub_test_env.h"
 #include "features/games/tournaments/domain/tournament_view.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "support/client_replies.h"
 
 #include <QComboBox>

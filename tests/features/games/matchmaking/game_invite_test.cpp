@@ -7,7 +7,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/error/ignore_errors.h"
 #include "features/games/platform/presentation/board_game_page.h"
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 #include "features/games/matchmaking/domain/game_invite_event.h"
 #include "features/games/matchmaking/mm_test_env.h"
 #include "shared/view_shots.h"

@@ -5,7 +5,7 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "core/voice_session/voice_session.h"
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 #include "features/voice/voice/presentation/overlay/game_voice_overlay.h"
 #include "shared/widgets/full_screen_layer.h"
 

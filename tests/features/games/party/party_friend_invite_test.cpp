@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/session/session_env.h"
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
 

@@ -6,7 +6,7 @@
 #include "core/session/session_env.h"
 #include "core/app_kernel/app_settings.h"
 #include "features/games/chess/presentation/chess_entry.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 #include "features/games/matchmaking/matchmaking_providers.h"
 #include "features/games/party/data/party_repository.h"
 #include "features/games/party/presentation/controllers/party_controller.h"

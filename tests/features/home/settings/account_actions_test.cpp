@@ -1,9 +1,9 @@
 #include "core/app_kernel/server_error_text.h"
 #include "core/session/session_notifier.h"
-#include "features/account/settings/presentation/sections/account_section.h"
-#include "features/account/settings/presentation/sections/settings_form_dialog.h"
+#include "features/home/settings/presentation/sections/account_section.h"
+#include "features/home/settings/presentation/sections/settings_form_dialog.h"
 
-#include "features/account/settings/settings_page_env.h"
+#include "features/home/settings/settings_page_env.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "features/account/settings/domain/input_bindings.h"
+#include "features/home/settings/domain/input_bindings.h"
 
-#include "features/account/settings/settings_env.h"
+#include "features/home/settings/settings_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

@@ -1,5 +1,5 @@
 #include "core/update/platform_updater.h"
-#include "features/account/settings/presentation/controllers/manual_update_check.h"
+#include "features/home/settings/presentation/controllers/manual_update_check.h"
 
 #include "support/test_async.h"
 

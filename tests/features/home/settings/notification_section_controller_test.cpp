@@ -1,7 +1,7 @@
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/controllers/notification_section_controller.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/controllers/notification_section_controller.h"
 
-#include "features/account/settings/settings_env.h"
+#include "features/home/settings/settings_env.h"
 
 #include <limits>
 

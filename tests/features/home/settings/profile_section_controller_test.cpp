@@ -1,8 +1,8 @@
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
-#include "features/account/settings/presentation/controllers/profile_section_controller.h"
+#include "features/home/settings/presentation/controllers/profile_section_controller.h"
 
-#include "features/account/settings/settings_env.h"
+#include "features/home/settings/settings_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

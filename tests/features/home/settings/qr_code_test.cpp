@@ -1,5 +1,5 @@
-#include "features/account/settings/domain/qr_matrix.h"
-#include "features/account/settings/presentation/sections/two_factor_flow.h"
+#include "features/home/settings/domain/qr_matrix.h"
+#include "features/home/settings/presentation/sections/two_factor_flow.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,9 +1,9 @@
-#include "features/account/settings/data/datasources/settings_remote_data_source.h"
-#include "features/account/settings/presentation/controllers/assistant_consent_controller.h"
-#include "features/account/settings/presentation/controllers/safety_mode_controller.h"
-#include "features/account/settings/settings_providers.h"
+#include "features/home/settings/data/datasources/settings_remote_data_source.h"
+#include "features/home/settings/presentation/controllers/assistant_consent_controller.h"
+#include "features/home/settings/presentation/controllers/safety_mode_controller.h"
+#include "features/home/settings/settings_providers.h"
 
-#include "features/account/settings/settings_env.h"
+#include "features/home/settings/settings_env.h"
 
 #include <QSignalSpy>
 

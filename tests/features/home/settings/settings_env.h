@@ -6,7 +6,7 @@
 #include "core/keybinds/keybind_dispatcher.h"
 #include "support/native_channel_fake.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 namespace tavrune::testing {
 

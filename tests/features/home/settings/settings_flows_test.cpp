@@ -2,14 +2,14 @@
 #include "core/server/server_config.h"
 #include "features/account/account/account_providers.h"
 #include "features/account/account/presentation/controllers/account_controller.h"
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/sections/account_section.h"
-#include "features/account/settings/presentation/sections/audio_section.h"
-#include "features/account/settings/presentation/sections/settings_form_dialog.h"
-#include "features/account/settings/presentation/sections/shortcuts_section.h"
-#include "features/account/settings/presentation/sections/two_factor_flow.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/sections/account_section.h"
+#include "features/home/settings/presentation/sections/audio_section.h"
+#include "features/home/settings/presentation/sections/settings_form_dialog.h"
+#include "features/home/settings/presentation/sections/shortcuts_section.h"
+#include "features/home/settings/presentation/sections/two_factor_flow.h"
 
-#include "features/account/settings/settings_page_env.h"
+#include "features/home/settings/settings_page_env.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

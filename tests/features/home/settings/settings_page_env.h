@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/app_kernel/l10n.h"
-#include "features/account/settings/presentation/controllers/device_settings_controller.h"
-#include "features/account/settings/presentation/pages/settings_page.h"
+#include "features/home/settings/presentation/controllers/device_settings_controller.h"
+#include "features/home/settings/presentation/pages/settings_page.h"
 #include "shared/widgets/settings_sidebar.h"
 
-#include "features/account/settings/settings_env.h"
+#include "features/home/settings/settings_env.h"
 
 #include <QAbstractButton>
 #include <QApplication>

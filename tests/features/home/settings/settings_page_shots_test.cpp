@@ -2,11 +2,11 @@
 // when TAVRUNE_SHOTS_DIR names a folder.
 #include "app/tavrune_app.h"
 #include "shared/desktop/key_labels.h"
-#include "features/account/settings/presentation/controllers/profile_section_controller.h"
-#include "features/account/settings/presentation/sections/two_factor_flow.h"
+#include "features/home/settings/presentation/controllers/profile_section_controller.h"
+#include "features/home/settings/presentation/sections/two_factor_flow.h"
 #include "features/account/account/account_providers.h"
 
-#include "features/account/settings/settings_page_env.h"
+#include "features/home/settings/settings_page_env.h"
 #include "shared/view_shots.h"
 
 using namespace tavrune;

@@ -1,9 +1,9 @@
 #include "core/time/clock.h"
-#include "features/account/settings/presentation/controllers/notification_section_controller.h"
-#include "features/account/settings/presentation/controllers/profile_section_controller.h"
-#include "features/account/settings/presentation/controllers/safety_mode_controller.h"
+#include "features/home/settings/presentation/controllers/notification_section_controller.h"
+#include "features/home/settings/presentation/controllers/profile_section_controller.h"
+#include "features/home/settings/presentation/controllers/safety_mode_controller.h"
 
-#include "features/account/settings/settings_page_env.h"
+#include "features/home/settings/settings_page_env.h"
 #include "shared/a11y/accessible_kit.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/settings_cat_tile.h"

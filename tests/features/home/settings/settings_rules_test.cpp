@@ -1,5 +1,5 @@
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 #include "shared/theme/brand.h"
 
 #include <gtest/gtest.h>

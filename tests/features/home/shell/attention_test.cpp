@@ -1,8 +1,8 @@
-#include "features/guild/shell/domain/attention.h"
+#include "features/home/shell/domain/attention.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/app_kernel/l10n.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/presentation/pages/channel_admin_dialogs.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/presentation/pages/channel_admin_dialogs.h"
+#include "features/home/shell/presentation/pages/home_page.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/view_shots.h"
 

@@ -1,6 +1,6 @@
-#include "features/guild/shell/domain/create_channel_form.h"
+#include "features/home/shell/domain/create_channel_form.h"
 
-#include "features/guild/guilds/data/models/guild_model.h"
+#include "features/community/guilds/data/models/guild_model.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

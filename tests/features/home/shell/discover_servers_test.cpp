@@ -1,7 +1,7 @@
-#include "features/guild/shell/presentation/controllers/discover_controller.h"
-#include "features/guild/shell/presentation/pages/discover_servers_page.h"
+#include "features/home/shell/presentation/controllers/discover_controller.h"
+#include "features/home/shell/presentation/pages/discover_servers_page.h"
 
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/view_shots.h"
 

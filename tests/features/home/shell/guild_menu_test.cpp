@@ -1,8 +1,8 @@
-#include "features/guild/shell/domain/guild_menu.h"
-#include "features/guild/shell/domain/server_search.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/presentation/controllers/guild_menu_actions.h"
-#include "features/guild/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/home/shell/domain/guild_menu.h"
+#include "features/home/shell/domain/server_search.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/presentation/controllers/guild_menu_actions.h"
+#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"

@@ -1,4 +1,4 @@
-#include "features/guild/shell/home_shell_env.h"
+#include "features/home/shell/home_shell_env.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"

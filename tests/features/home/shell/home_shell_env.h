@@ -12,9 +12,9 @@
 #include "core/service_status/service_status.h"
 #include "core/time/clock.h"
 #include "features/account/auth/auth_providers.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/channel_pane.h"
-#include "features/guild/shell/presentation/pages/channel_panel.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/channel_pane.h"
+#include "features/home/shell/presentation/pages/channel_panel.h"
 
 #include "support/fake_service.h"
 #include "support/test_async.h"

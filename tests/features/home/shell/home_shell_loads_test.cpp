@@ -1,7 +1,7 @@
 #include "core/app_kernel/key_value_list.h"
 #include "features/chat/message_ops/data/datasources/message_ops_remote_data_source.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/domain/member_sections.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/domain/member_sections.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"

@@ -1,6 +1,6 @@
 // Guild names are the service's text: the rail shows them literally.
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/presentation/pages/server_rail.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/presentation/pages/server_rail.h"
 
 #include "support/hostile_text.h"
 

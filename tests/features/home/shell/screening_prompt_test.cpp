@@ -6,10 +6,10 @@
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
 #include "features/admin/guild_settings/presentation/widgets/screening_prompt.h"
-#include "features/guild/shell/home_shell_env.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
-#include "features/guild/shell/shell_providers.h"
+#include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/home_page.h"
+#include "features/home/shell/shell_providers.h"
 #include "shared/view_shots.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "core/json/json_read.h"
-#include "features/account/developers/developers_providers.h"
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/developers_providers.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

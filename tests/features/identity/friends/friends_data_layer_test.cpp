@@ -1,8 +1,8 @@
 #include "core/json/json_read.h"
-#include "features/social/friends/friends_providers.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/friends_providers.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

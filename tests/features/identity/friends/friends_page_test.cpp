@@ -1,7 +1,7 @@
 #include "core/app_kernel/l10n.h"
-#include "features/social/friends/friends_providers.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/friends_providers.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 
 #include "shared/view_shots.h"
 #include "social_page_env.h"

@@ -3,7 +3,7 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/identity_store.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "support/client_replies.h"
 
 #include <QAbstractButton>

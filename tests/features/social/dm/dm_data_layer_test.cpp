@@ -3,7 +3,7 @@
 #include "features/social/dm/presentation/controllers/dm_inbox_controller.h"
 #include "features/social/dm/presentation/controllers/group_dm_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -5,7 +5,7 @@
 #include "features/social/dm/presentation/views/conversation_view.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/spinner.h"
 

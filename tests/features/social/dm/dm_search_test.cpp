@@ -3,7 +3,7 @@
 #include "features/social/dm/presentation/pages/dm_inbox_page.h"
 #include "features/social/dm/presentation/views/dm_search_results.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/spinner.h"
 

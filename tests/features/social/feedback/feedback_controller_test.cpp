@@ -2,7 +2,7 @@
 #include "features/social/feedback/feedback_providers.h"
 #include "features/social/feedback/presentation/controllers/feedback_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

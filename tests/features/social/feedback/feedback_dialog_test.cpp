@@ -1,7 +1,7 @@
 #include "features/social/feedback/feedback_providers.h"
 #include "features/social/feedback/presentation/feedback_dialog.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
 #include <QLabel>

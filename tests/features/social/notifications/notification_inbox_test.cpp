@@ -3,7 +3,7 @@
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -5,7 +5,7 @@
 #include "features/social/notifications/presentation/pages/notifications_page.h"
 
 #include "shared/view_shots.h"
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "features/social/presence/presence_providers.h"
 #include "features/social/presence/presentation/controllers/presence_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

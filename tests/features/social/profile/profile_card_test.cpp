@@ -3,7 +3,7 @@
 #include "features/social/profile/presentation/controllers/note_sync.h"
 #include "features/social/profile/presentation/profile_dialog.h"
 
-#include "features/social/friends/social_page_env.h"
+#include "features/identity/friends/social_page_env.h"
 #include "shared/view_shots.h"
 
 #include <QJsonArray>

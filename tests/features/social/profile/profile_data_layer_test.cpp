@@ -6,7 +6,7 @@
 #include "features/social/profile/presentation/controllers/profile_notifier.h"
 #include "features/social/profile/profile_providers.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -3,7 +3,7 @@
 #include "features/store/billing/presentation/controllers/billing_controller.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "features/store/billing/presentation/pages/premium_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "features/store/billing/billing_providers.h"
 #include "features/store/billing/presentation/controllers/billing_controller.h"
 #include "features/store/billing/presentation/pages/premium_compare_page.h"

@@ -5,7 +5,7 @@
 
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/elided_label.h"
 #include "support/user_click.h"

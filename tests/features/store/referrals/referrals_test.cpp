@@ -6,7 +6,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/router/pending_codes.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "shared/view_shots.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "features/store/wrapped/wrapped_providers.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "shared/view_shots.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 #include "features/voice/meetings/data/datasources/meetings_remote_data_source.h"
 #include "features/voice/meetings/meetings_providers.h"
 #include "support/meeting_rooms.h"

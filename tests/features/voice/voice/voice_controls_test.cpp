@@ -1,7 +1,7 @@
 #include "features/voice/voice/voice_providers.h"
 #include "features/voice/voice/presentation/controllers/voice_control_controller.h"
 
-#include "features/guild/channels/guild_admin_test_env.h"
+#include "features/community/channels/guild_admin_test_env.h"
 
 using namespace tavrune;
 using namespace tavrune::testing;

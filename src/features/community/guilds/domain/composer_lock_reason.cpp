@@ -1,7 +1,7 @@
-#include "features/guild/guilds/domain/composer_lock_reason.h"
+#include "features/community/guilds/domain/composer_lock_reason.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/guild/server/presentation/ping_chip.h"
+#include "features/community/server/presentation/ping_chip.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/widgets/spinner.h"

@@ -1,7 +1,7 @@
-#include "features/guild/server/presentation/server_ping_card.h"
+#include "features/community/server/presentation/server_ping_card.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/server/presentation/ping_chip.h"
+#include "features/community/server/presentation/ping_chip.h"
 #include "shared/theme/text_color.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "features/guild/server/presentation/server_ping_dialog.h"
+#include "features/community/server/presentation/server_ping_dialog.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/server/presentation/controllers/region_ping_controller.h"
-#include "features/guild/server/presentation/server_ping_card.h"
+#include "features/community/server/presentation/controllers/region_ping_controller.h"
+#include "features/community/server/presentation/server_ping_card.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/material_icon.h"

@@ -1,8 +1,8 @@
-#include "features/guild/server/presentation/server_region_section.h"
+#include "features/community/server/presentation/server_region_section.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/server/presentation/controllers/region_ping_controller.h"
-#include "features/guild/server/presentation/ping_chip.h"
+#include "features/community/server/presentation/controllers/region_ping_controller.h"
+#include "features/community/server/presentation/ping_chip.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"

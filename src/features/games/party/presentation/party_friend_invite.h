@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/social/friends/presentation/pages/friends_page.h"
+#include "features/identity/friends/presentation/pages/friends_page.h"
 
 #include <QPointer>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "features/games/matchmaking/presentation/match_age_gate.h"
 #include "features/games/matchmaking/presentation/match_entry.h"
 #include "features/games/matchmaking/presentation/mm_game_picker.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 #include "features/games/party/data/party_repository.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
 #include "shared/theme/brand.h"

@@ -1,4 +1,4 @@
-#include "features/account/settings/domain/input_bindings.h"
+#include "features/home/settings/domain/input_bindings.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"

@@ -1,4 +1,4 @@
-#include "features/account/settings/domain/qr_matrix.h"
+#include "features/home/settings/domain/qr_matrix.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "features/account/settings/domain/settings_rules.h"
+#include "features/home/settings/domain/settings_rules.h"
 
 #include <QSet>
 

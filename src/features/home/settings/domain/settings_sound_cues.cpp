@@ -1,4 +1,4 @@
-#include "features/account/settings/domain/settings_sound_cues.h"
+#include "features/home/settings/domain/settings_sound_cues.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/server/server_config.h"

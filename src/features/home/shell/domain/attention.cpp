@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/attention.h"
+#include "features/home/shell/domain/attention.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/realtime/gw_event.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QHash>
 #include <QList>

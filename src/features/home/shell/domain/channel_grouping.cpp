@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/channel_grouping.h"
+#include "features/home/shell/domain/channel_grouping.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/ordered_map.h"

@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/create_channel_form.h"
+#include "features/home/shell/domain/create_channel_form.h"
 
 namespace tavrune {
 

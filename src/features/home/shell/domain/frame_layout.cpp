@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/frame_layout.h"
+#include "features/home/shell/domain/frame_layout.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/guild_actions.h"
+#include "features/home/shell/domain/guild_actions.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/guild_menu.h"
+#include "features/home/shell/domain/guild_menu.h"
 
 namespace tavrune {
 

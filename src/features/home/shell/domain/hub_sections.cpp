@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/hub_sections.h"
+#include "features/home/shell/domain/hub_sections.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/member_sections.h"
+#include "features/home/shell/domain/member_sections.h"
 
 #include "core/json/json_read.h"
 #include "core/realtime/identity_store.h"

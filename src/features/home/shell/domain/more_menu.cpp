@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/more_menu.h"
+#include "features/home/shell/domain/more_menu.h"
 
 namespace tavrune {
 

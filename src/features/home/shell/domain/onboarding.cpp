@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/onboarding.h"
+#include "features/home/shell/domain/onboarding.h"
 
 #include "core/app_kernel/prefs.h"
 

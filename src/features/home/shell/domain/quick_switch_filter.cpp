@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/quick_switch_filter.h"
+#include "features/home/shell/domain/quick_switch_filter.h"
 
 namespace tavrune {
 

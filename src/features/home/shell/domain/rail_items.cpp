@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/rail_items.h"
+#include "features/home/shell/domain/rail_items.h"
 
 #include "core/app_kernel/app_settings.h"
 

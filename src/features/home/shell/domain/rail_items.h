@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_kernel/ordered_map.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QList>
 #include <QString>

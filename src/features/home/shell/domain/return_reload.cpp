@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/return_reload.h"
+#include "features/home/shell/domain/return_reload.h"
 
 #include <QStringList>
 

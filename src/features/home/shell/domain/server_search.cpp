@@ -1,4 +1,4 @@
-#include "features/guild/shell/domain/server_search.h"
+#include "features/home/shell/domain/server_search.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"

@@ -1,5 +1,5 @@
-#include "features/guild/guilds/domain/composer_lock_reason.h"
-#include "features/guild/guilds/presentation/deep_links/channel_deep_link.h"
+#include "features/community/guilds/domain/composer_lock_reason.h"
+#include "features/community/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/settings_test_fixture.h"
@@ -8,9 +8,9 @@
 #include "core/router/router.h"
 #include "core/service_status/service_status.h"
 #include "core/session/session_notifier.h"
-#include "features/guild/guilds/domain/entities/guild.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/domain/entities/guild.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include "support/fake_service.h"
 

@@ -1,6 +1,6 @@
 #include "features/admin/events/presentation/controllers/events_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/events/events_providers.h"
 
 namespace tavrune {

@@ -3,7 +3,7 @@
 #include "core/network/http_client.h"
 #include "core/network/post_or_throw.h"
 #include "core/network/query_encoding.h"
-#include "features/guild/channels/data/datasources/guild_admin_requests.h"
+#include "features/community/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/guild_assets/guild_assets_providers.h"
 
 namespace tavrune {

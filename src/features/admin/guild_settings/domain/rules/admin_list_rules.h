@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/data/models/guild_invite.h"
+#include "features/community/guilds/data/models/guild_invite.h"
 #include "features/admin/roles/domain/entities/role.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/guild/channels/domain/entities/channel_reads.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/channels/domain/entities/channel_reads.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QList>
 #include <QString>

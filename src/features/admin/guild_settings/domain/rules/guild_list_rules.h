@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/guild/guilds/domain/entities/guild.h"
-#include "features/guild/guilds/domain/entities/guild_channel.h"
+#include "features/community/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild_channel.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/admin/guild_settings/domain/rules/server_settings_rules.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/members/domain/entities/member_map.h"
+#include "features/community/members/domain/entities/member_map.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #include "features/admin/guild_settings/presentation/controllers/every_member_reader.h"
 
-#include "features/guild/members/domain/entities/member_map.h"
+#include "features/community/members/domain/entities/member_map.h"
 
 #include <QSet>
 

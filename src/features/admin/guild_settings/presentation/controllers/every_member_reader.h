@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/guild_settings/guild_settings_providers.h"
 
 namespace tavrune {

@@ -1,6 +1,6 @@
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/moderation/moderation_providers.h"
 
 namespace tavrune {

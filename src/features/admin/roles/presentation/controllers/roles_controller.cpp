@@ -1,6 +1,6 @@
 #include "features/admin/roles/presentation/controllers/roles_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/roles/roles_providers.h"
 
 namespace tavrune {

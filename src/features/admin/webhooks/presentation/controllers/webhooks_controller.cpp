@@ -1,6 +1,6 @@
 #include "features/admin/webhooks/presentation/controllers/webhooks_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/admin/webhooks/webhooks_providers.h"
 
 namespace tavrune {

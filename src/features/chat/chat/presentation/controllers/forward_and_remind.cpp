@@ -1,6 +1,6 @@
 #include "features/chat/chat/presentation/controllers/forward_and_remind.h"
 
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 namespace tavrune {
 

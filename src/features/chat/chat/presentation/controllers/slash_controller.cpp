@@ -8,8 +8,8 @@
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "core/di/provider_container.h"
-#include "features/account/developers/developers_providers.h"
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/developers_providers.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "features/admin/roles/presentation/controllers/roles_controller.h"
 #include "features/admin/roles/roles_providers.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 namespace tavrune {
 

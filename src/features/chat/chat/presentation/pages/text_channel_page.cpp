@@ -38,7 +38,7 @@
 #include "shared/theme/theme.h"
 #include "shared/uploads/upload_bytes.h"
 #include "shared/views/safe_launch.h"
-#include "features/account/developers/domain/rules/bot_rules.h"
+#include "features/identity/developers/domain/rules/bot_rules.h"
 #include "core/server/server_config.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"

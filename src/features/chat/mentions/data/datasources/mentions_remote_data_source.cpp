@@ -1,6 +1,6 @@
 #include "features/chat/mentions/data/datasources/mentions_remote_data_source.h"
 
-#include "features/guild/channels/data/datasources/guild_admin_requests.h"
+#include "features/community/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
 

@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "features/chat/mentions/mentions_providers.h"
 #include "features/chat/mentions/presentation/controllers/mentions_controller.h"
 #include "shared/theme/brand.h"
@@ -12,7 +12,7 @@
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
-#include "features/social/friends/presentation/views/social_list_page.h"
+#include "features/identity/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

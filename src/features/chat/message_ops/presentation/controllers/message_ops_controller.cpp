@@ -1,6 +1,6 @@
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/chat/message_ops/message_ops_providers.h"
 
 namespace tavrune {

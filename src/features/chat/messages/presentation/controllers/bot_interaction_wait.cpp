@@ -4,8 +4,8 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
-#include "features/account/developers/developers_providers.h"
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/developers_providers.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 #include "core/di/provider_container.h"
 
 #include <qcoro/qcorosignal.h>

@@ -3,8 +3,8 @@
 #include "core/app_kernel/server_error_text.h"
 #include "core/json/json_read.h"
 #include "core/di/provider_container.h"
-#include "features/account/developers/developers_providers.h"
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/developers_providers.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/chat/reminders/reminders_providers.h"
 
 namespace tavrune {

@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "features/chat/reminders/presentation/controllers/reminders_controller.h"
 #include "features/chat/reminders/reminders_providers.h"
 #include "shared/theme/brand.h"
@@ -11,7 +11,7 @@
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/layout_aligned_text.h"
-#include "features/social/friends/presentation/views/social_list_page.h"
+#include "features/identity/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/chat/saved/data/datasources/saved_remote_data_source.h"
 
 #include "core/network/post_or_throw.h"
-#include "features/guild/channels/data/datasources/guild_admin_requests.h"
+#include "features/community/channels/data/datasources/guild_admin_requests.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #include "features/chat/saved/presentation/controllers/saved_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/chat/saved/saved_providers.h"
 
 namespace tavrune {

@@ -2,7 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/server/server_config.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "features/chat/saved/presentation/controllers/saved_controller.h"
 #include "features/chat/saved/saved_providers.h"
 #include "shared/theme/brand.h"
@@ -12,7 +12,7 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/tap_row.h"
-#include "features/social/friends/presentation/views/social_list_page.h"
+#include "features/identity/friends/presentation/views/social_list_page.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
-#include "features/guild/channels/data/datasources/channels_remote_data_source.h"
+#include "features/community/channels/data/datasources/channels_remote_data_source.h"
 
 #include "core/network/http_client.h"
 #include "core/network/post_or_throw.h"
 #include "core/network/query_encoding.h"
-#include "features/guild/channels/data/datasources/guild_admin_requests.h"
+#include "features/community/channels/data/datasources/guild_admin_requests.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "features/guild/channels/data/repositories/channels_repository_impl.h"
+#include "features/community/channels/data/repositories/channels_repository_impl.h"
 
-#include "features/guild/channels/data/datasources/channels_remote_data_source.h"
+#include "features/community/channels/data/datasources/channels_remote_data_source.h"
 
 namespace tavrune {
 

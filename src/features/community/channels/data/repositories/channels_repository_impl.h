@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/channels/domain/repositories/channels_repository.h"
+#include "features/community/channels/domain/repositories/channels_repository.h"
 
 #include <memory>
 

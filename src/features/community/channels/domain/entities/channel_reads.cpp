@@ -1,7 +1,7 @@
-#include "features/guild/channels/domain/entities/channel_reads.h"
+#include "features/community/channels/domain/entities/channel_reads.h"
 
 #include "core/json/json_read.h"
-#include "features/guild/channels/domain/entities/wire_number.h"
+#include "features/community/channels/domain/entities/wire_number.h"
 
 namespace tavrune {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/result.h"
-#include "features/guild/channels/domain/entities/channel_reads.h"
+#include "features/community/channels/domain/entities/channel_reads.h"
 
 #include <QList>
 #include <QString>

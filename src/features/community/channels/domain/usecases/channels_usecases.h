@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/guild/channels/domain/repositories/channels_repository.h"
+#include "features/community/channels/domain/repositories/channels_repository.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "features/guild/channels/presentation/controllers/channels_controller.h"
+#include "features/community/channels/presentation/controllers/channels_controller.h"
 
-#include "features/guild/channels/channels_providers.h"
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/channels_providers.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/guild/guilds/data/datasources/guilds_remote_data_source.h"
+#include "features/community/guilds/data/datasources/guilds_remote_data_source.h"
 
 #include "core/error/exceptions.h"
 #include "core/json/json_read.h"

@@ -1,4 +1,4 @@
-#include "features/guild/guilds/data/models/ban.h"
+#include "features/community/guilds/data/models/ban.h"
 
 #include "core/json/json_read.h"
 

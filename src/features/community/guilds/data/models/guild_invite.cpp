@@ -1,4 +1,4 @@
-#include "features/guild/guilds/data/models/guild_invite.h"
+#include "features/community/guilds/data/models/guild_invite.h"
 
 #include "core/json/json_read.h"
 #include "core/network/read_list.h"

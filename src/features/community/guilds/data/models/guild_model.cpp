@@ -1,4 +1,4 @@
-#include "features/guild/guilds/data/models/guild_model.h"
+#include "features/community/guilds/data/models/guild_model.h"
 
 #include "core/json/json_read.h"
 

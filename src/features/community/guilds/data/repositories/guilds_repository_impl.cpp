@@ -1,6 +1,6 @@
-#include "features/guild/guilds/data/repositories/guilds_repository_impl.h"
+#include "features/community/guilds/data/repositories/guilds_repository_impl.h"
 
-#include "features/guild/guilds/data/datasources/guilds_remote_data_source.h"
+#include "features/community/guilds/data/datasources/guilds_remote_data_source.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/domain/repositories/guilds_repository.h"
+#include "features/community/guilds/domain/repositories/guilds_repository.h"
 
 #include <memory>
 

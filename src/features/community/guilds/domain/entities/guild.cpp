@@ -1,4 +1,4 @@
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/guild/guilds/domain/entities/guild_channel.h"
+#include "features/community/guilds/domain/entities/guild_channel.h"
 
 #include <QHashFunctions>
 

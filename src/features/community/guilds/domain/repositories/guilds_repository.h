@@ -2,9 +2,9 @@
 
 #include "core/error/result.h"
 #include "core/network/read_list.h"
-#include "features/guild/guilds/data/models/ban.h"
-#include "features/guild/guilds/data/models/guild_invite.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/data/models/ban.h"
+#include "features/community/guilds/data/models/guild_invite.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/domain/usecases/guilds_usecase_base.h"
+#include "features/community/guilds/domain/usecases/guilds_usecase_base.h"
 
 #include <optional>
 

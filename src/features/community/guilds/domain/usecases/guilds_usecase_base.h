@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/guild/guilds/domain/repositories/guilds_repository.h"
+#include "features/community/guilds/domain/repositories/guilds_repository.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
-#include "features/guild/guilds/domain/usecases/create_guild.h"
-#include "features/guild/guilds/domain/usecases/get_guilds.h"
-#include "features/guild/guilds/domain/usecases/guild_ops_usecases.h"
-#include "features/guild/guilds/domain/usecases/join_guild.h"
-#include "features/guild/guilds/guilds_providers.h"
+#include "features/community/guilds/domain/usecases/create_guild.h"
+#include "features/community/guilds/domain/usecases/get_guilds.h"
+#include "features/community/guilds/domain/usecases/guild_ops_usecases.h"
+#include "features/community/guilds/domain/usecases/join_guild.h"
+#include "features/community/guilds/guilds_providers.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
-#include "features/guild/guilds/presentation/controllers/invite_accept_controller.h"
+#include "features/community/guilds/presentation/controllers/invite_accept_controller.h"
 
 #include "core/app_kernel/server_error_text.h"
 #include "core/error/failure.h"
 #include "core/router/pending_codes.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
-#include "features/guild/guilds/presentation/deep_links/channel_deep_link.h"
+#include "features/community/guilds/presentation/deep_links/channel_deep_link.h"
 
 #include "core/di/provider_container.h"
 #include "core/router/router.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QUrlQuery>
 

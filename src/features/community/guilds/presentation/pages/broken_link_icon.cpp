@@ -1,4 +1,4 @@
-#include "features/guild/guilds/presentation/pages/broken_link_icon.h"
+#include "features/community/guilds/presentation/pages/broken_link_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>

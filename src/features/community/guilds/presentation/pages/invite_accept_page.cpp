@@ -1,9 +1,9 @@
-#include "features/guild/guilds/presentation/pages/invite_accept_page.h"
+#include "features/community/guilds/presentation/pages/invite_accept_page.h"
 
 #include "shared/widgets/spinner.h"
 #include "core/app_kernel/l10n.h"
-#include "features/guild/guilds/presentation/controllers/invite_accept_controller.h"
-#include "features/guild/guilds/presentation/pages/broken_link_icon.h"
+#include "features/community/guilds/presentation/controllers/invite_accept_controller.h"
+#include "features/community/guilds/presentation/pages/broken_link_icon.h"
 #include "shared/theme/button_variant.h"
 
 #include <QLabel>

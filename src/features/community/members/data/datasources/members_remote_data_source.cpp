@@ -1,4 +1,4 @@
-#include "features/guild/members/data/datasources/members_remote_data_source.h"
+#include "features/community/members/data/datasources/members_remote_data_source.h"
 
 #include "core/network/http_client.h"
 #include "core/network/post_or_throw.h"

@@ -1,6 +1,6 @@
-#include "features/guild/members/data/repositories/members_repository_impl.h"
+#include "features/community/members/data/repositories/members_repository_impl.h"
 
-#include "features/guild/members/data/datasources/members_remote_data_source.h"
+#include "features/community/members/data/datasources/members_remote_data_source.h"
 
 namespace tavrune {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/members/domain/repositories/members_repository.h"
+#include "features/community/members/domain/repositories/members_repository.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "features/guild/members/domain/entities/member_map.h"
+#include "features/community/members/domain/entities/member_map.h"
 
 #include "core/json/json_read.h"
 

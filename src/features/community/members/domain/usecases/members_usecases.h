@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/guild/members/domain/repositories/members_repository.h"
+#include "features/community/members/domain/repositories/members_repository.h"
 
 #include <memory>
 

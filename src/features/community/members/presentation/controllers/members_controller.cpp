@@ -1,7 +1,7 @@
-#include "features/guild/members/presentation/controllers/members_controller.h"
+#include "features/community/members/presentation/controllers/members_controller.h"
 
-#include "features/guild/members/domain/usecases/members_usecases.h"
-#include "features/guild/members/members_providers.h"
+#include "features/community/members/domain/usecases/members_usecases.h"
+#include "features/community/members/members_providers.h"
 
 namespace tavrune {
 

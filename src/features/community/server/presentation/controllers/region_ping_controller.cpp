@@ -1,4 +1,4 @@
-#include "features/guild/server/presentation/controllers/region_ping_controller.h"
+#include "features/community/server/presentation/controllers/region_ping_controller.h"
 
 #include <QPointer>
 

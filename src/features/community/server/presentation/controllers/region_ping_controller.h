@@ -2,7 +2,7 @@
 
 #include "core/server/ping_service.h"
 #include "core/server/server_region.h"
-#include "features/guild/server/server_providers.h"
+#include "features/community/server/server_providers.h"
 
 #include <QHash>
 #include <QList>

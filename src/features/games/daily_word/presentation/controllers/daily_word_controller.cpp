@@ -1,7 +1,7 @@
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
 
 #include "features/games/daily_word/daily_word_providers.h"
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 
 namespace tavrune {
 

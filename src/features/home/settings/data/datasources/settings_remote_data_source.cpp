@@ -1,4 +1,4 @@
-#include "features/account/settings/data/datasources/settings_remote_data_source.h"
+#include "features/home/settings/data/datasources/settings_remote_data_source.h"
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"

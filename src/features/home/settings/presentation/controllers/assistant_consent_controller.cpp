@@ -1,7 +1,7 @@
-#include "features/account/settings/presentation/controllers/assistant_consent_controller.h"
+#include "features/home/settings/presentation/controllers/assistant_consent_controller.h"
 
 #include "core/json/json_read.h"
-#include "features/account/settings/data/datasources/settings_remote_data_source.h"
+#include "features/home/settings/data/datasources/settings_remote_data_source.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/controllers/device_settings_controller.h"
+#include "features/home/settings/presentation/controllers/device_settings_controller.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"

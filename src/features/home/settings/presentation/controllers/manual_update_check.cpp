@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/controllers/manual_update_check.h"
+#include "features/home/settings/presentation/controllers/manual_update_check.h"
 
 #include "core/update/desktop_auto_updater.h"
 

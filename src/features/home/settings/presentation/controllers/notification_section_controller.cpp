@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/controllers/notification_section_controller.h"
+#include "features/home/settings/presentation/controllers/notification_section_controller.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/di/provider_container.h"
@@ -6,7 +6,7 @@
 #include "features/social/notifications/data/datasources/notifications_remote_data_source.h"
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"
-#include "features/account/settings/domain/settings_rules.h"
+#include "features/home/settings/domain/settings_rules.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
-#include "features/account/settings/presentation/controllers/profile_section_controller.h"
+#include "features/home/settings/presentation/controllers/profile_section_controller.h"
 
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
 #include "features/account/account/account_providers.h"
 #include "features/account/account/presentation/controllers/account_controller.h"
-#include "features/account/connections/connections_providers.h"
-#include "features/account/connections/presentation/controllers/connections_controller.h"
+#include "features/social/connections/connections_providers.h"
+#include "features/social/connections/presentation/controllers/connections_controller.h"
 #include "features/social/profile/presentation/controllers/profile_notifier.h"
 #include "features/social/profile/profile_providers.h"
 

@@ -1,6 +1,6 @@
-#include "features/account/settings/presentation/controllers/safety_mode_controller.h"
+#include "features/home/settings/presentation/controllers/safety_mode_controller.h"
 
-#include "features/account/settings/data/datasources/settings_remote_data_source.h"
+#include "features/home/settings/data/datasources/settings_remote_data_source.h"
 
 #include <QPointer>
 

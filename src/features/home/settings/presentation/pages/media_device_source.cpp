@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/pages/media_device_source.h"
+#include "features/home/settings/presentation/pages/media_device_source.h"
 
 #include "core/voice_session/voice_session.h"
 

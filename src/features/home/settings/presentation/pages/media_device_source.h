@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/settings/presentation/controllers/device_settings_controller.h"
+#include "features/home/settings/presentation/controllers/device_settings_controller.h"
 
 namespace tavrune {
 

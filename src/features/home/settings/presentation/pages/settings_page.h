@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/router/kept_page_state.h"
-#include "features/account/settings/presentation/controllers/device_settings_controller.h"
+#include "features/home/settings/presentation/controllers/device_settings_controller.h"
 
 #include <QList>
 #include <QPointer>

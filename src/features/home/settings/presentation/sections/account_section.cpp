@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/sections/account_section.h"
+#include "features/home/settings/presentation/sections/account_section.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
@@ -6,9 +6,9 @@
 #include "core/json/json_read.h"
 #include "core/session/session_notifier.h"
 #include "features/account/account/presentation/controllers/account_controller.h"
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/sections/settings_form_dialog.h"
-#include "features/account/settings/presentation/sections/two_factor_flow.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/sections/settings_form_dialog.h"
+#include "features/home/settings/presentation/sections/two_factor_flow.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/confirm_action.h"
 #include "shared/dialogs/email_verify_dialog.h"

@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/sections/app_sections.h"
+#include "features/home/settings/presentation/sections/app_sections.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
@@ -11,7 +11,7 @@
 #include "core/update/platform_updater.h"
 #include "core/update/update_checker.h"
 #include "features/social/feedback/presentation/feedback_dialog.h"
-#include "features/account/settings/presentation/controllers/manual_update_check.h"
+#include "features/home/settings/presentation/controllers/manual_update_check.h"
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"
 #include "shared/widgets/snack_bar.h"

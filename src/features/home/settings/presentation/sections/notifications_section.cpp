@@ -1,9 +1,9 @@
-#include "features/account/settings/presentation/sections/notifications_section.h"
+#include "features/home/settings/presentation/sections/notifications_section.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/controllers/notification_section_controller.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/controllers/notification_section_controller.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/snack_bar.h"

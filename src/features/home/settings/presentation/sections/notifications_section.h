@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 
 #include <QPointer>
 

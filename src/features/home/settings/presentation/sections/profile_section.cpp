@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/sections/profile_section.h"
+#include "features/home/settings/presentation/sections/profile_section.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -6,8 +6,8 @@
 #include "core/format_helpers/labels.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/server/server_config.h"
-#include "features/account/settings/domain/settings_rules.h"
-#include "features/account/settings/presentation/controllers/profile_section_controller.h"
+#include "features/home/settings/domain/settings_rules.h"
+#include "features/home/settings/presentation/controllers/profile_section_controller.h"
 #include "shared/a11y/accessible_control.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/profile/circle_avatar.h"

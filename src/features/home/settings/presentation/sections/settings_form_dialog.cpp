@@ -1,7 +1,7 @@
-#include "features/account/settings/presentation/sections/settings_form_dialog.h"
+#include "features/home/settings/presentation/sections/settings_form_dialog.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 

@@ -1,4 +1,4 @@
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 
 #include "shared/theme/brand.h"
 #include "shared/theme/text_color.h"

@@ -1,10 +1,10 @@
-#include "features/account/settings/presentation/sections/shortcuts_section.h"
+#include "features/home/settings/presentation/sections/shortcuts_section.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/keybinds/keybind_dispatcher.h"
-#include "features/account/settings/domain/input_bindings.h"
-#include "features/account/settings/domain/settings_rules.h"
+#include "features/home/settings/domain/input_bindings.h"
+#include "features/home/settings/domain/settings_rules.h"
 #include "shared/desktop/key_labels.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/keybinds/keybinds.h"
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 
 #include <QDialog>
 

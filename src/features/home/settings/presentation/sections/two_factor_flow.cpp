@@ -1,10 +1,10 @@
-#include "features/account/settings/presentation/sections/two_factor_flow.h"
+#include "features/home/settings/presentation/sections/two_factor_flow.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
 #include "features/account/account/presentation/controllers/account_controller.h"
-#include "features/account/settings/presentation/sections/settings_form_dialog.h"
-#include "features/account/settings/presentation/sections/settings_widgets.h"
+#include "features/home/settings/presentation/sections/settings_form_dialog.h"
+#include "features/home/settings/presentation/sections/settings_widgets.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/snack_bar.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/settings/domain/qr_matrix.h"
+#include "features/home/settings/domain/qr_matrix.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/guild/shell/data/datasources/shell_remote_data_source.h"
+#include "features/home/shell/data/datasources/shell_remote_data_source.h"
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"

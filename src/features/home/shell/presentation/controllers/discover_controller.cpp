@@ -1,9 +1,9 @@
-#include "features/guild/shell/presentation/controllers/discover_controller.h"
+#include "features/home/shell/presentation/controllers/discover_controller.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 
 #include <QPointer>
 

@@ -1,16 +1,16 @@
-#include "features/guild/shell/presentation/controllers/guild_menu_actions.h"
+#include "features/home/shell/presentation/controllers/guild_menu_actions.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/server_error_text.h"
 #include "core/di/provider_container.h"
 #include "core/error/failure.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 #include "features/chat/message_ops/message_ops_providers.h"
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
-#include "features/guild/shell/domain/guild_menu.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/shell_providers.h"
+#include "features/home/shell/domain/guild_menu.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/shell_providers.h"
 
 namespace tavrune {
 

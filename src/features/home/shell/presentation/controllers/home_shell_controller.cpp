@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/guild_stickers.h"
@@ -17,13 +17,13 @@
 #include "features/social/dm/presentation/controllers/group_dm_inbox.h"
 #include "features/admin/guild_assets/guild_assets_providers.h"
 #include "features/admin/guild_assets/presentation/controllers/guild_assets_controller.h"
-#include "features/guild/guilds/guilds_providers.h"
-#include "features/guild/guilds/presentation/controllers/guilds_controller.h"
+#include "features/community/guilds/guilds_providers.h"
+#include "features/community/guilds/presentation/controllers/guilds_controller.h"
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"
 #include "features/social/presence/presence_providers.h"
 #include "features/social/presence/presentation/controllers/presence_controller.h"
-#include "features/guild/shell/shell_providers.h"
+#include "features/home/shell/shell_providers.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -3,10 +3,10 @@
 #include "core/app_kernel/ordered_map.h"
 #include "core/realtime/gw_event.h"
 #include "core/realtime/gw_state.h"
-#include "features/guild/guilds/domain/entities/guild.h"
-#include "features/guild/shell/data/datasources/shell_remote_data_source.h"
-#include "features/guild/shell/domain/attention.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/community/guilds/domain/entities/guild.h"
+#include "features/home/shell/data/datasources/shell_remote_data_source.h"
+#include "features/home/shell/domain/attention.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 
 #include <QHash>
 #include <QJsonObject>

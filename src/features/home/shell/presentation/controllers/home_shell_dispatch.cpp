@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"

@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/pages/channel_admin_dialogs.h"
+#include "features/home/shell/presentation/pages/channel_admin_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/dialogs/await_dialog.h"

@@ -1,10 +1,10 @@
-#include "features/guild/shell/presentation/pages/discover_servers_page.h"
+#include "features/home/shell/presentation/pages/discover_servers_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
 #include "core/server/server_config.h"
-#include "features/guild/shell/presentation/controllers/discover_controller.h"
+#include "features/home/shell/presentation/controllers/discover_controller.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/profile/remote_image.h"
 #include "shared/theme/brand.h"

@@ -1,8 +1,8 @@
-#include "features/guild/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
-#include "features/guild/shell/domain/server_search.h"
+#include "features/home/shell/domain/server_search.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"

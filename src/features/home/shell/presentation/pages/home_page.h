@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/guild/guilds/domain/entities/guild.h"
-#include "features/guild/shell/domain/frame_layout.h"
+#include "features/community/guilds/domain/entities/guild.h"
+#include "features/home/shell/domain/frame_layout.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -4,12 +4,12 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
-#include "features/guild/channels/channels_providers.h"
-#include "features/guild/channels/presentation/controllers/channels_controller.h"
+#include "features/community/channels/channels_providers.h"
+#include "features/community/channels/presentation/controllers/channels_controller.h"
 #include "features/social/notifications/presentation/notification_menu/notification_menu.h"
-#include "features/guild/shell/presentation/controllers/home_shell_controller.h"
-#include "features/guild/shell/presentation/pages/channel_admin_dialogs.h"
-#include "features/guild/shell/presentation/pages/home_page.h"
+#include "features/home/shell/presentation/controllers/home_shell_controller.h"
+#include "features/home/shell/presentation/pages/channel_admin_dialogs.h"
+#include "features/home/shell/presentation/pages/home_page.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QPointer>

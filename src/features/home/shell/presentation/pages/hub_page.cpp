@@ -1,9 +1,9 @@
-#include "features/guild/shell/presentation/pages/hub_page.h"
+#include "features/home/shell/presentation/pages/hub_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/shell/domain/hub_sections.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/domain/hub_sections.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"

@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/pages/open_voice_hook.h"
+#include "features/home/shell/presentation/pages/open_voice_hook.h"
 
 #include <QObject>
 

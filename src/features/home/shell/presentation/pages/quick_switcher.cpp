@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/pages/quick_switcher.h"
+#include "features/home/shell/presentation/pages/quick_switcher.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/responsive/responsive_context.h"

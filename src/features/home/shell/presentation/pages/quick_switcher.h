@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/shell/domain/quick_switch_filter.h"
+#include "features/home/shell/domain/quick_switch_filter.h"
 
 #include <QDialog>
 

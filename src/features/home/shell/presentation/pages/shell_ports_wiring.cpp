@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/pages/shell_ports_wiring.h"
+#include "features/home/shell/presentation/pages/shell_ports_wiring.h"
 
 #include "core/chat_source/open_chat_key.h"
 #include "core/overlay/game_activity.h"
@@ -9,8 +9,8 @@
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "features/games/duel/domain/duel_events.h"
-#include "features/social/friends/friends_providers.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/friends_providers.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 #include "features/games/guestgame/presentation/guest_game_launch.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/controllers/party_controller.h"
@@ -18,8 +18,8 @@
 #include "features/store/referrals/referrals_providers.h"
 #include "core/update/update_checker.h"
 #include "core/voice_session/voice_session.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "shared/desktop/desktop_shell.h"
 
 #include <QWidget>

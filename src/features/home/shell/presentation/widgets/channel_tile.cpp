@@ -1,8 +1,8 @@
-#include "features/guild/shell/presentation/widgets/channel_tile.h"
+#include "features/home/shell/presentation/widgets/channel_tile.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/identity_store.h"
-#include "features/guild/shell/domain/rail_items.h"
+#include "features/home/shell/domain/rail_items.h"
 #include "shared/a11y/accessible_control.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/guild/guilds/domain/entities/guild_channel.h"
+#include "features/community/guilds/domain/entities/guild_channel.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "features/guild/shell/presentation/widgets/onboarding_checklist.h"
+#include "features/home/shell/presentation/widgets/onboarding_checklist.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/guild/shell/domain/onboarding.h"
-#include "features/guild/shell/shell_providers.h"
-#include "features/guild/shell/presentation/controllers/shell_ports.h"
+#include "features/home/shell/domain/onboarding.h"
+#include "features/home/shell/shell_providers.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "features/store/billing/presentation/pages/premium_compare_page.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"

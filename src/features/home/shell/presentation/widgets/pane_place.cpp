@@ -1,4 +1,4 @@
-#include "features/guild/shell/presentation/widgets/pane_place.h"
+#include "features/home/shell/presentation/widgets/pane_place.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -1,9 +1,9 @@
-#include "features/account/developers/data/datasources/developers_remote_data_source.h"
+#include "features/identity/developers/data/datasources/developers_remote_data_source.h"
 
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
 #include "core/network/query_encoding.h"
-#include "features/guild/channels/data/datasources/guild_admin_requests.h"
+#include "features/community/channels/data/datasources/guild_admin_requests.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/read_list.h"
-#include "features/account/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
 
 #include <QJsonObject>
 #include <QList>

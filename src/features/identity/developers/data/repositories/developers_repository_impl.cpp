@@ -1,6 +1,6 @@
-#include "features/account/developers/data/repositories/developers_repository_impl.h"
+#include "features/identity/developers/data/repositories/developers_repository_impl.h"
 
-#include "features/account/developers/data/datasources/developers_remote_data_source.h"
+#include "features/identity/developers/data/datasources/developers_remote_data_source.h"
 
 namespace tavrune {
 

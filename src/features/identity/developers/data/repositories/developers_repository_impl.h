@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/developers/domain/repositories/developers_repository.h"
+#include "features/identity/developers/domain/repositories/developers_repository.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "features/account/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
 
 #include "core/json/json_read.h"
 #include "core/network/read_list.h"

@@ -2,7 +2,7 @@
 
 #include "core/error/result.h"
 #include "core/network/read_list.h"
-#include "features/account/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "features/account/developers/domain/rules/bot_rules.h"
+#include "features/identity/developers/domain/rules/bot_rules.h"
 
 #include "core/app_kernel/l10n.h"
 

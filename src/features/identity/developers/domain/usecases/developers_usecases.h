@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/account/developers/domain/repositories/developers_repository.h"
+#include "features/identity/developers/domain/repositories/developers_repository.h"
 
 #include <memory>
 

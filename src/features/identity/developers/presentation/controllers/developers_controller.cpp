@@ -1,6 +1,6 @@
-#include "features/account/developers/presentation/controllers/developers_controller.h"
+#include "features/identity/developers/presentation/controllers/developers_controller.h"
 
-#include "features/account/developers/developers_providers.h"
+#include "features/identity/developers/developers_providers.h"
 
 namespace tavrune {
 

@@ -1,4 +1,4 @@
-#include "features/social/friends/data/datasources/friends_remote_data_source.h"
+#include "features/identity/friends/data/datasources/friends_remote_data_source.h"
 
 #include "core/network/http_client.h"
 #include "core/network/post_or_throw.h"

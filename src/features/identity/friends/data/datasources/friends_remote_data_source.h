@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/result.h"
-#include "features/social/friends/data/models/friend_model.h"
+#include "features/identity/friends/data/models/friend_model.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "features/social/friends/data/models/friend_model.h"
+#include "features/identity/friends/data/models/friend_model.h"
 
 #include "core/json/json_read.h"
 

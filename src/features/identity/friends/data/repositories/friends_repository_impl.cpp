@@ -1,6 +1,6 @@
-#include "features/social/friends/data/repositories/friends_repository_impl.h"
+#include "features/identity/friends/data/repositories/friends_repository_impl.h"
 
-#include "features/social/friends/data/datasources/friends_remote_data_source.h"
+#include "features/identity/friends/data/datasources/friends_remote_data_source.h"
 
 namespace tavrune {
 

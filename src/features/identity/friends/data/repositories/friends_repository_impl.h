@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/social/friends/domain/repositories/friends_repository.h"
+#include "features/identity/friends/domain/repositories/friends_repository.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "features/social/friends/domain/entities/friend.h"
+#include "features/identity/friends/domain/entities/friend.h"
 
 namespace tavrune {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/result.h"
-#include "features/social/friends/domain/entities/friend.h"
+#include "features/identity/friends/domain/entities/friend.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/social/friends/domain/repositories/friends_repository.h"
+#include "features/identity/friends/domain/repositories/friends_repository.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "features/social/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
 
 #include "core/analytics/analytics.h"
-#include "features/social/friends/friends_providers.h"
+#include "features/identity/friends/friends_providers.h"
 
 #include <qcoro/qcorosignal.h>
 #include <utility>

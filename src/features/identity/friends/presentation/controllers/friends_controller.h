@@ -2,7 +2,7 @@
 
 #include "core/di/provider_container.h"
 #include "core/error/result.h"
-#include "features/social/friends/domain/entities/friend.h"
+#include "features/identity/friends/domain/entities/friend.h"
 
 #include <QPointer>
 

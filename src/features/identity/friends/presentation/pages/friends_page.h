@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/social/friends/domain/entities/friend.h"
+#include "features/identity/friends/domain/entities/friend.h"
 
 #include <QPointer>
 #include <QSet>

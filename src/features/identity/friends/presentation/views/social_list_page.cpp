@@ -1,8 +1,8 @@
-#include "features/social/friends/presentation/views/social_list_page.h"
+#include "features/identity/friends/presentation/views/social_list_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/widgets/lazy_row_list.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/views/loading_view.h"

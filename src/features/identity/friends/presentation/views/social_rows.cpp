@@ -1,4 +1,4 @@
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 
 #include "core/format_helpers/text_helpers.h"
 #include "shared/theme/text_color.h"

@@ -1,4 +1,4 @@
-#include "features/social/friends/presentation/views/text_prompt_dialog.h"
+#include "features/identity/friends/presentation/views/text_prompt_dialog.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/dialogs/await_dialog.h"

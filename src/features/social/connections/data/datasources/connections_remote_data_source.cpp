@@ -1,4 +1,4 @@
-#include "features/account/connections/data/datasources/connections_remote_data_source.h"
+#include "features/social/connections/data/datasources/connections_remote_data_source.h"
 
 #include "core/network/post_or_throw.h"
 #include "features/social/profile/data/models/profile_model.h"

@@ -1,6 +1,6 @@
-#include "features/account/connections/data/repositories/connections_repository_impl.h"
+#include "features/social/connections/data/repositories/connections_repository_impl.h"
 
-#include "features/account/connections/data/datasources/connections_remote_data_source.h"
+#include "features/social/connections/data/datasources/connections_remote_data_source.h"
 
 namespace tavrune {
 

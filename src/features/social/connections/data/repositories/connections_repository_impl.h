@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/connections/domain/repositories/connections_repository.h"
+#include "features/social/connections/domain/repositories/connections_repository.h"
 
 #include <memory>
 

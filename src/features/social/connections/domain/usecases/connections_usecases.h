@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/usecases/usecase.h"
-#include "features/account/connections/domain/repositories/connections_repository.h"
+#include "features/social/connections/domain/repositories/connections_repository.h"
 
 #include <memory>
 

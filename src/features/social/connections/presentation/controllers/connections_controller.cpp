@@ -1,7 +1,7 @@
-#include "features/account/connections/presentation/controllers/connections_controller.h"
+#include "features/social/connections/presentation/controllers/connections_controller.h"
 
-#include "features/guild/channels/presentation/controllers/result_folds.h"
-#include "features/account/connections/connections_providers.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
+#include "features/social/connections/connections_providers.h"
 
 namespace tavrune {
 

@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
 #include "features/social/dm/domain/dm_locations.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"

@@ -5,9 +5,9 @@
 #include "core/di/providers.h"
 #include "core/format_helpers/time_format.h"
 #include "core/realtime/gateway_client.h"
-#include "features/social/friends/friends_providers.h"
-#include "features/social/friends/presentation/controllers/friends_controller.h"
-#include "features/social/friends/presentation/views/social_rows.h"
+#include "features/identity/friends/friends_providers.h"
+#include "features/identity/friends/presentation/controllers/friends_controller.h"
+#include "features/identity/friends/presentation/views/social_rows.h"
 #include "features/social/notifications/notifications_providers.h"
 #include "features/social/notifications/presentation/controllers/notifications_controller.h"
 #include "shared/theme/brand.h"
@@ -18,7 +18,7 @@
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/tap_row.h"
-#include "features/social/friends/presentation/views/social_list_page.h"
+#include "features/identity/friends/presentation/views/social_list_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

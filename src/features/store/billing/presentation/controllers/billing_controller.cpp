@@ -1,7 +1,7 @@
 #include "features/store/billing/presentation/controllers/billing_controller.h"
 
 #include "core/usecases/result_folds.h"
-#include "features/guild/channels/presentation/controllers/result_folds.h"
+#include "features/community/channels/presentation/controllers/result_folds.h"
 #include "features/store/billing/billing_providers.h"
 
 namespace tavrune {

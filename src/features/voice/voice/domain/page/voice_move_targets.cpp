@@ -1,6 +1,6 @@
 #include "features/voice/voice/domain/page/voice_move_targets.h"
 
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 namespace tavrune {
 

@@ -9,7 +9,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/games/platform/presentation/channel_game_host.h"
 #include "features/games/platform/presentation/voice_activity_area.h"
-#include "features/guild/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
 #include "features/voice/voice/domain/page/voice_captions.h"
 #include "features/voice/voice/domain/page/voice_soundboard.h"
 #include "features/voice/voice/presentation/controllers/voice_soundboard_play.h"

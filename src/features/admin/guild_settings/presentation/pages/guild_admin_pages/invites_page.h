@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/admin_list_page.h"
-#include "features/guild/guilds/data/models/guild_invite.h"
+#include "features/community/guilds/data/models/guild_invite.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/guild/channels/domain/entities/channel_reads.h"
+#include "features/community/channels/domain/entities/channel_reads.h"
 #include "features/admin/guild_settings/domain/rules/channel_admin_rules.h"
-#include "features/guild/guilds/domain/entities/guild_channel.h"
+#include "features/community/guilds/domain/entities/guild_channel.h"
 #include "features/admin/roles/domain/entities/role.h"
 
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/guild_assets/domain/entities/guild_asset.h"
-#include "features/guild/guilds/domain/entities/guild.h"
+#include "features/community/guilds/domain/entities/guild.h"
 
 #include <QJsonObject>
 #include <QList>

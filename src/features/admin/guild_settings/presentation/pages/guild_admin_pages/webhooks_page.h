@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/admin_list_page.h"
-#include "features/guild/guilds/domain/entities/guild_channel.h"
+#include "features/community/guilds/domain/entities/guild_channel.h"
 #include "features/admin/webhooks/domain/entities/webhook.h"
 
 class QToolButton;

@@ -1,6 +1,6 @@
-#include "features/account/developers/presentation/pages/bots/add_bot_landing_page.h"
+#include "features/identity/developers/presentation/pages/bots/add_bot_landing_page.h"
 
-#include "features/account/developers/presentation/pages/bots/bot_dialogs.h"
+#include "features/identity/developers/presentation/pages/bots/bot_dialogs.h"
 #include "shared/widgets/spinner.h"
 
 #include <QPointer>

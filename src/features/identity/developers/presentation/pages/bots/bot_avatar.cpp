@@ -1,4 +1,4 @@
-#include "features/account/developers/presentation/pages/bots/bot_avatar.h"
+#include "features/identity/developers/presentation/pages/bots/bot_avatar.h"
 
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"

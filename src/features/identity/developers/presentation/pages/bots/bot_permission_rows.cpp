@@ -1,7 +1,7 @@
-#include "features/account/developers/presentation/pages/bots/bot_permission_rows.h"
+#include "features/identity/developers/presentation/pages/bots/bot_permission_rows.h"
 
 #include "core/format_helpers/labels.h"
-#include "features/account/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/account/developers/domain/entities/developer_reads.h"
-#include "features/account/developers/presentation/pages/bots/app_detail_page.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/presentation/pages/bots/app_detail_page.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/developers/domain/entities/developer_reads.h"
+#include "features/identity/developers/domain/entities/developer_reads.h"
 
 #include <QList>
 #include <QPointer>
