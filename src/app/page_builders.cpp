@@ -12,15 +12,16 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
-#include "features/social/dm/presentation/views/conversation_view.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
-#include "features/social/profile/presentation/profile_dialog.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
+#include "features/home/shell/presentation/controllers/shell_ports.h"
 #include "features/home/shell/presentation/pages/channel_pane.h"
 #include "features/home/shell/presentation/pages/home_page.h"
-#include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 #include "features/home/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/home/shell/shell_providers.h"
-#include "features/home/shell/presentation/controllers/shell_ports.h"
+#include "features/social/dm/presentation/views/conversation_view.h"
+#include "features/social/profile/presentation/profile_dialog.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 
 #include <QHash>
 #include <QSet>

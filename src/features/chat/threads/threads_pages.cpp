@@ -1,11 +1,11 @@
 #include "core/app_kernel/prefs.h"
 #include "core/router/feature_pages.h"
-#include "features/home/shell/presentation/pages/channel_pane.h"
 #include "features/chat/threads/presentation/controllers/thread_message_ops.h"
 #include "features/chat/threads/presentation/controllers/thread_route.h"
 #include "features/chat/threads/presentation/pages/forum_channel_page.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
 #include "features/chat/threads/presentation/pages/threads_page.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 
 namespace tavrune {
 

@@ -4,7 +4,7 @@
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
 #include "features/admin/moderation/moderation_providers.h"
-#include "features/home/shell/presentation/pages/channel_panel.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "features/voice/broadcasts/broadcasts_providers.h"
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "features/voice/broadcasts/presentation/controllers/vods.h"

@@ -3,15 +3,14 @@
 #include "core/error/ignore_errors.h"
 #include "core/router/feature_pages.h"
 #include "core/voice_session/voice_session.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "features/social/profile/presentation/profile_dialog.h"
-#include "features/home/shell/presentation/pages/channel_panel.h"
-#include "features/home/shell/presentation/pages/channel_pane.h"
-#include "shared/game_ui/stand_alone_game_frame.h"
-#include "shared/responsive/responsive_context.h"
 #include "features/voice/voice/presentation/overlay/game_voice_overlay.h"
 #include "features/voice/voice/presentation/pages/voice_channel_page.h"
 #include "features/voice/voice/presentation/pages/voice_room_page.h"
 #include "features/voice/voice/presentation/views/voice_bar.h"
+#include "shared/game_ui/stand_alone_game_frame.h"
+#include "shared/responsive/responsive_context.h"
 
 namespace tavrune {
 

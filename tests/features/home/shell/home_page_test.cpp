@@ -2,7 +2,9 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "core/realtime/gw_event.h"
+#include "core/server/server_config.h"
 #include "core/voice_session/voice_session.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "features/games/chess/presentation/chess_entry.h"
 #include "features/home/shell/domain/channel_grouping.h"
 #include "features/home/shell/home_shell_env.h"
@@ -10,12 +12,11 @@
 #include "features/home/shell/presentation/pages/channel_panel.h"
 #include "features/home/shell/presentation/pages/quick_switcher.h"
 #include "features/home/shell/presentation/widgets/channel_tile.h"
-#include "core/server/server_config.h"
 #include "shared/profile/banner_picture.h"
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
-#include "support/colour_contrast.h"
 #include "shared/widgets/elided_label.h"
+#include "support/colour_contrast.h"
 
 
 #include <QApplication>

@@ -16,6 +16,7 @@
 #include "features/home/shell/presentation/pages/channel_pane.h"
 #include "features/home/shell/presentation/pages/channel_panel.h"
 
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "features/community/guilds/guilds_providers.h"
 #include "features/community/guilds/domain/composer_lock_reason.h"
 #include "features/community/guilds/presentation/controllers/guilds_controller.h"
@@ -61,28 +62,7 @@ QWidget* channelStandIn(const Guild& guild, const GuildChannel& channel, QWidget
   return page;
 }
 
-ForumPageFactory& forumPageFactory() {
-  static ForumPageFactory factory;
-  return factory;
-}
-
-VoicePageFactory& voicePageFactory() {
-  static VoicePageFactory factory;
-  return factory;
-}
-
-TextPageFactory& textPageFactory() {
-  static TextPageFactory factory;
-  return factory;
-}
-
 }  // namespace
-
-void setTextPageFactory(TextPageFactory factory) { textPageFactory() = std::move(factory); }
-
-void setForumPageFactory(ForumPageFactory factory) { forumPageFactory() = std::move(factory); }
-
-void setVoicePageFactory(VoicePageFactory factory) { voicePageFactory() = std::move(factory); }
 
 std::optional<qint64> jumpTargetFromQuery(const QString& value) {
   bool ok = false;

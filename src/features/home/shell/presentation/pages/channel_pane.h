@@ -3,7 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace tavrune {
@@ -54,50 +53,6 @@ class PanePlaceholder : public QWidget {
   void rebuild();
   QWidget* content_ = nullptr;
 };
-
-// What the page of a forum channel is built from.
-struct ForumPageArgs {
-  QString channelId;
-  QString channelName;
-  QString username;
-  bool canManage = false;
-};
-// The builder of forum channel pages, set once by the app's page builders;
-// without one a forum channel shows the stand-in.
-using ForumPageFactory = std::function<QWidget*(const ForumPageArgs& args, QWidget* parent)>;
-void setForumPageFactory(ForumPageFactory factory);
-
-// What the page of a text or announcement channel is built from.
-struct TextPageArgs {
-  QString channelId;
-  QString channelName;
-  QString topic;
-  QString username;
-  std::optional<qint64> jumpTo;
-  // Why the user may not write here (announcements, unaccepted rules); the
-  // page shows it in place of the composer.
-  std::optional<QString> lockReason;
-};
-// The builder of text channel pages, set once by the app's page builders;
-// without one a text channel shows the stand-in.
-using TextPageFactory = std::function<QWidget*(const TextPageArgs& args, QWidget* parent)>;
-void setTextPageFactory(TextPageFactory factory);
-
-// What the page of a voice or stage channel is built from.
-struct VoicePageArgs {
-  QString guildId;
-  QString channelId;
-  QString channelName;
-  QString guildName;
-  QString username;
-  QString afkChannelId;  // the guild's, "" when none
-  int afkTimeoutMin = 5;
-  bool isStage = false;
-};
-// The builder of voice channel pages, set once by the voice feature; without
-// one a voice channel shows the stand-in.
-using VoicePageFactory = std::function<QWidget*(const VoicePageArgs& args, QWidget* parent)>;
-void setVoicePageFactory(VoicePageFactory factory);
 
 // The "msg" query value as a message id; none when absent or not a number.
 std::optional<qint64> jumpTargetFromQuery(const QString& value);

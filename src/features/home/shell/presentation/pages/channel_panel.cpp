@@ -8,6 +8,7 @@
 #include "core/di/providers.h"
 #include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
+#include "features/community/channels/presentation/channel_page_ports.h"
 #include "features/games/party/party_providers.h"
 #include "features/games/party/presentation/party_bar.h"
 #include "features/home/shell/domain/channel_grouping.h"
@@ -53,21 +54,7 @@ QLabel* mutedLabel(const QString& text, QWidget* parent, int px = 12) {
   return label;
 }
 
-VoiceBarFactory& voiceBarFactory() {
-  static VoiceBarFactory factory;
-  return factory;
-}
-
-BroadcastPaneParts& broadcastPaneParts() {
-  static BroadcastPaneParts parts;
-  return parts;
-}
-
 }  // namespace
-
-void setVoiceBarFactory(VoiceBarFactory factory) { voiceBarFactory() = std::move(factory); }
-
-void setBroadcastPaneParts(BroadcastPaneParts parts) { broadcastPaneParts() = std::move(parts); }
 
 ChannelPanel::ChannelPanel(std::shared_ptr<HomeShellController> shell, bool compact, int width, QWidget* parent)
     : QWidget(parent), shell_(std::move(shell)) {

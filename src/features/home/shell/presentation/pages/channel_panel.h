@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace tavrune {
@@ -55,21 +54,5 @@ class ChannelPanel : public QWidget {
   QStringList listed_;
   QHash<QString, ChannelTile*> tiles_;  // by channel id
 };
-
-// The connected-voice strip between the channel list and the user bar, set
-// once by the voice feature. `openRoom` takes the room's channel id and
-// answers whether it could go there (a channel of a loaded guild).
-using VoiceBarFactory =
-    std::function<QWidget*(QWidget* parent, std::function<bool(const QString& channelId)> openRoom)>;
-void setVoiceBarFactory(VoiceBarFactory factory);
-
-// What the broadcast feature puts into the pane of a guild, set once by it:
-// the go-live button of the header and the section of live broadcasts above
-// the channels. Unset parts are left out.
-struct BroadcastPaneParts {
-  std::function<QWidget*(QWidget* parent, const QString& guildId)> goLiveButton;
-  std::function<QWidget*(QWidget* parent, const QString& guildId)> liveSection;
-};
-void setBroadcastPaneParts(BroadcastPaneParts parts);
 
 }  // namespace tavrune
