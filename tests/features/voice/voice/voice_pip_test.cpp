@@ -2,8 +2,8 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_test_env.h"
-#include "features/home/shell/presentation/pages/open_voice_hook.h"
 #include "features/voice/voice/domain/page/voice_pip_plan.h"
+#include "features/voice/voice/presentation/views/open_voice_hook.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "shared/view_shots.h"
 

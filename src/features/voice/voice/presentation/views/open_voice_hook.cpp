@@ -1,4 +1,4 @@
-#include "features/home/shell/presentation/pages/open_voice_hook.h"
+#include "features/voice/voice/presentation/views/open_voice_hook.h"
 
 #include <QObject>
 
