@@ -7,6 +7,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
 
+#include "shared/dialogs/text_prompt.h"
 #include "shared/view_shots.h"
 
 #include <QDialog>

@@ -21,12 +21,6 @@ namespace tavrune {
 // completes with the user's answer, or none when it was cancelled or
 // dismissed; none of them acts on the answer.
 
-// A one-field text dialog: the entered text trimmed on `acceptKey`.
-QDialog* buildTextPrompt(QWidget* context, const QString& title, const QString& label, const QString& initial,
-                         const QString& acceptKey, const QString& hint = {});
-QCoro::Task<std::optional<QString>> promptText(QWidget* context, QString title, QString label, QString initial = {},
-                                               QString acceptKey = QStringLiteral("ok"), QString hint = {});
-
 // The guild's context menu; answers the chosen row's value.
 QWidget* buildGuildMenuSheet(const Guild& guild, const QList<GuildMenuRow>& rows, std::shared_ptr<std::optional<QString>> choice);
 QCoro::Task<std::optional<QString>> pickGuildMenuRow(QWidget* context, Guild guild, QList<GuildMenuRow> rows);

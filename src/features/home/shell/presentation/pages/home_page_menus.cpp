@@ -6,6 +6,7 @@
 #include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
 #include "features/home/shell/presentation/pages/home_page.h"
 #include "features/social/notifications/presentation/notification_menu/notification_menu.h"
+#include "shared/dialogs/text_prompt.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"
 

@@ -4,7 +4,7 @@
 #include "core/di/provider_container.h"
 #include "features/admin/moderation/moderation_providers.h"
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
-#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
+#include "shared/dialogs/text_prompt.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"

@@ -11,8 +11,8 @@
 #include "features/admin/guild_settings/guild_settings_providers.h"
 #include "features/admin/guild_settings/presentation/controllers/guild_settings_controller.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
-#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/dialogs/text_prompt.h"
 #include "shared/uploads/pick_and_upload.h"
 #include "shared/uploads/upload_bytes.h"
 

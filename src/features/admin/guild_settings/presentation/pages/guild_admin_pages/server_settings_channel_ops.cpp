@@ -7,17 +7,17 @@
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/network/http_client.h"
-#include "features/community/channels/channels_providers.h"
-#include "features/community/channels/presentation/controllers/channels_controller.h"
 #include "features/admin/guild_settings/domain/rules/channel_admin_rules.h"
 #include "features/admin/guild_settings/presentation/controllers/every_member_reader.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_channel_dialogs.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_page.h"
-#include "features/community/guilds/guilds_providers.h"
 #include "features/admin/roles/presentation/controllers/roles_controller.h"
 #include "features/admin/roles/roles_providers.h"
-#include "features/home/shell/presentation/pages/guild_menu_dialogs.h"
+#include "features/community/channels/channels_providers.h"
+#include "features/community/channels/presentation/controllers/channels_controller.h"
+#include "features/community/guilds/guilds_providers.h"
 #include "shared/dialogs/confirm_action.h"
+#include "shared/dialogs/text_prompt.h"
 
 #include <QPointer>
 
