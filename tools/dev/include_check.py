@@ -2,6 +2,9 @@
 """Checks the `#include "..."` lines under src/ for the house rules:
   - no include runs upward: core -> shared -> features -> app, each layer may
     include only its own and the ones to its right;
+  - inside features, no include runs up the order of the areas (AREAS, top
+    first): an area includes only its own and the areas below it; every area
+    under features/ must have its place in the order;
   - no circle between feature folders (features/x/a includes features/y/b and
     back, directly or over others, inside one area or across two); a feature is
     features/<area>/<feature>;
@@ -18,6 +21,9 @@ import re
 import sys
 
 LAYERS = {"core": 0, "shared": 1, "features": 2, "app": 3}
+# The areas of features/, top first: the composers (the home frame and the
+# settings), then the features by what uses what, then the shared bases.
+AREAS = ["home", "account", "voice", "social", "chat", "games", "store", "admin", "identity", "community"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -157,7 +163,29 @@ def unit_pair(source, target):
     return (ua, ub) if fa and fa == fb and ua != ub else None
 
 
-def check(root, exceptions_path):
+def area_of(path):
+    """"features/chat/threads/x.h" -> "chat"; None outside features/<area>/<feature>/."""
+    parts = path.split("/")
+    return parts[1] if parts[0] == "features" and len(parts) > 3 else None
+
+
+def area_problems(edges, areas):
+    """Includes that run up the area order, and areas that have no place in it."""
+    rank = {a: i for i, a in enumerate(areas)}
+    problems, unplaced = [], set()
+    for source, target in edges:
+        a, b = area_of(source), area_of(target)
+        for area in (a, b):
+            if area is not None and area not in rank:
+                unplaced.add(area)
+        if a in rank and b in rank and rank[b] < rank[a]:
+            problems.append(f"include up the areas ({a} is below {b}): {source} -> {target}")
+    problems += [f"area without a place in the order: features/{a}" for a in sorted(unplaced)]
+    return problems
+
+
+def check(root, exceptions_path, areas=None):
+    """`areas`: the order of the feature areas, top first; None checks no order."""
     edges = read_includes(root)
     listed = read_exceptions(exceptions_path)
     allowed, used = set(listed), set()
@@ -168,6 +196,8 @@ def check(root, exceptions_path):
         if a is not None and b is not None and b > a:
             problems.append(f"upward include: {source} -> {target}")
 
+    if areas is not None:
+        problems += area_problems(edges, areas)
     problems += knotted(edges, feature_pair, allowed, used, "features")
     problems += knotted(edges, unit_pair, allowed, used, "files")
 
@@ -184,13 +214,13 @@ def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     root = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "src")
     exceptions_path = argv[2] if len(argv) > 2 else os.path.join(here, "include_exceptions.txt")
-    problems = check(os.path.abspath(root), exceptions_path)
+    problems = check(os.path.abspath(root), exceptions_path, AREAS)
     for p in problems:
         print(p)
     if problems:
         print(f"{len(problems)} include problem(s)")
         return 1
-    print("includes: no circles, no upward includes")
+    print("includes: no circles, no upward includes, the areas in order")
     return 0
 
 

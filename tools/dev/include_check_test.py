@@ -10,7 +10,7 @@ import include_check  # noqa: E402
 
 
 class IncludeCheckTest(unittest.TestCase):
-    def check(self, files, exceptions=""):
+    def check(self, files, exceptions="", areas=None):
         """`files`: path under src -> the paths it includes."""
         with tempfile.TemporaryDirectory() as root:
             for path, includes in files.items():
@@ -22,7 +22,7 @@ class IncludeCheckTest(unittest.TestCase):
             listed = os.path.join(root, "exceptions.txt")
             with open(listed, "w") as f:
                 f.write(exceptions)
-            return include_check.check(os.path.join(root, "src"), listed)
+            return include_check.check(os.path.join(root, "src"), listed, areas)
 
     def test_layers_include_only_their_own_and_the_ones_below(self):
         cases = [
@@ -38,6 +38,30 @@ class IncludeCheckTest(unittest.TestCase):
             with self.subTest(source=source, target=target):
                 problems = self.check({source: [target], target: []})
                 self.assertEqual(problems, [f"upward include: {source} -> {target}"] if fails else [])
+
+    def test_an_area_includes_only_its_own_and_the_areas_below_it(self):
+        order = ["top", "middle", "base"]
+        cases = [
+            ("features/top/a/p.cpp", "features/middle/b/q.h", []),
+            ("features/top/a/p.cpp", "features/base/c/r.h", []),
+            ("features/middle/b/q.cpp", "features/middle/d/s.h", []),
+            ("features/base/c/r.cpp", "features/middle/b/q.h",
+             ["include up the areas (base is below middle): features/base/c/r.cpp -> features/middle/b/q.h"]),
+            ("features/middle/b/q.cpp", "features/top/a/p.h",
+             ["include up the areas (middle is below top): features/middle/b/q.cpp -> features/top/a/p.h"]),
+            ("features/top/a/p.cpp", "features/loose/e/t.h", ["area without a place in the order: features/loose"]),
+        ]
+        for source, target, expected in cases:
+            with self.subTest(source=source, target=target):
+                self.assertEqual(self.check({source: [target], target: []}, areas=order), expected)
+        # A listed include is no licence for an area's order: only circles have exceptions.
+        upward = {"features/base/c/r.cpp": ["features/top/a/p.h"], "features/top/a/p.h": []}
+        self.assertIn("include up the areas (base is below top): features/base/c/r.cpp -> features/top/a/p.h",
+                      self.check(upward, "features/base/c/r.cpp -> features/top/a/p.h\n", areas=order))
+
+    def test_the_tree_itself_places_every_area(self):
+        src = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "features")
+        self.assertEqual(sorted(os.listdir(src)), sorted(include_check.AREAS))
 
     def test_a_circle_between_features_fails_directly_or_over_others(self):
         one_way = {"features/x/a/x.cpp": ["features/y/b/y.h"], "features/y/b/y.h": []}
