@@ -920,7 +920,7 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
   auto aliceClient = std::make_shared<HttpClient>(
       HttpClientOptions{QUrl(env.service.baseUrl())}, [] { return std::optional<QString>(QStringLiteral("alice")); },
       HttpClient::TokenCallback(), nullptr, nullptr);
-  MeetingsRemoteDataSourceImpl meetingsOfAlice(aliceClient);
+  MeetingsRemoteDataSource meetingsOfAlice(aliceClient);
   auto alice = std::make_unique<VoiceSession>(
       &env.gateway,
       [media, &configure](const RoomOptions& options) -> std::unique_ptr<MediaRoomClient> {

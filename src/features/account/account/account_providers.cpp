@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<AccountRemoteDataSource> accountRemoteDataSourceProvider =
-    providerOf<AccountRemoteDataSource, AccountRemoteDataSourceImpl>("accountRemoteDataSourceProvider", dioProvider);
+    providerOf<AccountRemoteDataSource, AccountRemoteDataSource>("accountRemoteDataSourceProvider", dioProvider);
 
 const Provider<AccountRepository> accountRepositoryProvider =
     providerOf<AccountRepository, AccountRepositoryImpl>("accountRepositoryProvider", accountRemoteDataSourceProvider);

@@ -18,7 +18,7 @@ const Provider<PreferencesStore> sharedPreferencesProvider(
     });
 
 const Provider<AuthRemoteDataSource> authRemoteDataSourceProvider =
-    providerOf<AuthRemoteDataSource, AuthRemoteDataSourceImpl>("authRemoteDataSourceProvider", dioProvider);
+    providerOf<AuthRemoteDataSource, AuthRemoteDataSource>("authRemoteDataSourceProvider", dioProvider);
 
 const Provider<AuthLocalDataSource> authLocalDataSourceProvider =
     providerOf<AuthLocalDataSource, AuthLocalDataSourceImpl>("authLocalDataSourceProvider", sharedPreferencesProvider);

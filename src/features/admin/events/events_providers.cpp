@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<EventsRemoteDataSource> eventsRemoteDataSourceProvider =
-    providerOf<EventsRemoteDataSource, EventsRemoteDataSourceImpl>("eventsRemoteDataSourceProvider", dioProvider);
+    providerOf<EventsRemoteDataSource, EventsRemoteDataSource>("eventsRemoteDataSourceProvider", dioProvider);
 
 const Provider<EventsRepository> eventsRepositoryProvider =
     providerOf<EventsRepository, EventsRepositoryImpl>("eventsRepositoryProvider", eventsRemoteDataSourceProvider);

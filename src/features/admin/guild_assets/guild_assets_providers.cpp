@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<GuildAssetsRemoteDataSource> guildAssetsRemoteDataSourceProvider =
-    providerOf<GuildAssetsRemoteDataSource, GuildAssetsRemoteDataSourceImpl>("guildAssetsRemoteDataSourceProvider",
+    providerOf<GuildAssetsRemoteDataSource, GuildAssetsRemoteDataSource>("guildAssetsRemoteDataSourceProvider",
                                                                              dioProvider);
 
 const Provider<GuildAssetsRepository> guildAssetsRepositoryProvider =

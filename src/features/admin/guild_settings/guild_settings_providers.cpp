@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<GuildSettingsRemoteDataSource> guildSettingsRemoteDataSourceProvider =
-    providerOf<GuildSettingsRemoteDataSource, GuildSettingsRemoteDataSourceImpl>(
+    providerOf<GuildSettingsRemoteDataSource, GuildSettingsRemoteDataSource>(
         "guildSettingsRemoteDataSourceProvider", dioProvider);
 
 const Provider<GuildSettingsRepository> guildSettingsRepositoryProvider =

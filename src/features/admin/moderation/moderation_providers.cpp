@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<ModerationRemoteDataSource> moderationRemoteDataSourceProvider =
-    providerOf<ModerationRemoteDataSource, ModerationRemoteDataSourceImpl>("moderationRemoteDataSourceProvider",
+    providerOf<ModerationRemoteDataSource, ModerationRemoteDataSource>("moderationRemoteDataSourceProvider",
                                                                            dioProvider);
 
 const Provider<ModerationRepository> moderationRepositoryProvider =

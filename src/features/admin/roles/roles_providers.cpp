@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<RolesRemoteDataSource> rolesRemoteDataSourceProvider =
-    providerOf<RolesRemoteDataSource, RolesRemoteDataSourceImpl>("rolesRemoteDataSourceProvider", dioProvider);
+    providerOf<RolesRemoteDataSource, RolesRemoteDataSource>("rolesRemoteDataSourceProvider", dioProvider);
 
 const Provider<RolesRepository> rolesRepositoryProvider =
     providerOf<RolesRepository, RolesRepositoryImpl>("rolesRepositoryProvider", rolesRemoteDataSourceProvider);

@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<WebhooksRemoteDataSource> webhooksRemoteDataSourceProvider =
-    providerOf<WebhooksRemoteDataSource, WebhooksRemoteDataSourceImpl>("webhooksRemoteDataSourceProvider", dioProvider);
+    providerOf<WebhooksRemoteDataSource, WebhooksRemoteDataSource>("webhooksRemoteDataSourceProvider", dioProvider);
 
 const Provider<WebhooksRepository> webhooksRepositoryProvider = providerOf<WebhooksRepository, WebhooksRepositoryImpl>(
     "webhooksRepositoryProvider", webhooksRemoteDataSourceProvider);

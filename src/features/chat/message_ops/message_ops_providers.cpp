@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<MessageOpsRemoteDataSource> messageOpsRemoteDataSourceProvider =
-    providerOf<MessageOpsRemoteDataSource, MessageOpsRemoteDataSourceImpl>("messageOpsRemoteDataSourceProvider",
+    providerOf<MessageOpsRemoteDataSource, MessageOpsRemoteDataSource>("messageOpsRemoteDataSourceProvider",
                                                                            dioProvider);
 
 const Provider<MessageOpsRepository> messageOpsRepositoryProvider =

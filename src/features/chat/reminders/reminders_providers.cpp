@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<RemindersRemoteDataSource> remindersRemoteDataSourceProvider =
-    providerOf<RemindersRemoteDataSource, RemindersRemoteDataSourceImpl>("remindersRemoteDataSourceProvider",
+    providerOf<RemindersRemoteDataSource, RemindersRemoteDataSource>("remindersRemoteDataSourceProvider",
                                                                          dioProvider);
 const Provider<RemindersRepository> remindersRepositoryProvider =
     providerOf<RemindersRepository, RemindersRepositoryImpl>("remindersRepositoryProvider",

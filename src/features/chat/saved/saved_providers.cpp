@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<SavedRemoteDataSource> savedRemoteDataSourceProvider =
-    providerOf<SavedRemoteDataSource, SavedRemoteDataSourceImpl>("savedRemoteDataSourceProvider", dioProvider);
+    providerOf<SavedRemoteDataSource, SavedRemoteDataSource>("savedRemoteDataSourceProvider", dioProvider);
 const Provider<SavedRepository> savedRepositoryProvider =
     providerOf<SavedRepository, SavedRepositoryImpl>("savedRepositoryProvider", savedRemoteDataSourceProvider);
 const Provider<SaveMessage> saveMessageUseCaseProvider =

@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<ChannelsRemoteDataSource> channelsRemoteDataSourceProvider =
-    providerOf<ChannelsRemoteDataSource, ChannelsRemoteDataSourceImpl>("channelsRemoteDataSourceProvider", dioProvider);
+    providerOf<ChannelsRemoteDataSource, ChannelsRemoteDataSource>("channelsRemoteDataSourceProvider", dioProvider);
 
 const Provider<ChannelsRepository> channelsRepositoryProvider = providerOf<ChannelsRepository, ChannelsRepositoryImpl>(
     "channelsRepositoryProvider", channelsRemoteDataSourceProvider);

@@ -13,7 +13,7 @@
 namespace tavrune {
 
 const Provider<GuildsRemoteDataSource> guildsRemoteDataSourceProvider =
-    providerOf<GuildsRemoteDataSource, GuildsRemoteDataSourceImpl>("guildsRemoteDataSourceProvider", dioProvider);
+    providerOf<GuildsRemoteDataSource, GuildsRemoteDataSource>("guildsRemoteDataSourceProvider", dioProvider);
 
 const Provider<GuildsRepository> guildsRepositoryProvider =
     providerOf<GuildsRepository, GuildsRepositoryImpl>("guildsRepositoryProvider", guildsRemoteDataSourceProvider);

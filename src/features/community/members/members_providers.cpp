@@ -10,7 +10,7 @@
 namespace tavrune {
 
 const Provider<MembersRemoteDataSource> membersRemoteDataSourceProvider =
-    providerOf<MembersRemoteDataSource, MembersRemoteDataSourceImpl>("membersRemoteDataSourceProvider", dioProvider);
+    providerOf<MembersRemoteDataSource, MembersRemoteDataSource>("membersRemoteDataSourceProvider", dioProvider);
 
 const Provider<MembersRepository> membersRepositoryProvider =
     providerOf<MembersRepository, MembersRepositoryImpl>("membersRepositoryProvider", membersRemoteDataSourceProvider);

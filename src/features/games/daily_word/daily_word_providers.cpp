@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<DailyWordRemoteDataSource> dailyWordRemoteDataSourceProvider =
-    providerOf<DailyWordRemoteDataSource, DailyWordRemoteDataSourceImpl>("dailyWordRemoteDataSourceProvider", dioProvider);
+    providerOf<DailyWordRemoteDataSource, DailyWordRemoteDataSource>("dailyWordRemoteDataSourceProvider", dioProvider);
 const Provider<DailyWordRepository> dailyWordRepositoryProvider =
     providerOf<DailyWordRepository, DailyWordRepositoryImpl>("dailyWordRepositoryProvider",
                                                              dailyWordRemoteDataSourceProvider);

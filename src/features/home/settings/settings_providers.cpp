@@ -5,9 +5,9 @@
 
 namespace tavrune {
 
-const Provider<SettingsRemoteDataSourceImpl> settingsRemoteDataSourceProvider(
+const Provider<SettingsRemoteDataSource> settingsRemoteDataSourceProvider(
     "settingsRemoteDataSourceProvider",
-    [](ProviderRef& ref) { return std::make_shared<SettingsRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    [](ProviderRef& ref) { return std::make_shared<SettingsRemoteDataSource>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
 }  // namespace tavrune

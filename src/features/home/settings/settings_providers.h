@@ -4,9 +4,9 @@
 
 namespace tavrune {
 
-class SettingsRemoteDataSourceImpl;
+class SettingsRemoteDataSource;
 
 // Released when nobody holds it.
-extern const Provider<SettingsRemoteDataSourceImpl> settingsRemoteDataSourceProvider;
+extern const Provider<SettingsRemoteDataSource> settingsRemoteDataSourceProvider;
 
 }  // namespace tavrune

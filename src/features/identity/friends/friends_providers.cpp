@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<FriendsRemoteDataSource> friendsRemoteDataSourceProvider =
-    providerOf<FriendsRemoteDataSource, FriendsRemoteDataSourceImpl>("friendsRemoteDataSourceProvider", dioProvider);
+    providerOf<FriendsRemoteDataSource, FriendsRemoteDataSource>("friendsRemoteDataSourceProvider", dioProvider);
 const Provider<FriendsRepository> friendsRepositoryProvider =
     providerOf<FriendsRepository, FriendsRepositoryImpl>("friendsRepositoryProvider", friendsRemoteDataSourceProvider);
 const Provider<GetFriends> getFriendsUseCaseProvider =

@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<ConnectionsRemoteDataSource> connectionsRemoteDataSourceProvider =
-    providerOf<ConnectionsRemoteDataSource, ConnectionsRemoteDataSourceImpl>("connectionsRemoteDataSourceProvider",
+    providerOf<ConnectionsRemoteDataSource, ConnectionsRemoteDataSource>("connectionsRemoteDataSourceProvider",
                                                                             dioProvider);
 const Provider<ConnectionsRepository> connectionsRepositoryProvider =
     providerOf<ConnectionsRepository, ConnectionsRepositoryImpl>("connectionsRepositoryProvider",

@@ -10,7 +10,7 @@
 namespace tavrune {
 
 const Provider<DmRemoteDataSource> dmRemoteDataSourceProvider =
-    providerOf<DmRemoteDataSource, DmRemoteDataSourceImpl>("dmRemoteDataSourceProvider", dioProvider);
+    providerOf<DmRemoteDataSource, DmRemoteDataSource>("dmRemoteDataSourceProvider", dioProvider);
 const Provider<DmRepository> dmRepositoryProvider =
     providerOf<DmRepository, DmRepositoryImpl>("dmRepositoryProvider", dmRemoteDataSourceProvider);
 const Provider<GetConversations> getConversationsUseCaseProvider =

@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<FeedbackRemoteDataSource> feedbackRemoteDataSourceProvider =
-    providerOf<FeedbackRemoteDataSource, FeedbackRemoteDataSourceImpl>("feedbackRemoteDataSourceProvider",
+    providerOf<FeedbackRemoteDataSource, FeedbackRemoteDataSource>("feedbackRemoteDataSourceProvider",
                                                                       dioProvider);
 const Provider<FeedbackRepository> feedbackRepositoryProvider = providerOf<FeedbackRepository, FeedbackRepositoryImpl>(
     "feedbackRepositoryProvider", feedbackRemoteDataSourceProvider);

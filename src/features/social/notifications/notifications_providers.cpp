@@ -9,9 +9,9 @@
 
 namespace tavrune {
 
-const Provider<NotificationsRemoteDataSourceImpl> notificationsRemoteDataSourceProvider(
+const Provider<NotificationsRemoteDataSource> notificationsRemoteDataSourceProvider(
     "notificationsRemoteDataSourceProvider",
-    [](ProviderRef& ref) { return std::make_shared<NotificationsRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    [](ProviderRef& ref) { return std::make_shared<NotificationsRemoteDataSource>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
 const Provider<NotificationsRepository> notificationsRepositoryProvider =

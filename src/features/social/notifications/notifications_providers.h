@@ -4,14 +4,14 @@
 
 namespace tavrune {
 
-class NotificationsRemoteDataSourceImpl;
+class NotificationsRemoteDataSource;
 class NotificationsRepository;
 class NotificationsController;
 class GetNotifications;
 class MarkRead;
 
 // Released when nobody holds them.
-extern const Provider<NotificationsRemoteDataSourceImpl> notificationsRemoteDataSourceProvider;
+extern const Provider<NotificationsRemoteDataSource> notificationsRemoteDataSourceProvider;
 extern const Provider<NotificationsRepository> notificationsRepositoryProvider;
 extern const Provider<GetNotifications> getNotificationsUseCaseProvider;
 extern const Provider<MarkRead> markReadUseCaseProvider;

@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<PresenceRemoteDataSource> presenceRemoteDataSourceProvider =
-    providerOf<PresenceRemoteDataSource, PresenceRemoteDataSourceImpl>("presenceRemoteDataSourceProvider",
+    providerOf<PresenceRemoteDataSource, PresenceRemoteDataSource>("presenceRemoteDataSourceProvider",
                                                                       dioProvider);
 const Provider<PresenceRepository> presenceRepositoryProvider = providerOf<PresenceRepository, PresenceRepositoryImpl>(
     "presenceRepositoryProvider", presenceRemoteDataSourceProvider);

@@ -7,9 +7,9 @@
 
 namespace tavrune {
 
-const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider(
+const Provider<ProfileRemoteDataSource> profileRemoteDataSourceProvider(
     "profileRemoteDataSourceProvider",
-    [](ProviderRef& ref) { return std::make_shared<ProfileRemoteDataSourceImpl>(ref.watch(dioProvider)); },
+    [](ProviderRef& ref) { return std::make_shared<ProfileRemoteDataSource>(ref.watch(dioProvider)); },
     ProviderBase::Lifetime::AutoDispose);
 
 

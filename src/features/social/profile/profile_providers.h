@@ -9,11 +9,11 @@
 
 namespace tavrune {
 
-class ProfileRemoteDataSourceImpl;
+class ProfileRemoteDataSource;
 class ProfileNotifier;
 class MutualServersNotifier;
 
-extern const Provider<ProfileRemoteDataSourceImpl> profileRemoteDataSourceProvider;
+extern const Provider<ProfileRemoteDataSource> profileRemoteDataSourceProvider;
 
 // One provider per user name (the name exactly as given). Each is released
 // when nobody holds its value; invalidating it forces a fresh read.

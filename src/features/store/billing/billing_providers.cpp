@@ -8,7 +8,7 @@
 namespace tavrune {
 
 const Provider<BillingRemoteDataSource> billingRemoteDataSourceProvider =
-    providerOf<BillingRemoteDataSource, BillingRemoteDataSourceImpl>("billingRemoteDataSourceProvider", dioProvider);
+    providerOf<BillingRemoteDataSource, BillingRemoteDataSource>("billingRemoteDataSourceProvider", dioProvider);
 const Provider<BillingRepository> billingRepositoryProvider =
     providerOf<BillingRepository, BillingRepositoryImpl>("billingRepositoryProvider", billingRemoteDataSourceProvider);
 const Provider<GetPricing> getPricingUseCaseProvider =

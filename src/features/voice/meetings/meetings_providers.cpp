@@ -8,7 +8,7 @@ namespace tavrune {
 const Provider<MeetingsRemoteDataSource> meetingsDataSourceProvider(
     "meetingsDataSourceProvider",
     [](ProviderRef& ref) -> std::shared_ptr<MeetingsRemoteDataSource> {
-      return std::make_shared<MeetingsRemoteDataSourceImpl>(ref.watch(dioProvider));
+      return std::make_shared<MeetingsRemoteDataSource>(ref.watch(dioProvider));
     },
     ProviderBase::Lifetime::AutoDispose);
 

@@ -291,7 +291,7 @@ TEST_F(HomeShellLoadsTest, TheGuildSearchSendsItsQueryAsWritten) {
   const QString odd = QStringLiteral("a+b %2e&q=x");
   service.on("GET", "/messages/search", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
   // The frame's guild search runs through the message operations' source.
-  MessageOpsRemoteDataSourceImpl source(container->read(dioProvider));
+  MessageOpsRemoteDataSource source(container->read(dioProvider));
   await(source.search("g+1", odd));
   const auto req = service.last("GET", "/messages/search");
   ASSERT_TRUE(req);

@@ -19,7 +19,7 @@ class ProfileDataLayerTest : public GuildAdminEnv {
  protected:
   ProfileDataLayerTest() { AppSettings::resetForTesting(); }
   ~ProfileDataLayerTest() override { AppSettings::resetForTesting(); }
-  std::shared_ptr<ProfileRemoteDataSourceImpl> source() { return read(profileRemoteDataSourceProvider); }
+  std::shared_ptr<ProfileRemoteDataSource> source() { return read(profileRemoteDataSourceProvider); }
 };
 
 }  // namespace

@@ -36,43 +36,43 @@ QCoro::Task<PostJsonResult> postJson(std::shared_ptr<HttpClient> client, QString
 // Every request keeps the client in its own frame, so a data source released
 // while a request is in flight leaves nothing dangling.
 
-AccountRemoteDataSourceImpl::AccountRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+AccountRemoteDataSource::AccountRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<Unit> AccountRemoteDataSourceImpl::changeEmail(QString newEmail, QString password) {
+QCoro::Task<Unit> AccountRemoteDataSource::changeEmail(QString newEmail, QString password) {
   return post(client_, QStringLiteral("/account/email"), {{"newEmail", newEmail}, {"password", password}});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::changePassword(QString oldPassword, QString newPassword) {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::changePassword(QString oldPassword, QString newPassword) {
   return postJson(client_, QStringLiteral("/account/password"),
                   {{"oldPassword", oldPassword}, {"newPassword", newPassword}});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::changeUsername(QString username) {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::changeUsername(QString username) {
   return postJson(client_, QStringLiteral("/account/username"), {{"username", username}});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::setup2fa() {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::setup2fa() {
   return postJson(client_, QStringLiteral("/account/2fa/setup"), QJsonObject{});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::enable2fa(QString code) {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::enable2fa(QString code) {
   return postJson(client_, QStringLiteral("/account/2fa/enable"), {{"code", code}});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::disable2fa(QString password, QString code) {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::disable2fa(QString password, QString code) {
   return postJson(client_, QStringLiteral("/account/2fa/disable"), {{"password", password}, {"code", code}});
 }
 
-QCoro::Task<PostJsonResult> AccountRemoteDataSourceImpl::regenBackupCodes(QString password) {
+QCoro::Task<PostJsonResult> AccountRemoteDataSource::regenBackupCodes(QString password) {
   return postJson(client_, QStringLiteral("/account/2fa/backup"), {{"password", password}});
 }
 
-QCoro::Task<Unit> AccountRemoteDataSourceImpl::deleteAccount(QString password) {
+QCoro::Task<Unit> AccountRemoteDataSource::deleteAccount(QString password) {
   return post(client_, QStringLiteral("/account/delete"), {{"password", password}});
 }
 
-QCoro::Task<QString> AccountRemoteDataSourceImpl::exportData() {
+QCoro::Task<QString> AccountRemoteDataSource::exportData() {
   const std::shared_ptr<HttpClient> client = client_;
   const QString path = QStringLiteral("/account/export");
   const QUrlQuery query;
@@ -88,7 +88,7 @@ QCoro::Task<QString> AccountRemoteDataSourceImpl::exportData() {
   co_return QString::fromUtf8(reply.body);
 }
 
-QCoro::Task<int> AccountRemoteDataSourceImpl::updateProfile(QJsonObject profile) {
+QCoro::Task<int> AccountRemoteDataSource::updateProfile(QJsonObject profile) {
   const std::shared_ptr<HttpClient> client = client_;
   const QString path = QStringLiteral("/account/profile");
   co_return co_await dioPostStatus(*client, path, profile);

@@ -18,38 +18,22 @@ class HttpClient;
 // ServerException (with the reply's "error", else the empty text) or
 // NetworkException; the posting calls return (reply, status) for every
 // status, 408 for a time-out.
-class AccountRemoteDataSource {
+class AccountRemoteDataSource final {
  public:
-  virtual ~AccountRemoteDataSource() = default;
+  explicit AccountRemoteDataSource(std::shared_ptr<HttpClient> client);
 
-  virtual QCoro::Task<Unit> changeEmail(QString newEmail, QString password) = 0;
-  virtual QCoro::Task<PostJsonResult> changePassword(QString oldPassword, QString newPassword) = 0;
-  virtual QCoro::Task<PostJsonResult> changeUsername(QString username) = 0;
-  virtual QCoro::Task<PostJsonResult> setup2fa() = 0;
-  virtual QCoro::Task<PostJsonResult> enable2fa(QString code) = 0;
-  virtual QCoro::Task<PostJsonResult> disable2fa(QString password, QString code) = 0;
-  virtual QCoro::Task<PostJsonResult> regenBackupCodes(QString password) = 0;
-  virtual QCoro::Task<Unit> deleteAccount(QString password) = 0;
+  QCoro::Task<Unit> changeEmail(QString newEmail, QString password);
+  QCoro::Task<PostJsonResult> changePassword(QString oldPassword, QString newPassword);
+  QCoro::Task<PostJsonResult> changeUsername(QString username);
+  QCoro::Task<PostJsonResult> setup2fa();
+  QCoro::Task<PostJsonResult> enable2fa(QString code);
+  QCoro::Task<PostJsonResult> disable2fa(QString password, QString code);
+  QCoro::Task<PostJsonResult> regenBackupCodes(QString password);
+  QCoro::Task<Unit> deleteAccount(QString password);
   // The export as text; the empty text for any status but 200 and for any
   // transport error.
-  virtual QCoro::Task<QString> exportData() = 0;
-  virtual QCoro::Task<int> updateProfile(QJsonObject profile) = 0;
-};
-
-class AccountRemoteDataSourceImpl final : public AccountRemoteDataSource {
- public:
-  explicit AccountRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-
-  QCoro::Task<Unit> changeEmail(QString newEmail, QString password) override;
-  QCoro::Task<PostJsonResult> changePassword(QString oldPassword, QString newPassword) override;
-  QCoro::Task<PostJsonResult> changeUsername(QString username) override;
-  QCoro::Task<PostJsonResult> setup2fa() override;
-  QCoro::Task<PostJsonResult> enable2fa(QString code) override;
-  QCoro::Task<PostJsonResult> disable2fa(QString password, QString code) override;
-  QCoro::Task<PostJsonResult> regenBackupCodes(QString password) override;
-  QCoro::Task<Unit> deleteAccount(QString password) override;
-  QCoro::Task<QString> exportData() override;
-  QCoro::Task<int> updateProfile(QJsonObject profile) override;
+  QCoro::Task<QString> exportData();
+  QCoro::Task<int> updateProfile(QJsonObject profile);
 
  private:
   std::shared_ptr<HttpClient> client_;

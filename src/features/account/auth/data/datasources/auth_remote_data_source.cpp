@@ -64,9 +64,9 @@ void throwExternalDemands(const HttpResponse& r, const QJsonObject& body) {
 
 }  // namespace
 
-AuthRemoteDataSourceImpl::AuthRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+AuthRemoteDataSource::AuthRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
-QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::login(QString username, QString password,
+QCoro::Task<AuthUserModel> AuthRemoteDataSource::login(QString username, QString password,
                                                            std::optional<QString> totp,
                                                            std::optional<QString> turnstile) {
   QJsonObject body{{"username", username}, {"password", password}};
@@ -89,7 +89,7 @@ QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::login(QString username, QSt
   co_return ensureSignedIn(r, reply);
 }
 
-QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::registerUser(QString username, QString password, QString email,
+QCoro::Task<AuthUserModel> AuthRemoteDataSource::registerUser(QString username, QString password, QString email,
                                                                   bool acceptPolicy, bool ageConfirmed,
                                                                   std::optional<QString> turnstile) {
   QJsonObject body{{"username", username},
@@ -113,7 +113,7 @@ QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::registerUser(QString userna
   co_return ensureSignedIn(r, reply);
 }
 
-QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::googleSignIn(QString idToken, std::optional<QString> totp,
+QCoro::Task<AuthUserModel> AuthRemoteDataSource::googleSignIn(QString idToken, std::optional<QString> totp,
                                                                   bool acceptPolicy, bool ageConfirmed) {
   QJsonObject body{{"idToken", idToken}};
   if (given(totp)) body.insert("totp", *totp);
@@ -126,7 +126,7 @@ QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::googleSignIn(QString idToke
   co_return ensureSignedIn(r, reply);
 }
 
-QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::googleSignInDesktop(QString code, QString codeVerifier,
+QCoro::Task<AuthUserModel> AuthRemoteDataSource::googleSignInDesktop(QString code, QString codeVerifier,
                                                                          QString redirectUri, bool acceptPolicy,
                                                                          bool ageConfirmed) {
   QJsonObject body{{"code", code}, {"codeVerifier", codeVerifier}, {"redirectUri", redirectUri}};
@@ -139,34 +139,34 @@ QCoro::Task<AuthUserModel> AuthRemoteDataSourceImpl::googleSignInDesktop(QString
   co_return ensureSignedIn(r, reply);
 }
 
-QCoro::Task<int> AuthRemoteDataSourceImpl::verifyEmail(QString token, QString code) {
+QCoro::Task<int> AuthRemoteDataSource::verifyEmail(QString token, QString code) {
   auto client = client_;
   const QJsonObject body{{"code", code}};
   QCoro::Task<int> request = postStatus(*client, QStringLiteral("/auth/verify"), body, bearer(token));
   co_return co_await std::move(request);
 }
 
-QCoro::Task<int> AuthRemoteDataSourceImpl::resendVerification(QString token) {
+QCoro::Task<int> AuthRemoteDataSource::resendVerification(QString token) {
   auto client = client_;
   QCoro::Task<int> request = postStatus(*client, QStringLiteral("/auth/resend"), QJsonObject(), bearer(token));
   co_return co_await std::move(request);
 }
 
-QCoro::Task<int> AuthRemoteDataSourceImpl::forgotPassword(QString email) {
+QCoro::Task<int> AuthRemoteDataSource::forgotPassword(QString email) {
   auto client = client_;
   const QJsonObject body{{"email", email}};
   QCoro::Task<int> request = dioPostStatus(*client, QStringLiteral("/auth/forgot"), body);
   co_return co_await std::move(request);
 }
 
-QCoro::Task<int> AuthRemoteDataSourceImpl::resetPassword(QString email, QString code, QString newPassword) {
+QCoro::Task<int> AuthRemoteDataSource::resetPassword(QString email, QString code, QString newPassword) {
   auto client = client_;
   const QJsonObject body{{"email", email}, {"code", code}, {"newPassword", newPassword}};
   QCoro::Task<int> request = dioPostStatus(*client, QStringLiteral("/auth/reset"), body);
   co_return co_await std::move(request);
 }
 
-QCoro::Task<int> AuthRemoteDataSourceImpl::validateToken(QString token) {
+QCoro::Task<int> AuthRemoteDataSource::validateToken(QString token) {
   auto client = client_;
   try {
     QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/me"), QUrlQuery(), bearer(token));
@@ -177,7 +177,7 @@ QCoro::Task<int> AuthRemoteDataSourceImpl::validateToken(QString token) {
   }
 }
 
-QCoro::Task<QJsonObject> AuthRemoteDataSourceImpl::getMe() {
+QCoro::Task<QJsonObject> AuthRemoteDataSource::getMe() {
   auto client = client_;
   try {
     const HttpResponse r = co_await client->get(QStringLiteral("/me"));

@@ -7,33 +7,33 @@
 
 namespace tavrune {
 
-EventsRemoteDataSourceImpl::EventsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+EventsRemoteDataSource::EventsRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<GuildEvent>> EventsRemoteDataSourceImpl::getEvents(QString guildId) {
+QCoro::Task<QList<GuildEvent>> EventsRemoteDataSource::getEvents(QString guildId) {
   // Kept in the service's order: the page sorts by start time if it wants.
   return getRecords<GuildEvent>(client_, QStringLiteral("/events"), QStringLiteral("events"),
                                 encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
-QCoro::Task<Unit> EventsRemoteDataSourceImpl::create(QString guildId, QString title, QString description,
+QCoro::Task<Unit> EventsRemoteDataSource::create(QString guildId, QString title, QString description,
                                                      QString startsAt) {
   return postOrThrow(client_, QStringLiteral("/events/create"),
                      {{"guildId", guildId}, {"title", title}, {"description", description}, {"startsAt", startsAt}});
 }
 
-QCoro::Task<Unit> EventsRemoteDataSourceImpl::edit(qint64 eventId, QString title, QString description,
+QCoro::Task<Unit> EventsRemoteDataSource::edit(qint64 eventId, QString title, QString description,
                                                    QString startsAt) {
   // All three texts every time, changed or not.
   return postOrThrow(client_, QStringLiteral("/events/edit"),
                      {{"id", eventId}, {"title", title}, {"description", description}, {"startsAt", startsAt}});
 }
 
-QCoro::Task<Unit> EventsRemoteDataSourceImpl::deleteEvent(qint64 eventId) {
+QCoro::Task<Unit> EventsRemoteDataSource::deleteEvent(qint64 eventId) {
   return postOrThrow(client_, QStringLiteral("/events/delete"), {{"id", eventId}});
 }
 
-QCoro::Task<Unit> EventsRemoteDataSourceImpl::rsvp(qint64 eventId) {
+QCoro::Task<Unit> EventsRemoteDataSource::rsvp(qint64 eventId) {
   // No yes or no: the service decides what the answer changes, and the
   // caller reads "going" and "mine" from the next list.
   return postOrThrow(client_, QStringLiteral("/events/rsvp"), {{"id", eventId}});

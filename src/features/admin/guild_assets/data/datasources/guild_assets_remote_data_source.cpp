@@ -14,44 +14,44 @@ QJsonObject createBody(const QString& guildId, const QString& name, const QStrin
 }
 }  // namespace
 
-GuildAssetsRemoteDataSourceImpl::GuildAssetsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+GuildAssetsRemoteDataSource::GuildAssetsRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<Emoji>> GuildAssetsRemoteDataSourceImpl::getEmojis(QString guildId) {
+QCoro::Task<QList<Emoji>> GuildAssetsRemoteDataSource::getEmojis(QString guildId) {
   return getRecords<Emoji>(client_, QStringLiteral("/guilds/emojis"), QStringLiteral("emojis"), assetGuildQuery(guildId));
 }
 
-QCoro::Task<QList<Sticker>> GuildAssetsRemoteDataSourceImpl::getStickers(QString guildId) {
+QCoro::Task<QList<Sticker>> GuildAssetsRemoteDataSource::getStickers(QString guildId) {
   return getRecords<Sticker>(client_, QStringLiteral("/guilds/stickers"), QStringLiteral("stickers"),
                              assetGuildQuery(guildId));
 }
 
-QCoro::Task<QList<Sound>> GuildAssetsRemoteDataSourceImpl::getSounds(QString guildId) {
+QCoro::Task<QList<Sound>> GuildAssetsRemoteDataSource::getSounds(QString guildId) {
   return getRecords<Sound>(client_, QStringLiteral("/guilds/soundboard"), QStringLiteral("sounds"),
                            assetGuildQuery(guildId));
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createEmoji(QString guildId, QString name, QString url) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::createEmoji(QString guildId, QString name, QString url) {
   return postOrThrow(client_, QStringLiteral("/guilds/emojis/create"), createBody(guildId, name, url));
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createSticker(QString guildId, QString name, QString url) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::createSticker(QString guildId, QString name, QString url) {
   return postOrThrow(client_, QStringLiteral("/guilds/stickers/create"), createBody(guildId, name, url));
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::createSound(QString guildId, QString name, QString url) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::createSound(QString guildId, QString name, QString url) {
   return postOrThrow(client_, QStringLiteral("/guilds/soundboard/create"), createBody(guildId, name, url));
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteEmoji(qint64 emojiId) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::deleteEmoji(qint64 emojiId) {
   return postOrThrow(client_, QStringLiteral("/guilds/emojis/delete"), {{"id", emojiId}});
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteSticker(QString stickerId) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::deleteSticker(QString stickerId) {
   return postOrThrow(client_, QStringLiteral("/guilds/stickers/delete"), {{"id", stickerId}});
 }
 
-QCoro::Task<Unit> GuildAssetsRemoteDataSourceImpl::deleteSound(QString soundId) {
+QCoro::Task<Unit> GuildAssetsRemoteDataSource::deleteSound(QString soundId) {
   return postOrThrow(client_, QStringLiteral("/guilds/soundboard/delete"), {{"id", soundId}});
 }
 

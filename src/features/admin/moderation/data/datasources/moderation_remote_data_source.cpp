@@ -7,28 +7,28 @@
 
 namespace tavrune {
 
-ModerationRemoteDataSourceImpl::ModerationRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+ModerationRemoteDataSource::ModerationRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<AutomodRule>> ModerationRemoteDataSourceImpl::getAutomodRules(QString guildId) {
+QCoro::Task<QList<AutomodRule>> ModerationRemoteDataSource::getAutomodRules(QString guildId) {
   return getRecords<AutomodRule>(client_, QStringLiteral("/guilds/automod"), QStringLiteral("rules"),
                                  encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
-QCoro::Task<Unit> ModerationRemoteDataSourceImpl::addAutomodRule(QString guildId, QString keyword) {
+QCoro::Task<Unit> ModerationRemoteDataSource::addAutomodRule(QString guildId, QString keyword) {
   return postOrThrow(client_, QStringLiteral("/guilds/automod/add"), {{"guildId", guildId}, {"keyword", keyword}});
 }
 
-QCoro::Task<Unit> ModerationRemoteDataSourceImpl::removeAutomodRule(qint64 ruleId) {
+QCoro::Task<Unit> ModerationRemoteDataSource::removeAutomodRule(qint64 ruleId) {
   return postOrThrow(client_, QStringLiteral("/guilds/automod/remove"), {{"id", ruleId}});
 }
 
-QCoro::Task<QList<AuditEntry>> ModerationRemoteDataSourceImpl::getAuditLog(QString guildId) {
+QCoro::Task<QList<AuditEntry>> ModerationRemoteDataSource::getAuditLog(QString guildId) {
   return getRecords<AuditEntry>(client_, QStringLiteral("/guilds/audit"), QStringLiteral("entries"),
                                 encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
-QCoro::Task<Unit> ModerationRemoteDataSourceImpl::report(QString reportedUsername, QString category,
+QCoro::Task<Unit> ModerationRemoteDataSource::report(QString reportedUsername, QString category,
                                                          QString description, QString channelId) {
   // "channelId" is always present, empty when the behaviour had no channel.
   return postOrThrow(client_, QStringLiteral("/reports"),
@@ -38,7 +38,7 @@ QCoro::Task<Unit> ModerationRemoteDataSourceImpl::report(QString reportedUsernam
                       {"channelId", channelId}});
 }
 
-QCoro::Task<Unit> ModerationRemoteDataSourceImpl::submitAppeal(QString username, QString email, QString message) {
+QCoro::Task<Unit> ModerationRemoteDataSource::submitAppeal(QString username, QString email, QString message) {
   // Sent from the sign-in page, usually without a session: the client adds
   // the bearer header only when a token is stored.
   return postOrThrow(client_, QStringLiteral("/appeal"), {{"username", username}, {"email", email}, {"message", message}});

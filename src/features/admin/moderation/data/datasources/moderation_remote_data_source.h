@@ -16,30 +16,17 @@ class HttpClient;
 
 // Automod lists, the audit log, reports and ban appeals; throws
 // ServerException or NetworkException.
-class ModerationRemoteDataSource {
+class ModerationRemoteDataSource final {
  public:
-  virtual ~ModerationRemoteDataSource() = default;
+  explicit ModerationRemoteDataSource(std::shared_ptr<HttpClient> client);
 
-  virtual QCoro::Task<QList<AutomodRule>> getAutomodRules(QString guildId) = 0;
-  virtual QCoro::Task<Unit> addAutomodRule(QString guildId, QString keyword) = 0;
-  virtual QCoro::Task<Unit> removeAutomodRule(qint64 ruleId) = 0;
-  virtual QCoro::Task<QList<AuditEntry>> getAuditLog(QString guildId) = 0;
-  virtual QCoro::Task<Unit> report(QString reportedUsername, QString category, QString description,
-                                   QString channelId) = 0;
-  virtual QCoro::Task<Unit> submitAppeal(QString username, QString email, QString message) = 0;
-};
-
-class ModerationRemoteDataSourceImpl final : public ModerationRemoteDataSource {
- public:
-  explicit ModerationRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-
-  QCoro::Task<QList<AutomodRule>> getAutomodRules(QString guildId) override;
-  QCoro::Task<Unit> addAutomodRule(QString guildId, QString keyword) override;
-  QCoro::Task<Unit> removeAutomodRule(qint64 ruleId) override;
-  QCoro::Task<QList<AuditEntry>> getAuditLog(QString guildId) override;
+  QCoro::Task<QList<AutomodRule>> getAutomodRules(QString guildId);
+  QCoro::Task<Unit> addAutomodRule(QString guildId, QString keyword);
+  QCoro::Task<Unit> removeAutomodRule(qint64 ruleId);
+  QCoro::Task<QList<AuditEntry>> getAuditLog(QString guildId);
   QCoro::Task<Unit> report(QString reportedUsername, QString category, QString description,
-                           QString channelId) override;
-  QCoro::Task<Unit> submitAppeal(QString username, QString email, QString message) override;
+                           QString channelId);
+  QCoro::Task<Unit> submitAppeal(QString username, QString email, QString message);
 
  private:
   std::shared_ptr<HttpClient> client_;

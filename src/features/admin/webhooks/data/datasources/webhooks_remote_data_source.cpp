@@ -7,23 +7,23 @@
 
 namespace tavrune {
 
-WebhooksRemoteDataSourceImpl::WebhooksRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+WebhooksRemoteDataSource::WebhooksRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<Webhook>> WebhooksRemoteDataSourceImpl::getWebhooks(QString channelId) {
+QCoro::Task<QList<Webhook>> WebhooksRemoteDataSource::getWebhooks(QString channelId) {
   return getRecords<Webhook>(client_, QStringLiteral("/webhooks"), QStringLiteral("webhooks"),
                              encodedQuery({{QStringLiteral("channelId"), channelId}}));
 }
 
-QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::create(QString channelId, QString name) {
+QCoro::Task<Unit> WebhooksRemoteDataSource::create(QString channelId, QString name) {
   return postOrThrow(client_, QStringLiteral("/webhooks/create"), {{"channelId", channelId}, {"name", name}});
 }
 
-QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::rename(QString webhookId, QString name) {
+QCoro::Task<Unit> WebhooksRemoteDataSource::rename(QString webhookId, QString name) {
   return postOrThrow(client_, QStringLiteral("/webhooks/rename"), {{"id", webhookId}, {"name", name}});
 }
 
-QCoro::Task<Unit> WebhooksRemoteDataSourceImpl::deleteWebhook(QString webhookId) {
+QCoro::Task<Unit> WebhooksRemoteDataSource::deleteWebhook(QString webhookId) {
   return postOrThrow(client_, QStringLiteral("/webhooks/delete"), {{"id", webhookId}});
 }
 

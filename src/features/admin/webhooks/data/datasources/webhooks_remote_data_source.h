@@ -16,24 +16,14 @@ class HttpClient;
 
 // One REST call per webhook operation; throws ServerException or
 // NetworkException.
-class WebhooksRemoteDataSource {
+class WebhooksRemoteDataSource final {
  public:
-  virtual ~WebhooksRemoteDataSource() = default;
+  explicit WebhooksRemoteDataSource(std::shared_ptr<HttpClient> client);
 
-  virtual QCoro::Task<QList<Webhook>> getWebhooks(QString channelId) = 0;
-  virtual QCoro::Task<Unit> create(QString channelId, QString name) = 0;
-  virtual QCoro::Task<Unit> rename(QString webhookId, QString name) = 0;
-  virtual QCoro::Task<Unit> deleteWebhook(QString webhookId) = 0;
-};
-
-class WebhooksRemoteDataSourceImpl final : public WebhooksRemoteDataSource {
- public:
-  explicit WebhooksRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-
-  QCoro::Task<QList<Webhook>> getWebhooks(QString channelId) override;
-  QCoro::Task<Unit> create(QString channelId, QString name) override;
-  QCoro::Task<Unit> rename(QString webhookId, QString name) override;
-  QCoro::Task<Unit> deleteWebhook(QString webhookId) override;
+  QCoro::Task<QList<Webhook>> getWebhooks(QString channelId);
+  QCoro::Task<Unit> create(QString channelId, QString name);
+  QCoro::Task<Unit> rename(QString webhookId, QString name);
+  QCoro::Task<Unit> deleteWebhook(QString webhookId);
 
  private:
   std::shared_ptr<HttpClient> client_;

@@ -30,58 +30,58 @@ QCoro::Task<int> messageOpsStatus(std::shared_ptr<HttpClient> client, QString pa
 
 }  // namespace
 
-MessageOpsRemoteDataSourceImpl::MessageOpsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+MessageOpsRemoteDataSource::MessageOpsRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSourceImpl::search(QString guildId, QString query) {
+QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSource::search(QString guildId, QString query) {
   return messageOpsMapList(client_, QStringLiteral("/messages/search"), QStringLiteral("messages"),
                            encodedQuery({{QStringLiteral("guild"), guildId}, {QStringLiteral("q"), query}}));
 }
 
-QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSourceImpl::searchDMs(QString query) {
+QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSource::searchDMs(QString query) {
   return messageOpsMapList(client_, QStringLiteral("/messages/search"), QStringLiteral("messages"),
                            encodedQuery({{QStringLiteral("scope"), QStringLiteral("dm")}, {QStringLiteral("q"), query}}));
 }
 
-QCoro::Task<Unit> MessageOpsRemoteDataSourceImpl::schedule(QString channelId, QString text, QString sendAt) {
+QCoro::Task<Unit> MessageOpsRemoteDataSource::schedule(QString channelId, QString text, QString sendAt) {
   // sendAt goes out exactly as the page built it (UTC, milliseconds, "Z").
   return postOrThrow(client_, QStringLiteral("/messages/schedule"),
                      {{"channel", channelId}, {"text", text}, {"sendAt", sendAt}});
 }
 
-QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSourceImpl::getScheduled(QString channelId) {
+QCoro::Task<QList<QJsonObject>> MessageOpsRemoteDataSource::getScheduled(QString channelId) {
   return messageOpsMapList(client_, QStringLiteral("/messages/scheduled"), QStringLiteral("scheduled"),
                            encodedQuery({{QStringLiteral("channel"), channelId}}));
 }
 
-QCoro::Task<Unit> MessageOpsRemoteDataSourceImpl::cancelSchedule(qint64 scheduleId) {
+QCoro::Task<Unit> MessageOpsRemoteDataSource::cancelSchedule(qint64 scheduleId) {
   return postOrThrow(client_, QStringLiteral("/messages/schedule/cancel"), {{"id", scheduleId}});
 }
 
-QCoro::Task<Unit> MessageOpsRemoteDataSourceImpl::forward(qint64 messageId, QString targetChannelId) {
+QCoro::Task<Unit> MessageOpsRemoteDataSource::forward(qint64 messageId, QString targetChannelId) {
   return postOrThrow(client_, QStringLiteral("/messages/forward"),
                      {{"messageId", messageId}, {"channel", targetChannelId}});
 }
 
-QCoro::Task<QStringList> MessageOpsRemoteDataSourceImpl::getReactors(qint64 messageId, QString emoji) {
+QCoro::Task<QStringList> MessageOpsRemoteDataSource::getReactors(qint64 messageId, QString emoji) {
   return messageOpsTextList(client_, QStringLiteral("/messages/reactors"), QStringLiteral("users"),
                             encodedQuery({{QStringLiteral("messageId"), QString::number(messageId)},
                                           {QStringLiteral("emoji"), emoji}}));
 }
 
-QCoro::Task<Unit> MessageOpsRemoteDataSourceImpl::purge(QString channelId, int count) {
+QCoro::Task<Unit> MessageOpsRemoteDataSource::purge(QString channelId, int count) {
   return postOrThrow(client_, QStringLiteral("/messages/purge"), {{"channel", channelId}, {"count", count}});
 }
 
-QCoro::Task<int> MessageOpsRemoteDataSourceImpl::react(qint64 messageId, QString emoji) {
+QCoro::Task<int> MessageOpsRemoteDataSource::react(qint64 messageId, QString emoji) {
   return messageOpsStatus(client_, QStringLiteral("/messages/react"), {{"messageId", messageId}, {"emoji", emoji}});
 }
 
-QCoro::Task<int> MessageOpsRemoteDataSourceImpl::edit(qint64 messageId, QString text) {
+QCoro::Task<int> MessageOpsRemoteDataSource::edit(qint64 messageId, QString text) {
   return messageOpsStatus(client_, QStringLiteral("/messages/edit"), {{"messageId", messageId}, {"text", text}});
 }
 
-QCoro::Task<int> MessageOpsRemoteDataSourceImpl::deleteMessage(qint64 messageId) {
+QCoro::Task<int> MessageOpsRemoteDataSource::deleteMessage(qint64 messageId) {
   return messageOpsStatus(client_, QStringLiteral("/messages/delete"), {{"messageId", messageId}});
 }
 

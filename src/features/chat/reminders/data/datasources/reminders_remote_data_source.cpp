@@ -5,20 +5,20 @@
 
 namespace tavrune {
 
-RemindersRemoteDataSourceImpl::RemindersRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+RemindersRemoteDataSource::RemindersRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<Reminder>> RemindersRemoteDataSourceImpl::getReminders() {
+QCoro::Task<QList<Reminder>> RemindersRemoteDataSource::getReminders() {
   return getRecords<Reminder>(client_, QStringLiteral("/reminders"), QStringLiteral("reminders"), {});
 }
 
-QCoro::Task<Unit> RemindersRemoteDataSourceImpl::create(QString remindAt, QString text, QString channelId,
+QCoro::Task<Unit> RemindersRemoteDataSource::create(QString remindAt, QString text, QString channelId,
                                                         qint64 messageId) {
   return postOrThrow(client_, QStringLiteral("/reminders"),
                      {{"remindAt", remindAt}, {"text", text}, {"channelId", channelId}, {"messageId", messageId}});
 }
 
-QCoro::Task<Unit> RemindersRemoteDataSourceImpl::cancel(QString reminderId) {
+QCoro::Task<Unit> RemindersRemoteDataSource::cancel(QString reminderId) {
   return postOrThrow(client_, QStringLiteral("/reminders/cancel"), {{"id", reminderId}});
 }
 

@@ -5,18 +5,18 @@
 
 namespace tavrune {
 
-SavedRemoteDataSourceImpl::SavedRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+SavedRemoteDataSource::SavedRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<SavedMessage>> SavedRemoteDataSourceImpl::getSaved() {
+QCoro::Task<QList<SavedMessage>> SavedRemoteDataSource::getSaved() {
   return getRecords<SavedMessage>(client_, QStringLiteral("/saved"), QStringLiteral("saved"), {});
 }
 
-QCoro::Task<Unit> SavedRemoteDataSourceImpl::save(qint64 messageId) {
+QCoro::Task<Unit> SavedRemoteDataSource::save(qint64 messageId) {
   return postOrThrow(client_, QStringLiteral("/saved"), {{"messageId", messageId}});
 }
 
-QCoro::Task<Unit> SavedRemoteDataSourceImpl::remove(qint64 messageId) {
+QCoro::Task<Unit> SavedRemoteDataSource::remove(qint64 messageId) {
   return postOrThrow(client_, QStringLiteral("/saved/remove"), {{"messageId", messageId}});
 }
 

@@ -14,20 +14,12 @@ namespace tavrune {
 class HttpClient;
 
 // Throws ServerException or NetworkException.
-class SavedRemoteDataSource {
+class SavedRemoteDataSource final {
  public:
-  virtual ~SavedRemoteDataSource() = default;
-  virtual QCoro::Task<QList<SavedMessage>> getSaved() = 0;
-  virtual QCoro::Task<Unit> save(qint64 messageId) = 0;
-  virtual QCoro::Task<Unit> remove(qint64 messageId) = 0;
-};
-
-class SavedRemoteDataSourceImpl final : public SavedRemoteDataSource {
- public:
-  explicit SavedRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-  QCoro::Task<QList<SavedMessage>> getSaved() override;
-  QCoro::Task<Unit> save(qint64 messageId) override;
-  QCoro::Task<Unit> remove(qint64 messageId) override;
+  explicit SavedRemoteDataSource(std::shared_ptr<HttpClient> client);
+  QCoro::Task<QList<SavedMessage>> getSaved();
+  QCoro::Task<Unit> save(qint64 messageId);
+  QCoro::Task<Unit> remove(qint64 messageId);
 
  private:
   std::shared_ptr<HttpClient> client_;

@@ -30,10 +30,10 @@ QJsonValue parseValue(const QByteArray& body) {
 
 }  // namespace
 
-GuildsRemoteDataSourceImpl::GuildsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client)
+GuildsRemoteDataSource::GuildsRemoteDataSource(std::shared_ptr<HttpClient> client)
     : client_(std::move(client)) {}
 
-QCoro::Task<QList<GuildModel>> GuildsRemoteDataSourceImpl::getGuilds() {
+QCoro::Task<QList<GuildModel>> GuildsRemoteDataSource::getGuilds() {
   auto client = client_;
   const HttpResponse r = co_await getOrThrowNetwork(*client, QStringLiteral("/guilds"));
   throwUnlessOk(r);
@@ -45,13 +45,13 @@ QCoro::Task<QList<GuildModel>> GuildsRemoteDataSourceImpl::getGuilds() {
   co_return out;
 }
 
-QCoro::Task<Unit> GuildsRemoteDataSourceImpl::createGuild(QString name, QString templateKey) {
+QCoro::Task<Unit> GuildsRemoteDataSource::createGuild(QString name, QString templateKey) {
   QJsonObject body{{"name", name}};
   if (!templateKey.isEmpty()) body.insert(QStringLiteral("template"), templateKey);
   return postOrThrow(client_, QStringLiteral("/guilds/create"), body);
 }
 
-QCoro::Task<QString> GuildsRemoteDataSourceImpl::joinGuild(QString inviteCode) {
+QCoro::Task<QString> GuildsRemoteDataSource::joinGuild(QString inviteCode) {
   auto client = client_;
   // Built before the co_await: g++ 12 rejects a braced list inside one.
   const QJsonObject body{{"inviteCode", inviteCode}};
@@ -59,25 +59,25 @@ QCoro::Task<QString> GuildsRemoteDataSourceImpl::joinGuild(QString inviteCode) {
   co_return json::text(json::object(parseValue(r.body)).value(QStringLiteral("id")));
 }
 
-QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::discoverGuilds(QString query) {
+QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSource::discoverGuilds(QString query) {
   auto client = client_;
   const QUrlQuery q = encodedQuery({{QStringLiteral("q"), query}});
   co_return co_await dioGetList(*client, QStringLiteral("/guilds/discover"), QStringLiteral("guilds"), q);
 }
 
-QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSourceImpl::getMembers(QString guildId) {
+QCoro::Task<QList<QJsonObject>> GuildsRemoteDataSource::getMembers(QString guildId) {
   auto client = client_;
   co_return co_await dioGetList(*client, QStringLiteral("/guilds/members"), QStringLiteral("members"),
                                 guildIdQuery(guildId));
 }
 
-QCoro::Task<QJsonObject> GuildsRemoteDataSourceImpl::getMembersPage(QString guildId, std::optional<QString> cursor) {
+QCoro::Task<QJsonObject> GuildsRemoteDataSource::getMembersPage(QString guildId, std::optional<QString> cursor) {
   auto client = client_;
   const QUrlQuery q = cursor ? encodedQuery({{kGuildId, guildId}, {QStringLiteral("after"), *cursor}}) : guildIdQuery(guildId);
   co_return co_await dioGetMap(*client, QStringLiteral("/guilds/members"), q);
 }
 
-QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSourceImpl::getInvites(QString guildId) {
+QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSource::getInvites(QString guildId) {
   auto client = client_;
   const auto items =
       co_await dioGetList(*client, QStringLiteral("/guilds/invites"), QStringLiteral("invites"), guildIdQuery(guildId));
@@ -86,7 +86,7 @@ QCoro::Task<QList<GuildInvite>> GuildsRemoteDataSourceImpl::getInvites(QString g
   co_return out;
 }
 
-QCoro::Task<QList<Ban>> GuildsRemoteDataSourceImpl::getBans(QString guildId) {
+QCoro::Task<QList<Ban>> GuildsRemoteDataSource::getBans(QString guildId) {
   auto client = client_;
   const auto items =
       co_await dioGetList(*client, QStringLiteral("/guilds/bans"), QStringLiteral("bans"), guildIdQuery(guildId));
@@ -95,17 +95,17 @@ QCoro::Task<QList<Ban>> GuildsRemoteDataSourceImpl::getBans(QString guildId) {
   co_return out;
 }
 
-QCoro::Task<int> GuildsRemoteDataSourceImpl::markRead(QString guildId) {
+QCoro::Task<int> GuildsRemoteDataSource::markRead(QString guildId) {
   auto client = client_;
   co_return co_await dioPostStatus(*client, QStringLiteral("/guilds/read"), guildBody(guildId));
 }
 
-QCoro::Task<Unit> GuildsRemoteDataSourceImpl::leaveOrDelete(QString guildId, bool deleteGuild) {
+QCoro::Task<Unit> GuildsRemoteDataSource::leaveOrDelete(QString guildId, bool deleteGuild) {
   const QString path = deleteGuild ? QStringLiteral("/guilds/delete") : QStringLiteral("/guilds/leave");
   return postOrThrow(client_, path, guildBody(guildId));
 }
 
-QCoro::Task<PostJsonResult> GuildsRemoteDataSourceImpl::boost(QString guildId, bool boosted) {
+QCoro::Task<PostJsonResult> GuildsRemoteDataSource::boost(QString guildId, bool boosted) {
   auto client = client_;
   const QString path = boosted ? QStringLiteral("/guilds/unboost") : QStringLiteral("/guilds/boost");
   co_return co_await dioPostJson(*client, path, guildBody(guildId));

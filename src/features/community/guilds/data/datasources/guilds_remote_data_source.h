@@ -24,41 +24,24 @@ class HttpClient;
 // `markRead` and `boost`, which return the status (408 for a time-out).
 // Writes answer Unit so the repository runs them through runGuarded<Unit>:
 // g++ 12 destroys the temporary inside runGuardedVoid's co_await twice.
-class GuildsRemoteDataSource {
+class GuildsRemoteDataSource final {
  public:
-  virtual ~GuildsRemoteDataSource() = default;
+  explicit GuildsRemoteDataSource(std::shared_ptr<HttpClient> client);
 
-  virtual QCoro::Task<QList<GuildModel>> getGuilds() = 0;
-  virtual QCoro::Task<Unit> createGuild(QString name, QString templateKey) = 0;
+  QCoro::Task<QList<GuildModel>> getGuilds();
+  QCoro::Task<Unit> createGuild(QString name, QString templateKey);
   // The joined guild's id; empty when the reply names none.
-  virtual QCoro::Task<QString> joinGuild(QString inviteCode) = 0;
-  virtual QCoro::Task<QList<QJsonObject>> discoverGuilds(QString query) = 0;
-  virtual QCoro::Task<QList<QJsonObject>> getMembers(QString guildId) = 0;
-  virtual QCoro::Task<QJsonObject> getMembersPage(QString guildId, std::optional<QString> cursor) = 0;
-  virtual QCoro::Task<QList<GuildInvite>> getInvites(QString guildId) = 0;
-  virtual QCoro::Task<QList<Ban>> getBans(QString guildId) = 0;
+  QCoro::Task<QString> joinGuild(QString inviteCode);
+  QCoro::Task<QList<QJsonObject>> discoverGuilds(QString query);
+  QCoro::Task<QList<QJsonObject>> getMembers(QString guildId);
+  QCoro::Task<QJsonObject> getMembersPage(QString guildId, std::optional<QString> cursor);
+  QCoro::Task<QList<GuildInvite>> getInvites(QString guildId);
+  QCoro::Task<QList<Ban>> getBans(QString guildId);
   // The reply status; the repository decides what it means.
-  virtual QCoro::Task<int> markRead(QString guildId) = 0;
+  QCoro::Task<int> markRead(QString guildId);
   // Throwing style, so a refused leave or delete reaches the caller.
-  virtual QCoro::Task<Unit> leaveOrDelete(QString guildId, bool deleteGuild) = 0;
-  virtual QCoro::Task<PostJsonResult> boost(QString guildId, bool boosted) = 0;
-};
-
-class GuildsRemoteDataSourceImpl : public GuildsRemoteDataSource {
- public:
-  explicit GuildsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-
-  QCoro::Task<QList<GuildModel>> getGuilds() override;
-  QCoro::Task<Unit> createGuild(QString name, QString templateKey) override;
-  QCoro::Task<QString> joinGuild(QString inviteCode) override;
-  QCoro::Task<QList<QJsonObject>> discoverGuilds(QString query) override;
-  QCoro::Task<QList<QJsonObject>> getMembers(QString guildId) override;
-  QCoro::Task<QJsonObject> getMembersPage(QString guildId, std::optional<QString> cursor) override;
-  QCoro::Task<QList<GuildInvite>> getInvites(QString guildId) override;
-  QCoro::Task<QList<Ban>> getBans(QString guildId) override;
-  QCoro::Task<int> markRead(QString guildId) override;
-  QCoro::Task<Unit> leaveOrDelete(QString guildId, bool deleteGuild) override;
-  QCoro::Task<PostJsonResult> boost(QString guildId, bool boosted) override;
+  QCoro::Task<Unit> leaveOrDelete(QString guildId, bool deleteGuild);
+  QCoro::Task<PostJsonResult> boost(QString guildId, bool boosted);
 
  private:
   std::shared_ptr<HttpClient> client_;

@@ -17,34 +17,21 @@ class HttpClient;
 // outside 200..299 and NetworkException for a transport error; reply bodies
 // are not read. Each answers Unit so the repository runs it through
 // runGuarded<Unit> (g++ 12 mishandles runGuardedVoid's wrapper).
-class MembersRemoteDataSource {
+class MembersRemoteDataSource final {
  public:
-  virtual ~MembersRemoteDataSource() = default;
+  explicit MembersRemoteDataSource(std::shared_ptr<HttpClient> client);
 
   // 0 minutes lifts a running timeout.
-  virtual QCoro::Task<Unit> timeout(QString guildId, QString username, int minutes) = 0;
+  QCoro::Task<Unit> timeout(QString guildId, QString username, int minutes);
   // The reason is always sent, empty when none is given.
-  virtual QCoro::Task<Unit> ban(QString guildId, QString username, QString reason) = 0;
-  virtual QCoro::Task<Unit> unban(QString guildId, QString username) = 0;
-  virtual QCoro::Task<Unit> kick(QString guildId, QString username) = 0;
+  QCoro::Task<Unit> ban(QString guildId, QString username, QString reason);
+  QCoro::Task<Unit> unban(QString guildId, QString username);
+  QCoro::Task<Unit> kick(QString guildId, QString username);
   // "admin" or "member".
-  virtual QCoro::Task<Unit> setRole(QString guildId, QString username, QString role) = 0;
+  QCoro::Task<Unit> setRole(QString guildId, QString username, QString role);
   // The signed-in user's own nickname.
-  virtual QCoro::Task<Unit> setNickname(QString guildId, QString nickname) = 0;
-  virtual QCoro::Task<Unit> transferOwnership(QString guildId, QString username) = 0;
-};
-
-class MembersRemoteDataSourceImpl : public MembersRemoteDataSource {
- public:
-  explicit MembersRemoteDataSourceImpl(std::shared_ptr<HttpClient> client);
-
-  QCoro::Task<Unit> timeout(QString guildId, QString username, int minutes) override;
-  QCoro::Task<Unit> ban(QString guildId, QString username, QString reason) override;
-  QCoro::Task<Unit> unban(QString guildId, QString username) override;
-  QCoro::Task<Unit> kick(QString guildId, QString username) override;
-  QCoro::Task<Unit> setRole(QString guildId, QString username, QString role) override;
-  QCoro::Task<Unit> setNickname(QString guildId, QString nickname) override;
-  QCoro::Task<Unit> transferOwnership(QString guildId, QString username) override;
+  QCoro::Task<Unit> setNickname(QString guildId, QString nickname);
+  QCoro::Task<Unit> transferOwnership(QString guildId, QString username);
 
  private:
   QCoro::Task<Unit> post(QString path, QJsonObject body);

@@ -9,13 +9,13 @@
 
 namespace tavrune {
 
-QCoro::Task<DailyWordStatus> DailyWordRemoteDataSourceImpl::getDaily() {
+QCoro::Task<DailyWordStatus> DailyWordRemoteDataSource::getDaily() {
   QCoro::Task<QJsonObject> request = dioGetMap(client_, QStringLiteral("/word/daily"));
   const QJsonObject reply = co_await request;
   co_return DailyWordStatus::fromJson(reply);
 }
 
-QCoro::Task<int> DailyWordRemoteDataSourceImpl::submitResult(int guesses, bool solved) {
+QCoro::Task<int> DailyWordRemoteDataSource::submitResult(int guesses, bool solved) {
   const QJsonObject body{{QStringLiteral("guesses"), guesses}, {QStringLiteral("solved"), solved}};
   QCoro::Task<HttpResponse> request = postOrThrowReply(client_, QStringLiteral("/word/daily"), body);
   const HttpResponse r = co_await request;

@@ -11,20 +11,13 @@ namespace tavrune {
 class HttpClient;
 
 // GET and POST "/word/daily". Throws ServerException / NetworkException.
-class DailyWordRemoteDataSource {
+class DailyWordRemoteDataSource final {
  public:
-  virtual ~DailyWordRemoteDataSource() = default;
-  virtual QCoro::Task<DailyWordStatus> getDaily() = 0;
+  explicit DailyWordRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+
+  QCoro::Task<DailyWordStatus> getDaily();
   // {"guesses", "solved"}: the streak the service counts after it.
-  virtual QCoro::Task<int> submitResult(int guesses, bool solved) = 0;
-};
-
-class DailyWordRemoteDataSourceImpl final : public DailyWordRemoteDataSource {
- public:
-  explicit DailyWordRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-
-  QCoro::Task<DailyWordStatus> getDaily() override;
-  QCoro::Task<int> submitResult(int guesses, bool solved) override;
+  QCoro::Task<int> submitResult(int guesses, bool solved);
 
  private:
   std::shared_ptr<HttpClient> client_;

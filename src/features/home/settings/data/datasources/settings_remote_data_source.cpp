@@ -14,7 +14,7 @@ std::optional<QJsonObject> mapOfSuccessfulReply(const HttpResponse& r) {
 
 }  // namespace
 
-QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::readMap(QString path) {
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSource::readMap(QString path) {
   auto client = client_;
   try {
     const HttpResponse r = co_await client->get(path);
@@ -24,7 +24,7 @@ QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::readMap(QS
   }
 }
 
-QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::postMap(QString path, QJsonObject body) {
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSource::postMap(QString path, QJsonObject body) {
   auto client = client_;
   try {
     const HttpResponse r = co_await client->postJson(path, body);
@@ -35,38 +35,38 @@ QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::postMap(QS
   }
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::getSafetyMode() {
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::getSafetyMode() {
   const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/account/safety"));
   if (!map) co_return std::nullopt;
   co_return json::isTrue(map->value(QStringLiteral("safetyMode")));
 }
 
-QCoro::Task<bool> SettingsRemoteDataSourceImpl::setSafetyMode(bool on) {
+QCoro::Task<bool> SettingsRemoteDataSource::setSafetyMode(bool on) {
   QJsonObject body;
   body.insert(QStringLiteral("on"), on);
   const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/account/safety"), body);
   co_return map.has_value();
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::transcribeOptOut() {
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::transcribeOptOut() {
   const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/assistant/consent"));
   if (!map) co_return std::nullopt;
   co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::summaryOptOut() {
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::summaryOptOut() {
   const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/catchup/optout"));
   if (!map) co_return std::nullopt;
   co_return json::isTrue(map->value(QStringLiteral("optOut")));
 }
 
-QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSourceImpl::captionSettings() {
+QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSource::captionSettings() {
   const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/voice/captions"));
   if (!map) co_return std::nullopt;
   co_return json::object(map->value(QStringLiteral("captions")));
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setTranscribeOptOut(bool optOut) {
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::setTranscribeOptOut(bool optOut) {
   QJsonObject body;
   body.insert(QStringLiteral("optOut"), optOut);
   const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/assistant/consent"), body);
@@ -74,7 +74,7 @@ QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setTranscribeOptO
   co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setSummaryOptOut(bool optOut) {
+QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::setSummaryOptOut(bool optOut) {
   QJsonObject body;
   body.insert(QStringLiteral("optOut"), optOut);
   const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/catchup/optout"), body);
@@ -82,7 +82,7 @@ QCoro::Task<std::optional<bool>> SettingsRemoteDataSourceImpl::setSummaryOptOut(
   co_return json::isTrue(map->value(QStringLiteral("optOut")));
 }
 
-QCoro::Task<bool> SettingsRemoteDataSourceImpl::setCaptionSettings(bool enabled, QString lang) {
+QCoro::Task<bool> SettingsRemoteDataSource::setCaptionSettings(bool enabled, QString lang) {
   QJsonObject body;
   body.insert(QStringLiteral("enabled"), enabled);
   body.insert(QStringLiteral("lang"), lang);

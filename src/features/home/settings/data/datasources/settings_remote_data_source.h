@@ -16,9 +16,9 @@ class HttpClient;
 // safety mode and the voice assistant's consents and captions. Never throws:
 // a read answers none and a write false unless the service answered 2xx with
 // the expected body.
-class SettingsRemoteDataSourceImpl {
+class SettingsRemoteDataSource {
  public:
-  explicit SettingsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  explicit SettingsRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
   // GET "/account/safety": "safetyMode" of a 2xx map reply.
   QCoro::Task<std::optional<bool>> getSafetyMode();

@@ -8,7 +8,7 @@
 
 namespace tavrune {
 
-AssistantConsentController::AssistantConsentController(std::shared_ptr<SettingsRemoteDataSourceImpl> source,
+AssistantConsentController::AssistantConsentController(std::shared_ptr<SettingsRemoteDataSource> source,
                                                        QObject* parent)
     : QObject(parent), source_(std::move(source)) {}
 

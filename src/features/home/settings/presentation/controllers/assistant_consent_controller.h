@@ -9,14 +9,14 @@
 
 namespace tavrune {
 
-class SettingsRemoteDataSourceImpl;
+class SettingsRemoteDataSource;
 
 // The voice assistant's consents and live captions of the account. Each
 // switch moves at once; a change the service does not take goes back.
 class AssistantConsentController : public QObject {
   Q_OBJECT
  public:
-  explicit AssistantConsentController(std::shared_ptr<SettingsRemoteDataSourceImpl> source,
+  explicit AssistantConsentController(std::shared_ptr<SettingsRemoteDataSource> source,
                                       QObject* parent = nullptr);
 
   bool transcribeOptOut = false;
@@ -39,7 +39,7 @@ class AssistantConsentController : public QObject {
   void changed();
 
  private:
-  std::shared_ptr<SettingsRemoteDataSourceImpl> source_;
+  std::shared_ptr<SettingsRemoteDataSource> source_;
 };
 
 }  // namespace tavrune

@@ -100,7 +100,7 @@ bool NotificationSectionController::applyQuiet(const QJsonObject& map) {
 
 QCoro::Task<> NotificationSectionController::loadQuietHours() {
   QPointer<NotificationSectionController> self(this);
-  std::shared_ptr<NotificationsRemoteDataSourceImpl> source = container_.read(notificationsRemoteDataSourceProvider);
+  std::shared_ptr<NotificationsRemoteDataSource> source = container_.read(notificationsRemoteDataSourceProvider);
   try {
     const QJsonObject map = co_await source->getQuietHours();
     if (!self) co_return;
@@ -114,7 +114,7 @@ QCoro::Task<> NotificationSectionController::loadQuietHours() {
 
 QCoro::Task<bool> NotificationSectionController::saveQuietHours() {
   QPointer<NotificationSectionController> self(this);
-  std::shared_ptr<NotificationsRemoteDataSourceImpl> source = container_.read(notificationsRemoteDataSourceProvider);
+  std::shared_ptr<NotificationsRemoteDataSource> source = container_.read(notificationsRemoteDataSourceProvider);
   const int status = co_await source->saveQuietHours(quietOn, quietStart, quietEnd, quietTz);
   if (!self) co_return false;
   if (status == 200) {
@@ -125,7 +125,7 @@ QCoro::Task<bool> NotificationSectionController::saveQuietHours() {
   // The service's own values are shown next, so a refused change does not
   // linger (nor does a refused switch-off read as off).
   const QuietValues before = confirmed_;
-  std::shared_ptr<NotificationsRemoteDataSourceImpl> reader = container_.read(notificationsRemoteDataSourceProvider);
+  std::shared_ptr<NotificationsRemoteDataSource> reader = container_.read(notificationsRemoteDataSourceProvider);
   const QJsonObject map = co_await reader->getQuietHours();
   if (!self) co_return false;
   if (applyQuiet(map)) {

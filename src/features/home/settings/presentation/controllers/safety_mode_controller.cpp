@@ -6,7 +6,7 @@
 
 namespace tavrune {
 
-SafetyModeController::SafetyModeController(std::shared_ptr<SettingsRemoteDataSourceImpl> source, QObject* parent)
+SafetyModeController::SafetyModeController(std::shared_ptr<SettingsRemoteDataSource> source, QObject* parent)
     : QObject(parent), source_(std::move(source)) {}
 
 QCoro::Task<> SafetyModeController::load() {

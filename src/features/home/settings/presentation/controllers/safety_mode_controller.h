@@ -9,7 +9,7 @@
 
 namespace tavrune {
 
-class SettingsRemoteDataSourceImpl;
+class SettingsRemoteDataSource;
 
 // The account's safety mode. Unknown until a read succeeds, and the switch
 // stays unusable while it is unknown: showing "off" for a failed read would
@@ -18,7 +18,7 @@ class SettingsRemoteDataSourceImpl;
 class SafetyModeController : public QObject {
   Q_OBJECT
  public:
-  explicit SafetyModeController(std::shared_ptr<SettingsRemoteDataSourceImpl> source, QObject* parent = nullptr);
+  explicit SafetyModeController(std::shared_ptr<SettingsRemoteDataSource> source, QObject* parent = nullptr);
 
   std::optional<bool> on() const { return on_; }
   bool sending() const { return sending_; }
@@ -32,7 +32,7 @@ class SafetyModeController : public QObject {
   void message(const QString& key);
 
  private:
-  std::shared_ptr<SettingsRemoteDataSourceImpl> source_;
+  std::shared_ptr<SettingsRemoteDataSource> source_;
   std::optional<bool> on_;
   bool sending_ = false;
 };

@@ -123,7 +123,7 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
     if (devices_) ignoreErrors(devices_->load());
   });
   profile_ = new ProfileSectionController(container_, token_, username_, this);
-  std::shared_ptr<SettingsRemoteDataSourceImpl> remote = container_.read(settingsRemoteDataSourceProvider);
+  std::shared_ptr<SettingsRemoteDataSource> remote = container_.read(settingsRemoteDataSourceProvider);
   consent_ = new AssistantConsentController(remote, this);
   notifications_ = new NotificationSectionController(container_, this);
   notifications_->takeLocalValues();

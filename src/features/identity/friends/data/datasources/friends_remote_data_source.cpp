@@ -8,14 +8,14 @@
 
 namespace tavrune {
 
-QCoro::Task<FriendsOverviewModel> FriendsRemoteDataSourceImpl::getFriends() {
+QCoro::Task<FriendsOverviewModel> FriendsRemoteDataSource::getFriends() {
   auto client = client_;
   const HttpResponse r = co_await getOrThrowNetwork(*client, QStringLiteral("/friends"));
   throwUnlessOk(r);
   co_return FriendsOverviewModel::fromJson(QJsonDocument::fromJson(r.body).object());
 }
 
-QCoro::Task<Unit> FriendsRemoteDataSourceImpl::act(FriendAction action, QString username) {
+QCoro::Task<Unit> FriendsRemoteDataSource::act(FriendAction action, QString username) {
   QJsonObject body;
   body.insert(QStringLiteral("username"), username);
   return postOrThrow(client_, QStringLiteral("/friends/") + friendActionName(action), body);

@@ -13,21 +13,14 @@ class HttpClient;
 
 // Throws ServerException outside 200..299 and NetworkException for a
 // transport problem.
-class FriendsRemoteDataSource {
+class FriendsRemoteDataSource final {
  public:
-  virtual ~FriendsRemoteDataSource() = default;
-  virtual QCoro::Task<FriendsOverviewModel> getFriends() = 0;
-  virtual QCoro::Task<Unit> act(FriendAction action, QString username) = 0;
-};
-
-class FriendsRemoteDataSourceImpl final : public FriendsRemoteDataSource {
- public:
-  explicit FriendsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  explicit FriendsRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
   // GET "/friends".
-  QCoro::Task<FriendsOverviewModel> getFriends() override;
+  QCoro::Task<FriendsOverviewModel> getFriends();
   // POST "/friends/<action>" with {"username"}.
-  QCoro::Task<Unit> act(FriendAction action, QString username) override;
+  QCoro::Task<Unit> act(FriendAction action, QString username);
 
  private:
   std::shared_ptr<HttpClient> client_;

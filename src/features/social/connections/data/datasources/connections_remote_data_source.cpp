@@ -7,21 +7,21 @@
 
 namespace tavrune {
 
-QCoro::Task<QList<Connection>> ConnectionsRemoteDataSourceImpl::post(QString path, QJsonObject body) {
+QCoro::Task<QList<Connection>> ConnectionsRemoteDataSource::post(QString path, QJsonObject body) {
   QCoro::Task<HttpResponse> request = postOrThrowReply(client_, path, body);
   const HttpResponse r = co_await request;
   const QJsonObject reply = QJsonDocument::fromJson(r.body).object();
   co_return ProfileModel::connectionsFromJson(reply.value(QStringLiteral("connections")));
 }
 
-QCoro::Task<QList<Connection>> ConnectionsRemoteDataSourceImpl::add(QString type, QString name) {
+QCoro::Task<QList<Connection>> ConnectionsRemoteDataSource::add(QString type, QString name) {
   QJsonObject body;
   body.insert(QStringLiteral("type"), type);
   body.insert(QStringLiteral("name"), name);
   return post(QStringLiteral("/connections/add"), body);
 }
 
-QCoro::Task<QList<Connection>> ConnectionsRemoteDataSourceImpl::remove(QString type) {
+QCoro::Task<QList<Connection>> ConnectionsRemoteDataSource::remove(QString type) {
   QJsonObject body;
   body.insert(QStringLiteral("type"), type);
   return post(QStringLiteral("/connections/delete"), body);

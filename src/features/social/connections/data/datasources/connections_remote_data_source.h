@@ -15,21 +15,14 @@ class HttpClient;
 
 // Each change answers the user's whole list of links after it. Throws
 // ServerException / NetworkException.
-class ConnectionsRemoteDataSource {
+class ConnectionsRemoteDataSource final {
  public:
-  virtual ~ConnectionsRemoteDataSource() = default;
-  virtual QCoro::Task<QList<Connection>> add(QString type, QString name) = 0;
-  virtual QCoro::Task<QList<Connection>> remove(QString type) = 0;
-};
-
-class ConnectionsRemoteDataSourceImpl final : public ConnectionsRemoteDataSource {
- public:
-  explicit ConnectionsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  explicit ConnectionsRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
   // POST "/connections/add" {"type", "name"}.
-  QCoro::Task<QList<Connection>> add(QString type, QString name) override;
+  QCoro::Task<QList<Connection>> add(QString type, QString name);
   // POST "/connections/delete" {"type"}.
-  QCoro::Task<QList<Connection>> remove(QString type) override;
+  QCoro::Task<QList<Connection>> remove(QString type);
 
  private:
   QCoro::Task<QList<Connection>> post(QString path, QJsonObject body);

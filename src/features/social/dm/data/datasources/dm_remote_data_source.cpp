@@ -27,21 +27,21 @@ QCoro::Task<QList<QJsonObject>> getInboxList(std::shared_ptr<HttpClient> client,
 
 }  // namespace
 
-QCoro::Task<QList<DmConversationModel>> DmRemoteDataSourceImpl::getConversations() {
+QCoro::Task<QList<DmConversationModel>> DmRemoteDataSource::getConversations() {
   const QList<QJsonObject> items = co_await getInboxList(client_, QStringLiteral("/dm/conversations"));
   QList<DmConversationModel> out;
   for (const QJsonObject& item : items) out.append(DmConversationModel::fromJson(item));
   co_return out;
 }
 
-QCoro::Task<QList<GroupDm>> DmRemoteDataSourceImpl::getGroups() {
+QCoro::Task<QList<GroupDm>> DmRemoteDataSource::getGroups() {
   const QList<QJsonObject> items = co_await getInboxList(client_, QStringLiteral("/dm/groups"));
   QList<GroupDm> out;
   for (const QJsonObject& item : items) out.append(GroupDm::fromJson(item));
   co_return out;
 }
 
-QCoro::Task<PostJsonResult> DmRemoteDataSourceImpl::createGroup(QString name, QStringList members) {
+QCoro::Task<PostJsonResult> DmRemoteDataSource::createGroup(QString name, QStringList members) {
   QJsonObject body;
   body.insert(QStringLiteral("name"), name);
   body.insert(QStringLiteral("members"), QJsonArray::fromStringList(members));
@@ -49,7 +49,7 @@ QCoro::Task<PostJsonResult> DmRemoteDataSourceImpl::createGroup(QString name, QS
   co_return co_await dioPostJson(*client, QStringLiteral("/dm/groups/create"), body);
 }
 
-QCoro::Task<int> DmRemoteDataSourceImpl::renameGroup(QString groupId, QString name) {
+QCoro::Task<int> DmRemoteDataSource::renameGroup(QString groupId, QString name) {
   QJsonObject body;
   body.insert(QStringLiteral("group"), groupId);
   body.insert(QStringLiteral("name"), name);
@@ -57,7 +57,7 @@ QCoro::Task<int> DmRemoteDataSourceImpl::renameGroup(QString groupId, QString na
   co_return co_await dioPostStatus(*client, QStringLiteral("/dm/groups/rename"), body);
 }
 
-QCoro::Task<int> DmRemoteDataSourceImpl::addToGroup(QString groupId, QString username) {
+QCoro::Task<int> DmRemoteDataSource::addToGroup(QString groupId, QString username) {
   QJsonObject body;
   body.insert(QStringLiteral("group"), groupId);
   body.insert(QStringLiteral("username"), username);
@@ -65,7 +65,7 @@ QCoro::Task<int> DmRemoteDataSourceImpl::addToGroup(QString groupId, QString use
   co_return co_await dioPostStatus(*client, QStringLiteral("/dm/groups/add"), body);
 }
 
-QCoro::Task<int> DmRemoteDataSourceImpl::leaveGroup(QString groupId) {
+QCoro::Task<int> DmRemoteDataSource::leaveGroup(QString groupId) {
   QJsonObject body;
   body.insert(QStringLiteral("group"), groupId);
   auto client = client_;

@@ -19,27 +19,16 @@ class HttpClient;
 // The two list reads throw ServerException / NetworkException. The four
 // group writes answer the status instead (408 for a time-out); other
 // transport errors pass up as TransportError.
-class DmRemoteDataSource {
+class DmRemoteDataSource final {
  public:
-  virtual ~DmRemoteDataSource() = default;
-  virtual QCoro::Task<QList<DmConversationModel>> getConversations() = 0;
-  virtual QCoro::Task<QList<GroupDm>> getGroups() = 0;
-  virtual QCoro::Task<PostJsonResult> createGroup(QString name, QStringList members) = 0;
-  virtual QCoro::Task<int> renameGroup(QString groupId, QString name) = 0;
-  virtual QCoro::Task<int> addToGroup(QString groupId, QString username) = 0;
-  virtual QCoro::Task<int> leaveGroup(QString groupId) = 0;
-};
+  explicit DmRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
-class DmRemoteDataSourceImpl final : public DmRemoteDataSource {
- public:
-  explicit DmRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-
-  QCoro::Task<QList<DmConversationModel>> getConversations() override;
-  QCoro::Task<QList<GroupDm>> getGroups() override;
-  QCoro::Task<PostJsonResult> createGroup(QString name, QStringList members) override;
-  QCoro::Task<int> renameGroup(QString groupId, QString name) override;
-  QCoro::Task<int> addToGroup(QString groupId, QString username) override;
-  QCoro::Task<int> leaveGroup(QString groupId) override;
+  QCoro::Task<QList<DmConversationModel>> getConversations();
+  QCoro::Task<QList<GroupDm>> getGroups();
+  QCoro::Task<PostJsonResult> createGroup(QString name, QStringList members);
+  QCoro::Task<int> renameGroup(QString groupId, QString name);
+  QCoro::Task<int> addToGroup(QString groupId, QString username);
+  QCoro::Task<int> leaveGroup(QString groupId);
 
  private:
   std::shared_ptr<HttpClient> client_;

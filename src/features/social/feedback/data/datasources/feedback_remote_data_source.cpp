@@ -4,7 +4,7 @@
 
 namespace tavrune {
 
-QCoro::Task<Unit> FeedbackRemoteDataSourceImpl::submitFeedback(QString category, QString message, QString appVersion,
+QCoro::Task<Unit> FeedbackRemoteDataSource::submitFeedback(QString category, QString message, QString appVersion,
                                                                QString platform) {
   QJsonObject body;
   body.insert(QStringLiteral("category"), category);

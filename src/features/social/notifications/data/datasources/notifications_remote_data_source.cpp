@@ -12,7 +12,7 @@
 
 namespace tavrune {
 
-QCoro::Task<QList<NotificationModel>> NotificationsRemoteDataSourceImpl::getNotifications() {
+QCoro::Task<QList<NotificationModel>> NotificationsRemoteDataSource::getNotifications() {
   auto client = client_;
   const HttpResponse r = co_await getOrThrowNetwork(*client, QStringLiteral("/notifications"));
   throwUnlessOk(r);
@@ -24,13 +24,13 @@ QCoro::Task<QList<NotificationModel>> NotificationsRemoteDataSourceImpl::getNoti
   co_return out;
 }
 
-QCoro::Task<Unit> NotificationsRemoteDataSourceImpl::markRead(std::optional<qint64> id) {
+QCoro::Task<Unit> NotificationsRemoteDataSource::markRead(std::optional<qint64> id) {
   QJsonObject body;
   if (id) body.insert(QStringLiteral("id"), *id);
   return postOrThrow(client_, QStringLiteral("/notifications/read"), body);
 }
 
-QCoro::Task<QJsonObject> NotificationsRemoteDataSourceImpl::getQuietHours() {
+QCoro::Task<QJsonObject> NotificationsRemoteDataSource::getQuietHours() {
   auto client = client_;
   try {
     const HttpResponse r = co_await client->get(QStringLiteral("/notifications/quiet"));
@@ -41,7 +41,7 @@ QCoro::Task<QJsonObject> NotificationsRemoteDataSourceImpl::getQuietHours() {
   }
 }
 
-QCoro::Task<int> NotificationsRemoteDataSourceImpl::saveQuietHours(bool enabled, int start, int end, QString tz) {
+QCoro::Task<int> NotificationsRemoteDataSource::saveQuietHours(bool enabled, int start, int end, QString tz) {
   QJsonObject body;
   body.insert(QStringLiteral("enabled"), enabled);
   body.insert(QStringLiteral("start"), start);
@@ -55,7 +55,7 @@ QCoro::Task<int> NotificationsRemoteDataSourceImpl::saveQuietHours(bool enabled,
   }
 }
 
-QCoro::Task<QJsonObject> NotificationsRemoteDataSourceImpl::getPrefs() {
+QCoro::Task<QJsonObject> NotificationsRemoteDataSource::getPrefs() {
   try {
     const HttpResponse r = co_await client_->get(QStringLiteral("/notifications/prefs"));
     if (r.status != 200) co_return QJsonObject{};
@@ -65,7 +65,7 @@ QCoro::Task<QJsonObject> NotificationsRemoteDataSourceImpl::getPrefs() {
   }
 }
 
-QCoro::Task<bool> NotificationsRemoteDataSourceImpl::savePrefs(QJsonObject record) {
+QCoro::Task<bool> NotificationsRemoteDataSource::savePrefs(QJsonObject record) {
   try {
     co_return co_await dioPostStatus(*client_, QStringLiteral("/notifications/prefs"), record) == 200;
   } catch (const TransportError&) {
@@ -73,7 +73,7 @@ QCoro::Task<bool> NotificationsRemoteDataSourceImpl::savePrefs(QJsonObject recor
   }
 }
 
-QCoro::Task<bool> NotificationsRemoteDataSourceImpl::saveKeywords(QStringList keywords) {
+QCoro::Task<bool> NotificationsRemoteDataSource::saveKeywords(QStringList keywords) {
   // Built outside the co_await: g++ 12 rejects brace lists inside one.
   QJsonObject body;
   body.insert(QStringLiteral("keywords"), QJsonArray::fromStringList(keywords));

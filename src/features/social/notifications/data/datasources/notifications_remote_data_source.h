@@ -20,9 +20,9 @@ class HttpClient;
 // NetworkException; none of the preference calls throws: a refused or failed
 // request answers an empty map or false (the status for quiet hours), which
 // callers treat as "nothing changed on the service".
-class NotificationsRemoteDataSourceImpl {
+class NotificationsRemoteDataSource {
  public:
-  explicit NotificationsRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  explicit NotificationsRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
 
   // GET "/notifications": the objects of the "notifications" list, in order.
   QCoro::Task<QList<NotificationModel>> getNotifications();

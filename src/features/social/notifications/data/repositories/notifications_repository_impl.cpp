@@ -6,7 +6,7 @@ namespace tavrune {
 
 namespace {
 
-QCoro::Task<QList<AppNotification>> notificationEntities(std::shared_ptr<NotificationsRemoteDataSourceImpl> remote) {
+QCoro::Task<QList<AppNotification>> notificationEntities(std::shared_ptr<NotificationsRemoteDataSource> remote) {
   const QList<NotificationModel> models = co_await remote->getNotifications();
   QList<AppNotification> out;
   for (const NotificationModel& m : models) out.append(m.toEntity());

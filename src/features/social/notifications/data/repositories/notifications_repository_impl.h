@@ -6,18 +6,18 @@
 
 namespace tavrune {
 
-class NotificationsRemoteDataSourceImpl;
+class NotificationsRemoteDataSource;
 
 class NotificationsRepositoryImpl final : public NotificationsRepository {
  public:
-  explicit NotificationsRepositoryImpl(std::shared_ptr<NotificationsRemoteDataSourceImpl> remote)
+  explicit NotificationsRepositoryImpl(std::shared_ptr<NotificationsRemoteDataSource> remote)
       : remote_(std::move(remote)) {}
 
   QCoro::Task<Result<QList<AppNotification>>> getNotifications() override;
   QCoro::Task<VoidResult> markRead(std::optional<qint64> id) override;
 
  private:
-  std::shared_ptr<NotificationsRemoteDataSourceImpl> remote_;
+  std::shared_ptr<NotificationsRemoteDataSource> remote_;
 };
 
 }  // namespace tavrune

@@ -65,7 +65,7 @@ quint64 nextGeneration() {
 
 }  // namespace
 
-NotificationsController::NotificationsController(std::shared_ptr<NotificationsRemoteDataSourceImpl> source,
+NotificationsController::NotificationsController(std::shared_ptr<NotificationsRemoteDataSource> source,
                                                  ProviderContainer* container)
     : source_(std::move(source)), container_(container) {}
 

@@ -18,7 +18,7 @@
 
 namespace tavrune {
 
-class NotificationsRemoteDataSourceImpl;
+class NotificationsRemoteDataSource;
 
 // The notification inbox and the account's notification preferences as the
 // pages use them. The inbox state (loading, a list or an error) loads on the
@@ -26,7 +26,7 @@ class NotificationsRemoteDataSourceImpl;
 class NotificationsController : public NotifierBase {
   Q_OBJECT
  public:
-  explicit NotificationsController(std::shared_ptr<NotificationsRemoteDataSourceImpl> source,
+  explicit NotificationsController(std::shared_ptr<NotificationsRemoteDataSource> source,
                                    ProviderContainer* container = nullptr);
   ~NotificationsController() override;
 
@@ -67,7 +67,7 @@ class NotificationsController : public NotifierBase {
   QCoro::Task<> load();
   QCoro::Task<> markRead(std::optional<qint64> id);
 
-  std::shared_ptr<NotificationsRemoteDataSourceImpl> source_;
+  std::shared_ptr<NotificationsRemoteDataSource> source_;
   QPointer<ProviderContainer> container_;
   bool watched_ = false;
   std::optional<QList<AppNotification>> inbox_;

@@ -4,7 +4,7 @@
 
 namespace tavrune {
 
-QCoro::Task<Unit> PresenceRemoteDataSourceImpl::ping(QString status, std::optional<QString> activity) {
+QCoro::Task<Unit> PresenceRemoteDataSource::ping(QString status, std::optional<QString> activity) {
   QJsonObject body;
   body.insert(QStringLiteral("status"), status);
   if (activity) body.insert(QStringLiteral("activity"), *activity);

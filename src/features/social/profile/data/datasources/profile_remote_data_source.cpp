@@ -11,7 +11,7 @@
 
 namespace tavrune {
 
-QCoro::Task<Profile> ProfileRemoteDataSourceImpl::getProfile(QString username) {
+QCoro::Task<Profile> ProfileRemoteDataSource::getProfile(QString username) {
   auto client = client_;
   const QUrlQuery query = encodedQuery({{QStringLiteral("username"), username}});
   QCoro::Task<QJsonObject> request = dioGetMap(*client, QStringLiteral("/users/profile"), query);
@@ -19,14 +19,14 @@ QCoro::Task<Profile> ProfileRemoteDataSourceImpl::getProfile(QString username) {
   co_return ProfileModel::fromJson(username, body);
 }
 
-QCoro::Task<QStringList> ProfileRemoteDataSourceImpl::getMutual(QString username) {
+QCoro::Task<QStringList> ProfileRemoteDataSource::getMutual(QString username) {
   auto client = client_;
   const QUrlQuery query = encodedQuery({{QStringLiteral("username"), username}});
   QCoro::Task<QStringList> request = dioGetStringList(*client, QStringLiteral("/users/mutual"), QStringLiteral("guilds"), query);
   co_return co_await request;
 }
 
-QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSourceImpl::getNotes() {
+QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSource::getNotes() {
   auto client = client_;
   QCoro::Task<QList<QJsonObject>> request = dioGetList(*client, QStringLiteral("/notes"), QStringLiteral("notes"));
   const QList<QJsonObject> items = co_await request;
@@ -39,7 +39,7 @@ QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSourceImpl::getNotes() {
   co_return notes;
 }
 
-QCoro::Task<int> ProfileRemoteDataSourceImpl::setNote(QString username, QString note) {
+QCoro::Task<int> ProfileRemoteDataSource::setNote(QString username, QString note) {
   QJsonObject body;
   body.insert(QStringLiteral("user"), username);
   body.insert(QStringLiteral("note"), note);
@@ -51,7 +51,7 @@ QCoro::Task<int> ProfileRemoteDataSourceImpl::setNote(QString username, QString 
   }
 }
 
-QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSourceImpl::getGuildFolders() {
+QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSource::getGuildFolders() {
   auto client = client_;
   QCoro::Task<QList<QJsonObject>> request =
       dioGetList(*client, QStringLiteral("/guilds/folders"), QStringLiteral("folders"));
@@ -69,7 +69,7 @@ QCoro::Task<OrderedMap<QString>> ProfileRemoteDataSourceImpl::getGuildFolders() 
   co_return folders;
 }
 
-QJsonObject ProfileRemoteDataSourceImpl::guildFoldersBody(const OrderedMap<QString>& folders) {
+QJsonObject ProfileRemoteDataSource::guildFoldersBody(const OrderedMap<QString>& folders) {
   QStringList names;
   QHash<QString, QJsonArray> guilds;
   for (const QString& id : folders.keys()) {
@@ -85,7 +85,7 @@ QJsonObject ProfileRemoteDataSourceImpl::guildFoldersBody(const OrderedMap<QStri
   return QJsonObject{{QStringLiteral("folders"), list}};
 }
 
-QCoro::Task<> ProfileRemoteDataSourceImpl::setGuildFolders(OrderedMap<QString> folders) {
+QCoro::Task<> ProfileRemoteDataSource::setGuildFolders(OrderedMap<QString> folders) {
   const QJsonObject body = guildFoldersBody(folders);
   auto client = client_;
   try {

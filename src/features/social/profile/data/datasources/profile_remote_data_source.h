@@ -14,10 +14,10 @@ namespace tavrune {
 
 class HttpClient;
 
-class ProfileRemoteDataSourceImpl {
+class ProfileRemoteDataSource {
  public:
-  explicit ProfileRemoteDataSourceImpl(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
-  virtual ~ProfileRemoteDataSourceImpl() = default;
+  explicit ProfileRemoteDataSource(std::shared_ptr<HttpClient> client) : client_(std::move(client)) {}
+  virtual ~ProfileRemoteDataSource() = default;
 
   // GET "/users/profile?username=". Throws ServerException outside 200..299
   // and NetworkException for a transport error.

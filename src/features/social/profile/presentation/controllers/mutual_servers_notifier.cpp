@@ -8,7 +8,7 @@
 
 namespace tavrune {
 
-MutualServersNotifier::MutualServersNotifier(std::shared_ptr<ProfileRemoteDataSourceImpl> source, QString username)
+MutualServersNotifier::MutualServersNotifier(std::shared_ptr<ProfileRemoteDataSource> source, QString username)
     : source_(std::move(source)), username_(std::move(username)) {
   load();
 }

@@ -13,14 +13,14 @@
 
 namespace tavrune {
 
-class ProfileRemoteDataSourceImpl;
+class ProfileRemoteDataSource;
 
 // The value of mutualServersProvider for one user name: the names of the
 // guilds shared with that user, read once when built.
 class MutualServersNotifier : public NotifierBase {
   Q_OBJECT
  public:
-  MutualServersNotifier(std::shared_ptr<ProfileRemoteDataSourceImpl> source, QString username);
+  MutualServersNotifier(std::shared_ptr<ProfileRemoteDataSource> source, QString username);
 
   const std::optional<QStringList>& names() const { return names_; }
   const std::optional<Failure>& error() const { return error_; }
@@ -30,7 +30,7 @@ class MutualServersNotifier : public NotifierBase {
  private:
   QCoro::Task<> load();
 
-  std::shared_ptr<ProfileRemoteDataSourceImpl> source_;
+  std::shared_ptr<ProfileRemoteDataSource> source_;
   QString username_;
   bool done_ = false;
   std::optional<QStringList> names_;

@@ -9,7 +9,7 @@
 
 namespace tavrune {
 
-ProfileNotifier::ProfileNotifier(std::shared_ptr<ProfileRemoteDataSourceImpl> source, QString username)
+ProfileNotifier::ProfileNotifier(std::shared_ptr<ProfileRemoteDataSource> source, QString username)
     : source_(std::move(source)), username_(std::move(username)) {
   load();
 }

@@ -11,7 +11,7 @@
 
 namespace tavrune {
 
-class ProfileRemoteDataSourceImpl;
+class ProfileRemoteDataSource;
 
 // The value of profileProvider for one user name: starts reading the profile
 // when built and holds the outcome. Invalidating the provider builds a new
@@ -19,7 +19,7 @@ class ProfileRemoteDataSourceImpl;
 class ProfileNotifier : public NotifierBase {
   Q_OBJECT
  public:
-  ProfileNotifier(std::shared_ptr<ProfileRemoteDataSourceImpl> source, QString username);
+  ProfileNotifier(std::shared_ptr<ProfileRemoteDataSource> source, QString username);
   ~ProfileNotifier() override;
 
   const QString& username() const { return username_; }
@@ -32,7 +32,7 @@ class ProfileNotifier : public NotifierBase {
  private:
   QCoro::Task<> load();
 
-  std::shared_ptr<ProfileRemoteDataSourceImpl> source_;
+  std::shared_ptr<ProfileRemoteDataSource> source_;
   QString username_;
   AsyncValue<Profile> state_ = AsyncValue<Profile>::loading();
   std::exception_ptr error_;

@@ -29,11 +29,11 @@ QCoro::Task<PostJsonResult> billingPostRecord(std::shared_ptr<HttpClient> client
 
 }  // namespace
 
-QCoro::Task<QJsonObject> BillingRemoteDataSourceImpl::getPricing() {
+QCoro::Task<QJsonObject> BillingRemoteDataSource::getPricing() {
   return dioGetMap(client_, QStringLiteral("/billing/pricing"));
 }
 
-QCoro::Task<QJsonObject> BillingRemoteDataSourceImpl::refundEligibility() {
+QCoro::Task<QJsonObject> BillingRemoteDataSource::refundEligibility() {
   std::shared_ptr<HttpClient> client = client_;
   try {
     QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/billing/refund-eligibility"));
@@ -44,17 +44,17 @@ QCoro::Task<QJsonObject> BillingRemoteDataSourceImpl::refundEligibility() {
   }
 }
 
-QCoro::Task<PostJsonResult> BillingRemoteDataSourceImpl::checkout(BillingQuery query) {
+QCoro::Task<PostJsonResult> BillingRemoteDataSource::checkout(BillingQuery query) {
   QUrlQuery q;
   for (const auto& [key, value] : query) q.addQueryItem(key, value);
   return billingPostRecord(client_, QStringLiteral("/billing/checkout"), q);
 }
 
-QCoro::Task<PostJsonResult> BillingRemoteDataSourceImpl::refund() {
+QCoro::Task<PostJsonResult> BillingRemoteDataSource::refund() {
   return billingPostRecord(client_, QStringLiteral("/billing/refund"), QUrlQuery());
 }
 
-QCoro::Task<QString> BillingRemoteDataSourceImpl::openPortal() {
+QCoro::Task<QString> BillingRemoteDataSource::openPortal() {
   std::shared_ptr<HttpClient> client = client_;
   HttpResponse r;
   try {

@@ -47,11 +47,11 @@ const QString kActionFailed = QStringLiteral("İşlem başarısız");
 
 }  // namespace
 
-QString MeetingsRemoteDataSourceImpl::pathOf(const QString& code, const QString& tail) {
+QString MeetingsRemoteDataSource::pathOf(const QString& code, const QString& tail) {
   return QStringLiteral("/meetings/") + meetingPathSegment(code) + tail;
 }
 
-QCoro::Task<QJsonObject> MeetingsRemoteDataSourceImpl::create(std::optional<qint64> startsAt) {
+QCoro::Task<QJsonObject> MeetingsRemoteDataSource::create(std::optional<qint64> startsAt) {
   auto client = client_;
   QJsonObject body;
   body.insert(QStringLiteral("lobby"), true);
@@ -65,7 +65,7 @@ QCoro::Task<QJsonObject> MeetingsRemoteDataSourceImpl::create(std::optional<qint
   co_return unwrap(reply, kCreateFailed);
 }
 
-QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSourceImpl::mine() {
+QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSource::mine() {
   auto client = client_;
   HttpResponse reply;
   try {
@@ -76,7 +76,7 @@ QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSourceImpl::mine() {
   co_return mapsIn(bodyMap(reply), QStringLiteral("meetings"));
 }
 
-QCoro::Task<QJsonObject> MeetingsRemoteDataSourceImpl::join(QString code) {
+QCoro::Task<QJsonObject> MeetingsRemoteDataSource::join(QString code) {
   auto client = client_;
   HttpResponse reply;
   try {
@@ -87,7 +87,7 @@ QCoro::Task<QJsonObject> MeetingsRemoteDataSourceImpl::join(QString code) {
   co_return unwrap(reply, kJoinFailed);
 }
 
-QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSourceImpl::lobby(QString code) {
+QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSource::lobby(QString code) {
   auto client = client_;
   HttpResponse reply;
   try {
@@ -98,7 +98,7 @@ QCoro::Task<QList<QJsonObject>> MeetingsRemoteDataSourceImpl::lobby(QString code
   co_return mapsIn(unwrap(reply, kLobbyFailed), QStringLiteral("guests"));
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::post(QString path, QJsonObject body) {
+QCoro::Task<> MeetingsRemoteDataSource::post(QString path, QJsonObject body) {
   auto client = client_;
   HttpResponse reply;
   try {
@@ -109,36 +109,36 @@ QCoro::Task<> MeetingsRemoteDataSourceImpl::post(QString path, QJsonObject body)
   unwrap(reply, kActionFailed);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::admit(QString code, QString guestId) {
+QCoro::Task<> MeetingsRemoteDataSource::admit(QString code, QString guestId) {
   QJsonObject body;
   body.insert(QStringLiteral("guestId"), guestId);
   co_await post(pathOf(code, QStringLiteral("/admit")), body);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::deny(QString code, QString guestId) {
+QCoro::Task<> MeetingsRemoteDataSource::deny(QString code, QString guestId) {
   QJsonObject body;
   body.insert(QStringLiteral("guestId"), guestId);
   co_await post(pathOf(code, QStringLiteral("/deny")), body);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::kick(QString code, QString identity) {
+QCoro::Task<> MeetingsRemoteDataSource::kick(QString code, QString identity) {
   QJsonObject body;
   body.insert(QStringLiteral("identity"), identity);
   co_await post(pathOf(code, QStringLiteral("/kick")), body);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::lock(QString code, bool locked) {
+QCoro::Task<> MeetingsRemoteDataSource::lock(QString code, bool locked) {
   QJsonObject body;
   body.insert(QStringLiteral("locked"), locked);
   co_await post(pathOf(code, QStringLiteral("/lock")), body);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::end(QString code) {
+QCoro::Task<> MeetingsRemoteDataSource::end(QString code) {
   QJsonObject body;
   co_await post(pathOf(code, QStringLiteral("/end")), body);
 }
 
-QCoro::Task<> MeetingsRemoteDataSourceImpl::handOverChair(QString code, QString guestId) {
+QCoro::Task<> MeetingsRemoteDataSource::handOverChair(QString code, QString guestId) {
   QJsonObject body;
   body.insert(QStringLiteral("guestId"), guestId);
   co_await post(pathOf(code, QStringLiteral("/chair")), body);
