@@ -2,6 +2,7 @@
 
 #include "shared/a11y/accessible_control.h"
 #include "shared/a11y/accessible_kit.h"
+#include "shared/widgets/branding/app_icon.h"
 
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@ namespace tavrune {
 AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("app_window"));
   setWindowTitle(QStringLiteral("Tavrune"));
+  setWindowIcon(tavruneAppIcon());
   installAccessibleKit();
   // The application's frame for assistive technology, not a filler.
   setAccessibleRole(this, QAccessible::Window);

@@ -1,6 +1,7 @@
 #include "app/client_start.h"
 #include "app/command_line_info.h"
 #include "app/guarded_application.h"
+#include "app/single_instance.h"
 #include "core/logging/app_logger.h"
 #include "shared/desktop/x11_input_events.h"
 
@@ -21,9 +22,22 @@ int main(int argc, char* argv[]) {
       std::fputs(info->toLocal8Bit().constData(), stdout);
       return 0;
     }
+    // One client per profile: a later start gives its link to the first and
+    // leaves before it opens a display.
+    switch (tavrune::claimInstanceOrHandOver(arguments)) {
+      case tavrune::InstanceClaim::First:
+        break;
+      case tavrune::InstanceClaim::HandedOver:
+        return 0;
+      case tavrune::InstanceClaim::Unanswered:
+        std::fputs("Tavrune is already running for this profile but did not answer.\n", stderr);
+        return 1;
+    }
   }
   // Binding the toolkit comes first: every channel and window call needs it.
   tavrune::GuardedApplication app(argc, argv);
+  // Ties the windows to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("app.tavrune.Tavrune"));
   QApplication::setQuitOnLastWindowClosed(false);
   tavrune::trimX11InputEvents(app);
 

@@ -72,6 +72,15 @@ QUrl LaunchUrl::get() { return launchUrlSlot(); }
 
 void LaunchUrl::set(const QUrl& url) { launchUrlSlot() = url; }
 
+void LaunchUrl::handOver(const QUrl& url) {
+  launchUrlSlot() = url;
+  // Seeding only sets a code the link carries, so a code still pending from
+  // before stays unless the new link names another.
+  inviteSlot().seeded = false;
+  referralSlot().seeded = false;
+  guestLinkSlot().seeded = false;
+}
+
 std::optional<QString> PendingInvite::code() {
   seedFromLaunchUrl();
   return inviteSlot().code;

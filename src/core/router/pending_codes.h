@@ -13,6 +13,10 @@ class LaunchUrl {
  public:
   static QUrl get();
   static void set(const QUrl& url);
+  // A link a later start of the program handed to this one: it takes the
+  // launch URL's place, and its invite, referral and guest link are taken
+  // again as a start with it would take them.
+  static void handOver(const QUrl& url);
 };
 
 // An invite code kept across sign-in: from the launch URL's "invite" query

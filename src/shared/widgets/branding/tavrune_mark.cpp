@@ -8,7 +8,8 @@
 
 namespace tavrune {
 
-void paintTavruneMark(QPainter& painter, const QSizeF& size) {
+void paintTavruneMark(QPainter& painter, const QSizeF& size, const QColor& accent) {
+  const QColor ring = accent.isValid() ? accent : kBrand();
   const qreal s = std::min(size.width(), size.height());
   const QPointF c(size.width() / 2, size.height() / 2);
   painter.save();
@@ -19,10 +20,10 @@ void paintTavruneMark(QPainter& painter, const QSizeF& size) {
   painter.drawEllipse(c, 0.47 * s, 0.47 * s);
 
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(kBrand(), 0.058 * s));
+  painter.setPen(QPen(ring, 0.058 * s));
   painter.drawEllipse(c, 0.40 * s, 0.40 * s);
 
-  QPen bar(kBrand(), 0.05 * s, Qt::SolidLine, Qt::RoundCap);
+  QPen bar(ring, 0.05 * s, Qt::SolidLine, Qt::RoundCap);
   painter.setPen(bar);
   for (const qreal dx : {-0.135 * s, 0.135 * s}) {
     painter.drawLine(QPointF(c.x() + dx, c.y() - 0.075 * s), QPointF(c.x() + dx, c.y() + 0.075 * s));

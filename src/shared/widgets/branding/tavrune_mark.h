@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QSizeF>
 #include <QWidget>
 
@@ -8,8 +9,10 @@ class QPainter;
 namespace tavrune {
 
 // The circular product mark, painted into a box of `size` at the painter's
-// origin: a white disc, an accent ring, two accent bars and a gold bar.
-void paintTavruneMark(QPainter& painter, const QSizeF& size);
+// origin: a white disc, an accent ring, two accent bars and a gold bar; the
+// accent is the user's unless one is given (the program's icon keeps the
+// default, as the installed icon shows it).
+void paintTavruneMark(QPainter& painter, const QSizeF& size, const QColor& accent = {});
 
 // The mark in a fixed square box.
 class TavruneMarkView : public QWidget {
