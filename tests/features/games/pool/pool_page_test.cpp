@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -71,6 +73,27 @@ TEST_F(PoolPageTest, TheLobbysChallengeButtonStartsTheGame) {
   EXPECT_TRUE(page->hud()->look().myTurn);
   EXPECT_EQ(page->hud()->look().turnText, "Your turn   ·   Table open");
   EXPECT_EQ(page->hud()->look().hint, "Pull back to aim, release to shoot");
+}
+
+// The lobby's column is 460 wide where the page allows it, at the smallest
+// window too: its cards whole, no sideways scrolling.
+TEST_F(PoolPageTest, TheLobbyKeepsItsWidthAtTheSmallestWindow) {
+  openPage();
+  bob = player(*bobVoice, "tok-b");
+  ASSERT_TRUE(spinUntil([&] { return shown("gameChallenge_bob"); }));
+  bob->challenge("alice");
+  ASSERT_TRUE(spinUntil([&] { return shown("gameChallengeAccept"); }));
+  testing::settlePosted();
+  auto* lobby = page->findChild<QScrollArea*>(QStringLiteral("gameChallengeLobby"));
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_FALSE(lobby->horizontalScrollBar()->isVisible());
+  for (const char* name : {"gameRoomCard", "gameChallengeCard"}) {
+    auto* card = page->findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(card, nullptr) << name;
+    const QRect inViewport(card->mapTo(lobby->viewport(), QPoint()), card->size());
+    EXPECT_GE(card->width(), 440) << name;
+    EXPECT_TRUE(lobby->viewport()->rect().contains(inViewport)) << name;
+  }
 }
 
 TEST_F(PoolPageTest, PullingBackAimsAndTheReleaseShootsOnce) {

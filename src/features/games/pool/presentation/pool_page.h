@@ -1,29 +1,17 @@
 #pragma once
 
-#include "features/games/platform/presentation/match_bar_parts.h"
-
-#include <QPointer>
-#include <QString>
-#include <QWidget>
-
-#include <memory>
-
-class QHBoxLayout;
-class QVBoxLayout;
+#include "features/games/platform/presentation/field_game_page.h"
 
 namespace tavrune {
 
-class GameChallengeLobby;
 class PoolController;
 class PoolHud;
 class PoolView;
 class VoiceSession;
 
-// The screen of one pool room (a voice channel or a match room): the game
-// bar over, by phase, the challenge lobby, or the table with its HUD and,
-// once the game is over, the result card; the error view while the room
-// has failed. The table stays the same widget for the whole page.
-class PoolPage final : public QWidget {
+// The screen of one pool room (a voice channel or a match room) on the
+// shared field page: the lobby, the table with its HUD, the result card.
+class PoolPage final : public FieldGamePage {
   Q_OBJECT
  public:
   PoolPage(VoiceSession& session, QString room, QWidget* parent = nullptr);
@@ -35,24 +23,11 @@ class PoolPage final : public QWidget {
 
  private:
   void onChanged();
-  void refreshBarParts();
-  void showBody(QWidget* body);
-  void showTable();
-  void showResult();
-  void askNewGame();
+  void showPlay();
 
-  QPointer<VoiceSession> session_;
-  QString room_;
   PoolController* controller_;
-  QVBoxLayout* bodyHost_ = nullptr;
-  std::unique_ptr<MatchBarParts> barParts_;
-  QPointer<QWidget> body_;
-  QPointer<GameChallengeLobby> lobby_;
   PoolView* view_ = nullptr;
   PoolHud* hud_ = nullptr;
-  QPointer<QWidget> result_;
-  QString shownError_;
-  QString resultFor_;
 };
 
 }  // namespace tavrune
