@@ -1,5 +1,6 @@
 #include "features/games/headball/presentation/headball_scene.h"
 
+#include <QEasingCurve>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +59,10 @@ void hbPaintStadium(QPainter& p) {
   p.fillRect(QRectF(0, 232, 1400, 2), hbArgb(0x24FFFFFF));
   p.fillRect(QRectF(0, 248, 1400, 204), hbArgb(0xFF0F2136));
   hbPaintCrowd(p, 0.26, 444, 5.6, 21, 266, 24);
+  QLinearGradient standShade(0, 54, 0, 470);
+  standShade.setColorAt(0, hbArgb(0x33060B14));
+  standShade.setColorAt(1, hbArgb(0x0A060B14));
+  p.fillRect(QRectF(0, 54, 1400, 416), standShade);
   p.fillRect(QRectF(0, 452, 1400, 18), hbArgb(0xFF0A1626));
   p.fillRect(QRectF(0, 452, 1400, 2), hbArgb(0x30FFFFFF));
   QLinearGradient wall(0, 470, 0, 604);
@@ -72,6 +77,20 @@ void hbPaintStadium(QPainter& p) {
   p.setPen(hbArgb(0x12FFFFFF));
   p.drawText(QRectF(0, 486, 1400, 80), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("TAVRUNE ARENA"));
   for (int i = 0; i < 7; ++i) p.fillRect(QRectF(97 + 200 * i, 470, 6, 134), hbArgb(0x14FFFFFF));
+  // Tunnel mouths: arched at the top, square where they meet the boards.
+  p.setPen(Qt::NoPen);
+  p.setBrush(hbArgb(0xFF050B13));
+  for (double x : {180.0, 1220.0}) {
+    QPainterPath mouth;
+    mouth.moveTo(x - 42, 604);
+    mouth.lineTo(x - 42, 536 + 34);
+    mouth.arcTo(QRectF(x - 42, 536, 68, 68), 180, -90);
+    mouth.lineTo(x + 42 - 34, 536);
+    mouth.arcTo(QRectF(x + 42 - 68, 536, 68, 68), 90, -90);
+    mouth.lineTo(x + 42, 604);
+    mouth.closeSubpath();
+    p.drawPath(mouth);
+  }
   static const struct {
     QRgb fill;
     const char* text;
@@ -83,6 +102,7 @@ void hbPaintStadium(QPainter& p) {
                 {0xFF142B44, "HAYDİ HAYDİ!", 0xFFF2C14E}};
   QFont small = p.font();
   small.setPixelSize(21);
+  small.setWeight(QFont::Black);
   small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
   p.setFont(small);
   for (int i = 0; i < 5; ++i) {
@@ -127,6 +147,9 @@ void hbPaintStadium(QPainter& p) {
   p.drawEllipse(QPointF(700, 660), 150, 52);
   p.restore();
   p.drawLine(QPointF(700, 656), QPointF(700, 720));
+  p.setPen(Qt::NoPen);
+  p.setBrush(hbArgb(0x66FFFFFF));
+  p.drawEllipse(QPointF(700, 690), 6, 2.5);
 }
 
 void hbDrawGoal(QPainter& p, bool left) {
@@ -167,9 +190,42 @@ void hbDrawGoal(QPainter& p, bool left) {
   p.fillRect(QRectF(left ? 1 : 1397, 300, 2, 356), hbArgb(0x66FFFFFF));
 }
 
+// The arc of radius `r` about `c` from angle `from` by `sweep` (radians, y
+// down), as the swing and the rim light run.
+QPainterPath hbArc(QPointF c, double r, double from, double sweep) {
+  QPainterPath arc;
+  const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 0.05)));
+  for (int i = 0; i <= steps; ++i) {
+    const double a = from + sweep * i / steps;
+    const QPointF at = c + r * QPointF(std::cos(a), std::sin(a));
+    if (i == 0)
+      arc.moveTo(at);
+    else
+      arc.lineTo(at);
+  }
+  return arc;
+}
+
+// The shirt number with its soft shadow: the shadow is spread over a few
+// offsets round (0, 1), as a blur of 2 would spread it.
+void hbDrawNumber(QPainter& p, const QString& number) {
+  QFont font = p.font();
+  font.setPixelSize(17);
+  font.setWeight(QFont::ExtraBold);
+  p.setFont(font);
+  const QRectF box(-30, 58, 60, 24);
+  p.setPen(QColor(0, 0, 0, 0x66 / 3));
+  for (const QPointF spread : {QPointF(-0.8, 1), QPointF(0.8, 1), QPointF(0, 1.9)})
+    p.drawText(box.translated(spread), Qt::AlignCenter, number);
+  p.setPen(Qt::white);
+  p.drawText(box, Qt::AlignCenter, number);
+  p.setPen(Qt::NoPen);
+}
+
 void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, QPointF ball) {
   const QColor side = hbArgb(red ? hb::kSeat0Red : hb::kSeat1Blue);
   const QColor leg = hbArgb(red ? 0xFFC22F2F : 0xFF2566C9);
+  const QColor boot = hbArgb(0xFF191D26);
   const double dx = ball.x() - head.x();
   const double dy = ball.y() - head.y();
   const double d = std::hypot(dx, dy);
@@ -191,22 +247,34 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
     p.setBrush(leg);
     p.drawRoundedRect(QRectF(16 * sigma - 6, 82, 12, 24), 5, 5);
     p.fillRect(QRectF(16 * sigma - 6, 82, 12, 5), hbArgb(0xFFF2F5F8));
-    p.setBrush(hbArgb(0xFF191D26));
-    p.drawRoundedRect(QRectF(16 * sigma - 11 + 5 * f, 98, 24, 11), 5, 5);
+    const QRectF shoe(16 * sigma - 11 + 5 * f, 98, 24, 11);
+    p.setBrush(boot);
+    p.drawRoundedRect(shoe, 5, 5);
+    p.fillRect(QRectF(shoe.left(), 106, shoe.width(), 2.4), hbArgb(0x8CFFFFFF));
   }
   if (kick > 0) {
-    const double t = 1 - std::pow(kick, 3);  // eases out over the swing
+    const double t = headballSwingEase(1 - kick);
     const double theta = -0.95 + 1.85 * t;
     const QPointF hip(0, 70);
     const QPointF foot = hip + 54 * QPointF(f * std::sin(theta), std::cos(theta));
+    const double from = std::atan2(std::cos(-0.95), f * std::sin(-0.95));
+    const double to = std::atan2(std::cos(theta), f * std::sin(theta));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, static_cast<int>(255 * 0.4 * kick)), 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(hbArc(hip, 50, from, to - from));
     p.setPen(QPen(leg, 11, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(hip, foot);
     p.setPen(Qt::NoPen);
-    p.setBrush(hbArgb(0xFF191D26));
-    p.drawEllipse(foot, 13, 6);
+    p.save();
+    p.translate(foot);
+    p.rotate(0.5 * f * theta * 180 / std::numbers::pi);
+    p.setBrush(boot);
+    p.drawRoundedRect(QRectF(7 * f - 13, -6, 26, 12), 5, 5);
+    p.restore();
     if (kick > 0.72) {
-      p.setBrush(QColor(255, 255, 255, static_cast<int>(255 * std::min(1.0, 1.6 * (kick - 0.72)))));
-      p.drawEllipse(foot, 6 + 18 * (1 - kick) / 0.28, 6 + 18 * (1 - kick) / 0.28);
+      p.setBrush(QColor(255, 255, 255, static_cast<int>(255 * 1.6 * (kick - 0.72))));
+      const double r = 6 + 18 * (1 - kick) / 0.28;
+      p.drawEllipse(foot, r, r);
     }
   }
   QLinearGradient shirt(-45, 44, 45, 88);
@@ -216,17 +284,27 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
   shirt.setColorAt(0, light);
   shirt.setColorAt(0.45, side);
   shirt.setColorAt(1, dark);
+  const QRectF torso(-45, 44, 90, 44);
   p.setBrush(shirt);
-  p.drawRoundedRect(QRectF(-45, 44, 90, 44), 14, 14);
+  p.drawRoundedRect(torso, 14, 14);
+  p.save();
+  QPainterPath torsoClip;
+  torsoClip.addRoundedRect(torso, 14, 14);
+  p.setClipPath(torsoClip);
+  p.setBrush(hbArgb(0xE8F2F5F8));
+  if (red) {
+    p.drawRect(QRectF(-30, 44, 11, 44));
+    p.drawRect(QRectF(19, 44, 11, 44));
+  } else {
+    p.drawPolygon(QPolygonF({QPointF(-45, 46), QPointF(-45, 60), QPointF(45, 90), QPointF(45, 76)}));
+  }
+  p.restore();
+  hbDrawNumber(p, red ? QStringLiteral("9") : QStringLiteral("10"));
   p.setBrush(hbArgb(red ? 0xFFF2F5F8 : 0xFF17233B));
   p.drawRoundedRect(QRectF(-39, 79, 78, 18), 7, 7);
-  QFont number = p.font();
-  number.setPixelSize(17);
-  number.setWeight(QFont::ExtraBold);
-  p.setFont(number);
-  p.setPen(Qt::white);
-  p.drawText(QRectF(-30, 58, 60, 24), Qt::AlignCenter, red ? QStringLiteral("9") : QStringLiteral("10"));
-  p.setPen(Qt::NoPen);
+  QColor hem = side;
+  hem.setAlphaF(0.85);
+  p.fillRect(QRectF(-39, 94, 78, 2.4), hem);
 
   QRadialGradient skin(QPointF(-18, -20), 92);
   skin.setColorAt(0, hbArgb(0xFFFFE2BC));
@@ -234,13 +312,21 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
   skin.setColorAt(1, hbArgb(0xFFD9A87B));
   p.setBrush(skin);
   p.drawEllipse(QPointF(0, 0), 60, 60);
+  const QColor hair = hbArgb(red ? 0xFF3B2A1E : 0xFFD9A648);
   p.save();
   QPainterPath headClip;
   headClip.addEllipse(QPointF(0, 0), 60, 60);
   p.setClipPath(headClip);
-  const QColor hair = hbArgb(red ? 0xFF3B2A1E : 0xFFD9A648);
   p.fillRect(QRectF(-60, -60, 120, 37.2), hair);
+  if (!red) {
+    p.setBrush(hair);
+    p.drawEllipse(QPointF(26 * g, -20), 17, 9);
+  }
   p.fillRect(QRectF(-60, -27, 120, 10), side);
+  p.fillRect(QRectF(-60, -27, 120, 2), hbArgb(0xCCFFFFFF));
+  p.fillRect(QRectF(-60, -19, 120, 2), hbArgb(0xCCFFFFFF));
+  p.setBrush(hbArgb(0x14743C1E));
+  p.drawEllipse(QPointF(0, 43.2), 51, 24);
   p.restore();
   p.setBrush(hair);
   if (red) {
@@ -255,15 +341,23 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
     p.drawPath(quiff);
   }
   p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(hbArgb(0x4DFFFFFF), 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawPath(hbArc(QPointF(0, 0), 58, std::atan2(uy, ux) - 0.55, 1.1));
   p.setPen(QPen(hbArgb(0x26000000), 2));
   p.drawEllipse(QPointF(0, 0), 60, 60);
   p.setPen(Qt::NoPen);
   p.setBrush(Qt::white);
   p.drawEllipse(QPointF(16 * g, 2), 10, 11);
+  const QPointF pupil(16 * g + 4.5 * ux, 2 + 4 * uy);
   p.setBrush(hbArgb(0xFF15181F));
-  p.drawEllipse(QPointF(16 * g + 4.5 * ux, 2 + 4 * uy), 5, 5);
+  p.drawEllipse(pupil, 5, 5);
+  p.setBrush(Qt::white);
+  p.drawEllipse(pupil + QPointF(-1.6, -1.8), 1.6, 1.6);
   p.setPen(QPen(hbArgb(red ? 0xFF2B1E15 : 0xFFA5761F), 4, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(6 * g, -14), QPointF(27 * g, -9));
+  p.setPen(Qt::NoPen);
+  p.setBrush(hbArgb(0x2EDC6A50));
+  p.drawEllipse(QPointF(36 * g, 16), 7.5, 4);
   if (d >= 240) {
     QPainterPath smile;
     smile.moveTo(8 * g - 14, 26);
@@ -272,9 +366,10 @@ void hbDrawPlayer(QPainter& p, bool red, int facing, QPointF head, double kick, 
     p.setBrush(Qt::NoBrush);
     p.drawPath(smile);
   } else {
-    p.setPen(Qt::NoPen);
     p.setBrush(hbArgb(0xFF6E3328));
     p.drawEllipse(QPointF(10 * g, 30), 7.5, 9.5);
+    p.setBrush(hbArgb(0xFFD96C5B));
+    p.drawEllipse(QPointF(10 * g, 36), 4.5, 3);
   }
   p.restore();
 }
@@ -313,6 +408,16 @@ void hbDrawBall(QPainter& p, const HeadballGame& game) {
   body.setColorAt(1, hbArgb(0xFFAFB9C6));
   p.setBrush(body);
   p.drawEllipse(QPointF(0, 0), R, R);
+  {
+    // A green light thrown up from the grass.
+    p.save();
+    QPainterPath inside;
+    inside.addEllipse(QPointF(0, 0), R, R);
+    p.setClipPath(inside);
+    p.setBrush(hbArgb(0x2337C871));
+    p.drawEllipse(QPointF(0, 0.85 * R), 0.55 * R, 0.55 * R);
+    p.restore();
+  }
   p.rotate(game.ballSpin() * 180 / std::numbers::pi);
   p.setBrush(hbArgb(0xFF1A222E));
   p.drawPolygon(hbPentagon(QPointF(0, 0), 0.38 * R, 0));
@@ -327,6 +432,8 @@ void hbDrawBall(QPainter& p, const HeadballGame& game) {
   p.setPen(Qt::NoPen);
   p.setBrush(hbArgb(0xB8FFFFFF));
   p.drawEllipse(at + QPointF(-9.52, -11.2), 7, 4.48);
+  p.setBrush(hbArgb(0x1FFFFFFF));
+  p.drawEllipse(at + QPointF(-5.6, -6.72), 0.55 * R, 0.55 * R);
 }
 
 void hbDrawConfetti(QPainter& p, const QList<HbConfetti>& confetti) {
@@ -345,6 +452,15 @@ void hbDrawConfetti(QPainter& p, const QList<HbConfetti>& confetti) {
 
 }  // namespace
 
+double headballSwingEase(double t) {
+  static const QEasingCurve curve = [] {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return c;
+  }();
+  return curve.valueForProgress(std::clamp(t, 0.0, 1.0));
+}
+
 HeadballFit headballFit(double w, double h) {
   const double s = 0.96 * std::min(w / hb::kFieldWidth, h / hb::kFieldHeight);
   return HeadballFit{QPointF((w - hb::kFieldWidth * s) / 2, (h - 680 * s) / 2 + 20 * s), s};
@@ -355,15 +471,34 @@ void HeadballScene::ensureBackdrop(QSize view, const HeadballFit& fit) {
   backdropFor_ = view;
   backdrop_ = QImage(view.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   backdrop_.fill(hbArgb(hb::kBackgroundColour));
-  QPainter p(&backdrop_);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(fit.offset);
-  p.scale(fit.scale, fit.scale);
-  p.setClipRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight));
-  hbPaintStadium(p);
-  hbDrawGoal(p, true);
-  hbDrawGoal(p, false);
-  p.end();
+  const auto inWorld = [&fit](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(fit.offset);
+    p.scale(fit.scale, fit.scale);
+    p.setClipRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight));
+  };
+  const auto goals = [](QPainter& p) {
+    hbDrawGoal(p, true);
+    hbDrawGoal(p, false);
+  };
+  {
+    QPainter p(&backdrop_);
+    inWorld(p);
+    hbPaintStadium(p);
+  }
+  // The kick-off wash pales the stadium only: the goals stand over it.
+  frozenBackdrop_ = backdrop_.copy();
+  {
+    QPainter p(&frozenBackdrop_);
+    inWorld(p);
+    p.fillRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight), hbArgb(0x22FFFFFF));
+    goals(p);
+  }
+  {
+    QPainter p(&backdrop_);
+    inWorld(p);
+    goals(p);
+  }
   makeVignette(fit);
 }
 
@@ -401,15 +536,14 @@ void HeadballScene::paint(QPainter& p, const HeadballGame& game, QSize view) {
   paintOnPool([&] {
     QPainter on(&frame_);
     on.setCompositionMode(QPainter::CompositionMode_Source);
-    on.drawImage(QPointF(), backdrop_);
+    const HbState& s = game.match().hbState();
+    const bool frozen = s.freeze && s.phase == QLatin1String("play");
+    on.drawImage(QPointF(), frozen ? frozenBackdrop_ : backdrop_);
     on.setCompositionMode(QPainter::CompositionMode_SourceOver);
     on.save();
     on.setRenderHint(QPainter::Antialiasing);
     on.translate(fit.offset);
     on.scale(fit.scale, fit.scale);
-    const HbState& s = game.match().hbState();
-    if (s.freeze && s.phase == QLatin1String("play"))
-      on.fillRect(QRectF(0, 0, hb::kFieldWidth, hb::kFieldHeight), hbArgb(0x22FFFFFF));
     for (int seat = 0; seat < 2; ++seat) {
       const std::optional<QPointF> pose = game.seatPose(seat);
       if (!pose) continue;

@@ -1,0 +1,116 @@
+// The headball scene as it lands in a view: where the world sits, the kick's
+// swing, and what the stadium shows at its landmarks.
+#include "features/games/headball/presentation/headball_scene.h"
+
+#include "features/games/headball/domain/headball_game.h"
+#include "features/games/headball/domain/headball_match.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavrune;
+
+namespace {
+
+struct StillMatch final : HeadballMatch {
+  HbState state;
+  const HbState& hbState() const override { return state; }
+  int myIndex() const override { return -1; }
+  void setMove(int) override {}
+  void jump() override {}
+  void kick() override {}
+};
+
+// The scene for `state` in a 1400 x 720 view: s 0.96, world (0, 0) at
+// (28, 52.8).
+QImage sceneOf(const HbState& state) {
+  StillMatch match;
+  match.state = state;
+  HeadballGame game(match, 1);
+  game.update(1.0 / 60);
+  HeadballScene scene;
+  QImage out(1400, 720, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::black);
+  QPainter p(&out);
+  scene.paint(p, game, out.size());
+  p.end();
+  return out;
+}
+
+QPoint viewOf(QPointF world) {
+  const HeadballFit fit = headballFit(1400, 720);
+  return (fit.offset + world * fit.scale).toPoint();
+}
+
+QColor at(const QImage& image, QPointF world) { return image.pixelColor(viewOf(world)); }
+
+int lightness(const QColor& c) { return c.red() + c.green() + c.blue(); }
+
+HbState frame(bool freeze) {
+  HbState s;
+  s.phase = QStringLiteral("play");
+  s.freeze = freeze;
+  return s;
+}
+
+}  // namespace
+
+TEST(HeadballScene, TheWorldIsFittedAtNinetySixPercentWithItsBandCentred) {
+  const struct {
+    double w, h;
+    double scale, offsetX, offsetY;
+  } cases[] = {
+      {1400, 720, 0.96, 28, 52.8},
+      {2000, 720, 0.96, 328, 52.8},                      // height-limited: side margins
+      {1600, 900, 0.96 * 1600 / 1400, 32, 98.914285714},  // width-limited
+  };
+  for (const auto& c : cases) {
+    const HeadballFit fit = headballFit(c.w, c.h);
+    EXPECT_NEAR(fit.scale, c.scale, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(fit.offset.x(), c.offsetX, 1e-6) << c.w << "x" << c.h;
+    EXPECT_NEAR(fit.offset.y(), c.offsetY, 1e-6) << c.w << "x" << c.h;
+    // World (700, 320) lands on the view's centre.
+    EXPECT_NEAR(fit.offset.x() + 700 * fit.scale, c.w / 2, 1e-6);
+    EXPECT_NEAR(fit.offset.y() + 320 * fit.scale, c.h / 2, 1e-6);
+  }
+}
+
+TEST(HeadballScene, TheSwingEasesOutAlongItsCurve) {
+  const struct {
+    double t, eased;
+  } cases[] = {{0, 0}, {0.1, 0.160572}, {0.25, 0.378138}, {0.5, 0.684643}, {0.75, 0.906535}, {1, 1}};
+  for (const auto& c : cases) EXPECT_NEAR(headballSwingEase(c.t), c.eased, 2e-3) << c.t;
+}
+
+TEST(HeadballScene, TheKickOffWashPalesTheStadiumButNotTheGoals) {
+  const QImage still = sceneOf(frame(false));
+  const QImage frozen = sceneOf(frame(true));
+  // The stands and the concourse take the wash.
+  for (const QPointF stand : {QPointF(700, 560), QPointF(400, 150), QPointF(900, 680)}) {
+    EXPECT_GT(lightness(at(frozen, stand)), lightness(at(still, stand)) + 6) << stand.x() << "," << stand.y();
+  }
+  // The posts and crossbars lie over it, as they are.
+  for (const QPointF goal : {QPointF(5, 450), QPointF(1396, 450), QPointF(48, 296), QPointF(1352, 296)}) {
+    EXPECT_EQ(at(frozen, goal).rgb(), at(still, goal).rgb()) << goal.x() << "," << goal.y();
+  }
+  // Outside the play phase a freeze washes nothing.
+  HbState lobby = frame(true);
+  lobby.phase = QStringLiteral("end");
+  EXPECT_TRUE(sceneOf(lobby) == still);
+}
+
+TEST(HeadballScene, TheStadiumHasItsTunnelsAndTheCentreSpot) {
+  const QImage still = sceneOf(frame(false));
+  // A tunnel mouth is near black against the concourse wall beside it.
+  for (const double x : {180.0, 1220.0}) {
+    EXPECT_LT(lightness(at(still, QPointF(x, 585))), lightness(at(still, QPointF(x + 60, 585))) - 20) << x;
+    // Its top is arched: the corner above the arch shows the wall.
+    EXPECT_GT(lightness(at(still, QPointF(x - 40, 539))), lightness(at(still, QPointF(x, 545))) + 10) << x;
+  }
+  // The spot on the halfway line is brighter than the grass beside it.
+  EXPECT_GT(lightness(at(still, QPointF(704, 690))), lightness(at(still, QPointF(716, 690))) + 20);
+}
