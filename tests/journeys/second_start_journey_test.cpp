@@ -2,6 +2,7 @@
 
 #include "core/router/router.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -43,8 +44,15 @@ void expectTheInviteJoined(JourneyClient& client) {
   const std::optional<tavrune::testing::RecordedRequest> join = client.service().last("POST", "/guilds/join");
   ASSERT_TRUE(join);
   EXPECT_EQ(join->jsonObject().value(QStringLiteral("inviteCode")).toString(), QStringLiteral("SQUARE2026"));
-  EXPECT_TRUE(JourneyClient::settle([] { return appRouter().location().startsWith(QStringLiteral("/channels/")); }))
+  ASSERT_TRUE(JourneyClient::settle([] { return appRouter().location().startsWith(QStringLiteral("/channels/")); }))
       << "the joined guild did not open: " << appRouter().location().toStdString();
+  // The frame that stood before shows the new guild as one of its own.
+  const QString guildId = appRouter().location().section(QLatin1Char('/'), 2, 2);
+  EXPECT_NE(client.waitFor(QStringLiteral("rail_guild_") + guildId), nullptr) << "the joined guild is not in the rail";
+  auto* title = client.waitFor<QLabel>(QStringLiteral("channel_panel_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(JourneyClient::settle([title] { return title->text() == QStringLiteral("Open Square"); }))
+      << title->text().toStdString();
 }
 
 class SecondStartJourney : public tavrune::journeys::SignedInJourney {};

@@ -578,3 +578,25 @@ TEST_F(HomeShellLoadsTest, AnInboxReloadSignalsAChangeOnlyWhenItsSumDiffers) {
   EXPECT_EQ(s.dmUnread(), 0);
   EXPECT_EQ(s.groupUnread(), 0);
 }
+
+TEST_F(HomeShellLoadsTest, ARouteToAGuildTheFrameDoesNotHoldLoadsTheGuildsAgainOnce) {
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1")})));
+  auto& s = open(QString("g1"));
+  ASSERT_EQ(s.guilds().size(), 1);
+  const int loadsBefore = service.count("GET", "/guilds");
+
+  // Joined elsewhere (an invite handed to the standing frame): the service lists it now.
+  service.on("GET", "/guilds", FakeReply::json(guilds({guildJson("g1"), guildJson("g2")})));
+  s.setRoute(QString("g2"), std::nullopt);
+  ASSERT_TRUE(spinUntil([&] { return s.guilds().size() == 2; })) << "the new guild never came";
+  EXPECT_EQ(service.count("GET", "/guilds"), loadsBefore + 1);
+  ASSERT_TRUE(s.currentGuild());
+  EXPECT_EQ(s.currentGuild()->id(), QStringLiteral("g2"));
+
+  // A guild that is not there after that one reload is not asked for again and again.
+  s.setRoute(QString("gone"), std::nullopt);
+  settle();
+  s.setRoute(QString("gone"), std::nullopt);
+  settle();
+  EXPECT_EQ(service.count("GET", "/guilds"), loadsBefore + 2);
+}

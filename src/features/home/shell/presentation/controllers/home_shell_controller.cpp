@@ -182,6 +182,13 @@ std::optional<GuildChannel> HomeShellController::currentChannel() const {
 void HomeShellController::setRoute(std::optional<QString> guildId, std::optional<QString> channelId) {
   guildId_ = std::move(guildId);
   channelId_ = std::move(channelId);
+  // A guild the frame does not hold yet, such as one just joined from an
+  // invite while the frame stood, comes with the guilds loaded again; once
+  // per guild, so a route to a guild that is truly gone does not loop.
+  if (guildId_ && !loading_ && !guildById(*guildId_) && reloadedFor_ != guildId_) {
+    reloadedFor_ = guildId_;
+    load();
+  }
   applyRoute();
   update();
 }

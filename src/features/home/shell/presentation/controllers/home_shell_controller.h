@@ -190,6 +190,8 @@ class HomeShellController : public QObject {
   QHash<QString, QString> channelGuild_;
   QList<QJsonObject> members_;
   std::optional<QString> loadedGuildId_;
+  // The unknown guild a route last reloaded the guilds for.
+  std::optional<QString> reloadedFor_;
   bool initialRouteDone_ = false;
   bool loading_ = true;
   bool loadFailed_ = false;
