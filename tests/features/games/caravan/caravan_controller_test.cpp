@@ -144,20 +144,36 @@ TEST_F(CaravanControllerTest, StandingStillSendsNoPositionAndWalkingSendsAtMostO
   EXPECT_NEAR(rules().positionOf("bob").x, CaravanMap::active().spawn.x - 100, 0.01);
 }
 
-TEST_F(CaravanControllerTest, APageOpenedMidGameKeepsTheServicePosition) {
+TEST_F(CaravanControllerTest, APageOpenedMidGameRunsTheStartAndKeepsWhatItsPlayerFinished) {
   startGame();
-  placeBoth(*players.at(2), "cem", {1800, 800});
-  server.broadcast(kCvControllerRoom);
-  players.removeAt(2);
+  CaravanController& cem = *players.at(2);
+  const QString station = cem.myTasks().first();
+  const auto st = std::find_if(CaravanMap::stations().begin(), CaravanMap::stations().end(),
+                               [&](const CvStation& s) { return s.id == station; });
+  placeBoth(cem, "cem", st->pos);
+  cem.finishTask(station);
+  ASSERT_TRUE(until([&] { return cem.view().tasksDone == 1; }));
+  // Ann, the traitor, opens her page again long after the start.
+  clock->advance(30'000);
+  players.at(0)->dispose();
+  players.removeAt(0);
+  players.at(1)->dispose();
+  players.removeAt(1);
+  CaravanController& ann = enter(0);
   CaravanController& again = enter(2);
+  ASSERT_TRUE(until([&] { return ann.inPlay() && again.inPlay(); }));
+  EXPECT_GT(ann.killCdRemainingMs(), ann.view().config.killCooldownMs - 1000) << "the cooldown was not armed";
+  EXPECT_EQ(again.doneLocal(), QSet<QString>{station}) << "the reopened page lost the finished task";
+  EXPECT_NE(again.taskHere(), station);
+  // A new game forgets it.
+  players.at(0)->requestReset();
+  ASSERT_TRUE(until([&] { return again.view().phase == QLatin1String("lobby"); }));
+  players.at(0)->requestStart();
   ASSERT_TRUE(until([&] { return again.inPlay(); }));
-  EXPECT_EQ(again.myPos, (CvVec{1800, 800})) << "the first snapshot is no start";
-  clock->advance(500);
-  settle();
-  EXPECT_EQ(rules().positionOf("cem"), (CvVec{1800, 800}));
+  EXPECT_TRUE(again.doneLocal().isEmpty());
 }
 
-TEST_F(CaravanControllerTest, ATaskFinishedWhileTheLinkIsDownIsNotLost) {
+TEST_F(CaravanControllerTest, ATaskFinishedWhileTheLinkIsDownCountsAtOnceAndReachesTheServiceAfterIt) {
   startGame();
   CaravanController& bob = *players.at(1);
   const QString station = bob.myTasks().first();
@@ -169,13 +185,13 @@ TEST_F(CaravanControllerTest, ATaskFinishedWhileTheLinkIsDownIsNotLost) {
   ASSERT_TRUE(server.dropLink(2));
   ASSERT_TRUE(testing::spinUntil([&] { return !bob.socket().isOpen(); }));
   bob.finishTask(station);
-  EXPECT_FALSE(bob.doneLocal().contains(station));
-  EXPECT_EQ(bob.taskHere(), station) << "still offered";
-  ASSERT_TRUE(until([&] { return bob.socket().isOpen(); }));
+  EXPECT_TRUE(bob.doneLocal().contains(station)) << "the won task was lost";
+  EXPECT_FALSE(bob.taskHere().has_value()) << "a done task is offered again";
+  EXPECT_EQ(bob.unsentTasks(), QSet<QString>{station});
+  ASSERT_TRUE(until([&] { return bob.view().tasksDone == 1; })) << "the service never heard of it";
+  EXPECT_TRUE(bob.unsentTasks().isEmpty());
   bob.finishTask(station);
-  EXPECT_TRUE(bob.doneLocal().contains(station));
-  ASSERT_TRUE(until([&] { return bob.view().tasksDone == 1; }));
-  bob.finishTask(station);
+  settle();
   EXPECT_EQ(server.count(QStringLiteral("task")), 1) << "a station is reported once";
 }
 

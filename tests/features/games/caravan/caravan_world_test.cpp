@@ -250,6 +250,8 @@ TEST_F(CaravanWorldViewTest, NameTagsAreKeptOnlyForThePlayersOfTheLastSnapshot) 
   as("ann");
   snap(R"({"t":"snap","phase":"play","alive":["ann","bob","cem"],"you":"crew","players":[)"
        R"({"id":"ann","x":1200,"y":400},{"id":"bob","x":1250,"y":420},{"id":"cem","x":1150,"y":380}]})");
+  // The first snapshot in play is a start: the own player is on the spawn.
+  controller->myPos = {1200, 400};
   frame();
   EXPECT_EQ(game->world().tagCount(), 3);
   snap(R"({"t":"snap","phase":"play","alive":["ann","bob"],"you":"crew","players":[)"

@@ -3,6 +3,7 @@
 #include "core/game_ui/game_room_people.h"
 #include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
+#include "features/games/caravan/domain/caravan_done_memory.h"
 
 #include <QJsonDocument>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavrune {
 
@@ -85,25 +87,36 @@ void CaravanController::applySnap(CaravanSnap snap) {
   }
   bodies_ = std::move(snap.bodies);
   reconcilePhase();
+  sawSnapshot_ = true;
+  sendUnsentTasks();
   notify();
 }
 
 void CaravanController::reconcilePhase() {
   const QString& p = view_.phase;
-  if (!lastPhase_) {
-    lastPhase_ = p;
-    return;
-  }
-  if (p == *lastPhase_) return;
+  if (p == QLatin1String("lobby") || p == QLatin1String("end")) CaravanDoneMemory::forget(channel(), me());
+  if (p == lastPhase_) return;
   if (p == QLatin1String("play")) {
     vented_ = false;
     killReadyAtMs_ = now() + view_.config.killCooldownMs;
-    if (*lastPhase_ == QLatin1String("lobby")) {
+    if (lastPhase_ == QLatin1String("lobby")) {
       myPos = CaravanMap::active().spawn;
       doneLocal_.clear();
+      unsent_.clear();
+      // A page opened while the game runs: what this player already
+      // finished in it stays finished.
+      if (!sawSnapshot_) doneLocal_ = CaravanDoneMemory::recall(channel(), me(), view_.roster, myTasks_);
     }
   }
   lastPhase_ = p;
+}
+
+void CaravanController::sendUnsentTasks() {
+  if (unsent_.isEmpty() || !inPlay() || !socket().isOpen()) return;
+  for (const QString& station : std::exchange(unsent_, {})) {
+    if (!myTasks_.contains(station)) continue;
+    sendOp({{QStringLiteral("op"), QStringLiteral("task")}, {QStringLiteral("station"), station}});
+  }
 }
 
 void CaravanController::applyFx(const CaravanFx& fx) {
@@ -263,18 +276,22 @@ void CaravanController::emergency() { sendOp({{QStringLiteral("op"), QStringLite
 
 bool CaravanController::doTask(const QString& station) {
   if (doneLocal_.contains(station)) return true;
-  if (!socket().isOpen()) return false;
+  if (!socket().isOpen()) {
+    unsent_.insert(station);
+    return false;
+  }
   sendOp({{QStringLiteral("op"), QStringLiteral("task")}, {QStringLiteral("station"), station}});
   return true;
 }
 
 void CaravanController::markDoneOptimistic(const QString& station) {
   doneLocal_.insert(station);
+  CaravanDoneMemory::remember(channel(), me(), view_.roster, myTasks_, doneLocal_);
   notify();
 }
 
 void CaravanController::finishTask(const QString& station) {
-  if (!amTraitor() && !doTask(station)) return;
+  if (!amTraitor()) doTask(station);
   markDoneOptimistic(station);
 }
 

@@ -93,13 +93,16 @@ class CaravanController final : public GameController {
   void attemptKill(const QString& victim);
   void report();
   void emergency();
-  // Sends the finished station once; false when the frame could not go out
-  // now (then nothing is marked, so it can be sent again).
+  // Sends the finished station unless it is done already; false when the
+  // frame could not go out now: it then goes out on the next snapshot over
+  // a sound link of the same game.
   bool doTask(const QString& station);
   void markDoneOptimistic(const QString& station);
-  // A won mini-game: the crew report it and count it done once the frame
-  // went out; a traitor's counts on its own screen only.
+  // A won mini-game: the crew report it, and everyone counts it done at once
+  // (a traitor's on its own screen only).
   void finishTask(const QString& station);
+  // Stations won while the link was down, not yet told to the service.
+  const QSet<QString>& unsentTasks() const { return unsent_; }
   void fix(const QString& panel);
   void enterVent();
   void hopVent();
@@ -119,6 +122,7 @@ class CaravanController final : public GameController {
   void applySnap(CaravanSnap snap);
   void applyFx(const CaravanFx& fx);
   void reconcilePhase();
+  void sendUnsentTasks();
   void flash(const QString& key);
   void pumpPos();
   void sendOp(const json::Fields& fields);
@@ -146,9 +150,11 @@ class CaravanController final : public GameController {
   QPointer<Timer> pump_;
   QPointer<Timer> tick_;
   std::optional<CvPose> lastSentPose_;
-  // None until the first snapshot: a page opened mid-game must not take
-  // that snapshot for a start.
-  std::optional<QString> lastPhase_;
+  // A page opened mid-game takes its first snapshot in play for a start
+  // from the lobby: spawn, kill cooldown and all.
+  QString lastPhase_ = QStringLiteral("lobby");
+  bool sawSnapshot_ = false;
+  QSet<QString> unsent_;
 };
 
 }  // namespace tavrune
