@@ -205,6 +205,22 @@ TEST(CaravanSortGameTest, CratesFromOneToFiveAndAWrongMarkThatClears) {
   saveShot(game, "sort_won");
 }
 
+TEST(CaravanAimGameTest, TheSweepStartsWhenTheGameIsFirstShown) {
+  ScopedVirtualClock clock;
+  CaravanAimGame game([] {});
+  game.setFixedWidth(340);
+  clock->advance(500);
+  EXPECT_EQ(game.value(), 0) << "the arrow swept before anyone saw it";
+  game.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&game));
+  EXPECT_EQ(game.value(), 0);
+  clock->advance(550);
+  EXPECT_NEAR(game.value(), 0.5, 1e-12);
+  game.hide();
+  game.show();
+  EXPECT_NEAR(game.value(), 0.5, 1e-12) << "shown again, it goes on where it was";
+}
+
 TEST(CaravanAimGameTest, ThreeHitsInARowWinAndEachHitSpeedsTheSweep) {
   ScopedVirtualClock clock;
   int wins = 0;
@@ -286,11 +302,116 @@ TEST(CaravanTaskDialogGamesTest, EachKindPlaysItsGameAndAClosedDialogLeavesNoTim
     if (auto* aim = dialog->findChild<CaravanAimGame*>()) aim->shoot();
     clock->advance(10);
     dialog->dismiss();
+    clock->advance(CaravanTaskDialog::kFadeDoneMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialog) << c.kind;
     EXPECT_EQ(result, false) << c.kind;
     EXPECT_EQ(clock->activeTimers(), 0) << c.kind;
   }
+}
+
+class CaravanTaskDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(820, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    page = new QWidget(&window);
+    page->setGeometry(350, 300, 470, 225);  // a game inside a voice room
+    page->show();
+  }
+  CaravanTaskDialog* open(const char* kind) {
+    return CaravanTaskDialog::open(page, QString::fromLatin1(kind), [this](bool won) { result = won; });
+  }
+  void gone(const QPointer<CaravanTaskDialog>& dialog) {
+    clock->advance(CaravanTaskDialog::kFadeDoneMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+  }
+  ScopedVirtualClock clock;
+  QWidget window;
+  QWidget* page = nullptr;
+  std::optional<bool> result;
+};
+
+TEST_F(CaravanTaskDialogTest, ItFadesAndGrowsInOverTheWholeWindowAndFadesOut) {
+  QPointer<CaravanTaskDialog> dialog = open("crank");
+  EXPECT_EQ(dialog->geometry(), window.rect()) << "the card keeps to the small page";
+  EXPECT_LT(dialog->openness(), 0.2);
+  EXPECT_FALSE(dialog->rect().intersects(dialog->card()->geometry())) << "the card shows before it faded in";
+  clock->advance(CaravanTaskDialog::kFadeMs / 2);
+  EXPECT_GT(dialog->openness(), 0.2);
+  EXPECT_LT(dialog->openness(), 1);
+  clock->advance(CaravanTaskDialog::kFadeDoneMs);
+  EXPECT_EQ(dialog->openness(), 1);
+  EXPECT_EQ(dialog->cardScale(), 1);
+  EXPECT_EQ(dialog->card()->geometry().center(), dialog->rect().center());
+  EXPECT_EQ(dialog->card()->width(), 384);
+  dialog->dismiss();
+  clock->advance(CaravanTaskDialog::kFadeMs / 2);
+  ASSERT_TRUE(dialog) << "it went without fading out";
+  EXPECT_LT(dialog->openness(), 1);
+  EXPECT_FALSE(result) << "the result came before the dialog went";
+  gone(dialog);
+  EXPECT_EQ(result, false);
+}
+
+TEST_F(CaravanTaskDialogTest, OnlyTheCloseAfterAWinGivesTrue) {
+  struct Case {
+    const char* what;
+    bool tapAfterWin;
+    bool want;
+  };
+  for (const Case c : {Case{"left to close by itself", false, true}, Case{"dismissed after the win", true, false}}) {
+    result.reset();
+    QPointer<CaravanTaskDialog> dialog = open("sort");
+    clock->advance(CaravanTaskDialog::kFadeDoneMs);
+    dialog->complete();
+    dialog->complete();
+    if (c.tapAfterWin) QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+    clock->advance(CaravanTaskDialog::kCloseAfterWinMs);
+    gone(dialog);
+    EXPECT_EQ(result, c.want) << c.what;
+  }
+}
+
+TEST_F(CaravanTaskDialogTest, ASmallWindowShrinksTheWholeCardAndItStillPlays) {
+  window.resize(330, 300);
+  page->setGeometry(0, 0, 330, 300);
+  QCoreApplication::processEvents();
+  QPointer<CaravanTaskDialog> dialog = open("crank");
+  clock->advance(CaravanTaskDialog::kFadeDoneMs);
+  const QSize card = dialog->card()->size();
+  const double scale = dialog->cardScale();
+  ASSERT_LT(scale, 1);
+  EXPECT_NEAR(scale, std::min(306.0 / card.width(), 276.0 / card.height()), 1e-9);
+  auto* crank = dialog->findChild<CaravanCrankGame*>();
+  ASSERT_NE(crank, nullptr);
+  // The hold button where the shrunk card shows it.
+  const QPointF inCard = crank->holdButton()->mapTo(dialog->card(), crank->holdButton()->rect().center());
+  const QPointF origin = QRectF(dialog->rect()).center() - QPointF(card.width(), card.height()) * scale / 2;
+  const QPoint shown = (origin + inCard * scale).toPoint();
+  QTest::mousePress(dialog, Qt::LeftButton, {}, shown);
+  EXPECT_TRUE(crank->holding()) << "a press on the shrunk card missed its button";
+  QTest::mouseRelease(dialog, Qt::LeftButton, {}, shown);
+  EXPECT_FALSE(crank->holding());
+  EXPECT_TRUE(dialog);
+  window.resize(820, 560);
+  QCoreApplication::processEvents();
+  clock->advance(20);
+  EXPECT_EQ(dialog->cardScale(), 1) << "a larger window gives the card its size back";
+}
+
+TEST_F(CaravanTaskDialogTest, TheHeaderBadgeIsARadialGradient) {
+  // The crosshair leaves the badge's corners bare.
+  QPointer<CaravanTaskDialog> dialog = open("aim");
+  clock->advance(CaravanTaskDialog::kFadeDoneMs);
+  auto* badge = dialog->findChild<QLabel*>(QStringLiteral("cvTaskBadge"));
+  ASSERT_NE(badge, nullptr);
+  const QImage shown = badge->grab().toImage();
+  const QColor inner = shown.pixelColor(11, 11);
+  const QColor outer = shown.pixelColor(5, 5);
+  EXPECT_GT(inner.lightness(), outer.lightness()) << "one flat colour";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/task_minigames/caravan_minigames.h"
 #include "features/games/caravan/presentation/world/caravan_draw_kit.h"
+#include "shared/responsive/responsive_context.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QEvent>
@@ -21,7 +22,11 @@ namespace {
 
 constexpr int kCvTaskCardWidth = 384;
 constexpr int kCvTaskGameWidth = 340;
-constexpr int kCvTaskEdge = 12;
+
+// How small the card starts when it opens, grown to its size as it fades in.
+constexpr double kCvTaskOpenScale = 0.9;
+
+double cvTaskEase(double t) { return 1 - (1 - t) * (1 - t); }
 
 }  // namespace
 
@@ -37,13 +42,17 @@ CaravanTaskDialog* CaravanTaskDialog::open(QWidget* page, const QString& kind, s
   auto* dialog = new CaravanTaskDialog(page, kind, std::move(done));
   dialog->show();
   dialog->raise();
+  dialog->animateTo(1);
   return dialog;
 }
 
 CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::function<void(bool)> done)
-    : QWidget(page), done_(std::move(done)) {
+    : QWidget(page->window()), page_(page), done_(std::move(done)) {
   setObjectName(QStringLiteral("cvTaskDialog"));
   setAttribute(Qt::WA_StyledBackground, false);
+  setLayoutDirection(page->layoutDirection());
+  // A modal route over the whole window, as far as its page lives.
+  window()->installEventFilter(this);
   page->installEventFilter(this);
   const CaravanTaskLook look = caravanTaskLook(kind);
   card_ = new QWidget(this);
@@ -59,9 +68,12 @@ CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::fu
   auto* header = new QHBoxLayout;
   header->setSpacing(12);
   QLabel* icon = materialIconLabel(look.icon, 21, QColor(0xFFC9A45C), card_);
+  icon->setObjectName(QStringLiteral("cvTaskBadge"));
   icon->setFixedSize(38, 38);
   icon->setAlignment(Qt::AlignCenter);
-  icon->setStyleSheet(QStringLiteral("background:#362A1A;border:1px solid rgba(201,164,92,0.2);border-radius:11px;"));
+  icon->setStyleSheet(QStringLiteral(
+      "#cvTaskBadge{background:qradialgradient(cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0 #54402A,stop:1 #362A1A);"
+      "border:1px solid rgba(201,164,92,0.2);border-radius:11px;}"));
   header->addWidget(icon);
   auto* title = new QLabel(L10n::t(look.titleKey), card_);
   title->setObjectName(QStringLiteral("cvTaskTitle"));
@@ -102,50 +114,167 @@ CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::fu
 
 bool CaravanTaskDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+  // The page goes out of sight (another view of the window): so does its
+  // dialog, and it comes back with it.
+  if (watched == page_ && !closing_) {
+    if (event->type() == QEvent::Hide) hide();
+    if (event->type() == QEvent::Show) show();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
 void CaravanTaskDialog::place() {
-  QWidget* page = parentWidget();
-  setGeometry(page->rect());
+  QWidget* over = parentWidget();
+  setGeometry(over->rect());
   card_->adjustSize();
-  const QSize want = card_->sizeHint();
-  // A window too small for the card shrinks it, never grows it.
-  const int room = std::max(0, width() - 2 * kCvTaskEdge);
-  card_->setFixedWidth(std::min(kCvTaskCardWidth, room));
-  card_->resize(card_->width(), std::min(want.height(), std::max(0, height() - 2 * kCvTaskEdge)));
-  card_->move((width() - card_->width()) / 2, (height() - card_->height()) / 2);
+  const QSize want = card_->sizeHint().expandedTo(QSize(kCvTaskCardWidth, 0));
+  const QSize room(std::max(0, width() - 2 * kEdge), std::max(0, height() - 2 * kEdge));
+  // Never grown, shrunk as a whole when the window is too small for it.
+  scale_ = std::min({1.0, want.width() > 0 ? double(room.width()) / want.width() : 1.0,
+                     want.height() > 0 ? double(room.height()) / want.height() : 1.0});
+  card_->resize(want);
   badge_->setGeometry(card_->rect().adjusted(12, 12, -12, -12));
+  // While it moves or is scaled down the card lies out of sight, still shown
+  // (its game keeps its clock), and the barrier draws a picture of it.
+  card_->move(live() ? QPoint((width() - card_->width()) / 2, (height() - card_->height()) / 2)
+                     : QPoint(width() + kEdge, 0));
+  if (scale_ < 1 && !closing_) {
+    ensureFrames();
+    frames_->start(kFrameMs);
+  }
+  update();
+}
+
+bool CaravanTaskDialog::live() const { return openness_ >= 1 && !closing_ && scale_ >= 1; }
+
+void CaravanTaskDialog::ensureFrames() {
+  if (frames_) return;
+  frames_ = Clock::instance().createTimer(this);
+  connect(frames_, &Timer::timeout, this, &CaravanTaskDialog::step);
+}
+
+QRectF CaravanTaskDialog::shownCard() const {
+  const double grow = kCvTaskOpenScale + (1 - kCvTaskOpenScale) * openness_;
+  const QSizeF size = QSizeF(card_->size()) * (scale_ * grow);
+  const QPointF centre = QRectF(rect()).center();
+  return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
+void CaravanTaskDialog::animateTo(double target) {
+  animFrom_ = openness_;
+  animTo_ = target;
+  animStartMs_ = Clock::instance().nowMs();
+  moving_ = true;
+  ensureFrames();
+  frames_->start(kFrameMs);
+  step();
+}
+
+void CaravanTaskDialog::step() {
+  if (moving_) {
+    const int ms = animDuration(kFadeMs);
+    const double t = ms == 0 ? 1.0 : std::clamp(double(Clock::instance().nowMs() - animStartMs_) / ms, 0.0, 1.0);
+    openness_ = animFrom_ + (animTo_ - animFrom_) * cvTaskEase(t);
+    if (t >= 1) {
+      openness_ = animTo_;
+      moving_ = false;
+      if (closing_) {
+        if (frames_) frames_->stop();
+        hide();
+        const bool won = wonClose_;
+        auto done = std::move(done_);
+        done_ = nullptr;
+        deleteLater();
+        if (done) done(won);
+        return;
+      }
+    }
+  }
+  // Still scaled down: the picture follows the game on every frame.
+  if (!moving_ && scale_ >= 1 && frames_) frames_->stop();
+  place();
 }
 
 void CaravanTaskDialog::complete() {
-  if (won_ || finished_) return;
+  if (won_ || closing_) return;
   won_ = true;
   CvHaptics::mediumImpact();
   badge_->show();
   badge_->raise();
-  Clock::instance().singleShot(kCloseAfterWinMs, this, [this] { finish(); });
+  update();
+  const QPointer<CaravanTaskDialog> self(this);
+  Clock::instance().singleShot(kCloseAfterWinMs, this, [self] {
+    if (self) self->close(true);
+  });
 }
 
-void CaravanTaskDialog::dismiss() { finish(); }
+void CaravanTaskDialog::dismiss() { close(false); }
 
-void CaravanTaskDialog::finish() {
-  if (finished_) return;
-  finished_ = true;
-  hide();
-  // Once won, however it closes, the task counts.
-  if (done_) done_(won_);
-  deleteLater();
+void CaravanTaskDialog::close(bool won) {
+  if (closing_) return;
+  closing_ = true;
+  wonClose_ = won;
+  pressed_ = nullptr;
+  animateTo(0);
+}
+
+QWidget* CaravanTaskDialog::cardWidgetAt(const QPointF& at, QPointF* local) const {
+  const QRectF shown = shownCard();
+  const QPointF inCard = (at - shown.topLeft()) / (shown.width() / card_->width());
+  QWidget* target = card_->childAt(inCard.toPoint());
+  if (!target) target = card_;
+  *local = QPointF(target->mapFrom(card_, inCard.toPoint())) + (inCard - inCard.toPoint());
+  return target;
+}
+
+void CaravanTaskDialog::forward(QMouseEvent* event) {
+  QPointF local;
+  QWidget* target = event->type() == QEvent::MouseButtonPress ? cardWidgetAt(event->position(), &local) : nullptr;
+  if (event->type() == QEvent::MouseButtonPress) {
+    pressed_ = target;
+  } else {
+    if (!pressed_) return;
+    target = pressed_;
+    const QRectF shown = shownCard();
+    const QPointF inCard = (event->position() - shown.topLeft()) / (shown.width() / card_->width());
+    local = inCard - QPointF(target->mapTo(card_, QPoint(0, 0)));
+  }
+  if (!target) return;
+  QMouseEvent copy(event->type(), local, target->mapToGlobal(local), event->button(), event->buttons(),
+                   event->modifiers());
+  QCoreApplication::sendEvent(target, &copy);
+  if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton) pressed_ = nullptr;
+  update();
 }
 
 void CaravanTaskDialog::mousePressEvent(QMouseEvent* event) {
-  if (!card_->geometry().contains(event->position().toPoint())) dismiss();
   event->accept();
+  if (!shownCard().contains(event->position())) {
+    dismiss();
+    return;
+  }
+  if (!closing_ && !moving_ && scale_ < 1) forward(event);
+}
+
+void CaravanTaskDialog::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (pressed_) forward(event);
+}
+
+void CaravanTaskDialog::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (pressed_) forward(event);
 }
 
 void CaravanTaskDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QColor::fromRgba(0xCC0B0805));
+  QColor barrier = QColor::fromRgba(0xCC0B0805);
+  barrier.setAlphaF(barrier.alphaF() * openness_);
+  p.fillRect(rect(), barrier);
+  if (live()) return;
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.setOpacity(openness_);
+  p.drawPixmap(shownCard(), card_->grab(), QRectF(QPointF(0, 0), QSizeF(card_->size())));
 }
 
 }  // namespace tavrune

@@ -108,7 +108,6 @@ CaravanAimGame::CaravanAimGame(std::function<void()> onComplete, QWidget* parent
   row->addWidget(shoot_);
   column->addLayout(row);
   connect(shoot_, &QPushButton::clicked, this, &CaravanAimGame::shoot);
-  restartSweep(0, kPeriods[0]);
   showStreak();
 }
 
@@ -121,7 +120,8 @@ void CaravanAimGame::showStreak() {
 }
 
 double CaravanAimGame::value() const {
-  const double s = sweepFrom_ + static_cast<double>(Clock::instance().nowMs() - sweepStartMs_) / periodMs_;
+  if (!sweepStartMs_) return sweepFrom_;
+  const double s = sweepFrom_ + static_cast<double>(Clock::instance().nowMs() - *sweepStartMs_) / periodMs_;
   const double u = std::fmod(std::max(0.0, s), 2.0);
   return u <= 1 ? u : 2 - u;
 }
@@ -166,6 +166,7 @@ void CaravanAimGame::shoot() {
 
 void CaravanAimGame::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!sweepStartMs_) restartSweep(0, kPeriods[0]);
   if (!frames_) {
     frames_ = Clock::instance().createTimer(this);
     connect(frames_, &Timer::timeout, range_, qOverload<>(&QWidget::update));

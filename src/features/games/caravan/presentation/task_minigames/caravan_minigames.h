@@ -162,7 +162,8 @@ class CaravanAimGame final : public QWidget {
   QPushButton* shoot_ = nullptr;
   QPointer<Timer> flashTimer_;
   QPointer<Timer> frames_;
-  qint64 sweepStartMs_ = 0;
+  // None until the game is first shown: the arrow waits at the left end.
+  std::optional<qint64> sweepStartMs_;
   double sweepFrom_ = 0;
   qint64 periodMs_ = kPeriods[0];
   int hits_ = 0;
