@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 
 namespace tavrune {
 
@@ -10,9 +11,16 @@ class ToggleSwitch : public QAbstractButton {
  public:
   explicit ToggleSwitch(QWidget* parent = nullptr);
   QSize sizeHint() const override { return QSize(40, 22); }
+  // The track's colours, on and off (the brand colour and a faint shade
+  // unless set): a dark surface needs a lighter track to show it.
+  void setTrackColours(const QColor& on, const QColor& off);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor on_;
+  QColor off_;
 };
 
 }  // namespace tavrune

@@ -8,6 +8,7 @@
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_game.h"
 #include "features/games/caravan/presentation/caravan_hud.h"
+#include "features/games/caravan/presentation/caravan_play_layout.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/game_engine/game_engine_view.h"
@@ -18,7 +19,9 @@
 #include "support/test_async.h"
 #include "support/user_click.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -100,7 +103,7 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
   CaravanTaskDialog* openOwnTask() {
     standAtOwnTask();
     page->onActionKey(QStringLiteral("use"));
-    return page->findChild<CaravanTaskDialog*>();
+    return page->window()->findChild<CaravanTaskDialog*>();
   }
   void startGame() {
     ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
@@ -116,6 +119,34 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
   std::vector<std::unique_ptr<VoiceSession>> voices;
   std::vector<std::unique_ptr<CaravanController>> others;
 };
+
+// Every pair of controls over the world that lie on each other, any control
+// that leaves the page, and any action button on the middle of the page
+// (where the own avatar stands), as readable lines.
+QStringList caravanCollisions(CaravanPage& page) {
+  QList<std::pair<QString, QRect>> parts;
+  for (QWidget* w : page.findChildren<QWidget*>()) {
+    const QString name = w->objectName();
+    const bool control = name == QLatin1String("cvClose") || name == QLatin1String("cvNewGame") ||
+                         name == QLatin1String("cvTaskPanel") || name == QLatin1String("cvRoleChip") ||
+                         name == QLatin1String("cvSabotageChip") || name == QLatin1String("cvGhostNote") ||
+                         name == QLatin1String("cvJoystick") || name == QLatin1String("cvMapButton") ||
+                         name.startsWith(QLatin1String("cvAct_")) || name.startsWith(QLatin1String("gameChip"));
+    if (!control || !w->isVisibleTo(&page) || w->size().isEmpty()) continue;
+    parts.append({name, QRect(w->mapTo(&page, QPoint(0, 0)), w->size())});
+  }
+  QStringList out;
+  const QRect middle(page.width() / 2 - 20, page.height() / 2 - 20, 40, 40);
+  for (int i = 0; i < parts.size(); ++i) {
+    const auto& [name, r] = parts.at(i);
+    if (!page.rect().contains(r)) out.append(name + QStringLiteral(" leaves the page"));
+    if (name.startsWith(QLatin1String("cvAct_")) && r.intersects(middle)) out.append(name + QStringLiteral(" on the avatar"));
+    for (int j = i + 1; j < parts.size(); ++j) {
+      if (r.intersects(parts.at(j).second)) out.append(name + QStringLiteral(" on ") + parts.at(j).first);
+    }
+  }
+  return out;
+}
 
 TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
@@ -151,6 +182,31 @@ TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
   EXPECT_EQ(in<QPushButton>("cvJoin")->text(), QStringLiteral("Join"));
 }
 
+TEST_F(CaravanPageTest, TheLobbySwitchesHaveAKnobThatMovesWithTheirValue) {
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  settle();
+  for (const char* name : {"cvToggle_confirm", "cvToggle_anonymous"}) {
+    auto* toggle = in<QAbstractButton>(name);
+    ASSERT_NE(toggle, nullptr) << name;
+    in<QScrollArea>("cvLobbyScroll")->ensureWidgetVisible(toggle);
+    settle();
+    const auto knobAt = [&] {
+      const QImage shown = toggle->grab().toImage();
+      const int y = shown.height() / 2;
+      const auto white = [&](int x) { return shown.pixelColor(x, y).lightness() > 230; };
+      return std::pair{white(shown.width() / 4), white(shown.width() * 3 / 4)};
+    };
+    const bool was = toggle->isChecked();
+    EXPECT_EQ(knobAt(), (std::pair{!was, was})) << name << ": no knob where the value puts it";
+    ASSERT_TRUE(testing::clickAsUser(toggle)) << name;
+    settle();
+    EXPECT_EQ(toggle->isChecked(), !was) << name;
+    EXPECT_EQ(knobAt(), (std::pair{was, !was})) << name << ": the knob did not move";
+  }
+  EXPECT_FALSE(me().lobbyConfig().confirmEjects);
+  EXPECT_TRUE(me().lobbyConfig().anonymousVotes);
+}
+
 TEST_F(CaravanPageTest, TheWatchChipsCountReadsOnTheDarkRoomInBothThemes) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
   for (const bool dark : {true, false}) {
@@ -168,7 +224,7 @@ TEST_F(CaravanPageTest, TheWatchChipsCountReadsOnTheDarkRoomInBothThemes) {
   applyTheme(brandTheme(true));
 }
 
-TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCounts) {
+TEST_F(CaravanPageTest, ACrewMemberFinishesATaskButOneWonThenDismissedDoesNotCount) {
   startGame();
   EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the start button kept the keys";
   EXPECT_TRUE(in<QWidget>("cvHud")->isVisible());
@@ -183,16 +239,52 @@ TEST_F(CaravanPageTest, ACrewMemberFinishesATaskAndATaskWonThenDismissedStillCou
   settle();
   ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_use")->isEnabled(); }));
   ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvAct_use")));
-  auto* dialog = page->findChild<CaravanTaskDialog*>();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(textOf("cvTaskTitle").isEmpty(), false);
+  QPointer<CaravanTaskDialog> dialog = page->window()->findChild<CaravanTaskDialog*>();
+  ASSERT_TRUE(dialog);
+  clock().advance(CaravanTaskDialog::kFadeDoneMs);
+  EXPECT_FALSE(textOf("cvTaskTitle").isEmpty());
   shot("task_dialog");
   dialog->complete();
-  // A tap on the barrier while "completed" shows: the task still counts.
+  // A tap on the barrier while "completed" shows: the player left it.
   QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+  clock().advance(CaravanTaskDialog::kCloseAfterWinMs);
+  settle();
+  ASSERT_FALSE(dialog);
+  EXPECT_FALSE(me().doneLocal().contains(station)) << "a dismissed task counted";
+  EXPECT_EQ(server.count(QStringLiteral("task")), 0);
+  // Played again and left to close by itself, it counts.
+  page->onActionKey(QStringLiteral("use"));
+  dialog = page->window()->findChild<CaravanTaskDialog*>();
+  ASSERT_TRUE(dialog) << "the task is no longer offered";
+  clock().advance(CaravanTaskDialog::kFadeDoneMs);
+  dialog->complete();
   ASSERT_TRUE(until([&] { return server.count(QStringLiteral("task")) == 1; }));
   EXPECT_TRUE(me().doneLocal().contains(station));
   ASSERT_TRUE(until([&] { return me().view().tasksDone == 1; }));
+}
+
+TEST_F(CaravanPageTest, TheLayersStackAsThePageDrawsThemAndTheTopControlsStayInReachInPlay) {
+  startGame();
+  page->onActionKey(QStringLiteral("map"));
+  page->onActionKey(QStringLiteral("map"));
+  settle();
+  const QStringList order{"cvVignette", "cvClose", "cvNewGame", "cvPresence", "cvBanner", "cvHud", "cvMinimap",
+                          "cvMeeting", "cvEject", "cvLobby", "cvResult"};
+  QStringList stacked;
+  for (QObject* child : page->children()) {
+    if (order.contains(child->objectName())) stacked.append(child->objectName());
+  }
+  EXPECT_EQ(stacked, order);
+  // The HUD lies over the whole page, but a click on the new-game button
+  // goes to the button.
+  ASSERT_TRUE(in<QWidget>("cvHud")->isVisible());
+  ASSERT_TRUE(testing::clickAsUser(in<QToolButton>("cvNewGame")));
+  auto* ask = page->window()->findChild<QDialog*>(QStringLiteral("gameResetDialog"));
+  ASSERT_NE(ask, nullptr) << "the new-game button did not ask";
+  EXPECT_TRUE(ask->isVisible());
+  ASSERT_TRUE(testing::clickAsUser(ask->findChild<QPushButton*>(QStringLiteral("gameResetCancel"))));
+  settle();
+  EXPECT_TRUE(me().inPlay());
 }
 
 TEST_F(CaravanPageTest, TheTaskDialogClosesWithItsPageAndItsWinGoesNowhere) {
@@ -244,18 +336,91 @@ TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
   ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
 }
 
-TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
+TEST_F(CaravanPageTest, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirection) {
+  startGame();
+  // Someone watches: the presence row shows two pills.
+  voices.push_back(signUp(server, QStringLiteral("tok-eve"), QStringLiteral("eve")));
+  others.push_back(startedPlayer<CaravanController>(*voices.back(), kPageRoom, QStringLiteral("tok-eve")));
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 5; }));
+  CaravanController& bob = *others.at(0);
+  const CvVec vent = CaravanMap::vents().first().pos;
+  rules().placeForTest(QStringLiteral("bob"), vent);
+  bob.myPos = vent;
+  ASSERT_TRUE(until([&] { return bob.ventHere().has_value(); }));
+  bob.enterVent();
+  struct Viewer {
+    const char* name;
+    VoiceSession* voice;
+    int buttons;
+  };
+  const Viewer viewers[] = {{"ann", myVoice.get(), 3}, {"bob", voices.at(0).get(), 7}, {"eve", voices.back().get(), 0}};
+  struct Place {
+    QSize window;
+    QRect page;
+  };
+  // A game in a voice room takes a part of its window.
+  const Place places[] = {{{820, 560}, {350, 300, 470, 225}}, {{820, 560}, {0, 0, 820, 560}},
+                          {{1400, 900}, {0, 0, 1400, 900}}, {{560, 440}, {0, 0, 560, 440}}};
+  for (const char* lang : {"en", "ar"}) {
+    L10n::setLang(QString::fromLatin1(lang));
+    for (const Viewer& v : viewers) {
+      for (const Place& at : places) {
+        const std::string what = std::string(v.name) + " " + lang + " " + std::to_string(at.page.width()) + "x" +
+                                 std::to_string(at.page.height());
+        // The last page to close left the room: everyone is back in it.
+        for (const auto& other : others) other->joinLobby();
+        me().joinLobby();
+        QWidget host;
+        host.resize(at.window);
+        SecureTokenStore::setCurrentToken(QStringLiteral("tok-") + QString::fromLatin1(v.name));
+        auto* shown = new CaravanPage(*v.voice, kPageRoom, &host);
+        shown->setGeometry(at.page);
+        host.show();
+        ASSERT_TRUE(until([&] {
+          return shown->controller().inPlay() && shown->controller().view().joined.size() == 5 &&
+                 (v.buttons != 7 || shown->controller().vented());
+        })) << what;
+        shown->controller().notifyNow();
+        settle();
+        EXPECT_EQ(caravanCollisions(*shown).join(QStringLiteral("; ")).toStdString(), "") << what;
+        int buttons = 0;
+        for (QPushButton* b : shown->findChildren<QPushButton*>()) {
+          if (b->objectName().startsWith(QLatin1String("cvAct_")) && b->isVisibleTo(shown)) ++buttons;
+        }
+        EXPECT_EQ(buttons, v.buttons) << what;
+        const bool shortPage = at.page.height() < 460;
+        EXPECT_EQ(shown->findChild<QLabel*>(QStringLiteral("cvRoleChip"))->y(), shortPage ? 6 : 14) << what;
+        auto* watching = shown->findChild<QToolButton*>(QStringLiteral("gameChipWatching"));
+        ASSERT_TRUE(watching && watching->isVisibleTo(shown)) << what;
+      }
+    }
+  }
+  L10n::setLang(QStringLiteral("en"));
+  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
+}
+
+TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
   startGame();
   auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
   ASSERT_TRUE(until([&] { return traitor->controller().inPlay() && traitor->controller().amTraitor(); }));
   settle();
-  const auto text = [&](const char* name) {
+  const auto cap = [&](const char* name) {
     auto* b = traitor->findChild<QPushButton*>(QString::fromLatin1(name));
-    return b && b->isVisible() ? b->text() : QStringLiteral("<hidden>");
+    if (!b || !b->isVisible()) return QStringLiteral("<hidden>");
+    EXPECT_FALSE(b->text().contains(QLatin1Char('['))) << name;
+    auto* box = b->findChild<QLabel*>(QStringLiteral("cvKeyCap"));
+    if (!box->isVisible()) return QString();
+    EXPECT_TRUE(b->rect().contains(box->geometry())) << name;
+    // The cap's box is drawn: its edge is not the button's colour.
+    const QImage shown = b->grab().toImage();
+    const QPoint edge = box->geometry().topLeft() + QPoint(box->width() / 2, 0);
+    EXPECT_NE(shown.pixelColor(edge), shown.pixelColor(edge - QPoint(0, 4))) << name;
+    return box->text();
   };
-  EXPECT_FALSE(text("cvAct_kill").contains(QLatin1Char('['))) << text("cvAct_kill").toStdString();
-  EXPECT_TRUE(text("cvAct_sabotage").endsWith(QStringLiteral("[X]"))) << text("cvAct_sabotage").toStdString();
-  EXPECT_TRUE(text("cvAct_use").endsWith(QStringLiteral("[E]"))) << text("cvAct_use").toStdString();
+  EXPECT_EQ(cap("cvAct_kill"), QString());
+  EXPECT_EQ(cap("cvAct_sabotage"), QStringLiteral("X"));
+  EXPECT_EQ(cap("cvAct_use"), QStringLiteral("E"));
+  EXPECT_EQ(cap("cvAct_report"), QStringLiteral("R"));
   // In a narrow window the buttons are round icons: each is still read by its label.
   traitor->resize(560, 440);
   traitor->controller().notifyNow();
@@ -263,36 +428,8 @@ TEST_F(CaravanPageTest, TheTraitorsButtonsShowTheirKeysButTheKillShowsNone) {
   auto* sabotage = traitor->findChild<QPushButton*>(QStringLiteral("cvAct_sabotage"));
   ASSERT_NE(sabotage, nullptr);
   EXPECT_TRUE(sabotage->text().isEmpty());
+  EXPECT_FALSE(sabotage->findChild<QLabel*>(QStringLiteral("cvKeyCap"))->isVisible());
   EXPECT_EQ(sabotage->accessibleName(), QStringLiteral("Sabotage"));
-  SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
-}
-
-TEST_F(CaravanPageTest, AVentedTraitorsButtonsStayUnderTheRoleChipInAPageShorterThanItsWindow) {
-  startGame();
-  CaravanController& bob = *others.at(0);
-  const CvVec vent = CaravanMap::vents().first().pos;
-  rules().placeForTest(QStringLiteral("bob"), vent);
-  bob.myPos = vent;
-  ASSERT_TRUE(until([&] { return bob.ventHere().has_value(); }));
-  bob.enterVent();
-  // The game inside a voice room: a tall window, a short page.
-  QWidget host;
-  host.resize(1200, 800);
-  SecureTokenStore::setCurrentToken(QStringLiteral("tok-bob"));
-  auto* traitor = new CaravanPage(*voices.at(0), kPageRoom, &host);
-  traitor->setGeometry(0, 0, 700, 380);
-  host.show();
-  ASSERT_TRUE(until([&] { return traitor->controller().vented() && traitor->controller().inPlay(); }));
-  settle();
-  auto* hud = traitor->findChild<QWidget*>(QStringLiteral("cvHud"));
-  const int chipBottom = traitor->findChild<QLabel*>(QStringLiteral("cvRoleChip"))->geometry().bottom();
-  int shown = 0;
-  for (QPushButton* b : traitor->findChildren<QPushButton*>()) {
-    if (!b->objectName().startsWith(QLatin1String("cvAct_")) || !b->isVisible()) continue;
-    ++shown;
-    EXPECT_GT(b->mapTo(hud, QPoint(0, 0)).y(), chipBottom) << b->objectName().toStdString();
-  }
-  EXPECT_EQ(shown, 7) << "kill, sabotage, hop, exit, use, report, emergency";
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 
@@ -314,6 +451,7 @@ TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehi
   startGame();
   CaravanTaskDialog* dialog = openOwnTask();
   ASSERT_NE(dialog, nullptr);
+  clock().advance(CaravanTaskDialog::kFadeDoneMs);
   // Won: its close waits on a timer of its own.
   dialog->complete();
   const auto activeUnder = [](const QObject* owner) {
@@ -331,10 +469,11 @@ TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehi
   EXPECT_EQ(clock().activeTimers(), before - owned - 1) << "the won dialog's close outlived its page";
 }
 
-// The page in each look and size, for looking at (only with
-// $TAVRUNE_SHOTS_DIR set): for each screen a fresh page of the viewer is
-// opened as its own window, waits for the room's snapshot and is pictured
-// dark, light and in Arabic at 820x560, 1400x900 and 560x440.
+// The page in each look and size: for each screen a fresh page of the
+// viewer is opened as its own window, waits for the room's snapshot, and
+// nothing over its world may lie on another part, dark, light and in Arabic
+// at 820x560, 1400x900 and 560x440. With $TAVRUNE_SHOTS_DIR set each is
+// saved there to be looked at.
 class CaravanPagePictures : public CaravanPageTest {
  protected:
   void picture(const char* screen, const QString& viewer, VoiceSession& voice,
@@ -358,7 +497,9 @@ class CaravanPagePictures : public CaravanPageTest {
         // A few frames, so the world is drawn where the snapshot put the player.
         clock().advance(3 * GameEngineView::kFrameMs);
         settle();
-        shown->grab().save(QStringLiteral("%1/caravan_page_%2_%3x%4_%5.png")
+        EXPECT_EQ(caravanCollisions(*shown).join(QStringLiteral("; ")).toStdString(), "")
+            << screen << " " << size.width() << "x" << size.height() << " " << look.name;
+        if (!dir.isEmpty()) shown->grab().save(QStringLiteral("%1/caravan_page_%2_%3x%4_%5.png")
                                .arg(dir, QString::fromLatin1(screen))
                                .arg(size.width())
                                .arg(size.height())
@@ -374,7 +515,6 @@ class CaravanPagePictures : public CaravanPageTest {
 };
 
 TEST_F(CaravanPagePictures, EveryScreenInEveryLook) {
-  if (qEnvironmentVariableIsEmpty("TAVRUNE_SHOTS_DIR")) GTEST_SKIP() << "pictures only";
   auto eve = signUp(server, QStringLiteral("tok-eve"), QStringLiteral("eve"));
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
   picture("lobby", QStringLiteral("eve"), *eve);

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/games/caravan/domain/caravan_motion.h"
+#include "features/games/caravan/presentation/caravan_play_layout.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/widgets/material_icon.h"
@@ -23,10 +24,7 @@ namespace tavrune {
 namespace {
 
 constexpr double kCvStickRadius = 56;
-constexpr int kCvActionGap = 8;
-constexpr int kCvShortFlowMargin = 64;
-// The page's close and new-game buttons: 44 high, 12 from the top.
-constexpr int kCvTopControlsHeight = 50;
+constexpr int kCvRoundAction = 48;
 
 // A style sheet is parsed and the widget polished again on every set: the
 // HUD refreshes four times a second, so an unchanged look is left alone.
@@ -42,46 +40,6 @@ QLabel* cvHudPill(const QString& name, QWidget* parent) {
 }
 
 }  // namespace
-
-QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int gap, bool rtl) {
-  struct Column {
-    QList<int> items;  // bottom first
-    int width = 0;
-    int height = 0;
-  };
-  QList<Column> columns;
-  for (int i = static_cast<int>(sizes.size()) - 1; i >= 0; --i) {
-    const QSize size = sizes.at(i);
-    // A button taller than the whole height still gets a column of its own.
-    const bool full = !columns.isEmpty() && !columns.last().items.isEmpty() &&
-                      columns.last().height + gap + size.height() > mostHeight;
-    if (columns.isEmpty() || full) columns.append(Column{});
-    Column& column = columns.last();
-    column.height += (column.items.isEmpty() ? 0 : gap) + size.height();
-    column.width = std::max(column.width, size.width());
-    column.items.append(i);
-  }
-  int boxWidth = 0;
-  int boxHeight = 0;
-  for (const Column& column : columns) {
-    boxWidth += column.width;
-    boxHeight = std::max(boxHeight, column.height);
-  }
-  if (!columns.isEmpty()) boxWidth += gap * (static_cast<int>(columns.size()) - 1);
-  QList<QRect> out(sizes.size());
-  int fromEnd = 0;
-  for (const Column& column : columns) {
-    int bottom = boxHeight;
-    for (const int i : column.items) {
-      const QSize size = sizes.at(i);
-      const int x = rtl ? fromEnd : boxWidth - fromEnd - size.width();
-      out[i] = QRect(QPoint(x, bottom - size.height()), size);
-      bottom -= size.height() + gap;
-    }
-    fromEnd += column.width + gap;
-  }
-  return out;
-}
 
 QString caravanCountdownText(qint64 deadlineMs, qint64 nowMs) {
   const qint64 left = deadlineMs - nowMs;
@@ -220,6 +178,13 @@ QPushButton* CaravanHud::addAction(const QString& name, const QString& labelKey,
   // A press leaves the keys with the game.
   b->setFocusPolicy(Qt::NoFocus);
   connect(b, &QPushButton::clicked, this, [press = std::move(press)] { press(); });
+  auto* cap = new QLabel(b);
+  cap->setObjectName(QStringLiteral("cvKeyCap"));
+  cap->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cap->setAlignment(Qt::AlignCenter);
+  cap->setStyleSheet(QStringLiteral("QLabel{color:white;background:rgba(0,0,0,90);border:1px solid rgba(255,255,255,110);"
+                                    "border-radius:4px;padding:1px 6px;font-size:11px;font-weight:bold;}"));
+  cap->hide();
   order_.append(name);
   buttons_.insert(name, b);
   labels_.insert(name, labelKey);
@@ -242,29 +207,41 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
   QColor colour = b->property("colour").value<QColor>();
   if (!enabled) colour.setAlphaF(0.35);
   const bool number = !label.isEmpty();
+  auto* cap = b->findChild<QLabel*>(QStringLiteral("cvKeyCap"));
+  const bool capShown = !compact_ && key && !number;
+  cap->setVisible(capShown);
+  if (capShown && cap->text() != *key) {
+    cap->setText(*key);
+    cap->adjustSize();
+  }
   if (compact_) {
     b->setText(number ? label : QString());
     b->setIconSize(number ? QSize(0, 0) : QSize(22, 22));
     setPlainToolTip(b, text);
-    b->setFixedSize(52, 52);
+    b->setFixedSize(kCvRoundAction, kCvRoundAction);
     setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                              "border-radius:26px;}")
+                              "border-radius:24px;}")
                    .arg(colour.name(QColor::HexArgb)));
   } else {
-    b->setText(key && !number ? QStringLiteral("%1   [%2]").arg(text, *key) : text);
+    b->setText(text);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(QString());
     b->setMinimumSize(150, 44);
     b->setMaximumSize(QWIDGETSIZE_MAX, 44);
+    // The boxed cap stands inside the button at its end edge.
+    const int capRoom = capShown ? cap->width() + 10 : 0;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
     setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                              "border-radius:10px;padding:0 14px;text-align:left;}")
-                   .arg(colour.name(QColor::HexArgb)));
+                              "border-radius:10px;padding:0 %2px 0 %3px;text-align:left;}")
+                   .arg(colour.name(QColor::HexArgb))
+                   .arg(rtl ? 14 : 14 + capRoom)
+                   .arg(rtl ? 14 + capRoom : 14));
   }
 }
 
 void CaravanHud::refresh() {
   const CaravanState& v = c_.view();
-  compact_ = ResponsiveContext(this).isPhone();
+  compact_ = caravanPhonePage(size());
   taskCount_->setText(QStringLiteral("%1/%2").arg(v.tasksDone).arg(v.tasksTotal));
   progress_->setValue(v.tasksTotal > 0 ? static_cast<int>(std::clamp<qint64>(v.tasksDone * 1000 / v.tasksTotal, 0, 1000)) : 0);
   const bool traitor = c_.amTraitor();
@@ -289,59 +266,66 @@ void CaravanHud::refresh() {
     setAction(QStringLiteral("report"), true, c_.canReport());
     setAction(QStringLiteral("emergency"), true, c_.canEmergency());
   }
-  place();
 }
 
-void CaravanHud::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  place();
-}
-
-void CaravanHud::place() {
-  const bool shortView = ResponsiveContext(this).isShortViewport();
-  const int top = shortView ? 6 : 14;
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  taskPanel_->setFixedWidth(shortView ? 210 : 260);
-  taskPanel_->adjustSize();
-  taskPanel_->move((width() - taskPanel_->width()) / 2, top);
-  role_->adjustSize();
-  // The page's own round controls and its player count hold the top corners:
-  // the chip goes under them rather than behind them.
-  role_->move(width() - role_->width() - 14, top + kCvTopControlsHeight);
-  sabotage_->adjustSize();
-  sabotage_->move((width() - sabotage_->width()) / 2, shortView ? 44 : 60);
-  ghost_->adjustSize();
-  ghost_->move((width() - ghost_->width()) / 2, height() - ghost_->height() - (shortView ? 70 : 120));
-  const int edge = shortView ? 16 : 30;
-  stick_->move(rtl ? width() - stick_->width() - edge : edge, height() - stick_->height() - edge);
-  mapButton_->move(12, 70);
-  // The column stops short of the role chip, and in right-to-left pages of
-  // the map button, which then stand on its side of the page.
-  const int clearTop = std::max(role_->geometry().bottom(), rtl ? mapButton_->geometry().bottom() : 0) + kCvActionGap;
-  placeActions(shortView, rtl, std::max(0, height() - edge - clearTop));
-  actionsBox_->move(rtl ? edge : width() - actionsBox_->width() - edge, height() - actionsBox_->height() - edge);
-}
-
-void CaravanHud::placeActions(bool shortView, bool rtl, int room) {
+QList<QPushButton*> CaravanHud::shownActions() const {
   QList<QPushButton*> shown;
-  QList<QSize> sizes;
+  if (actionsBox_->isHidden()) return shown;
   for (const QString& name : order_) {
     QPushButton* b = buttons_.value(name);
-    if (b->isHidden()) continue;
-    shown.append(b);
-    sizes.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
+    if (!b->isHidden()) shown.append(b);
   }
-  // A short window has no room for the whole column: it flows into more. So
-  // does a page shorter than its window (a game inside a voice room), rather
-  // than run its column over the top controls.
-  const int most = shortView ? std::min(room, std::max(0, height() - kCvShortFlowMargin)) : room;
-  const QList<QRect> places = caravanActionFlow(sizes, most, kCvActionGap, rtl);
+  return shown;
+}
+
+void CaravanHud::fillParts(CaravanPlayParts& parts) const {
+  const bool shortView = caravanShortPage(size());
+  taskPanel_->setFixedWidth(shortView ? 210 : 260);
+  parts.taskPanel = taskPanel_->sizeHint().expandedTo(taskPanel_->minimumSize()).boundedTo(taskPanel_->maximumSize());
+  parts.roleChip = role_->sizeHint();
+  if (!sabotage_->isHidden()) parts.sabotageChip = sabotage_->sizeHint();
+  if (!ghost_->isHidden()) {
+    const QString full = L10n::t(QStringLiteral("cv_dead_ghost"));
+    parts.ghost = QSize(ghost_->fontMetrics().horizontalAdvance(full) + 8, ghost_->sizeHint().height());
+  }
+  parts.stick = stick_->size();
+  parts.mapButton = mapButton_->size();
+  for (QPushButton* b : shownActions()) {
+    parts.actions.append(b->sizeHint().expandedTo(b->minimumSize()).boundedTo(b->maximumSize()));
+  }
+}
+
+void CaravanHud::applyPlaces(const CaravanPlayPlaces& places) {
+  // Narrowed when the corners leave the middle less room.
+  taskPanel_->setFixedWidth(places.taskPanel.width());
+  taskPanel_->setGeometry(places.taskPanel);
+  role_->setGeometry(places.roleChip);
+  if (!places.sabotageChip.isNull()) sabotage_->setGeometry(places.sabotageChip);
+  if (!places.ghost.isNull()) {
+    ghost_->setGeometry(places.ghost);
+    // A note wider than its room ends in an ellipsis.
+    const QString full = L10n::t(QStringLiteral("cv_dead_ghost"));
+    ghost_->setText(ghost_->fontMetrics().elidedText(full, Qt::ElideRight, places.ghost.width()));
+  }
+  stick_->setGeometry(places.stick);
+  mapButton_->setGeometry(places.mapButton);
+  const QList<QPushButton*> shown = shownActions();
   QRect box;
-  for (int i = 0; i < shown.size(); ++i) {
-    shown.at(i)->setGeometry(places.at(i));
-    box |= places.at(i);
+  for (const QRect& r : places.actions) box |= r;
+  actionsBox_->setGeometry(box);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  for (int i = 0; i < shown.size() && i < places.actions.size(); ++i) {
+    QPushButton* b = shown.at(i);
+    b->setGeometry(places.actions.at(i).translated(-box.topLeft()));
+    auto* cap = b->findChild<QLabel*>(QStringLiteral("cvKeyCap"));
+    if (!cap->isHidden()) cap->move(rtl ? 10 : b->width() - cap->width() - 10, (b->height() - cap->height()) / 2);
   }
-  actionsBox_->resize(box.isEmpty() ? QSize(0, 0) : QSize(box.right() + 1, box.bottom() + 1));
+  QRegion reach;
+  for (QWidget* part : std::initializer_list<QWidget*>{taskPanel_, role_, sabotage_, stick_, mapButton_}) {
+    if (!part->isHidden()) reach += part->geometry();
+  }
+  for (QPushButton* b : shown) reach += QRect(b->mapTo(this, QPoint(0, 0)), b->size());
+  setMask(reach.isEmpty() ? QRegion(0, 0, 1, 1) : reach);
 }
 
 // --- The map layer ---

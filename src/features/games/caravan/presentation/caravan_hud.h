@@ -13,6 +13,8 @@ class QToolButton;
 namespace tavrune {
 
 class CaravanController;
+struct CaravanPlayParts;
+struct CaravanPlayPlaces;
 
 // What the play controls hand back to their page.
 struct CaravanHudActions {
@@ -49,16 +51,17 @@ class CaravanHud final : public QWidget {
  public:
   CaravanHud(CaravanController& controller, CaravanHudActions actions, QWidget* parent = nullptr);
   void refresh();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+  // The sizes of the parts shown now, for the page's layout of its screen.
+  void fillParts(CaravanPlayParts& parts) const;
+  // Puts each part where the layout says; the HUD takes the pointer only
+  // over its parts, so the page's controls under it stay in reach.
+  void applyPlaces(const CaravanPlayPlaces& places);
 
  private:
   QPushButton* addAction(const QString& name, const QString& labelKey, const QString& icon, QRgb colour,
                          std::function<void()> press);
   void setAction(const QString& name, bool shown, bool enabled, const QString& label = QString());
-  void place();
-  void placeActions(bool shortView, bool rtl, int room);
+  QList<QPushButton*> shownActions() const;
 
   CaravanController& c_;
   CaravanHudActions actions_;
@@ -92,14 +95,6 @@ class CaravanMinimap final : public QWidget {
   CaravanController& c_;
   std::function<void()> close_;
 };
-
-// Where the action buttons go, given their sizes top to bottom: laid from the
-// bottom up in columns no taller than `mostHeight` (the first at the end
-// edge, each further one `gap` further inside), each button against the
-// end edge of its column, so the order reads top to bottom in every column.
-// The rectangles are in a box just large enough for them; with `rtl` the end
-// edge is the left one.
-QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int gap, bool rtl);
 
 // "42 s" to a deadline, rounded up, within 0..999.
 QString caravanCountdownText(qint64 deadlineMs, qint64 nowMs);

@@ -5,6 +5,7 @@
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -171,13 +172,11 @@ void CaravanLobbyCard::addToggleRow(QVBoxLayout* column, const QString& key, con
                                     std::function<void(bool)> set) {
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(L10n::t(labelKey), column->parentWidget()), 1);
-  auto* toggle = new QPushButton(column->parentWidget());
+  auto* toggle = new ToggleSwitch(column->parentWidget());
   toggle->setObjectName(QStringLiteral("cvToggle_") + key);
-  toggle->setCheckable(true);
-  toggle->setFixedSize(46, 24);
-  toggle->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,50);border-radius:12px;border:none;}"
-                                       "QPushButton:checked{background:#37C871;}"));
-  connect(toggle, &QPushButton::clicked, this, [set](bool on) { set(on); });
+  toggle->setAccessibleName(L10n::t(labelKey));
+  toggle->setTrackColours(QColor(0xFF37C871), QColor(255, 255, 255, 50));
+  connect(toggle, &ToggleSwitch::clicked, this, [set](bool on) { set(on); });
   row->addWidget(toggle);
   toggles_.insert(key, toggle);
   column->addLayout(row);

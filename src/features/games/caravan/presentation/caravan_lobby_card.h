@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace tavrune {
 
 class CaravanController;
+class ToggleSwitch;
 
 // The lobby: who joined, this client's own settings (sent only with its
 // start), join or leave, start from three players.
@@ -30,7 +31,7 @@ class CaravanLobbyCard final : public QFrame {
   QVBoxLayout* roster_ = nullptr;
   QStringList shownRoster_;
   QHash<QString, QLabel*> values_;
-  QHash<QString, QPushButton*> toggles_;
+  QHash<QString, ToggleSwitch*> toggles_;
   QPushButton* join_ = nullptr;
   QPushButton* start_ = nullptr;
   QLabel* need_ = nullptr;

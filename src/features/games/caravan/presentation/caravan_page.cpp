@@ -8,6 +8,7 @@
 #include "features/games/caravan/presentation/caravan_hud.h"
 #include "features/games/caravan/presentation/caravan_lobby_card.h"
 #include "features/games/caravan/presentation/caravan_meeting_views.h"
+#include "features/games/caravan/presentation/caravan_play_layout.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
 #include "features/games/platform/presentation/board_game_page.h"
@@ -88,6 +89,7 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
   connect(world_, &GameEngineView::keysReleased, this, [this] { game_->releaseKeys(); });
 
   vignette_ = new CaravanVignette(this);
+  vignette_->setObjectName(QStringLiteral("cvVignette"));
   vignette_->setAttribute(Qt::WA_TransparentForMouseEvents);
   CaravanHudActions actions{[this] { openTask(); }, [this] { openSabotageMenu(); }, [this] { toggleMap(); },
                             [this](double x, double y) {
@@ -125,6 +127,7 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
     });
   }
   presence_ = new QWidget(this);
+  presence_->setObjectName(QStringLiteral("cvPresence"));
   auto* row = new QHBoxLayout(presence_);
   row->setContentsMargins(0, 0, 0, 0);
   chips_ = new GameWatchChips({}, {}, session.username(), true, presence_);
@@ -176,14 +179,21 @@ void CaravanPage::placeLayers() {
   const int w = std::min(380, std::max(0, width() - 32));
   const int h = std::min(620, std::max(0, height() - 80));
   lobby_->setGeometry((width() - w) / 2, (height() - h) / 2 + 20, w, h);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  close_->move(rtl ? width() - 56 : 12, 12);
-  if (newGame_) newGame_->move(rtl ? 12 : width() - 56, 12);
+  CaravanPlayParts parts;
+  parts.page = size();
+  parts.rtl = layoutDirection() == Qt::RightToLeft;
+  parts.close = close_->size();
+  if (newGame_) parts.newGame = newGame_->size();
   presence_->adjustSize();
-  const int rightEdge = newGame_ ? width() - 64 : width() - 12;
-  presence_->move(rtl ? width() - rightEdge : rightEdge - presence_->width(), 16);
+  parts.presence = presence_->sizeHint().isEmpty() ? QSize() : presence_->size();
+  if (!hud_->isHidden()) hud_->fillParts(parts);
+  const CaravanPlayPlaces places = caravanPlayLayout(parts);
+  close_->setGeometry(places.close);
+  if (newGame_) newGame_->setGeometry(places.newGame);
+  if (!places.presence.isNull()) presence_->setGeometry(places.presence);
+  if (!hud_->isHidden()) hud_->applyPlaces(places);
   banner_->adjustSize();
-  banner_->move((width() - banner_->width()) / 2, ResponsiveContext(this).isShortViewport() ? 50 : 70);
+  banner_->move((width() - banner_->width()) / 2, caravanShortPage(size()) ? 50 : 70);
 }
 
 void CaravanPage::refresh() {
@@ -245,15 +255,16 @@ void CaravanPage::refresh() {
   if (lobby) lobby_->refresh();
   result_->setVisible(phase == QLatin1String("end"));
   if (result_->isVisible()) result_->refresh();
-  // Stacking: the banner under the HUD and the phase layers; the top controls
-  // above the play layers, under the meeting and the result.
-  banner_->raise();
+  // Stacking, bottom up: the red flash, the page's own controls, the banner,
+  // then the phase layers. The HUD takes the pointer only over its parts,
+  // so the controls under it stay in reach in play.
   vignette_->raise();
-  hud_->raise();
-  minimap_->raise();
   close_->raise();
   if (newGame_) newGame_->raise();
   presence_->raise();
+  banner_->raise();
+  hud_->raise();
+  minimap_->raise();
   meeting_->raise();
   eject_->raise();
   lobby_->raise();
