@@ -106,6 +106,11 @@ bool CaravanRoomRules::isAlive(const QString& player) const {
   return s && s->alive;
 }
 
+bool CaravanRoomRules::isVented(const QString& player) const {
+  const Seat* s = seatOf(player);
+  return s && s->vented;
+}
+
 bool CaravanRoomRules::isTraitor(const QString& player) const {
   const Seat* s = seatOf(player);
   return s && s->traitor;
@@ -224,6 +229,8 @@ void CaravanRoomRules::begin() {
   winner_.clear();
   lastEjected_.clear();
   lastRole_.clear();
+  standInSabotageDueMs_ = now + kStandInSabotageMs;
+  nextSabotageReactor_ = false;
   phase_ = QStringLiteral("play");
 }
 
@@ -400,7 +407,10 @@ void CaravanRoomRules::openMeeting(const QString& caller) {
   // The fuse stops while everyone talks; a meeting clears the sabotage.
   sabotage_.clear();
   sabotageEndMs_ = 0;
-  for (Seat& s : seats_) s.vented = false;
+  for (Seat& s : seats_) {
+    s.vented = false;
+    s.taskDoneAtMs = 0;
+  }
   effect({}, QStringLiteral("meeting"), {}, true);
 }
 
@@ -445,6 +455,7 @@ void CaravanRoomRules::closeMeeting() {
     s.killReadyMs = now + config_.killCooldownMs;
     s.lastMoveMs = now;
   }
+  standInSabotageDueMs_ = now + kStandInSabotageMs;
   checkWin();
 }
 
@@ -572,48 +583,122 @@ void CaravanRoomRules::standInsPlay() {
       }
       continue;
     }
-    if (phase_ != QLatin1String("play") || s.vented) continue;
+    if (phase_ != QLatin1String("play")) continue;
     if (s.traitor) {
-      const Seat* prey = nullptr;
-      for (const Seat& o : seats_) {
-        if (o.alive && !o.traitor && !o.vented && s.at.dist(o.at) <= kCvKillReach) prey = &o;
-      }
-      if (prey && cvNow() >= s.killReadyMs) {
-        kill(s, prey->name);
-        continue;
-      }
-    } else {
-      QList<CvVec> bodies;
-      for (const Body& b : bodies_) bodies.append(b.at);
-      if (cvAnyWithin(s.at, bodies, kCvReportReach)) {
-        openMeeting(s.name);
-        return;
-      }
-      if (const std::optional<QString> task = cvTaskNear(map_, s.at, s.tasks, s.done)) {
-        s.done.insert(*task);
-        ++tasksDone_;
-        checkWin();
-        continue;
-      }
+      standInTraitor(s);
+      continue;
+    }
+    QList<CvVec> bodies;
+    for (const Body& b : bodies_) bodies.append(b.at);
+    if (cvAnyWithin(s.at, bodies, kCvReportReach)) {
+      openMeeting(s.name);
+      return;
+    }
+    if (standInRepair(s)) continue;
+    if (const std::optional<QString> task = cvTaskNear(map_, s.at, s.tasks, s.done)) {
+      const qint64 now = cvNow();
+      if (s.taskDoneAtMs == 0) s.taskDoneAtMs = now + kStandInTaskMs;
+      if (now < s.taskDoneAtMs) continue;
+      s.taskDoneAtMs = 0;
+      s.done.insert(*task);
+      ++tasksDone_;
+      checkWin();
+      continue;
     }
     standInWalk(s);
   }
 }
 
+void CaravanRoomRules::standInTraitor(Seat& s) {
+  const qint64 now = cvNow();
+  if (s.vented) {
+    if (now < s.ventStepDueMs) return;
+    s.ventStepDueMs = now + kStandInVentStepMs;
+    if (!s.hopped) {
+      s.hopped = true;
+      playAct(s, QStringLiteral("vent"), QJsonObject{{QStringLiteral("action"), QStringLiteral("hop")}});
+    } else {
+      playAct(s, QStringLiteral("vent"), QJsonObject{{QStringLiteral("action"), QStringLiteral("exit")}});
+      s.goal.clear();
+      s.path.clear();
+    }
+    return;
+  }
+  const Seat* prey = nullptr;
+  for (const Seat& o : seats_) {
+    if (o.alive && !o.traitor && !o.vented && s.at.dist(o.at) <= kCvKillReach) prey = &o;
+  }
+  if (prey && now >= s.killReadyMs) {
+    kill(s, prey->name);
+    return;
+  }
+  if (sabotage_.isEmpty() && standInSabotageDueMs_ > 0 && now >= standInSabotageDueMs_) {
+    standInSabotageDueMs_ = now + kStandInSabotageMs;
+    const QString kind = nextSabotageReactor_ ? QStringLiteral("reactor") : QStringLiteral("lights");
+    nextSabotageReactor_ = !nextSabotageReactor_;
+    playAct(s, QStringLiteral("sabotage"), QJsonObject{{QStringLiteral("kind"), kind}});
+    return;
+  }
+  if (s.goal.startsWith(QLatin1String("vent:"))) {
+    const int i = s.goal.mid(5).toInt();
+    if (s.at.dist(map_.vents.at(i).pos) <= kCvVentReach) {
+      s.hopped = false;
+      s.ventStepDueMs = now + kStandInVentStepMs;
+      playAct(s, QStringLiteral("vent"), QJsonObject{{QStringLiteral("action"), QStringLiteral("enter")}});
+      return;
+    }
+    standInWalkTo(s, s.goal, map_.vents.at(i).pos);
+    return;
+  }
+  // Every other walk of a traitor leads to a vent.
+  if (s.path.isEmpty() && !map_.vents.isEmpty() && env_.random->bounded(2) == 0) {
+    const int i = env_.random->bounded(int(map_.vents.size()));
+    standInWalkTo(s, QStringLiteral("vent:%1").arg(i), map_.vents.at(i).pos);
+    return;
+  }
+  standInWalk(s);
+}
+
+bool CaravanRoomRules::standInRepair(Seat& s) {
+  if (sabotage_.isEmpty() || map_.panels.isEmpty()) return false;
+  const CvPanel* nearest = &map_.panels.first();
+  for (const CvPanel& p : map_.panels) {
+    if (s.at.dist(p.pos) < s.at.dist(nearest->pos)) nearest = &p;
+  }
+  if (s.at.dist(nearest->pos) <= kCvFixReach) {
+    playAct(s, QStringLiteral("fix"), QJsonObject{{QStringLiteral("panel"), nearest->id}});
+  } else {
+    standInWalkTo(s, QStringLiteral("panel:") + nearest->id, nearest->pos);
+  }
+  return true;
+}
+
 void CaravanRoomRules::standInWalk(Seat& s) {
   QString goal;
-  for (const QString& t : s.tasks) {
-    if (!s.done.contains(t)) {
-      goal = t;
-      break;
+  if (s.traitor) {
+    // A traitor keeps the station it walks to until it gets there.
+    const bool station = !s.goal.isEmpty() && !s.goal.contains(QLatin1Char(':'));
+    if (station) goal = s.goal;
+    else if (!s.tasks.isEmpty()) goal = s.tasks.at(env_.random->bounded(int(s.tasks.size())));
+  } else {
+    for (const QString& t : s.tasks) {
+      if (!s.done.contains(t)) {
+        goal = t;
+        break;
+      }
     }
+    if (goal.isEmpty() && !s.tasks.isEmpty()) goal = s.tasks.at(env_.random->bounded(int(s.tasks.size())));
   }
-  if (goal.isEmpty() && !s.tasks.isEmpty()) goal = s.tasks.at(env_.random->bounded(int(s.tasks.size())));
   const auto station = std::find_if(map_.stations.begin(), map_.stations.end(), [&](const CvStation& st) { return st.id == goal; });
   if (station == map_.stations.end()) return;
+  standInWalkTo(s, goal, station->pos);
+  if (s.path.isEmpty() && s.traitor) s.goal.clear();  // a traitor wanders on
+}
+
+void CaravanRoomRules::standInWalkTo(Seat& s, const QString& goal, const CvVec& to) {
   if (goal != s.goal || s.path.isEmpty()) {
     s.goal = goal;
-    s.path = pathTo(s.at, station->pos);
+    s.path = pathTo(s.at, to);
   }
   double budget = config_.moveSpeed * kStandInStepMs / 1000.0;
   while (budget > 0 && !s.path.isEmpty()) {
@@ -629,7 +714,6 @@ void CaravanRoomRules::standInWalk(Seat& s) {
       budget = 0;
     }
   }
-  if (s.path.isEmpty() && s.traitor) s.goal.clear();  // a traitor wanders on to another station
   s.lastMoveMs = cvNow();
 }
 

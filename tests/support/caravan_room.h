@@ -29,8 +29,11 @@ inline constexpr char kCaravanGameKey[] = "caravan";
 // "end", other vented players and ghosts hidden from the living and the
 // watchers, others' votes blank when votes are anonymous. Stand-in players
 // ("standin1"...) sit in the lobby from the start and play: the crew walk to
-// their tasks and report bodies they pass, a traitor kills whom it meets,
-// and all skip in meetings.
+// their tasks and stay at each a moment, report bodies they pass and go to the nearest panel to
+// repair a sabotage; a traitor kills whom it meets, sabotages (the lights,
+// then the reactor, by turns) every kStandInSabotageMs of play, and now and
+// then walks to a vent, goes in, comes up at the linked one and out; all
+// skip in meetings.
 class CaravanRoomRules final : public StandInRoomRules {
  public:
   static constexpr int kMinPlayers = 3;
@@ -40,6 +43,11 @@ class CaravanRoomRules final : public StandInRoomRules {
   static constexpr double kSlack = 40;
   static constexpr double kActionSlack = 10;
   static constexpr qint64 kStandInStepMs = 200;
+  static constexpr qint64 kStandInSabotageMs = 30'000;
+  static constexpr qint64 kStandInVentStepMs = 800;
+  // How long a crew stand-in stays at a station, as a player does over the
+  // mini-game, before the task counts.
+  static constexpr qint64 kStandInTaskMs = 2'500;
 
   CaravanRoomRules(GameRoomEnv env, int standIns = 0, QStringList traitors = {});
 
@@ -54,6 +62,7 @@ class CaravanRoomRules final : public StandInRoomRules {
   void placeForTest(const QString& player, const CvVec& at);
   bool isAlive(const QString& player) const;
   bool isTraitor(const QString& player) const;
+  bool isVented(const QString& player) const;
   QStringList tasksOf(const QString& player) const;
   const CaravanConfig& config() const { return config_; }
   const CaravanMapData& map() const { return map_; }
@@ -73,9 +82,13 @@ class CaravanRoomRules final : public StandInRoomRules {
     QStringList tasks;
     QSet<QString> done;
     int emergencies = 0;
-    // Stand-ins: the path to walk and how long they stood stuck.
+    // Stand-ins: the path to walk and where it leads; a traitor's next step
+    // in a vent.
     QList<CvVec> path;
     QString goal;
+    qint64 ventStepDueMs = 0;
+    bool hopped = false;
+    qint64 taskDoneAtMs = 0;
   };
   struct Body {
     CvVec at;
@@ -101,6 +114,9 @@ class CaravanRoomRules final : public StandInRoomRules {
   QJsonObject playersFor(const QString& viewer) const;
   void standInsPlay();
   void standInWalk(Seat& seat);
+  void standInWalkTo(Seat& seat, const QString& goal, const CvVec& to);
+  void standInTraitor(Seat& seat);
+  bool standInRepair(Seat& seat);
   QList<CvVec> pathTo(const CvVec& from, const CvVec& to) const;
 
   QStringList fixedTraitors_;
@@ -114,6 +130,8 @@ class CaravanRoomRules final : public StandInRoomRules {
   qint64 sabotageEndMs_ = 0;
   qint64 startAtMs_ = 0;
   qint64 standInDueMs_ = 0;
+  qint64 standInSabotageDueMs_ = 0;
+  bool nextSabotageReactor_ = false;
   int tasksDone_ = 0;
   int tasksTotal_ = 0;
   QString winner_;

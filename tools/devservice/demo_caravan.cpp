@@ -3,7 +3,10 @@
 // decides every action. It needs three players: TAVRUNE_DEMO_STAND_INS seats
 // that many stand-in players in each new room (up to nine), and
 // TAVRUNE_DEMO_STAND_IN_PLAYERS alone seats three, so one account can play
-// through a kill, a meeting and an ejection.
+// through a kill, a meeting and an ejection. TAVRUNE_DEMO_CARAVAN_TRAITORS,
+// names apart by commas, makes those players the traitors of every game
+// (one account plays the traitor's side that way); the roles are drawn
+// otherwise.
 #include <QDateTime>
 #include "demo_data.h"
 #include "demo_games.h"
@@ -19,9 +22,11 @@ constexpr qint64 kCaravanSnapGapMs = 66;
 
 void installCaravanDemo(testing::FakeService& service, const DemoAccount&) {
   const int standIns = demoStandInsFromEnv(kCaravanMostStandIns, kCaravanStandInsForOne);
+  const QStringList traitors =
+      qEnvironmentVariable("TAVRUNE_DEMO_CARAVAN_TRAITORS").split(QLatin1Char(','), Qt::SkipEmptyParts);
   testing::GameServer& server = DemoGameRooms::of(service).host(
-      QString::fromLatin1(testing::kCaravanGameKey), [standIns](const testing::GameRoomEnv& env) {
-        return std::make_unique<testing::CaravanRoomRules>(env, standIns);
+      QString::fromLatin1(testing::kCaravanGameKey), [standIns, traitors](const testing::GameRoomEnv& env) {
+        return std::make_unique<testing::CaravanRoomRules>(env, standIns, traitors);
       });
   server.setStateFrame(QStringLiteral("snap"), kCaravanSnapGapMs);
   // New roles each run of the service.

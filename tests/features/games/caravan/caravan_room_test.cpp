@@ -245,5 +245,49 @@ TEST(CaravanRoomSetupTest, AStartNeedsThreeJoinedAndNoNewGameInAMatchRoom) {
   EXPECT_FALSE(room.apply("ann", cvOp("reset")).accepted);
 }
 
+// Three stand-ins and one member: the stand-in traitor sabotages on its
+// timer and the crew stand-ins go and repair it; it also goes down a vent,
+// comes up at the linked one and climbs out.
+TEST(CaravanRoomStandInsTest, TheTraitorSabotagesAndVentsAndTheCrewRepair) {
+  ScopedVirtualClock clock;
+  CvRoom room{testing::GameRoomEnv{"vc", std::make_shared<QRandomGenerator>(5)}, 3, {"standin1"}};
+  ASSERT_TRUE(room.apply(QStringLiteral("ann"), cvOp("join")).accepted);
+  const QJsonObject config{{"killCooldownMs", 60000}, {"tasksPerCrew", 6}};
+  ASSERT_TRUE(room.apply(QStringLiteral("ann"), cvOp("start", {{"config", config}})).accepted);
+  clock->advance(CvRoom::kStartDelayMs);
+  room.deadlinePassed();
+  ASSERT_EQ(room.phase(), QStringLiteral("play"));
+  const QString traitor = QStringLiteral("standin1");
+  ASSERT_TRUE(room.isTraitor(traitor));
+  QStringList kinds;
+  qint64 firstSabotageMs = 0;
+  bool vented = false;
+  bool hopped = false;
+  bool out = false;
+  CvVec ventedAt;
+  const qint64 start = clock->nowMs();
+  for (int step = 0; step < 1200 && room.phase() == QLatin1String("play") && !(out && kinds.contains("fixed")); ++step) {
+    clock->advance(CvRoom::kStandInStepMs);
+    room.deadlinePassed();
+    for (const auto& e : room.takeEffects()) {
+      const QString kind = e.frame.value(QLatin1String("kind")).toString();
+      if (kind == QLatin1String("sabotage") && firstSabotageMs == 0) firstSabotageMs = clock->nowMs() - start;
+      kinds.append(kind);
+    }
+    const bool in = room.isVented(traitor);
+    if (in && !vented) ventedAt = room.positionOf(traitor);
+    if (in && vented && room.positionOf(traitor).dist(ventedAt) > 1) hopped = true;
+    if (!in && vented && hopped) out = true;
+    vented = in;
+  }
+  EXPECT_GE(firstSabotageMs, CvRoom::kStandInSabotageMs);
+  EXPECT_LE(firstSabotageMs, CvRoom::kStandInSabotageMs + CvRoom::kStandInStepMs);
+  ASSERT_TRUE(kinds.contains("sabotage")) << kinds.join(',').toStdString();
+  EXPECT_TRUE(kinds.contains("fixed")) << "the crew never repaired it: " << kinds.join(',').toStdString();
+  EXPECT_TRUE(hopped) << "the traitor never crossed to a linked vent";
+  EXPECT_TRUE(out) << "the traitor never climbed out";
+  EXPECT_EQ(room.phase(), QStringLiteral("play"));
+}
+
 }  // namespace
 }  // namespace tavrune
