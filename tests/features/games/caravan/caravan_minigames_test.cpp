@@ -335,6 +335,7 @@ class CaravanTaskDialogTest : public ::testing::Test {
 };
 
 TEST_F(CaravanTaskDialogTest, ItFadesAndGrowsInOverTheWholeWindowAndFadesOut) {
+  const QImage before = window.grab().toImage();
   QPointer<CaravanTaskDialog> dialog = open("crank");
   EXPECT_EQ(dialog->geometry(), window.rect()) << "the card keeps to the small page";
   EXPECT_LT(dialog->openness(), 0.2);
@@ -347,6 +348,11 @@ TEST_F(CaravanTaskDialogTest, ItFadesAndGrowsInOverTheWholeWindowAndFadesOut) {
   EXPECT_EQ(dialog->cardScale(), 1);
   EXPECT_EQ(dialog->card()->geometry().center(), dialog->rect().center());
   EXPECT_EQ(dialog->card()->width(), 384);
+  const QImage shown = window.grab().toImage();
+  EXPECT_NE(shown.pixel(4, 4), before.pixel(4, 4)) << "no barrier drawn";
+  EXPECT_NE(shown.pixel(dialog->card()->geometry().topLeft() + QPoint(30, 30)),
+            before.pixel(dialog->card()->geometry().topLeft() + QPoint(30, 30)))
+      << "no card drawn";
   dialog->dismiss();
   clock->advance(CaravanTaskDialog::kFadeMs / 2);
   ASSERT_TRUE(dialog) << "it went without fading out";

@@ -136,6 +136,14 @@ QStringList caravanCollisions(CaravanPage& page) {
     parts.append({name, QRect(w->mapTo(&page, QPoint(0, 0)), w->size())});
   }
   QStringList out;
+  // The HUD shows, and takes the pointer, only within its mask.
+  auto* hud = page.findChild<QWidget*>(QStringLiteral("cvHud"));
+  for (const auto& [name, r] : parts) {
+    if (hud && hud->isVisible() && hud->isAncestorOf(page.findChild<QWidget*>(name)) && !hud->mask().isEmpty() &&
+        !hud->mask().contains(hud->mapFrom(&page, r.center()))) {
+      out.append(name + QStringLiteral(" is masked out"));
+    }
+  }
   const QRect middle(page.width() / 2 - 20, page.height() / 2 - 20, 40, 40);
   for (int i = 0; i < parts.size(); ++i) {
     const auto& [name, r] = parts.at(i);
@@ -383,6 +391,9 @@ TEST_F(CaravanPageTest, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirecti
         shown->controller().notifyNow();
         settle();
         EXPECT_EQ(caravanCollisions(*shown).join(QStringLiteral("; ")).toStdString(), "") << what;
+        if (const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR"); !dir.isEmpty()) {
+          host.grab().save(QStringLiteral("%1/caravan_in_room_%2.png").arg(dir, QString::fromStdString(what).replace(' ', '_')));
+        }
         int buttons = 0;
         for (QPushButton* b : shown->findChildren<QPushButton*>()) {
           if (b->objectName().startsWith(QLatin1String("cvAct_")) && b->isVisibleTo(shown)) ++buttons;
@@ -409,6 +420,7 @@ TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
     if (!b || !b->isVisible()) return QStringLiteral("<hidden>");
     EXPECT_FALSE(b->text().contains(QLatin1Char('['))) << name;
     auto* box = b->findChild<QLabel*>(QStringLiteral("cvKeyCap"));
+    if (!box) return QStringLiteral("<no cap box>");
     if (!box->isVisible()) return QString();
     EXPECT_TRUE(b->rect().contains(box->geometry())) << name;
     // The cap's box is drawn: its edge is not the button's colour.
@@ -522,7 +534,13 @@ TEST_F(CaravanPagePictures, EveryScreenInEveryLook) {
   standAtOwnTask();
   picture("hud_crew", QStringLiteral("ann"), *myVoice);
   picture("map", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("map")); });
-  picture("task_dialog", QStringLiteral("ann"), *myVoice, [](CaravanPage& p) { p.onActionKey(QStringLiteral("use")); });
+  picture("task_dialog", QStringLiteral("ann"), *myVoice, [this](CaravanPage& p) {
+    // The first snapshot is a start, on the spawn; the next puts the player
+    // back at the station.
+    EXPECT_TRUE(until([&] { return p.controller().taskHere().has_value(); }));
+    p.onActionKey(QStringLiteral("use"));
+    clock().advance(CaravanTaskDialog::kFadeDoneMs);
+  });
   picture("hud_traitor", QStringLiteral("bob"), *voices.at(0));
   picture("hud_watcher", QStringLiteral("eve"), *eve);
   // The traitor beside a vent, in it.

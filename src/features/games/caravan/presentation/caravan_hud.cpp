@@ -8,6 +8,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -226,16 +227,19 @@ void CaravanHud::setAction(const QString& name, bool shown, bool enabled, const 
     b->setText(text);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(QString());
-    b->setMinimumSize(150, 44);
-    b->setMaximumSize(QWIDGETSIZE_MAX, 44);
-    // The boxed cap stands inside the button at its end edge.
+    // The boxed cap stands inside the button at its end edge, clear of the
+    // label in either direction.
     const int capRoom = capShown ? cap->width() + 10 : 0;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QFont bold = b->font();
+    bold.setBold(true);
+    const int content = QFontMetrics(bold).horizontalAdvance(text) + 20 + 8;
+    b->setMinimumSize(std::max(150, content + 28 + capRoom + 4), 44);
+    b->setMaximumSize(QWIDGETSIZE_MAX, 44);
+    // The style sheet mirrors the padding in a right-to-left page itself.
     setLook(b, QStringLiteral("QPushButton{background:%1;color:white;font-weight:bold;border:none;"
-                              "border-radius:10px;padding:0 %2px 0 %3px;text-align:left;}")
+                              "border-radius:10px;padding:0 %2px 0 14px;text-align:left;}")
                    .arg(colour.name(QColor::HexArgb))
-                   .arg(rtl ? 14 : 14 + capRoom)
-                   .arg(rtl ? 14 + capRoom : 14));
+                   .arg(14 + capRoom));
   }
 }
 
@@ -321,7 +325,7 @@ void CaravanHud::applyPlaces(const CaravanPlayPlaces& places) {
     if (!cap->isHidden()) cap->move(rtl ? 10 : b->width() - cap->width() - 10, (b->height() - cap->height()) / 2);
   }
   QRegion reach;
-  for (QWidget* part : std::initializer_list<QWidget*>{taskPanel_, role_, sabotage_, stick_, mapButton_}) {
+  for (QWidget* part : std::initializer_list<QWidget*>{taskPanel_, role_, sabotage_, ghost_, stick_, mapButton_}) {
     if (!part->isHidden()) reach += part->geometry();
   }
   for (QPushButton* b : shown) reach += QRect(b->mapTo(this, QPoint(0, 0)), b->size());
