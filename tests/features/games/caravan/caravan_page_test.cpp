@@ -410,6 +410,65 @@ TEST_F(CaravanPageTest, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirecti
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 
+TEST_F(CaravanPageTest, VotesShowTheirCountsUnlessAnonymousAndAnEjectHidesTheRoleUnlessConfirmed) {
+  struct Case {
+    bool anonymous;
+    bool confirm;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    const std::string what = c.anonymous ? "anonymous, unconfirmed" : "open, confirmed";
+    ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby") && me().view().joined.size() == 4; }));
+    settle();
+    for (const auto& [name, want] : {std::pair{"cvToggle_anonymous", c.anonymous}, std::pair{"cvToggle_confirm", c.confirm}}) {
+      auto* toggle = in<QAbstractButton>(name);
+      in<QScrollArea>("cvLobbyScroll")->ensureWidgetVisible(toggle);
+      settle();
+      if (toggle->isChecked() != want) ASSERT_TRUE(testing::clickAsUser(toggle)) << name;
+    }
+    startGame();
+    ASSERT_EQ(me().view().config.anonymousVotes, c.anonymous) << what;
+    placeMe({1200, 1000});
+    ASSERT_TRUE(until([&] { return me().canEmergency(); })) << what;
+    me().emergency();
+    ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("meeting"); })) << what;
+    others.at(1)->vote(QStringLiteral("dan"));
+    others.at(0)->vote(QStringLiteral("dan"));
+    ASSERT_TRUE(until([&] { return me().view().votes.size() == 2; })) << what;
+    settle();
+    QStringList counts;
+    for (QLabel* count : page->findChildren<QLabel*>(QStringLiteral("cvVoteCount"))) {
+      if (count->isVisibleTo(page)) counts.append(count->text());
+    }
+    EXPECT_EQ(counts, c.anonymous ? QStringList{} : QStringList{QStringLiteral("2")}) << what;
+    others.at(2)->vote(QString());
+    me().vote(QStringLiteral("dan"));
+    ASSERT_TRUE(until([&] { return me().ejectVisible() && me().inPlay(); })) << what;
+    settle();
+    const QString shown = textOf("cvEjectText");
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("dan "))) << what << ": " << shown.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("dan ") + L10n::t(c.confirm ? QStringLiteral("cv_eject_not")
+                                                               : QStringLiteral("cv_ejected_suffix")))
+        << what;
+    EXPECT_EQ(me().ejectRole().isEmpty(), !c.confirm) << what;
+    me().requestReset();
+  }
+}
+
+TEST_F(CaravanPageTest, AMatchRoomPageHasNoNewGameButtonAndKeepsItsRoomsLobby) {
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  EXPECT_NE(in<QToolButton>("cvNewGame"), nullptr) << "a voice room's game offers a new game";
+  QWidget host;
+  host.resize(820, 560);
+  auto* match = new CaravanPage(*myVoice, QStringLiteral("mm:caravan-7"), &host);
+  match->resize(host.size());
+  host.show();
+  ASSERT_TRUE(until([&] { return match->controller().view().joined.contains(QStringLiteral("ann")); }));
+  settle();
+  EXPECT_EQ(match->findChild<QToolButton*>(QStringLiteral("cvNewGame")), nullptr);
+  EXPECT_EQ(match->controller().view().joined.size(), 1) << "the match room is a room of its own";
+  EXPECT_EQ(caravanCollisions(*match).join(QStringLiteral("; ")).toStdString(), "");
+}
+
 TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
   startGame();
   auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
