@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace tavrune {
 namespace {
@@ -467,6 +468,42 @@ TEST_F(CaravanPageTest, AMatchRoomPageHasNoNewGameButtonAndKeepsItsRoomsLobby) {
   EXPECT_EQ(match->findChild<QToolButton*>(QStringLiteral("cvNewGame")), nullptr);
   EXPECT_EQ(match->controller().view().joined.size(), 1) << "the match room is a room of its own";
   EXPECT_EQ(caravanCollisions(*match).join(QStringLiteral("; ")).toStdString(), "");
+}
+
+TEST_F(CaravanPageTest, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixedWithF) {
+  startGame();
+  CaravanController& bob = *others.at(0);
+  CaravanController& cem = *others.at(1);
+  clock().advance(rules().config().killCooldownMs);
+  placeMe({1000, 1300});
+  for (auto [who, c, at] : {std::tuple{"cem", &cem, CvVec{1050, 1300}}, std::tuple{"bob", &bob, CvVec{1110, 1300}}}) {
+    rules().placeForTest(QString::fromLatin1(who), at);
+    c->myPos = at;
+  }
+  server.broadcast(kPageRoom);
+  ASSERT_TRUE(until([&] { return bob.killTarget() == QStringLiteral("cem"); }));
+  bob.attemptKill(QStringLiteral("cem"));
+  ASSERT_TRUE(until([&] { return in<QWidget>("cvVignette")->isVisible(); })) << "no red flash beside the kill";
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_report")->isEnabled(); })) << "the body cannot be reported";
+  clock().advance(CaravanController::kKillFlashMs);
+  ASSERT_TRUE(until([&] { return !in<QWidget>("cvVignette")->isVisible(); }));
+
+  bob.sabotage(QStringLiteral("reactor"));
+  ASSERT_TRUE(until([&] { return in<QWidget>("cvSabotageChip")->isVisible() && in<QWidget>("cvAct_fix")->isVisible(); }));
+  settle();
+  EXPECT_EQ(textOf("cvBanner"), L10n::t(QStringLiteral("cv_banner_sabotage")));
+  EXPECT_EQ(textOf("cvSabotageChip"), QStringLiteral("%1 s").arg(rules().config().sabotageFuseSec));
+  clock().advance(10'000);
+  ASSERT_TRUE(until([&] { return textOf("cvSabotageChip") == QStringLiteral("%1 s").arg(rules().config().sabotageFuseSec - 10); }));
+  EXPECT_FALSE(in<QPushButton>("cvAct_fix")->isEnabled()) << "no panel within reach";
+  placeMe({120, 860});
+  ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_fix")->isEnabled(); }));
+  page->onActionKey(QStringLiteral("fix"));
+  ASSERT_TRUE(until([&] { return !me().view().sabotageActive() && me().bannerKey() == QLatin1String("cv_banner_fixed"); }));
+  settle();
+  EXPECT_FALSE(in<QWidget>("cvSabotageChip")->isVisible());
+  EXPECT_FALSE(in<QWidget>("cvAct_fix")->isVisible());
+  EXPECT_EQ(me().view().phase, QStringLiteral("play")) << "the reactor burned down";
 }
 
 TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
