@@ -3,6 +3,8 @@
 #include "core/time/clock.h"
 #include "core/voice_session/loopback_media_room.h"
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
+#include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/meetings/meetings_test_env.h"
 
 using namespace tavrune;
@@ -51,7 +53,7 @@ class GuestMeetingTest : public MeetingsEnv {
 
 }  // namespace
 
-TEST_F(GuestMeetingTest, OnePollAtATimeAndAdmissionConnectsExactlyOnce) {
+TEST_F(GuestMeetingTest, PollsGoEveryTwoSecondsAndAdmissionConnectsExactlyOnce) {
   auto g = guest(code);
   await(g->loadInfo());
   ASSERT_EQ(g->stage(), Stage::Form);
@@ -60,24 +62,27 @@ TEST_F(GuestMeetingTest, OnePollAtATimeAndAdmissionConnectsExactlyOnce) {
   ASSERT_FALSE(g->guestId().isEmpty());
   EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 0) << "the first poll goes 2 s after the reply";
 
-  // A slow answer: later ticks send no second poll beside it.
+  // Slow answers: each tick asks again without waiting for the one before.
   service.on("GET", pollPath(g->guestId()), FakeReply::held());
   tickFor(2000);
   ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
   tickFor(2000);
   tickFor(2000);
-  EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 1) << "one poll in flight";
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 3; })) << "a slow answer held the next polls back";
+  EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 3);
 
-  // Admitted: the timer stops before the room connects, once.
+  // All three answer "admitted": the timer stops and the room connects once;
+  // the answers after the first change nothing.
   rooms().meeting(code)->guests[g->guestId()].admitted = true;
   service.releaseHeld(FakeReply::json(QJsonObject{{"status", "admitted"},
                                                   {"url", "loopback://media/meeting:" + code},
                                                   {"token", "guest-" + g->guestId() + ":meeting:" + code}}));
   ASSERT_TRUE(spinUntil([&] { return g->stage() == Stage::InCall; }));
+  settlePosted();
   EXPECT_FALSE(g->polling());
   EXPECT_EQ(roomsMade, 1);
   tickFor(10'000);
-  EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 1);
+  EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 3);
   // A stray poll in the call changes nothing.
   service.on("GET", pollPath(g->guestId()), FakeReply::json(QJsonObject{{"status", "ended"}}));
   await(g->pollOnce());
@@ -217,4 +222,47 @@ TEST_F(GuestMeetingTest, TheCountdownShowsInTheLastFiveMinutesOnly) {
     }
   }
   EXPECT_FALSE(g->countdownTicking()) << "the ticker stops once the deadline has passed";
+}
+
+// The host starts and stops a screen and a camera: the guest's grid follows
+// each change without the guest doing anything.
+TEST_F(GuestMeetingTest, TheGuestsGridFollowsTheHostsScreenAndCamera) {
+  LoopbackMediaRoom host;
+  host.setLocalIdentity(QStringLiteral("ada"));
+  await(host.connectTo("loopback://media/meeting:" + code, "ada:meeting:" + code));
+  GuestMeetingPage page(guest(code));
+  GuestMeetingController& g = page.controller();
+  settlePosted();
+  await(g.join("Bo", true));
+  rooms().meeting(code)->guests[g.guestId()].admitted = true;
+  tickFor(GuestMeetingController::kPollMs);
+  ASSERT_TRUE(spinUntil([&] { return g.stage() == Stage::InCall; }));
+  // What the guest's grid shows of ada: "screen", "camera" or "none" each.
+  const auto adaShows = [&page] {
+    QStringList out;
+    for (const MeetingStream& s : page.grid()->streams()) {
+      if (s.participant.identity != QLatin1String("ada")) continue;
+      out << (s.share ? QStringLiteral("screen") : s.track ? QStringLiteral("camera") : QStringLiteral("none"));
+    }
+    out.sort();
+    return out.join(QLatin1Char(' '));
+  };
+  ASSERT_EQ(adaShows(), "none");
+  struct Step {
+    const char* name;
+    std::function<QCoro::Task<>()> act;
+    QString shows;
+  };
+  const QList<Step> steps = {
+      {"screen on", [&] { return host.setScreenShareEnabled(true, ScreenShareOptions{}); }, "screen"},
+      {"camera on", [&] { return host.setCameraEnabled(true, VideoCaptureOptions{}); }, "camera screen"},
+      {"screen off", [&] { return host.setScreenShareEnabled(false, ScreenShareOptions{}); }, "camera"},
+      {"camera off", [&] { return host.setCameraEnabled(false, VideoCaptureOptions{}); }, "none"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    await(step.act());
+    EXPECT_TRUE(spinUntil([&] { return adaShows() == step.shows; })) << adaShows().toStdString();
+  }
+  await(host.leave());
 }

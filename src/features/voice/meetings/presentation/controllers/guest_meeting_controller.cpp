@@ -182,10 +182,10 @@ void GuestMeetingController::rememberGuest(const QJsonObject& reply) {
 }
 
 QCoro::Task<> GuestMeetingController::pollOnce() {
-  // One poll at a time: a slow answer must not be overtaken by the next.
-  if (guestId_.isEmpty() || pollInFlight_ || stage_ != Stage::Waiting || !client_) co_return;
+  // Each tick asks without waiting for the answer before it; a slow answer
+  // that comes after another one let the guest in changes nothing (below).
+  if (guestId_.isEmpty() || stage_ != Stage::Waiting || !client_) co_return;
   QPointer<GuestMeetingController> self(this);
-  pollInFlight_ = true;
   auto client = client_;
   HttpResponse reply;
   bool failed = false;
@@ -195,7 +195,6 @@ QCoro::Task<> GuestMeetingController::pollOnce() {
     failed = true;
   }
   if (!self) co_return;
-  pollInFlight_ = false;
   // Only a guest still waiting acts on an answer: after "admitted" a late
   // reply must neither connect a second room nor end a live call.
   if (failed || stage_ != Stage::Waiting) co_return;
@@ -278,7 +277,10 @@ QCoro::Task<> GuestMeetingController::connectRoom(QJsonObject reply) {
   for (auto signal : {&MediaRoomClient::participantConnected, &MediaRoomClient::participantDisconnected}) {
     connect(r, signal, this, [this] { Q_EMIT changed(); });
   }
+  // A screen or camera the others start or stop comes only as a change of
+  // their tracks: without it the grid keeps the old layout.
   connect(r, &MediaRoomClient::trackSubscribed, this, [this] { Q_EMIT changed(); });
+  connect(r, &MediaRoomClient::tracksChanged, this, [this] { Q_EMIT changed(); });
   setStage(Stage::InCall);
   bool micRefused = false;
   if (micOn_) {

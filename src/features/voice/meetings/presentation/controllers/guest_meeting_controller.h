@@ -104,7 +104,6 @@ class GuestMeetingController : public QObject {
   bool screenOn_ = false;
   std::optional<qint64> deadlineMs_;
   Timer* poll_ = nullptr;
-  bool pollInFlight_ = false;
   QPointer<Timer> deadlineTimer_;
   // The deadline's timer counts each second (the last five minutes) rather
   // than waiting for them.
