@@ -131,6 +131,12 @@ TEST_F(PointerBoardTest, TheHintShowsAfterFourSecondsUnlessTheSharersDesktopAnsw
   rooms.toAyse(QJsonObject{{"rc", "cap"}, {"id", "bora"}, {"desktop", true}}, "bora");
   EXPECT_FALSE(late.hintShown()) << "a late cap hides it";
 
+  // The sharer's own layer says nothing of the sharer not seeing pointers.
+  PointerBoard own(*rooms.bora.transport, QStringLiteral("bora"));
+  own.open();
+  rooms.clock->advance(8000);
+  EXPECT_FALSE(own.hintShown()) << "the sharer is told they will not see the pointers";
+
   PointerBoard dismissed(*rooms.ayse.transport, QStringLiteral("bora"));
   dismissed.open();
   rooms.clock->advance(4000);

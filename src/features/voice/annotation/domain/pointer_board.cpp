@@ -87,6 +87,9 @@ void PointerBoard::dismissHint() {
 
 void PointerBoard::showHint() {
   if (!open_ || desktopSeen_ || hintDone_) return;
+  // The hint tells viewers that the sharer may not see their pointers; the
+  // sharer, looking at their own screen here, sees them all.
+  if (transport_ && transport_->username().compare(sharer_, Qt::CaseInsensitive) == 0) return;
   hintShown_ = true;
   Q_EMIT changed();
 }
