@@ -63,12 +63,20 @@ std::optional<QString> MediaRoomTokens::issue(const QString& user, const QString
   if (!adminUrl_.isEmpty() && !addToServer(secret)) return std::nullopt;
   revoke(user, channel);
   issued_.insert(issuedKey(user, channel), secret);
+  feeds_.insert(issuedKey(user, channel), firstFeed);
   return claim + QLatin1Char(':') + secret;
 }
 
 void MediaRoomTokens::revoke(const QString& user, const QString& channel) {
   const QString secret = issued_.take(issuedKey(user, channel));
+  feeds_.remove(issuedKey(user, channel));
   if (!secret.isEmpty() && !adminUrl_.isEmpty()) removeFromServer(secret);
+}
+
+std::optional<qint64> MediaRoomTokens::firstFeedOf(const QString& user, const QString& channel) const {
+  const auto it = feeds_.constFind(issuedKey(user, channel));
+  if (it == feeds_.constEnd()) return std::nullopt;
+  return *it;
 }
 
 bool MediaRoomTokens::addToServer(const QString& token) const { return adminRequest("add_token", token); }

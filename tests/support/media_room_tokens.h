@@ -33,6 +33,9 @@ class MediaRoomTokens {
                                const QString& metadata = QString());
   // Revokes the user's token for `channel`, if any.
   void revoke(const QString& user, const QString& channel);
+  // The first feed id of the user's token for `channel` (its camera and
+  // screen feeds follow); none without a token.
+  std::optional<qint64> firstFeedOf(const QString& user, const QString& channel) const;
 
   // A claim signed with the service's key, whatever its parts (the public
   // half of a token).
@@ -49,6 +52,7 @@ class MediaRoomTokens {
   EVP_PKEY* key_ = nullptr;
   QByteArray publicKey_;
   QHash<QString, QString> issued_;  // user and channel -> secret
+  QHash<QString, qint64> feeds_;  // user and channel -> first feed id
 };
 
 }  // namespace tavrune::testing

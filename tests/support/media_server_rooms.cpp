@@ -38,6 +38,12 @@ void MediaServerRooms::release(const QString& name) {
   rooms_.erase(it);
 }
 
+void MediaServerRooms::kick(const QString& name, qint64 feed) {
+  const auto it = rooms_.constFind(name);
+  if (it == rooms_.constEnd()) return;
+  askVideoRoom(QJsonObject{{"request", "kick"}, {"room", *it}, {"id", feed}});
+}
+
 QJsonObject MediaServerRooms::askVideoRoom(const QJsonObject& request) const {
   const QJsonObject body{{"janus", "message_plugin"},
                          {"plugin", "janus.plugin.videoroom"},

@@ -24,6 +24,9 @@ class MediaServerRooms {
   // Takes the room named `name` off the server (a call that ended); the
   // next ask for that name makes it anew.
   void release(const QString& name);
+  // Puts the participant publishing under `feed` out of the room named
+  // `name`: the server hangs up its connection.
+  void kick(const QString& name, qint64 feed);
 
  private:
   bool createOnServer(qint64 room, const QString& name) const;

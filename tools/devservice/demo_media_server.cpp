@@ -2,6 +2,8 @@
 
 #include "demo_world.h"
 
+#include "core/media_webrtc/media_identity.h"
+
 #include <QJsonDocument>
 
 namespace tavrune::devservice {
@@ -45,6 +47,13 @@ std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QSt
   const std::optional<QString> token = tokens_.issue(user, room, *number, participantMetadata(world_, user, name));
   if (!token) return std::nullopt;
   return QJsonObject{{"url", janus_ + QStringLiteral("/?room=") + QString::number(*number)}, {"token", *token}};
+}
+
+void DemoMediaServer::drop(const QString& user, const QString& room) {
+  if (const std::optional<qint64> first = tokens_.firstFeedOf(user, room)) {
+    for (qint64 feed = *first; feed < *first + kFeedsPerClaim; ++feed) rooms_.kick(room, feed);
+  }
+  tokens_.revoke(user, room);
 }
 
 }  // namespace tavrune::devservice

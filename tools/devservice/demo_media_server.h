@@ -37,6 +37,9 @@ class DemoMediaServer : public QObject {
   std::optional<QJsonObject> entry(const QString& user, const QString& room, const QString& name = {});
   // Nobody gets in with the user's token of that room any more.
   void revoke(const QString& user, const QString& room) { tokens_.revoke(user, room); }
+  // The user is put out of the room (kicked, the meeting over): the server
+  // hangs up the user's feeds, then the token goes.
+  void drop(const QString& user, const QString& room);
   // The room is over (a call that ended): the server drops it.
   void close(const QString& room) { rooms_.release(room); }
 

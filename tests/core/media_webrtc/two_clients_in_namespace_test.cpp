@@ -6,6 +6,7 @@
 
 #include "core/media_webrtc/gst_playback_mix.h"
 #include "core/media_webrtc/janus_signalling.h"
+#include "core/media_webrtc/media_identity.h"
 #include "core/media_webrtc/webrtc_media_room.h"
 #include "core/network/http_client.h"
 #include "core/realtime/gw_event.h"
@@ -906,8 +907,14 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
     return QJsonObject{{"url", QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(*number)},
                        {"token", *token}};
   };
-  // Withdrawing the token ends the session that holds it on the server.
-  meetingEnv.dropFromRoom = [&](const QString& identity, const QString& room) { tokens.revoke(identity, room); };
+  // As the service does: the server hangs up the participant's feeds, then
+  // the token goes, so the same token cannot come back.
+  meetingEnv.dropFromRoom = [&](const QString& identity, const QString& room) {
+    if (const std::optional<qint64> first = tokens.firstFeedOf(identity, room)) {
+      for (qint64 feed = *first; feed < *first + kFeedsPerClaim; ++feed) rooms.kick(room, feed);
+    }
+    tokens.revoke(identity, room);
+  };
   meetingEnv.nowSecs = [] { return QDateTime::currentSecsSinceEpoch(); };
   tavrune::testing::MeetingRooms meetings(env.service, meetingEnv);
   SystemClock realTime;
