@@ -2,19 +2,29 @@
 // "meeting:<code>", in process or, with a media server named
 // (demo_media_server.h), a room of its own there with a signed token per
 // participant: the user name for members, "guest-<id>" for guests.
+#include "demo_meetings.h"
+
 #include "demo_media_server.h"
 #include "demo_world.h"
 #include "support/meeting_rooms.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace tavrune::devservice {
 
 namespace {
+
+// How far each service's meetings are ahead of the real time.
+QHash<testing::FakeService*, std::shared_ptr<qint64>>& meetingTimeOffsets() {
+  static QHash<testing::FakeService*, std::shared_ptr<qint64>> offsets;
+  return offsets;
+}
 
 void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
   DemoWorld* world = &DemoWorld::of(service);
@@ -32,8 +42,10 @@ void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
     }
     return media->entry(identity, room, name);
   };
-  env.dropFromRoom = [media](const QString& identity, const QString& room) { media->revoke(identity, room); };
-  env.nowSecs = [] { return QDateTime::currentSecsSinceEpoch(); };
+  env.dropFromRoom = [media](const QString& identity, const QString& room) { media->drop(identity, room); };
+  auto offset = std::make_shared<qint64>(0);
+  meetingTimeOffsets().insert(&service, offset);
+  env.nowSecs = [offset] { return QDateTime::currentSecsSinceEpoch() + *offset; };
   auto* rooms = new testing::MeetingRooms(service, std::move(env));
   // TAVRUNE_MEETING_SECONDS: how long each meeting runs (unset: until ended),
   // to see the end coming and the end itself.
@@ -42,8 +54,19 @@ void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
   auto* ticker = new QTimer(&service);
   QObject::connect(ticker, &QTimer::timeout, &service, [rooms] { rooms->tick(); });
   ticker->start(1000);
-  QObject::connect(&service, &QObject::destroyed, [rooms] { delete rooms; });
+  QObject::connect(&service, &QObject::destroyed, [rooms, at = &service] {
+    meetingTimeOffsets().remove(at);
+    delete rooms;
+  });
 }
+
+}  // namespace
+
+void advanceMeetingTime(testing::FakeService& service, qint64 seconds) {
+  if (const std::shared_ptr<qint64> offset = meetingTimeOffsets().value(&service)) *offset += seconds;
+}
+
+namespace {
 
 const DemoRegistration kMeetingDemoRegistration("meetings", &installMeetingDemo);
 

@@ -35,6 +35,7 @@ const QHash<QString, QString>& serverErrorKeys() {
       {QStringLiteral("that name is already taken"), QStringLiteral("err_name_taken")},
       {QStringLiteral("email already in use"), QStringLiteral("err_email_taken")},
       {QStringLiteral("a valid email is required"), QStringLiteral("err_invalid_email")},
+      {QStringLiteral("name required"), QStringLiteral("err_name_required")},
       {QStringLiteral("you are banned"), QStringLiteral("err_banned")},
       {QStringLiteral("announcement_readonly"), QStringLiteral("err_announcement_readonly")},
       {QStringLiteral("accept_rules"), QStringLiteral("err_accept_rules")},

@@ -91,7 +91,7 @@ class SnackBar : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme_.background);
+    painter.setBrush(property("urgent").toBool() ? QColor(0xED, 0x42, 0x45) : theme_.background);
     painter.drawRoundedRect(rect(), theme_.radius, theme_.radius);
   }
 
@@ -119,6 +119,14 @@ QWidget* showSnack(QWidget* context, const QString& text, std::optional<SnackAct
     if (guard) guard->leave();
   });
   return bar;
+}
+
+void markSnackUrgent(QWidget* snack) {
+  if (!snack || snack->objectName() != QLatin1String("snackBar")) return;
+  snack->setProperty("urgent", true);
+  // White reads on red in either theme.
+  if (auto* text = snack->findChild<QLabel*>(QStringLiteral("snackText"))) setTextColor(text, Qt::white);
+  snack->update();
 }
 
 }  // namespace tavrune

@@ -20,4 +20,8 @@ struct SnackAction {
 QWidget* showSnack(QWidget* context, const QString& text, std::optional<SnackAction> action = std::nullopt,
                    int durationMs = 4000);
 
+// Draws a snack bar that showSnack answered on red, for a warning that
+// something is about to end.
+void markSnackUrgent(QWidget* snack);
+
 }  // namespace tavrune

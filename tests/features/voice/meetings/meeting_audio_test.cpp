@@ -87,7 +87,9 @@ TEST_F(MeetingAudioTest, AVolumeSetBeforeATrackComesIsAppliedByTheNextReapplyAnd
   EXPECT_FALSE(room.trackVolume("cy-mic").has_value()) << "only identities with a stored choice are touched";
 }
 
-TEST_F(MeetingAudioTest, ClosingThePageKeepsTheChoicesAndLeavingTheMeetingPutsFullVolumeBack) {
+// The choices last while the meeting's page is open: closing it, with the
+// user still in the meeting, forgets them and puts full volume back.
+TEST_F(MeetingAudioTest, ClosingThePageForgetsTheChoicesAndPutsFullVolumeBack) {
   VoiceSession voice(nullptr, [](const RoomOptions& o) { return std::make_unique<LoopbackMediaRoom>(o); });
   await(voice.joinMeeting("ada:meeting:abc-defg-hij", "loopback://media/meeting:abc-defg-hij", false,
                           "meeting:abc-defg-hij", "Meeting", "ada", "abc-defg-hij", "https://w/#/j/abc-defg-hij"));
@@ -97,21 +99,15 @@ TEST_F(MeetingAudioTest, ClosingThePageKeepsTheChoicesAndLeavingTheMeetingPutsFu
   {
     MeetingRoomPage page(voice, nullptr, nullptr, "abc-defg-hij", "https://w/#/j/abc-defg-hij", "ada");
     audio.setMuted(room, "bo", true);
+    audio.setScreenVolume(room, "bo", 0.5);
     EXPECT_EQ(room->trackVolume("bo-mic"), 0.0);
+    settlePosted();
+    EXPECT_TRUE(audio.isMuted("bo")) << "kept while the page is open";
   }
   settlePosted();
-  // Still in the meeting: what is shown (muted) is what is heard (silence).
-  EXPECT_TRUE(audio.isMuted("bo"));
-  EXPECT_EQ(room->trackVolume("bo-mic"), 0.0);
-
-  // Leaving that meeting forgets the choices; a track they changed is put
-  // back where the room still has it.
-  audio.setVolume(room, "bo", 0.3);
-  audio.reset();
-  EXPECT_EQ(room->trackVolume("bo-mic"), 1.0);
-  audio.setMuted(room, "bo", true);
+  EXPECT_EQ(voice.meetingCode(), "abc-defg-hij") << "still in the meeting";
+  EXPECT_FALSE(audio.isMuted("bo"));
+  EXPECT_DOUBLE_EQ(audio.screenVolumeOf("bo"), 1.0);
+  EXPECT_EQ(room->trackVolume("bo-mic"), 1.0) << "what is heard is what the reopened page shows";
   await(voice.leave());
-  settlePosted();
-  EXPECT_FALSE(audio.isMuted("bo")) << "the next meeting starts at full volume, unmuted";
-  EXPECT_DOUBLE_EQ(audio.volumeOf("bo"), 1.0);
 }

@@ -16,12 +16,19 @@
 #include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_room_page.h"
 #include "features/voice/meetings/presentation/meeting_return_pill.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
+#include "features/voice/voice/presentation/widgets/voice_control_button.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/view_shots.h"
 #include "support/user_click.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -284,4 +291,187 @@ TEST_F(MeetingPagesTest, TheVolumeSheetPaintsItsDarkGroundInTheLightTheme) {
   const QImage picture = host.grab().toImage();
   applyTheme(brandTheme(true));
   EXPECT_EQ(QColor(picture.pixel(3, picture.height() - 3)), QColor(0x1B, 0x20, 0x29));
+}
+
+// The microphone, camera and screen buttons of both bars: dark grey while
+// on, red while off, and their state told to assistive technology.
+TEST_F(MeetingPagesTest, TheControlButtonsAreRedWhileOffAndTellTheirState) {
+  joinMeeting();
+  std::unique_ptr<MeetingRoomPage> member(page(nullptr));
+  const auto checkButton = [](VoiceControlButton* b, bool on) {
+    ASSERT_NE(b, nullptr);
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_EQ(b->drawnRed(), !on);
+    EXPECT_EQ(b->isChecked(), on);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(bool(a->state().checked), on);
+    // What the button paints: red while off, else not.
+    const QColor middle = b->grab().toImage().pixelColor(8, b->height() / 2);
+    EXPECT_EQ(middle.red() > 180 && middle.green() < 90, !on) << middle.name().toStdString();
+  };
+  const auto mic = [&] { return member->findChild<VoiceControlButton*>(QStringLiteral("meeting_mic")); };
+  const auto cam = [&] { return member->findChild<VoiceControlButton*>(QStringLiteral("meeting_cam")); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    checkButton(mic(), voice->micOn());
+    checkButton(cam(), voice->camOn());
+    checkButton(member->findChild<VoiceControlButton*>(QStringLiteral("meeting_screen")), voice->screenOn());
+    const bool micWas = voice->micOn();
+    const bool camWas = voice->camOn();
+    mic()->click();
+    ASSERT_TRUE(spinUntil([&] { return voice->micOn() != micWas && mic()->isChecked() != micWas; }));
+    cam()->click();
+    ASSERT_TRUE(spinUntil([&] { return voice->camOn() != camWas && cam()->isChecked() != camWas; }));
+  }
+  EXPECT_EQ(member->findChild<QWidget*>(QStringLiteral("meeting_controls"))->layout()->spacing(), 14);
+
+  // The guest's bar: on at entry, red once turned off.
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  GuestMeetingPage guest(std::make_unique<GuestMeetingController>(
+      code, client, [](const QString&, const RoomOptions& o) -> std::unique_ptr<MediaRoomClient> {
+        return std::make_unique<LoopbackMediaRoom>(o);
+      }));
+  settlePosted();
+  await(guest.controller().join(QStringLiteral("Bo"), true));
+  rooms().meeting(code)->guests[guest.controller().guestId()].admitted = true;
+  clock.advance(GuestMeetingController::kPollMs);
+  ASSERT_TRUE(spinUntil([&] { return guest.controller().stage() == GuestMeetingController::Stage::InCall; }));
+  auto* guestMic = guest.findChild<VoiceControlButton*>(QStringLiteral("guest_meeting_mic"));
+  checkButton(guestMic, true);
+  checkButton(guest.findChild<VoiceControlButton*>(QStringLiteral("guest_meeting_screen")), false);
+  guestMic->click();
+  ASSERT_TRUE(spinUntil([&] { return !guest.controller().micOn(); }));
+  checkButton(guestMic, false);
+  EXPECT_EQ(guest.findChild<QWidget*>(QStringLiteral("guest_meeting_controls"))->layout()->spacing(), 16);
+}
+
+// The note of a waiting guest comes while one waits and goes once none does
+// (admitted, denied or kicked), though the service tells every change.
+TEST_F(MeetingPagesTest, TheLobbyNoteShowsOnlyWhileAGuestWaits) {
+  joinMeeting();
+  rooms();
+  QWidget window;
+  window.resize(900, 600);
+  MeetingRoomPage* member = page(&window);
+  member->setGeometry(window.rect());
+  window.show();
+  closeWindows();
+  const auto note = [&window]() -> QString {
+    for (QWidget* bar : window.findChildren<QWidget*>(QStringLiteral("snackBar"))) {
+      if (!bar->isVisible()) continue;
+      if (auto* text = bar->findChild<QLabel*>(QStringLiteral("snackText"))) return text->text();
+    }
+    return {};
+  };
+  const auto lobbyChanged = [&] {
+    member->onGatewayEvent(GwEvent{"MEETING_LOBBY", {}, {}, QJsonObject{{"code", code}}});
+  };
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  const auto askIn = [&](const char* name) {
+    Prefs::remove(GuestMeetingController::guestKey(code));
+    auto g = std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{});
+    await(g->loadInfo());
+    await(g->join(QString::fromLatin1(name), true));
+    return g->guestId();
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool noted;
+  };
+  QString bo;
+  QString cem;
+  const QList<Step> steps = {
+      {"bo asks in", [&] { bo = askIn("Bo"); }, true},
+      {"bo is let in", [&] { await(source()->admit(code, bo)); }, false},
+      {"cem asks in", [&] { cem = askIn("Cem"); }, true},
+      {"cem is turned away", [&] { await(source()->deny(code, cem)); }, false},
+      {"bo is put out", [&] { await(source()->kick(code, "guest-" + bo)); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    lobbyChanged();
+    ASSERT_TRUE(spinUntil([&] { return (note() == L10n::t("meet_guest_waiting")) == step.noted; })) << note().toStdString();
+  }
+}
+
+TEST_F(MeetingPagesTest, TheLastWarningBeforeTheEndIsOnRed) {
+  joinMeeting();
+  QWidget window;
+  window.resize(900, 600);
+  MeetingRoomPage* member = page(&window);
+  member->setGeometry(window.rect());
+  window.show();
+  closeWindows();
+  for (const int left : {91, 90}) {
+    SCOPED_TRACE(left);
+    member->onGatewayEvent(GwEvent{"MEETING_ENDING", {}, {}, QJsonObject{{"code", code}, {"secondsLeft", left}}});
+    QWidget* bar = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("snackBar"))) bar = w->isVisible() ? w : bar;
+    ASSERT_NE(bar, nullptr);
+    const QColor ground = bar->grab().toImage().pixelColor(6, bar->height() / 2);
+    EXPECT_EQ(ground.red() > 200 && ground.green() < 100, left <= 90) << ground.name().toStdString();
+  }
+}
+
+// "Link copied" shows on the page, not on the link dialog's buttons.
+TEST_F(MeetingPagesTest, CopyingTheLinkLeavesTheDialogsButtonsUncovered) {
+  joinMeeting();
+  QWidget window;
+  window.resize(900, 600);
+  MeetingRoomPage* member = page(&window);
+  member->setGeometry(window.rect());
+  window.show();
+  closeWindows();
+  member->showShareDialog();
+  QWidget* dialog = shownWindow(QStringLiteral("meeting_share_dialog"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QPushButton*>(QStringLiteral("meeting_copy"))->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), link());
+  EXPECT_TRUE(dialog->findChildren<QWidget*>(QStringLiteral("snackBar")).isEmpty()) << "the note lies on the dialog";
+  EXPECT_FALSE(window.findChildren<QWidget*>(QStringLiteral("snackBar")).isEmpty());
+}
+
+TEST_F(MeetingPagesTest, ALongNameInTheVolumeSheetEndsInAnEllipsis) {
+  LoopbackMediaRoom room;
+  QWidget host;
+  const QString longName = QString(120, QLatin1Char('W'));
+  auto* sheet = new MeetingAudioSheet(&room, ParticipantInfo{QStringLiteral("cem"), {}, false, {}, longName}, &host);
+  EXPECT_LE(sheet->minimumSizeHint().width(), 420) << "the name widens the sheet";
+  host.resize(420, sheet->sizeHint().height());
+  sheet->setGeometry(host.rect());
+  host.show();
+  QApplication::processEvents();
+  auto* name = sheet->findChild<ElidedLabel*>(QStringLiteral("meeting_audio_name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), longName);
+  ASSERT_FALSE(name->shownLines().isEmpty());
+  EXPECT_TRUE(name->shownLines().first().endsWith(QChar(0x2026)));
+  EXPECT_LE(name->geometry().right(), host.width());
+}
+
+// The service's refusal of an empty name, in the guest's language.
+TEST_F(MeetingPagesTest, TheServicesRefusalOfAnEmptyNameIsTranslated) {
+  code = startMeeting();
+  HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+  for (const char* lang : {"en", "de", "tr"}) {
+    SCOPED_TRACE(lang);
+    L10n::setLang(QString::fromLatin1(lang));
+    GuestMeetingPage guest(std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{}));
+    settlePosted();
+    await(guest.controller().join(QStringLiteral("  "), true));
+    auto* error = guest.findChild<QLabel*>(QStringLiteral("guest_meeting_error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), L10n::t("err_name_required"));
+    EXPECT_NE(error->text(), "name required");
+  }
+  L10n::setLang(QStringLiteral("en"));
 }

@@ -2,7 +2,6 @@
 
 #include "core/voice_session/media_room_client.h"
 #include "core/voice_session/track_volume.h"
-#include "core/voice_session/voice_session.h"
 
 #include <algorithm>
 #include <utility>
@@ -89,22 +88,6 @@ void MeetingAudio::reset() {
   volumes_.clear();
   screenVolumes_.clear();
   muted_.clear();
-}
-
-void MeetingAudio::follow(VoiceSession& session) {
-  if (session_ == &session) return;
-  if (session_) disconnect(session_, nullptr, this, nullptr);
-  session_ = &session;
-  followedCode_ = session.inMeeting() ? session.meetingCode() : QString();
-  connect(&session, &VoiceSession::changed, this, &MeetingAudio::onSession);
-}
-
-void MeetingAudio::onSession() {
-  if (!session_) return;
-  const QString code = session_->inMeeting() ? session_->meetingCode() : QString();
-  if (code == followedCode_) return;
-  followedCode_ = code;
-  reset();
 }
 
 }  // namespace tavrune

@@ -9,14 +9,14 @@
 namespace tavrune {
 
 class MediaRoomClient;
-class VoiceSession;
 
 // The listener's own loudness choices for the others in a meeting: a voice
 // volume and a screen-share volume per identity, and a mute. They change
 // only what this client plays back and go to the room they are given (the
-// member's session room or a guest's own). They belong to one meeting: they
-// are forgotten, and every track they changed is put back to full volume,
-// when that meeting is left.
+// member's session room or a guest's own). They last while the meeting's
+// page is open: closing it forgets them, and every track they changed is put
+// back to full volume, so that what is heard matches the choices shown
+// when the page opens again.
 class MeetingAudio : public QObject {
   Q_OBJECT
  public:
@@ -39,16 +39,11 @@ class MeetingAudio : public QObject {
   // there.
   void reset();
 
-  // Resets once the session is no longer in the meeting it was in: the page
-  // closing leaves the user in the meeting, and the choices stay.
-  void follow(VoiceSession& session);
-
  Q_SIGNALS:
   void changed();
 
  private:
   void apply(MediaRoomClient* room, const QString& identity);
-  void onSession();
 
   QHash<QString, double> volumes_;
   QHash<QString, double> screenVolumes_;
@@ -56,8 +51,6 @@ class MeetingAudio : public QObject {
   // Tracks set to anything but full volume, and the room they are in.
   QSet<QString> lowered_;
   QPointer<MediaRoomClient> room_;
-  QPointer<VoiceSession> session_;
-  QString followedCode_;
 };
 
 }  // namespace tavrune

@@ -1,6 +1,7 @@
 #include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/server_error_text.h"
 #include "core/error/ignore_errors.h"
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
 #include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
@@ -203,7 +204,7 @@ QWidget* GuestMeetingPage::buildCall() {
   connect(grid_, &MeetingVideoGrid::volumeRequested, this,
           [this](const QString& identity) { showMeetingAudioSheetFor(this, controller_->room(), identity); });
   c->addWidget(grid_, 1);
-  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("guest_meeting"), w);
+  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("guest_meeting"), 16, w);
   mic_ = controls.mic;
   cam_ = controls.cam;
   screen_ = controls.screen;
@@ -257,7 +258,9 @@ void GuestMeetingPage::refresh() {
   }
   switch (c.stage()) {
     case Stage::Form:
-      error_->setText(c.errorText().isEmpty() ? QString() : L10n::t(c.errorText()));
+      // A text key of the page, or the service's own words: those the app
+      // knows are shown in the user's language, others as they came.
+      error_->setText(c.errorText().isEmpty() ? QString() : tServerError(c.errorText(), c.errorText()));
       error_->setVisible(!c.errorText().isEmpty());
       body_->setCurrentWidget(form_);
       break;
@@ -279,9 +282,9 @@ void GuestMeetingPage::refresh() {
       body_->setCurrentWidget(call_);
       grid_->setRoom(c.room());
       grid_->rebuild();
-      mic_->setLook(c.micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), false);
-      cam_->setLook(c.camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), false);
-      screen_->setLook(c.screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"), false);
+      showMeetingToggle(mic_, c.micOn(), QStringLiteral("mic"), QStringLiteral("mic_off"));
+      showMeetingToggle(cam_, c.camOn(), QStringLiteral("videocam"), QStringLiteral("videocam_off"));
+      showMeetingToggle(screen_, c.screenOn(), QStringLiteral("stop_screen_share"), QStringLiteral("screen_share"));
       const std::optional<MeetingEndingBanner> ending = c.endingBanner();
       banner_->setVisible(ending.has_value());
       if (ending) {

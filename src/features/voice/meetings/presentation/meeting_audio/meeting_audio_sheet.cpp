@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QHBoxLayout>
@@ -48,8 +49,8 @@ MeetingAudioSheet::MeetingAudioSheet(MediaRoomClient* room, ParticipantInfo part
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 14, 16, 18);
   column->setSpacing(0);
-  auto* name = new QLabel(displayNameOf(participant_), this);
-  name->setTextFormat(Qt::PlainText);
+  // A long name ends in "…" rather than widening the sheet past its window.
+  auto* name = new ElidedLabel(displayNameOf(participant_), this);
   name->setObjectName(QStringLiteral("meeting_audio_name"));
   name->setStyleSheet(QStringLiteral("color:white;font-size:16px;font-weight:700;"));
   column->addWidget(name);

@@ -9,6 +9,7 @@
 #include "features/voice/meetings/domain/meeting_ending.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
 #include "features/voice/meetings/presentation/meeting_audio/meeting_audio_sheet.h"
+#include "features/voice/meetings/presentation/meeting_host/meeting_dialog.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_lobby_sheet.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/voice/presentation/views/voice_view_claim.h"
@@ -70,26 +71,6 @@ QWidget* leaveRow(const QString& glyph, const QColor& tint, const char* title, c
   texts->addWidget(subtitle);
   line->addLayout(texts, 1);
   return row;
-}
-
-QDialog* meetingDialog(QWidget* context, const QString& name, const QString& title, QVBoxLayout** column) {
-  auto* dialog = new QDialog(context ? context->window() : nullptr);
-  dialog->setObjectName(name);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setMinimumWidth(340);
-  *column = new QVBoxLayout(dialog);
-  (*column)->setContentsMargins(24, 20, 16, 12);
-  (*column)->setSpacing(12);
-  addDialogTitle(dialog, *column, title);
-  return dialog;
-}
-
-QPushButton* dialogButton(const QString& label, const QString& name, QDialog* dialog, bool red = false) {
-  auto* b = new QPushButton(label, dialog);
-  b->setObjectName(name);
-  setButtonVariant(b, red ? ButtonVariant::filled : ButtonVariant::text);
-  if (red) b->setStyleSheet(QStringLiteral("QPushButton{background:#ED4245;color:white;}"));
-  return b;
 }
 
 }  // namespace
@@ -191,7 +172,7 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
     showMeetingAudioSheetFor(this, session_ ? session_->room() : nullptr, identity);
   });
   roomColumn->addWidget(grid_, 1);
-  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("meeting"), room);
+  const MeetingCallControls controls = makeMeetingCallControls(QStringLiteral("meeting"), 14, room);
   mic_ = controls.mic;
   cam_ = controls.cam;
   screen_ = controls.screen;
@@ -209,11 +190,15 @@ MeetingRoomPage::MeetingRoomPage(VoiceSession& session, std::shared_ptr<Meetings
   // While the page shows, the meeting's video is on screen: no pill, no
   // floating window.
   new VoiceViewClaim(session, this);
-  // The listener's volume choices last as long as the meeting, not the page.
-  MeetingAudio::instance().follow(session);
   connect(&session, &VoiceSession::changed, this, &MeetingRoomPage::onVoice);
   if (gateway) connect(gateway, &GatewayClient::event, this, &MeetingRoomPage::onGatewayEvent);
   onVoice();
+}
+
+MeetingRoomPage::~MeetingRoomPage() {
+  // The listener's volume choices belong to the page: the next opening, of
+  // this meeting or another, starts at full volume.
+  MeetingAudio::instance().reset();
 }
 
 void MeetingRoomPage::showEvent(QShowEvent* event) {
@@ -252,9 +237,9 @@ void MeetingRoomPage::refresh() {
   body_->setCurrentIndex(2);
   grid_->setRoom(session_->room());
   grid_->rebuild();
-  mic_->setLook(session_->micOn() ? QStringLiteral("mic") : QStringLiteral("mic_off"), false);
-  cam_->setLook(session_->camOn() ? QStringLiteral("videocam") : QStringLiteral("videocam_off"), false);
-  screen_->setLook(session_->screenOn() ? QStringLiteral("stop_screen_share") : QStringLiteral("screen_share"), false);
+  showMeetingToggle(mic_, session_->micOn(), QStringLiteral("mic"), QStringLiteral("mic_off"));
+  showMeetingToggle(cam_, session_->camOn(), QStringLiteral("videocam"), QStringLiteral("videocam_off"));
+  showMeetingToggle(screen_, session_->screenOn(), QStringLiteral("stop_screen_share"), QStringLiteral("screen_share"));
   refreshEnding();
 }
 
@@ -284,12 +269,8 @@ void MeetingRoomPage::refreshEnding() {
 void MeetingRoomPage::onGatewayEvent(const GwEvent& event) {
   if (closing_ || event.d.value(QStringLiteral("code")).toVariant().toString() != code_) return;
   if (event.t == QLatin1String("MEETING_LOBBY")) {
-    // Stays until used or replaced by another message.
-    QPointer<MeetingRoomPage> self(this);
-    showSnack(this, meetT("meet_guest_waiting"), SnackAction{meetT("meet_lobby"), [self] {
-                if (self) self->openLobby();
-              }},
-              24 * 60 * 60 * 1000);
+    QCoro::Task<> told = tellLobby();
+    Q_UNUSED(told)
   } else if (event.t == QLatin1String("MEETING_ENDING")) {
     const int left = event.d.value(QStringLiteral("secondsLeft")).toInt();
     deadlineMs_ = Clock::instance().nowMs() + qint64(left) * 1000;
@@ -299,12 +280,45 @@ void MeetingRoomPage::onGatewayEvent(const GwEvent& event) {
     }
     if (!ticker_->isActive()) ticker_->start(1000);
     refreshEnding();
-    showSnack(this, L10n::t(meetingEndingNoticeKey(left)), std::nullopt, 8000);
+    QWidget* snack = showSnack(this, L10n::t(meetingEndingNoticeKey(left)), std::nullopt, 8000);
+    if (left <= kMeetingFinalSeconds) markSnackUrgent(snack);
   } else if (event.t == QLatin1String("MEETING_ENDED")) {
     showSnack(this, L10n::t(meetingEndedNoticeKey(event.d.value(QStringLiteral("reason")).toString())), std::nullopt,
               6000);
     if (session_) session_->leave();
   }
+}
+
+QCoro::Task<> MeetingRoomPage::tellLobby() {
+  QPointer<MeetingRoomPage> self(this);
+  const int asked = ++lobbyAsks_;
+  // The service tells every change of the lobby (admitted, denied, kicked
+  // too): the note is for a guest who waits, and goes once none does.
+  bool someoneWaits = true;
+  if (std::shared_ptr<MeetingsRemoteDataSource> meetings = meetings_) {
+    someoneWaits = false;
+    try {
+      for (const QJsonObject& g : co_await meetings->lobby(code_)) {
+        if (g.value(QStringLiteral("admitted")) != QJsonValue(true)) someoneWaits = true;
+      }
+    } catch (...) {
+      // Over or refused: nobody to let in from here.
+    }
+  }
+  // Only the newest answer counts: an older one may name a guest let in since.
+  if (!self || closing_ || asked != lobbyAsks_) co_return;
+  if (!someoneWaits) {
+    if (lobbySnack_) {
+      lobbySnack_->hide();
+      lobbySnack_->deleteLater();
+    }
+    co_return;
+  }
+  // Stays until used or replaced by another message.
+  lobbySnack_ = showSnack(this, meetT("meet_guest_waiting"), SnackAction{meetT("meet_lobby"), [self] {
+                            if (self) self->openLobby();
+                          }},
+                          24 * 60 * 60 * 1000);
 }
 
 void MeetingRoomPage::showShareDialog() {
@@ -314,30 +328,29 @@ void MeetingRoomPage::showShareDialog() {
   desc->setTextFormat(Qt::PlainText);
   desc->setWordWrap(true);
   column->addWidget(desc);
-  auto* link = plainLabel(link_, dialog);
-  link->setObjectName(QStringLiteral("meeting_link"));
-  link->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  link->setStyleSheet(QStringLiteral("font-weight:700;"));
-  column->addWidget(link);
+  column->addWidget(meetingLinkText(link_, QStringLiteral("meeting_link"), dialog));
   auto* copy = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18), meetT("meet_copy"), dialog);
   copy->setObjectName(QStringLiteral("meeting_copy"));
   setButtonVariant(copy, ButtonVariant::text);
   const QString linkText = link_;
-  connect(copy, &QPushButton::clicked, dialog, [dialog, linkText] {
+  // The note goes to the page's window: on the dialog's own it would lie on
+  // the dialog's buttons.
+  QPointer<MeetingRoomPage> page(this);
+  connect(copy, &QPushButton::clicked, dialog, [page, linkText] {
     QApplication::clipboard()->setText(linkText);
-    showSnack(dialog, meetT("meet_copied"));
+    showSnack(page, meetT("meet_copied"));
   });
   column->addWidget(copy, 0, Qt::AlignLeft);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* lobby = dialogButton(meetT("meet_lobby"), QStringLiteral("meeting_share_lobby"), dialog);
+  QPushButton* lobby = meetingDialogButton(meetT("meet_lobby"), QStringLiteral("meeting_share_lobby"), dialog);
   QPointer<MeetingRoomPage> self(this);
   connect(lobby, &QPushButton::clicked, dialog, [dialog, self] {
     dialog->accept();
     if (self) self->openLobby();
   });
   row->addWidget(lobby);
-  QPushButton* close = dialogButton(meetT("meet_close"), QStringLiteral("meeting_share_close"), dialog);
+  QPushButton* close = meetingDialogButton(meetT("meet_close"), QStringLiteral("meeting_share_close"), dialog);
   connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
   row->addWidget(close);
   column->addLayout(row);
@@ -390,8 +403,8 @@ QCoro::Task<> MeetingRoomPage::confirmAndEnd() {
   column->addWidget(text);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  QPushButton* cancel = dialogButton(meetT("cancel"), QStringLiteral("meeting_end_cancel"), dialog);
-  QPushButton* end = dialogButton(meetT("meet_end"), QStringLiteral("meeting_end_confirm"), dialog, true);
+  QPushButton* cancel = meetingDialogButton(meetT("cancel"), QStringLiteral("meeting_end_cancel"), dialog);
+  QPushButton* end = meetingDialogButton(meetT("meet_end"), QStringLiteral("meeting_end_confirm"), dialog, true);
   row->addWidget(cancel);
   row->addWidget(end);
   column->addLayout(row);
@@ -436,7 +449,7 @@ QCoro::Task<> MeetingRoomPage::handOverAndLeave() {
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   auto picked = std::make_shared<QString>();
   for (const QJsonObject& g : admitted) {
-    QPushButton* b = dialogButton(roomText(g, "name"), QStringLiteral("meeting_handover_guest"), dialog);
+    QPushButton* b = meetingDialogButton(roomText(g, "name"), QStringLiteral("meeting_handover_guest"), dialog);
     const QString id = roomText(g, "guestId");
     connect(b, &QPushButton::clicked, dialog, [dialog, picked, id] {
       *picked = id;
@@ -444,7 +457,7 @@ QCoro::Task<> MeetingRoomPage::handOverAndLeave() {
     });
     column->addWidget(b);
   }
-  QPushButton* cancel = dialogButton(meetT("cancel"), QStringLiteral("meeting_handover_cancel"), dialog);
+  QPushButton* cancel = meetingDialogButton(meetT("cancel"), QStringLiteral("meeting_handover_cancel"), dialog);
   connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   column->addWidget(cancel);
   const int answer = co_await awaitDialog(dialog);

@@ -31,6 +31,7 @@ class MeetingRoomPage : public QWidget {
  public:
   MeetingRoomPage(VoiceSession& session, std::shared_ptr<MeetingsRemoteDataSource> meetings,
                   GatewayClient* gateway, QString code, QString link, QString username, QWidget* parent = nullptr);
+  ~MeetingRoomPage() override;
 
   const QString& code() const { return code_; }
   // The countdown's text ("" while none shows) and whether it is red.
@@ -60,6 +61,8 @@ class MeetingRoomPage : public QWidget {
   QCoro::Task<> confirmAndEnd();
   QCoro::Task<> handOverAndLeave();
   QCoro::Task<> toggleScreen();
+  // Shows the note of a guest waiting, or takes it away once none waits.
+  QCoro::Task<> tellLobby();
   void close();
 
   QPointer<VoiceSession> session_;
@@ -83,6 +86,8 @@ class MeetingRoomPage : public QWidget {
   bool retrying_ = false;
   bool sharedOnce_ = false;
   bool closing_ = false;
+  int lobbyAsks_ = 0;
+  QPointer<QWidget> lobbySnack_;
 };
 
 }  // namespace tavrune

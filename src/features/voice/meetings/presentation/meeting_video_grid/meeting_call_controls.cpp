@@ -8,7 +8,7 @@
 
 namespace tavrune {
 
-MeetingCallControls makeMeetingCallControls(const QString& prefix, QWidget* parent) {
+MeetingCallControls makeMeetingCallControls(const QString& prefix, int spacing, QWidget* parent) {
   MeetingCallControls c;
   c.bar = new QWidget(parent);
   const QString barName = prefix + QStringLiteral("_controls");
@@ -17,11 +17,12 @@ MeetingCallControls makeMeetingCallControls(const QString& prefix, QWidget* pare
   c.bar->setAttribute(Qt::WA_StyledBackground);
   auto* line = new QHBoxLayout(c.bar);
   line->setContentsMargins(12, 10, 12, 10);
-  line->setSpacing(16);
+  line->setSpacing(spacing);
   line->addStretch(1);
   const auto button = [&](const char* name, const char* key, VoiceControlButton::Tone tone) {
     auto* b = new VoiceControlButton(prefix + QLatin1Char('_') + QLatin1String(name), L10n::t(QString::fromLatin1(key)),
                                      tone, c.bar);
+    b->setRedWhileOff(tone == VoiceControlButton::Tone::Normal);
     line->addWidget(b);
     return b;
   };
@@ -32,6 +33,10 @@ MeetingCallControls makeMeetingCallControls(const QString& prefix, QWidget* pare
   c.leave->setLook(QStringLiteral("call_end"), false);
   line->addStretch(1);
   return c;
+}
+
+void showMeetingToggle(VoiceControlButton* button, bool on, const QString& onIcon, const QString& offIcon) {
+  button->setLook(on ? onIcon : offIcon, false, on);
 }
 
 }  // namespace tavrune

@@ -20,6 +20,12 @@ struct MeetingCallControls {
   VoiceControlButton* leave = nullptr;
 };
 
-MeetingCallControls makeMeetingCallControls(const QString& prefix, QWidget* parent);
+// `spacing` lies between the buttons (the member's bar and the guest's differ).
+MeetingCallControls makeMeetingCallControls(const QString& prefix, int spacing, QWidget* parent);
+
+// What the microphone, camera and screen buttons show: dark grey with the
+// first icon while on, red with the second while off, and the state told to
+// assistive technology.
+void showMeetingToggle(VoiceControlButton* button, bool on, const QString& onIcon, const QString& offIcon);
 
 }  // namespace tavrune

@@ -24,6 +24,7 @@ VoiceControlButton::VoiceControlButton(const QString& objectName, const QString&
 void VoiceControlButton::setLook(const QString& icon, bool active, std::optional<bool> on) {
   icon_ = icon;
   active_ = active;
+  on_ = on.value_or(active);
   // Checked only for assistive technology; clicks never flip it on their own.
   const bool blocked = blockSignals(true);
   setChecked(on.value_or(active) && isCheckable());
@@ -31,10 +32,15 @@ void VoiceControlButton::setLook(const QString& icon, bool active, std::optional
   update();
 }
 
+void VoiceControlButton::setRedWhileOff(bool red) {
+  redWhileOff_ = red;
+  update();
+}
+
 void VoiceControlButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QColor fill = tone_ == Tone::Red ? QColor(0xDA, 0x37, 0x3C) : active_ ? QColor(0x23, 0xA5, 0x5A) : QColor(0x4E, 0x50, 0x58);
+  QColor fill = drawnRed() ? QColor(0xDA, 0x37, 0x3C) : active_ ? QColor(0x23, 0xA5, 0x5A) : QColor(0x4E, 0x50, 0x58);
   if (isDown()) fill = fill.darker(120);
   else if (underMouse()) fill = fill.lighter(112);
   const QRectF circle = QRectF(rect()).adjusted(2, 2, -2, -2);

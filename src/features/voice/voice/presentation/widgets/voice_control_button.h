@@ -25,7 +25,13 @@ class VoiceControlButton : public QAbstractButton {
   // `active` unless told otherwise (the deafen control is lit while the room
   // is heard, and on while it is not).
   void setLook(const QString& icon, bool active, std::optional<bool> on = std::nullopt);
+  // A meeting's bar draws a toggle red while what it names is off, rather
+  // than green while it is on.
+  void setRedWhileOff(bool red);
   bool active() const { return active_; }
+  // Whether the toggle's function is on, as set by the last look.
+  bool on() const { return on_; }
+  bool drawnRed() const { return tone_ == Tone::Red || (redWhileOff_ && !on_); }
   const QString& icon() const { return icon_; }
 
   QSize sizeHint() const override { return {kSize, kSize}; }
@@ -37,6 +43,8 @@ class VoiceControlButton : public QAbstractButton {
   Tone tone_;
   QString icon_;
   bool active_ = false;
+  bool on_ = false;
+  bool redWhileOff_ = false;
 };
 
 }  // namespace tavrune

@@ -4,12 +4,12 @@
 #include "core/format_helpers/time_format.h"
 #include "core/time/clock.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/date_time_pick.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/text_context_menu.h"
 
-#include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -43,38 +42,12 @@ QDialogButtonBox* eventDialogButtons(QDialog* dialog, const QString& okKey) {
 
 QCoro::Task<std::optional<QDate>> askEventDate(QWidget* context, QDate initial) {
   const QDate today = Clock::instance().now().toLocalTime().date();
-  auto* dialog = new QDialog(context);
-  dialog->setObjectName(QStringLiteral("event_date_dialog"));
-  auto* column = new QVBoxLayout(dialog);
-  auto* calendar = new QCalendarWidget(dialog);
-  calendar->setObjectName(QStringLiteral("event_calendar"));
-  calendar->setMinimumDate(today);
-  calendar->setMaximumDate(today.addDays(365));
   // An event in the past opens at today, the first day that can be picked.
-  calendar->setSelectedDate(initial < today ? today : initial);
-  column->addWidget(calendar);
-  column->addWidget(eventDialogButtons(dialog, QStringLiteral("ok")));
-  QPointer<QCalendarWidget> picked(calendar);
-  QCoro::Task<int> shown = awaitDialog(dialog);
-  const int answer = co_await shown;
-  if (answer != QDialog::Accepted || !picked) co_return std::nullopt;
-  co_return picked->selectedDate();
+  return askDate(context, QStringLiteral("event"), today, initial, today.addDays(365));
 }
 
 QCoro::Task<std::optional<QTime>> askEventTime(QWidget* context, QTime initial) {
-  auto* dialog = new QDialog(context);
-  dialog->setObjectName(QStringLiteral("event_time_dialog"));
-  auto* column = new QVBoxLayout(dialog);
-  auto* field = new QTimeEdit(QTime(initial.hour(), initial.minute()), dialog);
-  field->setObjectName(QStringLiteral("event_time"));
-  field->setDisplayFormat(QStringLiteral("HH:mm"));
-  column->addWidget(field);
-  column->addWidget(eventDialogButtons(dialog, QStringLiteral("ok")));
-  QPointer<QTimeEdit> picked(field);
-  QCoro::Task<int> shown = awaitDialog(dialog);
-  const int answer = co_await shown;
-  if (answer != QDialog::Accepted || !picked) co_return std::nullopt;
-  co_return QTime(picked->time().hour(), picked->time().minute());
+  return askTime(context, QStringLiteral("event"), initial);
 }
 
 QCoro::Task<std::optional<EventDraft>> askEvent(QWidget* context, bool isNew, EventDraft draft) {
