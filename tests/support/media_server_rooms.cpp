@@ -44,6 +44,17 @@ void MediaServerRooms::kick(const QString& name, qint64 feed) {
   askVideoRoom(QJsonObject{{"request", "kick"}, {"room", *it}, {"id", feed}});
 }
 
+QList<qint64> MediaServerRooms::participants(const QString& name) const {
+  QList<qint64> out;
+  const auto it = rooms_.constFind(name);
+  if (it == rooms_.constEnd()) return out;
+  const QJsonObject answer = askVideoRoom(QJsonObject{{"request", "listparticipants"}, {"room", *it}});
+  for (const QJsonValue& p : answer.value(QLatin1String("participants")).toArray()) {
+    out.append(qint64(p.toObject().value(QLatin1String("id")).toDouble()));
+  }
+  return out;
+}
+
 QJsonObject MediaServerRooms::askVideoRoom(const QJsonObject& request) const {
   const QJsonObject body{{"janus", "message_plugin"},
                          {"plugin", "janus.plugin.videoroom"},

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -27,6 +28,8 @@ class MediaServerRooms {
   // Puts the participant publishing under `feed` out of the room named
   // `name`: the server hangs up its connection.
   void kick(const QString& name, qint64 feed);
+  // The feed ids of everyone the server has in the room named `name`.
+  QList<qint64> participants(const QString& name) const;
 
  private:
   bool createOnServer(qint64 room, const QString& name) const;

@@ -366,6 +366,9 @@ void WebRtcMediaRoom::onHandleEvent(qint64 handle, const QJsonObject& data, cons
     if (data.value(QLatin1String("publishers")).isArray()) onPublishers(data.value(QLatin1String("publishers")).toArray());
     if (data.contains(QLatin1String("unpublished"))) onFeedGone(janusIdOf(data.value(QLatin1String("unpublished"))));
     if (data.contains(QLatin1String("leaving"))) onFeedGone(janusIdOf(data.value(QLatin1String("leaving"))));
+    // A participant the service put out is told to the others as kicked,
+    // not as leaving.
+    if (data.contains(QLatin1String("kicked"))) onFeedGone(janusIdOf(data.value(QLatin1String("kicked"))));
     if (kind == QLatin1String("talking") || kind == QLatin1String("stopped-talking")) {
       onTalking(janusIdOf(data.value(QLatin1String("id"))), kind == QLatin1String("talking"));
     }

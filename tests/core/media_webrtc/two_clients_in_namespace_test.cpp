@@ -1055,8 +1055,15 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
     EXPECT_TRUE(spinUntil([&] { return !boraPointers.hintShown(); }, kMediaLimitMs)) << "alice's cap did not arrive";
   }
 
-  // Alice puts the guest out: the guest's room ends and she shows the end.
+  // Alice puts the guest out: the server has her no more once the service
+  // has answered (a withdrawn token alone ends nothing until her session
+  // times out), her room ends and she shows the end.
+  const std::optional<qint64> boraFeed = tokens.firstFeedOf(boraId, QStringLiteral("meeting:") + code);
+  ASSERT_TRUE(boraFeed.has_value());
+  ASSERT_TRUE(rooms.participants(QStringLiteral("meeting:") + code).contains(*boraFeed));
   tavrune::testing::await(meetingsOfAlice.kick(code, boraId));
+  EXPECT_FALSE(rooms.participants(QStringLiteral("meeting:") + code).contains(*boraFeed))
+      << "the guest's media session outlives the kick";
   EXPECT_TRUE(spinUntil([&] { return bora.stage() == GuestMeetingController::Stage::Ended; }, kMediaLimitMs))
       << "stage " << int(bora.stage());
   EXPECT_TRUE(spinUntil([&] { return !gridShowsCameraOf(*aliceRoom, boraId) && aliceRoom->remoteParticipants().isEmpty(); },
