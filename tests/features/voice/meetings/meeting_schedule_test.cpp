@@ -191,7 +191,7 @@ TEST_F(MeetingScheduleTest, MyMeetingsListsEachWithItsTitleStartAndActions) {
   const QString planned = await(source()->create(later)).value("code").toString();
   const QString named = await(source()->create(later + 3600)).value("code").toString();
   ASSERT_FALSE(planned.isEmpty());
-  rooms().meeting(named)->title = QStringLiteral("Weekly review");
+  rooms().meeting(named)->title = QStringLiteral("Weekly review ") + QString(80, QLatin1Char('W'));
   service.on("GET", "/meetings/mine", FakeReply::held());
   showMyMeetings(&host, entry());
   QDialog* dialog = waitForDialog(QStringLiteral("my_meetings"));
@@ -208,13 +208,14 @@ TEST_F(MeetingScheduleTest, MyMeetingsListsEachWithItsTitleStartAndActions) {
   list.append(QJsonObject{{"code", "zzz-zzzz-zzz"}});  // no start: counts as 0
   service.releaseHeld(FakeReply::json(QJsonObject{{"meetings", list}}));
   ASSERT_TRUE(spinUntil([&] { return dialog->findChild<QWidget*>("my_meeting_zzz-zzzz-zzz") != nullptr; }));
+  QApplication::processEvents();
   struct Row {
     QString code;
     QString title;
     qint64 startsAt;
   };
   const QList<Row> rows = {{planned, L10n::t("meet_title"), later},
-                           {named, QStringLiteral("Weekly review"), later + 3600},
+                           {named, QStringLiteral("Weekly review ") + QString(80, QLatin1Char('W')), later + 3600},
                            {QStringLiteral("zzz-zzzz-zzz"), L10n::t("meet_title"), 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.code.toStdString());
@@ -228,6 +229,12 @@ TEST_F(MeetingScheduleTest, MyMeetingsListsEachWithItsTitleStartAndActions) {
     EXPECT_EQ(copy->accessibleName(), L10n::t("meet_share_short"));
     auto* join = row->findChild<QToolButton*>(QStringLiteral("my_meeting_join"));
     ASSERT_NE(join, nullptr);
+    // A long title leaves both buttons inside the list.
+    QWidget* list = dialog->findChild<QWidget*>(QStringLiteral("my_meetings_list"));
+    ASSERT_NE(list, nullptr);
+    for (QWidget* b : {static_cast<QWidget*>(copy), static_cast<QWidget*>(join)}) {
+      EXPECT_TRUE(list->rect().contains(QRect(b->mapTo(list, QPoint()), b->size()))) << b->objectName().toStdString();
+    }
     // The join icon is green.
     const QImage icon = join->icon().pixmap(20, 20).toImage();
     bool green = false;

@@ -18,6 +18,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/date_time_pick.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -306,8 +307,11 @@ void showMyMeetings(QWidget* context, MeetingEntryEnv env) {
     scroll->setObjectName(QStringLiteral("my_meetings_list"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The rows lie on the dialog's own ground.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new QWidget(scroll);
+    rows->setAutoFillBackground(false);
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(0);
@@ -323,7 +327,8 @@ void showMyMeetings(QWidget* context, MeetingEntryEnv env) {
       auto* texts = new QVBoxLayout;
       texts->setSpacing(0);
       const QString title = entryText(m, "title");
-      QLabel* titleLabel = plainLabel(title.isEmpty() ? L10n::t(QStringLiteral("meet_title")) : title, row);
+      // A long title ends in "…" and leaves the row's buttons in view.
+      auto* titleLabel = new ElidedLabel(title.isEmpty() ? L10n::t(QStringLiteral("meet_title")) : title, row);
       titleLabel->setObjectName(QStringLiteral("my_meeting_title"));
       texts->addWidget(titleLabel);
       const qint64 startsAt =
