@@ -1,6 +1,6 @@
 // A meeting planned for later: the user schedules it from the rail's
 // meetings button, copies its link, joins it from "My meetings" once it has
-// started, and lets in a visitor who came with the link.
+// started, lets in a visitor who came with the link, and puts them out.
 #include "journey_client.h"
 #include "journey_fixture.h"
 
@@ -113,7 +113,18 @@ TEST_F(MeetingScheduleJourney, ScheduleShareTheLinkAndLetTheVisitorInOnceItStart
     return false;
   })) << "the visitor is not in the user's room";
   client.shot(QStringLiteral("meeting_with_visitor"));
-  testing::await(guest->leave());
+
+  // The user puts the visitor out: the visitor's call ends, and the user's
+  // room no longer has them.
+  if (!JourneyClient::find(QStringLiteral("meeting_lobby"))) JourneyClient::clickOn(QStringLiteral("meeting_open_lobby"));
+  JourneyClient::clickOn(QStringLiteral("meeting_kick"));
+  ASSERT_TRUE(client.settleReceived("POST", "/meetings/" + code + "/kick"));
+  EXPECT_TRUE(JourneyClient::settle([&] { return guest->stage() == Stage::Ended; }))
+      << "the kicked visitor is still in the call: stage " << int(guest->stage());
+  EXPECT_TRUE(JourneyClient::settle([] {
+    MediaRoomClient* room = VoiceSession::instance().room();
+    return room && room->remoteParticipants().isEmpty();
+  })) << "the kicked visitor is still in the user's room";
 }
 
 }  // namespace tavrune::journeys

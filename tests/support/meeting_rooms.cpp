@@ -87,9 +87,17 @@ void MeetingRooms::endMeeting(StandInMeeting& m, const QString& reason) {
   m.ended = true;
   if (env_.dropFromRoom) {
     for (const QString& u : std::as_const(m.members)) env_.dropFromRoom(u, m.room());
-    for (const MeetingGuest& g : std::as_const(m.guests)) env_.dropFromRoom(guestIdentity(g.id), m.room());
   }
+  for (const MeetingGuest& g : std::as_const(m.guests)) putOut(guestIdentity(g.id), m.room());
   env_.push(m.members, QStringLiteral("MEETING_ENDED"), QJsonObject{{"code", m.code}, {"reason", reason}});
+}
+
+void MeetingRooms::putOut(const QString& identity, const QString& room) const {
+  if (env_.putOut) {
+    env_.putOut(identity, room);
+  } else if (env_.dropFromRoom) {
+    env_.dropFromRoom(identity, room);
+  }
 }
 
 QJsonObject MeetingRooms::credentials(const StandInMeeting& m, const QString& identity, const QString& name) const {
@@ -203,7 +211,7 @@ void MeetingRooms::addRoutes(const QString& code) {
       }
     }
     m->members.removeIf([&identity](const QString& u) { return u.compare(identity, Qt::CaseInsensitive) == 0; });
-    if (env_.dropFromRoom) env_.dropFromRoom(identity, m->room());
+    putOut(identity, m->room());
     lobbyChanged(*m);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });

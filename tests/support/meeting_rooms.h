@@ -50,8 +50,13 @@ struct MeetingRoomsEnv {
   // none.
   std::function<std::optional<QJsonObject>(const QString& identity, const QString& room, const QString& name)>
       mediaEntry;
-  // The identity's way into the room is withdrawn (kicked, meeting over).
+  // The identity's way into the room is withdrawn (the meeting is over; a
+  // member leaves on being told so).
   std::function<void(const QString& identity, const QString& room)> dropFromRoom;
+  // The identity is put out of the room now, its connection ended, and its
+  // way in withdrawn (kicked, or a guest whose meeting is over: a guest
+  // learns of the end only so). Unset: `dropFromRoom`.
+  std::function<void(const QString& identity, const QString& room)> putOut;
   std::function<qint64()> nowSecs;
 };
 
@@ -81,6 +86,7 @@ class MeetingRooms {
   void addGuestPoll(const QString& code, const QString& guestId);
   QJsonObject credentials(const StandInMeeting& m, const QString& identity, const QString& name = {}) const;
   void endMeeting(StandInMeeting& m, const QString& reason);
+  void putOut(const QString& identity, const QString& room) const;
 
   FakeService& service_;
   MeetingRoomsEnv env_;

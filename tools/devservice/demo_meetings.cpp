@@ -8,6 +8,8 @@
 #include "demo_world.h"
 #include "support/meeting_rooms.h"
 
+#include "core/voice_session/loopback_media_room.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
@@ -42,7 +44,15 @@ void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
     }
     return media->entry(identity, room, name);
   };
-  env.dropFromRoom = [media](const QString& identity, const QString& room) { media->drop(identity, room); };
+  env.dropFromRoom = [media](const QString& identity, const QString& room) { media->revoke(identity, room); };
+  env.putOut = [media](const QString& identity, const QString& room) {
+    if (!media->enabled()) {
+      // Rooms in process: the stand-in is their media server.
+      LoopbackMediaRoom::putOut(QStringLiteral("loopback://media/") + room, identity);
+      return;
+    }
+    media->drop(identity, room);
+  };
   auto offset = std::make_shared<qint64>(0);
   meetingTimeOffsets().insert(&service, offset);
   env.nowSecs = [offset] { return QDateTime::currentSecsSinceEpoch() + *offset; };

@@ -333,6 +333,13 @@ void LoopbackMediaRoom::signalReconnected() {
   Q_EMIT reconnected();
 }
 
+void LoopbackMediaRoom::putOut(const QString& url, const QString& identity) {
+  const QList<QPointer<LoopbackMediaRoom>> rooms = loopbackSharedRooms().value(url);
+  for (const QPointer<LoopbackMediaRoom>& room : rooms) {
+    if (room && room->local_.identity == identity) room->dropConnection();
+  }
+}
+
 void LoopbackMediaRoom::dropConnection() {
   if (!connected_) return;
   leaveShared();

@@ -26,6 +26,10 @@ class LoopbackMediaRoom : public MediaRoomClient {
   // Whether `url` names an in-process room ("loopback://...", what the
   // stand-in service hands out when no media server is given).
   static bool handles(const QString& url);
+  // The in-process media server puts `identity` out of the shared room at
+  // `url` (kicked, the meeting over): its connection drops, the others see
+  // it go.
+  static void putOut(const QString& url, const QString& identity);
 
   QCoro::Task<> connectTo(QString url, QString token) override;
   bool isConnected() const override { return connected_; }

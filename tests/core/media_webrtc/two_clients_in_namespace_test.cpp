@@ -907,9 +907,10 @@ TEST(VoiceMediaNamespace, AMemberAdmitsAGuestAndTheyDrawOverTheSharedScreen) {
     return QJsonObject{{"url", QStringLiteral("ws://%1:%2/?room=%3").arg(kServerAddress).arg(kServerPort).arg(*number)},
                        {"token", *token}};
   };
+  meetingEnv.dropFromRoom = [&](const QString& identity, const QString& room) { tokens.revoke(identity, room); };
   // As the service does: the server hangs up the participant's feeds, then
   // the token goes, so the same token cannot come back.
-  meetingEnv.dropFromRoom = [&](const QString& identity, const QString& room) {
+  meetingEnv.putOut = [&](const QString& identity, const QString& room) {
     if (const std::optional<qint64> first = tokens.firstFeedOf(identity, room)) {
       for (qint64 feed = *first; feed < *first + kFeedsPerClaim; ++feed) rooms.kick(room, feed);
     }
