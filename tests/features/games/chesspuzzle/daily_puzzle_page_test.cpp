@@ -1,12 +1,14 @@
 // The daily puzzle against the loopback service: two taps send a move, the
-// same square twice clears the choice, a failed load offers a retry and takes
-// no moves, and one answer is awaited at a time, so a late wrong answer
-// never undoes a solve.
+// same square twice clears the choice, a failed load leaves an empty board
+// that still takes moves, moves go out without waiting for the last answer,
+// and a late wrong answer never undoes a solve. The board is its own: slate
+// blue and grey-blue, min(width, 460) - 16 a side.
 #include "features/games/chesspuzzle/presentation/daily_puzzle_page.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/session/session_env.h"
-#include "features/games/chess/presentation/chess_board_view.h"
+#include "features/games/chesspuzzle/presentation/puzzle_board_view.h"
+#include "shared/theme/theme.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"
 
@@ -57,14 +59,17 @@ TEST(DailyPuzzleTest, TheResultLineCarriesTheRewardAndTheStreak) {
   }
 }
 
-// While an answer is awaited no second move goes out; once solved, nothing
-// a later answer says is applied.
-TEST(DailyPuzzleTest, OneAnswerAtATimeAndASolveIsFinal) {
+// A second move goes out while the first answer is awaited; once solved,
+// nothing a later answer says is applied.
+TEST(DailyPuzzleTest, MovesDoNotWaitForAnswersAndASolveIsFinal) {
   DailyPuzzle puzzle;
   puzzle.tap(52);
   ASSERT_TRUE(puzzle.tap(36).has_value());
   puzzle.tap(51);
-  EXPECT_FALSE(puzzle.tap(35).has_value());
+  const std::optional<DailyPuzzle::Move> second = puzzle.tap(35);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->from, "d2");
+  EXPECT_EQ(second->to, "d4");
   puzzle.answered(QJsonObject{{"correct", true}});
   puzzle.answered(QJsonObject{{"correct", false}});
   EXPECT_TRUE(puzzle.solved());
@@ -89,7 +94,7 @@ class DailyPuzzlePageTest : public testing::SessionEnv {
   }
   ::testing::AssertionResult tapSquare(int cell) {
     testing::UserPress how;
-    how.part = page->boardView()->squareRect(cell);
+    how.part = page->boardView()->cellRect(cell);
     return testing::pressAsUser(page->boardView(), how);
   }
   QString message() const { return page->findChild<QLabel*>("puzzle_message")->text(); }
@@ -102,9 +107,9 @@ TEST_F(DailyPuzzlePageTest, TwoTapsSendAMoveAndTheSameSquareTwiceSendsNothing) {
   DailyPuzzlePage& p = open();
   EXPECT_EQ(p.findChild<QLabel*>("puzzle_caption")->text(), L10n::t("cp_backrank"));
   ASSERT_TRUE(tapSquare(52));
-  EXPECT_EQ(p.boardView()->picture().selected, 52);
+  EXPECT_EQ(p.boardView()->chosen(), 52);
   ASSERT_TRUE(tapSquare(52));
-  EXPECT_EQ(p.boardView()->picture().selected, -1);
+  EXPECT_EQ(p.boardView()->chosen(), -1);
   ASSERT_TRUE(testing::spinUntilAppAnswered());
   EXPECT_EQ(service.count("POST", "/puzzle/solve"), 0);
   ASSERT_TRUE(tapSquare(52));
@@ -113,34 +118,60 @@ TEST_F(DailyPuzzlePageTest, TwoTapsSendAMoveAndTheSameSquareTwiceSendsNothing) {
   EXPECT_EQ(service.last("POST", "/puzzle/solve")->jsonObject(), (QJsonObject{{"from", "e2"}, {"to", "e4"}}));
 }
 
-TEST_F(DailyPuzzlePageTest, AFailedLoadOffersARetryAndTakesNoMoves) {
+TEST_F(DailyPuzzlePageTest, AFailedLoadLeavesAnEmptyBoardThatStillTakesMoves) {
   service.on("GET", "/puzzle/today", FakeReply::dropped());
+  service.on("POST", "/puzzle/solve", FakeReply::json(QJsonObject{{"correct", false}}));
   DailyPuzzlePage& p = open();
-  EXPECT_TRUE(p.loadFailed());
-  EXPECT_FALSE(p.boardView()->isVisible());
-  QWidget* failed = p.findChild<QWidget*>("puzzle_load_failed");
-  ASSERT_NE(failed, nullptr);
-  EXPECT_TRUE(failed->isVisible());
-  service.on("GET", "/puzzle/today", FakeReply::json(QJsonObject{{"board", QString(64, '.')}, {"caption", "Find it"}}));
-  auto* retry = failed->findChild<QPushButton*>();
-  ASSERT_NE(retry, nullptr);
-  ASSERT_TRUE(testing::clickAsUser(retry));
-  ASSERT_TRUE(spinUntil([&] { return !p.loading() && !p.loadFailed(); }));
-  EXPECT_TRUE(p.boardView()->isVisible());
-  EXPECT_EQ(p.findChild<QLabel*>("puzzle_caption")->text(), QStringLiteral("Find it"));
+  ASSERT_TRUE(p.boardView()->isVisible());
+  EXPECT_EQ(p.boardView()->board(), QString(64, '.'));
+  EXPECT_FALSE(p.findChild<QLabel*>("puzzle_caption")->isVisible());
+  EXPECT_EQ(p.findChild<QWidget*>("loadFailedView"), nullptr);
+  ASSERT_TRUE(tapSquare(52));
+  ASSERT_TRUE(tapSquare(36));
+  ASSERT_TRUE(spinUntil([&] { return message() == L10n::t("cp_wrong"); }));
+  EXPECT_EQ(service.last("POST", "/puzzle/solve")->jsonObject(), (QJsonObject{{"from", "e2"}, {"to", "e4"}}));
 }
 
-// A wrong answer held back until after the right one arrived changes nothing.
-TEST_F(DailyPuzzlePageTest, ALateWrongAnswerDoesNotUndoASolve) {
+// The board's side follows the page's width up to 460, less 16, and its
+// cells are slate blue and grey-blue, a8 light, the chosen one in the accent.
+TEST_F(DailyPuzzlePageTest, TheBoardIsItsOwnInColourAndSize) {
+  DailyPuzzlePage& p = open();
+  const struct {
+    int pageWidth;
+    int side;
+  } sizes[] = {{820, 444}, {1400, 444}, {340, 340 - 16 - 16}};
+  for (const auto& c : sizes) {
+    p.resize(c.pageWidth, 700);
+    ASSERT_TRUE(spinUntil([&] { return p.boardView()->cellRect(63).right() > 0; }));
+    testing::settlePosted();
+    PuzzleBoardView* board = p.boardView();
+    const QRect whole = board->cellRect(0).united(board->cellRect(63));
+    EXPECT_NEAR(whole.width(), c.side, 1) << c.pageWidth;
+    EXPECT_NEAR(whole.height(), c.side, 1) << c.pageWidth;
+    EXPECT_NEAR(board->mapTo(&p, whole.center()).x(), c.pageWidth / 2, 2) << c.pageWidth;
+  }
+  ASSERT_TRUE(tapSquare(9));
+  const QImage shot = p.boardView()->grab().toImage();
+  const auto colourOf = [&](int cell) { return shot.pixelColor(p.boardView()->cellRect(cell).topLeft() + QPoint(2, 2)); };
+  EXPECT_EQ(colourOf(0).rgb(), QColor::fromRgba(PuzzleBoardView::kLightCell).rgb());
+  EXPECT_EQ(colourOf(1).rgb(), QColor::fromRgba(PuzzleBoardView::kDarkCell).rgb());
+  EXPECT_EQ(colourOf(8).rgb(), QColor::fromRgba(PuzzleBoardView::kDarkCell).rgb());
+  EXPECT_EQ(colourOf(63).rgb(), QColor::fromRgba(PuzzleBoardView::kLightCell).rgb());
+  EXPECT_EQ(colourOf(9).rgb(), currentTheme().brand.rgb());
+}
+
+// A second move goes out while the first is unanswered; the right answer
+// locks the page, and a wrong one after it changes nothing.
+TEST_F(DailyPuzzlePageTest, MovesGoOutWithoutWaitingAndASolveIsFinal) {
   DailyPuzzlePage& p = open();
   service.on("POST", "/puzzle/solve", FakeReply::held());
   ASSERT_TRUE(tapSquare(52));
   ASSERT_TRUE(tapSquare(36));
   ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
-  // A second move while the first is out is not sent.
   ASSERT_TRUE(tapSquare(51));
   ASSERT_TRUE(tapSquare(35));
-  EXPECT_EQ(service.count("POST", "/puzzle/solve"), 1);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 2; }));
+  EXPECT_EQ(service.last("POST", "/puzzle/solve")->jsonObject(), (QJsonObject{{"from", "d2"}, {"to", "d4"}}));
   service.releaseHeld(FakeReply::json(QJsonObject{{"correct", true}, {"reward", 10}, {"streak", 2}}));
   ASSERT_TRUE(spinUntil([&] { return p.puzzle().solved(); }));
   EXPECT_EQ(message(), L10n::t("cp_correct") + QStringLiteral("  +10🪙  🔥2"));
@@ -148,7 +179,7 @@ TEST_F(DailyPuzzlePageTest, ALateWrongAnswerDoesNotUndoASolve) {
   ASSERT_TRUE(tapSquare(51));
   ASSERT_TRUE(tapSquare(35));
   ASSERT_TRUE(testing::spinUntilAppAnswered());
-  EXPECT_EQ(service.count("POST", "/puzzle/solve"), 1);
+  EXPECT_EQ(service.count("POST", "/puzzle/solve"), 2);
   EXPECT_EQ(message(), L10n::t("cp_correct") + QStringLiteral("  +10🪙  🔥2"));
 }
 

@@ -15,7 +15,7 @@ void DailyPuzzle::load(const QJsonObject& reply) {
 }
 
 std::optional<DailyPuzzle::Move> DailyPuzzle::tap(int cell) {
-  if (solved_ || solving_ || cell < 0 || cell > 63) return std::nullopt;
+  if (solved_ || cell < 0 || cell > 63) return std::nullopt;
   if (chosen_ < 0) {
     chosen_ = cell;
     return std::nullopt;
@@ -23,12 +23,10 @@ std::optional<DailyPuzzle::Move> DailyPuzzle::tap(int cell) {
   const int from = chosen_;
   chosen_ = -1;
   if (from == cell) return std::nullopt;
-  solving_ = true;
   return Move{squareName(from), squareName(cell)};
 }
 
 void DailyPuzzle::answered(const QJsonObject& reply) {
-  solving_ = false;
   if (solved_) return;
   if (!json::isTrue(reply.value(QLatin1String("correct")))) {
     message_ = L10n::t(QStringLiteral("cp_wrong"));

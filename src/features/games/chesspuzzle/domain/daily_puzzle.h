@@ -10,8 +10,9 @@ namespace tavrune {
 // The day's chess puzzle as the page holds it: the position (64 cells, a8
 // first), the caption, the from-square picked by a first tap, and the
 // result line. The client never checks a move; the service says whether it
-// solves the puzzle. One answer is awaited at a time, and once solved no
-// later answer changes anything.
+// solves the puzzle. Moves may follow one another before their answers
+// come; each answer is shown as it comes, and the first right one locks the
+// puzzle: no later answer changes anything.
 class DailyPuzzle {
  public:
   struct Move {
@@ -29,24 +30,20 @@ class DailyPuzzle {
   const QString& caption() const { return caption_; }
   int chosen() const { return chosen_; }
   bool solved() const { return solved_; }
-  bool solving() const { return solving_; }
   const QString& message() const { return message_; }
 
   // A tap on a cell: the first picks the from-square, the second ends the
-  // choice and gives the move to send (none for the same square again, once
-  // solved, or while an answer is awaited).
+  // choice and gives the move to send (none for the same square again, or
+  // once solved).
   std::optional<Move> tap(int cell);
   // The service's answer to the move sent.
   void answered(const QJsonObject& reply);
-  // The move's request failed: nothing shown, another move may be tried.
-  void answerFailed() { solving_ = false; }
 
  private:
   QString board_ = QString(64, QLatin1Char('.'));
   QString caption_;
   int chosen_ = -1;
   bool solved_ = false;
-  bool solving_ = false;
   QString message_;
 };
 

@@ -6,9 +6,8 @@
 #include "core/error/ignore_errors.h"
 #include "core/json/json_read.h"
 #include "core/network/http_client.h"
-#include "features/games/chess/presentation/chess_board_view.h"
+#include "features/games/chesspuzzle/presentation/puzzle_board_view.h"
 #include "shared/theme/theme.h"
-#include "shared/views/load_failed_view.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/views/loading_view.h"
 
@@ -21,7 +20,6 @@ namespace tavrune {
 namespace {
 
 constexpr QRgb kPuzzleSolvedGreen = 0xFF3BA55D;
-constexpr int kPuzzleBoardMost = 460;
 
 // A caption the table knows shows translated; any other as sent.
 QString puzzleCaptionText(const QString& caption) {
@@ -41,15 +39,6 @@ DailyPuzzlePage::DailyPuzzlePage(std::function<void()> back, QWidget* parent) : 
   stack_ = new QStackedLayout(body);
   auto* spinnerBox = loadingView(body);
   stack_->addWidget(spinnerBox);
-  QPointer<DailyPuzzlePage> self(this);
-  QWidget* failed = loadFailedView(
-      [self] {
-        if (self) ignoreErrors(self->load());
-      },
-      body);
-  failed->setObjectName(QStringLiteral("puzzle_load_failed"));
-  stack_->addWidget(failed);
-
   auto* shown = new QWidget(body);
   auto* centre = new QVBoxLayout(shown);
   centre->setContentsMargins(8, 12, 8, 12);
@@ -65,10 +54,9 @@ DailyPuzzlePage::DailyPuzzlePage(std::function<void()> back, QWidget* parent) : 
   captionFont.setWeight(QFont::DemiBold);
   caption_->setFont(captionFont);
   centre->addWidget(caption_);
-  board_ = new ChessBoardView({}, shown);
-  board_->setMaximumWidth(kPuzzleBoardMost);
-  connect(board_, &ChessBoardView::squareTapped, this, [this](int cell) { ignoreErrors(tap(cell)); });
-  centre->addWidget(board_, 0, Qt::AlignHCenter);
+  board_ = new PuzzleBoardView(shown);
+  connect(board_, &PuzzleBoardView::cellTapped, this, [this](int cell) { ignoreErrors(tap(cell)); });
+  centre->addWidget(board_);
   centre->addSpacing(4);
   message_ = new QLabel(shown);
   message_->setObjectName(QStringLiteral("puzzle_message"));
@@ -89,7 +77,6 @@ QCoro::Task<> DailyPuzzlePage::load() {
   if (!hasAppContainer()) co_return;
   QPointer<DailyPuzzlePage> self(this);
   loading_ = true;
-  loadFailed_ = false;
   stack_->setCurrentIndex(0);
   std::optional<QJsonObject> reply;
   try {
@@ -101,20 +88,15 @@ QCoro::Task<> DailyPuzzlePage::load() {
   }
   if (!self) co_return;
   loading_ = false;
-  if (!reply) {
-    // A position never seen takes no guesses: retry instead.
-    loadFailed_ = true;
-    stack_->setCurrentIndex(1);
-    co_return;
-  }
-  puzzle_.load(*reply);
+  if (reply) puzzle_.load(*reply);
   caption_->setText(puzzleCaptionText(puzzle_.caption()));
-  stack_->setCurrentIndex(2);
+  caption_->setVisible(!puzzle_.caption().isEmpty());
+  stack_->setCurrentIndex(1);
   showPuzzle();
 }
 
 QCoro::Task<> DailyPuzzlePage::tap(int cell) {
-  if (loading_ || loadFailed_ || !hasAppContainer()) co_return;
+  if (loading_ || !hasAppContainer()) co_return;
   const std::optional<DailyPuzzle::Move> move = puzzle_.tap(cell);
   showPuzzle();
   if (!move) co_return;
@@ -129,16 +111,13 @@ QCoro::Task<> DailyPuzzlePage::tap(int cell) {
   } catch (const TransportError&) {
   }
   if (!self) co_return;
+  // A failed answer shows nothing: the choice stays cleared, the line as it was.
   if (reply) puzzle_.answered(*reply);
-  else puzzle_.answerFailed();
   showPuzzle();
 }
 
 void DailyPuzzlePage::showPuzzle() {
-  ChessBoardPicture picture;
-  for (const QChar c : puzzle_.board()) picture.board.append(QString(c));
-  picture.selected = puzzle_.chosen();
-  board_->setPicture(picture);
+  board_->setPosition(puzzle_.board(), puzzle_.chosen());
   message_->setText(puzzle_.message());
   const QColor colour = puzzle_.solved() ? QColor(kPuzzleSolvedGreen) : currentTheme().onSurfaceVariant;
   message_->setStyleSheet(QStringLiteral("color:%1;").arg(colour.name()));
