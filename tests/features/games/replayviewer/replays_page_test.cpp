@@ -13,6 +13,7 @@
 #include "support/client_replies.h"
 #include "support/user_click.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -143,6 +144,20 @@ TEST_F(ReplayViewerTest, AutoplayStepsEvery700MsAndStopsAtTheEnd) {
   v.hide();
   EXPECT_FALSE(v.timerRunning());
   EXPECT_FALSE(v.playback().playing());
+}
+
+// The slider spans the board's width, so each of many positions has room
+// under the pointer, in both directions of text.
+TEST_F(ReplayViewerTest, TheSliderIsAsWideAsTheBoard) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QApplication::setLayoutDirection(direction);
+    open("chess", QStringList(9, QString(64, '.')));
+    testing::settlePosted();
+    auto* slider = viewer->findChild<QSlider*>("rp_slider");
+    EXPECT_EQ(slider->width(), 420 - 24) << direction;
+    EXPECT_NEAR(slider->mapTo(viewer.get(), slider->rect().center()).x(), viewer->width() / 2, 2) << direction;
+  }
+  QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ReplayViewerTest, OneBoardDisablesEveryButtonAndNoBoardsShowGone) {

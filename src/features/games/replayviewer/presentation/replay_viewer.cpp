@@ -26,6 +26,10 @@ namespace tavrune {
 
 namespace {
 
+// The board's widest and what it leaves of the width it is given.
+constexpr int kReplayBoardMost = 420;
+constexpr int kReplayBoardInset = 24;
+
 QToolButton* replayStepButton(const QString& icon, const QString& tip, int size, QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setIcon(materialIcon(icon, currentTheme().onSurface, size));
@@ -74,13 +78,19 @@ ReplayViewer::ReplayViewer(qint64 id, std::function<void()> back, QWidget* paren
   centre->addWidget(position_);
   slider_ = new QSlider(Qt::Horizontal, shown);
   slider_->setObjectName(QStringLiteral("rp_slider"));
-  slider_->setMaximumWidth(420);
+  // As wide as the board above it: each position keeps a reachable step.
+  slider_->setMaximumWidth(kReplayBoardMost - kReplayBoardInset);
+  slider_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(slider_, &QSlider::valueChanged, this, [this](int value) {
     if (value == playback_.index()) return;
     playback_.seek(value);
     showPosition();
   });
-  centre->addWidget(slider_, 0, Qt::AlignHCenter);
+  auto* sliderRow = new QHBoxLayout;
+  sliderRow->addStretch(1);
+  sliderRow->addWidget(slider_, 1000);
+  sliderRow->addStretch(1);
+  centre->addLayout(sliderRow);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   previous_ = replayStepButton(QStringLiteral("skip_previous"), QStringLiteral("previous"), 28, shown);
