@@ -121,11 +121,16 @@ TEST_F(BracketSheetTest, TheBracketShowsItsRoundsByesAndWinners) {
   EXPECT_NE(button("tr_watch"), nullptr);
 }
 
-// A wrong "rounds" builds only the columns the matches reach.
-TEST_F(BracketSheetTest, AWrongRoundCountBuildsNoEmptyColumns) {
+// Rounds still to be played have their columns; a wrong "rounds" builds no
+// more than a bracket can have.
+TEST_F(BracketSheetTest, EachRoundHasItsColumnAndAWrongCountIsHeld) {
+  service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")}, 3)));
+  openSheet();
+  EXPECT_EQ(texts("tr_round_title"), QStringList({"R1", "R2", "R3"}));
+  delete sheet.data();
   service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")}, 5'000'000)));
   openSheet();
-  EXPECT_EQ(sheet->findChildren<QWidget*>("tr_round").size(), 1);
+  EXPECT_EQ(sheet->findChildren<QWidget*>("tr_round").size(), 64);
 }
 
 // A second tap while the start runs starts nothing more.
@@ -174,9 +179,9 @@ TEST_F(BracketSheetTest, AnAcceptedStartIsEnteredAfterTheSheetCloses) {
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == 1; }));
 }
 
-// Accepted, but the status gives no way in: the match is left and the user
-// told, the sheet open or not.
-TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftAndSaysSo) {
+// Accepted, but the status gives no way in: the match is left, and nothing
+// is said, the sheet open or not.
+TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftQuietly) {
   for (const bool closeSheet : {false, true}) {
     SCOPED_TRACE(closeSheet ? "sheet closed" : "sheet open");
     service.on("GET", "/tournaments/get", FakeReply::json(runningCup({sheetMatch(1, 0, "ann", "bob")})));
@@ -190,7 +195,8 @@ TEST_F(BracketSheetTest, AnAcceptedStartWithoutAWayInIsLeftAndSaysSo) {
     if (closeSheet) delete sheet.data();
     service.releaseHeld(FakeReply::json(QJsonObject{{"room", "mm:t1"}, {"url", "u"}}));
     ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/matchmaking/leave") == leaves + 1; }));
-    ASSERT_TRUE(spinUntil([&] { return snackOnWindow() == t("mm_error"); }));
+    ASSERT_TRUE(spinUntilAnswered(*container->read(dioProvider)));
+    EXPECT_EQ(snackOnWindow(), QString());
     EXPECT_EQ(FullScreenLayer::showing(QStringLiteral("mm:t1")), nullptr);
     if (sheet) delete sheet.data();
     window = std::make_unique<QWidget>();

@@ -53,7 +53,9 @@ TEST(TournamentView, StatusCardLineAndReward) {
   for (const Case& c : cases) EXPECT_EQ(tournamentReward(c.text), c.reward) << c.text;
 }
 
-TEST(TournamentView, TheBracketDrawsNoMoreColumnsThanItsMatchesReach) {
+// One column for each of the rounds, played or not; a wrong count is held to
+// what a bracket can have.
+TEST(TournamentView, TheBracketDrawsAColumnForEachRound) {
   const QJsonArray matches{QJsonObject{{"round", 1}}, QJsonObject{{"round", 2}}};
   struct Case {
     QJsonValue rounds;
@@ -62,11 +64,11 @@ TEST(TournamentView, TheBracketDrawsNoMoreColumnsThanItsMatchesReach) {
   };
   const QList<Case> cases{
       {2, matches, 2},
+      {4, matches, 4},
+      {3, QJsonArray{}, 3},
       {0, matches, 0},
       {QJsonValue(), matches, 0},
-      {1000000, matches, 2},
-      {1000000, QJsonArray{QJsonObject{{"round", 999}}}, 16},
-      {3, QJsonArray{}, 0},
+      {1000000, matches, 64},
       {-4, matches, 0},
   };
   for (const Case& c : cases) {

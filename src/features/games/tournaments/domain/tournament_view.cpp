@@ -11,7 +11,7 @@ namespace tavrune {
 
 namespace {
 
-constexpr int kMostBracketColumns = 16;
+constexpr int kMostBracketColumns = 64;
 
 }  // namespace
 
@@ -40,11 +40,7 @@ qint64 tournamentReward(const QString& text) {
 
 int bracketColumnCount(const QJsonObject& tournament) {
   const qint64 rounds = json::toInt(tournament.value(QStringLiteral("rounds")));
-  qint64 highest = 0;
-  for (const QJsonObject& match : json::objects(tournament.value(QStringLiteral("matches")))) {
-    highest = std::max(highest, json::toInt(match.value(QStringLiteral("round"))));
-  }
-  return int(std::clamp<qint64>(std::min(rounds, highest), 0, kMostBracketColumns));
+  return int(std::clamp<qint64>(rounds, 0, kMostBracketColumns));
 }
 
 bool tournamentGameWatchable(const QString& game) {

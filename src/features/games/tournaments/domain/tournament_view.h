@@ -18,9 +18,10 @@ QString tournamentCardLine(const QJsonObject& item, const QString& gameName, con
 // optional sign, 0 when it is not one.
 qint64 tournamentReward(const QString& text);
 
-// How many round columns the bracket draws: "rounds", but no more than the
-// highest round its matches reach, and never more than 16 (a wrong value
-// must not build thousands of columns).
+// How many round columns the bracket draws: one for each round 1 to
+// "rounds", those no match has reached yet included, and never more than 64:
+// no bracket has more rounds than that, and a wrong value must not build
+// millions of columns.
 int bracketColumnCount(const QJsonObject& tournament);
 
 // The games whose matches can be watched (battleship's hidden fleets cannot).

@@ -1,6 +1,5 @@
 #include "features/games/tournaments/presentation/tournament_match_start.h"
 
-#include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/network/read_list.h"
 #include "features/games/matchmaking/domain/match_credentials.h"
@@ -8,7 +7,6 @@
 #include "features/games/matchmaking/presentation/match_age_gate.h"
 #include "features/games/matchmaking/presentation/match_entry.h"
 #include "features/games/matchmaking/presentation/mm_game_catalog.h"
-#include "shared/widgets/snack_bar.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -40,10 +38,8 @@ QCoro::Task<> startTournamentMatch(QPointer<QWidget> sheet, TournamentMatchStart
   const std::optional<MatchCredentials> credentials = completeMatchCredentials(status);
   if (!credentials || !owner) {
     // The service holds the user in a match that cannot be entered: leave
-    // it, so the opponent is not kept waiting, and say so.
+    // it, so the opponent is not kept waiting. The start ends silently.
     leaveMatchQuietly(source);
-    QWidget* shownOn = sheet ? sheet.data() : owner.data();
-    if (shownOn) showSnack(shownOn, L10n::t(QStringLiteral("mm_error")));
     co_return;
   }
   if (sheet && reload) {
