@@ -56,15 +56,17 @@ LiveMatchesPage::LiveMatchesPage(std::shared_ptr<HttpClient> http, std::function
 void LiveMatchesPage::load() {
   loading_ = true;
   redraw();
-  auto run = [](QPointer<LiveMatchesPage> page, std::shared_ptr<HttpClient> http, int ticket) -> QCoro::Task<> {
+  // Loads may overlap (a refresh while one runs): each reply is drawn as it
+  // comes, so whichever comes last stays.
+  auto run = [](QPointer<LiveMatchesPage> page, std::shared_ptr<HttpClient> http) -> QCoro::Task<> {
     QCoro::Task<std::optional<QJsonObject>> request = hubGetObject(http, QStringLiteral("/matchmaking/live"));
     const std::optional<QJsonObject> reply = co_await std::move(request);
-    if (!page || !page->loads_.isLatest(ticket)) co_return;
+    if (!page) co_return;
     if (reply) page->matches_ = liveMatchesOf(reply);
     page->loading_ = false;
     page->redraw();
   };
-  run(QPointer<LiveMatchesPage>(this), http_, loads_.begin());
+  run(QPointer<LiveMatchesPage>(this), http_);
 }
 
 void LiveMatchesPage::redraw() {

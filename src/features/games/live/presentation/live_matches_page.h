@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/games/gamehub/domain/latest_load.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -37,7 +36,6 @@ class LiveMatchesPage : public QWidget {
   std::shared_ptr<HttpClient> http_;
   bool loading_ = true;
   QList<QJsonObject> matches_;
-  LatestLoad loads_;
   QPointer<QVBoxLayout> rows_;
 };
 
