@@ -1,9 +1,12 @@
 // Headball between two accounts through the app's wiring: the friend starts
 // the game in the voice channel and waits in the room on the stand-in's
 // wire; this client joins from the card, challenges the friend with a
-// click, the friend accepts, and this client runs with the keyboard.
+// click, the friend accepts, and this client runs with the keyboard. Three
+// shots the stand-in sends into the friend's goal end the match; the result
+// card's new game starts the next one, and the close button leaves the room.
 #include "journeys/journey_fixture.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_data.h"
 #include "demo_games.h"
@@ -12,6 +15,7 @@
 #include "support/raw_game_client.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QJsonArray>
 #include <QTest>
 #include <QUrlQuery>
@@ -82,5 +86,35 @@ TEST_F(HeadballJourney, TwoAccountsChallengeAcceptAndPlay) {
   EXPECT_EQ(seen.value("players").toArray().at(0).toObject().value("id").toString(), client.account().username);
   EXPECT_EQ(seen.value("players").toArray().at(1).toObject().value("id").toString(), second.username);
   EXPECT_EQ(seen.value("scores").toArray(), (QJsonArray{rules->scores()[0], rules->scores()[1]}));
+
+  // To the end: each kick-off over, a shot flies into the friend's goal
+  // under the crossbar, clear of the friend's head.
+  for (int goal = 1; goal <= tavrune::testing::HeadballRoomRules::kTarget; ++goal) {
+    ASSERT_TRUE(JourneyClient::settle([rules] { return !rules->frozen(); })) << "no kick-off before goal " << goal;
+    rules->placeBall(1190, 430, 1100, 0);
+    ASSERT_TRUE(JourneyClient::settle([rules, goal] { return rules->scores()[0] == goal; })) << "goal " << goal;
+  }
+  ASSERT_EQ(rules->phase(), QStringLiteral("end"));
+  auto* headline = JourneyClient::waitFor<QLabel>(QStringLiteral("headballResultLine"));
+  ASSERT_NE(headline, nullptr) << "no result card";
+  EXPECT_EQ(headline->text(), tavrune::t(QStringLiteral("hb_you_win")));
+  ASSERT_TRUE(JourneyClient::settle([&] { return friendSide.last().value("phase").toString() == QLatin1String("end"); }));
+  EXPECT_EQ(friendSide.last().value("winner").toString(), client.account().username);
+  EXPECT_EQ(friendSide.last().value("scores").toArray(), (QJsonArray{3, 0}));
+  client.shot(QStringLiteral("headball_result"));
+
+  // The card's new game starts the next match at once, for both.
+  JourneyClient::clickOn(QStringLiteral("headballResultNewGame"));
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    return friendSide.last().value("phase").toString() == QLatin1String("play") &&
+           friendSide.last().value("scores").toArray() == QJsonArray{0, 0};
+  })) << "no new match";
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("headballResultLine")) == nullptr; }));
+
+  // The close button leaves the room.
+  const int leaves = server->count(QStringLiteral("leave"));
+  JourneyClient::clickOn(QStringLiteral("headballClose"));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("headballPage")) == nullptr; }));
+  ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("leave")) == leaves + 1; }));
   friendSide.dispose();
 }

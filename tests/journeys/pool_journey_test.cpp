@@ -1,13 +1,18 @@
 // Pool between two accounts through the app's wiring: the friend starts the
 // game in the voice channel and waits in the room on the stand-in's wire;
 // this client joins from the card, challenges the friend with a click, the
-// friend accepts, and this client breaks by pulling back on the table.
+// friend accepts, and this client breaks by pulling back on the table. Then,
+// on a table the stand-in lays out with only the black left to this
+// client, a pull back pots it in the corner: the frame ends won, the result
+// card's new game racks again for both, and the close button leaves.
 #include <QApplication>
+#include <QLabel>
 #include <QJsonArray>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWindow>
 
+#include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_data.h"
 #include "demo_games.h"
@@ -97,5 +102,55 @@ TEST_F(PoolJourney, TwoAccountsChallengeAcceptAndBreak) {
   }));
   EXPECT_EQ(friendSide.last().value("players").toArray(), (QJsonArray{client.account().username, second.username}));
   EXPECT_EQ(friendSide.last().value("foul").toString(), page->controller().state().foul);
+
+  // The last shot of the frame: this client's group is cleared, and the
+  // cue ball, the black and the top right corner lie on one line.
+  const QString me = client.account().username;
+  QList<tavrune::testing::PoolSimBall> balls = tavrune::testing::PoolRoomRules::rack();
+  for (tavrune::testing::PoolSimBall& b : balls) {
+    b.vx = b.vy = 0;
+    b.pocketed = b.id != 0 && b.id != 8;
+    if (b.id == 0) b.x = 1000, b.y = 500;
+    if (b.id == 8) b.x = 1500, b.y = 250;
+  }
+  rules->setBalls(balls);
+  rules->setGroups({{me, QStringLiteral("solid")}, {second.username, QStringLiteral("stripe")}});
+  rules->setBreakShot(false);
+  rules->setInHand(false);
+  rules->setTurn(me);
+  server->broadcast(QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([page] {
+    const tavrune::PoolController& c = page->controller();
+    return c.canAct() && c.cueBall() && c.cueBall()->x == 1000 && !c.state().inHand;
+  })) << "the last shot is not this client's";
+  // Pulled back from the cue ball, away from the black: 335 units, about
+  // two thirds of full power.
+  const tavrune::PoolFit last = table->fit();
+  dragOnTable(table, last.toView(QPointF(880, 560)).toPoint(), last.toView(QPointF(700, 650)).toPoint());
+  ASSERT_TRUE(JourneyClient::settle([server] { return server->count(QStringLiteral("shot")) == 2; }, 8000))
+      << "the last shot did not reach the room";
+  ASSERT_TRUE(JourneyClient::settle([rules] { return rules->phase() == QLatin1String("end"); }, 20000))
+      << "the black did not drop: " << rules->foul().toStdString();
+  EXPECT_EQ(rules->winner(), me);
+  auto* headline = JourneyClient::waitFor<QLabel>(QStringLiteral("poolResultLine"), 20000);
+  ASSERT_NE(headline, nullptr) << "no result card";
+  EXPECT_EQ(headline->text(), tavrune::t(QStringLiteral("pool_you_win")));
+  ASSERT_TRUE(JourneyClient::settle([&] { return friendSide.last().value("phase").toString() == QLatin1String("end"); }));
+  EXPECT_EQ(friendSide.last().value("winner").toString(), me);
+  client.shot(QStringLiteral("pool_result"));
+
+  // The card's new game racks again for both, at once.
+  JourneyClient::clickOn(QStringLiteral("poolResultNewGame"));
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    return friendSide.last().value("phase").toString() == QLatin1String("play") &&
+           friendSide.last().value("winner").toString().isEmpty();
+  })) << "no new frame";
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolResultLine")) == nullptr; }));
+
+  // The close button leaves the room.
+  const int leaves = server->count(QStringLiteral("leave"));
+  JourneyClient::clickOn(QStringLiteral("poolClose"));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolPage")) == nullptr; }));
+  ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("leave")) == leaves + 1; }));
   friendSide.dispose();
 }
