@@ -18,22 +18,26 @@ namespace {
 
 struct StillMatch final : HeadballMatch {
   HbState state;
+  int seat = -1;
   const HbState& hbState() const override { return state; }
-  int myIndex() const override { return -1; }
+  int myIndex() const override { return seat; }
   void setMove(int) override {}
   void jump() override {}
   void kick() override {}
 };
 
-// The scene for `state` in a 1400 x 720 view: s 0.96, world (0, 0) at
-// (28, 52.8).
-QImage sceneOf(const HbState& state) {
+// The scene for `state` in a view of `size` (1400 x 720: s 0.96, world
+// (0, 0) at (28, 52.8)), seen by `seat`, whose kick starts first when `kick`.
+QImage sceneOf(const HbState& state, QSize size = QSize(1400, 720), int seat = -1, bool kick = false) {
   StillMatch match;
   match.state = state;
+  match.seat = seat;
   HeadballGame game(match, 1);
-  game.update(1.0 / 60);
+  if (kick) game.requestKick();
+  // A short first step: a kick is still at its start.
+  game.update(0.001);
   HeadballScene scene;
-  QImage out(1400, 720, QImage::Format_ARGB32_Premultiplied);
+  QImage out(size, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::black);
   QPainter p(&out);
   scene.paint(p, game, out.size());
@@ -41,8 +45,8 @@ QImage sceneOf(const HbState& state) {
   return out;
 }
 
-QPoint viewOf(QPointF world) {
-  const HeadballFit fit = headballFit(1400, 720);
+QPoint viewOf(QPointF world, QSize size = QSize(1400, 720)) {
+  const HeadballFit fit = headballFit(size.width(), size.height());
   return (fit.offset + world * fit.scale).toPoint();
 }
 
@@ -113,4 +117,29 @@ TEST(HeadballScene, TheStadiumHasItsTunnelsAndTheCentreSpot) {
   }
   // The spot on the halfway line is brighter than the grass beside it.
   EXPECT_GT(lightness(at(still, QPointF(704, 690))), lightness(at(still, QPointF(716, 690))) + 20);
+}
+
+// At the start of a kick the boot is turned back behind the standing leg,
+// the other leg stands, and the flash lights the foot.
+TEST(HeadballScene, AKickStartsWithTheBootBehindAndTheFlashOnIt) {
+  HbState s = frame(false);
+  s.players = {HbPlayer{QStringLiteral("me"), 400, 600, 1, false}};
+  s.ballX = 900;
+  s.ballY = 600;
+  const QSize tall(1400, 900);  // the whole world height shows
+  const QImage standing = sceneOf(s, tall, 0, false);
+  const QImage kicking = sceneOf(s, tall, 0, true);
+  if (!qEnvironmentVariableIsEmpty("TAVRUNE_SHOTS_DIR"))
+    kicking.save(qEnvironmentVariable("TAVRUNE_SHOTS_DIR") + QStringLiteral("/headball_kick.png"));
+  // The foot: 54 from the hip (70 below the head) at 0.95 rad behind the
+  // vertical; the flash (radius 6, opacity 0.44) whitens it.
+  const QPointF foot(400 - 54 * std::sin(0.95), 600 + 70 + 54 * std::cos(0.95));
+  EXPECT_GT(lightness(kicking.pixelColor(viewOf(foot, tall))), lightness(standing.pixelColor(viewOf(foot, tall))) + 60);
+  // The front boot (on the facing side) has left the ground; the back one stands.
+  const QPointF frontBoot(400 + 16 + 5, 104);
+  const QPointF backBoot(400 - 16 + 5, 104);
+  EXPECT_NE(kicking.pixelColor(viewOf(frontBoot + QPointF(0, 600), tall)).rgb(),
+            standing.pixelColor(viewOf(frontBoot + QPointF(0, 600), tall)).rgb());
+  EXPECT_EQ(kicking.pixelColor(viewOf(backBoot + QPointF(0, 600), tall)).rgb(),
+            standing.pixelColor(viewOf(backBoot + QPointF(0, 600), tall)).rgb());
 }
