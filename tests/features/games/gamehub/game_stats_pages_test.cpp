@@ -147,6 +147,22 @@ TEST_F(GameStatsPagesTest, AchievementsShowTheirProgressAndTheEarnedCount) {
   EXPECT_EQ(bars.at(1)->value(), 0);
 }
 
+// Icons of different widths (emoji and a text-style glyph) leave every
+// card's title at the same place.
+TEST_F(GameStatsPagesTest, AchievementTitlesLineUpWhateverTheirIcon) {
+  QJsonArray list;
+  for (const char* icon : {"🏆", "♟", "⚡", "🎯"}) list.append(QJsonObject{{"icon", QString::fromUtf8(icon)}, {"title", "T"}});
+  service.on("GET", "/achievements", FakeReply::json(QJsonObject{{"achievements", list}}));
+  auto* achievements = open<AchievementsPage>("/achievements");
+  ASSERT_NE(achievements, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return !achievements->loading(); }));
+  QApplication::processEvents();
+  QList<int> lefts;
+  for (auto* title : page->findChildren<QLabel*>("ach_title")) lefts << title->mapTo(page.get(), QPoint()).x();
+  ASSERT_EQ(lefts.size(), 4);
+  for (const int left : lefts) EXPECT_EQ(left, lefts.first());
+}
+
 TEST_F(GameStatsPagesTest, TheProfileBlockTakesNoSpaceUntilItHasRows) {
   struct Case {
     const char* name;

@@ -13,6 +13,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,6 +93,9 @@ QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {
   QFont big = icon->font();
   big = scaledHubFont(big, 2.0);
   icon->setFont(big);
+  // One width for every icon, however wide its glyph: the titles line up.
+  icon->setFixedWidth(QFontMetrics(big).height() + 4);
+  icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   if (!earned) {
     auto* faded = new QGraphicsOpacityEffect(icon);
     faded->setOpacity(0.35);
