@@ -127,4 +127,35 @@ TEST_F(DemoInteractionsTest, TheAssistantIsSummonedOnTheSummonersOwnKey) {
   EXPECT_EQ(http.post("/ai/assistant/summon", summon).object().value("error").toString(), "no_key");
 }
 
+// Only the one who summoned the assistant, or one who manages the guild,
+// sends it away; any other member is refused with the service's words.
+TEST_F(DemoInteractionsTest, OnlyTheSummonerOrAManagerDismissesTheAssistant) {
+  const DemoAccount second = secondDemoAccount(first);
+  DemoHttp other(service, second.token);
+  const QJsonObject here{{"channel", "c-general"}};
+  ASSERT_EQ(http.post("/ai/key", QJsonObject{{"key", "sk-ant-stand-in-0001"}}).status, 200);
+  ASSERT_EQ(other.post("/ai/key", QJsonObject{{"key", "sk-ant-stand-in-0002"}}).status, 200);
+
+  ASSERT_EQ(http.post("/ai/assistant/summon", here).status, 200);
+  const DemoReply refused = other.post("/ai/assistant/dismiss", here);
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(refused.object().value("error").toString(), "only the summoner or the server owner can dismiss");
+  EXPECT_TRUE(http.get("/ai/assistant/status", QUrlQuery{{"channel", "c-general"}}).object().value("active").toBool())
+      << "a refused dismissal leaves the assistant";
+  EXPECT_EQ(http.post("/ai/assistant/dismiss", here).status, 200) << "its summoner";
+
+  // Summoned by a plain member, the guild's owner may still send it away.
+  ASSERT_EQ(other.post("/ai/assistant/summon", here).status, 200);
+  EXPECT_EQ(http.post("/ai/assistant/dismiss", here).status, 200) << "the owner";
+  EXPECT_FALSE(http.get("/ai/assistant/status", QUrlQuery{{"channel", "c-general"}}).object().value("active").toBool());
+}
+
+// The demo guild's members come in one page, as the service's page holds
+// far more than a guild of this size.
+TEST_F(DemoInteractionsTest, TheDemoGuildsMembersComeInOnePage) {
+  const QJsonObject page = http.get("/guilds/members", QUrlQuery{{"guildId", "g-demo"}}).object();
+  EXPECT_EQ(page.value("members").toArray().size(), 5);
+  EXPECT_TRUE(page.value("nextCursor").isNull());
+}
+
 }  // namespace tavrune::devservice

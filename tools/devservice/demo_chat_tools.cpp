@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavrune::devservice {
@@ -29,6 +30,15 @@ struct AssistantDemoState {
   QHash<QString, QJsonObject> byChannel;
 };
 
+// A guild channel's assistant is its guild's: only a member calls on it.
+// A channel no guild claims is open to every account.
+bool mayUse(const DemoWorld& world, const QString& channel, const QString& me) {
+  const std::optional<DemoWorld::ChannelInfo> info = world.channel(channel);
+  if (!info) return true;
+  return std::any_of(info->members.begin(), info->members.end(),
+                     [&me](const QString& member) { return member.compare(me, Qt::CaseInsensitive) == 0; });
+}
+
 QJsonObject inactiveAssistant() {
   return QJsonObject{{"active", false}, {"mode", ""}, {"scope", ""}, {"speech", false}, {"addedBy", ""}};
 }
@@ -45,10 +55,11 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   });
   // The assistant runs on the summoner's own key.
   const DemoAiKeys* keys = &DemoAiKeys::of(service);
-  w->onSignedIn("POST", "/ai/assistant/summon", [state, tell, keys](const RecordedRequest& r, const QString& me) {
+  w->onSignedIn("POST", "/ai/assistant/summon", [state, tell, keys, w](const RecordedRequest& r, const QString& me) {
     const QJsonObject b = r.jsonObject();
     const QString channel = bodyText(b, "channel");
     if (channel.isEmpty()) return FakeReply::error("channel required", 400);
+    if (!mayUse(*w, channel, me)) return FakeReply::error("forbidden", 403);
     if (!keys->has(me)) return FakeReply::error("no_key", 400);
     // Listening and speaking aloud go through the OpenAI voice models only.
     if (b.value("speech").toBool() && keys->byUser.value(me.toLower()).provider != QLatin1String("openai")) {
@@ -66,9 +77,17 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
     tell(channel, active);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
-  w->onSignedIn("POST", "/ai/assistant/dismiss", [state, tell](const RecordedRequest& r, const QString&) {
+  // The one who summoned it, or one who manages the guild, sends it away.
+  w->onSignedIn("POST", "/ai/assistant/dismiss", [state, tell, w](const RecordedRequest& r, const QString& me) {
     const QString channel = bodyText(r.jsonObject(), "channel");
-    if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
+    if (!mayUse(*w, channel, me)) return FakeReply::error("forbidden", 403);
+    const QJsonObject assistant = state->byChannel.value(channel);
+    if (!assistant.value("active").toBool()) return FakeReply::error("not_active", 404);
+    const std::optional<DemoWorld::ChannelInfo> info = w->channel(channel);
+    const bool summoner = bodyText(assistant, "addedBy").compare(me, Qt::CaseInsensitive) == 0;
+    if (!summoner && !(info && w->manages(info->guild, me))) {
+      return FakeReply::error("only the summoner or the server owner can dismiss", 403);
+    }
     state->byChannel.remove(channel);
     tell(channel, inactiveAssistant());
     return FakeReply::json(QJsonObject{{"ok", true}});
@@ -76,6 +95,7 @@ void installChatToolsDemo(FakeService& service, const DemoAccount&) {
   // No model behind it: the assistant answers by repeating the question.
   w->onSignedIn("POST", "/ai/assistant/ask", [state, w](const RecordedRequest& r, const QString& me) {
     const QString channel = bodyText(r.jsonObject(), "channel");
+    if (!mayUse(*w, channel, me)) return FakeReply::error("forbidden", 403);
     const QString question = bodyText(r.jsonObject(), "text").trimmed();
     if (!state->byChannel.value(channel).value("active").toBool()) return FakeReply::error("not_active", 404);
     if (question.isEmpty()) return FakeReply::error("text required", 400);

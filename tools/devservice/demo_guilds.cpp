@@ -16,6 +16,9 @@ namespace {
 using testing::FakeReply;
 using testing::RecordedRequest;
 
+// The members the service sends in one page of GET "/guilds/members".
+constexpr int kMembersPerPage = 100;
+
 QJsonObject channel(const char* id, const char* name, const char* kind, const char* parent, int maxUsers = 20) {
   QJsonObject c{{"id", id}, {"name", name}, {"kind", kind}, {"maxUsers", maxUsers}};
   if (*parent) c.insert("parentId", parent);
@@ -259,18 +262,20 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     return FakeReply::json(QJsonObject{{"guilds", out}});
   });
 
-  // Two members a page, so the demo guild's members show the cursor at work.
+  // Pages of the service's size: a guild of the demo's size fits in the
+  // first, and a larger one goes on through "nextCursor".
   service.on("GET", "/guilds/members", guarded([w](const RecordedRequest& r, DemoGuild& g, DemoMember&) {
                const int start = r.query.queryItemValue("after").toInt();
                QJsonArray page;
-               for (int i = start; i < g.members.size() && i < start + 2; ++i) {
+               for (int i = start; i < g.members.size() && i < start + kMembersPerPage; ++i) {
                  QJsonObject m = memberJson(g.members[i]);
                  if (w->userNamed(g.members[i].username)) m.insert("status", w->presenceOf(g.members[i].username));
                  page.append(m);
                }
-               const bool more = start + 2 < g.members.size();
+               const bool more = start + kMembersPerPage < g.members.size();
                return FakeReply::json(QJsonObject{
-                   {"members", page}, {"nextCursor", more ? QJsonValue(QString::number(start + 2)) : QJsonValue()}});
+                   {"members", page},
+                   {"nextCursor", more ? QJsonValue(QString::number(start + kMembersPerPage)) : QJsonValue()}});
              }));
 
   service.on("GET", "/guilds/bans", guarded([canManage](const RecordedRequest&, DemoGuild& g, DemoMember& me) {
