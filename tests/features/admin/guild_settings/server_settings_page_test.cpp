@@ -189,6 +189,29 @@ TEST_F(ServerSettingsPageTest, ChannelRowsFollowTheGuildsOrderIndentAndPrivacy) 
   EXPECT_EQ(rows[2]->layout()->contentsMargins().left(), 16);
   EXPECT_EQ(rows[1]->findChild<QLabel*>("srv_channel_private"), nullptr);
   EXPECT_NE(rows[2]->findChild<QLabel*>("srv_channel_private"), nullptr);
+
+  // Each row's buttons in the order they stand, from the leading edge.
+  const auto buttonsOf = [](QWidget* row) {
+    QStringList out;
+    for (int i = 0; i < row->layout()->count(); ++i) {
+      if (auto* b = qobject_cast<QToolButton*>(row->layout()->itemAt(i)->widget())) {
+        out << b->objectName().mid(QStringLiteral("srv_channel_").size());
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(buttonsOf(rows[0]), QStringList({"up", "down", "edit", "delete"})) << "a category";
+  EXPECT_EQ(buttonsOf(rows[1]), QStringList({"category", "up", "down", "edit", "privacy", "permissions", "lock",
+                                             "announce", "delete"}))
+      << "a text channel";
+  EXPECT_EQ(buttonsOf(rows[2]), QStringList({"category", "up", "down", "edit", "privacy", "permissions", "delete"}))
+      << "a voice channel";
+  // The heading says how order and locks are changed.
+  QWidget* body = settings->findChild<QWidget*>("srv_channels_body");
+  ASSERT_NE(body, nullptr);
+  QStringList texts;
+  for (QLabel* l : body->findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains(t("channels") + " (" + t("change") + ": ↑↓ / 🔒)")) << texts.join('|').toStdString();
 }
 
 TEST_F(ServerSettingsPageTest, MembersLoadForThisGuildAndReloadOnlyOnItsOwnUpdates) {

@@ -68,6 +68,11 @@ QLabel* serverSettingsHeading(const QString& text, QWidget* parent) {
 
 namespace {
 
+// The channels' heading tells how their order and locks are changed.
+QString channelsHeading() {
+  return t(QStringLiteral("channels")) + QStringLiteral(" (") + t(QStringLiteral("change")) + QStringLiteral(": ↑↓ / 🔒)");
+}
+
 // Names read from the leading edge whatever script they are in.
 void alignLeading(QLabel* label) {
   const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
@@ -272,7 +277,7 @@ QWidget* ServerSettingsPage::channelsBody() {
   QWidget* body = serverSettingsColumn(&column);
   body->setObjectName(QStringLiteral("srv_channels_body"));
   auto* header = new QHBoxLayout;
-  header->addWidget(serverSettingsHeading(t(QStringLiteral("channels")), body), 1);
+  header->addWidget(serverSettingsHeading(channelsHeading(), body), 1);
   auto* newCategory = new QPushButton(materialIcon(QStringLiteral("create_new_folder"), {}, 18),
                                       t(QStringLiteral("create_category")), body);
   newCategory->setObjectName(QStringLiteral("srv_create_category"));
@@ -339,7 +344,36 @@ QWidget* ServerSettingsPage::channelRow(const GuildChannel& channel, int index, 
   };
   QPointer<ServerSettingsPage> self(this);
   const GuildChannel c = channel;
+  if (!category) {
+    button(QStringLiteral("srv_channel_category"), QStringLiteral("drive_file_move"), QStringLiteral("move_to_category"), dim,
+           [self, c] {
+             if (self) self->moveChannelToCategory(c);
+           });
+  }
+  button(QStringLiteral("srv_channel_up"), QStringLiteral("arrow_upward"), QStringLiteral("move_up"), dim, [self, index] {
+    if (self) self->moveChannel(index, -1);
+  })->setEnabled(index > 0);
+  button(QStringLiteral("srv_channel_down"), QStringLiteral("arrow_downward"), QStringLiteral("move_down"), dim, [self, index] {
+    if (self) self->moveChannel(index, 1);
+  })->setEnabled(index < channels_.size() - 1);
+  button(QStringLiteral("srv_channel_edit"), QStringLiteral("edit"), QStringLiteral("edit_ch"), dim, [self, c] {
+    if (self) self->editChannel(c);
+  });
+  if (!category) {
+    button(QStringLiteral("srv_channel_privacy"), channel.isPrivate() ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+           QStringLiteral("privacy_roles"), channel.isPrivate() ? amber : dim, [self, c] {
+             if (self) self->togglePrivate(c);
+           });
+    button(QStringLiteral("srv_channel_permissions"), QStringLiteral("tune"), QStringLiteral("channel_permissions"),
+           channel.hasOverwrites() ? currentTheme().brand : dim, [self, c] {
+             if (self) self->editChannelPermissions(c);
+           });
+  }
   if (channel.isText()) {
+    button(QStringLiteral("srv_channel_lock"), channel.locked() ? QStringLiteral("lock") : QStringLiteral("lock_open"),
+           QStringLiteral("readonly_lock"), channel.locked() ? QColor(0xE6, 0x7E, 0x22) : dim, [self, c] {
+             if (self) self->toggleLock(c);
+           });
     auto* menuButton = button(QStringLiteral("srv_channel_announce"), QStringLiteral("campaign"),
                               QStringLiteral("ch_announcement"), channel.isAnnouncement() ? currentTheme().brand : dim, [] {});
     menuButton->setPopupMode(QToolButton::InstantPopup);
@@ -361,34 +395,7 @@ QWidget* ServerSettingsPage::channelRow(const GuildChannel& channel, int index, 
       });
     }
     menuButton->setMenu(menu);
-    button(QStringLiteral("srv_channel_lock"), channel.locked() ? QStringLiteral("lock") : QStringLiteral("lock_open"),
-           QStringLiteral("readonly_lock"), channel.locked() ? QColor(0xE6, 0x7E, 0x22) : dim, [self, c] {
-             if (self) self->toggleLock(c);
-           });
   }
-  if (!category) {
-    button(QStringLiteral("srv_channel_privacy"), channel.isPrivate() ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
-           QStringLiteral("privacy_roles"), channel.isPrivate() ? amber : dim, [self, c] {
-             if (self) self->togglePrivate(c);
-           });
-    button(QStringLiteral("srv_channel_permissions"), QStringLiteral("tune"), QStringLiteral("channel_permissions"),
-           channel.hasOverwrites() ? currentTheme().brand : dim, [self, c] {
-             if (self) self->editChannelPermissions(c);
-           });
-    button(QStringLiteral("srv_channel_category"), QStringLiteral("drive_file_move"), QStringLiteral("move_to_category"), dim,
-           [self, c] {
-             if (self) self->moveChannelToCategory(c);
-           });
-  }
-  button(QStringLiteral("srv_channel_up"), QStringLiteral("arrow_upward"), QStringLiteral("move_up"), dim, [self, index] {
-    if (self) self->moveChannel(index, -1);
-  })->setEnabled(index > 0);
-  button(QStringLiteral("srv_channel_down"), QStringLiteral("arrow_downward"), QStringLiteral("move_down"), dim, [self, index] {
-    if (self) self->moveChannel(index, 1);
-  })->setEnabled(index < channels_.size() - 1);
-  button(QStringLiteral("srv_channel_edit"), QStringLiteral("edit"), QStringLiteral("edit_ch"), dim, [self, c] {
-    if (self) self->editChannel(c);
-  });
   button(QStringLiteral("srv_channel_delete"), QStringLiteral("delete"), QStringLiteral("del_ch"), QColor(0xED, 0x42, 0x45),
          [self, c] {
            if (self) self->deleteChannel(c);
