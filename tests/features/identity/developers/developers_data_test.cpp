@@ -108,6 +108,49 @@ TEST_F(DevelopersDataTest, EveryOperationSendsItsRequest) {
   });
 }
 
+// A channel's commands keep the service's order and their options' order;
+// a "type" or "options" of the wrong kind fails the whole read.
+TEST_F(DevelopersDataTest, CommandsReadInOrderAndAnOddTypeFailsTheRead) {
+  const QJsonArray commands{
+      QJsonObject{{"name", "zeta"}, {"bot", "b1"}, {"type", 2.7}},
+      QJsonObject{{"name", "alpha"},
+                  {"description", 5},
+                  {"options", QJsonArray{QJsonObject{{"name", "b"}}, "not a map", QJsonObject{{"name", "a"}}}}},
+  };
+  service.on("GET", "/interactions/commands/list", FakeReply::json(QJsonObject{{"commands", commands}}));
+  const QList<SlashCommand> read = await(controller()->getCommands("c1"));
+  EXPECT_EQ(service.last("GET", "/interactions/commands/list")->query.queryItemValue("channel"), "c1");
+  ASSERT_EQ(read.size(), 2);
+  EXPECT_EQ(read[0].name, "zeta");
+  EXPECT_EQ(read[0].type, 2) << "a number is truncated";
+  EXPECT_TRUE(read[0].options.isEmpty());
+  EXPECT_EQ(read[1].type, 1) << "no type: a slash command";
+  EXPECT_EQ(read[1].description, "5");
+  ASSERT_EQ(read[1].options.size(), 2);
+  EXPECT_EQ(read[1].options[0].value("name"), "b");
+  EXPECT_EQ(read[1].options[1].value("name"), "a");
+
+  struct Case {
+    const char* name;
+    QJsonObject odd;
+  };
+  const QList<Case> cases{
+      {"a text type", QJsonObject{{"name", "x"}, {"type", "1"}}},
+      {"a true type", QJsonObject{{"name", "x"}, {"type", true}}},
+      {"options as a map", QJsonObject{{"name", "x"}, {"options", QJsonObject{{"name", "a"}}}}},
+      {"options as a text", QJsonObject{{"name", "x"}, {"options", "a"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/interactions/commands/list",
+               FakeReply::json(QJsonObject{{"commands", QJsonArray{QJsonObject{{"name", "fine"}}, c.odd}}}));
+    const std::optional<Failure> failure = await(thrownFailure(controller()->getCommands("c1")));
+    ASSERT_TRUE(failure) << "the whole read fails";
+    EXPECT_FALSE(failure->isNetwork());
+    EXPECT_FALSE(failure->statusCode);
+  }
+}
+
 TEST_F(DevelopersDataTest, FailuresFollowEachOperationsConvention) {
   // A reply outside 2xx reaches the caller as sent.
   service.on("POST", "/developers/apps/delete", FakeReply::error("no permission", 403));

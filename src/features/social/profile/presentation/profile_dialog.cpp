@@ -326,17 +326,16 @@ QCoro::Task<> showUserProfile(QWidget* context, ProviderContainer& container, QS
   if (!view || !owner) co_return;
   if (channelId && !channelId->isEmpty()) {
     data.channelId = channelId;
-    QList<QJsonObject> commands;
+    QList<SlashCommand> commands;
     try {
       const auto developers = appContainer().read(developersControllerProvider);
-      QCoro::Task<QList<QJsonObject>> listing = developers->getCommands(*channelId);
+      QCoro::Task<QList<SlashCommand>> listing = developers->getCommands(*channelId);
       commands = co_await listing;
     } catch (...) {
       commands.clear();
     }
     if (!view || !owner) co_return;
-    for (const QJsonObject& c : commands) {
-      const SlashCommand command = SlashCommand::fromJson(c);
+    for (const SlashCommand& command : commands) {
       if (command.type == 2) data.apps.append(UserApp{command.name, command.bot});
     }
   }

@@ -4,16 +4,6 @@
 
 namespace tavrune {
 
-SlashCommand SlashCommand::fromJson(const QJsonObject& json) {
-  SlashCommand c;
-  c.name = json::text(json.value(QLatin1StringView("name")));
-  c.description = json::text(json.value(QLatin1StringView("description")));
-  c.bot = json::text(json.value(QLatin1StringView("bot")));
-  c.options = json::objects(json.value(QLatin1StringView("options")));
-  c.type = static_cast<int>(json::intOr(json.value(QLatin1StringView("type")), 1));
-  return c;
-}
-
 SlashSession::SlashSession(SlashCommand command) : command_(std::move(command)) {
   for (const QJsonObject& option : command_.options) {
     if (option.value(QLatin1StringView("name")).isString()) options_.append(option);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/identity/developers/domain/entities/developer_reads.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -8,17 +10,6 @@
 #include <optional>
 
 namespace tavrune {
-
-// A bot command of a channel: type 1 is a slash command, 3 a message app.
-struct SlashCommand {
-  QString name;
-  QString description;
-  QString bot;
-  QList<QJsonObject> options;  // the option maps, in service order
-  int type = 1;
-
-  static SlashCommand fromJson(const QJsonObject& json);
-};
 
 // One row of the slash picker: a command row (command set) or an option value row.
 struct SlashPickerItem {

@@ -78,10 +78,10 @@ QCoro::Task<> SlashController::loadChannelCommands() {
   // Stamped before the request, so a failure also waits out the 60 s.
   commandsLoadedAtMs_ = now;
   QPointer<SlashController> self(this);
-  QList<QJsonObject> list;
+  QList<SlashCommand> list;
   try {
     const auto developers = appContainer().read(developersControllerProvider);
-    QCoro::Task<QList<QJsonObject>> listing = developers->getCommands(page_.channelId());
+    QCoro::Task<QList<SlashCommand>> listing = developers->getCommands(page_.channelId());
     list = co_await std::move(listing);
   } catch (...) {
     co_return;
@@ -89,8 +89,7 @@ QCoro::Task<> SlashController::loadChannelCommands() {
   if (!self) co_return;
   messageApps_.clear();
   slashCommands_.clear();
-  for (const QJsonObject& json : list) {
-    const SlashCommand c = SlashCommand::fromJson(json);
+  for (const SlashCommand& c : list) {
     if (c.type == 3) messageApps_.append(c);
     else if (c.type == 1) slashCommands_.append(c);
   }

@@ -99,12 +99,9 @@ QCoro::Task<QList<GuildBot>> DevelopersRemoteDataSource::getGuildBots(QString gu
                               encodedQuery({{QStringLiteral("guildId"), guildId}}));
 }
 
-QCoro::Task<QList<QJsonObject>> DevelopersRemoteDataSource::getCommands(QString channelId) {
-  const auto client = client_;
-  const QUrlQuery query = encodedQuery({{QStringLiteral("channel"), channelId}});
-  QCoro::Task<QList<QJsonObject>> request =
-      dioGetList(*client, QStringLiteral("/interactions/commands/list"), QStringLiteral("commands"), query);
-  co_return co_await std::move(request);
+QCoro::Task<QList<SlashCommand>> DevelopersRemoteDataSource::getCommands(QString channelId) {
+  return getRecords<SlashCommand>(client_, QStringLiteral("/interactions/commands/list"), QStringLiteral("commands"),
+                                  encodedQuery({{QStringLiteral("channel"), channelId}}));
 }
 
 QCoro::Task<PostJsonResult> DevelopersRemoteDataSource::invokeCommand(QString channelId, QString command,

@@ -38,8 +38,9 @@ class DevelopersRemoteDataSource {
   QCoro::Task<QList<DirectoryBot>> getDirectory(QString query, bool verifiedOnly = false);
   QCoro::Task<QList<GuildBot>> getGuildBots(QString guildId);
 
-  // The command maps of a channel's bots, in the service's order.
-  QCoro::Task<QList<QJsonObject>> getCommands(QString channelId);
+  // The commands of a channel's bots, in the service's order; an item of the
+  // wrong form fails the whole read.
+  QCoro::Task<QList<SlashCommand>> getCommands(QString channelId);
   QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
                                             std::optional<QString> targetUser, std::optional<qint64> targetMessageId);
   // Never throws: a transport failure answers ({}, 0).

@@ -58,8 +58,8 @@ QCoro::Task<Result<QList<GuildBot>>> DevelopersRepositoryImpl::getGuildBots(QStr
   return runGuarded<QList<GuildBot>>([remote = remote_, guildId] { return remote->getGuildBots(guildId); });
 }
 
-QCoro::Task<Result<QList<QJsonObject>>> DevelopersRepositoryImpl::getCommands(QString channelId) {
-  return runGuarded<QList<QJsonObject>>([remote = remote_, channelId] { return remote->getCommands(channelId); });
+QCoro::Task<Result<QList<SlashCommand>>> DevelopersRepositoryImpl::getCommands(QString channelId) {
+  return runGuarded<QList<SlashCommand>>([remote = remote_, channelId] { return remote->getCommands(channelId); });
 }
 
 QCoro::Task<Result<PostJsonResult>> DevelopersRepositoryImpl::invokeCommand(QString channelId, QString command, QJsonObject options, std::optional<QString> targetUser, std::optional<qint64> targetMessageId) {

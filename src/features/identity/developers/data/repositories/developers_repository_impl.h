@@ -23,7 +23,7 @@ class DevelopersRepositoryImpl final : public DevelopersRepository {
   QCoro::Task<Result<QList<DirectoryBot>>> getDirectory(QString query) override;
   QCoro::Task<Result<QList<DirectoryBot>>> getOfficialBots() override;
   QCoro::Task<Result<QList<GuildBot>>> getGuildBots(QString guildId) override;
-  QCoro::Task<Result<QList<QJsonObject>>> getCommands(QString channelId) override;
+  QCoro::Task<Result<QList<SlashCommand>>> getCommands(QString channelId) override;
   QCoro::Task<Result<PostJsonResult>> invokeCommand(QString channelId, QString command, QJsonObject options, std::optional<QString> targetUser, std::optional<qint64> targetMessageId) override;
   QCoro::Task<Result<PostJsonResult>> getInteractionResult(QString interactionId) override;
   QCoro::Task<Result<PostJsonResult>> invokeComponent(QString customId, qint64 messageId, std::optional<QStringList> values) override;

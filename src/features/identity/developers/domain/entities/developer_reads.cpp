@@ -22,6 +22,24 @@ qint64 developerCount(const QJsonObject& json, const char* key) {
 
 }  // namespace
 
+SlashCommand SlashCommand::fromJson(const QJsonObject& json) {
+  SlashCommand c;
+  c.name = developerText(json, "name");
+  c.description = developerText(json, "description");
+  c.bot = developerText(json, "bot");
+  const QJsonValue options = json.value(QLatin1StringView("options"));
+  if (json::present(options)) {
+    if (!options.isArray()) throw JsonTypeError("command member \"options\" is not a list");
+    c.options = json::objects(options);
+  }
+  const QJsonValue type = json.value(QLatin1StringView("type"));
+  if (json::present(type)) {
+    if (!type.isDouble()) throw JsonTypeError("command member \"type\" is not a number");
+    c.type = static_cast<int>(json::numberInt(type));
+  }
+  return c;
+}
+
 DeveloperApp DeveloperApp::fromJson(const QJsonObject& json) {
   DeveloperApp app;
   app.id = developerText(json, "id");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace tavrune {
@@ -48,6 +49,20 @@ struct DirectoryBot {
   qint64 suggestedPermissions = 0;
 
   static DirectoryBot fromJson(const QJsonObject& json);
+};
+
+// A command a bot publishes for the channels it is in: type 1 a slash
+// command, 2 a user command (on a profile), 3 a message command. A "type"
+// that is not a number, or "options" that are not a list, throw
+// JsonTypeError as a count does; "options" keeps its map items in order.
+struct SlashCommand {
+  QString name;
+  QString description;
+  QString bot;
+  QList<QJsonObject> options;
+  int type = 1;
+
+  static SlashCommand fromJson(const QJsonObject& json);
 };
 
 // The guild permission bits a bot may be given, in the order they are offered

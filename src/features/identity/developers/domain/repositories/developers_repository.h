@@ -36,7 +36,7 @@ class DevelopersRepository {
   virtual QCoro::Task<Result<QList<DirectoryBot>>> getOfficialBots() = 0;
   virtual QCoro::Task<Result<QList<GuildBot>>> getGuildBots(QString guildId) = 0;
 
-  virtual QCoro::Task<Result<QList<QJsonObject>>> getCommands(QString channelId) = 0;
+  virtual QCoro::Task<Result<QList<SlashCommand>>> getCommands(QString channelId) = 0;
   virtual QCoro::Task<Result<PostJsonResult>> invokeCommand(QString channelId, QString command, QJsonObject options,
                                                             std::optional<QString> targetUser,
                                                             std::optional<qint64> targetMessageId) = 0;

@@ -140,10 +140,10 @@ class GetGuildBots final : public DevelopersUseCase<QList<GuildBot>, QString> {
   QCoro::Task<Result<QList<GuildBot>>> call(QString guildId) override { return repository_->getGuildBots(guildId); }
 };
 
-class GetCommands final : public DevelopersUseCase<QList<QJsonObject>, QString> {
+class GetCommands final : public DevelopersUseCase<QList<SlashCommand>, QString> {
  public:
   using DevelopersUseCase::DevelopersUseCase;
-  QCoro::Task<Result<QList<QJsonObject>>> call(QString channelId) override { return repository_->getCommands(channelId); }
+  QCoro::Task<Result<QList<SlashCommand>>> call(QString channelId) override { return repository_->getCommands(channelId); }
 };
 
 class InvokeCommand final : public DevelopersUseCase<PostJsonResult, InvokeCommandParams> {

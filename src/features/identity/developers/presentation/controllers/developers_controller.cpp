@@ -82,7 +82,7 @@ QCoro::Task<int> DevelopersController::removeBot(QString bot, QString guildId) {
   return statusOrZero(useCase(removeBotUseCaseProvider)->call({guildId, bot}));
 }
 
-QCoro::Task<QList<QJsonObject>> DevelopersController::getCommands(QString channelId) {
+QCoro::Task<QList<SlashCommand>> DevelopersController::getCommands(QString channelId) {
   return valueOrThrowFailure(useCase(getCommandsUseCaseProvider)->call(channelId));
 }
 

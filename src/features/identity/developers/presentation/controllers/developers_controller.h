@@ -42,8 +42,8 @@ class DevelopersController : public QObject {
   QCoro::Task<int> setBotPermissions(QString bot, QString guildId, qint64 permissions);
   QCoro::Task<int> removeBot(QString bot, QString guildId);
 
-  // The channel's command maps; throws the Failure.
-  QCoro::Task<QList<QJsonObject>> getCommands(QString channelId);
+  // The channel's commands; throws the Failure.
+  QCoro::Task<QList<SlashCommand>> getCommands(QString channelId);
   QCoro::Task<PostJsonResult> invokeCommand(QString channelId, QString command, QJsonObject options,
                                             std::optional<QString> targetUser = std::nullopt,
                                             std::optional<qint64> targetMessageId = std::nullopt);
