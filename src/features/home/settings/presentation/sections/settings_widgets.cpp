@@ -85,36 +85,6 @@ QLabel* settingsPlainLabel(const QString& text, QWidget* parent) {
   return settingsLabelWith(text, parent, currentTheme().onSurface, 1.0, false);
 }
 
-QWidget* switchTile(const QString& name, const QString& title, const QString& subtitle, bool on, bool enabled,
-                    std::function<void(bool)> onToggle, QWidget* parent, int indent) {
-  auto* row = new QWidget(parent);
-  row->setObjectName(name);
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(indent, 4, 0, 4);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  QLabel* titleLabel = settingsPlainLabel(title, row);
-  titleLabel->setObjectName(name + QStringLiteral("_title"));
-  texts->addWidget(titleLabel);
-  if (!subtitle.isEmpty()) {
-    QLabel* sub = settingsSmallText(subtitle, row);
-    sub->setObjectName(name + QStringLiteral("_subtitle"));
-    texts->addWidget(sub);
-  }
-  h->addLayout(texts, 1);
-  auto* toggle = new ToggleSwitch(row);
-  toggle->setObjectName(name + QStringLiteral("_switch"));
-  toggle->setCheckable(true);
-  toggle->setChecked(on);
-  toggle->setEnabled(enabled);
-  toggle->setAccessibleName(title);
-  QObject::connect(toggle, &QAbstractButton::clicked, row, [onToggle](bool checked) {
-    if (onToggle) onToggle(checked);
-  });
-  h->addWidget(toggle, 0, Qt::AlignVCenter);
-  return row;
-}
-
 QWidget* linkTile(const QString& name, const QString& icon, const QString& title, const QString& subtitle,
                   std::function<void()> onTap, QWidget* parent, bool chevron) {
   auto* row = new TapRow(std::move(onTap), parent);

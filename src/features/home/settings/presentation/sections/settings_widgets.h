@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/switch_tile.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -39,10 +41,6 @@ QLabel* settingsSmallText(const QString& text, QWidget* parent = nullptr, const 
 QLabel* settingsBoldText(const QString& text, QWidget* parent = nullptr);
 QLabel* settingsPlainLabel(const QString& text, QWidget* parent = nullptr);
 
-// A switch row: title, optional subtitle, the switch at the end. Its
-// objectName is `name` (the switch's is `name` + "_switch").
-QWidget* switchTile(const QString& name, const QString& title, const QString& subtitle, bool on, bool enabled,
-                    std::function<void(bool)> onToggle, QWidget* parent = nullptr, int indent = 0);
 // A tappable row: icon, title, subtitle and a chevron.
 QWidget* linkTile(const QString& name, const QString& icon, const QString& title, const QString& subtitle,
                   std::function<void()> onTap, QWidget* parent = nullptr, bool chevron = true);
