@@ -1,6 +1,7 @@
 #include "shared/dialogs/confirm_action.h"
 
 #include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/dialog_title.h"
 #include "core/app_kernel/l10n.h"
 #include "shared/theme/button_variant.h"
 
@@ -14,7 +15,7 @@ namespace tavrune {
 
 namespace {
 
-QDialog* buildConfirmDialog(QWidget* window, const QString& message) {
+QDialog* buildConfirmDialog(QWidget* window, const QString& message, const QString& title, const QString& confirmText) {
   auto* dialog = new QDialog(window);
   dialog->setObjectName(QStringLiteral("confirmActionDialog"));
   dialog->setMinimumWidth(320);
@@ -22,6 +23,7 @@ QDialog* buildConfirmDialog(QWidget* window, const QString& message) {
   auto* column = new QVBoxLayout(dialog);
   column->setContentsMargins(24, 20, 16, 12);
   column->setSpacing(16);
+  if (!title.isEmpty()) addDialogTitle(dialog, column, title);
   auto* text = new QLabel(message, dialog);
   text->setObjectName(QStringLiteral("confirmMessage"));
   text->setTextFormat(Qt::PlainText);  // messages can carry user and guild names
@@ -32,7 +34,7 @@ QDialog* buildConfirmDialog(QWidget* window, const QString& message) {
   auto* cancel = new QPushButton(t(QStringLiteral("cancel")), dialog);
   cancel->setObjectName(QStringLiteral("confirmCancel"));
   setButtonVariant(cancel, ButtonVariant::text);
-  auto* confirm = new QPushButton(t(QStringLiteral("confirm")), dialog);
+  auto* confirm = new QPushButton(confirmText.isEmpty() ? t(QStringLiteral("confirm")) : confirmText, dialog);
   confirm->setObjectName(QStringLiteral("confirmOk"));
   setButtonVariant(confirm, ButtonVariant::dangerText);
   row->addWidget(cancel);
@@ -46,8 +48,12 @@ QDialog* buildConfirmDialog(QWidget* window, const QString& message) {
 }  // namespace
 
 QCoro::Task<bool> confirmAction(QWidget* context, QString message) {
+  return confirmAction(context, std::move(message), QString(), QString());
+}
+
+QCoro::Task<bool> confirmAction(QWidget* context, QString message, QString title, QString confirmText) {
   if (!context) co_return false;
-  const int result = co_await awaitDialog(buildConfirmDialog(context->window(), message));
+  const int result = co_await awaitDialog(buildConfirmDialog(context->window(), message, title, confirmText));
   co_return result == QDialog::Accepted;
 }
 
