@@ -154,7 +154,14 @@ inline std::string pressBlocker(QWidget* target, const UserPress& how = {}) {
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != top) {
     return name + " is behind the open popup " + describe(popup);
   }
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top && !modal->isAncestorOf(top)) {
+  // A window opened from the modal one (a dropdown's list of it) is not blocked by it.
+  const auto opensFrom = [](const QWidget* window, const QWidget* modal) {
+    for (const QWidget* w = window; w; w = w->parentWidget()) {
+      if (w == modal) return true;
+    }
+    return false;
+  };
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != top && !opensFrom(top, modal)) {
     return name + " is in a window blocked by " + describe(modal);
   }
   QWidget* under = top->childAt(seen.center());
