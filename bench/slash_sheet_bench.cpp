@@ -1,6 +1,6 @@
 // The composer's command sheet in a guild of 10,000 members: from the
-// members' arrival to the picked command's form laid out and painted at the
-// size a 820x560 window gives it, and one name typed into its member field.
+// members' arrival to the picked command's options dialog laid out and
+// painted in a 820x560 window, its member dropdown over every member.
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/logging/app_logger.h"
@@ -10,13 +10,11 @@
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/chat/presentation/controllers/slash_sheet_model.h"
-#include "features/chat/chat/presentation/views/slash_option_fields.h"
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 #include "support/fake_service.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
-#include <QCompleter>
+#include <QComboBox>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
@@ -66,21 +64,24 @@ class SheetFixture {
       co_return QList<QPair<QString, QString>>{{"12", "Mods"}, {"13", "Crew"}};
     };
     slash_->setGuildLookup(lookup);
+    window_.resize(820, 560);
   }
   ~SheetFixture() {
+    model_.reset();
     slash_.reset();
     composer_.reset();
     page_.reset();
     tavrune::resetAppContainerForTests();
   }
 
-  // A sheet at its window size with the command picked and its form shown.
-  std::unique_ptr<tavrune::SlashSheet> openForm() {
-    auto sheet = std::make_unique<tavrune::SlashSheet>(*slash_, std::function<void()>{});
-    sheet->resize(820, 560);
-    sheet->pick(greetCommand());
-    sheet->grab();
-    return sheet;
+  // The command picked and its options dialog shown in a window of 820x560.
+  std::unique_ptr<tavrune::SlashOptionsDialog> openForm() {
+    auto model = std::make_unique<tavrune::SlashSheetModel>(*slash_);
+    model->pick(greetCommand());
+    model_ = std::move(model);
+    auto dialog = std::make_unique<tavrune::SlashOptionsDialog>(*model_, nullptr, &window_);
+    dialog->grab();
+    return dialog;
   }
 
  private:
@@ -92,43 +93,25 @@ class SheetFixture {
   std::unique_ptr<tavrune::ChatPageModel> page_;
   std::unique_ptr<tavrune::ChatComposerModel> composer_;
   std::unique_ptr<tavrune::SlashController> slash_;
+  std::unique_ptr<tavrune::SlashSheetModel> model_;
+  QWidget window_;
 };
 
 void BM_SlashSheetFormOverTenThousandMembers(benchmark::State& state) {
   SheetFixture fixture;
   int entries = 0;
   for (auto _ : state) {
-    auto sheet = fixture.openForm();
+    auto dialog = fixture.openForm();
     state.PauseTiming();
-    auto* field = sheet->findChild<tavrune::SlashPickerField*>();
-    entries = field ? field->completer()->model()->rowCount() : 0;
-    sheet.reset();
+    auto* field = dialog->findChild<QComboBox*>(QStringLiteral("slashSheetField_who"));
+    entries = field ? field->count() : 0;
+    dialog.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  if (entries != kMembers) state.SkipWithError("the member field does not offer every member");
+  if (entries != kMembers) state.SkipWithError("the member dropdown does not offer every member");
   state.counters["entries"] = entries;
 }
 BENCHMARK(BM_SlashSheetFormOverTenThousandMembers)->Unit(benchmark::kMillisecond);
-
-void BM_SlashSheetMemberFilterOneKey(benchmark::State& state) {
-  SheetFixture fixture;
-  auto sheet = fixture.openForm();
-  auto* field = sheet->findChild<tavrune::SlashPickerField*>();
-  if (!field) {
-    state.SkipWithError("no member field");
-    return;
-  }
-  int shown = 0;
-  int i = 0;
-  for (auto _ : state) {
-    // A query never asked before, as each key makes a new one (the field
-    // keeps the matches of the queries it has seen).
-    field->completer()->setCompletionPrefix(QStringLiteral("%1").arg(i++ % kMembers, 4, 10, QLatin1Char('0')));
-    shown = field->completer()->completionCount();
-  }
-  state.counters["matches"] = shown;
-}
-BENCHMARK(BM_SlashSheetMemberFilterOneKey)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 }  // namespace

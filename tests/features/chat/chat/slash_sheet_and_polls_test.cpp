@@ -37,23 +37,36 @@ class SlashSheetModelTest : public ChatPageEnv {
     QJsonObject city = sheetOption("city", "string", true);
     city.insert("autocomplete", true);
     const QJsonArray commands{
-        QJsonObject{{"name", "roll"}, {"bot", "dice"},
-                    {"options", QJsonArray{sides, sheetOption("secret", "bool"), sheetOption("times", "integer"),
-                                           sheetOption("who", 6)}}},
         QJsonObject{{"name", "weather"}, {"description", "forecast for a city"}, {"options", QJsonArray{city}}},
         QJsonObject{{"name", "Translate"}, {"type", 3}},
+        QJsonObject{{"name", "roll"}, {"bot", "dice"},
+                    {"options", QJsonArray{sides, sheetOption("secret", "bool"), sheetOption("times", "Integer"),
+                                           sheetOption("size", "number"), sheetOption("who", 6),
+                                           sheetOption("ping", "mentionable"), sheetOption("odd", "text"),
+                                           QJsonObject{{"name", "plain"}}, QJsonObject{{"name", 7}}}}},
+        QJsonObject{{"name", "Wave"}, {"type", 2}},
+        QJsonObject{{"name", "alpha"}, {"bot", "dice"}},
     };
     service.on("GET", "/interactions/commands/list", FakeReply::json(QJsonObject{{"commands", commands}}));
     page = makeModel();
     loadNow(*page);
     composer = std::make_unique<ChatComposerModel>(*page);
     slash = std::make_unique<SlashController>(*page, *composer);
-    await(slash->loadChannelCommands());
     sheet = std::make_unique<SlashSheetModel>(*slash);
+    await(sheet->load());
   }
 
+  const SlashCommand& command(const QString& name) const {
+    for (const SlashCommand& c : sheet->commands()) {
+      if (c.name == name) return c;
+    }
+    static const SlashCommand none;
+    return none;
+  }
+  void pickNow(const QString& name) { await(sheet->pick(command(name))); }
+
   static SlashSheetModel::Input typed(const QString& text) { return SlashSheetModel::Input{std::nullopt, text}; }
-  static SlashSheetModel::Input chosen(const QJsonValue& v) { return SlashSheetModel::Input{v, {}}; }
+  static SlashSheetModel::Input picked(const QJsonValue& v) { return SlashSheetModel::Input{v, {}}; }
 
   std::unique_ptr<ChatPageModel> page;
   std::unique_ptr<ChatComposerModel> composer;
@@ -63,31 +76,34 @@ class SlashSheetModelTest : public ChatPageEnv {
 
 }  // namespace
 
-TEST_F(SlashSheetModelTest, ListsSlashCommandsUnderTheFilter) {
-  auto names = [](const QList<SlashCommand>& list) {
-    QStringList out;
-    for (const SlashCommand& c : list) out << c.name;
-    return out;
-  };
-  EXPECT_TRUE(sheet->hasCommands());
-  EXPECT_EQ(names(sheet->commands("")), (QStringList{"roll", "weather"})) << "message apps stay out";
-  EXPECT_EQ(names(sheet->commands(" CITY ")), QStringList{"weather"}) << "the description matches too";
-  EXPECT_TRUE(sheet->commands("translate").isEmpty());
+// The sheet lists the slash commands as the service sent them, unsorted;
+// user and message commands stay out.
+TEST_F(SlashSheetModelTest, ListsSlashCommandsInTheServicesOrder) {
+  QStringList names;
+  for (const SlashCommand& c : sheet->commands()) names << c.name;
+  EXPECT_EQ(names, (QStringList{"weather", "roll", "alpha"}));
+  EXPECT_EQ(service.last("GET", "/interactions/commands/list")->query.queryItemValue("channel"), "c1");
+  pickNow("alpha");
+  EXPECT_TRUE(sheet->fields().isEmpty()) << "a command without options has no form";
 }
 
-TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
-  sheet->pick(sheet->commands("roll").first());
+TEST_F(SlashSheetModelTest, EachOptionGetsItsControlAndItsValueAsTheTypeSendsIt) {
+  using Control = SlashSheetModel::Field::Control;
+  pickNow("roll");
   const QList<SlashSheetModel::Field>& fields = sheet->fields();
-  ASSERT_EQ(fields.size(), 4);
-  EXPECT_EQ(fields[0].choices.size(), 2);
+  ASSERT_EQ(fields.size(), 8) << "an option whose name is no text is left out";
+  const QList<QPair<Control, int>> expected{{Control::Choices, 4}, {Control::Switch, 5}, {Control::Text, 4},
+                                            {Control::Text, 10},   {Control::Text, 6},   {Control::Text, 9},
+                                            {Control::Text, 3},    {Control::Text, 3}};
+  for (int i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(fields[i].name.toStdString());
+    EXPECT_EQ(fields[i].control, expected[i].first);
+    EXPECT_EQ(fields[i].type, expected[i].second);
+  }
   EXPECT_EQ(fields[0].choices[1].title, "20") << "a choice without a name shows its value";
-  EXPECT_EQ(fields[1].type, 5);
-  EXPECT_TRUE(fields[1].choices.isEmpty()) << "a boolean is a switch";
-  EXPECT_TRUE(fields[2].choices.isEmpty());
-  EXPECT_TRUE(fields[2].numeric);
-  EXPECT_EQ(fields[3].control, SlashSheetModel::Field::Control::Text) << "no guild known for the channel: typed";
-  EXPECT_FALSE(sheet->loading());
-  EXPECT_EQ(service.count("GET", "/guilds/members"), 0);
+  EXPECT_EQ(fields[0].label(), "sides *");
+  EXPECT_EQ(fields[1].label(), "secret");
+  EXPECT_EQ(service.count("GET", "/guilds/members"), 0) << "no guild known for the channel: the member is typed";
 
   struct Case {
     const char* name;
@@ -96,22 +112,30 @@ TEST_F(SlashSheetModelTest, FormOffersChoicesWhereItCanAndChecksTypedValues) {
     QJsonObject values;
   };
   const QString required = L10n::t("required_field");
-  const QString invalid = L10n::t("invalid_value");
+  const auto blanks = [](QList<SlashSheetModel::Input> head) {
+    while (head.size() < 8) head.append(SlashSheetModel::Input{});
+    return head;
+  };
   const QList<Case> cases = {
-      {"required missing", {typed(""), typed(""), typed(""), typed("")}, "sides: " + required, {}},
-      {"typed integer, switch untouched", {chosen(6), typed(""), typed("12"), typed("")}, "",
-       {{"sides", 6}, {"secret", false}, {"times", 12}}},
-      {"switch on", {chosen(6), chosen(true), typed("12"), typed("")}, "",
-       {{"sides", 6}, {"secret", true}, {"times", 12}}},
-      {"decimal for an integer", {chosen(6), typed(""), typed("12.5"), typed("")}, "times: " + invalid, {}},
-      {"everything", {chosen(20), chosen(false), typed(" 3 "), typed(" zed ")}, "",
-       {{"sides", 20}, {"secret", false}, {"times", 3}, {"who", "zed"}}},
+      {"a required choice left unpicked", blanks({typed("6")}), "sides: " + required, {}},
+      {"only the required one", blanks({picked(6)}), "", {{"sides", 6}, {"secret", false}}},
+      {"an integer with spaces is the number", blanks({picked(6), picked(true), typed(" 42 ")}), "",
+       {{"sides", 6}, {"secret", true}, {"times", 42}}},
+      {"a decimal for an integer is sent as its text", blanks({picked(20), {}, typed("4.5")}), "",
+       {{"sides", 20}, {"secret", false}, {"times", "4.5"}}},
+      {"numbers: whole, decimal, words", blanks({picked(6), {}, typed("x1"), typed("4.5")}), "",
+       {{"sides", 6}, {"secret", false}, {"times", "x1"}, {"size", 4.5}}},
+      {"a number that is no number", blanks({picked(6), {}, {}, typed("abc")}), "",
+       {{"sides", 6}, {"secret", false}, {"size", "abc"}}},
+      {"a whole number option", blanks({picked(6), {}, {}, typed("-7")}), "", {{"sides", 6}, {"secret", false}, {"size", -7}}},
+      {"texts trimmed, blanks left out",
+       {picked(6), {}, {}, {}, typed(" @zed "), typed(" <@1> "), typed("  "), typed("x")}, "",
+       {{"sides", 6}, {"secret", false}, {"who", "@zed"}, {"ping", "<@1>"}, {"plain", "x"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const SlashSheetModel::Collected got = sheet->collect(c.inputs);
-    EXPECT_EQ(got.error.value_or(QString()), c.error);
-    if (c.error.isEmpty()) EXPECT_EQ(got.values, c.values);
+    EXPECT_EQ(sheet->check(c.inputs).value_or(QString()), c.error);
+    if (c.error.isEmpty()) EXPECT_EQ(sheet->collect(c.inputs), c.values);
   }
 }
 
@@ -119,11 +143,10 @@ TEST_F(SlashSheetModelTest, RunningSendsTheCommandAndFollowsTheInteraction) {
   service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i5"}}));
   QSignalSpy started(slash.get(), &SlashController::interactionStarted);
   QSignalSpy running(slash.get(), &SlashController::running);
-  sheet->pick(sheet->commands("weather").first());
+  pickNow("weather");
   EXPECT_EQ(sheet->fields().first().control, SlashSheetModel::Field::Control::Autocomplete);
-  EXPECT_FALSE(sheet->submit({typed("")}));
-  EXPECT_EQ(service.count("POST", "/interactions/invoke"), 0);
-  EXPECT_TRUE(sheet->submit({typed("Izmir")}));
+  EXPECT_EQ(sheet->check({typed(" ")}).value_or(QString()), "city: " + L10n::t("required_field"));
+  sheet->run(sheet->collect({typed("Izmir")}));
   ASSERT_TRUE(spinUntil([&] { return !started.isEmpty(); }));
   EXPECT_EQ(started.first().at(0).toString(), "i5");
   EXPECT_EQ(started.first().at(1).toString(), "/weather");

@@ -356,32 +356,90 @@ TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheComma
   EXPECT_TRUE(page->findChild<QPlainTextEdit*>("composerField")->toPlainText().isEmpty());
 }
 
-TEST_F(TextChannelPageBotsTest, CommandSheetPicksFillsAndRuns) {
+// The sheet lists the commands as the service sends them; a picked command
+// asks its options in a dialog of its own, which "cancel" closes without a
+// word to the service and "run_command" sends; one without options runs as
+// soon as it is picked.
+TEST_F(TextChannelPageBotsTest, TheCommandSheetListsAsksAndRuns) {
   service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i2"}}));
   auto page = makePage();
-  SlashSheet sheet(page->slash(), {});
-  sheet.show();
-  auto* filter = sheet.findChild<QLineEdit*>("slashSheetFilter");
-  ASSERT_TRUE(filter);
-  filter->setText("die");
-  QCoreApplication::processEvents();
-  EXPECT_EQ(sheet.findChild<QPushButton*>("slashSheetCommand_1"), nullptr) << "only /roll has \"die\"";
-  auto* roll = sheet.findChild<QPushButton*>("slashSheetCommand_0");
-  ASSERT_TRUE(roll);
-  EXPECT_TRUE(roll->text().remove(QChar(0x200E)).startsWith("/roll"));
-  roll->click();
-  ASSERT_TRUE(spinUntil([&] { return sheet.findChild<QComboBox*>("slashSheetField_sides") != nullptr; }));
-  auto* sides = sheet.findChild<QComboBox*>("slashSheetField_sides");
-  EXPECT_EQ(sides->count(), 2) << "a required option has no empty entry";
+  const auto visible = [](const QString& name) -> QWidget* {
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (w->objectName() == name && w->isVisible()) return w;
+    }
+    return nullptr;
+  };
+  const auto openSheet = [&] {
+    const int lists = service.count("GET", "/interactions/commands/list");
+    showSlashSheet(page.get(), page->slash());
+    EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/interactions/commands/list") > lists; }))
+        << "each opening asks the service";
+    clock->advance(1'000);  // the sheet slides in on the process clock
+    return spinUntil([&] { return visible("slashSheetCommand_0") != nullptr; });
+  };
+  ASSERT_TRUE(openSheet());
+  EXPECT_EQ(visible("slashSheetFilter"), nullptr) << "no filter field";
+  EXPECT_EQ(visible("slashSheetCommand_2"), nullptr) << "a message command is not offered";
+  auto* roll = visible("slashSheetCommand_0");
+  EXPECT_EQ(roll->findChild<QLabel*>("slashSheetCommandTitle")->text().remove(QChar(0x200E)), "/roll");
+  EXPECT_EQ(roll->findChild<QLabel*>("slashSheetCommandSub")->text(), "Roll a die  ·  @dicebot");
+  // A row closes the sheet (it slides away on the process clock) with its command.
+  const auto pickRow = [&](const QString& name) {
+    const bool clicked = clickAsUser(visible(name));
+    clock->advance(1'000);
+    return clicked;
+  };
+  ASSERT_TRUE(pickRow("slashSheetCommand_0"));
+  QWidget* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = visible("slashOptionsDialog")) != nullptr; })) << "its own dialog";
+  EXPECT_TRUE(dialog->isWindow());
+  EXPECT_EQ(visible("slashSheetCommand_0"), nullptr) << "the sheet closed";
+  ASSERT_TRUE(clickAsUser(dialog->findChild<QPushButton*>("slashSheetCancel")));
+  ASSERT_TRUE(spinUntil([&] { return visible("slashOptionsDialog") == nullptr; }));
+
+  ASSERT_TRUE(openSheet());
+  ASSERT_TRUE(pickRow("slashSheetCommand_0"));
+  ASSERT_TRUE(spinUntil([&] { return (dialog = visible("slashOptionsDialog")) != nullptr; }));
+  // Running with the required die unpicked names it and stays open.
+  ASSERT_TRUE(clickAsUser(dialog->findChild<QPushButton*>("slashSheetRun")));
+  auto* error = dialog->findChild<QLabel*>("slashSheetError");
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->text(), "sides: " + L10n::t("required_field"));
+  auto* sides = dialog->findChild<QComboBox*>("slashSheetField_sides");
+  ASSERT_TRUE(sides);
+  EXPECT_EQ(sides->count(), 2);
+  EXPECT_EQ(sides->currentIndex(), -1) << "nothing picked at first";
   sides->setCurrentIndex(1);
-  auto* note = sheet.findChild<QLineEdit*>("slashSheetField_note");
+  auto* note = dialog->findChild<QLineEdit*>("slashSheetField_note");
   ASSERT_TRUE(note);
-  note->setText("good luck");
-  sheet.findChild<QPushButton*>("slashSheetRun")->click();
+  QTest::keyClicks(note, "good luck");
+  ASSERT_TRUE(clickAsUser(dialog->findChild<QPushButton*>("slashSheetRun")));
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 1; }));
-  const QJsonObject body = service.last("POST", "/interactions/invoke")->jsonObject();
-  EXPECT_EQ(body.value("command").toString(), "roll");
-  EXPECT_EQ(body.value("options").toObject(), (QJsonObject{{"sides", 20}, {"note", "good luck"}}));
+  EXPECT_EQ(service.last("POST", "/interactions/invoke")->jsonObject().value("command").toString(), "roll");
+  EXPECT_EQ(service.last("POST", "/interactions/invoke")->jsonObject().value("options").toObject(),
+            (QJsonObject{{"sides", 20}, {"note", "good luck"}}));
+
+  ASSERT_TRUE(openSheet());
+  ASSERT_TRUE(pickRow("slashSheetCommand_1"));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/interactions/invoke") == 2; }));
+  EXPECT_EQ(visible("slashOptionsDialog"), nullptr) << "no form for a command without options";
+  const QJsonObject ping = service.last("POST", "/interactions/invoke")->jsonObject();
+  EXPECT_EQ(ping.value("command").toString(), "ping");
+  EXPECT_EQ(ping.value("options"), QJsonValue(QJsonObject{})) << "an empty options map";
+}
+
+// A channel whose bots publish only user and message commands has none to offer.
+TEST_F(TextChannelPageBotsTest, OnlyUserAndMessageCommandsMeanNoCommands) {
+  service.on("GET", "/interactions/commands/list",
+             FakeReply::json(QJsonObject{{"commands", QJsonArray{QJsonObject{{"name", "Wave"}, {"type", 2}},
+                                                                  QJsonObject{{"name", "Quote"}, {"type", 3}}}}}));
+  auto page = std::make_unique<TextChannelPage>(params());
+  page->resize(820, 560);
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return page->model().loaded(); }));
+  showSlashSheet(page.get(), page->slash());
+  ASSERT_TRUE(spinUntil([&] { return visibleSnack(*page) == L10n::t("no_commands"); }));
+  for (QWidget* w : QApplication::allWidgets()) EXPECT_FALSE(w->objectName() == "slashSheet" && w->isVisible());
 }
 
 TEST_F(TextChannelPageBotsTest, BotAnswerShowsAsDialogOrTimeOutNotice) {

@@ -163,10 +163,11 @@ QList<SlashPickerItem> optionRows(const QJsonObject& option, const QString& comp
   return rows;
 }
 
+bool isSheetPicker(int type) { return type == 6 || type == 7 || type == 8; }
+
 QList<SlashPickerItem> pickerEntries(int type, const SlashRowSources& sources) {
   QList<SlashPickerItem> out;
-  if (type == 6 || type == 9) {
-    out.reserve(sources.members.size() + (type == 9 ? sources.roles.size() : 0));
+  if (type == 6) {
     for (const QString& name : sources.members) {
       if (name.isEmpty()) continue;
       SlashPickerItem item;
@@ -174,6 +175,7 @@ QList<SlashPickerItem> pickerEntries(int type, const SlashRowSources& sources) {
       item.value = name;
       out.append(item);
     }
+    return out;
   }
   if (type == 7) {
     for (const auto& [id, name] : sources.channels) {
@@ -182,32 +184,27 @@ QList<SlashPickerItem> pickerEntries(int type, const SlashRowSources& sources) {
       item.value = id;
       out.append(item);
     }
+    return out;
   }
-  if (type == 8 || type == 9) {
-    for (const auto& [id, name] : sources.roles) {
-      SlashPickerItem item;
-      item.title = name;
-      item.value = id;
-      out.append(item);
-    }
+  for (const auto& [id, name] : sources.roles) {
+    SlashPickerItem item;
+    item.title = name;
+    item.value = id;
+    out.append(item);
   }
   return out;
 }
 
-std::optional<QJsonValue> pickerValue(const QList<SlashPickerItem>& entries, int type, const QString& typed) {
-  const QString t = typed.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  auto bare = [](const QString& label) {
-    return label.startsWith(QLatin1Char('@')) || label.startsWith(QLatin1Char('#')) ? label.mid(1) : label;
-  };
-  for (const SlashPickerItem& e : entries) {
-    if (e.title.compare(t, Qt::CaseInsensitive) == 0 || bare(e.title).compare(t, Qt::CaseInsensitive) == 0 ||
-        json::text(e.value).compare(t, Qt::CaseInsensitive) == 0) {
-      return e.value;
-    }
+QJsonValue sheetOptionValue(int type, const QString& trimmed) {
+  if (type != 4 && type != 10) return QJsonValue(trimmed);
+  bool ok = false;
+  const qint64 whole = trimmed.toLongLong(&ok);
+  if (ok) return QJsonValue(whole);
+  if (type == 10) {
+    const double d = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(d)) return QJsonValue(d);
   }
-  if ((type == 6 || type == 9) && t.startsWith(QLatin1Char('@')) && t.size() > 1) return QJsonValue(t.mid(1));
-  return QJsonValue(t);
+  return QJsonValue(trimmed);
 }
 
 QList<SlashPickerItem> commandRows(const QList<SlashCommand>& commands, const QString& query) {

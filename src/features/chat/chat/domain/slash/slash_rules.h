@@ -38,17 +38,18 @@ struct SlashRowSources {
 // The rows offered for one option and the composer text typed so far.
 QList<SlashPickerItem> optionRows(const QJsonObject& option, const QString& composerText, const SlashRowSources& sources);
 
-// What the command sheet offers to pick for a member, channel, role or
-// mentionable option, all of it: members as "@name" (the name sent), channels
-// as "#name" (the id sent), roles by name (the id as text sent); a
-// mentionable option offers members, then roles. Empty for other types.
+// The command sheet's picker options: members (6), channels (7) and roles (8).
+bool isSheetPicker(int type);
+
+// What the command sheet offers to pick for a member, channel or role
+// option: members as "@name" (the name sent), channels as "#name" (the id
+// sent), roles by name (the id as text sent).
 QList<SlashPickerItem> pickerEntries(int type, const SlashRowSources& sources);
 
-// The value of a picker field the user typed into rather than picked from:
-// the entry whose label (with or without its "@" or "#") or value the text
-// names, in any letter case; else the trimmed text, a member name without a
-// leading "@". None for an empty text.
-std::optional<QJsonValue> pickerValue(const QList<SlashPickerItem>& entries, int type, const QString& typed);
+// The value the command sheet sends for an option's trimmed, non-empty text:
+// an integer option (4) the integer when the text is one, a number option
+// (10) the integer, else the decimal, when it is one; the text otherwise.
+QJsonValue sheetOptionValue(int type, const QString& trimmed);
 
 // Command rows for the picker: the first 10 matches.
 QList<SlashPickerItem> commandRows(const QList<SlashCommand>& commands, const QString& query);

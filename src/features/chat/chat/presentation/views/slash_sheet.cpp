@@ -1,291 +1,265 @@
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/chat/chat/presentation/controllers/slash_controller.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "features/chat/chat/presentation/controllers/slash_autocomplete_model.h"
+#include "features/chat/chat/presentation/controllers/slash_controller.h"
 #include "features/chat/chat/presentation/views/slash_option_fields.h"
+#include "shared/dialogs/await_dialog.h"
+#include "shared/dialogs/dialog_title.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/button_variant.h"
+#include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
-#include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
-#include "shared/widgets/spinner.h"
+#include "shared/widgets/switch_tile.h"
+#include "shared/widgets/tap_row.h"
 
-#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tavrune {
 
 namespace {
 
-QLabel* sheetLabel(const QString& text, QWidget* parent, int px = 0, bool muted = false) {
+// Bot texts read from the window's start edge, and as plain text.
+QLabel* sheetText(const QString& text, QWidget* parent, int px = 0, std::optional<QColor> colour = std::nullopt) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  // Bot texts are mostly left to right; they still start at the window's start edge.
-  if (parent && parent->layoutDirection() == Qt::RightToLeft) label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-  QString css;
-  if (px > 0) css += QStringLiteral("font-size: %1px;").arg(px);
-  if (muted) css += QStringLiteral("color: %1;").arg(currentTheme().onSurfaceVariant.name());
-  if (!css.isEmpty()) label->setStyleSheet(css);
+  QFont f = label->font();
+  if (px > 0) f.setPixelSize(px);
+  label->setFont(f);
+  if (colour) setTextColor(label, *colour);
   return label;
 }
 
+// A bot's command reads left to right in a right-to-left window too.
+QString commandTitle(const QString& name) { return QChar(0x200E) + QLatin1Char('/') + name; }
+
 }  // namespace
 
-SlashSheet::SlashSheet(SlashController& slash, std::function<void()> done, QWidget* parent)
-    : QWidget(parent), model_(std::make_unique<SlashSheetModel>(slash)), done_(std::move(done)) {
+SlashCommandList::SlashCommandList(const QList<SlashCommand>& commands, std::function<void(const SlashCommand&)> picked,
+                                   QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("slashSheet"));
-  // The guild's members and roles have come: the picked command's form.
-  connect(model_.get(), &SlashSheetModel::formReady, this, &SlashSheet::rebuild);
-  column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(16, 12, 16, 12);
-  column_->setSpacing(8);
-  rebuild();
-}
-
-SlashSheet::~SlashSheet() = default;
-
-void SlashSheet::rebuild() {
-  if (body_) {
-    // Rebuilt from a click on one of its own buttons: let that click finish first.
-    column_->removeWidget(body_);
-    body_->hide();
-    body_->deleteLater();
-  }
-  inputs_.clear();
-  filter_ = nullptr;
-  listRows_ = nullptr;
-  error_ = nullptr;
-  body_ = new QWidget(this);
-  column_->addWidget(body_);
-  if (model_->picked()) buildForm();
-  else buildList();
-}
-
-void SlashSheet::pick(const SlashCommand& command) {
-  model_->pick(command);
-  rebuild();
-}
-
-void SlashSheet::buildList() {
-  auto* column = new QVBoxLayout(body_);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* title = sheetLabel(L10n::t(QStringLiteral("commands_h")), body_);
-  title->setFont(currentTheme().text.titleMedium);
-  column->addWidget(title);
-  filter_ = new QLineEdit(body_);
-  filter_->setObjectName(QStringLiteral("slashSheetFilter"));
-  filter_->setPlaceholderText(L10n::t(QStringLiteral("slash_filter_hint")));
-  filter_->setClearButtonEnabled(true);
-  column->addWidget(filter_);
-  auto* scroll = new QScrollArea(body_);
+  const Theme& theme = currentTheme();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  auto* rows = new QWidget(scroll);
-  listRows_ = new QVBoxLayout(rows);
-  listRows_->setContentsMargins(0, 0, 0, 0);
-  listRows_->setSpacing(2);
-  scroll->setWidget(rows);
-  scroll->setMinimumHeight(220);
-  column->addWidget(scroll, 1);
-  connect(filter_, &QLineEdit::textChanged, this, [this] { fillList(); });
-  fillList();
-  filter_->setFocus();
-}
-
-void SlashSheet::fillList() {
-  clearListRows(listRows_);
-  const Theme& theme = currentTheme();
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* host = new QWidget(scroll);
+  auto* rows = new QVBoxLayout(host);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
   int i = 0;
-  for (const SlashCommand& command : model_->commands(filter_->text())) {
-    auto* row = new QPushButton(listRows_->parentWidget());
+  for (const SlashCommand& command : commands) {
+    auto* row = new TapRow([picked, command] { picked(command); }, host);
     row->setObjectName(QStringLiteral("slashSheetCommand_%1").arg(i++));
-    row->setFlat(true);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setIcon(materialIcon(QStringLiteral("terminal"), kBrand(), 18));
-    // Plain text only: names and descriptions come from bots.
-    // A bot's command reads left to right in a right-to-left window too.
-    QString text = QChar(0x200E) + QLatin1Char('/') + command.name;
-    if (!command.description.isEmpty()) text += QStringLiteral("  —  ") + command.description;
-    text += QStringLiteral("   @") + command.bot;
-    row->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));  // a bot's "&" is no shortcut
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; padding: 8px; color: %2; border-radius: 6px; background: transparent; border: none; }"
-                                      "QPushButton:hover { background: %3; }")
-                           .arg(QStringLiteral("left"),  // the style mirrors it in a right-to-left window
-                                theme.onSurface.name(), theme.selection.name(QColor::HexArgb)));
-    connect(row, &QPushButton::clicked, this, [this, command] { pick(command); });
-    listRows_->addWidget(row);
+    row->setAccessibleName(QLatin1Char('/') + command.name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(14);
+    line->addWidget(materialIconLabel(QStringLiteral("terminal"), 22, kBrand(), row), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new ElidedLabel(commandTitle(command.name), row);
+    title->setObjectName(QStringLiteral("slashSheetCommandTitle"));
+    setTextColor(title, theme.onSurface);
+    texts->addWidget(title);
+    auto* sub = new ElidedLabel(command.description + QStringLiteral("  ·  @") + command.bot, row);
+    sub->setObjectName(QStringLiteral("slashSheetCommandSub"));
+    QFont small = sub->font();
+    small.setPixelSize(12);
+    sub->setFont(small);
+    setTextColor(sub, theme.onSurfaceVariant);
+    texts->addWidget(sub);
+    line->addLayout(texts, 1);
+    rows->addWidget(row);
   }
-  listRows_->addStretch(1);
+  rows->addStretch(1);
+  scroll->setWidget(host);
+  column->addWidget(scroll, 1);
 }
 
-void SlashSheet::buildLoading(QVBoxLayout* column) {
-  auto* spinner = new Spinner(28, body_);
-  spinner->setObjectName(QStringLiteral("slashSheetLoading"));
-  column->addSpacing(24);
-  column->addWidget(spinner, 0, Qt::AlignCenter);
-  column->addSpacing(24);
-}
-
-void SlashSheet::buildForm() {
-  const SlashCommand& command = *model_->picked();
-  auto* column = new QVBoxLayout(body_);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* head = new QHBoxLayout();
-  auto* back = new QToolButton(body_);
-  back->setObjectName(QStringLiteral("slashSheetBack"));
-  back->setAutoRaise(true);
-  back->setIcon(materialIcon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("arrow_forward") : QStringLiteral("arrow_back"),
-                             currentTheme().onSurfaceVariant, 20));
-  back->setToolTip(L10n::t(QStringLiteral("back")));
-  back->setAccessibleName(L10n::t(QStringLiteral("back")));
-  connect(back, &QToolButton::clicked, this, [this] {
-    model_->back();
-    rebuild();
-  });
-  head->addWidget(back);
-  auto* title = sheetLabel(QChar(0x200E) + QLatin1Char('/') + command.name + QStringLiteral("  @") + command.bot, body_);
-  title->setObjectName(QStringLiteral("slashSheetTitle"));
-  title->setFont(currentTheme().text.titleMedium);
-  head->addWidget(title, 1);
-  column->addLayout(head);
-  if (model_->loading()) {
-    buildLoading(column);
-    return;
+SlashOptionsDialog::SlashOptionsDialog(const SlashSheetModel& model, GatewayClient* gateway, QWidget* parent)
+    : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("slashOptionsDialog"));
+  setMinimumWidth(420);
+  auto* column = new QVBoxLayout(this);
+  addDialogTitle(this, column, commandTitle(model.picked() ? model.picked()->name : QString()));
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
+  auto* fields = new QVBoxLayout(body);
+  fields->setContentsMargins(0, 0, 0, 0);
+  fields->setSpacing(12);
+  QWidget* first = nullptr;
+  for (const SlashSheetModel::Field& f : model.fields()) {
+    QWidget* control = fieldFor(f, gateway, body);
+    fields->addWidget(control);
+    if (!first) first = control;
   }
-  if (!command.description.isEmpty()) column->addWidget(sheetLabel(command.description, body_, 12, true));
-  GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
-  QWidget* firstField = nullptr;
-  for (const SlashSheetModel::Field& f : model_->fields()) {
-    QString label = f.name + (f.required ? QStringLiteral(" *") : QStringLiteral("  (") + L10n::t(QStringLiteral("optional_w")) + QLatin1Char(')'));
-    if (f.control != SlashSheetModel::Field::Control::Switch) column->addWidget(sheetLabel(label, body_, 13));
-    // A typed field shows the description as its hint; a list and a switch under their label.
-    if (!f.description.isEmpty() && f.control == SlashSheetModel::Field::Control::Choices) {
-      column->addWidget(sheetLabel(f.description, body_, 11, true));
-    }
-    QWidget* focusable = nullptr;
-    switch (f.control) {
-      case SlashSheetModel::Field::Control::Switch: {
-        auto* toggle = new QCheckBox(label, body_);
-        toggle->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-        column->addWidget(toggle);
-        if (!f.description.isEmpty()) column->addWidget(sheetLabel(f.description, body_, 12, true));
-        inputs_.append([toggle] { return SlashSheetModel::Input{QJsonValue(toggle->isChecked()), {}}; });
-        focusable = toggle;
-        break;
-      }
-      case SlashSheetModel::Field::Control::Choices: {
-        auto* combo = new QComboBox(body_);
-        combo->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-        combo->setAccessibleName(f.name);
-        // An optional option may be left out: the empty first entry.
-        if (!f.required) combo->addItem(QString());
-        for (const SlashPickerItem& choice : f.choices) combo->addItem(choice.title, choice.value.toVariant());
-        column->addWidget(combo);
-        inputs_.append([combo] {
-          SlashSheetModel::Input in;
-          if (combo->currentData().isValid()) in.chosen = QJsonValue::fromVariant(combo->currentData());
-          return in;
-        });
-        focusable = combo;
-        break;
-      }
-      case SlashSheetModel::Field::Control::Picker: {
-        auto* picker = new SlashPickerField(f.choices, f.name, body_);
-        picker->edit()->setPlaceholderText(f.description);
-        column->addWidget(picker);
-        inputs_.append([picker] { return SlashSheetModel::Input{picker->chosen(), picker->typed()}; });
-        focusable = picker->edit();
-        break;
-      }
-      case SlashSheetModel::Field::Control::Autocomplete: {
-        auto* suggestions = new SlashAutocompleteModel(model_->channelId(), command.name, f.name, gateway);
-        auto* field = new SlashAutocompleteField(suggestions, f.name, f.numeric, body_);
-        field->edit()->setPlaceholderText(f.description);
-        connect(field->edit(), &QLineEdit::returnPressed, this, &SlashSheet::runForm);
-        column->addWidget(field);
-        QLineEdit* edit = field->edit();
-        inputs_.append([edit] { return SlashSheetModel::Input{std::nullopt, edit->text()}; });
-        focusable = edit;
-        break;
-      }
-      case SlashSheetModel::Field::Control::Text: {
-        auto* edit = new QLineEdit(body_);
-        edit->setObjectName(QStringLiteral("slashSheetField_") + f.name);
-        edit->setAccessibleName(f.name);
-        edit->setPlaceholderText(f.description);
-        if (f.numeric) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        connect(edit, &QLineEdit::returnPressed, this, &SlashSheet::runForm);
-        column->addWidget(edit);
-        inputs_.append([edit] { return SlashSheetModel::Input{std::nullopt, edit->text()}; });
-        focusable = edit;
-        break;
-      }
-    }
-    if (!firstField) firstField = focusable;
-  }
-  error_ = sheetLabel(QString(), body_, 12);
+  error_ = sheetText(QString(), body, 12, currentTheme().error);
   error_->setObjectName(QStringLiteral("slashSheetError"));
-  error_->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(currentTheme().error.name()));
   error_->hide();
-  column->addWidget(error_);
-  auto* run = new QPushButton(materialIcon(QStringLiteral("play_arrow"), Qt::white, 18), L10n::t(QStringLiteral("run_command")), body_);
+  fields->addWidget(error_);
+  fields->addStretch(1);
+  scroll->setWidget(body);
+  column->addWidget(scroll, 1);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* cancel = buttons->addButton(L10n::t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("slashSheetCancel"));
+  setButtonVariant(cancel, ButtonVariant::text);
+  QPushButton* run = buttons->addButton(L10n::t(QStringLiteral("run_command")), QDialogButtonBox::AcceptRole);
   run->setObjectName(QStringLiteral("slashSheetRun"));
-  run->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; padding: 6px 14px; border-radius: 6px; }")
-                         .arg(kBrand().name()));
-  connect(run, &QPushButton::clicked, this, &SlashSheet::runForm);
-  column->addWidget(run, 0, Qt::AlignRight);
-  // A short form sits at the top of a tall sheet.
-  column->addStretch(1);
-  if (firstField) firstField->setFocus();
+  setButtonVariant(run, ButtonVariant::filled);
+  // Enter in a field runs, as the run button does.
+  run->setDefault(true);
+  column->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &SlashOptionsDialog::tryRun);
+  // The dialog opens as tall as its fields, up to most of the window.
+  const int wanted = body->sizeHint().height() + buttons->sizeHint().height() + 96;
+  const int room = parent && parent->window() ? parent->window()->height() * 9 / 10 : wanted;
+  resize(qMax(minimumWidth(), sizeHint().width()), qMin(wanted, qMax(room, 200)));
+  if (first) {
+    if (auto* edit = first->findChild<QLineEdit*>()) edit->setFocus();
+    else if (auto* combo = qobject_cast<QComboBox*>(first->findChild<QComboBox*>())) combo->setFocus();
+  }
 }
 
-void SlashSheet::runForm() {
-  QList<SlashSheetModel::Input> inputs;
-  for (const auto& read : inputs_) inputs.append(read());
-  const SlashSheetModel::Collected collected = model_->collect(inputs);
-  if (collected.error) {
-    error_->setText(*collected.error);
+QWidget* SlashOptionsDialog::fieldFor(const SlashSheetModel::Field& f, GatewayClient* gateway, QWidget* parent) {
+  using Control = SlashSheetModel::Field::Control;
+  const Theme& theme = currentTheme();
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("slashSheetOption_") + f.name);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  if (f.control == Control::Switch) {
+    auto on = std::make_shared<bool>(false);
+    QWidget* row = switchTile(QStringLiteral("slashSheetField_") + f.name, f.label(), f.description, false, true,
+                              [on](bool checked) { *on = checked; }, box);
+    column->addWidget(row);
+    readers_.append([on] { return SlashSheetModel::Input{QJsonValue(*on), {}}; });
+    return box;
+  }
+  QLabel* label = sheetText(f.label(), box, 13, theme.onSurface);
+  label->setObjectName(QStringLiteral("slashSheetLabel_") + f.name);
+  column->addWidget(label);
+  if (f.dropdown()) {
+    auto* combo = new QComboBox(box);
+    combo->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+    combo->setAccessibleName(f.name);
+    // Long names are cut with an ellipsis rather than widening the dialog.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
+    combo->view()->setTextElideMode(Qt::ElideRight);
+    for (const SlashPickerItem& entry : f.choices) combo->addItem(entry.title, entry.value.toVariant());
+    combo->setPlaceholderText(f.description.isEmpty() ? f.name : f.description);
+    combo->setCurrentIndex(-1);
+    column->addWidget(combo);
+    const QList<SlashPickerItem> entries = f.choices;
+    readers_.append([combo, entries] {
+      SlashSheetModel::Input in;
+      const int at = combo->currentIndex();
+      if (at >= 0 && at < entries.size()) in.picked = entries.at(at).value;
+      return in;
+    });
+    return box;
+  }
+  QLineEdit* edit = nullptr;
+  if (f.control == Control::Autocomplete && model_.picked()) {
+    auto* field = new SlashAutocompleteField(
+        new SlashAutocompleteModel(model_.channelId(), model_.picked()->name, f.name, gateway), f.name, f.numeric, box);
+    edit = field->edit();
+    column->addWidget(field);
+  } else {
+    edit = new QLineEdit(box);
+    edit->setObjectName(QStringLiteral("slashSheetField_") + f.name);
+    edit->setAccessibleName(f.name);
+    if (f.numeric) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    column->addWidget(edit);
+  }
+  edit->setPlaceholderText(f.description);
+  readers_.append([edit] { return SlashSheetModel::Input{std::nullopt, edit->text()}; });
+  return box;
+}
+
+QList<SlashSheetModel::Input> SlashOptionsDialog::inputs() const {
+  QList<SlashSheetModel::Input> out;
+  for (const auto& read : readers_) out.append(read());
+  return out;
+}
+
+void SlashOptionsDialog::tryRun() {
+  const QList<SlashSheetModel::Input> given = inputs();
+  if (const std::optional<QString> error = model_.check(given)) {
+    error_->setText(*error);
     error_->show();
     return;
   }
-  model_->submit(inputs);
-  // Sent: the sheet closes and the running notice takes over.
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-    if (auto* panel = qobject_cast<OverlayPanel*>(w)) {
-      panel->dismiss();
-      break;
-    }
-  }
-  if (done_) done_();
+  values_ = model_.collect(given);
+  accept();
 }
 
 QCoro::Task<> showSlashSheet(QWidget* context, SlashController& slash) {
   QPointer<QWidget> view(context);
   QPointer<SlashController> controller(&slash);
-  QCoro::Task<> loading = slash.loadChannelCommands();
+  auto model = std::make_shared<SlashSheetModel>(slash);
+  QCoro::Task<> loading = model->load();
   co_await std::move(loading);
   if (!view || !controller) co_return;
-  auto* content = new SlashSheet(*controller, {});
-  if (!content->model().hasCommands()) {
-    delete content;
+  if (model->commands().isEmpty()) {
     showSnack(view, L10n::t(QStringLiteral("no_commands")));
     co_return;
   }
-  QCoro::Task<> shown = showBottomSheet(view, content);
+  auto chosen = std::make_shared<std::optional<SlashCommand>>();
+  auto sheet = std::make_shared<QPointer<BottomSheet>>();
+  auto* list = new SlashCommandList(model->commands(), [chosen, sheet](const SlashCommand& command) {
+    *chosen = command;
+    if (*sheet) (*sheet)->dismiss();
+  });
+  QCoro::Task<> shown = showBottomSheet(view, list, sheet.get());
   co_await std::move(shown);
+  if (!*chosen || !view || !controller) co_return;
+  QCoro::Task<> picking = model->pick(**chosen);
+  co_await std::move(picking);
+  if (!view || !controller) co_return;
+  // A command without options runs as soon as it is picked.
+  if (model->fields().isEmpty()) {
+    model->run(QJsonObject{});
+    co_return;
+  }
+  GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+  auto* dialog = new SlashOptionsDialog(*model, gateway, view->window());
+  QPointer<SlashOptionsDialog> open(dialog);
+  auto values = std::make_shared<QJsonObject>();
+  QObject::connect(dialog, &QDialog::accepted, dialog, [values, open] {
+    if (open) *values = open->values();
+  });
+  QCoro::Task<int> asked = awaitDialog(dialog);
+  const int result = co_await std::move(asked);
+  if (result != QDialog::Accepted || !view || !controller) co_return;
+  model->run(*values);
 }
 
 }  // namespace tavrune
