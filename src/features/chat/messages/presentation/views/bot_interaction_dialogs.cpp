@@ -187,6 +187,11 @@ QCoro::Task<> showBotModal(QWidget* context, QJsonObject payload, bool poll, QSt
   // In the column, under the fields: a box left out of the layout sits at
   // the dialog's top left over the title, squeezed to its minimum.
   column->addWidget(buttons);
+  // As tall as its fields, up to most of the window: a scroll bar only when
+  // they cannot all show.
+  const int wanted = body->sizeHint().height() + headingLabel->sizeHint().height() + buttons->sizeHint().height() + 72;
+  const int room = qMax(240, context->window()->height() * 9 / 10);
+  dialog->resize(qMax(dialog->minimumWidth(), dialog->sizeHint().width()), qMin(wanted, room));
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog, error, editors, fields] {
     if (const std::optional<QString> problem = botModalError(fields, editors->texts())) {
