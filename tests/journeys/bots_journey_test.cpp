@@ -5,11 +5,15 @@
 #include "journeys/journey_chat_rows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -52,9 +56,9 @@ class BotsJourney : public tavrune::journeys::SignedInJourney {
   }
   // The secret dialog's value, then closes it.
   static QString readSecretAndClose() {
-    auto* value = JourneyClient::waitFor<QLabel>(QStringLiteral("secret_value"));
+    auto* value = JourneyClient::waitFor<QPlainTextEdit>(QStringLiteral("secret_value"));
     if (!value) return {};
-    const QString text = value->text();
+    const QString text = value->toPlainText();
     JourneyClient::clickOn(QStringLiteral("secret_close"));
     JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("secret_dialog")) == nullptr; });
     return text;
@@ -74,6 +78,43 @@ class BotsJourney : public tavrune::journeys::SignedInJourney {
       for (QWidget* w : top->findChildren<QWidget*>(name)) n += w->isVisible() ? 1 : 0;
     }
     return n;
+  }
+  // The channel's command sheet, and in it the command `name`.
+  static void openCommand(const QString& name) {
+    JourneyClient::clickOn(QStringLiteral("tool_slash_command"));
+    const auto row = [&name]() -> QWidget* {
+      for (int i = 0; i < 40; ++i) {
+        QWidget* r = JourneyClient::find(QStringLiteral("slashSheetCommand_%1").arg(i));
+        if (!r) return nullptr;
+        auto* title = r->findChild<QLabel*>(QStringLiteral("slashSheetCommandTitle"));
+        if (title && title->text().remove(QChar(0x200E)) == QLatin1Char('/') + name) return r;
+      }
+      return nullptr;
+    };
+    ASSERT_TRUE(JourneyClient::settle([&] { return row() != nullptr; })) << "no /" << name.toStdString();
+    QWidget* found = row();
+    // Scrolled into the sheet's view first, as a user scrolls to it.
+    for (QWidget* p = found->parentWidget(); p; p = p->parentWidget()) {
+      if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+        scroll->ensureWidgetVisible(found);
+        break;
+      }
+    }
+    JourneyClient::click(found);
+  }
+  // Opens `combo` and clicks its entry `text` in the list that drops down.
+  static void pickFromDropdown(QComboBox* combo, const QString& text) {
+    ASSERT_NE(combo, nullptr);
+    const int at = combo->findText(text);
+    ASSERT_GE(at, 0) << text.toStdString();
+    JourneyClient::click(combo);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(JourneyClient::settle([&] { return list->isVisible(); })) << "the list did not drop down";
+    const QModelIndex index = list->model()->index(at, combo->modelColumn());
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    JourneyClient::click(list->viewport(), Qt::LeftButton, list->visualRect(index));
+    ASSERT_TRUE(JourneyClient::settle([&] { return combo->currentIndex() == at && !list->isVisible(); }));
   }
   static void tick(QCheckBox* box) {
     ASSERT_NE(box, nullptr);
@@ -112,7 +153,8 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   // Its page: listed publicly with suggested bits 2 and 4, and a new token.
   JourneyClient::click(card);
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("app_detail_page")), nullptr);
-  tick(JourneyClient::waitFor<QCheckBox>(QStringLiteral("app_public")));
+  openCategory(QStringLiteral("app_detail_categories"), "installation");
+  JourneyClient::clickOn(QStringLiteral("app_public_switch"));
   auto* suggested = JourneyClient::waitFor(QStringLiteral("app_suggested"));
   ASSERT_NE(suggested, nullptr);
   tick(suggested->findChild<QCheckBox*>(QStringLiteral("bot_perm_2")));
@@ -123,8 +165,8 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   EXPECT_TRUE(saved.value("public").toBool());
   EXPECT_EQ(saved.value("suggestedPermissions").toInt(), 6);
   client.shot(QStringLiteral("bots_app_page"));
+  openCategory(QStringLiteral("app_detail_categories"), "bots_h");
   JourneyClient::clickOn(QStringLiteral("app_reset_token"));
-  JourneyClient::clickOn(QStringLiteral("confirmOk"));
   const QString fresh = readSecretAndClose();
   ASSERT_FALSE(fresh.isEmpty());
   EXPECT_NE(fresh, token);
@@ -187,20 +229,17 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   EXPECT_EQ(client.service().last("POST", "/guilds/bots/permissions")->jsonObject().value("permissions").toInt(), 7);
 
   // Its slash command from the channel's command sheet, a member picked
-  // from the guild's members.
+  // from the guild's five members.
   JourneyClient::clickOn(QStringLiteral("page_back"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr);
   JourneyClient::clickOn(QStringLiteral("channel_tile_c-general"));
   client.settleRequests();
-  JourneyClient::clickOn(QStringLiteral("tool_slash_command"));
-  auto* filter = JourneyClient::waitFor<QLineEdit>(QStringLiteral("slashSheetFilter"));
-  ASSERT_NE(filter, nullptr) << "no command sheet";
-  JourneyClient::type(filter, QStringLiteral("hello"));
-  JourneyClient::clickOn(QStringLiteral("slashSheetCommand_0"));
-  auto* who = JourneyClient::waitFor<QLineEdit>(QStringLiteral("slashSheetField_who"));
-  ASSERT_NE(who, nullptr) << "no member field";
+  openCommand(QStringLiteral("hello"));
+  auto* who = JourneyClient::waitFor<QComboBox>(QStringLiteral("slashSheetField_who"));
+  ASSERT_NE(who, nullptr) << "no member dropdown";
+  EXPECT_EQ(who->count(), 5) << "every member of the guild";
   client.shot(QStringLiteral("bots_slash_sheet"));
-  JourneyClient::type(who, QStringLiteral("demo2"));
+  pickFromDropdown(who, QStringLiteral("@demo2"));
   JourneyClient::clickOn(QStringLiteral("slashSheetRun"));
   ASSERT_TRUE(client.settleReceived("POST", "/interactions/invoke"));
   const QJsonObject run = client.service().last("POST", "/interactions/invoke")->jsonObject();
@@ -238,6 +277,75 @@ TEST_F(BotsJourney, ADeveloperMakesABotAndTheGuildRunsAndRemovesIt) {
   JourneyClient::clickOn(QStringLiteral("confirmOk"));
   ASSERT_TRUE(client.settleReceived("POST", "/guilds/bots/remove", removes + 1));
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("guild_bots_empty")), nullptr) << "the bot is still listed";
+}
+
+// The demo channel's bots through the window: a value the bot suggests while
+// it is typed, a form the bot asks for, and a button on the bot's message.
+TEST_F(BotsJourney, TheChannelsBotsSuggestAskForAFormAndAnswerAButton) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-general"));
+  const auto answered = [](const QString& part) {
+    auto* answer = JourneyClient::waitFor<QLabel>(QStringLiteral("botReplyContent"), 10000);
+    const bool shown = answer && answer->text().contains(part);
+    if (answer) JourneyClient::clickOn(QStringLiteral("botReplyClose"));
+    return shown;
+  };
+
+  // The city, picked from the bot's suggestions.
+  openCommand(QStringLiteral("weather"));
+  auto* city = JourneyClient::waitFor<QLineEdit>(QStringLiteral("slashSheetField_city"));
+  ASSERT_NE(city, nullptr);
+  JourneyClient::type(city, QStringLiteral("ank"));
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/autocomplete"));
+  auto* suggestion = JourneyClient::waitFor<QAbstractButton>(QStringLiteral("slashSheetSuggestion_0"));
+  ASSERT_NE(suggestion, nullptr) << "no suggestion shown";
+  EXPECT_EQ(suggestion->text(), "Ankara");
+  JourneyClient::click(suggestion);
+  EXPECT_EQ(city->text(), "Ankara");
+  const int invokes = client.received("POST", "/interactions/invoke");
+  JourneyClient::clickOn(QStringLiteral("slashSheetRun"));
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/invoke", invokes + 1));
+  EXPECT_EQ(client.service().last("POST", "/interactions/invoke")->jsonObject().value("options").toObject(),
+            (QJsonObject{{"city", "Ankara"}}));
+  EXPECT_TRUE(answered(QStringLiteral("Ankara")));
+
+  // A command without options runs at once; its bot asks for a form.
+  openCommand(QStringLiteral("feedback"));
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/invoke", invokes + 2));
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("slashOptionsDialog")), nullptr) << "no options form";
+  auto* topic = JourneyClient::waitFor<QLineEdit>(QStringLiteral("botField_topic"), 10000);
+  ASSERT_NE(topic, nullptr) << "the bot's form did not open";
+  JourneyClient::type(topic, QStringLiteral("Sesli kanallar"));
+  JourneyClient::type(JourneyClient::waitFor(QStringLiteral("botField_body")), QStringLiteral("Cok iyi calisiyor"));
+  JourneyClient::clickOn(QStringLiteral("botModalSubmit"));
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/modal"));
+  const QJsonObject form = client.service().last("POST", "/interactions/modal")->jsonObject();
+  EXPECT_EQ(form.value("customId").toString(), "feedback-form");
+  EXPECT_EQ(form.value("fields").toObject().value("topic").toString(), "Sesli kanallar");
+  EXPECT_TRUE(answered(QStringLiteral("Sesli kanallar")));
+
+  // The "join" button of the dice bot's message, where it is drawn.
+  using tavrune::journeys::ShownRow;
+  tavrune::MessageListView* list = nullptr;
+  std::optional<QRect> button;
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    list = tavrune::journeys::shownMessageList();
+    const std::optional<ShownRow> row = list ? tavrune::journeys::shownRow(list, [](const ShownRow& r) {
+      return r.record.value("username").toString() == "dicebot" && r.record.contains("components");
+    })
+                                             : std::nullopt;
+    if (!row) return false;
+    for (const tavrune::RowPart& part : row->layout->parts) {
+      if (part.kind == tavrune::RowPart::Kind::Button && part.customId == "join") {
+        button = part.rect.toRect().translated(row->rect.topLeft());
+      }
+    }
+    return button.has_value();
+  })) << "no bot button shown";
+  JourneyClient::click(list->viewport(), Qt::LeftButton, *button);
+  ASSERT_TRUE(client.settleReceived("POST", "/interactions/component"));
+  EXPECT_EQ(client.service().last("POST", "/interactions/component")->jsonObject().value("customId").toString(), "join");
+  EXPECT_TRUE(answered(QStringLiteral("join")));
 }
 
 // An install link posted in a channel opens the add dialog for its bot in

@@ -18,12 +18,15 @@
 #include "features/community/channels/guild_admin_test_env.h"
 #include "support/image_bytes.h"
 #include "support/user_click.h"
+#include "shared/widgets/settings_sidebar.h"
+#include "shared/widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace tavrune;
@@ -135,9 +138,10 @@ TEST_F(DevelopersPagesTest, OnlyTheLatestSearchShows) {
   EXPECT_EQ(service.count("GET", "/directory"), 2);
 }
 
-// A reset is asked first and runs one at a time: a second press while the
-// first runs sends nothing, so no dialog shows a token another reset revoked.
-TEST_F(DevelopersPagesTest, ATokenResetIsAskedAndRunsOnceAtATime) {
+// A reset asks nothing first and runs one at a time: a second press while
+// the first runs sends nothing, so no dialog shows a token another reset
+// revoked.
+TEST_F(DevelopersPagesTest, ATokenResetAsksNothingAndRunsOnceAtATime) {
   DeveloperApp app;
   app.id = "a1";
   app.name = "Echo";
@@ -149,22 +153,65 @@ TEST_F(DevelopersPagesTest, ATokenResetIsAskedAndRunsOnceAtATime) {
   ASSERT_TRUE(reset);
   service.on("POST", "/developers/apps/token", FakeReply::held());
   page.resetToken();
-  QDialog* confirm = openDialog("confirmActionDialog");
-  ASSERT_TRUE(confirm);
-  EXPECT_EQ(service.count("POST", "/developers/apps/token"), 0) << "nothing before the answer";
-  confirm->findChild<QPushButton*>("confirmOk")->click();
-  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; })) << "sent at once";
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->objectName() == "confirmActionDialog" && w->isVisible()) << "no question first";
+  }
+  EXPECT_EQ(service.last("POST", "/developers/apps/token")->jsonObject(), (QJsonObject{{"id", "a1"}}));
   EXPECT_FALSE(reset->isEnabled());
   page.resetToken();
-  spinUntil([] { return false; }, 200);
-  EXPECT_EQ(service.count("POST", "/developers/apps/token"), 1);
-  service.releaseHeld(FakeReply::json(QJsonObject{{"token", "fresh-token"}}));
+  service.releaseHeld(FakeReply::json(QJsonObject{{"token", "fresh-token-with-a-dash"}}));
   QDialog* secret = openDialog("secret_dialog");
   ASSERT_TRUE(secret);
-  EXPECT_EQ(secret->findChild<QLabel*>("secret_value")->text(), "fresh-token");
+  EXPECT_EQ(service.count("POST", "/developers/apps/token"), 1);
+  EXPECT_EQ(secret->findChild<QPlainTextEdit*>("secret_value")->toPlainText(), "fresh-token-with-a-dash");
   EXPECT_FALSE(reset->isEnabled()) << "until its dialog is closed";
   secret->findChild<QPushButton*>("secret_close")->click();
   ASSERT_TRUE(spinUntil([&] { return reset->isEnabled(); }));
+}
+
+// The page's five headed categories with their icons, its verified mark, the
+// listing as a switch row, and delete after a divider, asked as "delete_app".
+TEST_F(DevelopersPagesTest, TheAppPageStandsInFiveHeadedCategories) {
+  DeveloperApp app;
+  app.id = "a1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.verified = true;
+  AppDetailPage page(app, "tok");
+  page.resize(1400, 900);
+  page.show();
+  auto* settings = page.findChild<CategorizedSettings*>("app_detail_categories");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->categoryCount(), 5);
+  QStringList labels;
+  for (SettingsCat* cat : page.findChildren<SettingsCat*>()) {
+    labels << cat->label();
+    EXPECT_FALSE(cat->icon().isNull()) << cat->label().toStdString();
+  }
+  EXPECT_EQ(labels, (QStringList{t("settings_general"), t("bots_h"), "OAuth2", t("http_interactions"), t("installation")}));
+  EXPECT_NE(page.findChild<QWidget*>("page_app_bar")->findChild<QLabel*>("app_verified"), nullptr);
+
+  settings->select(4);
+  QWidget* install = page.findChild<QWidget*>("app_installation");
+  ASSERT_TRUE(install);
+  EXPECT_NE(install->findChild<ToggleSwitch*>("app_public_switch"), nullptr) << "a switch row";
+  EXPECT_EQ(install->findChildren<QCheckBox*>().size(), 9) << "only the nine permission rows are boxes";
+  QWidget* divider = install->findChild<QWidget*>("app_delete_divider");
+  QWidget* remove = install->findChild<QWidget*>("app_delete");
+  ASSERT_TRUE(divider && remove);
+  ASSERT_TRUE(spinUntil([&] { return remove->isVisible(); }));
+  EXPECT_LT(divider->mapTo(install, QPoint()).y(), remove->mapTo(install, QPoint()).y());
+
+  page.removeApp();
+  QDialog* confirm = openDialog("confirmActionDialog");
+  ASSERT_TRUE(confirm);
+  EXPECT_EQ(confirm->findChild<QLabel*>("dialog_title")->text(), t("delete_app"));
+  EXPECT_EQ(confirm->findChild<QLabel*>("confirmMessage")->text(), t("delete_app_sure"));
+  EXPECT_EQ(confirm->findChild<QPushButton*>("confirmOk")->text(), t("delete"));
+  confirm->findChild<QPushButton*>("confirmCancel")->click();
+  ASSERT_TRUE(spinUntil([&] { return !confirm->isVisible(); }));
+  EXPECT_EQ(service.count("POST", "/developers/apps/delete"), 0) << "a cancelled delete sends nothing";
 }
 
 TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar) {
@@ -198,6 +245,57 @@ TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar)
   EXPECT_EQ(service.last("POST", "/guilds/bots/remove")->jsonObject(), (QJsonObject{{"guildId", "g1"}, {"bot", "helper"}}));
 }
 
+// The directory and the service's own bots are pages pushed over the guild's
+// bots, each under an app bar whose arrow closes it; the add dialog's ways
+// there are text buttons, the service's bots' "add_to_server" filled.
+TEST_F(DevelopersPagesTest, TheDirectoryAndTheServicesBotsArePushedPages) {
+  service.on("GET", "/guilds/bots", FakeReply::json(QJsonObject{{"bots", QJsonArray{}}}));
+  service.on("GET", "/directory", FakeReply::json(directoryReply("helper")));
+  QWidget window;
+  window.resize(820, 560);
+  auto* page = new GuildBotsPage("g1", true, &window);
+  page->resize(820, 560);
+  window.show();
+  ASSERT_TRUE(spinUntil([&] { return !page->loading(); }));
+  const auto shownPage = [](const char* name) -> QWidget* {
+    for (QWidget* w : QApplication::allWidgets()) {
+      if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    }
+    return nullptr;
+  };
+  struct Way {
+    const char* button;
+    const char* page;
+    const char* loaded;  // GET of the page's list
+    QString query;
+  };
+  for (const Way& way : {Way{"guild_bots_directory", "bot_directory_page", "/directory", ""},
+                         Way{"guild_bots_official", "tavrune_bots_page", "/directory", "1"}}) {
+    SCOPED_TRACE(way.page);
+    const int loads = service.count("GET", way.loaded);
+    page->add();
+    QDialog* ask = openDialog("guild_bots_add_dialog");
+    ASSERT_TRUE(ask);
+    auto* go = ask->findChild<QPushButton*>(way.button);
+    EXPECT_EQ(go->property("variant").toString(), "text");
+    ASSERT_TRUE(clickAsUser(go));
+    QWidget* pushed = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (pushed = shownPage(way.page)) != nullptr; }));
+    EXPECT_FALSE(pushed->isWindow()) << "a page in the window, not a dialog";
+    ASSERT_NE(pushed->findChild<QWidget*>("page_app_bar"), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", way.loaded) > loads; }));
+    EXPECT_EQ(service.last("GET", way.loaded)->query.queryItemValue("verified"), way.query);
+    if (QString::fromLatin1(way.page) == "tavrune_bots_page") {
+      QPushButton* add = nullptr;
+      ASSERT_TRUE(spinUntil([&] { return (add = pushed->findChild<QPushButton*>("tavrune_bot_add")) != nullptr; }));
+      EXPECT_EQ(add->property("variant").toString(), "filled");
+    }
+    ASSERT_TRUE(clickAsUser(pushed->findChild<QWidget*>("page_back")));
+    ASSERT_TRUE(spinUntil([&] { return shownPage(way.page) == nullptr; })) << "its arrow closes it";
+  }
+  EXPECT_EQ(shownPage("bot_perms_dialog"), nullptr) << "the directory closed with no bot: nothing to add";
+}
+
 // The application's picture comes from the file host; clearing it shows the
 // robot at once, and nothing is sent until a save.
 TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
@@ -217,6 +315,7 @@ TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
   AppDetailPage page(app, "tok");
   page.resize(820, 560);
   page.show();
+  page.findChild<CategorizedSettings*>("app_detail_categories")->select(1);
   const auto avatar = [&] { return page.findChild<QWidget*>("app_avatar")->findChild<BotAvatar*>(); };
   ASSERT_TRUE(spinUntil([&] { return avatar() && avatar()->hasImage(); })) << "the icon is shown";
   auto* clear = page.findChild<QWidget*>("app_clear_icon");
@@ -259,7 +358,7 @@ TEST_F(DevelopersPagesTest, Shots) {
   expectShots(saveShots({"dev_portal", [&](QWidget* h) { return place(new DeveloperPortalPage("tok"), h); }, sizes, settle}), 2);
   expectShots(saveShots({"dev_app_detail", [&](QWidget* h) { return place(new AppDetailPage(app, "tok"), h); }, sizes, settle}), 2);
   expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
-  expectShots(saveShots({"dev_directory", [&](QWidget* h) { return new BotDirectoryPage(h); }, {}, settle}));
+  expectShots(saveShots({"dev_directory", [&](QWidget* h) { return place(new BotDirectoryPage, h); }, sizes, settle}), 2);
   expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
 
   // The dialogs, each its own window over an 820x560 page.

@@ -18,7 +18,10 @@
 #include "features/identity/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
+#include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/widgets/switch_tile.h"
+#include "shared/theme/brand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,12 +60,6 @@ QLabel* greyNote(const QString& text, QWidget* parent) {
   return label;
 }
 
-QLabel* heading(const QString& text, QWidget* parent) {
-  QLabel* label = plainLabel(text, parent);
-  label->setFont(currentTheme().text.titleMedium);
-  return label;
-}
-
 }  // namespace
 
 AppDetailPage::AppDetailPage(DeveloperApp app, QString sessionToken, QWidget* parent)
@@ -76,6 +73,16 @@ AppDetailPage::AppDetailPage(DeveloperApp app, QString sessionToken, QWidget* pa
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   QWidget* bar = pushedPageBar(app_.name, this, [this] { Q_EMIT closed(false); });
+  auto* row = qobject_cast<QHBoxLayout*>(bar->layout());
+  if (app_.verified && row) {
+    // The mark follows the name; the room after them stays empty.
+    if (QWidget* title = bar->findChild<QWidget*>(QStringLiteral("page_title"))) row->setStretchFactor(title, 0);
+    auto* mark = new QLabel(bar);
+    mark->setObjectName(QStringLiteral("app_verified"));
+    mark->setPixmap(materialPixmap(QStringLiteral("verified"), 20, kBrand()));
+    row->addWidget(mark);
+    row->addStretch(1);
+  }
   saveButton_ = new QPushButton(materialIcon(QStringLiteral("save"), currentTheme().appBarForeground, 18),
                                 t(QStringLiteral("save")), bar);
   saveButton_->setObjectName(QStringLiteral("app_save"));
@@ -85,23 +92,24 @@ AppDetailPage::AppDetailPage(DeveloperApp app, QString sessionToken, QWidget* pa
   connect(saveButton_, &QPushButton::clicked, this, &AppDetailPage::save);
   bar->layout()->addWidget(saveButton_);
   column->addWidget(bar);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(buildBody(scroll));
-  column->addWidget(scroll, 1);
+  auto* settings = new CategorizedSettings(buildCategories(), this);
+  settings->setObjectName(QStringLiteral("app_detail_categories"));
+  column->addWidget(settings, 1);
 }
 
 QString AppDetailPage::installLink() const { return botInstallLink(ServerConfig::apiBase(), app_.bot); }
 
-QWidget* AppDetailPage::buildBody(QWidget* parent) {
-  auto* body = new QWidget(parent);
-  body->setMaximumWidth(760);
-  auto* col = new QVBoxLayout(body);
-  col->setContentsMargins(20, 12, 20, 24);
-  col->setSpacing(6);
-  const auto copyRow = [this, body](const QString& value, const QString& object) {
+QList<QWidget*> AppDetailPage::buildCategories() {
+  const Theme& theme = currentTheme();
+  const auto pane = [](const QString& object) {
+    auto* body = new QWidget;
+    body->setObjectName(object);
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(20, 12, 20, 24);
+    col->setSpacing(6);
+    return std::pair<QWidget*, QVBoxLayout*>{body, col};
+  };
+  const auto copyRow = [this](const QString& value, const QString& object, QWidget* body) {
     auto* row = new QHBoxLayout;
     QLabel* shown = plainLabel(value, body);
     shown->setObjectName(object);
@@ -118,38 +126,43 @@ QWidget* AppDetailPage::buildBody(QWidget* parent) {
     row->addWidget(copy);
     return row;
   };
+  const auto category = [&theme](const QString& glyph, const QString& label) {
+    return new SettingsCat(materialIcon(glyph, theme.onSurfaceVariant, 20), label);
+  };
+  QList<QWidget*> views;
 
-  col->addWidget(heading(t(QStringLiteral("settings_general")), body));
-  col->addWidget(fieldLabel(t(QStringLiteral("bot_name")), body));
-  QLabel* name = plainLabel(app_.name, body);
+  auto [general, col] = pane(QStringLiteral("app_general"));
+  views << category(QStringLiteral("info"), t(QStringLiteral("settings_general"))) << general;
+  col->addWidget(fieldLabel(t(QStringLiteral("bot_name")), general));
+  QLabel* name = plainLabel(app_.name, general);
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
   col->addWidget(name);
-  col->addWidget(fieldLabel(QStringLiteral("Application ID"), body));
-  col->addLayout(copyRow(app_.id, QStringLiteral("app_id")));
-  col->addWidget(fieldLabel(t(QStringLiteral("description_opt")), body));
-  desc_ = new QPlainTextEdit(app_.description, body);
+  col->addWidget(fieldLabel(QStringLiteral("Application ID"), general));
+  col->addLayout(copyRow(app_.id, QStringLiteral("app_id"), general));
+  col->addWidget(fieldLabel(t(QStringLiteral("description_opt")), general));
+  desc_ = new QPlainTextEdit(app_.description, general);
   desc_->setObjectName(QStringLiteral("app_description"));
   desc_->setFixedHeight(desc_->fontMetrics().lineSpacing() * 3 + 14);
   col->addWidget(desc_);
+  col->addStretch(1);
 
-  col->addSpacing(10);
-  col->addWidget(heading(t(QStringLiteral("bots_h")), body));
-  col->addWidget(fieldLabel(t(QStringLiteral("bot_avatar")), body));
+  auto [bots, botsCol] = pane(QStringLiteral("app_bot"));
+  views << category(QStringLiteral("smart_toy"), t(QStringLiteral("bots_h"))) << bots;
+  botsCol->addWidget(fieldLabel(t(QStringLiteral("bot_avatar")), bots));
   auto* avatarRow = new QHBoxLayout;
-  avatar_ = new QWidget(body);
+  avatar_ = new QWidget(bots);
   avatar_->setObjectName(QStringLiteral("app_avatar"));
   avatar_->setFixedSize(56, 56);
   (new QHBoxLayout(avatar_))->setContentsMargins(0, 0, 0, 0);
   avatarRow->addWidget(avatar_);
-  auto* upload = new QPushButton(materialIcon(QStringLiteral("upload"), currentTheme().brand, 18),
-                                 t(QStringLiteral("bot_avatar")), body);
+  auto* upload = new QPushButton(materialIcon(QStringLiteral("upload"), theme.brand, 18), t(QStringLiteral("bot_avatar")), bots);
   upload->setObjectName(QStringLiteral("app_upload_icon"));
   setButtonVariant(upload, ButtonVariant::text);
   connect(upload, &QPushButton::clicked, this, [this] { uploadIcon(); });
   avatarRow->addWidget(upload);
-  clearIcon_ = new QPushButton(materialIcon(QStringLiteral("close"), currentTheme().onSurfaceVariant, 18), QString(), body);
+  clearIcon_ = new QPushButton(materialIcon(QStringLiteral("close"), theme.onSurfaceVariant, 18), QString(), bots);
   clearIcon_->setObjectName(QStringLiteral("app_clear_icon"));
   clearIcon_->setToolTip(t(QStringLiteral("clear_icon")));
   setButtonVariant(clearIcon_, ButtonVariant::text);
@@ -159,88 +172,90 @@ QWidget* AppDetailPage::buildBody(QWidget* parent) {
   });
   avatarRow->addWidget(clearIcon_);
   avatarRow->addStretch(1);
-  col->addLayout(avatarRow);
+  botsCol->addLayout(avatarRow);
   showIcon();
-  col->addWidget(fieldLabel(t(QStringLiteral("bot_token")), body));
+  botsCol->addWidget(fieldLabel(t(QStringLiteral("bot_token")), bots));
   auto* tokenRow = new QHBoxLayout;
-  tokenRow->addWidget(plainLabel(QStringLiteral("@") + app_.bot, body), 1);
-  resetToken_ = new QPushButton(materialIcon(QStringLiteral("key"), currentTheme().brand, 18),
-                                t(QStringLiteral("reset_token")), body);
+  tokenRow->addWidget(plainLabel(QStringLiteral("@") + app_.bot, bots), 1);
+  resetToken_ = new QPushButton(materialIcon(QStringLiteral("key"), theme.brand, 18), t(QStringLiteral("reset_token")), bots);
   resetToken_->setObjectName(QStringLiteral("app_reset_token"));
   setButtonVariant(resetToken_, ButtonVariant::outlined);
   connect(resetToken_, &QPushButton::clicked, this, &AppDetailPage::resetToken);
   tokenRow->addWidget(resetToken_);
-  col->addLayout(tokenRow);
+  botsCol->addLayout(tokenRow);
+  botsCol->addStretch(1);
 
-  col->addSpacing(10);
-  col->addWidget(heading(QStringLiteral("OAuth2"), body));
-  col->addWidget(fieldLabel(QStringLiteral("Client ID"), body));
-  col->addLayout(copyRow(app_.id, QStringLiteral("app_client_id")));
-  col->addWidget(fieldLabel(t(QStringLiteral("client_secret")), body));
-  resetSecret_ = new QPushButton(materialIcon(QStringLiteral("autorenew"), currentTheme().brand, 18),
-                                 t(QStringLiteral("reset_secret")), body);
+  auto [oauth, oauthCol] = pane(QStringLiteral("app_oauth"));
+  views << category(QStringLiteral("key"), QStringLiteral("OAuth2")) << oauth;
+  oauthCol->addWidget(fieldLabel(QStringLiteral("Client ID"), oauth));
+  oauthCol->addLayout(copyRow(app_.id, QStringLiteral("app_client_id"), oauth));
+  oauthCol->addWidget(fieldLabel(t(QStringLiteral("client_secret")), oauth));
+  resetSecret_ = new QPushButton(materialIcon(QStringLiteral("autorenew"), theme.brand, 18),
+                                 t(QStringLiteral("reset_secret")), oauth);
   resetSecret_->setObjectName(QStringLiteral("app_reset_secret"));
   setButtonVariant(resetSecret_, ButtonVariant::outlined);
   connect(resetSecret_, &QPushButton::clicked, this, &AppDetailPage::resetSecret);
-  col->addWidget(resetSecret_, 0, Qt::AlignLeft);
-  col->addWidget(fieldLabel(t(QStringLiteral("redirect_uris")), body));
-  redirect_ = new QLineEdit(body);
+  oauthCol->addWidget(resetSecret_, 0, Qt::AlignLeft);
+  oauthCol->addWidget(fieldLabel(t(QStringLiteral("redirect_uris")), oauth));
+  redirect_ = new QLineEdit(oauth);
   redirect_->setObjectName(QStringLiteral("app_redirects"));
   redirect_->setPlaceholderText(QStringLiteral("https://example.com/callback"));
-  col->addWidget(redirect_);
+  oauthCol->addWidget(redirect_);
+  oauthCol->addStretch(1);
 
-  col->addSpacing(10);
-  col->addWidget(heading(t(QStringLiteral("http_interactions")), body));
-  col->addWidget(greyNote(t(QStringLiteral("http_interactions_hint")), body));
-  col->addWidget(fieldLabel(t(QStringLiteral("interactions_endpoint")), body));
-  endpoint_ = new QLineEdit(app_.interactionsEndpointUrl, body);
+  auto [http, httpCol] = pane(QStringLiteral("app_http"));
+  views << category(QStringLiteral("webhook"), t(QStringLiteral("http_interactions"))) << http;
+  httpCol->addWidget(greyNote(t(QStringLiteral("http_interactions_hint")), http));
+  httpCol->addWidget(fieldLabel(t(QStringLiteral("interactions_endpoint")), http));
+  endpoint_ = new QLineEdit(app_.interactionsEndpointUrl, http);
   endpoint_->setObjectName(QStringLiteral("app_endpoint"));
   endpoint_->setPlaceholderText(QStringLiteral("https://example.com/interactions"));
-  col->addWidget(endpoint_);
-  col->addWidget(fieldLabel(t(QStringLiteral("public_key")), body));
-  if (app_.publicKey.isEmpty()) col->addWidget(greyNote(QStringLiteral("—"), body));
-  else col->addLayout(copyRow(app_.publicKey, QStringLiteral("app_public_key")));
+  httpCol->addWidget(endpoint_);
+  httpCol->addWidget(fieldLabel(t(QStringLiteral("public_key")), http));
+  if (app_.publicKey.isEmpty()) httpCol->addWidget(greyNote(QStringLiteral("—"), http));
+  else httpCol->addLayout(copyRow(app_.publicKey, QStringLiteral("app_public_key"), http));
+  httpCol->addStretch(1);
 
-  col->addSpacing(10);
-  col->addWidget(heading(t(QStringLiteral("installation")), body));
-  col->addWidget(fieldLabel(t(QStringLiteral("support_link")), body));
-  col->addWidget(greyNote(t(QStringLiteral("support_link_hint")), body));
-  support_ = new QLineEdit(app_.supportUrl, body);
+  auto [install, installCol] = pane(QStringLiteral("app_installation"));
+  views << category(QStringLiteral("add_link"), t(QStringLiteral("installation"))) << install;
+  installCol->addWidget(fieldLabel(t(QStringLiteral("support_link")), install));
+  installCol->addWidget(greyNote(t(QStringLiteral("support_link_hint")), install));
+  support_ = new QLineEdit(app_.supportUrl, install);
   support_->setObjectName(QStringLiteral("app_support"));
   support_->setPlaceholderText(QStringLiteral("https://example.com/support"));
-  col->addWidget(support_);
-  public_ = new QCheckBox(t(QStringLiteral("list_public")), body);
-  public_->setObjectName(QStringLiteral("app_public"));
-  public_->setChecked(app_.isPublic);
-  col->addWidget(public_);
-  col->addWidget(greyNote(t(QStringLiteral("list_public_sub")), body));
-  col->addWidget(fieldLabel(t(QStringLiteral("suggested_perms")), body));
-  col->addWidget(greyNote(t(QStringLiteral("suggested_perms_hint")), body));
-  suggested_ = new BotPermissionRows(app_.suggestedPermissions, body);
+  installCol->addWidget(support_);
+  public_ = app_.isPublic;
+  installCol->addWidget(switchTile(QStringLiteral("app_public"), t(QStringLiteral("list_public")),
+                                   t(QStringLiteral("list_public_sub")), public_, true,
+                                   [this](bool on) { public_ = on; }, install));
+  installCol->addWidget(fieldLabel(t(QStringLiteral("suggested_perms")), install));
+  installCol->addWidget(greyNote(t(QStringLiteral("suggested_perms_hint")), install));
+  suggested_ = new BotPermissionRows(app_.suggestedPermissions, install);
   suggested_->setObjectName(QStringLiteral("app_suggested"));
-  col->addWidget(suggested_);
-  auto* addToServer = new QPushButton(materialIcon(QStringLiteral("add_link"), Qt::white, 18),
-                                      t(QStringLiteral("add_to_server")), body);
+  installCol->addWidget(suggested_);
+  auto* addToServer = new QPushButton(materialIcon(QStringLiteral("add_link"), theme.onBrand, 18),
+                                      t(QStringLiteral("add_to_server")), install);
   addToServer->setObjectName(QStringLiteral("app_add_to_server"));
   setButtonVariant(addToServer, ButtonVariant::filled);
   connect(addToServer, &QPushButton::clicked, this, [this] { showAddBotToServer(this, app_.bot); });
-  col->addWidget(addToServer, 0, Qt::AlignLeft);
-  col->addWidget(fieldLabel(t(QStringLiteral("copy_invite")), body));
-  col->addLayout(copyRow(installLink(), QStringLiteral("app_install_link")));
-  col->addWidget(greyNote(QString::number(app_.servers) + QLatin1Char(' ') + t(QStringLiteral("servers_count")), body));
-  col->addSpacing(12);
-  auto* remove = new QPushButton(materialIcon(QStringLiteral("delete"), currentTheme().error, 18),
-                                 t(QStringLiteral("delete_app")), body);
+  installCol->addWidget(addToServer, 0, Qt::AlignLeft);
+  installCol->addWidget(fieldLabel(t(QStringLiteral("copy_invite")), install));
+  installCol->addLayout(copyRow(installLink(), QStringLiteral("app_install_link"), install));
+  installCol->addWidget(greyNote(QString::number(app_.servers) + QLatin1Char(' ') + t(QStringLiteral("servers_count")), install));
+  auto* divider = new QFrame(install);
+  divider->setObjectName(QStringLiteral("app_delete_divider"));
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(QStringLiteral("QFrame{background:%1;border:none;}").arg(theme.outlineVariant.name()));
+  installCol->addSpacing(6);
+  installCol->addWidget(divider);
+  auto* remove = new QPushButton(materialIcon(QStringLiteral("delete"), theme.error, 18), t(QStringLiteral("delete_app")), install);
   remove->setObjectName(QStringLiteral("app_delete"));
   setButtonVariant(remove, ButtonVariant::dangerText);
   connect(remove, &QPushButton::clicked, this, &AppDetailPage::removeApp);
-  col->addWidget(remove, 0, Qt::AlignLeft);
-  col->addStretch(1);
-  auto* outer = new QWidget(parent);
-  auto* centre = new QHBoxLayout(outer);
-  centre->setContentsMargins(0, 0, 0, 0);
-  centre->addWidget(body, 1, Qt::AlignHCenter | Qt::AlignTop);
-  return outer;
+  installCol->addWidget(remove, 0, Qt::AlignLeft);
+  installCol->addStretch(1);
+  return views;
 }
 
 void AppDetailPage::showIcon() {
@@ -269,7 +284,7 @@ QCoro::Task<> AppDetailPage::runSave() {
   QPointer<AppDetailPage> self(this);
   saveButton_->setEnabled(false);
   QCoro::Task<int> saving = appContainer().read(developersControllerProvider)
-                                ->updateApp(app_.id, desc_->toPlainText().trimmed(), public_->isChecked(),
+                                ->updateApp(app_.id, desc_->toPlainText().trimmed(), public_,
                                             redirect_->text().trimmed(), icon_, endpoint_->text().trimmed(),
                                             support_->text().trimmed(), suggested_->bits());
   const int status = co_await std::move(saving);
@@ -282,8 +297,8 @@ void AppDetailPage::resetToken() { runReset(true); }
 void AppDetailPage::resetSecret() { runReset(false); }
 
 QCoro::Task<> AppDetailPage::runReset(bool token) {
-  // Asked first, and one of a kind at a time: a second reset would revoke
-  // the value the first one's dialog is showing.
+  // One of a kind at a time: a second reset would revoke the value the
+  // first one's dialog is showing.
   QPushButton* button = token ? resetToken_ : resetSecret_;
   if (!button->isEnabled()) co_return;
   button->setEnabled(false);
@@ -292,13 +307,6 @@ QCoro::Task<> AppDetailPage::runReset(bool token) {
   const auto release = [pressed] {
     if (pressed) pressed->setEnabled(true);
   };
-  QCoro::Task<bool> asking =
-      confirmAction(this, t(token ? QStringLiteral("reset_token_sure") : QStringLiteral("reset_secret_sure")));
-  const bool confirmed = co_await std::move(asking);
-  if (!confirmed || !self) {
-    release();
-    co_return;
-  }
   const auto developers = appContainer().read(developersControllerProvider);
   QCoro::Task<PostJsonResult> resetting = token ? developers->regenToken(app_.id) : developers->regenSecret(app_.id);
   const PostJsonResult reply = co_await std::move(resetting);
@@ -319,7 +327,8 @@ void AppDetailPage::removeApp() { runDelete(); }
 
 QCoro::Task<> AppDetailPage::runDelete() {
   QPointer<AppDetailPage> self(this);
-  QCoro::Task<bool> asking = confirmAction(this, t(QStringLiteral("delete_app_sure")));
+  QCoro::Task<bool> asking = confirmAction(this, t(QStringLiteral("delete_app_sure")), t(QStringLiteral("delete_app")),
+                                           t(QStringLiteral("delete")));
   const bool confirmed = co_await std::move(asking);
   if (!confirmed || !self) co_return;
   QCoro::Task<int> deleting = appContainer().read(developersControllerProvider)->deleteApp(app_.id);

@@ -18,9 +18,9 @@ namespace tavrune {
 
 class BotPermissionRows;
 
-// One application's settings: its texts, avatar, listing and suggested
-// permissions (sent together by "save"), a new bot token or client secret
-// (each reset asked first, one of a kind at a time, the new value shown
+// One application's settings in five categories: its texts, avatar,
+// listing and suggested permissions (sent together by "save"), a new bot
+// token or client secret (one of a kind at a time, the new value shown
 // once), the bot's install link and adding it to a guild, and deleting it.
 class AppDetailPage : public QWidget {
   Q_OBJECT
@@ -44,7 +44,8 @@ class AppDetailPage : public QWidget {
   QCoro::Task<> runDelete();
   QCoro::Task<> uploadIcon();
   void showIcon();
-  QWidget* buildBody(QWidget* parent);
+  // The flat list of the settings layout: each heading, then its pane.
+  QList<QWidget*> buildCategories();
 
   DeveloperApp app_;
   QString token_;
@@ -53,7 +54,7 @@ class AppDetailPage : public QWidget {
   QLineEdit* redirect_ = nullptr;
   QLineEdit* endpoint_ = nullptr;
   QLineEdit* support_ = nullptr;
-  QCheckBox* public_ = nullptr;
+  bool public_ = false;
   BotPermissionRows* suggested_ = nullptr;
   QWidget* avatar_ = nullptr;  // holds the bot avatar of the current icon
   QPushButton* clearIcon_ = nullptr;

@@ -11,6 +11,7 @@
 #include "features/community/guilds/presentation/controllers/guilds_controller.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
+#include "shared/theme/button_variant.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
@@ -24,6 +25,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -96,8 +98,10 @@ QCoro::Task<> showAddBotToServer(QWidget* context, QString bot, QString initialG
   scroll->setWidget(body);
   column->addWidget(scroll, 1);
   auto* buttons = new QDialogButtonBox(dialog);
-  buttons->addButton(t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
-  buttons->addButton(t(QStringLiteral("add")), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("add_bot_confirm"));
+  setButtonVariant(buttons->addButton(t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole), ButtonVariant::text);
+  QPushButton* add = buttons->addButton(t(QStringLiteral("add")), QDialogButtonBox::AcceptRole);
+  add->setObjectName(QStringLiteral("add_bot_confirm"));
+  setButtonVariant(add, ButtonVariant::filled);
   column->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
@@ -148,15 +152,27 @@ QCoro::Task<> revealSecret(QWidget* context, QString title, QString value) {
   addDialogTitle(dialog, column, title);
   column->addWidget(dimmedCaption(t(QStringLiteral("secret_once")), dialog));
   column->addSpacing(8);
-  auto* shown = new QLabel(dialog);
+  // A token or secret breaks nowhere in particular ("-" is one of its
+  // letters), and only where the window has no room for its whole line.
+  auto* shown = new QPlainTextEdit(dialog);
   shown->setObjectName(QStringLiteral("secret_value"));
-  shown->setTextFormat(Qt::PlainText);
-  shown->setText(value);
-  shown->setWordWrap(true);
+  shown->setPlainText(value);
+  shown->setReadOnly(true);
+  shown->setFrameShape(QFrame::NoFrame);
+  shown->setWordWrapMode(QTextOption::WrapAnywhere);
+  shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  shown->viewport()->setAutoFillBackground(false);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPointSize(10);
   shown->setFont(mono);
+  const QFontMetrics metrics(mono);
+  int widest = 0;
+  const QStringList lines = value.split(QLatin1Char('\n'));
+  for (const QString& line : lines) widest = qMax(widest, metrics.horizontalAdvance(line));
+  const int room = qMax(420, context->window()->width() - 80);
+  dialog->setMinimumWidth(qMin(room, qMax(420, widest + 72)));
+  shown->setMinimumHeight(metrics.lineSpacing() * int(lines.size() + 1) + 12);
   column->addWidget(shown);
   auto* buttons = new QDialogButtonBox(dialog);
   auto* copy = buttons->addButton(t(QStringLiteral("copy")), QDialogButtonBox::ActionRole);
@@ -166,7 +182,7 @@ QCoro::Task<> revealSecret(QWidget* context, QString title, QString value) {
   column->addWidget(buttons);
   // The copy reads the label: the value is held nowhere else.
   QObject::connect(copy, &QPushButton::clicked, dialog, [view, shown] {
-    QApplication::clipboard()->setText(shown->text());
+    QApplication::clipboard()->setText(shown->toPlainText());
     showSnack(view, t(QStringLiteral("copied")));
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -8,8 +8,8 @@
 #include "features/identity/developers/presentation/pages/bots/bot_dialogs.h"
 #include "shared/theme/text_color.h"
 #include "shared/views/list_state.h"
-#include "shared/dialogs/await_dialog.h"
-#include "shared/dialogs/dialog_title.h"
+#include "shared/theme/button_variant.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"
 #include "shared/widgets/elided_label.h"
@@ -29,17 +29,36 @@ namespace tavrune {
 
 namespace {
 
-QVBoxLayout* scrolledList(QDialog* dialog, QVBoxLayout* column) {
-  auto* scroll = new QScrollArea(dialog);
+QVBoxLayout* scrolledList(QWidget* page, QVBoxLayout* column) {
+  auto* scroll = new QScrollArea(page);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* host = new QWidget(scroll);
   auto* list = new QVBoxLayout(host);
-  list->setContentsMargins(0, 0, 0, 0);
+  list->setContentsMargins(16, 8, 16, 16);
   list->setSpacing(6);
   scroll->setWidget(host);
   column->addWidget(scroll, 1);
   return list;
+}
+
+// A pushed page's frame: its app bar (whose arrow closes it) over the rest.
+QVBoxLayout* pageFrame(QWidget* page, const QString& title, std::function<void()> onBack) {
+  page->setAutoFillBackground(true);
+  QPalette pal = page->palette();
+  pal.setColor(QPalette::Window, currentTheme().pageBackground);
+  page->setPalette(pal);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(pushedPageBar(title, page, std::move(onBack)));
+  return column;
+}
+
+// Closes the layer a pushed page stands in.
+void closeLayerOf(QWidget* page) {
+  if (FullScreenLayer* layer = FullScreenLayer::holding(page)) layer->close();
 }
 
 }  // namespace
@@ -88,18 +107,22 @@ QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget*
   return card;
 }
 
-BotDirectoryPage::BotDirectoryPage(QWidget* parent) : QDialog(parent) {
+BotDirectoryPage::BotDirectoryPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("bot_directory_page"));
-  resize(560, 620);
-  auto* column = new QVBoxLayout(this);
-  addDialogTitle(this, column, t(QStringLiteral("bot_directory")));
+  QVBoxLayout* column = pageFrame(this, t(QStringLiteral("bot_directory")), [this] {
+    Q_EMIT closed();
+    closeLayerOf(this);
+  });
+  auto* searchRow = new QVBoxLayout;
+  searchRow->setContentsMargins(16, 12, 16, 4);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("bot_directory_search"));
   field_->setPlaceholderText(t(QStringLiteral("search")));
   field_->addAction(materialIcon(QStringLiteral("search"), currentTheme().onSurfaceVariant, 18), QLineEdit::LeadingPosition);
   field_->setClearButtonEnabled(true);
   connect(field_, &QLineEdit::returnPressed, this, &BotDirectoryPage::search);
-  column->addWidget(field_);
+  searchRow->addWidget(field_);
+  column->addLayout(searchRow);
   list_ = scrolledList(this, column);
   search();
 }
@@ -135,7 +158,8 @@ void BotDirectoryPage::redraw() {
     add->setObjectName(QStringLiteral("directory_bot_add"));
     connect(add, &QPushButton::clicked, this, [this, bot] {
       picked_ = bot;
-      accept();
+      Q_EMIT closed();
+      closeLayerOf(this);
     });
     card->layout()->addWidget(add);
     list_->addWidget(card);
@@ -145,24 +169,25 @@ void BotDirectoryPage::redraw() {
 
 QCoro::Task<std::optional<DirectoryBot>> BotDirectoryPage::pick(QWidget* context) {
   if (!context) co_return std::nullopt;
-  auto* page = new BotDirectoryPage(context->window());
+  auto* page = new BotDirectoryPage;
   auto picked = std::make_shared<std::optional<DirectoryBot>>();
-  connect(page, &QDialog::accepted, page, [page, picked] { *picked = page->picked(); });
-  QCoro::Task<int> shown = awaitDialog(page);
+  connect(page, &BotDirectoryPage::closed, page, [page, picked] { *picked = page->picked(); });
+  QCoro::Task<> shown = showFullScreenLayer(context, page);
   co_await std::move(shown);
   co_return *picked;
 }
 
-TavruneBotsPage::TavruneBotsPage(QString guildId, QWidget* parent) : QDialog(parent), guildId_(std::move(guildId)) {
+TavruneBotsPage::TavruneBotsPage(QString guildId, QWidget* parent) : QWidget(parent), guildId_(std::move(guildId)) {
   setObjectName(QStringLiteral("tavrune_bots_page"));
-  resize(560, 620);
-  auto* column = new QVBoxLayout(this);
-  addDialogTitle(this, column, t(QStringLiteral("tavrune_bots")));
-  QLabel* hint = centredMutedLabel(t(QStringLiteral("tavrune_bots_hint")), QStringLiteral("tavrune_bots_hint"), this);
-  hint->setAlignment(Qt::AlignLeft);
-  column->addWidget(hint);
+  QVBoxLayout* column = pageFrame(this, t(QStringLiteral("tavrune_bots")), [this] { closeLayerOf(this); });
   list_ = scrolledList(this, column);
   load();
+}
+
+QCoro::Task<> TavruneBotsPage::show(QWidget* context, QString guildId) {
+  if (!context) co_return;
+  QCoro::Task<> shown = showFullScreenLayer(context, new TavruneBotsPage(std::move(guildId)));
+  co_await std::move(shown);
 }
 
 QCoro::Task<> TavruneBotsPage::load() {
@@ -183,12 +208,28 @@ QCoro::Task<> TavruneBotsPage::load() {
 
 void TavruneBotsPage::redraw() {
   const ListStateLook look{t(QStringLiteral("no_official_bots")), QStringLiteral("tavrune_bots_empty"), {}, 32};
-  if (showListState(list_, loading_, bots_.isEmpty(), look, OldRows::goNextTurn)) return;
+  // The hint stands above the list, or above the word that there is none.
+  const auto hint = [this] {
+    QLabel* label = plainLabel(t(QStringLiteral("tavrune_bots_hint")), list_->parentWidget());
+    label->setObjectName(QStringLiteral("tavrune_bots_hint"));
+    label->setWordWrap(true);
+    QFont small = label->font();
+    small.setPixelSize(12);
+    label->setFont(small);
+    setTextColor(label, currentTheme().onSurfaceVariant);
+    return label;
+  };
+  if (showListState(list_, loading_, bots_.isEmpty(), look, OldRows::goNextTurn)) {
+    if (!loading_) list_->insertWidget(0, hint());
+    return;
+  }
   QWidget* host = list_->parentWidget();
+  list_->addWidget(hint());
   for (const DirectoryBot& bot : bots_) {
     QWidget* card = directoryBotCard(bot, true, host);
     auto* add = new QPushButton(t(QStringLiteral("add_to_server")), card);
     add->setObjectName(QStringLiteral("tavrune_bot_add"));
+    setButtonVariant(add, ButtonVariant::filled);
     connect(add, &QPushButton::clicked, this, [this, bot] {
       showAddBotToServer(this, bot.bot, guildId_, bot.suggestedPermissions);
     });

@@ -2,7 +2,7 @@
 
 #include "features/identity/developers/domain/entities/developer_reads.h"
 
-#include <QDialog>
+#include <QWidget>
 #include <QList>
 #include <QPointer>
 
@@ -15,10 +15,10 @@ class QVBoxLayout;
 
 namespace tavrune {
 
-// The public bot directory with its search, over the page that opened it.
-// "add" on a bot closes it with that bot. Only the latest search's answer is
-// shown: an older one that comes back later is dropped.
-class BotDirectoryPage : public QDialog {
+// The public bot directory with its search, a page pushed over the one that
+// opened it. "add" on a bot closes it with that bot. Only the latest
+// search's answer is shown: an older one that comes back later is dropped.
+class BotDirectoryPage : public QWidget {
   Q_OBJECT
  public:
   explicit BotDirectoryPage(QWidget* parent = nullptr);
@@ -28,8 +28,12 @@ class BotDirectoryPage : public QDialog {
   const QList<DirectoryBot>& bots() const { return bots_; }
   const std::optional<DirectoryBot>& picked() const { return picked_; }
 
-  // Opens the directory and completes with the bot chosen, if any.
+  // Pushes the directory and completes with the bot chosen, if any.
   static QCoro::Task<std::optional<DirectoryBot>> pick(QWidget* context);
+
+ Q_SIGNALS:
+  // The page is done: with the bot whose "add" was pressed, or none.
+  void closed();
 
  private:
   QCoro::Task<> load(QString query);
@@ -44,14 +48,16 @@ class BotDirectoryPage : public QDialog {
 };
 
 // The service's own bots (the directory's verified ones), each added from
-// here to the guild the page was opened for.
-class TavruneBotsPage : public QDialog {
+// here to the guild the page was opened for; a page pushed over the opener.
+class TavruneBotsPage : public QWidget {
   Q_OBJECT
  public:
   TavruneBotsPage(QString guildId, QWidget* parent = nullptr);
 
   bool loading() const { return loading_; }
   const QList<DirectoryBot>& bots() const { return bots_; }
+  // Pushes the page for `guildId` and completes when it has closed.
+  static QCoro::Task<> show(QWidget* context, QString guildId);
 
  private:
   QCoro::Task<> load();

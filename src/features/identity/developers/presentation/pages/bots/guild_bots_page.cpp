@@ -59,7 +59,7 @@ QCoro::Task<AddBotChoice> askHowToAdd(QWidget* context) {
   const auto way = [dialog, choice, column](const QString& glyph, const QString& key, const QString& object, int how) {
     auto* button = new QPushButton(materialIcon(glyph, currentTheme().brand, 18), t(key), dialog);
     button->setObjectName(object);
-    button->setFlat(true);
+    setButtonVariant(button, ButtonVariant::text);
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, choice, how] {
       choice->how = how;
       dialog->accept();
@@ -110,7 +110,7 @@ GuildBotsPage::GuildBotsPage(QString guildId, bool embedded, QWidget* parent)
   addButton->setCursor(Qt::PointingHandCursor);
   connect(addButton, &QPushButton::clicked, this, &GuildBotsPage::add);
   if (embedded_) {
-    addButton->setFlat(true);
+    setButtonVariant(addButton, ButtonVariant::text);
     column->addWidget(embeddedSettingsBody({addButton}, scroll, this), 1);
   } else {
     column->addWidget(pushedPageBar(t(QStringLiteral("bots_h")), this, [this] { Q_EMIT backRequested(); }));
@@ -154,8 +154,7 @@ QCoro::Task<> GuildBotsPage::runAdd() {
   QString bot = typedBotName(choice.typed);
   qint64 bits = 0;
   if (choice.how == 2) {
-    auto* official = new TavruneBotsPage(guildId_, window());
-    QCoro::Task<int> shown = awaitDialog(official);
+    QCoro::Task<> shown = TavruneBotsPage::show(this, guildId_);
     co_await std::move(shown);
     if (self) self->load();
     co_return;
