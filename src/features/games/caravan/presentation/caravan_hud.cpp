@@ -181,6 +181,7 @@ QPushButton* CaravanHud::addAction(const QString& name, const QString& labelKey,
   connect(b, &QPushButton::clicked, this, [press = std::move(press)] { press(); });
   auto* cap = new QLabel(b);
   cap->setObjectName(QStringLiteral("cvKeyCap"));
+  cap->setTextFormat(Qt::PlainText);
   cap->setAttribute(Qt::WA_TransparentForMouseEvents);
   cap->setAlignment(Qt::AlignCenter);
   cap->setStyleSheet(QStringLiteral("QLabel{color:white;background:rgba(0,0,0,90);border:1px solid rgba(255,255,255,110);"
