@@ -117,12 +117,19 @@ TEST_F(CaravanTraitorJourney, TheMemberAsTraitorWalksToTheCrankKillsACrewMemberA
   // A crew member comes to the crank for its task: the kill button lights.
   auto* killButton = JourneyClient::waitFor<QPushButton>(QStringLiteral("cvAct_kill"));
   ASSERT_NE(killButton, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([&] { return me.killTarget().has_value() && killButton->isEnabled(); }, 90000))
-      << "no crew member came within reach";
-  const QString victim = *me.killTarget();
-  client.shot(QStringLiteral("caravan_traitor_target"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
-  ASSERT_TRUE(JourneyClient::settle([&] { return !rules->isAlive(victim); })) << "Q killed nobody";
+  // A target can walk out of reach before the key comes: then the member
+  // waits for the next one.
+  QString victim;
+  for (int tries = 0; tries < 5 && victim.isEmpty(); ++tries) {
+    ASSERT_TRUE(JourneyClient::settle([&] { return me.killTarget().has_value() && killButton->isEnabled(); }, 90000))
+        << "no crew member came within reach";
+    const QString target = *me.killTarget();
+    if (tries == 0) client.shot(QStringLiteral("caravan_traitor_target"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
+    if (JourneyClient::settle([&] { return !rules->isAlive(target); })) victim = target;
+  }
+  ASSERT_FALSE(victim.isEmpty()) << "Q killed nobody";
+  EXPECT_TRUE(JourneyClient::settle([&] { return !me.killFx().isEmpty(); })) << "the kill was not shown";
 
   // One traitor and one crew member left: the traitors win.
   ASSERT_TRUE(JourneyClient::settle([&] { return me.view().phase == QLatin1String("end"); }, 8000)) << "the game did not end";

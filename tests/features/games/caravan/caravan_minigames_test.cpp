@@ -408,6 +408,21 @@ TEST_F(CaravanTaskDialogTest, ASmallWindowShrinksTheWholeCardAndItStillPlays) {
   EXPECT_EQ(dialog->cardScale(), 1) << "a larger window gives the card its size back";
 }
 
+TEST_F(CaravanTaskDialogTest, ItGoesOutOfSightWithItsPageAndComesBackWithIt) {
+  QPointer<CaravanTaskDialog> dialog = open("sort");
+  clock->advance(CaravanTaskDialog::kFadeDoneMs);
+  ASSERT_TRUE(dialog->isVisible());
+  page->hide();
+  EXPECT_FALSE(dialog->isVisible()) << "the dialog stayed over another view of the window";
+  page->show();
+  EXPECT_TRUE(dialog->isVisible());
+  delete page;
+  page = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(dialog) << "the dialog outlived its page";
+  EXPECT_FALSE(result) << "a page that went heard nothing";
+}
+
 TEST_F(CaravanTaskDialogTest, TheHeaderBadgeIsARadialGradient) {
   // The crosshair leaves the badge's corners bare.
   QPointer<CaravanTaskDialog> dialog = open("aim");

@@ -54,6 +54,10 @@ CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::fu
   // A modal route over the whole window, as far as its page lives.
   window()->installEventFilter(this);
   page->installEventFilter(this);
+  connect(page, &QObject::destroyed, this, [this] {
+    done_ = nullptr;
+    deleteLater();
+  });
   const CaravanTaskLook look = caravanTaskLook(kind);
   card_ = new QWidget(this);
   card_->setObjectName(QStringLiteral("cvTaskCard"));
