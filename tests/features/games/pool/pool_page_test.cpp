@@ -279,6 +279,34 @@ TEST_F(PoolPageTest, TheResultAndTheNewGameButtonsOutsideMatchRoomsOnly) {
 
 TEST_F(PoolPageTest, Pictures) {
   if (!testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  QStringList lobbyPaths;
+  {
+    // The lobby with a challenge to answer, at both sizes.
+    bob = player(*bobVoice, "tok-b");
+    QPointer<PoolPage> lobbyShot;
+    lobbyPaths += testing::saveShots({QStringLiteral("pool_lobby"),
+                                      [&](QWidget* host) {
+                                        lobbyShot = new PoolPage(*aliceVoice, room, host);
+                                        return lobbyShot.data();
+                                      },
+                                      {QSize(1400, 900), QSize(820, 560)},
+                                      [&] {
+                                        ASSERT_TRUE(spinUntil([&] {
+                                          auto* w = lobbyShot->findChild<QWidget*>("gameChallenge_bob");
+                                          return w && w->isVisibleTo(lobbyShot);
+                                        }));
+                                        if (bob->state().chTo.isEmpty()) bob->challenge("alice");
+                                        ASSERT_TRUE(spinUntil([&] {
+                                          auto* w = lobbyShot->findChild<QWidget*>("gameChallengeAccept");
+                                          return w && w->isVisibleTo(lobbyShot);
+                                        }));
+                                        testing::settlePosted();
+                                      }});
+    bob->decline();
+    ASSERT_TRUE(spinUntil([&] { return bob->state().chFrom.isEmpty(); }));
+    bob.reset();
+  }
+  testing::expectShots(lobbyPaths, 2);
   openPage();
   matchBob();
   // A game under way: groups set, a foul called, Alice aiming.
