@@ -142,13 +142,15 @@ TEST_F(DailyPuzzlePageTest, TheBoardIsItsOwnInColourAndSize) {
   } sizes[] = {{820, 444}, {1400, 444}, {340, 340 - 16 - 16}};
   for (const auto& c : sizes) {
     p.resize(c.pageWidth, 700);
-    ASSERT_TRUE(spinUntil([&] { return p.boardView()->cellRect(63).right() > 0; }));
-    testing::settlePosted();
     PuzzleBoardView* board = p.boardView();
-    const QRect whole = board->cellRect(0).united(board->cellRect(63));
-    EXPECT_NEAR(whole.width(), c.side, 1) << c.pageWidth;
-    EXPECT_NEAR(whole.height(), c.side, 1) << c.pageWidth;
-    EXPECT_NEAR(board->mapTo(&p, whole.center()).x(), c.pageWidth / 2, 2) << c.pageWidth;
+    const auto whole = [board] { return board->cellRect(0).united(board->cellRect(63)); };
+    // Laid out again once the resize has gone through the layouts.
+    spinUntil([&] {
+      return std::abs(whole().width() - c.side) <= 1 && std::abs(board->mapTo(&p, whole().center()).x() - c.pageWidth / 2) <= 2;
+    });
+    EXPECT_NEAR(whole().width(), c.side, 1) << c.pageWidth;
+    EXPECT_NEAR(whole().height(), c.side, 1) << c.pageWidth;
+    EXPECT_NEAR(board->mapTo(&p, whole().center()).x(), c.pageWidth / 2, 2) << c.pageWidth;
   }
   ASSERT_TRUE(tapSquare(9));
   const QImage shot = p.boardView()->grab().toImage();
