@@ -827,6 +827,20 @@ QCoro::Task<> WebRtcMediaRoom::setPublicationEnabled(QString identity, QString s
   co_await signalling->message(handle, body);
 }
 
+QCoro::Task<> WebRtcMediaRoom::setVideoQuality(QString identity, QString sid, VideoQuality quality) {
+  Q_UNUSED(identity);
+  Remote* r = remoteBySid(sid);
+  if (!r || !r->video || sid != videoSid(r->feed) || !signalling_) co_return;
+  // The server's simulcast layers count from the lowest; it forwards the
+  // nearest one a sender has.
+  const int substream = quality == VideoQuality::Low ? 0 : quality == VideoQuality::Medium ? 1 : 2;
+  QJsonObject body = plainRequest("configure");
+  body.insert(QStringLiteral("substream"), substream);
+  const qint64 handle = r->handle;
+  QPointer<JanusSignalling> signalling = signalling_;
+  co_await signalling->message(handle, body);
+}
+
 bool WebRtcMediaRoom::setTrackVolume(QString sid, double volume) {
   Remote* r = remoteBySid(sid);
   if (!r || !r->audio || sid != audioSid(r->feed) || !r->peer || r->peer->decodedBuffers() == 0) return false;

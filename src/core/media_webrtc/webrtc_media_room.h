@@ -47,6 +47,7 @@ class WebRtcMediaRoom : public MediaRoomClient {
   QList<ParticipantInfo> remoteParticipants() const override;
   QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
   bool setTrackVolume(QString sid, double volume) override;
+  QCoro::Task<> setVideoQuality(QString identity, QString sid, VideoQuality quality) override;
   QCoro::Task<> publishData(QByteArray payload, QString topic) override;
   std::optional<VideoFrame> latestFrame(const QString& sid) const override;
   QCoro::Task<> leave() override;

@@ -163,6 +163,22 @@ bool LoopbackMediaRoom::setTrackVolume(QString sid, double volume) {
   return true;
 }
 
+QCoro::Task<> LoopbackMediaRoom::setVideoQuality(QString identity, QString sid, VideoQuality quality) {
+  for (const ParticipantInfo& p : remotes_) {
+    if (p.identity != identity) continue;
+    for (const TrackPublication& t : p.tracks) {
+      if (t.sid == sid && t.kind == TrackKind::Video) qualities_.insert(sid, quality);
+    }
+  }
+  co_return;
+}
+
+std::optional<VideoQuality> LoopbackMediaRoom::videoQuality(const QString& sid) const {
+  auto it = qualities_.constFind(sid);
+  if (it == qualities_.constEnd()) return std::nullopt;
+  return *it;
+}
+
 std::optional<double> LoopbackMediaRoom::trackVolume(const QString& sid) const {
   auto it = volumes_.constFind(sid);
   if (it == volumes_.constEnd()) return std::nullopt;

@@ -42,6 +42,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
   QList<ParticipantInfo> remoteParticipants() const override { return remotes_; }
   QCoro::Task<> setPublicationEnabled(QString identity, QString sid, bool enabled) override;
   bool setTrackVolume(QString sid, double volume) override;
+  QCoro::Task<> setVideoQuality(QString identity, QString sid, VideoQuality quality) override;
   QCoro::Task<> publishData(QByteArray payload, QString topic) override;
   std::optional<VideoFrame> latestFrame(const QString& sid) const override;
   QCoro::Task<> leave() override;
@@ -69,6 +70,8 @@ class LoopbackMediaRoom : public MediaRoomClient {
   int screenShareChanges() const { return screenShareChanges_; }
   // The volume last set on a track, if any.
   std::optional<double> trackVolume(const QString& sid) const;
+  // The layer last asked for of a remote video; none before any ask.
+  std::optional<VideoQuality> videoQuality(const QString& sid) const;
   struct SentData {
     QByteArray payload;
     QString topic;
@@ -131,6 +134,7 @@ class LoopbackMediaRoom : public MediaRoomClient {
   ParticipantInfo local_;
   QList<ParticipantInfo> remotes_;
   QHash<QString, double> volumes_;
+  QHash<QString, VideoQuality> qualities_;
   QList<SentData> sent_;
   QString sharedUrl_;
   QSet<QString> peerVideo_;

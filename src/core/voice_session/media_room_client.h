@@ -116,6 +116,9 @@ struct RoomOptions {
   bool publish = true;
 };
 
+// Which simulcast layer of a remote video a subscriber asks for.
+enum class VideoQuality { Low, Medium, High };
+
 // One media room of the media server, as the voice session uses it. An
 // implementation may throw from any operation; the session decides which
 // failures matter. The device switches come from RoomDeviceControl.
@@ -147,6 +150,9 @@ class MediaRoomClient : public QObject, public RoomDeviceControl {
   // Playback volume of one remote audio track; false while the track cannot
   // take it yet.
   virtual bool setTrackVolume(QString sid, double volume) = 0;
+  // Asks the server for one layer of a subscribed remote video; a sender
+  // without simulcast keeps sending its one layer.
+  virtual QCoro::Task<> setVideoQuality(QString identity, QString sid, VideoQuality quality) = 0;
   // A reliable data message.
   virtual QCoro::Task<> publishData(QByteArray payload, QString topic) = 0;
   // The newest picture of a video track (by the sid its tile names): what a

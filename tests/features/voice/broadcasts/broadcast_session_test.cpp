@@ -113,6 +113,109 @@ TEST_F(BroadcastSessionTest, HeartbeatRepliesTable) {
   }
 }
 
+// The service ends an over-long broadcast with an end event and answers the
+// heartbeat in flight with the same reason: the upsell came up twice.
+TEST_F(BroadcastSessionTest, ALimitReportedTwiceIsReadOnce) {
+  goLive();
+  service.on("POST", "/broadcast/heartbeat", FakeReply::held());
+  clock->advance(BroadcastSession::kHeartbeatMs);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  pushEvent("BROADCAST_ENDED", QJsonObject{{"streamer", "demo"}, {"reason", "duration_limit"}});
+  ASSERT_TRUE(spinUntil([&] { return session->mode() == BroadcastMode::Idle; }));
+  EXPECT_TRUE(session->consumeDurationLimit());
+  service.releaseHeld(FakeReply::json(QJsonObject{{"ok", false}, {"reason", "duration_limit"}}));
+  settlePosted();
+  EXPECT_FALSE(session->consumeDurationLimit()) << "the heartbeat reply raised the limit again";
+
+  // A new broadcast after the end: a late reply of the old one stops nothing.
+  goLive();
+  service.on("POST", "/broadcast/heartbeat", FakeReply::held());
+  clock->advance(BroadcastSession::kHeartbeatMs);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  await(session->stopBroadcast());
+  goLive();
+  service.releaseHeld(FakeReply::json(QJsonObject{{"ok", false}, {"reason", "duration_limit"}}));
+  settlePosted();
+  EXPECT_EQ(session->mode(), BroadcastMode::Streamer);
+  EXPECT_FALSE(session->consumeDurationLimit());
+}
+
+// The service ends the ingest an encoder switch replaces; the session took
+// that for the end of the broadcast and sent a stop of its own.
+TEST_F(BroadcastSessionTest, AnIngestSwitchOutlivesTheEndOfTheIngestItReplaces) {
+  serveObs();
+  ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
+  const int before = stops();
+  service.on("POST", "/broadcast/obs", FakeReply::held());
+  std::optional<std::optional<QString>> switched;
+  auto task = launch([&]() -> QCoro::Task<> { switched = co_await session->startObsBroadcast("g1", "t", "whip"); });
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  pushEvent("BROADCAST_STOP", QJsonObject{{"streamer", "demo"}});
+  pushEvent("BROADCAST_ENDED", QJsonObject{{"streamer", "demo"}});
+  service.releaseHeld(FakeReply::json(QJsonObject{{"streamer", "Demo"}, {"rtmpUrl", "https://ingest/whip/demo"},
+                                                  {"streamKey", "bearer-2"}, {"inputType", "whip"}}));
+  ASSERT_TRUE(spinUntil([&] { return switched.has_value(); }));
+  EXPECT_EQ(*switched, std::nullopt);
+  EXPECT_TRUE(session->obsActive());
+  EXPECT_EQ(session->mode(), BroadcastMode::Streamer);
+  EXPECT_EQ(session->inputType(), "whip");
+  EXPECT_EQ(session->streamKey(), "bearer-2");
+  settlePosted();
+  EXPECT_EQ(stops(), before) << "the switch ended the broadcast";
+
+  // Once switched, the service's stop is the end again.
+  pushEvent("BROADCAST_STOP", QJsonObject{{"streamer", "demo"}});
+  EXPECT_TRUE(spinUntil([&] { return session->mode() == BroadcastMode::Idle; }));
+}
+
+// The quality choice was only stored; the room was never asked for a layer.
+TEST_F(BroadcastSessionTest, TheQualityIsAskedOfEveryRemoteVideoAndOfLaterOnes) {
+  serveWatch("Ali");
+  ASSERT_EQ(await(session->watch("Ali")), std::nullopt);
+  LoopbackMediaRoom* room = lastRoom();
+  ASSERT_TRUE(room);
+  const auto video = [](const QString& sid, TrackSource source) {
+    TrackPublication t;
+    t.sid = sid;
+    t.kind = TrackKind::Video;
+    t.source = source;
+    return t;
+  };
+  TrackPublication mic;
+  mic.sid = QStringLiteral("ali-mic");
+  room->addRemote(ParticipantInfo{"Ali", {}, false, {video("ali-cam", TrackSource::Camera), mic}});
+  settlePosted();
+  EXPECT_EQ(room->videoQuality("ali-cam"), VideoQuality::High) << "a new video gets the wanted layer";
+  await(session->setQuality(VideoQuality::Low));
+  EXPECT_EQ(session->quality(), VideoQuality::Low);
+  EXPECT_EQ(room->videoQuality("ali-cam"), VideoQuality::Low);
+  EXPECT_EQ(room->videoQuality("ali-mic"), std::nullopt) << "nothing is asked for audio";
+  room->addRemote(ParticipantInfo{"Ali-screen", {}, false, {video("ali-screen", TrackSource::ScreenShare)}});
+  EXPECT_TRUE(spinUntil([&] { return room->videoQuality("ali-screen") == VideoQuality::Low; }));
+  await(session->setQuality(VideoQuality::Medium));
+  EXPECT_EQ(room->videoQuality("ali-cam"), VideoQuality::Medium);
+  EXPECT_EQ(room->videoQuality("ali-screen"), VideoQuality::Medium);
+}
+
+// Switching between the room and the CDN stream of one broadcast emptied its chat.
+TEST_F(BroadcastSessionTest, TheChatGoesOnAcrossTheRoomAndTheCdn) {
+  serveWatch("Ali", {{"hlsUrl", "http://cdn/ali.m3u8"}});
+  service.on("POST", "/broadcast/watch/heartbeat", FakeReply::json(QJsonObject{{"ok", true}}));
+  ASSERT_EQ(await(session->watch("Ali")), std::nullopt);
+  pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "Ali"}, {"username", "Veli"}, {"text", "selam"}});
+  ASSERT_TRUE(spinUntil([&] { return session->chat().size() == 1; }));
+  await(session->setCdnWatch(true));
+  EXPECT_EQ(session->chat().size(), 1);
+  await(session->setCdnWatch(false));
+  ASSERT_TRUE(session->room());
+  EXPECT_EQ(session->chat(), (QList<StreamChatMsg>{StreamChatMsg{"Veli", "selam"}}));
+  // Another broadcast starts a chat of its own.
+  await(session->leaveWatch());
+  serveWatch("Veli");
+  ASSERT_EQ(await(session->watch("Veli")), std::nullopt);
+  EXPECT_TRUE(session->chat().isEmpty());
+}
+
 TEST_F(BroadcastSessionTest, ChangesInOneTurnAreOneNotification) {
   goLive();
   settlePosted();
@@ -122,9 +225,10 @@ TEST_F(BroadcastSessionTest, ChangesInOneTurnAreOneNotification) {
   EXPECT_EQ(spy.count(), 1);
 }
 
-// Pressed while the room is still being joined, the mic and screen buttons
-// used to flip on with nothing published.
-TEST_F(BroadcastSessionTest, MicAndScreenWithoutARoomChangeNothing) {
+// Pressed while the room is still being joined, the screen and camera
+// buttons used to flip on with nothing published; the microphone keeps the
+// choice and publishes it once the room is there.
+TEST_F(BroadcastSessionTest, WithoutARoomOnlyTheMicrophoneChoiceIsKept) {
   service.on("POST", "/broadcast/start", FakeReply::held());
   std::optional<std::optional<QString>> started;
   auto task = launch([&]() -> QCoro::Task<> { started = co_await session->startBroadcast("g1", "t"); });
@@ -133,15 +237,20 @@ TEST_F(BroadcastSessionTest, MicAndScreenWithoutARoomChangeNothing) {
   await(session->toggleMic());
   await(session->setScreenShare(true, QStringLiteral("screen-1")));
   await(session->toggleCam());
-  EXPECT_FALSE(session->micOn());
+  EXPECT_TRUE(session->micOn());
   EXPECT_FALSE(session->screenOn());
   EXPECT_FALSE(session->camOn());
   service.releaseHeld(FakeReply::json(tokenReply("Demo")));
   ASSERT_TRUE(spinUntil([&] { return started.has_value(); }));
+  ASSERT_TRUE(lastRoom());
+  EXPECT_TRUE(spinUntil([&] { return lastRoom()->microphoneEnabled(); })) << "the chosen microphone is published";
+  EXPECT_TRUE(session->micOn());
 
   await(session->toggleMic());
+  EXPECT_FALSE(session->micOn());
+  EXPECT_FALSE(lastRoom()->microphoneEnabled());
+  await(session->toggleMic());
   EXPECT_TRUE(session->micOn());
-  ASSERT_TRUE(lastRoom());
   EXPECT_TRUE(lastRoom()->microphoneEnabled());
   await(session->toggleCam());
   await(session->setScreenShare(true, QStringLiteral("screen-1")));

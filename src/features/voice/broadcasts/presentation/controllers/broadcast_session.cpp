@@ -145,7 +145,9 @@ void BroadcastSession::attachRoom(MediaRoomClient* room) {
     notify();
   }));
   roomListener_.append(connect(room, &MediaRoomClient::trackSubscribed, this, [this, mine] {
-    if (mine()) notify();
+    if (!mine()) return;
+    if (mode_ == BroadcastMode::Viewer) applyQuality();
+    notify();
   }));
   roomListener_.append(connect(room, &MediaRoomClient::tracksChanged, this, [this, mine] {
     if (mine()) notify();
@@ -285,6 +287,7 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startBroadcast(QString gui
     if (!self) return key;
     if (op == op_) {
       starting_ = false;
+      startAsked_ = false;
       mode_ = BroadcastMode::Idle;
       statusKey_.clear();
       errorText_.clear();
@@ -293,13 +296,16 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startBroadcast(QString gui
     return key;
   };
   PostJsonResult reply;
+  startAsked_ = true;
   try {
     QCoro::Task<PostJsonResult> sending = api()->start(guildId, title);
     reply = co_await sending;
   } catch (...) {
+    if (self && op == op_) startAsked_ = false;
     co_return failed(QStringLiteral("error_short"));
   }
   if (!self) co_return std::nullopt;
+  if (op == op_) startAsked_ = false;
   if (op != op_) {
     // Superseded: the service must not keep this one live, unless a newer
     // start replaces it there anyway (a stop now could end that one).
@@ -324,6 +330,7 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startBroadcast(QString gui
     co_return QStringLiteral("error_short");
   }
   starting_ = false;
+  startAsked_ = false;
   if (!room_) {
     // The service has it live already; it must not wait for a heartbeat
     // that never comes.
@@ -336,12 +343,17 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startBroadcast(QString gui
   connect(heartbeatTimer_, &Timer::timeout, this, [this] { pulse(); });
   heartbeatTimer_->start(kHeartbeatMs);
   notify();
+  if (micOn_) publishChosenMic();
   co_return std::nullopt;
 }
 
 QCoro::Task<> BroadcastSession::pulse() {
   if (!liveFromApp()) co_return;
   QPointer<BroadcastSession> self(this);
+  // The service ends an over-long broadcast and says so twice, in the reply
+  // and as an end event; whichever comes first stops it and raises the
+  // limit, so the other must not raise it again for a broadcast now gone.
+  const int op = op_;
   PostJsonResult reply;
   try {
     QCoro::Task<PostJsonResult> beat = api()->heartbeat();
@@ -349,7 +361,7 @@ QCoro::Task<> BroadcastSession::pulse() {
   } catch (...) {
     co_return;
   }
-  if (!self || reply.status != 200) co_return;
+  if (!self || reply.status != 200 || op != op_ || !liveFromApp()) co_return;
   const QJsonValue ok = reply.json.value(QLatin1String("ok"));
   if (!ok.isBool() || ok.toBool()) co_return;
   const bool limit = json::text(reply.json.value(QLatin1String("reason"))) == QLatin1String("duration_limit");
@@ -365,6 +377,7 @@ QCoro::Task<> BroadcastSession::stopBroadcast() {
   ++op_;
   opKind_ = OpKind::Other;
   starting_ = false;
+  startAsked_ = false;
   stopping_ = true;
   fireStop();
   teardown();
@@ -372,16 +385,36 @@ QCoro::Task<> BroadcastSession::stopBroadcast() {
 }
 
 QCoro::Task<> BroadcastSession::toggleMic() {
-  // Without a room nothing could be published, so the button stays as it is.
-  if (!liveFromApp()) co_return;
+  if (mode_ != BroadcastMode::Streamer || obsActive_) co_return;
+  const bool next = !micOn_;
+  if (!room_) {
+    // Still joining: the choice is kept and published once the room is there.
+    micOn_ = next;
+    notify();
+    co_return;
+  }
   QPointer<BroadcastSession> self(this);
   MediaRoomClient* room = room_.get();
-  const bool next = !micOn_;
   QCoro::Task<> switching = room->setMicrophoneEnabled(next, AppSettings::audioOptions());
   co_await switching;
   if (!self || room_.get() != room) co_return;
   micOn_ = next;
   notify();
+}
+
+QCoro::Task<> BroadcastSession::publishChosenMic() {
+  QPointer<BroadcastSession> self(this);
+  MediaRoomClient* room = room_.get();
+  try {
+    QCoro::Task<> opening = room->setMicrophoneEnabled(true, AppSettings::audioOptions());
+    co_await opening;
+  } catch (...) {
+    // The button shows what is published.
+    if (self && room_.get() == room) {
+      micOn_ = false;
+      notify();
+    }
+  }
 }
 
 QCoro::Task<> BroadcastSession::toggleCam() {
@@ -442,6 +475,7 @@ void BroadcastSession::endForSignOut() {
   ++op_;
   opKind_ = OpKind::Other;
   starting_ = false;
+  startAsked_ = false;
   pendingWatch_.clear();
   stopping_ = true;
   if (mode_ == BroadcastMode::Streamer && (obsActive_ || room_)) fireStop();

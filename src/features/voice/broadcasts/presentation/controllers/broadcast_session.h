@@ -23,8 +23,6 @@ class Timer;
 struct GwEvent;
 
 enum class BroadcastMode { Idle, Streamer, Viewer };
-// Which layer of every remote video a viewer asks for.
-enum class VideoQuality { Low, Medium, High };
 QString broadcastModeText(BroadcastMode mode);
 
 // The user's part in live broadcasts: going live from the app (its own
@@ -108,8 +106,8 @@ class BroadcastSession : public QObject {
   // waiting for the service is cancelled, a running one is left.
   void closeWatchOf(const QString& streamer);
   QCoro::Task<> setCdnWatch(bool on);
-  // Kept from one broadcast to the next. The media backends have no
-  // simulcast layers to choose from yet, so nothing is asked of the room.
+  // Kept from one broadcast to the next; every subscribed remote video of
+  // the room is asked for that layer, and so is each one subscribed later.
   QCoro::Task<> setQuality(VideoQuality quality);
   // The remote video to show: the first screen share, else the first other
   // video; none without a room.
@@ -157,6 +155,11 @@ class BroadcastSession : public QObject {
   void onGateway(const GwEvent& event);
   QCoro::Task<> endedByService(bool durationLimit);
   QCoro::Task<> pulse();
+  QCoro::Task<> applyQuality();
+  // `keepChat`: the room again after the CDN stream of the same broadcast.
+  QCoro::Task<std::optional<QString>> watchIn(QString streamer, bool keepChat);
+  // The microphone chosen while the room was being joined goes out.
+  QCoro::Task<> publishChosenMic();
   QCoro::Task<> watchPulse();
   void fireStop();
   void fireWatchLeave(const QString& streamer);
@@ -202,6 +205,9 @@ class BroadcastSession : public QObject {
   enum class OpKind { Start, Watch, Other };
   OpKind opKind_ = OpKind::Other;
   bool starting_ = false;
+  // A start or ingest switch waits for the service's reply: a stop or end
+  // event now is the one of what it replaces, not of what it asks for.
+  bool startAsked_ = false;
   // The lower-cased streamer of a watch that waits for the service.
   QString pendingWatch_;
 };

@@ -68,6 +68,7 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startObsBroadcast(QString 
 
   PostJsonResult reply;
   bool thrown = false;
+  startAsked_ = true;
   try {
     QCoro::Task<PostJsonResult> sending = api()->obs(guildId, inputType, title);
     reply = co_await sending;
@@ -75,11 +76,13 @@ QCoro::Task<std::optional<QString>> BroadcastSession::startObsBroadcast(QString 
     thrown = true;
   }
   if (!self) co_return std::nullopt;
+  if (op == op_) startAsked_ = false;
   if (op != op_) {
     if (!thrown && reply.status == 200 && opKind_ != OpKind::Start) fireStop();
     co_return QStringLiteral("error_short");
   }
   starting_ = false;
+  startAsked_ = false;
   if (thrown || reply.status != 200) {
     reset();
     co_return !thrown && reply.status == 403 ? QStringLiteral("no_access2") : QStringLiteral("error_short");
@@ -104,6 +107,7 @@ QCoro::Task<> BroadcastSession::stopObsBroadcast() {
   ++op_;
   opKind_ = OpKind::Other;
   starting_ = false;
+  startAsked_ = false;
   pendingWatch_.clear();
   endObsBroadcast();
 }
@@ -117,12 +121,17 @@ void BroadcastSession::endObsBroadcast() {
 }
 
 QCoro::Task<std::optional<QString>> BroadcastSession::watch(QString streamer) {
+  return watchIn(std::move(streamer), false);
+}
+
+QCoro::Task<std::optional<QString>> BroadcastSession::watchIn(QString streamer, bool keepChat) {
   const QString wanted = streamer.toLower();
   if (room_ && mode_ == BroadcastMode::Viewer && broadcastId_ == wanted) co_return std::nullopt;
   QPointer<BroadcastSession> self(this);
   const int op = ++op_;
   opKind_ = OpKind::Watch;
   starting_ = false;
+  startAsked_ = false;
   if (obsActive_ && wanted != broadcastId_) endObsBroadcast();
   stopWatchBeat();
   if (room_) {
@@ -137,7 +146,7 @@ QCoro::Task<std::optional<QString>> BroadcastSession::watch(QString streamer) {
   cdnWatch_ = false;
   hlsUrl_.clear();
   if (!obsActive_) guildId_.clear();
-  chat_.clear();
+  if (!keepChat) chat_.clear();
   statusKey_ = QStringLiteral("connecting");
   notify();
 
@@ -241,7 +250,8 @@ QCoro::Task<> BroadcastSession::setCdnWatch(bool on) {
   cdnWatch_ = false;
   notify();
   if (streamer_.isEmpty()) co_return;
-  QCoro::Task<std::optional<QString>> joining = watch(streamer_);
+  // The same broadcast seen another way: its chat goes on.
+  QCoro::Task<std::optional<QString>> joining = watchIn(streamer_, true);
   co_await joining;
 }
 
@@ -274,8 +284,27 @@ void BroadcastSession::stopWatchBeat(bool sendLeave) {
 
 QCoro::Task<> BroadcastSession::setQuality(VideoQuality quality) {
   quality_ = quality;
-  notify();
-  co_return;
+  QPointer<BroadcastSession> self(this);
+  QCoro::Task<> applying = applyQuality();
+  co_await applying;
+  if (self) notify();
+}
+
+QCoro::Task<> BroadcastSession::applyQuality() {
+  if (!room_) co_return;
+  QPointer<MediaRoomClient> room(room_.get());
+  const VideoQuality wanted = quality_;
+  for (const ParticipantInfo& p : room_->remoteParticipants()) {
+    for (const TrackPublication& t : p.tracks) {
+      if (t.kind != TrackKind::Video || !t.subscriptionAllowed || !t.hasTrack) continue;
+      if (!room) co_return;
+      try {
+        QCoro::Task<> asking = room->setVideoQuality(p.identity, t.sid, wanted);
+        co_await asking;
+      } catch (...) {
+      }
+    }
+  }
 }
 
 std::optional<QString> BroadcastSession::streamTrack() const {
@@ -361,7 +390,9 @@ void BroadcastSession::onGateway(const GwEvent& event) {
     if (chat_.size() > kMaxChatLines) chat_.remove(0, chat_.size() - kMaxChatLines);
     notify();
   } else if (event.t == QLatin1String("BROADCAST_ENDED")) {
-    if (mode_ != BroadcastMode::Streamer || stopping_) return;
+    // While a start waits for the service, an end is the one of the
+    // broadcast or ingest that start replaces.
+    if (mode_ != BroadcastMode::Streamer || stopping_ || startAsked_) return;
     endedByService(json::text(d.value(QLatin1String("reason"))) == QLatin1String("duration_limit"));
   } else if (event.t == QLatin1String("BROADCAST_STOP")) {
     if (mode_ == BroadcastMode::Viewer) {
@@ -374,7 +405,7 @@ void BroadcastSession::onGateway(const GwEvent& event) {
         inputType_ = QStringLiteral("rtmp");
       }
       notify();
-    } else if (mode_ == BroadcastMode::Streamer && !stopping_) {
+    } else if (mode_ == BroadcastMode::Streamer && !stopping_ && !startAsked_) {
       if (obsActive_) {
         stopObsBroadcast();
       } else {
