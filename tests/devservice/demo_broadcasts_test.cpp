@@ -4,6 +4,7 @@
 // saved recording; behind the CDN, clip and recording addresses there is
 // real HLS video.
 #include "demo_data.h"
+#include "demo_world.h"
 #include "devservice/demo_client.h"
 #include "support/test_async.h"
 
@@ -173,6 +174,76 @@ TEST_F(DemoBroadcastsTest, AnEncoderBroadcastHandsOutItsOwnKey) {
   EXPECT_EQ(whip.object().value("inputType").toString(), "whip");
   EXPECT_NE(whip.object().value("streamKey").toString(), key) << "a switch hands out a new key";
   EXPECT_EQ(liveIn(secondHttp, "g-demo").count(first.username), 1);
+}
+
+// Replacing the ingest ended the broadcast for everyone: a stop went out and
+// the viewers' watch was over.
+TEST_F(DemoBroadcastsTest, SwitchingTheIngestKeepsTheBroadcastAndItsViewers) {
+  ASSERT_EQ(firstHttp.post("/broadcast/obs", QJsonObject{{"guildId", "g-demo"}, {"inputType", "rtmp"}}).status, 200);
+  ASSERT_TRUE(secondGateway->waitFor("BROADCAST_START", from(first.username)));
+  ASSERT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", first.username}}).status, 200);
+  ASSERT_EQ(firstHttp.post("/broadcast/cdn", QJsonObject{{"save", false}}).status, 200);
+  firstGateway->clear();
+  secondGateway->clear();
+  const auto whip = firstHttp.post("/broadcast/obs", QJsonObject{{"guildId", "g-demo"}, {"inputType", "whip"}});
+  ASSERT_EQ(whip.status, 200);
+  // The update of the switch comes after anything the switch pushed.
+  const auto update = secondGateway->waitFor("BROADCAST_UPDATE", from(first.username));
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->value("d").toObject().value("viewers").toInt(), 1) << "the viewer stays";
+  EXPECT_TRUE(update->value("d").toObject().value("hlsUrl").toString().isEmpty()) << "the old ingest's CDN output ends";
+  EXPECT_TRUE(secondGateway->eventsOfType("BROADCAST_STOP").isEmpty());
+  EXPECT_TRUE(secondGateway->eventsOfType("BROADCAST_START").isEmpty());
+  EXPECT_TRUE(firstGateway->eventsOfType("BROADCAST_ENDED").isEmpty());
+  EXPECT_TRUE(secondHttp.post("/broadcast/watch/heartbeat", QJsonObject{{"streamer", first.username}})
+                  .object()
+                  .value("ok")
+                  .toBool());
+  EXPECT_EQ(liveIn(secondHttp, "g-demo").count(first.username), 1);
+
+  // An in-app start still replaces an encoder broadcast as a new one.
+  ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  EXPECT_TRUE(secondGateway->waitFor("BROADCAST_STOP", from(first.username)));
+}
+
+// Counts only grew: a viewer who went to another broadcast or went live
+// still counted where they had been.
+TEST_F(DemoBroadcastsTest, AViewerCountsOnlyWhereTheyWatch) {
+  const auto viewersOf = [&](const QString& streamer) {
+    QUrlQuery q;
+    q.addQueryItem("guildId", "g-demo");
+    for (const QJsonValue& b : firstHttp.get("/broadcast/live", q).object().value("broadcasts").toArray()) {
+      if (b.toObject().value("streamer").toString() == streamer) return b.toObject().value("viewers").toInt();
+    }
+    return -1;
+  };
+  ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  ASSERT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", "ayse"}}).status, 200);
+  EXPECT_EQ(viewersOf("ayse"), 1);
+  ASSERT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", first.username}}).status, 200);
+  EXPECT_EQ(viewersOf("ayse"), 0) << "watching another broadcast leaves the first";
+  EXPECT_EQ(viewersOf(first.username), 1);
+  EXPECT_TRUE(firstGateway->waitFor("BROADCAST_UPDATE", [](const QJsonObject& e) {
+    return e.value("d").toObject().value("streamer").toString() == "ayse" && e.value("d").toObject().value("viewers").toInt() == 0;
+  }));
+  ASSERT_EQ(secondHttp.post("/broadcast/obs", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  EXPECT_EQ(viewersOf(first.username), 0) << "going live leaves what one watched";
+}
+
+// The CDN's refusals, so that a client's branches for them can be tried.
+TEST_F(DemoBroadcastsTest, TheCdnRefusesWhenItIsOffOrKeptForPremium) {
+  ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  qputenv("TAVRUNE_BROADCAST_CDN", "off");
+  EXPECT_EQ(firstHttp.post("/broadcast/cdn", QJsonObject{{"save", false}}).status, 503);
+  EXPECT_EQ(firstHttp.post("/broadcast/clip", QJsonObject{{"seconds", 30}}).status, 503);
+  qunsetenv("TAVRUNE_BROADCAST_CDN");
+  qputenv("TAVRUNE_BROADCAST_CDN_PREMIUM", "1");
+  const auto refused = firstHttp.post("/broadcast/cdn", QJsonObject{{"save", false}});
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_EQ(refused.object().value("error").toString(), "premium_required");
+  DemoWorld::of(service).userNamed(first.username)->premium = true;
+  EXPECT_EQ(firstHttp.post("/broadcast/cdn", QJsonObject{{"save", false}}).status, 200);
+  qunsetenv("TAVRUNE_BROADCAST_CDN_PREMIUM");
 }
 
 }  // namespace tavrune::devservice

@@ -2,6 +2,7 @@
 
 #include "janus_admin.h"
 
+#include <QJsonArray>
 #include <QRandomGenerator>
 
 namespace tavrune::testing {
@@ -53,6 +54,18 @@ QList<qint64> MediaServerRooms::participants(const QString& name) const {
     out.append(qint64(p.toObject().value(QLatin1String("id")).toDouble()));
   }
   return out;
+}
+
+std::optional<QStringList> MediaServerRooms::displays(const QString& name) const {
+  const auto it = rooms_.constFind(name);
+  if (it == rooms_.constEnd()) return std::nullopt;
+  const QJsonObject response = askVideoRoom(QJsonObject{{"request", "listparticipants"}, {"room", *it}});
+  if (response.value(QLatin1String("videoroom")).toString() != QLatin1String("participants")) return std::nullopt;
+  QStringList displays;
+  for (const QJsonValue& p : response.value(QLatin1String("participants")).toArray()) {
+    displays.append(p.toObject().value(QLatin1String("display")).toString());
+  }
+  return displays;
 }
 
 QJsonObject MediaServerRooms::askVideoRoom(const QJsonObject& request) const {

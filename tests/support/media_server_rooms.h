@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -30,6 +31,9 @@ class MediaServerRooms {
   void kick(const QString& name, qint64 feed);
   // The feed ids of everyone the server has in the room named `name`.
   QList<qint64> participants(const QString& name) const;
+  // Who is in the room named `name` as the server lists them (their
+  // displays); none without an admin address or a room of that name.
+  std::optional<QStringList> displays(const QString& name) const;
 
  private:
   bool createOnServer(qint64 room, const QString& name) const;

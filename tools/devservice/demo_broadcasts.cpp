@@ -2,7 +2,10 @@
 // own ("broadcast:<id>", on the media server when one is named), the
 // guild's members hear of every start, update and stop over the gateway,
 // viewers and chat go round, and stopping a broadcast that saved its CDN
-// output leaves a recording. "ayse" is live in the demo guild from the
+// output leaves a recording. Replacing the ingest of a running encoder
+// broadcast keeps it live. TAVRUNE_BROADCAST_CDN=off makes the CDN answer
+// 503, TAVRUNE_BROADCAST_CDN_PREMIUM=1 keeps it (403) for premium accounts.
+// "ayse" is live in the demo guild from the
 // start, with the CDN on, so one client alone can watch. Behind the CDN,
 // clip and recording addresses this service plays a test pattern it encodes
 // itself (the room's media never reaches it), so a player has real video.
@@ -38,6 +41,7 @@ struct DemoBroadcast {
   bool cdn = false;
   bool saving = false;
   QStringList viewers;  // lower-cased names
+  QStringList cdnViewers;  // those of `viewers` on the CDN stream, not in the room
 };
 
 struct DemoBroadcastState {
@@ -113,19 +117,8 @@ class DemoBroadcasts {
     return reply;
   }
 
-  // Ends a broadcast: its room goes, everyone hears of it, and a saved CDN
-  // output becomes a recording.
-  void end(const QString& id, const QString& reason = {}) {
-    auto it = state->live.find(id);
-    if (it == state->live.end()) return;
-    const DemoBroadcast b = *it;
-    state->live.erase(it);
-    const QString room = QStringLiteral("broadcast:") + b.id;
-    if (media_.enabled()) {
-      media_.revoke(b.streamer, room);
-      for (const QString& v : b.viewers) media_.revoke(v, room);
-      media_.close(room);
-    }
+  // The CDN output of `b` ends; what it saved becomes a recording.
+  void finishCdn(const DemoBroadcast& b) {
     const std::shared_ptr<testing::HlsPatternStream> stream = state->streams.take(b.id);
     if (b.cdn && b.saving) {
       const QString vodId = QString::number(state->nextVod++);
@@ -139,6 +132,22 @@ class DemoBroadcasts {
                                      {"endedAt", Clock::instance().nowMs()},
                                      {"url", serveRecording(QStringLiteral("vod-") + vodId, std::move(segments))}});
     }
+  }
+
+  // Ends a broadcast: its room goes, everyone hears of it, and a saved CDN
+  // output becomes a recording.
+  void end(const QString& id, const QString& reason = {}) {
+    auto it = state->live.find(id);
+    if (it == state->live.end()) return;
+    const DemoBroadcast b = *it;
+    state->live.erase(it);
+    const QString room = QStringLiteral("broadcast:") + b.id;
+    if (media_.enabled()) {
+      media_.revoke(b.streamer, room);
+      for (const QString& v : b.viewers) media_.revoke(v, room);
+      media_.close(room);
+    }
+    finishCdn(b);
     if (!reason.isEmpty()) {
       world_.push({b.streamer}, QStringLiteral("BROADCAST_ENDED"), {},
                   QJsonObject{{"streamer", b.streamer}, {"reason", reason}});
@@ -162,6 +171,38 @@ class DemoBroadcasts {
                             {"startedAt", stored.startedAt}},
                 guildId);
     return stored;
+  }
+
+  // `me` watches nothing but `except` any more (they watch another
+  // broadcast, or go live themself).
+  void stopWatchingOthers(const QString& me, const QString& except = {}) {
+    for (DemoBroadcast& b : state->live) {
+      if (b.id == except) continue;
+      if (b.viewers.removeAll(me.toLower()) > 0) pushUpdate(b);
+    }
+  }
+
+  // A viewer in the room says nothing when leaving it; the media server
+  // knows who is still there, and the count follows it.
+  void dropViewersGoneFromRoom(DemoBroadcast& b) {
+    if (!media_.enabled()) return;
+    const std::optional<QStringList> present = media_.present(QStringLiteral("broadcast:") + b.id);
+    if (!present) return;
+    const qsizetype before = b.viewers.size();
+    b.viewers.removeIf([&](const QString& v) { return !b.cdnViewers.contains(v) && !present->contains(v, Qt::CaseInsensitive); });
+    if (b.viewers.size() != before) pushUpdate(b);
+  }
+
+  // Why the CDN output cannot be had, as the service answers it; none when it can.
+  std::optional<FakeReply> cdnRefusal(const QString& me) const {
+    if (qEnvironmentVariable("TAVRUNE_BROADCAST_CDN") == QLatin1String("off")) {
+      return FakeReply::error(QStringLiteral("cdn_unavailable"), 503);
+    }
+    const DemoUser* account = world_.userNamed(me);
+    if (qEnvironmentVariableIntValue("TAVRUNE_BROADCAST_CDN_PREMIUM") == 1 && !(account && account->premium)) {
+      return FakeReply::error(QStringLiteral("premium_required"), 403);
+    }
+    return std::nullopt;
   }
 
   bool member(const QString& guildId, const QString& me) const {
@@ -213,6 +254,7 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
   world.onSignedIn("POST", "/broadcast/start", [casts](const RecordedRequest& r, const QString& me) {
     const QString guildId = bodyText(r.jsonObject(), "guildId");
     if (!casts->member(guildId, me)) return FakeReply::error(QStringLiteral("no_access2"), 403);
+    casts->stopWatchingOthers(me);
     DemoBroadcast& b = casts->begin(me, bodyText(r.jsonObject(), "title").trimmed(), guildId);
     const std::optional<QJsonObject> entry = casts->entry(b, me);
     if (!entry) {
@@ -228,7 +270,21 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     if (!casts->member(guildId, me)) return FakeReply::error(QStringLiteral("no_access2"), 403);
     const QString type = bodyText(r.jsonObject(), "inputType") == QLatin1String("whip") ? QStringLiteral("whip")
                                                                                       : QStringLiteral("rtmp");
-    DemoBroadcast& b = casts->begin(me, bodyText(r.jsonObject(), "title").trimmed(), guildId);
+    casts->stopWatchingOthers(me);
+    DemoBroadcast* running = casts->liveOf(me);
+    const bool switching = running && running->encoder && running->guildId == guildId;
+    if (switching) {
+      // A new ingest for the broadcast that runs: it stays live with its
+      // viewers; its CDN output, fed by the old ingest, ends.
+      casts->finishCdn(*running);
+      running->cdn = false;
+      running->saving = false;
+      running->cdnViewers.clear();
+      const QString title = bodyText(r.jsonObject(), "title").trimmed();
+      if (!title.isEmpty()) running->title = title;
+      casts->pushUpdate(*running);
+    }
+    DemoBroadcast& b = switching ? *running : casts->begin(me, bodyText(r.jsonObject(), "title").trimmed(), guildId);
     b.encoder = true;
     b.inputType = type;
     b.streamKey = QUuid::createUuid().toString(QUuid::Id128);
@@ -243,6 +299,7 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
   world.onSignedIn("POST", "/broadcast/heartbeat", [casts](const RecordedRequest&, const QString& me) {
     DemoBroadcast* b = casts->liveOf(me);
     if (!b) return FakeReply::json(QJsonObject{{"ok", false}});
+    casts->dropViewersGoneFromRoom(*b);
     if (casts->overLimit(*b)) {
       casts->end(b->id, QStringLiteral("duration_limit"));
       return FakeReply::json(QJsonObject{{"ok", false}, {"reason", "duration_limit"}});
@@ -259,6 +316,9 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     if (!casts->member(b->guildId, me)) return FakeReply::error(QStringLiteral("no_access2"), 403);
     const std::optional<QJsonObject> entry = casts->entry(*b, me);
     if (!entry) return FakeReply::error(QStringLiteral("media server unavailable"), 503);
+    casts->stopWatchingOthers(me, b->id);
+    // A watch is in the room until its first CDN heartbeat.
+    b->cdnViewers.removeAll(me.toLower());
     if (!b->viewers.contains(me.toLower())) b->viewers.append(me.toLower());
     casts->ensureStream(*b);
     casts->pushUpdate(*b);
@@ -267,11 +327,16 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     for (auto it = entry->begin(); it != entry->end(); ++it) reply.insert(it.key(), it.value());
     return FakeReply::json(reply);
   });
-  world.onSignedIn("POST", "/broadcast/watch/heartbeat", [casts](const RecordedRequest& r, const QString&) {
-    return FakeReply::json(QJsonObject{{"ok", casts->liveOf(bodyText(r.jsonObject(), "streamer")) != nullptr}});
+  world.onSignedIn("POST", "/broadcast/watch/heartbeat", [casts](const RecordedRequest& r, const QString& me) {
+    DemoBroadcast* b = casts->liveOf(bodyText(r.jsonObject(), "streamer"));
+    if (b && b->viewers.contains(me.toLower()) && !b->cdnViewers.contains(me.toLower())) {
+      b->cdnViewers.append(me.toLower());
+    }
+    return FakeReply::json(QJsonObject{{"ok", b != nullptr}});
   });
   world.onSignedIn("POST", "/broadcast/watch/leave", [casts](const RecordedRequest& r, const QString& me) {
     DemoBroadcast* b = casts->liveOf(bodyText(r.jsonObject(), "streamer"));
+    if (b) b->cdnViewers.removeAll(me.toLower());
     if (b && b->viewers.removeAll(me.toLower()) > 0) casts->pushUpdate(*b);
     return FakeReply::json(QJsonObject{{"ok", true}});
   });
@@ -288,15 +353,24 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
   world.onSignedIn("POST", "/broadcast/cdn", [casts](const RecordedRequest& r, const QString& me) {
     DemoBroadcast* b = casts->liveOf(me);
     if (!b) return FakeReply::error(QStringLiteral("broadcast_not_live"), 404);
+    if (std::optional<FakeReply> refused = casts->cdnRefusal(me)) return *refused;
+    const bool wasOn = b->cdn;
     b->cdn = true;
     b->saving = r.jsonObject().value("save").toBool();
     casts->ensureStream(*b);
+    if (!casts->state->streams.value(b->id)->running()) {
+      // Without its encoder there is no CDN output to hand out.
+      casts->state->streams.remove(b->id);
+      b->cdn = wasOn;
+      return FakeReply::error(QStringLiteral("cdn_unavailable"), 503);
+    }
     casts->pushUpdate(*b);
     return FakeReply::json(QJsonObject{{"hlsUrl", casts->hlsUrl(*b)}, {"saving", b->saving}});
   });
   world.onSignedIn("POST", "/broadcast/clip", [casts](const RecordedRequest&, const QString& me) {
     DemoBroadcast* b = casts->liveOf(me);
     if (!b) return FakeReply::error(QStringLiteral("broadcast_not_live"), 404);
+    if (std::optional<FakeReply> refused = casts->cdnRefusal(me)) return *refused;
     if (!b->cdn) return FakeReply::error(QStringLiteral("cdn_off"), 409);
     // The last half minute the CDN output holds.
     casts->ensureStream(*b);
@@ -310,8 +384,9 @@ void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
     const QString guildId = r.query.queryItemValue(QStringLiteral("guildId"), QUrl::FullyDecoded);
     QJsonArray list;
     if (casts->member(guildId, me)) {
-      for (const DemoBroadcast& b : casts->state->live) {
+      for (DemoBroadcast& b : casts->state->live) {
         if (b.guildId != guildId) continue;
+        casts->dropViewersGoneFromRoom(b);
         list.append(QJsonObject{{"streamer", b.streamer},
                                 {"title", b.title},
                                 {"viewers", static_cast<int>(b.viewers.size())},

@@ -42,6 +42,8 @@ class DemoMediaServer : public QObject {
   void drop(const QString& user, const QString& room);
   // The room is over (a call that ended): the server drops it.
   void close(const QString& room) { rooms_.release(room); }
+  // Who the server has in the room; none when it cannot tell.
+  std::optional<QStringList> present(const QString& room) const { return rooms_.displays(room); }
 
  private:
   explicit DemoMediaServer(testing::FakeService& service);
