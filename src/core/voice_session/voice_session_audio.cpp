@@ -34,11 +34,11 @@ bool publishesNoOpenAudio(const ParticipantInfo& p) {
 
 QCoro::Task<std::optional<QString>> VoiceSession::toggleMic() {
   const bool next = !micOn_;
-  // Opening needs the right to speak: a stage listener, a user a moderator
-  // muted and a deafened user stay closed. Closing is always allowed.
+  // Opening needs the right to speak: a stage listener and a user a
+  // moderator muted stay closed. Closing is always allowed, and so is
+  // opening while deafened: the button says what the user wants.
   if (next && !amSpeaker()) co_return t("stage_listener");
   if (next && serverMuted_) co_return t("server_muted");
-  if (next && deafened_) co_return t("deafened_mic");
   QPointer<VoiceSession> self(this);
   co_await setMic(next);
   if (!self) co_return std::nullopt;

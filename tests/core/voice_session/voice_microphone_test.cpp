@@ -181,7 +181,9 @@ TEST_F(VoiceMicRights, MutingIsAlwaysAllowed) {
   EXPECT_FALSE(room()->microphoneEnabled());
 }
 
-TEST_F(VoiceMicRights, DeafenClosesTheMicrophoneAndNothingReopensItUntilUndeafened) {
+// The microphone button refused to open while deafened; only push-to-talk
+// waits for the undeafen.
+TEST_F(VoiceMicRights, DeafenClosesTheMicrophoneAndOnlyTheMicButtonReopensIt) {
   AppSettings::ptt = true;
   joinVc1();
   tavrune::testing::await(voice->pttDown());
@@ -191,14 +193,18 @@ TEST_F(VoiceMicRights, DeafenClosesTheMicrophoneAndNothingReopensItUntilUndeafen
   EXPECT_FALSE(voice->micOn());
   tavrune::testing::await(voice->pttDown());
   EXPECT_FALSE(room()->microphoneEnabled());
-  EXPECT_EQ(tavrune::testing::await(voice->toggleMic()), std::optional<QString>(t("deafened_mic")));
   // Releasing still closes.
   tavrune::testing::await(voice->pttUp());
   EXPECT_FALSE(voice->micOn());
-
   tavrune::testing::await(voice->toggleDeafen());
   EXPECT_FALSE(voice->deafened());
   EXPECT_FALSE(voice->micOn()) << "undeafening does not reopen the microphone";
+
+  tavrune::testing::await(voice->toggleDeafen());
+  EXPECT_EQ(tavrune::testing::await(voice->toggleMic()), std::nullopt);
+  EXPECT_TRUE(voice->micOn());
+  EXPECT_TRUE(room()->microphoneEnabled());
+  EXPECT_TRUE(voice->deafened()) << "opening the microphone leaves the deafen alone";
 }
 
 class VoiceAudio : public tavrune::testing::VoiceEnv {};

@@ -19,6 +19,7 @@
 #include "features/social/dm/presentation/pages/dm_page.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
 #include "features/social/dm/presentation/views/dm_search_results.h"
+#include "features/social/dm/presentation/widgets/call_button.h"
 #include "features/social/dm/presentation/widgets/mute_button.h"
 #include "features/identity/friends/presentation/views/social_rows.h"
 #include "features/identity/friends/presentation/views/text_prompt_dialog.h"
@@ -359,6 +360,10 @@ void DMInboxPage::rebuildPane() {
     font.setBold(true);
     name->setFont(font);
     line->addWidget(name, 1);
+    // The wide pane rings as the pushed conversation page does.
+    const QString peer = group ? QString() : title;
+    const QString groupId = group ? *selectedGroup_ : QString();
+    line->addWidget(new CallButton([this, peer, groupId] { startConversationCall(this, me_, peer, groupId); }, header));
     auto* mute = new ConversationMuteButton(group ? QStringLiteral("group") : QStringLiteral("dm"),
                                             group ? *selectedGroup_ : title, title, header);
     connect(mute, &ConversationMuteButton::muteChanged, this, &DMInboxPage::rebuildList);

@@ -50,8 +50,6 @@ QToolButton* barAction(const QString& glyph, const QString& tooltipKey, const QS
 
 }  // namespace
 
-QString callFailureText(const QString& error) { return tServerError(error); }
-
 QLabel* groupCircle(int diameter, QWidget* parent) {
   auto* circle = new QLabel(parent);
   circle->setObjectName(QStringLiteral("group_circle"));
@@ -81,13 +79,7 @@ DMPage::DMPage(QString token, QString me, QString peer, QWidget* parent)
                     1);
 }
 
-QCoro::Task<> DMPage::startCall() {
-  QPointer<DMPage> self(this);
-  if (!callStarter()) co_return;
-  QCoro::Task<std::optional<QString>> started = callStarter()(me_, peer_, QString());
-  const std::optional<QString> error = co_await started;
-  if (self && error) showSnack(this, callFailureText(*error));
-}
+QCoro::Task<> DMPage::startCall() { return startConversationCall(this, me_, peer_, QString()); }
 
 GroupDMPage::GroupDMPage(ProviderContainer& container, QString token, QString me, QString groupId, QString title,
                          QWidget* parent)
@@ -118,13 +110,7 @@ GroupDMPage::GroupDMPage(ProviderContainer& container, QString token, QString me
                     1);
 }
 
-QCoro::Task<> GroupDMPage::startCall() {
-  QPointer<GroupDMPage> self(this);
-  if (!callStarter()) co_return;
-  QCoro::Task<std::optional<QString>> started = callStarter()(me_, QString(), groupId_);
-  const std::optional<QString> error = co_await started;
-  if (self && error) showSnack(this, callFailureText(*error));
-}
+QCoro::Task<> GroupDMPage::startCall() { return startConversationCall(this, me_, QString(), groupId_); }
 
 QCoro::Task<> GroupDMPage::rename() {
   QPointer<GroupDMPage> self(this);

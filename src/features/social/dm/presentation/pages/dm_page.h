@@ -59,9 +59,6 @@ class GroupDMPage : public QWidget {
   QString title_;
 };
 
-// The page's answer to a failed call start: a known server text translated,
-// anything else "error_occurred".
-QString callFailureText(const QString& error);
 
 // The brand-coloured circle with a group icon that stands for a group.
 QLabel* groupCircle(int diameter, QWidget* parent);

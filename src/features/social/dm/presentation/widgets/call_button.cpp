@@ -1,10 +1,14 @@
 #include "features/social/dm/presentation/widgets/call_button.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/app_kernel/server_error_text.h"
 #include "core/call/call_service.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/snack_bar.h"
+
+#include <QPointer>
 
 namespace tavrune {
 
@@ -23,5 +27,13 @@ CallButton::CallButton(std::function<void()> onPressed, QWidget* parent) : QTool
 }
 
 void CallButton::sync() { setEnabled(static_cast<bool>(callStarter()) && !CallService::instance().busy()); }
+
+QCoro::Task<> startConversationCall(QWidget* page, QString me, QString peer, QString groupId) {
+  QPointer<QWidget> self(page);
+  if (!callStarter()) co_return;
+  QCoro::Task<std::optional<QString>> started = callStarter()(me, peer, groupId);
+  const std::optional<QString> error = co_await started;
+  if (self && error) showSnack(self, tServerError(*error));
+}
 
 }  // namespace tavrune

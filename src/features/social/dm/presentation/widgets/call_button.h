@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 namespace tavrune {
@@ -17,5 +19,9 @@ class CallButton : public QToolButton {
  private:
   void sync();
 };
+
+// Rings `peer` (or the group `groupId`) as `me` through the call starter;
+// a refusal shows on `page` as a snack bar.
+QCoro::Task<> startConversationCall(QWidget* page, QString me, QString peer, QString groupId);
 
 }  // namespace tavrune
