@@ -12,6 +12,7 @@ namespace {
 
 using devservice_tests::DemoGatewayClient;
 using devservice_tests::DemoHttp;
+using devservice_tests::DemoReply;
 using tavrune::testing::FakeService;
 
 class DemoCallsTest : public ::testing::Test {
