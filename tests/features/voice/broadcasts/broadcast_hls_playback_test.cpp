@@ -7,7 +7,10 @@
 #include "support/hls_pattern_stream.h"
 #include "support/test_async.h"
 
+#include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,75 @@ TEST_F(BroadcastHlsPlaybackTest, ARecordingPlaysFromItsStart) {
   const QList<RecordedRequest> segments = service.requestsTo("GET", "/hls/vod-1/segment.ts");
   ASSERT_FALSE(segments.isEmpty());
   EXPECT_EQ(segments.first().query.queryItemValue("n"), "0");
+}
+
+// The first play of a recording stood at its first picture while the
+// segments came; only that first picture was ever checked.
+TEST_F(BroadcastHlsPlaybackTest, ARecordingPlaysOnPastItsFirstPicture) {
+  const QList<HlsSegment> recording = recordHlsPattern(6);
+  ASSERT_GE(recording.size(), 3);
+  // Made on the first request, as the stand-in's recordings are.
+  serveRecordedHls(service, "/hls/vod-2", [recording] { return recording; });
+
+  BroadcastHlsPlayer player(at("/hls/vod-2/index.m3u8"));
+  player.resize(480, 270);
+  player.show();
+  ASSERT_TRUE(spinUntil([&] { return player.framesShown() > 0; }, kPlayTimeoutMs));
+  const QImage first = player.picture();
+  EXPECT_TRUE(spinUntil([&] { return player.player()->position() >= 3000; }, kPlayTimeoutMs))
+      << "position " << player.player()->position() << ", frames " << player.framesShown();
+  EXPECT_NE(player.picture(), first) << "the picture stood still";
+}
+
+// The player had no seek bar and no volume.
+TEST_F(BroadcastHlsPlaybackTest, ARecordingSeeksFromItsBarAndItsSoundIsSet) {
+  const QList<HlsSegment> recording = recordHlsPattern(8);
+  ASSERT_GE(recording.size(), 3);
+  serveRecordedHls(service, "/hls/vod-3", [recording] { return recording; });
+  BroadcastHlsPlayer player(at("/hls/vod-3/index.m3u8"));
+  player.resize(480, 270);
+  player.show();
+  auto* seek = player.findChild<QSlider*>("hls_seek");
+  auto* play = player.findChild<QToolButton*>("hls_play");
+  ASSERT_TRUE(seek && play);
+  ASSERT_TRUE(spinUntil([&] { return seek->isVisible() && seek->maximum() >= 4000; }, kPlayTimeoutMs))
+      << "no seek bar over a recording of " << player.player()->duration() << " ms";
+  ASSERT_TRUE(spinUntil([&] { return player.framesShown() > 0; }, kPlayTimeoutMs));
+  // Paused, only the seek moves it.
+  play->click();
+  ASSERT_TRUE(spinUntil([&] { return player.player()->playbackState() == QMediaPlayer::PausedState; }));
+  const qint64 pausedAt = player.player()->position();
+  ASSERT_LT(pausedAt, 2000);
+  // Three clicks beside the handle, a second each.
+  for (int i = 0; i < 3; ++i) seek->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_TRUE(spinUntil([&] { return player.player()->position() >= pausedAt + 2500; }, kPlayTimeoutMs))
+      << "position " << player.player()->position() << " after pausing at " << pausedAt;
+  EXPECT_EQ(player.player()->playbackState(), QMediaPlayer::PausedState);
+  bool later = false;
+  for (const RecordedRequest& r : service.requestsTo("GET", "/hls/vod-3/segment.ts")) {
+    later = later || r.query.queryItemValue("n").toInt() >= 2;
+  }
+  EXPECT_TRUE(later) << "the seek fetched no later segment";
+
+  auto* volume = player.findChild<QSlider*>("hls_volume");
+  auto* mute = player.findChild<QToolButton*>("hls_mute");
+  ASSERT_TRUE(volume && mute);
+  volume->setValue(30);
+  EXPECT_NEAR(player.audio()->volume(), 0.3, 0.01);
+  mute->click();
+  EXPECT_TRUE(player.audio()->isMuted());
+  mute->click();
+  EXPECT_FALSE(player.audio()->isMuted());
+}
+
+TEST_F(BroadcastHlsPlaybackTest, ALiveStreamHasNoSeekBar) {
+  auto stream = std::make_shared<HlsPatternStream>();
+  ASSERT_TRUE(stream->running());
+  serveLiveHls(service, "/hls/live-1", stream);
+  BroadcastHlsPlayer player(at("/hls/live-1/index.m3u8"));
+  player.show();
+  ASSERT_TRUE(spinUntil([&] { return player.framesShown() > 0; }, kPlayTimeoutMs));
+  EXPECT_FALSE(player.findChild<QSlider*>("hls_seek")->isVisible());
 }
 
 TEST_F(BroadcastHlsPlaybackTest, AnAddressThatIsNotThereStaysBlack) {

@@ -2,11 +2,13 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/logging/app_logger.h"
+#include "features/voice/broadcasts/domain/layout/broadcast_tile_grid.h"
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+
+#include <utility>
 
 namespace tavrune {
 
@@ -64,7 +68,8 @@ BroadcasterPage::BroadcasterPage(BroadcastSession& session, bool premium, QWidge
   main_->setContentsMargins(0, 0, 0, 0);
   tiles_ = new QWidget(mainHolder);
   tiles_->setObjectName(QStringLiteral("broadcast_tiles"));
-  new QGridLayout(tiles_);
+  // Placed by hand: a grid layout stretched each tile to the area.
+  tiles_->installEventFilter(this);
   chat_ = new StreamChatPanel(session_, mainHolder);
   column->addWidget(mainHolder, 1);
   cdn_ = new CdnControl(session_, premium_, this);
@@ -76,6 +81,27 @@ BroadcasterPage::BroadcasterPage(BroadcastSession& session, bool premium, QWidge
   arrange();
   connect(&session_, &BroadcastSession::changed, this, &BroadcasterPage::sync);
   sync();
+}
+
+bool BroadcasterPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tiles_ && event->type() == QEvent::Resize) placeTiles();
+  return QWidget::eventFilter(watched, event);
+}
+
+void BroadcasterPage::placeTiles() {
+  if (tileViews_.size() == 1 && !qobject_cast<VideoTileView*>(tileViews_.first())) {
+    tileViews_.first()->setGeometry(tiles_->rect().adjusted(8, 8, -8, -8));
+    return;
+  }
+  const QList<QRect> rects = broadcastTileRects(tiles_->size(), static_cast<int>(tileViews_.size()));
+  for (int i = 0; i < tileViews_.size(); ++i) {
+    if (i < rects.size()) {
+      tileViews_[i]->setGeometry(rects[i]);
+      tileViews_[i]->show();
+    } else {
+      tileViews_[i]->hide();
+    }
+  }
 }
 
 void BroadcasterPage::resizeEvent(QResizeEvent* event) {
@@ -106,9 +132,8 @@ void BroadcasterPage::sync() {
   auto* barRow = static_cast<QHBoxLayout*>(bar_->layout());
   barRow->setContentsMargins(12, 8, 12, 8);
   barRow->addWidget(broadcastDot(QColor(0xFFED4245), bar_));
-  auto* title = new QLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("go_live")) : session_.title(), bar_);
+  auto* title = new ElidedLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("go_live")) : session_.title(), bar_);
   title->setObjectName(QStringLiteral("broadcast_title"));
-  title->setTextFormat(Qt::PlainText);
   title->setStyleSheet(QStringLiteral("color:white;font-size:16px;font-weight:bold;"));
   barRow->addWidget(title);
   barRow->addWidget(viewerChip(session_.viewers(), bar_));
@@ -129,27 +154,28 @@ void BroadcasterPage::sync() {
   const QList<VoiceTile> tiles = session_.selfTiles();
   QStringList tracks;
   for (const VoiceTile& t : tiles) tracks.append(t.track);
-  if (tracks != shownTiles_ || tiles_->layout()->count() == 0) {
+  if (tracks != shownTiles_ || tileViews_.isEmpty()) {
     shownTiles_ = tracks;
-    auto* grid = static_cast<QGridLayout*>(tiles_->layout());
-    clearBroadcasterLayout(grid);
-    grid->setContentsMargins(8, 8, 8, 8);
-    grid->setSpacing(8);
+    for (QWidget* old : std::exchange(tileViews_, {})) {
+      old->hide();
+      old->deleteLater();
+    }
     if (tiles.isEmpty()) {
       auto* none = new QLabel(L10n::t(QStringLiteral("no_stream_video")), tiles_);
       none->setObjectName(QStringLiteral("no_stream_video"));
       none->setAlignment(Qt::AlignCenter);
       none->setWordWrap(true);
       none->setStyleSheet(QStringLiteral("color:#949ba4;"));
-      grid->addWidget(none, 0, 0);
+      tileViews_.append(none);
     } else {
-      for (int i = 0; i < tiles.size(); ++i) {
-        auto* view = new VideoTileView(tiles[i], session_.room(), tiles_);
+      for (const VoiceTile& tile : tiles) {
+        auto* view = new VideoTileView(tile, session_.room(), tiles_);
         view->setObjectName(QStringLiteral("broadcast_tile"));
-        view->setMaximumWidth(720);
-        grid->addWidget(view, i / 2, i % 2);
+        tileViews_.append(view);
       }
     }
+    for (QWidget* view : tileViews_) view->show();
+    placeTiles();
   }
   cdn_->setVisible(live);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QBoxLayout;
@@ -27,8 +28,10 @@ class BroadcasterPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void placeTiles();
   void sync();
   void arrange();
   void end();
@@ -41,6 +44,8 @@ class BroadcasterPage : public QWidget {
   QLabel* audioNote_ = nullptr;
   QWidget* tiles_ = nullptr;
   QStringList shownTiles_;
+  // The tiles' views, or the one "no video" note.
+  QList<QWidget*> tileViews_;
   StreamChatPanel* chat_ = nullptr;
   CdnControl* cdn_ = nullptr;
   QWidget* controls_ = nullptr;

@@ -4,7 +4,12 @@
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
+#include "features/voice/broadcasts/presentation/views/secret_copy.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/theme/brand.h"
+#include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/typography/script_fallbacks.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -77,7 +82,9 @@ QWidget* ObsBroadcastPage::credField(const QString& label, const QString& value,
   const bool masked = secret && !revealed_;
   auto* text = plainLabel(masked ? kObsMaskedKey : value, box);
   text->setObjectName(secret ? QStringLiteral("obs_key_value") : QStringLiteral("cred_value"));
-  text->setStyleSheet(QStringLiteral("font-family:monospace;color:#dbdee1;"));
+  // A key typed by eye into an encoder must not read with gaps.
+  if (!masked) text->setFont(fixedPitchFont());
+  text->setStyleSheet(QStringLiteral("color:#dbdee1;"));
   if (!masked) text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(text, 1);
   if (secret) {
@@ -92,8 +99,12 @@ QWidget* ObsBroadcastPage::credField(const QString& label, const QString& value,
   }
   auto* copy = shellIconButton(QStringLiteral("content_copy"), L10n::t(QStringLiteral("copy")), box);
   copy->setObjectName(secret ? QStringLiteral("obs_copy_key") : QStringLiteral("obs_copy"));
-  connect(copy, &QToolButton::clicked, this, [this, value] {
-    QApplication::clipboard()->setText(value);
+  connect(copy, &QToolButton::clicked, this, [this, value, secret] {
+    if (secret) {
+      copySecret(value);
+    } else {
+      QApplication::clipboard()->setText(value);
+    }
     showSnack(this, L10n::t(QStringLiteral("obs_copied")));
   });
   row->addWidget(copy);
@@ -108,7 +119,7 @@ void ObsBroadcastPage::sync() {
   auto* barRow = static_cast<QHBoxLayout*>(bar_->layout());
   barRow->setContentsMargins(12, 8, 12, 8);
   barRow->addWidget(broadcastDot(active ? QColor(0xFFED4245) : QColor(0xFF80848E), bar_));
-  auto* title = plainLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("obs_setup_title")) : session_.title(), bar_);
+  auto* title = new ElidedLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("obs_setup_title")) : session_.title(), bar_);
   title->setObjectName(QStringLiteral("obs_title"));
   title->setStyleSheet(QStringLiteral("color:white;font-size:16px;font-weight:bold;"));
   barRow->addWidget(title);
@@ -134,6 +145,7 @@ void ObsBroadcastPage::sync() {
     body_->addWidget(ended, 0, Qt::AlignHCenter);
     auto* leave = new QPushButton(L10n::t(QStringLiteral("leave")), this);
     leave->setObjectName(QStringLiteral("obs_leave"));
+    setButtonVariant(leave, ButtonVariant::filled);
     connect(leave, &QPushButton::clicked, this, &ObsBroadcastPage::backRequested);
     body_->addWidget(leave, 0, Qt::AlignHCenter);
     body_->addStretch(1);
@@ -155,7 +167,7 @@ void ObsBroadcastPage::sync() {
     b->setText(text);
     b->setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:6px;padding:4px 12px;color:%1;background:%2;}")
                          .arg(selected ? QStringLiteral("white") : QStringLiteral("#949ba4"),
-                              selected ? QStringLiteral("#5865f2") : QStringLiteral("transparent")));
+                              selected ? kBrand().name() : QStringLiteral("transparent")));
     setPlainToolTip(b, L10n::t(type == QLatin1String("whip") ? QStringLiteral("ingest_whip_hint")
                                                              : QStringLiteral("ingest_rtmp_hint")));
     const QString chosen = type;
@@ -185,7 +197,7 @@ void ObsBroadcastPage::sync() {
     n->setTextFormat(Qt::PlainText);
     n->setFixedSize(20, 20);
     n->setAlignment(Qt::AlignCenter);
-    n->setStyleSheet(QStringLiteral("background:#5865f2;color:white;border-radius:10px;font-size:11px;"));
+    n->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:10px;font-size:11px;").arg(kBrand().name()));
     line->addWidget(n);
     auto* text = new QLabel(pieces[i], steps);
     text->setTextFormat(Qt::PlainText);
@@ -208,6 +220,7 @@ void ObsBroadcastPage::sync() {
   auto* watchSelf = new QPushButton(materialIcon(QStringLiteral("visibility"), Qt::white, 18),
                                     L10n::t(QStringLiteral("watch_your_stream")), this);
   watchSelf->setObjectName(QStringLiteral("watch_your_stream"));
+  setButtonVariant(watchSelf, ButtonVariant::filled);
   connect(watchSelf, &QPushButton::clicked, this, [this] {
     Q_EMIT pushRequested(QStringLiteral("/watch/") + QString::fromUtf8(QUrl::toPercentEncoding(session_.streamer())));
   });

@@ -7,7 +7,9 @@
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/theme/brand.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -43,7 +45,7 @@ QToolButton* watchSegment(const QString& text, const QString& tip, bool selected
   b->setCheckable(true);
   b->setChecked(selected);
   b->setStyleSheet(QStringLiteral("QToolButton{color:white;border:none;border-radius:6px;padding:4px 10px;background:%1;}")
-                       .arg(selected ? QStringLiteral("#5865f2") : QStringLiteral("transparent")));
+                       .arg(selected ? kBrand().name() : QStringLiteral("transparent")));
   setPlainToolTip(b, tip);
   return b;
 }
@@ -220,12 +222,14 @@ QWidget* WatchPage::topBar() {
   live->setStyleSheet(QStringLiteral("color:white;font-weight:bold;"));
   badgeRow->addWidget(live);
   if (!session_.title().isEmpty() && !narrow) {
-    auto* title = plainLabel(session_.title(), badge);
+    auto* title = new ElidedLabel(session_.title(), badge);
     title->setObjectName(QStringLiteral("watch_title"));
     title->setMaximumWidth(260);
     title->setStyleSheet(QStringLiteral("color:#dbdee1;"));
     badgeRow->addWidget(title);
   }
+  // Over the ended overlay the badge would still say live.
+  badge->setVisible(!session_.ended());
   row->addWidget(badge);
   row->addStretch(1);
 
@@ -247,7 +251,7 @@ QWidget* WatchPage::topBar() {
     seg->addWidget(cdn);
     row->addWidget(toggle);
   }
-  // The quality choice waits for a media backend with simulcast layers.
+  if (!cdnMode && !session_.ended()) row->addWidget(qualityChoice(bar));
   if (!self && moderation_) {
     auto* flag = shellIconButton(QStringLiteral("flag"), L10n::t(QStringLiteral("report_stream")), bar, 20, Qt::white);
     flag->setObjectName(QStringLiteral("watch_report"));
@@ -262,6 +266,21 @@ QWidget* WatchPage::topBar() {
   connect(leaveButton, &QToolButton::clicked, this, &WatchPage::leave);
   row->addWidget(leaveButton);
   return bar;
+}
+
+QWidget* WatchPage::qualityChoice(QWidget* parent) {
+  auto* choice = new QComboBox(parent);
+  choice->setObjectName(QStringLiteral("watch_quality"));
+  for (const auto& [quality, key] : {std::pair{VideoQuality::High, QStringLiteral("quality_high")},
+                                     std::pair{VideoQuality::Medium, QStringLiteral("quality_medium")},
+                                     std::pair{VideoQuality::Low, QStringLiteral("quality_low")}}) {
+    choice->addItem(L10n::t(key), static_cast<int>(quality));
+    if (quality == session_.quality()) choice->setCurrentIndex(choice->count() - 1);
+  }
+  connect(choice, &QComboBox::activated, this, [this, choice](int index) {
+    session_.setQuality(static_cast<VideoQuality>(choice->itemData(index).toInt()));
+  });
+  return choice;
 }
 
 void WatchPage::report() {

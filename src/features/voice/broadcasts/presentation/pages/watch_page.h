@@ -40,6 +40,7 @@ class WatchPage : public QWidget {
   void leave();
   void report();
   QWidget* topBar();
+  QWidget* qualityChoice(QWidget* parent);
 
   BroadcastSession& session_;
   QString streamer_;

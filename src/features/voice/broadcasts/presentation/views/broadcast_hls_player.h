@@ -5,16 +5,20 @@
 #include <QWidget>
 
 class QAudioOutput;
+class QLabel;
 class QMediaPlayer;
+class QSlider;
+class QToolButton;
 class QVideoFrame;
 class QVideoSink;
 
 namespace tavrune {
 
 // Plays one HLS address at once, the picture fitted inside the view on
-// black, painted here so that overlays stay above it, with a small bar of
-// its own (play or pause, and the time). A stream that does not play stays
-// black with no message. A new address needs a new player.
+// black, painted here so that overlays stay above it, with a bar of its own:
+// play or pause, a seek bar while the stream has a length, the time, and
+// the sound (mute and volume). A stream that does not play stays black with
+// no message. A new address needs a new player.
 class BroadcastHlsPlayer : public QWidget {
   Q_OBJECT
  public:
@@ -23,16 +27,19 @@ class BroadcastHlsPlayer : public QWidget {
 
   const QUrl& url() const { return url_; }
   QMediaPlayer* player() const { return player_; }
+  QAudioOutput* audio() const { return audio_; }
   // The picture last shown (null before the first).
   const QImage& picture() const { return picture_; }
   int framesShown() const { return frames_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void onFrame(const QVideoFrame& frame);
+  void syncBar();
+  void togglePlay();
 
   QUrl url_;
   QMediaPlayer* player_ = nullptr;
@@ -40,6 +47,12 @@ class BroadcastHlsPlayer : public QWidget {
   QVideoSink* sink_ = nullptr;
   QImage picture_;
   int frames_ = 0;
+  QWidget* bar_ = nullptr;
+  QToolButton* play_ = nullptr;
+  QSlider* seek_ = nullptr;
+  QLabel* time_ = nullptr;
+  QToolButton* mute_ = nullptr;
+  QSlider* volume_ = nullptr;
 };
 
 }  // namespace tavrune

@@ -4,6 +4,7 @@
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "shared/dialogs/await_dialog.h"
+#include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/views/list_state.h"
@@ -63,6 +64,13 @@ QCoro::Task<> runPremiumUpsell(QPointer<QWidget> context, QString message,
   if (result == QDialog::Accepted && context && push) push(QStringLiteral("/premium?active=false"));
 }
 
+// What premium brings, marked in amber.
+QLabel* premiumStar(QWidget* parent) {
+  QLabel* star = materialIconLabel(QStringLiteral("star"), 14, kCdnStar, parent);
+  star->setObjectName(QStringLiteral("cdn_premium_star"));
+  return star;
+}
+
 }  // namespace
 
 void showPremiumUpsell(QWidget* context, const QString& message, const std::function<void(const QString&)>& push) {
@@ -87,27 +95,36 @@ void CdnControl::sync() {
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("cdn_enable"));
     setButtonVariant(button, ButtonVariant::outlined);
-    button->setText(L10n::t(enabling_ ? QStringLiteral("cdn_enabling") : QStringLiteral("cdn_enable")) +
-                    (premium_ ? QString() : QStringLiteral(" ★")));
+    button->setText(L10n::t(enabling_ ? QStringLiteral("cdn_enabling") : QStringLiteral("cdn_enable")));
     if (!enabling_) button->setIcon(materialIcon(QStringLiteral("public"), {}, 18));
     button->setEnabled(!enabling_);
     QString tip = L10n::t(QStringLiteral("cdn_mode_hint"));
     if (!premium_) tip += QStringLiteral(" • ") + L10n::t(QStringLiteral("cdn_premium_hint"));
     setPlainToolTip(button, tip);
     connect(button, &QPushButton::clicked, this, &CdnControl::enable);
-    column->addWidget(button, 0, Qt::AlignHCenter);
-    auto* save = new QCheckBox(L10n::t(QStringLiteral("save_stream")) + QStringLiteral(" ★"), this);
+    auto* enableRow = new QHBoxLayout();
+    enableRow->addStretch(1);
+    enableRow->addWidget(button);
+    if (!premium_) enableRow->addWidget(premiumStar(this));
+    enableRow->addStretch(1);
+    column->addLayout(enableRow);
+    auto* save = new QCheckBox(L10n::t(QStringLiteral("save_stream")), this);
     save->setObjectName(QStringLiteral("cdn_save"));
     save->setChecked(save_);
     save->setEnabled(!enabling_);
     setPlainToolTip(save, L10n::t(QStringLiteral("save_stream_hint")));
     connect(save, &QCheckBox::toggled, this, [this](bool on) { save_ = on; });
-    column->addWidget(save, 0, Qt::AlignHCenter);
+    auto* saveRow = new QHBoxLayout();
+    saveRow->addStretch(1);
+    saveRow->addWidget(save);
+    saveRow->addWidget(premiumStar(this));
+    saveRow->addStretch(1);
+    column->addLayout(saveRow);
     return;
   }
   auto* row = new QHBoxLayout();
   row->addStretch(1);
-  row->addWidget(materialIconLabel(QStringLiteral("public"), 16, QColor(0xFF5865F2), this));
+  row->addWidget(materialIconLabel(QStringLiteral("public"), 16, kBrand(), this));
   auto* active = new QLabel(L10n::t(QStringLiteral("cdn_active")), this);
   active->setObjectName(QStringLiteral("cdn_active"));
   row->addWidget(active);

@@ -5,11 +5,13 @@
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 #include "features/voice/broadcasts/presentation/controllers/live_broadcasts.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -32,7 +34,8 @@ namespace tavrune {
 
 namespace {
 
-const QColor kLiveRed(0xFFED4245);
+const QColor kLiveRed(brand::kDanger);
+constexpr int kGoLiveTitleMax = 200;
 
 QString encodedSegment(const QString& name) { return QString::fromUtf8(QUrl::toPercentEncoding(name)); }
 
@@ -59,13 +62,24 @@ QCoro::Task<std::optional<GoLiveChoice>> chooseGoLive(QWidget* context) {
   auto* title = new QLineEdit(content);
   title->setObjectName(QStringLiteral("go_live_title"));
   title->setPlaceholderText(L10n::t(QStringLiteral("stream_title")));
-  title->setMaxLength(200);
+  title->setMaxLength(kGoLiveTitleMax);
   installAppTextContextMenu(title);
   parts->addWidget(title);
+  // Typing only stopped at the limit, with nothing saying why.
+  auto* counter = new QLabel(QStringLiteral("0/%1").arg(kGoLiveTitleMax), content);
+  counter->setObjectName(QStringLiteral("go_live_title_counter"));
+  counter->setTextFormat(Qt::PlainText);
+  counter->setAlignment(Qt::AlignTrailing);
+  counter->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(brandTheme(true).onSurfaceVariant.name()));
+  QObject::connect(title, &QLineEdit::textChanged, counter, [counter](const QString& text) {
+    counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kGoLiveTitleMax));
+  });
+  parts->addWidget(counter);
   auto* app = new QPushButton(materialIcon(QStringLiteral("screen_share"), Qt::white, 18),
                               L10n::t(QStringLiteral("app_broadcast")), content);
   app->setObjectName(QStringLiteral("go_live_app"));
-  app->setStyleSheet(QStringLiteral("QPushButton{background:#da373c;color:white;border-radius:4px;padding:8px;}"));
+  app->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:4px;padding:8px;}")
+                         .arg(QColor(brand::kDanger).name()));
   parts->addWidget(app);
   auto* obs = new QPushButton(materialIcon(QStringLiteral("settings_input_antenna"), Qt::white, 18),
                               L10n::t(QStringLiteral("obs_broadcast")), content);
@@ -117,7 +131,7 @@ GoLiveButton::GoLiveButton(BroadcastSession& session, QString guildId, Broadcast
 
 void GoLiveButton::sync() {
   const bool live = session_.mode() == BroadcastMode::Streamer && (session_.obsActive() || session_.room());
-  button_->setIcon(materialIcon(QStringLiteral("sensors"), live ? kLiveRed : QColor(0xFFB5BAC1), 18));
+  button_->setIcon(materialIcon(QStringLiteral("sensors"), live ? kLiveRed : currentTheme().onSurfaceVariant, 18));
   button_->setProperty("live", live);
 }
 
@@ -178,7 +192,7 @@ void LiveSection::sync() {
   headerRow->addWidget(broadcastDot(kLiveRed, header, 6));
   auto* label = new QLabel(L10n::t(QStringLiteral("live_broadcasts")).toUpper(), header);
   label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;font-weight:bold;"));
+  label->setStyleSheet(QStringLiteral("color:%1;font-size:11px;font-weight:bold;").arg(currentTheme().onSurfaceVariant.name()));
   headerRow->addWidget(label, 1);
   column->addWidget(header);
   for (const LiveBroadcast& b : entries) {
@@ -191,20 +205,23 @@ void LiveSection::sync() {
     row->addWidget(broadcastDot(kLiveRed, tile));
     auto* texts = new QVBoxLayout();
     texts->setSpacing(0);
-    auto* name = plainLabel(b.streamer, tile);
+    // A long name or title ends in an ellipsis; the count stays in the pane.
+    auto* name = new ElidedLabel(b.streamer, tile);
+    name->setObjectName(QStringLiteral("live_tile_name"));
     name->setStyleSheet(QStringLiteral("font-weight:bold;"));
     texts->addWidget(name);
     if (!b.title.isEmpty()) {
-      auto* title = plainLabel(b.title, tile);
+      auto* title = new ElidedLabel(b.title, tile);
       title->setObjectName(QStringLiteral("live_tile_title"));
-      title->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;"));
+      title->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(currentTheme().onSurfaceVariant.name()));
       texts->addWidget(title);
     }
     row->addLayout(texts, 1);
-    row->addWidget(materialIconLabel(QStringLiteral("visibility"), 14, QColor(0xFF949BA4), tile));
+    row->addWidget(materialIconLabel(QStringLiteral("visibility"), 14, currentTheme().onSurfaceVariant, tile));
     auto* count = new QLabel(QString::number(b.viewers), tile);
     count->setTextFormat(Qt::PlainText);
-    count->setStyleSheet(QStringLiteral("color:#949ba4;font-size:11px;"));
+    count->setObjectName(QStringLiteral("live_tile_viewers"));
+    count->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(currentTheme().onSurfaceVariant.name()));
     row->addWidget(count);
     column->addWidget(tile);
   }

@@ -39,6 +39,7 @@ StreamChatPanel::StreamChatPanel(BroadcastSession& session, QWidget* parent) : Q
   lines_->setItemDelegate(new StreamChatLineDelegate(lines_));
   // A width change wraps every line again.
   lines_->setResizeMode(QListView::Adjust);
+  column->addStretch(1);
   column->addWidget(lines_, 1);
 
   auto* row = new QHBoxLayout();
@@ -79,7 +80,23 @@ void StreamChatPanel::sync() {
     auto* item = new QListWidgetItem(lines_);
     item->setData(Qt::UserRole, chat[i].username + QLatin1Char('\n') + chat[i].text);
   }
+  fitLines();
   if (atBottom) lines_->scrollToBottom();
+}
+
+void StreamChatPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitLines();
+}
+
+void StreamChatPanel::fitLines() {
+  const int frame = 2 * lines_->frameWidth();
+  int content = 0;
+  // Only until the lines would fill the panel: then the list takes it all.
+  for (int i = lines_->count() - 1; i >= 0 && content <= height(); --i) {
+    content += lines_->sizeHintForRow(i) + 2 * lines_->spacing();
+  }
+  lines_->setMaximumHeight(content > height() ? QWIDGETSIZE_MAX : content + frame);
 }
 
 void StreamChatPanel::send() {

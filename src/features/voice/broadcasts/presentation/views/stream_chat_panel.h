@@ -21,8 +21,14 @@ class StreamChatPanel : public QWidget {
   // oldest ones removed.
   void sync();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void send();
+  // Few lines sit at the bottom, next to the input: the list is only as
+  // tall as they are until they fill it.
+  void fitLines();
 
   BroadcastSession& session_;
   QListWidget* lines_ = nullptr;
