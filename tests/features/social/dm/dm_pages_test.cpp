@@ -282,6 +282,29 @@ TEST_F(DmPagesTest, TheCallButtonIsDisabledWithoutAStarterAndShowsFailures) {
   EXPECT_EQ(calls, (QStringList{"demo|ada|", "demo||g1"}));
 }
 
+// The wide pane had no call button: calls started only from the pushed page.
+TEST_F(DmPagesTest, TheWidePaneRingsThePeerOrTheGroupItShows) {
+  QStringList calls;
+  setCallStarter([&](QString me, QString peer, QString group) -> QCoro::Task<std::optional<QString>> {
+    calls << me + "|" + peer + "|" + group;
+    co_return std::nullopt;
+  });
+  auto page = open(1000);
+  click(rowNamed(page.get(), "conversation_row", "username", "ada"));
+  auto* header = page->findChild<QWidget*>("pane_header");
+  ASSERT_TRUE(header);
+  auto* call = header->findChild<QToolButton*>("call_button");
+  ASSERT_TRUE(call) << "no call button in the wide pane";
+  EXPECT_TRUE(call->isEnabled());
+  click(call);
+  ASSERT_TRUE(spinUntil([&] { return calls.size() == 1; }));
+  click(rowNamed(page.get(), "group_row", "groupId", "g2"));
+  settle();
+  click(page->findChild<QWidget*>("pane_header")->findChild<QToolButton*>("call_button"));
+  ASSERT_TRUE(spinUntil([&] { return calls.size() == 2; }));
+  EXPECT_EQ(calls, (QStringList{"demo|ada|", "demo||g2"}));
+}
+
 TEST_F(DmPagesTest, Shots) {
   if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
   ShotSpec spec{"dm_inbox_page",

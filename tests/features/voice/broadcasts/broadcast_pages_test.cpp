@@ -2,21 +2,32 @@
 #include "features/voice/broadcasts/presentation/pages/broadcaster_page.h"
 #include "features/voice/broadcasts/presentation/pages/obs_broadcast_page.h"
 #include "features/voice/broadcasts/presentation/pages/watch_page.h"
+#include "features/voice/broadcasts/domain/layout/broadcast_tile_grid.h"
+#include "features/voice/broadcasts/presentation/controllers/live_broadcasts.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
+#include "features/voice/broadcasts/presentation/views/cdn_control.h"
+#include "features/voice/broadcasts/presentation/views/secret_copy.h"
 #include "features/voice/broadcasts/presentation/views/go_live.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
+
+#include "core/app_kernel/app_settings.h"
+#include "shared/theme/brand.h"
+#include "shared/widgets/elided_label.h"
 
 #include "broadcast_session_env.h"
 #include "support/user_click.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -211,4 +222,237 @@ TEST_F(BroadcastPagesTest, GoLiveIgnoresPressesWhileAStartRuns) {
   ASSERT_TRUE(clickAsUser(press));
   EXPECT_EQ(pushed, (QStringList{"/live/me", "/live/me"})) << "live: straight to the page";
   EXPECT_EQ(service.count("POST", "/broadcast/start"), 1);
+}
+
+// The quality was never offered, and the badge still read live over the
+// ended overlay.
+TEST_F(BroadcastPagesTest, TheWatchPageOffersTheQualityAndDropsTheLiveBadgeOnceEnded) {
+  serveWatch("Ali", {{"title", "Akşam"}});
+  WatchPage page(*session, "Ali", nullptr);
+  page.resize(1000, 700);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+  TrackPublication camera;
+  camera.sid = "ali-cam";
+  camera.kind = TrackKind::Video;
+  camera.source = TrackSource::Camera;
+  lastRoom()->addRemote(ParticipantInfo{"Ali", {}, false, {camera}});
+  settlePosted();
+  auto* quality = child<QComboBox>(&page, "watch_quality");
+  ASSERT_TRUE(quality) << "no quality choice in the room";
+  EXPECT_EQ(quality->count(), 3);
+  EXPECT_EQ(quality->currentText(), L10n::t("quality_high"));
+  quality->setFocus();
+  QTest::keyClick(quality, Qt::Key_Down);
+  QTest::keyClick(child<QComboBox>(&page, "watch_quality"), Qt::Key_Down);
+  ASSERT_TRUE(spinUntil([&] { return session->quality() == VideoQuality::Low; }));
+  EXPECT_EQ(lastRoom()->videoQuality("ali-cam"), VideoQuality::Low);
+  settlePosted();
+  EXPECT_EQ(child<QComboBox>(&page, "watch_quality")->currentText(), L10n::t("quality_low"));
+  EXPECT_TRUE(child<QWidget>(&page, "watch_badge"));
+
+  pushEvent("BROADCAST_STOP", QJsonObject{{"streamer", "ali"}});
+  settlePosted();
+  ASSERT_TRUE(child<QWidget>(&page, "watch_ended"));
+  EXPECT_FALSE(child<QWidget>(&page, "watch_badge")) << "live over the ended overlay";
+  EXPECT_FALSE(child<QComboBox>(&page, "watch_quality"));
+  EXPECT_TRUE(child<QToolButton>(&page, "watch_leave"));
+}
+
+// The selected mode kept a fixed blue whatever accent the user chose.
+TEST_F(BroadcastPagesTest, TheSelectedWatchModeTakesTheAccent) {
+  const QColor before = kBrand();
+  for (const quint32 preset : {kAccentPresets[2], kAccentPresets[4]}) {
+    SCOPED_TRACE(QColor(preset).name().toStdString());
+    setAccent(QColor(preset));
+    serveWatch("Ali", {{"hlsUrl", "http://127.0.0.1:9/none.m3u8"}});
+    WatchPage page(*session, "Ali", nullptr);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+    settlePosted();
+    auto* room = child<QToolButton>(&page, "watch_room");
+    ASSERT_TRUE(room);
+    const QImage shot = room->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2).rgb(), QColor(preset).rgb());
+    await(session->leaveWatch());
+  }
+  setAccent(before);
+}
+
+// A long title pushed the viewer count out of the channel pane and was cut
+// hard on the streamer's page.
+TEST_F(BroadcastPagesTest, LongTitlesEndInAnEllipsisAndTheCountsStay) {
+  const QString longTitle = QString("Uzun bir yayın başlığı ").repeated(10);
+  service.on("GET", "/broadcast/live",
+             FakeReply::json(QJsonObject{{"broadcasts", QJsonArray{QJsonObject{
+                                            {"streamer", "Ali"}, {"title", longTitle}, {"viewers", 12}, {"startedAt", 1}}}}}));
+  std::shared_ptr<LiveBroadcasts> list = container->read(liveBroadcastsProvider("g1"));
+  ASSERT_TRUE(spinUntil([&] { return list->state().valueOrNone().has_value(); }));
+  QWidget pane;
+  pane.resize(240, 200);
+  auto* column = new QVBoxLayout(&pane);
+  auto* section = new LiveSection(list, [](const QString&) {}, &pane);
+  column->addWidget(section);
+  column->addStretch(1);
+  pane.show();
+  settlePosted();
+  auto* tile = child<QWidget>(&pane, "live-Ali");
+  ASSERT_TRUE(tile);
+  EXPECT_LE(tile->geometry().right(), pane.width());
+  auto* count = child<QLabel>(tile, "live_tile_viewers");
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->text(), "12");
+  EXPECT_LE(count->mapTo(&pane, count->rect().bottomRight()).x(), pane.width()) << "the count left the pane";
+  auto* title = child<ElidedLabel>(tile, "live_tile_title");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(title->shownLines().value(0).endsWith(QChar(0x2026)));
+
+  service.on("POST", "/broadcast/start", FakeReply::json(tokenReply("Demo", {{"title", longTitle}})));
+  ASSERT_EQ(await(session->startBroadcast("g1", longTitle)), std::nullopt);
+  BroadcasterPage page(*session, false);
+  page.resize(820, 560);
+  page.show();
+  settlePosted();
+  auto* shown = child<ElidedLabel>(&page, "broadcast_title");
+  auto* chip = child<QWidget>(&page, "viewer_chip");
+  auto* end = child<QPushButton>(&page, "end_broadcast");
+  ASSERT_TRUE(shown && chip && end);
+  EXPECT_TRUE(shown->shownLines().value(0).endsWith(QChar(0x2026)));
+  EXPECT_LE(shown->geometry().right(), chip->geometry().left());
+  EXPECT_LE(chip->geometry().right(), end->geometry().left());
+  EXPECT_LE(end->geometry().right(), page.width());
+}
+
+// The camera tile was stretched over the whole area.
+TEST_F(BroadcastPagesTest, TheOwnTilesAreSixteenByNineInsideTheirArea) {
+  goLive();
+  BroadcasterPage page(*session, false);
+  page.resize(1400, 900);
+  page.show();
+  await(session->toggleCam());
+  await(session->setScreenShare(true, QStringLiteral("screen-1")));
+  settlePosted();
+  for (const QSize size : {QSize(1400, 900), QSize(820, 560)}) {
+    SCOPED_TRACE(size.width());
+    page.resize(size);
+    settlePosted();
+    const QList<QWidget*> tiles = page.findChildren<QWidget*>("broadcast_tile");
+    ASSERT_EQ(tiles.size(), 2);
+    auto* area = child<QWidget>(&page, "broadcast_tiles");
+    for (QWidget* t : tiles) {
+      EXPECT_NEAR(t->width() * 9.0 / 16.0, t->height(), 1.0);
+      EXPECT_LE(t->width(), 720);
+      EXPECT_TRUE(area->rect().contains(t->geometry())) << "a tile leaves its area";
+    }
+    EXPECT_FALSE(tiles[0]->geometry().intersects(tiles[1]->geometry()));
+  }
+  EXPECT_EQ(broadcastTileRects(QSize(16, 16), 1), QList<QRect>{}) << "no room, no tile";
+}
+
+// The lines began at the top, far from the input.
+TEST_F(BroadcastPagesTest, ChatLinesSitAtTheBottomNextToTheInput) {
+  serveWatch("Ali");
+  ASSERT_EQ(await(session->watch("Ali")), std::nullopt);
+  StreamChatPanel panel(*session);
+  panel.resize(320, 400);
+  panel.show();
+  pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", "Veli"}, {"text", "selam"}});
+  settlePosted();
+  ASSERT_EQ(panel.lines()->count(), 1);
+  auto* input = child<QLineEdit>(&panel, "stream_chat_input");
+  const QRect line = panel.lines()->visualItemRect(panel.lines()->item(0));
+  const int lineBottom = panel.lines()->viewport()->mapTo(&panel, line.bottomLeft()).y();
+  EXPECT_GT(lineBottom, input->geometry().top() - 40) << "the only line is far above the input";
+  EXPECT_LE(lineBottom, input->geometry().top());
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_TRUE(fakeGateway.sendEvent("BROADCAST_CHAT", {}, {},
+                                      QJsonObject{{"streamer", "ali"}, {"username", "u"}, {"text", QString::number(i)}}));
+  }
+  ASSERT_TRUE(spinUntil([&] { return session->chat().size() == 61; }));
+  settlePosted();
+  EXPECT_LT(panel.lines()->geometry().top(), 60) << "many lines fill the panel";
+}
+
+// Typing stopped at 200 with nothing telling why.
+TEST_F(BroadcastPagesTest, TheTitleFieldCountsTowardsItsLimit) {
+  GoLiveButton button(*session, "g1", [](const QString&) {});
+  button.resize(820, 560);
+  button.show();
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&button, "go_live")));
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog("go_live_dialog")) != nullptr; }));
+  auto* counter = child<QLabel>(dialog, "go_live_title_counter");
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(counter->text(), "0/200");
+  auto* title = child<QLineEdit>(dialog, "go_live_title");
+  QTest::keyClicks(title, "Aksam");
+  EXPECT_EQ(counter->text(), "5/200");
+  QTest::keyClicks(title, QString(300, 'x'));
+  EXPECT_EQ(counter->text(), "200/200");
+  dialog->reject();
+}
+
+// The key read with gaps in a fallback face, stayed in the clipboard for
+// ever, and the page's two actions were flat text.
+TEST_F(BroadcastPagesTest, TheEncoderKeyReadsEvenlyAndLeavesTheClipboard) {
+  serveObs();
+  ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
+  ObsBroadcastPage page(*session, false);
+  page.resize(820, 560);
+  page.show();
+  settlePosted();
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "obs_reveal")));
+  settlePosted();
+  // Every digit and letter of a key as wide as the next.
+  for (const char* name : {"obs_key_value", "cred_value"}) {
+    SCOPED_TRACE(name);
+    const QFontMetrics metrics(child<QLabel>(&page, name)->font());
+    for (const QChar c : QStringLiteral("0123456789abcdef:/.")) EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance('m')) << c.toLatin1();
+  }
+  EXPECT_EQ(child<QPushButton>(&page, "watch_your_stream")->property("variant").toString(), "filled");
+
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "obs_copy_key")));
+  EXPECT_EQ(QApplication::clipboard()->text(), "sk-secret");
+  clock->advance(kSecretClipboardMs - 1);
+  settlePosted();
+  EXPECT_EQ(QApplication::clipboard()->text(), "sk-secret");
+  clock->advance(1);
+  settlePosted();
+  EXPECT_TRUE(QApplication::clipboard()->text().isEmpty()) << "the key stayed in the clipboard";
+  // Something else copied meanwhile stays.
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "obs_copy_key")));
+  QApplication::clipboard()->setText("kendi notum");
+  clock->advance(kSecretClipboardMs);
+  settlePosted();
+  EXPECT_EQ(QApplication::clipboard()->text(), "kendi notum");
+  // The server address is no secret: it stays.
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "obs_copy")));
+  clock->advance(kSecretClipboardMs);
+  settlePosted();
+  EXPECT_EQ(QApplication::clipboard()->text(), "rtmp://ingest/live");
+
+  ASSERT_TRUE(clickAsUser(child<QPushButton>(&page, "end_broadcast")));
+  ASSERT_TRUE(spinUntil([&] { return !session->obsActive(); }));
+  settlePosted();
+  EXPECT_EQ(child<QPushButton>(&page, "obs_leave")->property("variant").toString(), "filled");
+}
+
+// The premium marks were grey text stars in the labels.
+TEST_F(BroadcastPagesTest, PremiumMarksAreAmberStarsForThoseWithout) {
+  goLive();
+  for (const bool premium : {false, true}) {
+    SCOPED_TRACE(premium);
+    CdnControl panel(*session, premium);
+    panel.show();
+    settlePosted();
+    EXPECT_FALSE(child<QPushButton>(&panel, "cdn_enable")->text().contains(QChar(0x2605)));
+    const QList<QLabel*> stars = panel.findChildren<QLabel*>("cdn_premium_star");
+    EXPECT_EQ(stars.size(), premium ? 1 : 2) << "the save row always, the button only without premium";
+    for (QLabel* star : stars) {
+      const QImage icon = star->pixmap().toImage();
+      ASSERT_FALSE(icon.isNull());
+      EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2).rgb(), QColor(0xFFF0B232).rgb());
+    }
+  }
 }

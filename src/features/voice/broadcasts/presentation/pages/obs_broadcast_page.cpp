@@ -82,9 +82,10 @@ QWidget* ObsBroadcastPage::credField(const QString& label, const QString& value,
   const bool masked = secret && !revealed_;
   auto* text = plainLabel(masked ? kObsMaskedKey : value, box);
   text->setObjectName(secret ? QStringLiteral("obs_key_value") : QStringLiteral("cred_value"));
-  // A key typed by eye into an encoder must not read with gaps.
-  if (!masked) text->setFont(fixedPitchFont());
-  text->setStyleSheet(QStringLiteral("color:#dbdee1;"));
+  // A key typed by eye into an encoder must not read with gaps; named in
+  // the style sheet, which the page's own sheets would otherwise override.
+  text->setStyleSheet(masked ? QStringLiteral("color:#dbdee1;")
+                             : QStringLiteral("color:#dbdee1;font-family:'%1';").arg(fixedPitchFont().family()));
   if (!masked) text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   row->addWidget(text, 1);
   if (secret) {

@@ -39,7 +39,8 @@ StreamChatPanel::StreamChatPanel(BroadcastSession& session, QWidget* parent) : Q
   lines_->setItemDelegate(new StreamChatLineDelegate(lines_));
   // A width change wraps every line again.
   lines_->setResizeMode(QListView::Adjust);
-  column->addStretch(1);
+  // Takes what a short list leaves, nothing from a full one.
+  column->addStretch(0);
   column->addWidget(lines_, 1);
 
   auto* row = new QHBoxLayout();
