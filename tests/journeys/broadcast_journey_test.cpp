@@ -1,7 +1,10 @@
 // The second demo account goes live in the demo guild: the signed-in user
 // sees its tile come up in the guild's pane, watches it, chats with it,
 // switches to the CDN's video once the streamer turns it on, and the
-// streamer's stop ends the watch.
+// streamer's stop ends the watch. Then the signed-in user goes live from an
+// encoder, is watched by the second account, switches the ingest without
+// ending, saves and clips the CDN output, ends, and plays the recording
+// with a seek.
 #include "journey_client.h"
 #include "journey_fixture.h"
 
@@ -9,8 +12,14 @@
 #include "devservice/demo_client.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMediaPlayer>
+#include <QSlider>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +100,89 @@ TEST_F(BroadcastJourney, ATileComesUpIsWatchedChattedWithAndEnds) {
   client.shot(QStringLiteral("broadcast_watch_ended"));
   JourneyClient::clickOn(QStringLiteral("watch_ended_leave"));
   EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("watch_page")) == nullptr; }));
+}
+
+TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlayedBack) {
+  if (stopped()) return;
+  const devservice::DemoAccount viewer = streamer();
+  DemoHttp viewerHttp(client.service(), viewer.token);
+  DemoGatewayClient viewerGateway(client.service(), viewer.token);
+  ASSERT_TRUE(viewerGateway.ready());
+  const QString me = client.account().username;
+
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  client.settleRequests();
+  JourneyClient::clickOn(QStringLiteral("go_live"));
+  auto* title = JourneyClient::waitFor<QLineEdit>(QStringLiteral("go_live_title"));
+  ASSERT_NE(title, nullptr) << "no go-live chooser";
+  JourneyClient::type(title, QStringLiteral("Kodlama gecesi"));
+  JourneyClient::clickOn(QStringLiteral("go_live_obs"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("obs_broadcast_page")), nullptr);
+  ASSERT_TRUE(viewerGateway.waitFor("BROADCAST_START", [&](const QJsonObject& e) {
+    return e.value("d").toObject().value("streamer").toString() == me;
+  }));
+
+  // The second account watches.
+  ASSERT_EQ(viewerHttp.post("/broadcast/watch", QJsonObject{{"streamer", me}}).status, 200);
+  EXPECT_TRUE(JourneyClient::settle([] {
+    auto* count = JourneyClient::find<QLabel>(QStringLiteral("viewer_count"));
+    return count && count->text() == QLatin1String("1");
+  })) << "the encoder page never counted the viewer";
+
+  // RTMP to WHIP: a new ingest, the same broadcast.
+  viewerGateway.clear();
+  JourneyClient::clickOn(QStringLiteral("ingest_whip"));
+  ASSERT_TRUE(client.settleReceived("POST", "/broadcast/obs", 2));
+  EXPECT_TRUE(JourneyClient::settle([] {
+    auto* key = JourneyClient::find<QLabel>(QStringLiteral("obs_key_value"));
+    return key && JourneyClient::find(QStringLiteral("obs_ended")) == nullptr &&
+           JourneyClient::find<QToolButton>(QStringLiteral("ingest_whip")) != nullptr;
+  }));
+  client.settleRequests();
+  EXPECT_EQ(client.received("POST", "/broadcast/stop"), 0) << "the switch ended the broadcast";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("obs_ended")), nullptr);
+  EXPECT_TRUE(viewerGateway.eventsOfType("BROADCAST_STOP").isEmpty()) << "the viewer was told it ended";
+  client.shot(QStringLiteral("broadcast_encoder_whip"));
+
+  // The CDN output, saved, and a clip of it.
+  JourneyClient::clickOn(QStringLiteral("cdn_save"));
+  JourneyClient::clickOn(QStringLiteral("cdn_enable"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("cdn_active"), 20000), nullptr) << "the CDN output never came on";
+  JourneyClient::clickOn(QStringLiteral("clip_button"));
+  EXPECT_TRUE(JourneyClient::settle([] { return QApplication::clipboard()->text().contains(QLatin1String("/hls/clip-")); },
+                                    20000))
+      << "no clip address in the clipboard";
+
+  // Ending closes the page.
+  JourneyClient::clickOn(QStringLiteral("end_broadcast"));
+  EXPECT_TRUE(viewerGateway.waitFor("BROADCAST_STOP", [&](const QJsonObject& e) {
+    return e.value("d").toObject().value("streamer").toString() == me;
+  }));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("obs_broadcast_page")) == nullptr; }));
+
+  // The recording plays, and a click on its bar moves it on.
+  JourneyClient::clickOn(QStringLiteral("go_live"));
+  SCOPED_TRACE("recordings");
+  JourneyClient::clickOn(QStringLiteral("go_live_vods"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vods_page")), nullptr);
+  JourneyClient::clickOn(QStringLiteral("vod_row"), Qt::LeftButton, 15000);
+  auto* player = JourneyClient::waitFor<BroadcastHlsPlayer>(QStringLiteral("hls_player"), 15000);
+  ASSERT_NE(player, nullptr) << "the recording opened no player";
+  ASSERT_TRUE(JourneyClient::settle([&] { return player->framesShown() > 0; }, 30000)) << "the recording never played";
+  auto* seek = JourneyClient::waitFor<QSlider>(QStringLiteral("hls_seek"), 30000);
+  ASSERT_NE(seek, nullptr) << "no seek bar on the recording";
+  SCOPED_TRACE("pause");
+  JourneyClient::clickOn(QStringLiteral("hls_play"));
+  ASSERT_TRUE(JourneyClient::settle([&] { return player->player()->playbackState() == QMediaPlayer::PausedState; }));
+  const qint64 pausedAt = player->player()->position();
+  SCOPED_TRACE("seek");
+  // Near the end of the bar, beside the handle.
+  JourneyClient::click(seek, Qt::LeftButton, QRect(seek->width() - 12, 0, 8, seek->height()));
+  EXPECT_TRUE(JourneyClient::settle([&] { return player->player()->position() > pausedAt + 500; }, 20000))
+      << "the seek did not move the recording from " << pausedAt;
+  client.shot(QStringLiteral("broadcast_recording_seek"));
+  SCOPED_TRACE("close");
+  JourneyClient::clickOn(QStringLiteral("vod_player_close"));
 }
 
 }  // namespace tavrune::journeys

@@ -8,11 +8,11 @@
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
-#include "shared/widgets/elided_label.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/views/list_state.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 

@@ -8,6 +8,7 @@
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/views/list_state.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +30,23 @@
 namespace tavrune {
 
 namespace {
+
+// Keeps `widget` 12 pixels from the top right of its parent as that resizes.
+class TopRightCorner : public QObject {
+ public:
+  TopRightCorner(QWidget* widget, QWidget* parent) : QObject(widget), widget_(widget) {
+    parent->installEventFilter(this);
+    place(parent->width());
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) place(static_cast<QWidget*>(watched)->width());
+    return false;
+  }
+
+ private:
+  void place(int parentWidth) { widget_->move(parentWidth - widget_->sizeHint().width() - 12, 12); }
+  QWidget* widget_;
+};
 
 QLabel* vodsCentred(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -125,7 +144,7 @@ void VodsPage::play(const Vod& vod) {
   auto* player = new BroadcastHlsPlayer(QUrl(vod.url), dialog);
   column->addWidget(player);
   if (!vod.title.isEmpty()) {
-    auto* pill = plainLabel(vod.title, player);
+    auto* pill = new ElidedLabel(vod.title, player);
     pill->setObjectName(QStringLiteral("vod_player_title"));
     pill->setMaximumWidth(320);
     pill->setStyleSheet(QStringLiteral("background:rgba(0,0,0,160);color:white;border-radius:10px;padding:4px 10px;"));
@@ -134,8 +153,10 @@ void VodsPage::play(const Vod& vod) {
   auto* close = shellIconButton(QStringLiteral("close"), L10n::t(QStringLiteral("close")), player, 22, Qt::white);
   close->setObjectName(QStringLiteral("vod_player_close"));
   connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
+  // Full screen is not the window's size: the button follows the player's
+  // right edge, wherever it ends up.
+  new TopRightCorner(close, player);
   dialog->resize(window()->size());
-  close->move(dialog->width() - close->sizeHint().width() - 12, 12);
   awaitDialog(dialog);
   dialog->showFullScreen();
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QObject;
 
 namespace tavrune {
 
