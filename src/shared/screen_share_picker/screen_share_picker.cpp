@@ -35,7 +35,7 @@ QLabel* stripText(const QString& text, qreal pixelSize, int weight, qreal alpha,
   f.setPixelSize(qRound(pixelSize));
   f.setWeight(QFont::Weight(weight));
   label->setFont(f);
-  setTextColor(label, QColor::fromRgbF(0, 0, 0, alpha));
+  setTextColor(label, QColor::fromRgbF(1, 1, 1, alpha));
   return label;
 }
 
@@ -56,17 +56,18 @@ ScreenSharePicker::ScreenSharePicker(CaptureSourceLister& lister, QWidget* paren
   picker_->setFixedSize(kWidth, 560);
   column->addWidget(picker_);
 
+  // A card of its own under the picker's, as dark: a white strip showed
+  // under the dark card.
+  column->addSpacing(8);
   auto* strip = new QWidget(this);
   strip->setObjectName(QStringLiteral("sharePointerStrip"));
   strip->setFixedWidth(kWidth);
-  strip->setAutoFillBackground(true);
-  QPalette sp = strip->palette();
-  sp.setColor(QPalette::Window, Qt::white);
-  strip->setPalette(sp);
+  strip->setAttribute(Qt::WA_StyledBackground);
+  strip->setStyleSheet(QStringLiteral("#sharePointerStrip { background: #1e1f22; border-radius: 12px; }"));
   auto* row = new QHBoxLayout(strip);
-  row->setContentsMargins(14, 4, 8, 8);
+  row->setContentsMargins(14, 8, 8, 8);
   row->setSpacing(0);
-  row->addWidget(glyphLabel(Glyph::clickTarget, 18, QColor::fromRgbF(0, 0, 0, 0.54), strip));
+  row->addWidget(glyphLabel(Glyph::clickTarget, 18, QColor::fromRgbF(1, 1, 1, 0.54), strip));
   row->addSpacing(10);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);

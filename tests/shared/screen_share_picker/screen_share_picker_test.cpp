@@ -93,6 +93,23 @@ TEST_F(ScreenSharePickerTest, ThePointerSwitchActsAtOnceAndSurvivesACancel) {
   EXPECT_FALSE(AppSettings::desktopPointer);
 }
 
+// The pointer strip was a white band under the dark card.
+TEST_F(ScreenSharePickerTest, ThePointerStripIsAsDarkAsTheCardAbove) {
+  initWith({});
+  auto task = pickInto();
+  ASSERT_TRUE(spinUntil([] { return dialog() != nullptr; }));
+  settlePosted();
+  auto* strip = dialog()->findChild<QWidget*>("sharePointerStrip");
+  ASSERT_TRUE(strip);
+  const QImage shot = strip->grab().toImage();
+  const QColor middle = shot.pixelColor(shot.width() / 2, 2);
+  EXPECT_LT(middle.lightness(), 60) << middle.name().toStdString();
+  const QColor text = dialog()->findChild<QLabel*>("sharePointerTitle")->palette().color(QPalette::WindowText);
+  EXPECT_GT(text.lightness(), 150) << "dark text on the dark strip";
+  QTest::mouseClick(dialog()->findChild<QPushButton*>("shareCancel"), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return result.has_value(); }));
+}
+
 TEST_F(ScreenSharePickerTest, WithoutWindowsTheWindowTabIsOff) {
   class ScreensOnly : public CaptureSourceLister {
    public:

@@ -35,12 +35,14 @@ void registerBroadcastsPages(const FeaturePages& pages) {
     QObject::connect(page, &ObsBroadcastPage::pushRequested, page, push);
     return page;
   });
-  pages.add(RouteId::Watch, [back = pages.back(), standIn = pages.standIn()](const RouteMatch& match) -> QWidget* {
+  pages.add(RouteId::Watch, [push = pages.push(), back = pages.back(), standIn = pages.standIn()](
+                                const RouteMatch& match) -> QWidget* {
     if (!hasAppContainer()) return standIn(RouteId::Watch);
     ModerationController* moderation = appContainer().read(moderationControllerProvider).get();
     auto* page = new WatchPage(*appContainer().read(broadcastSessionProvider), match.param(QStringLiteral("streamer")),
                                moderation);
     QObject::connect(page, &WatchPage::backRequested, page, back);
+    QObject::connect(page, &WatchPage::pushRequested, page, push);
     return page;
   });
   pages.add(RouteId::Vods, [back = pages.back(), standIn = pages.standIn()](const RouteMatch& match) -> QWidget* {

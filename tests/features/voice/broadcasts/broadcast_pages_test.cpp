@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -257,6 +258,11 @@ TEST_F(BroadcastPagesTest, TheWatchPageOffersTheQualityAndDropsTheLiveBadgeOnceE
   EXPECT_FALSE(child<QWidget>(&page, "watch_badge")) << "live over the ended overlay";
   EXPECT_FALSE(child<QComboBox>(&page, "watch_quality"));
   EXPECT_TRUE(child<QToolButton>(&page, "watch_leave"));
+  EXPECT_EQ(child<QPushButton>(&page, "watch_ended_leave")->property("variant").toString(), "filled");
+  // Someone else's recordings had no way in.
+  QSignalSpy pushed(&page, &WatchPage::pushRequested);
+  ASSERT_TRUE(clickAsUser(child<QPushButton>(&page, "watch_ended_recordings")));
+  EXPECT_EQ(pushed.value(0).value(0).toString(), "/vods/Ali");
 }
 
 // The selected mode kept a fixed blue whatever accent the user chose.

@@ -9,6 +9,7 @@
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/button_variant.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QUrl>
 
 namespace tavrune {
 
@@ -189,8 +191,20 @@ void WatchPage::sync() {
     column->addWidget(text, 0, Qt::AlignHCenter);
     auto* leaveButton = new QPushButton(L10n::t(QStringLiteral("leave")), endedOverlay_);
     leaveButton->setObjectName(QStringLiteral("watch_ended_leave"));
+    setButtonVariant(leaveButton, ButtonVariant::filled);
     connect(leaveButton, &QPushButton::clicked, this, &WatchPage::leave);
     column->addWidget(leaveButton, 0, Qt::AlignHCenter);
+    // Where a saved broadcast goes on: the streamer's recordings, which had
+    // no way in but the user's own.
+    const QString streamer = session_.streamer().isEmpty() ? streamer_ : session_.streamer();
+    auto* recordings = new QPushButton(materialIcon(QStringLiteral("video_library"), Qt::white, 18),
+                                       L10n::t(QStringLiteral("recordings")), endedOverlay_);
+    recordings->setObjectName(QStringLiteral("watch_ended_recordings"));
+    setButtonVariant(recordings, ButtonVariant::text);
+    connect(recordings, &QPushButton::clicked, this, [this, streamer] {
+      Q_EMIT pushRequested(QStringLiteral("/vods/") + QString::fromUtf8(QUrl::toPercentEncoding(streamer)));
+    });
+    column->addWidget(recordings, 0, Qt::AlignHCenter);
     column->addStretch(1);
     placeOverlays();
     endedOverlay_->show();

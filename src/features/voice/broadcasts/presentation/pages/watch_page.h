@@ -27,6 +27,7 @@ class WatchPage : public QWidget {
 
  Q_SIGNALS:
   void backRequested();
+  void pushRequested(const QString& location);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
