@@ -22,7 +22,7 @@ const Provider<LiveBroadcasts>& LiveBroadcastsFamily::operator()(const QString& 
   auto& slot = providers_[guildId];
   if (!slot) {
     slot = std::make_unique<Provider<LiveBroadcasts>>(
-        QStringLiteral("liveBroadcastsProvider(%1)").arg(guildId),
+        name() + QStringLiteral("(%1)").arg(guildId),
         [guildId](ProviderRef& ref) {
           auto list = std::make_shared<LiveBroadcasts>(ref.watch(broadcastRemoteDataSourceProvider),
                                                        ref.watch(gatewayClientProvider).get(), guildId);
@@ -38,7 +38,7 @@ const Provider<Vods>& VodsFamily::operator()(const QString& streamer) const {
   auto& slot = providers_[streamer];
   if (!slot) {
     slot = std::make_unique<Provider<Vods>>(
-        QStringLiteral("vodsProvider(%1)").arg(streamer),
+        name() + QStringLiteral("(%1)").arg(streamer),
         [streamer](ProviderRef& ref) {
           auto list = std::make_shared<Vods>(ref.watch(broadcastRemoteDataSourceProvider), streamer);
           list->build();

@@ -23,6 +23,8 @@ extern const Provider<BroadcastSession> broadcastSessionProvider;
 class LiveBroadcastsFamily {
  public:
   const Provider<LiveBroadcasts>& operator()(const QString& guildId) const;
+  // The family's text form; each member's is this and its guild id.
+  static QString name() { return QStringLiteral("liveBroadcastsProvider"); }
 
  private:
   mutable std::map<QString, std::unique_ptr<Provider<LiveBroadcasts>>> providers_;
@@ -32,6 +34,7 @@ class LiveBroadcastsFamily {
 class VodsFamily {
  public:
   const Provider<Vods>& operator()(const QString& streamer) const;
+  static QString name() { return QStringLiteral("vodsProvider"); }
 
  private:
   mutable std::map<QString, std::unique_ptr<Provider<Vods>>> providers_;

@@ -182,5 +182,7 @@ TEST_F(BroadcastDataTest, OneListPerGuildAndPerStreamer) {
   EXPECT_NE(container->read(liveBroadcastsProvider("g1")), container->read(liveBroadcastsProvider("g2")));
   EXPECT_EQ(liveBroadcastsProvider("g1").name(), "liveBroadcastsProvider(g1)");
   EXPECT_EQ(vodsProvider("ali").name(), "vodsProvider(ali)");
+  EXPECT_EQ(liveBroadcastsProvider.name(), "liveBroadcastsProvider") << "the family's own text form";
+  EXPECT_EQ(vodsProvider.name(), "vodsProvider");
   EXPECT_EQ(&vodsProvider("ali"), &vodsProvider("ali"));
 }
