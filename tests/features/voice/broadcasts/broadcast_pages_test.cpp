@@ -12,6 +12,7 @@
 
 #include "core/app_kernel/app_settings.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
 
 #include "broadcast_session_env.h"
@@ -37,6 +38,8 @@ namespace {
 
 class BroadcastPagesTest : public BroadcastSessionEnv {
  protected:
+  // The pages as the app draws them, under its style sheet.
+  BroadcastPagesTest() { applyTheme(brandTheme(true)); }
   ~BroadcastPagesTest() override {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (qobject_cast<QDialog*>(w)) w->deleteLater();
@@ -416,7 +419,12 @@ TEST_F(BroadcastPagesTest, TheEncoderKeyReadsEvenlyAndLeavesTheClipboard) {
     const QFontMetrics metrics(child<QLabel>(&page, name)->font());
     for (const QChar c : QStringLiteral("0123456789abcdef:/.")) EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance('m')) << c.toLatin1();
   }
-  EXPECT_EQ(child<QPushButton>(&page, "watch_your_stream")->property("variant").toString(), "filled");
+  // Filled in the accent, not flat text on the page.
+  const auto fill = [](QWidget* button) {
+    const QImage shot = button->grab().toImage();
+    return shot.pixelColor(6, shot.height() / 2).rgb();
+  };
+  EXPECT_EQ(fill(child<QPushButton>(&page, "watch_your_stream")), kBrand().rgb());
 
   ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "obs_copy_key")));
   EXPECT_EQ(QApplication::clipboard()->text(), "sk-secret");
@@ -441,7 +449,7 @@ TEST_F(BroadcastPagesTest, TheEncoderKeyReadsEvenlyAndLeavesTheClipboard) {
   ASSERT_TRUE(clickAsUser(child<QPushButton>(&page, "end_broadcast")));
   ASSERT_TRUE(spinUntil([&] { return !session->obsActive(); }));
   settlePosted();
-  EXPECT_EQ(child<QPushButton>(&page, "obs_leave")->property("variant").toString(), "filled");
+  EXPECT_EQ(fill(child<QPushButton>(&page, "obs_leave")), kBrand().rgb());
 }
 
 // The premium marks were grey text stars in the labels.

@@ -54,8 +54,10 @@ ObsBroadcastPage::ObsBroadcastPage(BroadcastSession& session, bool premium, QWid
   body_->setSpacing(10);
   auto* scroll = paneListScroll(QStringLiteral("obs_scroll"), holder, this);
   scroll->setAlignment(Qt::AlignHCenter);
-  // The page is dark in either theme, as its bar is.
-  scroll->viewport()->setStyleSheet(QStringLiteral("background:#111214;"));
+  // The page is dark in either theme, as its bar is; named, so that the
+  // buttons and labels inside keep their own backgrounds.
+  scroll->viewport()->setObjectName(QStringLiteral("obs_viewport"));
+  scroll->viewport()->setStyleSheet(QStringLiteral("#obs_viewport{background:#111214;}"));
   holder->setStyleSheet(QStringLiteral("QLabel,QCheckBox{color:#dbdee1;}"));
   column->addWidget(scroll, 1);
   // Kept across rebuilds so its save choice stays.
