@@ -17,6 +17,11 @@ Spinner::Spinner(int size, QWidget* parent) : QWidget(parent) {
   });
 }
 
+void Spinner::setColour(const QColor& colour) {
+  colour_ = colour;
+  update();
+}
+
 void Spinner::showEvent(QShowEvent*) { ticker_->start(16); }
 
 void Spinner::hideEvent(QHideEvent*) { ticker_->stop(); }
@@ -25,7 +30,7 @@ void Spinner::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const qreal stroke = width() / 10.0;
-  QPen pen(kBrand(), stroke, Qt::SolidLine, Qt::RoundCap);
+  QPen pen(colour_.isValid() ? colour_ : kBrand(), stroke, Qt::SolidLine, Qt::RoundCap);
   p.setPen(pen);
   const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
   const int start = -step_ * 6 * 16;

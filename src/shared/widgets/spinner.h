@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 namespace tavrune {
@@ -12,6 +13,8 @@ class Spinner : public QWidget {
   Q_OBJECT
  public:
   explicit Spinner(int size, QWidget* parent = nullptr);
+  // Another colour than the accent, for a spinner drawn on the accent.
+  void setColour(const QColor& colour);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -21,6 +24,7 @@ class Spinner : public QWidget {
  private:
   Timer* ticker_ = nullptr;
   int step_ = 0;
+  QColor colour_;
 };
 
 }  // namespace tavrune

@@ -26,6 +26,9 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QTabWidget>
+#include <QScrollArea>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -91,9 +94,8 @@ TEST(AiWorkbenchRulesTest, ErrorsProvidersAndBodies) {
   EXPECT_EQ(aiToolBody("summary", "uzun", "x"), (QJsonObject{{"text", "uzun"}}));
 }
 
-// A failure's text is shown but is not the assistant's: later turns do not
-// send it back as if the assistant had said it.
-TEST(AiWorkbenchRulesTest, AFailureStaysOutOfTheHistorySent) {
+// A failure's text stands as the assistant's turn and goes with later turns.
+TEST(AiWorkbenchRulesTest, AFailureStaysInTheHistorySent) {
   AiChatHistory history;
   history.addUser("hi");
   history.addFailure("Store an AI key first.");
@@ -101,10 +103,11 @@ TEST(AiWorkbenchRulesTest, AFailureStaysOutOfTheHistorySent) {
   history.addAssistant("Hello!");
   ASSERT_EQ(history.turns().size(), 4);
   const QJsonArray sent = history.sent();
-  ASSERT_EQ(sent.size(), 3);
+  ASSERT_EQ(sent.size(), 4);
   EXPECT_EQ(sent[0].toObject(), (QJsonObject{{"role", "user"}, {"content", "hi"}}));
-  EXPECT_EQ(sent[1].toObject(), (QJsonObject{{"role", "user"}, {"content", "hello?"}}));
-  EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"role", "assistant"}, {"content", "Hello!"}}));
+  EXPECT_EQ(sent[1].toObject(), (QJsonObject{{"role", "assistant"}, {"content", "Store an AI key first."}}));
+  EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"role", "user"}, {"content", "hello?"}}));
+  EXPECT_EQ(sent[3].toObject(), (QJsonObject{{"role", "assistant"}, {"content", "Hello!"}}));
 }
 
 TEST(BotPermissionRowsTest, BitsAreTheSumOfTheTickedRows) {
@@ -391,4 +394,92 @@ TEST_F(DevelopersPagesTest, Shots) {
                                                                {"placeholder", "What do you think?"}, {"min", 5}}}}};
   expectShots(saveShots({"bot_form", dialog("botModal", [form](QWidget* h) { showBotModal(h, form, false, "/feedback"); }), {},
                          settle}));
+}
+
+namespace {
+
+// The height `label`'s text needs at the width it was given.
+int textHeightAt(const QLabel* label) {
+  const QRect room = label->contentsRect();
+  return label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text()).height();
+}
+
+}  // namespace
+
+// A long reply shows whole in its bubble; a failed turn is sent back with the
+// next one; the send waits on a thin progress line.
+TEST_F(DevelopersPagesTest, TheAssistantsBubbleHoldsTheWholeReplyAndAFailureIsKept) {
+  const QString reply = QString("Merhaba! Ben bir deneme asistanıyım. ").repeated(12).trimmed();
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", true}, {"provider", "openai"}, {"hint", "…42"}}));
+  service.onSequence("POST", "/ai/chat",
+                     {FakeReply::json(QJsonObject{{"error", "no_key"}}, 400), FakeReply::json(QJsonObject{{"text", reply}})});
+  AiPage page;
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  auto* chat = page.findChild<AiChatTab*>();
+  ASSERT_TRUE(chat);
+  auto* field = chat->findChild<QLineEdit*>("ai_chat_field");
+  field->setText("hi");
+  chat->send();
+  ASSERT_TRUE(spinUntil([&] { return chat->findChildren<QLabel*>("ai_bubble_assistant").size() == 1; }));
+  EXPECT_EQ(chat->findChild<QLabel*>("ai_bubble_assistant")->text(), t("ai_err_nokey"));
+  field->setText("hello?");
+  chat->send();
+  ASSERT_TRUE(spinUntil([&] { return chat->findChildren<QLabel*>("ai_bubble_assistant").size() == 2; }));
+  const QJsonArray sent = service.last("POST", "/ai/chat")->jsonObject().value("history").toArray();
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[1].toObject(), (QJsonObject{{"role", "assistant"}, {"content", t("ai_err_nokey")}}));
+  EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"role", "user"}, {"content", "hello?"}}));
+
+  QLabel* answer = chat->findChildren<QLabel*>("ai_bubble_assistant").last();
+  ASSERT_EQ(answer->text(), reply);
+  ASSERT_TRUE(spinUntil([&] { return answer->isVisible() && answer->width() > 0 && answer->height() >= textHeightAt(answer); }))
+      << "the reply needs " << textHeightAt(answer) << " px and has " << answer->contentsRect().height();
+  EXPECT_LE(answer->parentWidget()->width(), 480);
+  EXPECT_GT(textHeightAt(answer), answer->fontMetrics().lineSpacing() * 2) << "the reply runs over several lines";
+}
+
+// Saving the key and running a tool show a spinner on their button while the
+// service works, and the button comes back with its text.
+TEST_F(DevelopersPagesTest, SavingTheKeyAndRunningAToolShowASpinner) {
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", false}}));
+  AiPage page;
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  auto* key = page.findChild<QLineEdit*>("ai_key_field");
+  auto* save = page.findChild<QPushButton*>("ai_key_save");
+  ASSERT_TRUE(key && save);
+  service.on("POST", "/ai/key", FakeReply::held());
+  key->setText("  sk-test-0042 ");
+  save->click();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_EQ(service.last("POST", "/ai/key")->jsonObject(), (QJsonObject{{"key", "sk-test-0042"}}));
+  const auto spinning = [](QPushButton* button) {
+    auto* spinner = button->findChild<QWidget*>("buttonSpinner");
+    return spinner && spinner->isVisible() && !button->isEnabled() && button->text().isEmpty();
+  };
+  EXPECT_TRUE(spinning(save));
+  service.releaseHeld(FakeReply::json(QJsonObject{{"error", "key_invalid"}}, 400));
+  ASSERT_TRUE(spinUntil([&] { return save->isEnabled(); }));
+  EXPECT_FALSE(spinning(save));
+  EXPECT_EQ(save->text(), t("ai_key_save"));
+  EXPECT_EQ(page.findChild<QLabel*>("ai_key_error")->text(), t("ai_key_bad"));
+  EXPECT_EQ(key->text(), "  sk-test-0042 ") << "a refused key stays in its field";
+
+  auto* tool = page.findChild<AiToolTab*>("ai_tool_summary");
+  ASSERT_TRUE(tool);
+  EXPECT_NE(tool->findChild<QScrollArea*>("ai_tool_scroll"), nullptr) << "a scrolling column";
+  tool->findChild<QPlainTextEdit*>("ai_tool_input")->setPlainText("uzun bir metin");
+  auto* run = tool->findChild<QPushButton*>("ai_tool_run");
+  service.on("POST", "/ai/summary", FakeReply::held());
+  page.findChild<QTabWidget*>("ai_tabs")->setCurrentWidget(tool);
+  run->click();
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  EXPECT_TRUE(spinning(run));
+  service.releaseHeld(FakeReply::json(QJsonObject{{"text", "kısa"}}));
+  ASSERT_TRUE(spinUntil([&] { return run->isEnabled(); }));
+  EXPECT_EQ(run->text(), t("ai_run"));
+  EXPECT_EQ(tool->findChild<QLabel*>("ai_tool_result")->text(), "kısa");
 }

@@ -38,7 +38,6 @@ QJsonObject aiToolBody(const QString& kind, const QString& text, const QString& 
 QJsonArray AiChatHistory::sent() const {
   QJsonArray out;
   for (const Turn& turn : turns_) {
-    if (turn.failed) continue;
     out.append(QJsonObject{{QStringLiteral("role"), turn.role}, {QStringLiteral("content"), turn.content}});
   }
   return out;

@@ -20,8 +20,8 @@ QString aiProviderName(const QString& provider);
 // chess.
 QJsonObject aiToolBody(const QString& kind, const QString& text, const QString& second);
 
-// The chat's turns. A failure's text shows as a bubble but is not the
-// assistant's words: it stays out of the history sent with later turns.
+// The chat's turns. A failure's text stands as the assistant's turn, shown
+// and sent with later turns like any other.
 class AiChatHistory {
  public:
   struct Turn {
@@ -35,7 +35,7 @@ class AiChatHistory {
   void addFailure(const QString& text) { turns_.append({QStringLiteral("assistant"), text, true}); }
 
   const QList<Turn>& turns() const { return turns_; }
-  // What goes to the service: every turn but the failures, in order.
+  // What goes to the service: every turn, failures included, in order.
   QJsonArray sent() const;
 
  private:

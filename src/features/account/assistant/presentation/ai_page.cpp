@@ -10,6 +10,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/views/loading_view.h"
+#include "shared/widgets/busy_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@
 namespace tavrune {
 
 namespace {
+
+constexpr int kBubbleMaxWidth = 480;
 
 QString aiFailureText(const PostJsonResult& reply) {
   return t(aiErrorKey(aiErrorCode(reply.status, reply.json)));
@@ -137,14 +140,14 @@ QCoro::Task<> AiPage::saveKey() {
   const QString key = keyField_->text().trimmed();
   if (key.isEmpty()) co_return;
   savingKey_ = true;
-  keySave_->setEnabled(false);
+  setButtonBusy(keySave_, true);
   keyError_->hide();
   QPointer<AiPage> self(this);
   QCoro::Task<PostJsonResult> storing = storeAiKey(key);
   const PostJsonResult reply = co_await std::move(storing);
   if (!self) co_return;
   self->savingKey_ = false;
-  if (self->keySave_) self->keySave_->setEnabled(true);
+  setButtonBusy(self->keySave_, false);
   if (aiSucceeded(reply.status)) {
     // Accepted: the key goes from the field; the service keeps it.
     if (self->keyField_) self->keyField_->clear();
@@ -232,47 +235,79 @@ QCoro::Task<> AiChatTab::run(QString text) {
 
 void AiChatTab::addBubble(const QString& text, bool mine) {
   QWidget* host = bubbles_->parentWidget();
-  QLabel* bubble = plainLabel(text, host);
-  bubble->setObjectName(mine ? QStringLiteral("ai_bubble_user") : QStringLiteral("ai_bubble_assistant"));
-  bubble->setWordWrap(true);
-  bubble->setMaximumWidth(480);
-  bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  bubble->setStyleSheet(QStringLiteral("color:white;background:%1;border-radius:10px;padding:8px 10px;")
-                            .arg(mine ? QStringLiteral("#5865F2") : QStringLiteral("#3a3c43")));
-  bubbles_->addWidget(bubble, 0, mine ? Qt::AlignRight : Qt::AlignLeft);
+  // The padding is the frame's margins, not the label's style: a label's
+  // height for its width does not count style padding, so a padded label
+  // cut its last lines.
+  auto* bubble = new QFrame(host);
+  bubble->setObjectName(mine ? QStringLiteral("ai_bubble_user_frame") : QStringLiteral("ai_bubble_assistant_frame"));
+  bubble->setStyleSheet(QStringLiteral("#%1{background:%2;border-radius:10px;}")
+                            .arg(bubble->objectName(), mine ? QStringLiteral("#5865F2") : QStringLiteral("#3a3c43")));
+  bubble->setMaximumWidth(kBubbleMaxWidth);
+  auto* inside = new QVBoxLayout(bubble);
+  inside->setContentsMargins(10, 8, 10, 8);
+  QLabel* label = plainLabel(text, bubble);
+  label->setObjectName(mine ? QStringLiteral("ai_bubble_user") : QStringLiteral("ai_bubble_assistant"));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setTextColor(label, Qt::white);
+  inside->addWidget(label);
+  // A row with a stretch on the far side, not an aligned item: the column
+  // then asks the bubble its height at the width it really gets.
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  if (mine) row->addStretch(1);
+  row->addWidget(bubble, 100);
+  if (!mine) row->addStretch(1);
+  bubbles_->addLayout(row);
 }
 
 AiToolTab::AiToolTab(QString kind, QWidget* parent) : QWidget(parent), kind_(std::move(kind)) {
   setObjectName(QStringLiteral("ai_tool_") + kind_);
-  auto* column = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ai_tool_scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  outer->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  scroll->setWidget(content);
+  auto* column = new QVBoxLayout(content);
   const QString intro = kind_ == QLatin1String("translate") ? QStringLiteral("ai_translate_intro")
                         : kind_ == QLatin1String("summary") ? QStringLiteral("ai_summary_intro")
                                                             : QStringLiteral("ai_coach_intro");
-  column->addWidget(aiMuted(t(intro), this));
+  column->addWidget(aiMuted(t(intro), content));
   if (kind_ == QLatin1String("translate") || kind_ == QLatin1String("coach")) {
-    second_ = new QLineEdit(this);
+    second_ = new QLineEdit(content);
     second_->setObjectName(QStringLiteral("ai_tool_second"));
     second_->setPlaceholderText(t(kind_ == QLatin1String("translate") ? QStringLiteral("ai_to_lang")
                                                                        : QStringLiteral("ai_which_game")));
     column->addWidget(second_);
   }
-  input_ = new QPlainTextEdit(this);
+  input_ = new QPlainTextEdit(content);
   input_->setObjectName(QStringLiteral("ai_tool_input"));
   input_->setPlaceholderText(t(QStringLiteral("ai_paste_here")));
   input_->setFixedHeight(input_->fontMetrics().lineSpacing() * 6 + 14);
   column->addWidget(input_);
-  runButton_ = new QPushButton(t(QStringLiteral("ai_run")), this);
+  runButton_ = new QPushButton(t(QStringLiteral("ai_run")), content);
   runButton_->setObjectName(QStringLiteral("ai_tool_run"));
   setButtonVariant(runButton_, ButtonVariant::filled);
   connect(runButton_, &QPushButton::clicked, this, &AiToolTab::runTool);
   column->addWidget(runButton_);
-  result_ = plainLabel(QString(), this);
+  // The dark box's padding is its frame's margins, as in the chat's bubbles.
+  resultBox_ = new QFrame(content);
+  resultBox_->setObjectName(QStringLiteral("ai_tool_result_box"));
+  resultBox_->setStyleSheet(QStringLiteral("#ai_tool_result_box{background:#2b2d31;border-radius:8px;}"));
+  auto* inside = new QVBoxLayout(resultBox_);
+  inside->setContentsMargins(10, 10, 10, 10);
+  result_ = plainLabel(QString(), resultBox_);
   result_->setObjectName(QStringLiteral("ai_tool_result"));
   result_->setWordWrap(true);
   result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  result_->setStyleSheet(QStringLiteral("color:white;background:#2b2d31;border-radius:8px;padding:10px;"));
-  result_->hide();
-  column->addWidget(result_);
+  setTextColor(result_, Qt::white);
+  inside->addWidget(result_);
+  resultBox_->hide();
+  column->addWidget(resultBox_);
   column->addStretch(1);
 }
 
@@ -282,8 +317,9 @@ QCoro::Task<> AiToolTab::run() {
   const QString text = input_->toPlainText().trimmed();
   if (text.isEmpty() || busy_) co_return;
   busy_ = true;
-  runButton_->setEnabled(false);
-  result_->hide();
+  setButtonBusy(runButton_, true);
+  result_->setText(QString());
+  resultBox_->hide();
   QPointer<AiToolTab> self(this);
   const QJsonObject body = aiToolBody(kind_, text, second_ ? second_->text() : QString());
   QCoro::Task<PostJsonResult> asking = runAiTool(kind_, body);
@@ -292,9 +328,9 @@ QCoro::Task<> AiToolTab::run() {
   const QString shown = aiSucceeded(reply.status) ? json::text(reply.json.value(QLatin1StringView("text")))
                                                   : aiFailureText(reply);
   self->result_->setText(shown);
-  self->result_->setVisible(!shown.isEmpty());
+  self->resultBox_->setVisible(!shown.isEmpty());
   self->busy_ = false;
-  self->runButton_->setEnabled(true);
+  setButtonBusy(self->runButton_, false);
 }
 
 }  // namespace tavrune

@@ -51,8 +51,8 @@ class AiPage : public QWidget {
   QString hint_;
 };
 
-// The chat tab: bubbles newest at the bottom; a failure shows as a bubble
-// but is not sent back as the assistant's words.
+// The chat tab: bubbles newest at the bottom; a failure shows as the
+// assistant's bubble and stays in the history.
 class AiChatTab : public QWidget {
   Q_OBJECT
  public:
@@ -89,6 +89,7 @@ class AiToolTab : public QWidget {
   QPlainTextEdit* input_ = nullptr;
   QPushButton* runButton_ = nullptr;
   QLabel* result_ = nullptr;
+  QWidget* resultBox_ = nullptr;
   bool busy_ = false;
 };
 
