@@ -15,7 +15,7 @@
 #include "features/admin/moderation/domain/entities/moderation_entry.h"
 #include "features/admin/roles/domain/entities/role.h"
 #include "features/admin/webhooks/domain/entities/webhook.h"
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/chat/domain/slash/slash_command.h"
 #include "features/chat/mentions/domain/entities/mention.h"
 #include "features/chat/reminders/domain/entities/reminder.h"

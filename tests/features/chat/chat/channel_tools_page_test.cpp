@@ -16,6 +16,7 @@
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
 #include "features/chat/chat/presentation/views/message_list_view.h"
 #include "features/chat/messages/data/chat_side_requests.h"
+#include "support/user_click.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "support/client_replies.h"
 
@@ -385,6 +386,25 @@ TEST_F(ChannelToolsPageTest, AVoiceChatAsksScopeAndListeningFirst) {
   QDialog* ask = dialog("assistantSummonDialog");
   ASSERT_TRUE(ask);
   EXPECT_TRUE(ask->findChild<QCheckBox*>("speechChoice")->isChecked());  // an OpenAI key listens by default
+  // Each row's subtitle stands under its title, and the titles line up.
+  ASSERT_TRUE(spinUntil([&] { return ask->findChild<QWidget*>("scopeAll") && ask->findChild<QWidget*>("scopeAll")->isVisible(); }));
+  const auto leftOf = [&](const QString& name) { return ask->findChild<QWidget*>(name)->mapTo(ask, QPoint()).x(); };
+  const int titles = leftOf("speechRow_title");
+  for (const QString row : {"speechRow", "scopeMe", "scopeAll"}) {
+    EXPECT_EQ(leftOf(row + "_title"), titles) << row.toStdString();
+    EXPECT_EQ(leftOf(row + "_subtitle"), titles) << row.toStdString();
+  }
+  // The rows stand at even gaps around the divider.
+  const auto* speechRow = ask->findChild<QWidget*>("speechRow");
+  const auto* divider = ask->findChild<QWidget*>("summonDivider");
+  const auto* me = ask->findChild<QWidget*>("scopeMe");
+  const auto* all = ask->findChild<QWidget*>("scopeAll");
+  const int gap = all->y() - me->geometry().bottom();
+  EXPECT_EQ(divider->y() - speechRow->geometry().bottom(), gap);
+  EXPECT_EQ(me->y() - divider->geometry().bottom(), gap);
+  // A tap on the row's words ticks the box as well.
+  ASSERT_TRUE(clickAsUser(ask->findChild<QWidget*>("speechRow")));
+  EXPECT_FALSE(ask->findChild<QCheckBox*>("speechChoice")->isChecked());
   ask->reject();  // closed without a choice: nothing is sent, nothing is said
   ASSERT_TRUE(spinUntil([&] { return noDialog("assistantSummonDialog"); }));
   ASSERT_TRUE(spinUntilAppAnswered());

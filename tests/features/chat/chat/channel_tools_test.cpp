@@ -5,7 +5,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/dm_chat_source.h"
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/chat/presentation/controllers/channel_tools.h"
 #include "features/chat/message_ops/message_ops_providers.h"
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
@@ -297,7 +297,7 @@ TEST_F(ChannelToolsTest, SummonAndDismissReportTheServicesCode) {
        QJsonObject{{"channel", "c1"}, {"scope", "me"}, {"speech", true}}, std::nullopt, {}},
       {"everyone, not listening", "everyone", false, FakeReply::error("voice_needs_openai", 400),
        QJsonObject{{"channel", "c1"}, {"scope", "everyone"}}, QString("voice_needs_openai"), {"aia_err_voice_openai"}},
-      {"a refusal without a code", "", false, FakeReply::empty(500), QJsonObject{{"channel", "c1"}}, QString("error"),
+      {"a refusal without a code", "", false, FakeReply::empty(500), QJsonObject{{"channel", "c1"}}, QString("request failed"),
        {"ai_err_generic"}},
   };
   for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include "features/chat/chat/presentation/views/slash_option_fields.h"
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 #include "shared/view_shots.h"
+#include "support/client_replies.h"
 #include "features/community/guilds/guilds_providers.h"
 #include "features/community/guilds/presentation/controllers/guilds_controller.h"
 

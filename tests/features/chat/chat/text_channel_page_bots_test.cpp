@@ -14,6 +14,7 @@
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 #include "features/chat/messages/presentation/views/bot_interaction_dialogs.h"
 #include "features/chat/messages/presentation/views/poll_voters_dialog.h"
+#include "shared/responsive/responsive_context.h"
 #include "shared/theme/theme.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -361,6 +363,10 @@ TEST_F(TextChannelPageBotsTest, TypingASlashOpensThePickerAndTheFormRunsTheComma
 // word to the service and "run_command" sends; one without options runs as
 // soon as it is picked.
 TEST_F(TextChannelPageBotsTest, TheCommandSheetListsAsksAndRuns) {
+  // The sheet stands still, so a click at a row lands where the row is, not
+  // where a sliding sheet put it a moment before.
+  setPlatformDisablesAnimations(true);
+  const auto restore = qScopeGuard([] { setPlatformDisablesAnimations(false); });
   service.on("POST", "/interactions/invoke", FakeReply::json(QJsonObject{{"id", "i2"}}));
   auto page = makePage();
   const auto visible = [](const QString& name) -> QWidget* {
@@ -374,7 +380,6 @@ TEST_F(TextChannelPageBotsTest, TheCommandSheetListsAsksAndRuns) {
     showSlashSheet(page.get(), page->slash());
     EXPECT_TRUE(spinUntil([&] { return service.count("GET", "/interactions/commands/list") > lists; }))
         << "each opening asks the service";
-    clock->advance(1'000);  // the sheet slides in on the process clock
     return spinUntil([&] { return visible("slashSheetCommand_0") != nullptr; });
   };
   ASSERT_TRUE(openSheet());
@@ -383,12 +388,8 @@ TEST_F(TextChannelPageBotsTest, TheCommandSheetListsAsksAndRuns) {
   auto* roll = visible("slashSheetCommand_0");
   EXPECT_EQ(roll->findChild<QLabel*>("slashSheetCommandTitle")->text().remove(QChar(0x200E)), "/roll");
   EXPECT_EQ(roll->findChild<QLabel*>("slashSheetCommandSub")->text(), "Roll a die  ·  @dicebot");
-  // A row closes the sheet (it slides away on the process clock) with its command.
-  const auto pickRow = [&](const QString& name) {
-    const bool clicked = clickAsUser(visible(name));
-    clock->advance(1'000);
-    return clicked;
-  };
+  // A row closes the sheet with its command.
+  const auto pickRow = [&](const QString& name) { return clickAsUser(visible(name)); };
   ASSERT_TRUE(pickRow("slashSheetCommand_0"));
   QWidget* dialog = nullptr;
   ASSERT_TRUE(spinUntil([&] { return (dialog = visible("slashOptionsDialog")) != nullptr; })) << "its own dialog";

@@ -14,37 +14,13 @@
 
 namespace tavrune {
 
-// The chat page's calls beyond its chat source: the channel assistant,
-// catch-up and translation (bot interactions go through DevelopersController).
+// The chat page's calls beyond its chat source: the user's AI provider and
+// translation (the channel assistant and catch-up go through the assistant's
+// source and controller, bot interactions through DevelopersController).
 // Each is the whole request; none throws.
 
-// GET "/ai/assistant/status"; the reply map for 200, else none.
-QCoro::Task<std::optional<QJsonObject>> fetchAssistantStatus(QString channelId);
-// POST "/ai/assistant/ask"; none on success, else the error code ("error" without one).
-QCoro::Task<std::optional<QString>> askAssistant(QString channelId, QString question);
-// POST "/ai/assistant/summon"; "scope" only when not empty, "speech" only when
-// true. None on success, else the error code ("error" without one).
-QCoro::Task<std::optional<QString>> summonAssistant(QString channelId, QString scope, bool speech);
-// POST "/ai/assistant/dismiss"; as summonAssistant.
-QCoro::Task<std::optional<QString>> dismissAssistant(QString channelId);
 // GET "/ai/key": the user's AI provider ("openai", ...), "" when unknown or on failure.
 QCoro::Task<QString> fetchAiProvider();
-
-// One unread message handed to the catch-up summary.
-struct CatchUpTurn {
-  QString text;
-  QString user;
-};
-// What the summary call gave: on failure `error` holds the service's error
-// code (or the transport's message, or "request failed") and the rest is empty.
-struct CatchUpReply {
-  bool ok = false;
-  int redacted = 0;  // turns the service kept out of the summary
-  QString summary;
-  QString error;
-};
-// POST "/ai/catchup" {"turns": [{"u", "t"}, ...]} in the given order.
-QCoro::Task<CatchUpReply> requestCatchUp(QList<CatchUpTurn> turns);
 
 // What a translation request came back with: the text, or the key of why not.
 struct TranslationReply {

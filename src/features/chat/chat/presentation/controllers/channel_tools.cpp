@@ -2,10 +2,13 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/chat_source/chat_source.h"
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/message_ops/presentation/controllers/message_ops_controller.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "core/error/exceptions.h"
+#include "features/chat/assistant/ai_assistant_providers.h"
+#include "features/chat/assistant/presentation/controllers/ai_assistant_controller.h"
 
 #include <QUrl>
 
@@ -69,7 +72,7 @@ QString ChannelTools::searchHeading(const QString& query, int count) {
 QCoro::Task<std::optional<CatchUpSummary>> ChannelTools::catchUp() {
   if (!page_) co_return std::nullopt;
   QList<CatchUpTurn> turns;
-  for (const auto& [text, user] : page_->unreadTurns()) turns.append(CatchUpTurn{text, user});
+  for (const auto& [text, user] : page_->unreadTurns()) turns.append(CatchUpTurn{user, text});
   if (turns.isEmpty()) {
     emit notice(QStringLiteral("catchup_nothing"));
     co_return std::nullopt;
@@ -77,12 +80,19 @@ QCoro::Task<std::optional<CatchUpSummary>> ChannelTools::catchUp() {
   QPointer<ChannelTools> self(this);
   emit waitingChanged(true);
   const int sent = static_cast<int>(turns.size());
-  const CatchUpReply reply = co_await requestCatchUp(std::move(turns));
+  const auto source = appContainer().read(aiAssistantRemoteDataSourceProvider);
+  CatchUpResult reply;
+  std::optional<QString> failure;
+  try {
+    reply = co_await source->catchUp(std::move(turns));
+  } catch (const std::exception& e) {
+    failure = errorText(e);
+  }
   if (!self) co_return std::nullopt;
   emit waitingChanged(false);
   if (!page_) co_return std::nullopt;
-  if (!reply.ok) {
-    emit notice(catchUpFailureKey(reply.error));
+  if (failure) {
+    emit notice(catchUpFailureKey(*failure));
     co_return std::nullopt;
   }
   co_return CatchUpSummary{sent, reply.redacted, reply.summary};
@@ -100,7 +110,8 @@ std::optional<QString> ChannelTools::summonNoticeKey(const std::optional<QString
 QCoro::Task<std::optional<QString>> ChannelTools::summon(QString scope, bool speech) {
   if (!page_) co_return QStringLiteral("cancelled");
   QPointer<ChannelTools> self(this);
-  std::optional<QString> result = co_await summonAssistant(page_->channelId(), scope, speech);
+  const auto controller = appContainer().read(aiAssistantControllerProvider);
+  std::optional<QString> result = co_await controller->summon(page_->channelId(), scope, speech);
   // The page's assistant changes with the AI_ASSISTANT event, not here.
   if (self) {
     if (const std::optional<QString> key = summonNoticeKey(result)) emit notice(*key);
@@ -111,7 +122,8 @@ QCoro::Task<std::optional<QString>> ChannelTools::summon(QString scope, bool spe
 QCoro::Task<std::optional<QString>> ChannelTools::dismiss() {
   if (!page_) co_return std::nullopt;
   QPointer<ChannelTools> self(this);
-  std::optional<QString> result = co_await dismissAssistant(page_->channelId());
+  const auto controller = appContainer().read(aiAssistantControllerProvider);
+  std::optional<QString> result = co_await controller->dismiss(page_->channelId());
   if (self && result) emit notice(dismissNoticeKey(*result));
   co_return result;
 }

@@ -6,10 +6,12 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/network/http_client.h"
 #include "core/time/clock.h"
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/chat/presentation/controllers/composer_suggestions.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "features/chat/assistant/ai_assistant_providers.h"
+#include "features/chat/assistant/presentation/controllers/ai_assistant_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 
 #include <QPointer>
@@ -140,7 +142,8 @@ QCoro::Task<> ChatComposerModel::send() {
   if (log) log(QStringLiteral("message_send"), QVariantMap{{QStringLiteral("chat_type"), chatTypeOf(key)}});
   if (self) page_.load();
   if (!question) co_return;
-  std::optional<QString> failure = co_await askAssistant(channelId, *question);
+  const auto controller = appContainer().read(aiAssistantControllerProvider);
+  std::optional<QString> failure = co_await controller->ask(channelId, *question);
   // The service answers with an error code; the user gets its words.
   if (failure && self) emit notice(aiaErrorKey(*failure));
 }

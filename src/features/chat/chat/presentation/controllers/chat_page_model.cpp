@@ -9,7 +9,9 @@
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/time/clock.h"
-#include "features/chat/messages/data/chat_side_requests.h"
+#include "core/di/provider_container.h"
+#include "features/chat/assistant/ai_assistant_providers.h"
+#include "features/chat/assistant/presentation/controllers/ai_assistant_controller.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
 
 #include <QPointer>
@@ -338,9 +340,10 @@ void ChatPageModel::removePending() {
 
 QCoro::Task<> ChatPageModel::loadAssistant() {
   QPointer<ChatPageModel> self(this);
-  std::optional<QJsonObject> state = co_await fetchAssistantStatus(params_.channelId);
+  const auto controller = appContainer().read(aiAssistantControllerProvider);
+  std::optional<ChannelAssistant> state = co_await controller->status(params_.channelId);
   if (!self || !state) co_return;
-  assistant_ = ChannelAssistant::fromJson(*state);
+  assistant_ = *state;
   emit assistantChanged();
 }
 

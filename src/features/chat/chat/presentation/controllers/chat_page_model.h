@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/messages/domain/entities/message_records.h"
 
 #include <QJsonObject>

@@ -289,50 +289,77 @@ void showCatchUpSheet(QWidget* context, const CatchUpSummary& result) {
   BottomSheet::open(context, content);
 }
 
+namespace {
+
+// One row of the summon dialog: an icon, a title over its subtitle, and an
+// optional widget at the end. Every row is built alike, so the texts line up
+// under each other and the rows are spaced evenly.
+QPushButton* summonRow(QDialog* dialog, const char* name, const QString& icon, const QString& title,
+                       const QString& subtitle, QWidget* trailing = nullptr) {
+  auto* row = new QPushButton(dialog);
+  row->setObjectName(QLatin1String(name));
+  row->setAutoDefault(false);
+  row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; padding: 0; "
+                                    "background: transparent; }"
+                                    "QPushButton:hover { background: %1; }")
+                         .arg(currentTheme().selection.name(QColor::HexArgb)));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(8, 8, 8, 8);
+  line->setSpacing(12);
+  QLabel* glyph = materialIconLabel(icon, 20, currentTheme().onSurfaceVariant, row);
+  glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+  line->addWidget(glyph, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout();
+  texts->setContentsMargins(0, 0, 0, 0);
+  texts->setSpacing(2);
+  QLabel* titleLabel = toolSheetLabel(title, row, QStringLiteral("color: %1;").arg(currentTheme().onSurface.name()));
+  titleLabel->setObjectName(QLatin1String(name) + QStringLiteral("_title"));
+  QLabel* subLabel = toolSheetLabel(subtitle, row, dimStyle(12));
+  subLabel->setObjectName(QLatin1String(name) + QStringLiteral("_subtitle"));
+  for (QLabel* l : {titleLabel, subLabel}) {
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(l);
+  }
+  line->addLayout(texts, 1);
+  if (trailing) {
+    trailing->setParent(row);
+    line->addWidget(trailing, 0, Qt::AlignVCenter);
+  }
+  row->setMinimumHeight(line->sizeHint().height());
+  return row;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<std::pair<QString, bool>>> askSummonChoice(QWidget* context, bool speechPreset) {
   auto* dialog = new QDialog(context);
   dialog->setObjectName(QStringLiteral("assistantSummonDialog"));
   dialog->setWindowTitle(L10n::t(QStringLiteral("aia_scope_q")));
   dialog->setMinimumWidth(380);
   auto* column = new QVBoxLayout(dialog);
-  column->addWidget(toolSheetHeading(L10n::t(QStringLiteral("aia_scope_q")), dialog));
-  auto* speechRow = new QHBoxLayout();
-  speechRow->addWidget(materialIconLabel(QStringLiteral("record_voice_over"), 20, currentTheme().onSurfaceVariant, dialog));
-  auto* speechTexts = new QVBoxLayout();
-  auto* speech = new QCheckBox(L10n::t(QStringLiteral("aia_speech_opt")), dialog);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(4);
+  QLabel* heading = toolSheetHeading(L10n::t(QStringLiteral("aia_scope_q")), dialog);
+  column->addWidget(heading);
+  column->addSpacing(8);
+  auto* speech = new QCheckBox(dialog);
   speech->setObjectName(QStringLiteral("speechChoice"));
+  speech->setAccessibleName(L10n::t(QStringLiteral("aia_speech_opt")));
   speech->setChecked(speechPreset);
-  speechTexts->addWidget(speech);
-  speechTexts->addWidget(toolSheetLabel(L10n::t(QStringLiteral("aia_speech_opt_sub")), dialog, dimStyle(12)));
-  speechRow->addLayout(speechTexts, 1);
-  column->addLayout(speechRow);
+  QPushButton* speechRow = summonRow(dialog, "speechRow", QStringLiteral("record_voice_over"),
+                                     L10n::t(QStringLiteral("aia_speech_opt")),
+                                     L10n::t(QStringLiteral("aia_speech_opt_sub")), speech);
+  // A tap anywhere on the row ticks or clears the box.
+  QObject::connect(speechRow, &QPushButton::clicked, speech, [speech] { speech->toggle(); });
+  column->addWidget(speechRow);
   auto* divider = new QFrame(dialog);
+  divider->setObjectName(QStringLiteral("summonDivider"));
   divider->setFrameShape(QFrame::HLine);
   divider->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().outlineVariant.name()));
   column->addWidget(divider);
   QString scope;
   auto option = [&](const char* name, const QString& icon, const char* titleKey, const char* subKey, const char* value) {
-    auto* b = new QPushButton(dialog);
-    b->setObjectName(QLatin1String(name));
-    b->setFlat(true);
-    b->setAutoDefault(false);
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 6px; background: transparent; }"
-                                    "QPushButton:hover { background: %1; }")
-                         .arg(currentTheme().selection.name(QColor::HexArgb)));
-    auto* line = new QHBoxLayout(b);
-    line->setContentsMargins(6, 6, 6, 6);
-    QLabel* glyph = materialIconLabel(icon, 20, currentTheme().onSurfaceVariant, b);
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(glyph);
-    auto* texts = new QVBoxLayout();
-    for (QLabel* l : {toolSheetLabel(L10n::t(QLatin1String(titleKey)), b,
-                                     QStringLiteral("color: %1;").arg(currentTheme().onSurface.name())),
-                      toolSheetLabel(L10n::t(QLatin1String(subKey)), b, dimStyle(12))}) {
-      l->setAttribute(Qt::WA_TransparentForMouseEvents);
-      texts->addWidget(l);
-    }
-    line->addLayout(texts, 1);
-    b->setMinimumHeight(line->sizeHint().height());
+    QPushButton* b = summonRow(dialog, name, icon, L10n::t(QLatin1String(titleKey)), L10n::t(QLatin1String(subKey)));
     const QString chosen = QLatin1String(value);
     QObject::connect(b, &QPushButton::clicked, dialog, [dialog, &scope, chosen] {
       scope = chosen;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 #include "features/chat/chat/presentation/controllers/channel_tools.h"
 
 #include <QJsonObject>

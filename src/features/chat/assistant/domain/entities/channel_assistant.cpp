@@ -1,4 +1,4 @@
-#include "features/chat/chat/domain/entities/channel_assistant.h"
+#include "features/chat/assistant/domain/entities/channel_assistant.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/json/json_read.h"
