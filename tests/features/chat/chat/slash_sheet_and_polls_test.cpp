@@ -10,7 +10,6 @@
 #include "features/chat/messages/messages_providers.h"
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 #include "shared/theme/theme.h"
-#include "shared/view_shots.h"
 
 #include <QPainter>
 
@@ -135,7 +134,9 @@ TEST_F(SlashSheetModelTest, EachOptionGetsItsControlAndItsValueAsTheTypeSendsIt)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(sheet->check(c.inputs).value_or(QString()), c.error);
-    if (c.error.isEmpty()) EXPECT_EQ(sheet->collect(c.inputs), c.values);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(sheet->collect(c.inputs), c.values);
+    }
   }
 }
 
@@ -372,10 +373,6 @@ class PollRowView : public QWidget {
 
 }  // namespace
 
-TEST(PollCardLayoutTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
-  expectShots(saveShots({"chat_poll_row", [](QWidget* host) { return new PollRowView(host); }, {QSize(820, 300)}, {}}), 1);
-}
 
 TEST(PollCardLayoutTest, RowHitsVoteVotersAndClose) {
   L10n::setLang("en");

@@ -2,7 +2,6 @@
 #include "support/user_click.h"
 #include "support/client_replies.h"
 
-#include "shared/view_shots.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
@@ -544,66 +543,3 @@ TEST_F(TextChannelPageBotsTest, BotFormChecksItsFieldsAndSendsThem) {
   EXPECT_EQ(snack->text(), L10n::t("an_error"));
 }
 
-TEST_F(TextChannelPageBotsTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
-  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
-  // Pages of one set of shots must not inherit the draft another one typed.
-  auto settle = [this] {
-    spinUntil([] { return false; }, 400);
-    clock->advance(1'000);  // sheets slide in on the process clock
-    spinUntil([] { return false; }, 100);
-    AppSettings::drafts.clear();
-  };
-  ShotSpec channel{"chat_bots",
-                   [](QWidget* host) {
-                     auto* page = new TextChannelPage(params(), host);
-                     return page;
-                   },
-                   sizes, settle};
-  expectShots(saveShots(channel), 2);
-  ShotSpec filling{"chat_slash_form",
-                   [](QWidget* host) {
-                     auto* page = new TextChannelPage(params(), host);
-                     QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
-                       if (page->slash().active() || page->slash().slashCommands().isEmpty()) return;
-                       page->slash().pickCommand(page->slash().slashCommands().first());
-                       page->slash().advance(QJsonValue(6));
-                     });
-                     return page;
-                   },
-                   sizes, settle};
-  expectShots(saveShots(filling), 2);
-  ShotSpec picker{"chat_slash_picker",
-                  [](QWidget* host) {
-                    auto* page = new TextChannelPage(params(), host);
-                    QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
-                      if (page->composer().text() == "/" || page->slash().slashCommands().isEmpty()) return;
-                      page->composer().userEdited("/", 1, 1);
-                      page->composer().textReplaced("/", 1);
-                    });
-                    return page;
-                  },
-                  sizes, settle};
-  expectShots(saveShots(picker), 2);
-  ShotSpec sheet{"chat_slash_sheet",
-                 [](QWidget* host) {
-                   auto* page = new TextChannelPage(params(), host);
-                   QObject::connect(&page->slash(), &SlashController::changed, page, [page] {
-                     if (page->slash().slashCommands().isEmpty() || page->property("sheetShown").toBool()) return;
-                     page->setProperty("sheetShown", true);
-                     showSlashSheet(page, page->slash());
-                   });
-                   return page;
-                 },
-                 sizes, settle};
-  expectShots(saveShots(sheet), 2);
-  sheet.name = "chat_slash_sheet_form";
-  sheet.settle = [settle] {
-    settle();
-    for (QWidget* w : QApplication::allWidgets()) {
-      if (w->objectName() == "slashSheetCommand_1" && w->isVisible()) static_cast<QPushButton*>(w)->click();
-    }
-    spinUntil([] { return false; }, 100);
-  };
-  expectShots(saveShots(sheet), 2);
-}

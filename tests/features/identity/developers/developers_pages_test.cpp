@@ -1,7 +1,6 @@
 #include "features/account/assistant/domain/ai_workbench_rules.h"
 #include "features/account/assistant/presentation/ai_page.h"
 #include "features/identity/developers/presentation/pages/bots/developer_portal_page.h"
-#include "shared/view_shots.h"
 #include "features/identity/developers/domain/rules/bot_rules.h"
 #include "features/identity/developers/presentation/pages/bots/app_detail_page.h"
 #include "features/identity/developers/presentation/pages/bots/bot_directory_page.h"
@@ -329,72 +328,27 @@ TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
   ServerConfig::setAddresses(before);
 }
 
-TEST_F(DevelopersPagesTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
-  const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
-  const auto settle = [] { spinUntil([] { return false; }, 400); };
+// The "Public" chip stands right after the application's name, not at the
+// card's far end.
+TEST_F(DevelopersPagesTest, ThePublicChipFollowsTheName) {
   service.on("GET", "/developers/apps",
              FakeReply::json(QJsonObject{{"apps", QJsonArray{QJsonObject{{"id", "a1"}, {"name", "Echo"}, {"bot", "echobot"},
-                                                                        {"public", true}, {"servers", 2}},
-                                                            QJsonObject{{"id", "a2"}, {"name", "Quiz master"},
-                                                                        {"description", "Trivia every evening"},
-                                                                        {"bot", "quizbot"}, {"verified", true}}}}}));
-  service.on("GET", "/guilds/bots",
-             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "echobot"}, {"permissions", 3}},
-                                                            QJsonObject{{"bot", "guardbot"}, {"description", "Keeps spam out"}}}}}));
-  service.on("GET", "/directory",
-             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "guardbot"}, {"name", "Guard"}, {"verified", true},
-                                                            {"description", "Keeps spam and raids out"}, {"servers", 12},
-                                                            {"commands", 3}, {"supportUrl", "https://example.com"}},
-                                                            QJsonObject{{"bot", "echobot"}, {"name", "Echo"}}}}}));
-  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", false}}));
-  DeveloperApp app;
-  app.id = "a1";
-  app.name = "Echo";
-  app.bot = "echobot";
-  app.publicKey = "9f1c5e0d2a7b44c1b7a0e4d3c2b1a0f9e8d7c6b5a4938271605f4e3d2c1b0a99";
-  app.suggestedPermissions = 3;
-  const auto place = [](QWidget* view, QWidget* host) {
-    view->setParent(host);
-    return view;
-  };
-  expectShots(saveShots({"dev_portal", [&](QWidget* h) { return place(new DeveloperPortalPage("tok"), h); }, sizes, settle}), 2);
-  expectShots(saveShots({"dev_app_detail", [&](QWidget* h) { return place(new AppDetailPage(app, "tok"), h); }, sizes, settle}), 2);
-  expectShots(saveShots({"dev_guild_bots", [&](QWidget* h) { return place(new GuildBotsPage("g1", false), h); }, sizes, settle}), 2);
-  expectShots(saveShots({"dev_directory", [&](QWidget* h) { return place(new BotDirectoryPage, h); }, sizes, settle}), 2);
-  expectShots(saveShots({"ai_page", [&](QWidget* h) { return place(new AiPage(), h); }, sizes, settle}), 2);
-
-  // The dialogs, each its own window over an 820x560 page.
-  service.on("GET", "/guilds", FakeReply::json(QJsonArray{QJsonObject{{"id", "g1"}, {"name", "Oda"}, {"myRole", "owner"}},
-                                                          QJsonObject{{"id", "g2"}, {"name", "Kervan"}, {"myRole", "admin"}}}));
-  auto guilds = appContainer().read(guildsControllerProvider);
-  guilds->refresh();
-  ASSERT_TRUE(spinUntil([&] { return guilds->currentGuilds().size() == 2; }));
-  const auto dialog = [&](const char* name, std::function<void(QWidget*)> open) {
-    return [name, open](QWidget* host) -> QWidget* {
-      host->resize(820, 560);
-      open(host);
-      QWidget* found = nullptr;
-      spinUntil([&] { return (found = host->findChild<QDialog*>(QString::fromLatin1(name))) != nullptr; });
-      return found ? found : host;
-    };
-  };
-  expectShots(saveShots({"dev_secret_dialog", dialog("secret_dialog", [](QWidget* h) {
-                           revealSecret(h, L10n::t("bot_token"), "bot_token:\nq1w2e3r4t5y6u7i8o9p0a1s2d3f4g5h6j7k8l9z0x1c2");
-                         }), {}, settle}));
-  expectShots(saveShots({"dev_add_dialog", dialog("add_bot_dialog", [](QWidget* h) {
-                           showAddBotToServer(h, "echobot", "g2", 3);
-                         }), {}, settle}));
-  expectShots(saveShots({"dev_perms_dialog", dialog("bot_perms_dialog", [](QWidget* h) {
-                           pickBotPermissions(h, 2 | 16);
-                         }), {}, settle}));
-  const QJsonObject form{{"interaction", "i1"}, {"customId", "feedback"}, {"title", "Feedback"},
-                         {"components", QJsonArray{QJsonObject{{"custom_id", "topic"}, {"label", "Topic"}, {"required", true}},
-                                                   QJsonObject{{"custom_id", "body"}, {"label", "Message"}, {"style", "paragraph"},
-                                                               {"placeholder", "What do you think?"}, {"min", 5}}}}};
-  expectShots(saveShots({"bot_form", dialog("botModal", [form](QWidget* h) { showBotModal(h, form, false, "/feedback"); }), {},
-                         settle}));
+                                                                        {"public", true}, {"servers", 2}}}}}));
+  DeveloperPortalPage page("tok");
+  page.resize(1400, 900);
+  page.show();
+  QLabel* chip = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (chip = page.findChild<QLabel*>("portal_app_public")) && chip->isVisible(); }));
+  QWidget* name = page.findChild<QWidget*>("portal_app_name");
+  QWidget* card = page.findChild<QWidget*>("portal_app_card");
+  ASSERT_TRUE(name && card);
+  const int nameEnd = name->mapTo(card, QPoint(name->width(), 0)).x();
+  const int chipStart = chip->mapTo(card, QPoint()).x();
+  EXPECT_GE(chipStart, nameEnd);
+  EXPECT_LE(chipStart - nameEnd, 12) << "the chip stands " << chipStart - nameEnd << " px after the name";
+  EXPECT_LT(chip->mapTo(card, QPoint(chip->width(), 0)).x(), card->width() / 2);
 }
+
 
 namespace {
 

@@ -196,12 +196,15 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
   auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(6);
   auto* name = new ElidedLabel(app.name, box);
   name->setObjectName(QStringLiteral("portal_app_name"));
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
-  titleRow->addWidget(name, 1);
+  // The name takes only its width, so the marks stand right after it; a long
+  // name still gives way and is elided.
+  titleRow->addWidget(name);
   if (app.verified) {
     auto* badge = new QLabel(box);
     badge->setPixmap(materialPixmap(QStringLiteral("verified"), 16, theme.brand));
@@ -216,6 +219,7 @@ QWidget* DeveloperPortalPage::card(const DeveloperApp& app, QWidget* parent) {
                             .arg(theme.brand.name(), fill.name(QColor::HexArgb)));
     titleRow->addWidget(chip);
   }
+  titleRow->addStretch(1);
   texts->addLayout(titleRow);
   const QString sub = app.description.isEmpty()
                           ? QStringLiteral("@") + app.bot + QStringLiteral("  ·  ") + QString::number(app.servers) +
