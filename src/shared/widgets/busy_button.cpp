@@ -3,6 +3,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/spinner.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 namespace tavrune {
