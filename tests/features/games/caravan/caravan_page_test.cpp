@@ -109,6 +109,10 @@ class CaravanPageTest : public testing::GamePageTest<CaravanPage> {
   void startGame() {
     ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
     ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvStart")));
+    // The room counts down its start on the virtual clock: run it out at
+    // once rather than in small steps.
+    ASSERT_TRUE(until([&] { return me().view().startInMs > 0 || me().inPlay(); }));
+    clock().advance(CaravanRoomRules::kStartDelayMs);
     ASSERT_TRUE(until([&] { return me().inPlay(); }));
     settle();
   }
@@ -345,7 +349,10 @@ TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
   ASSERT_TRUE(until([&] { return me().view().phase == QLatin1String("lobby"); }));
 }
 
-TEST_F(CaravanPageTest, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirection) {
+// Its own suite: it opens a page for each viewer, direction and size.
+class CaravanPageLayout : public CaravanPageTest {};
+
+TEST_F(CaravanPageLayout, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirection) {
   startGame();
   // Someone watches: the presence row shows two pills.
   voices.push_back(signUp(server, QStringLiteral("tok-eve"), QStringLiteral("eve")));
@@ -471,6 +478,10 @@ TEST_F(CaravanPageTest, AMatchRoomPageHasNoNewGameButtonAndKeepsItsRoomsLobby) {
 }
 
 TEST_F(CaravanPageTest, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixedWithF) {
+  // The shortest cooldown the lobby offers, so less of the clock runs.
+  CaravanConfig quick = me().lobbyConfig();
+  quick.killCooldownMs = 10'000;
+  me().setLobbyConfig(quick);
   startGame();
   CaravanController& bob = *others.at(0);
   CaravanController& cem = *others.at(1);
@@ -493,8 +504,8 @@ TEST_F(CaravanPageTest, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixed
   settle();
   EXPECT_EQ(textOf("cvBanner"), L10n::t(QStringLiteral("cv_banner_sabotage")));
   EXPECT_EQ(textOf("cvSabotageChip"), QStringLiteral("%1 s").arg(rules().config().sabotageFuseSec));
-  clock().advance(10'000);
-  ASSERT_TRUE(until([&] { return textOf("cvSabotageChip") == QStringLiteral("%1 s").arg(rules().config().sabotageFuseSec - 10); }));
+  clock().advance(2'000);
+  ASSERT_TRUE(until([&] { return textOf("cvSabotageChip") == QStringLiteral("%1 s").arg(rules().config().sabotageFuseSec - 2); }));
   EXPECT_FALSE(in<QPushButton>("cvAct_fix")->isEnabled()) << "no panel within reach";
   placeMe({120, 860});
   ASSERT_TRUE(until([&] { return in<QPushButton>("cvAct_fix")->isEnabled(); }));
