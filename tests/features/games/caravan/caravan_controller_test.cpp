@@ -217,8 +217,9 @@ TEST_F(CaravanControllerTest, AKillAMeetingAndAnEjectionPlayThroughToTheCrewsWin
   ASSERT_TRUE(until([&] { return !bob.amAlive(); }));
   ASSERT_TRUE(cem.canReport());
   cem.report();
-  ASSERT_TRUE(until([&] { return dan.view().phase == QLatin1String("meeting") && dan.bannerVisible(); }));
-  EXPECT_EQ(dan.bannerKey(), QStringLiteral("cv_banner_meeting"));
+  ASSERT_TRUE(until([&] {
+    return dan.view().phase == QLatin1String("meeting") && dan.bannerKey() == QLatin1String("cv_banner_meeting");
+  }));
   bob.vote(QStringLiteral("cem"));
   cem.vote(QStringLiteral("ann"));
   ann.vote(QString());
@@ -240,7 +241,9 @@ TEST_F(CaravanControllerTest, AFixedSabotageAndTwoKillsGiveTheTraitorsTheirWin) 
   CaravanController& ann = *players.at(0);
   CaravanController& cem = *players.at(2);
   ann.sabotage(QStringLiteral("lights"));
-  ASSERT_TRUE(until([&] { return cem.view().sabotageActive() && cem.bannerVisible(); }));
+  // The banner's key, not its 2.5 s on the virtual clock, which a loaded
+  // machine can outrun before the next snapshot comes.
+  ASSERT_TRUE(until([&] { return cem.view().sabotageActive() && cem.bannerKey() == QLatin1String("cv_banner_sabotage"); }));
   EXPECT_NEAR(cem.visionRadius(), 460 * 0.42, 1e-9);
   EXPECT_EQ(ann.visionRadius(), 640);
   EXPECT_FALSE(ann.fixHere().has_value()) << "traitors repair nothing";
