@@ -313,7 +313,10 @@ TEST_F(CaravanPageTest, TheTaskDialogClosesWithItsPageAndItsWinGoesNowhere) {
   EXPECT_EQ(server.count(QStringLiteral("task")), 0);
 }
 
-TEST_F(CaravanPageTest, AMeetingVotesAndTheResultNamesEveryRole) {
+// Whole rounds of play, a suite of their own so neither runs long.
+class CaravanPagePlay : public CaravanPageTest {};
+
+TEST_F(CaravanPagePlay, AMeetingVotesAndTheResultNamesEveryRole) {
   startGame();
   CaravanController& bob = *others.at(0);
   CaravanController& cem = *others.at(1);
@@ -418,7 +421,7 @@ TEST_F(CaravanPageLayout, NothingOverTheWorldLiesOnAnotherAtAnySizeInEitherDirec
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 
-TEST_F(CaravanPageTest, VotesShowTheirCountsUnlessAnonymousAndAnEjectHidesTheRoleUnlessConfirmed) {
+TEST_F(CaravanPagePlay, VotesShowTheirCountsUnlessAnonymousAndAnEjectHidesTheRoleUnlessConfirmed) {
   struct Case {
     bool anonymous;
     bool confirm;
@@ -477,7 +480,7 @@ TEST_F(CaravanPageTest, AMatchRoomPageHasNoNewGameButtonAndKeepsItsRoomsLobby) {
   EXPECT_EQ(caravanCollisions(*match).join(QStringLiteral("; ")).toStdString(), "");
 }
 
-TEST_F(CaravanPageTest, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixedWithF) {
+TEST_F(CaravanPagePlay, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixedWithF) {
   // The shortest cooldown the lobby offers, so less of the clock runs.
   CaravanConfig quick = me().lobbyConfig();
   quick.killCooldownMs = 10'000;
@@ -566,7 +569,7 @@ TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
   EXPECT_EQ(page->window()->focusWidget(), &page->world()) << "the skip button kept the keys";
 }
 
-TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehind) {
+TEST_F(CaravanPagePlay, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehind) {
   startGame();
   CaravanTaskDialog* dialog = openOwnTask();
   ASSERT_NE(dialog, nullptr);
@@ -588,11 +591,11 @@ TEST_F(CaravanPageTest, DisposeStopsTheControllersTimersAndThePageLeavesNoneBehi
   EXPECT_EQ(clock().activeTimers(), before - owned - 1) << "the won dialog's close outlived its page";
 }
 
-// The page in each look and size: for each screen a fresh page of the
-// viewer is opened as its own window, waits for the room's snapshot, and
-// nothing over its world may lie on another part, dark, light and in Arabic
-// at 820x560, 1400x900 and 560x440. With $TAVRUNE_SHOTS_DIR set each is
-// saved there to be looked at.
+// Every screen of the game: for each a fresh page of the viewer is opened
+// as its own window, waits for the room's snapshot, and nothing over its
+// world may lie on another part, at 820x560 in English and in Arabic. With
+// $TAVRUNE_SHOTS_DIR set each is also pictured dark, light and in Arabic at
+// 820x560, 1400x900 and 560x440 and saved there to be looked at.
 class CaravanPagePictures : public CaravanPageTest {
  protected:
   void picture(const char* screen, const QString& viewer, VoiceSession& voice,
@@ -604,8 +607,17 @@ class CaravanPagePictures : public CaravanPageTest {
       bool dark;
       const char* lang;
     };
-    for (const QSize size : {QSize(820, 560), QSize(1400, 900), QSize(560, 440)}) {
-      for (const Look& look : {Look{"dark", true, "en"}, Look{"light", false, "en"}, Look{"ar", true, "ar"}}) {
+    // Every size and look when the pictures are kept; in the suite the
+    // smallest desktop window, left to right and right to left (the layout
+    // suite covers the sizes).
+    QList<QSize> sizes{QSize(820, 560)};
+    QList<Look> looks{Look{"dark", true, "en"}, Look{"ar", true, "ar"}};
+    if (!dir.isEmpty()) {
+      sizes << QSize(1400, 900) << QSize(560, 440);
+      looks.insert(1, Look{"light", false, "en"});
+    }
+    for (const QSize size : sizes) {
+      for (const Look& look : looks) {
         applyTheme(brandTheme(look.dark));
         L10n::setLang(QString::fromLatin1(look.lang));
         QApplication::setLayoutDirection(look.name == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
