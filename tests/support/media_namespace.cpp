@@ -193,6 +193,6 @@ QString NamespaceServer::start() {
   return startServerInNamespace(server, configDir.path(), &args);
 }
 
-bool NamespaceServer::listening() { return server.waitForStarted(5000) && spinUntil(serverListening, kMediaLimitMs); }
+bool NamespaceServer::listening() { return server.waitForStarted(5000) && spinUntil(serverListening, kServerStartLimitMs); }
 
 }  // namespace tavrune::testing::netns

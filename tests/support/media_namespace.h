@@ -24,6 +24,8 @@ extern const QString kAdminSecret;
 constexpr int kRoom = 1234;
 // Media runs in real time; these bound how long the real server may take.
 constexpr int kMediaLimitMs = 20'000;
+// Loading the server's plugins is the slowest step when the machine is busy.
+constexpr int kServerStartLimitMs = 45'000;
 // The server drops a silent session after this; the clients' keep-alive,
 // on the real clock, comes faster so the sessions outlive it.
 constexpr int kSessionTimeoutS = 3;

@@ -129,7 +129,7 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
     GTEST_SKIP() << why.toStdString();
   }
   ASSERT_TRUE(server.waitForStarted(5000));
-  if (!spinUntil(serverListening, kMediaLimitMs)) {
+  if (!spinUntil(serverListening, kServerStartLimitMs)) {
     server.kill();
     server.waitForFinished(2000);
     FAIL() << "media server did not start: " << server.readAll().toStdString();
@@ -422,7 +422,7 @@ TEST(VoiceMediaNamespace, TwoClientsHearEachOtherInsideAPrivateNetwork) {
   restarted.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
   restarted.start(QStringLiteral("janus"), serverArgs);
   ASSERT_TRUE(restarted.waitForStarted(5000));
-  ASSERT_TRUE(spinUntil(serverListening, kMediaLimitMs)) << restarted.readAll().toStdString();
+  ASSERT_TRUE(spinUntil(serverListening, kServerStartLimitMs)) << restarted.readAll().toStdString();
   // An attempt that meets the server still starting fails and waits longer
   // for the next; time moves to each wait's end while one is pending, so a
   // slow restart costs attempts, not the test.
