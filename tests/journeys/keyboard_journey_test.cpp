@@ -263,4 +263,102 @@ TEST_F(Journey, AGameIsPickedInAVoiceRoomWithTheKeyboardAlone) {
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
 }
 
+// Inside a message with the keyboard alone: the arrows along a row walk its
+// pieces, Enter presses the one the keyboard is on. A vote in the poll, the
+// voice note's Play and an existing reaction chip, each reached from its row.
+TEST_F(Journey, AVoteAVoiceNoteAndAReactionWithTheKeyboardAlone) {
+  client.signIn(client.account());
+  if (JourneyClient::find(QStringLiteral("serverPingDialog"))) {
+    ASSERT_TRUE(keyTo(QStringLiteral("pingGotIt")));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(JourneyClient::settle([] { return !JourneyClient::find(QStringLiteral("serverPingDialog")); }));
+  }
+  ASSERT_TRUE(keyTo(QStringLiteral("rail_guild_g-demo")));
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-general")), nullptr);
+  client.settleRequests();
+  ASSERT_TRUE(keyTo(QStringLiteral("channel_tile_c-general")));
+  QTest::keyClick(focused(), Qt::Key_Space);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("composerField")), nullptr);
+  client.settleRequests();
+  ASSERT_TRUE(keyTo(QStringLiteral("messageList"), Qt::Key_Backtab));
+  MessageListView* list = shownMessageList();
+  ASSERT_NE(list, nullptr);
+  QAccessibleInterface* listReading = QAccessible::queryAccessibleInterface(list);
+  ASSERT_NE(listReading, nullptr);
+
+  const auto recordOf = [&](qint64 id) {
+    const std::optional<ShownRow> r =
+        shownRow(list, [&](const ShownRow& row) { return row.record.value(QLatin1String("id")).toInteger() == id; });
+    return r ? r->record : QJsonObject();
+  };
+  // Up from where the keyboard is to the newest row `match` accepts.
+  const auto upTo = [&](const std::function<bool(const QJsonObject&)>& match) {
+    for (int i = 0; i < 40; ++i) {
+      if (match(recordOf(list->hoveredId()))) return true;
+      QTest::keyClick(list, Qt::Key_Up);
+    }
+    return match(recordOf(list->hoveredId()));
+  };
+  const auto onPiece = [&] {
+    QAccessibleInterface* at = listReading->focusChild();
+    return at && at->role() != QAccessible::ListItem ? at : nullptr;
+  };
+  // Right along the row to the first piece whose name `match` accepts.
+  const auto rightTo = [&](const std::function<bool(const QString&)>& match) {
+    for (int i = 0; i < 16; ++i) {
+      QTest::keyClick(list, Qt::Key_Right);
+      QAccessibleInterface* at = onPiece();
+      if (at && match(at->text(QAccessible::Name))) {
+        EXPECT_TRUE(at->state().focused) << "the reader is not told where the keyboard is";
+        return true;
+      }
+    }
+    return false;
+  };
+
+  // The poll: the first option not yet chosen, voted with Enter.
+  ASSERT_TRUE(upTo([](const QJsonObject& r) { return r.value(QLatin1String("text")).toString().contains(QLatin1String("[poll:")); }))
+      << "no poll row reached";
+  const qint64 pollRow = list->hoveredId();
+  ASSERT_TRUE(rightTo([](const QString& name) { return name.startsWith(QStringLiteral("Okey")); }))
+      << "the poll's options are not reached from the row";
+  client.shot(QStringLiteral("keyboard_poll_option"));
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/polls/vote")) << "Enter on the option voted nothing";
+  EXPECT_EQ(client.service().last("POST", "/polls/vote")->jsonObject().value("option").toInteger(), 2);
+  EXPECT_EQ(list->hoveredId(), pollRow) << "the vote took the keyboard off its message";
+  EXPECT_TRUE(list->hasFocus());
+  // Escape goes back to the row itself.
+  QTest::keyClick(list, Qt::Key_Escape);
+  ASSERT_NE(listReading->focusChild(), nullptr);
+  EXPECT_EQ(listReading->focusChild()->role(), QAccessible::ListItem);
+  EXPECT_TRUE(list->hasFocus()) << "Escape on a piece left the list";
+
+  // The voice note just below: Play asks for the recording.
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_TRUE(recordOf(list->hoveredId()).value(QLatin1String("attachment")).toString().endsWith(QLatin1String("demo-voice.wav")))
+      << "the row below the poll is not the voice note";
+  ASSERT_TRUE(rightTo([](const QString& name) { return name == L10n::t(QStringLiteral("play")); }))
+      << "the voice note's Play is not reached from the row";
+  const int fetched = client.received("GET", "/files/uploads/demo-voice.wav");
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_TRUE(client.settleReceived("GET", "/files/uploads/demo-voice.wav", fetched + 1))
+      << "Space on Play did not start the recording";
+
+  // An existing reaction chip, toggled with Enter.
+  ASSERT_TRUE(upTo([](const QJsonObject& r) { return !r.value(QLatin1String("reactions")).toArray().isEmpty(); }))
+      << "no row with reactions reached";
+  const qint64 reacted = list->hoveredId();
+  const QString chip = L10n::t(QStringLiteral("add_reaction")) + QStringLiteral(": ");
+  ASSERT_TRUE(rightTo([&](const QString& name) { return name.startsWith(chip + QString::fromUtf8("🎉")); }))
+      << "the reaction chips are not reached from the row";
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/messages/react")) << "Enter on the chip toggled nothing";
+  const QJsonObject react = client.service().last("POST", "/messages/react")->jsonObject();
+  EXPECT_EQ(react.value("messageId").toInteger(), reacted);
+  EXPECT_EQ(react.value("emoji").toString(), QString::fromUtf8("🎉"));
+  EXPECT_TRUE(list->hasFocus());
+}
+
 }  // namespace tavrune::journeys

@@ -208,6 +208,8 @@ void GameChallengeLobby::showRoom() {
     const QString& name = others.names.at(i);
     row.name = name;
     if (row.who->text() != name) row.who->setText(name);
+    // Every row's button reads the same: the rival it challenges tells them apart.
+    row.challenge->setAccessibleDescription(name);
     row.challenge->setObjectName(QStringLiteral("gameChallenge_") + name);
     row.challenge->setEnabled(plan.canChallenge);
     if (row.challenge->styleSheet() != buttonStyle) row.challenge->setStyleSheet(buttonStyle);

@@ -235,3 +235,63 @@ TEST_F(MessageListAccessibilityTest, TheKeyboardWalksTheRowsAndTheHoverBarFollow
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen[0][0].toString(), "reply");
 }
+
+// Every piece a press acts on is reached from its row: Right walks them in
+// reading order (Left in Arabic), past the last back to the row, and Enter
+// on one does what its press does; Escape comes back to the row.
+TEST_F(MessageListAccessibilityTest, EveryPieceThatActsIsReachedFromItsRowByTheArrows) {
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  view->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+  const auto pressable = [](QAccessibleInterface* node) {
+    QStringList names;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+      for (int i = 0; i < at->childCount(); ++i) {
+        QAccessibleInterface* child = at->child(i);
+        if (child->actionInterface() && child->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+          names << child->text(QAccessible::Name);
+        }
+        walk(child);
+      }
+    };
+    walk(node);
+    return names;
+  };
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    view->setLayoutDirection(direction);
+    const Qt::Key forward = direction == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+    for (int r = 0; r < 4; ++r) {
+      SCOPED_TRACE(r);
+      view->setCurrentIndex(view->listModel()->index(r));
+      const QStringList wanted = pressable(row(r));
+      QStringList reached;
+      for (int i = 0; i <= wanted.size(); ++i) {
+        QTest::keyClick(view.get(), forward);
+        QAccessibleInterface* at = list->focusChild();
+        ASSERT_NE(at, nullptr);
+        if (at == row(r)) break;
+        EXPECT_TRUE(at->state().focused);
+        reached << at->text(QAccessible::Name);
+      }
+      EXPECT_EQ(reached, wanted);
+      EXPECT_EQ(list->focusChild(), row(r)) << "past the last piece the keyboard is back on the row";
+      EXPECT_EQ(view->currentIndex().row(), r) << "walking the pieces left the row";
+    }
+  }
+  view->setLayoutDirection(Qt::LeftToRight);
+  // Enter on the 🎉 chip reacts, as its press does; Escape is back on the row.
+  view->setCurrentIndex(view->listModel()->index(0));
+  QSignalSpy reacted(view.get(), &MessageListView::reactionClicked);
+  const QString party = L10n::t("add_reaction") + QString::fromUtf8(": 🎉 1");
+  for (int i = 0; i < 6 && (!list->focusChild() || list->focusChild()->text(QAccessible::Name) != party); ++i) {
+    QTest::keyClick(view.get(), Qt::Key_Right);
+  }
+  ASSERT_EQ(list->focusChild()->text(QAccessible::Name), party);
+  QTest::keyClick(view.get(), Qt::Key_Return);
+  ASSERT_EQ(reacted.count(), 1);
+  EXPECT_EQ(reacted[0][1].toString(), QString::fromUtf8("🎉"));
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(list->focusChild(), row(0));
+  EXPECT_TRUE(view->hasFocus());
+}

@@ -9,6 +9,7 @@
 #include "features/games/chess/presentation/chess_page.h"
 #include "features/games/chess/presentation/controllers/chess_controller.h"
 #include "features/games/replays/presentation/replay_share_button.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/plain_text_audit.h"
@@ -21,6 +22,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,6 +122,73 @@ TEST_F(ChessPageTest, TapsSelectSwitchClearAndMove) {
   // Off turn nothing selects.
   tapSquare(52);
   EXPECT_EQ(page->selected(), -1);
+}
+
+// A screen reader reads every square by what stands there and presses it as
+// the pointer taps it: the same selection, the same move.
+TEST_F(ChessPageTest, AReaderReadsTheSquaresAndPlaysAMoveByPressingThem) {
+  installAccessibleKit();
+  seat();
+  ASSERT_NE(QAccessible::queryAccessibleInterface(board()), nullptr);
+  ASSERT_EQ(QAccessible::queryAccessibleInterface(board())->childCount(), 64);
+  // Asked of the board shown now: a new state may bring a new board.
+  const auto square = [&](int s) {
+    QAccessibleInterface* piece = QAccessible::queryAccessibleInterface(board())->child(s);
+    EXPECT_NE(piece, nullptr);
+    return piece;
+  };
+  struct Named {
+    int square;
+    const char* name;
+  };
+  for (const Named& n : {Named{52, "e2, white pawn"}, Named{4, "e8, black king"}, Named{36, "e4, empty"},
+                         Named{0, "a8, black rook"}, Named{63, "h1, white rook"}}) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(square(n.square)->text(QAccessible::Name), QString::fromUtf8(n.name));
+    EXPECT_EQ(square(n.square)->role(), QAccessible::Cell);
+  }
+  const auto press = [&](int s) {
+    QAccessibleActionInterface* action = square(s)->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    action->doAction(QAccessibleActionInterface::pressAction());
+    // The press runs after the reply to the reader, on the next turn.
+    QCoreApplication::processEvents();
+  };
+  press(52);
+  EXPECT_EQ(page->selected(), 52);
+  EXPECT_TRUE(square(52)->state().selected);
+  EXPECT_EQ(square(36)->text(QAccessible::Description), QStringLiteral("a move can go here"));
+  press(36);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "move"}, {"from", 52}, {"to", 36}}));
+  ASSERT_TRUE(spinUntil([&] { return board()->picture().lastTo == 36; }));
+  EXPECT_EQ(square(36)->text(QAccessible::Name), QStringLiteral("e4, white pawn"));
+  EXPECT_EQ(square(36)->text(QAccessible::Description), QStringLiteral("last move"));
+}
+
+// The keyboard alone: the arrows walk the squares from a8, Enter taps.
+TEST_F(ChessPageTest, TheKeyboardWalksTheSquaresAndEnterTapsThem) {
+  seat();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  board()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(board()->hasFocus());
+  EXPECT_EQ(board()->keyCell(), 0);
+  for (int i = 0; i < 6; ++i) QTest::keyClick(board(), Qt::Key_Down);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(board(), Qt::Key_Right);
+  EXPECT_EQ(board()->keyCell(), 52);
+  QTest::keyClick(board(), Qt::Key_Return);
+  EXPECT_EQ(page->selected(), 52);
+  QTest::keyClick(board(), Qt::Key_Up);
+  QTest::keyClick(board(), Qt::Key_Up);
+  QTest::keyClick(board(), Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "move"}, {"from", 52}, {"to", 36}}));
+  // The edges hold: no wrap to the other side.
+  QTest::keyClick(board(), Qt::Key_End);
+  QTest::keyClick(board(), Qt::Key_Right);
+  EXPECT_EQ(board()->keyCell(), 39);
 }
 
 // The tick rewrites the pill and leaves the board alone: a press before it

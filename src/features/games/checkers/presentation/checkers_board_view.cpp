@@ -1,8 +1,12 @@
 #include "features/games/checkers/presentation/checkers_board_view.h"
 
+#include "core/app_kernel/l10n.h"
+
 #include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -64,7 +68,7 @@ int checkersBoardSide(std::optional<int> available) {
 }
 
 CheckersBoardView::CheckersBoardView(CheckersBoardPicture picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+    : QWidget(parent), BoardCells(this, 8, 8), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("checkersBoard"));
   // Square 0 stays top-left in every language.
   setLayoutDirection(Qt::LeftToRight);
@@ -129,6 +133,40 @@ void CheckersBoardView::paintEvent(QPaintEvent*) {
       p.drawEllipse(cell.center(), 5.0, 5.0);
     }
   }
+  if (markedCell() >= 0) paintKeyMark(p, squareRect(markedCell()));
+}
+
+QString CheckersBoardView::cellName(int square) const {
+  const QString piece = square < picture_.board.size() ? picture_.board.at(square) : QString();
+  QString what = L10n::t(QStringLiteral("a11y_empty"));
+  if (piece == QLatin1String("w")) what = L10n::t(QStringLiteral("a11y_checker_wm"));
+  if (piece == QLatin1String("W")) what = L10n::t(QStringLiteral("a11y_checker_wk"));
+  if (piece == QLatin1String("b")) what = L10n::t(QStringLiteral("a11y_checker_bm"));
+  if (piece == QLatin1String("B")) what = L10n::t(QStringLiteral("a11y_checker_bk"));
+  return rowColumnName(square / 8, square % 8) + QStringLiteral(", ") + what;
+}
+
+void CheckersBoardView::describeCell(int square, PaintedNode& node) const {
+  node.state.selectable = true;
+  node.state.selected = square == picture_.selected;
+  QStringList notes;
+  if (picture_.targets.contains(square)) notes << L10n::t(QStringLiteral("a11y_move_target"));
+  if (square == picture_.lastFrom || square == picture_.lastTo) notes << L10n::t(QStringLiteral("a11y_last_move"));
+  node.description = notes.join(QStringLiteral(", "));
+}
+
+void CheckersBoardView::keyPressEvent(QKeyEvent* event) {
+  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+void CheckersBoardView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  boardFocusIn(event);
+}
+
+void CheckersBoardView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void CheckersBoardView::mousePressEvent(QMouseEvent* event) {

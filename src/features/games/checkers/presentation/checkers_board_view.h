@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/game_ui/board_cells.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -22,8 +24,8 @@ struct CheckersBoardPicture {
 
 // The 8 x 8 board, drawn the same for both sides, watchers and right-to-left
 // layouts: white men move down the screen. A press and release on one square
-// is a tap.
-class CheckersBoardView : public QWidget {
+// is a tap, and so is Enter on the keyboard's square or a reader's press.
+class CheckersBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   explicit CheckersBoardView(CheckersBoardPicture picture, QWidget* parent = nullptr);
@@ -44,6 +46,15 @@ class CheckersBoardView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  QRect cellBox(int square) const override { return squareRect(square); }
+  QString cellName(int square) const override;
+  bool cellTappable(int) const override { return true; }
+  void tapCell(int square) override { Q_EMIT squareTapped(square); }
+  void describeCell(int square, PaintedNode& node) const override;
 
  private:
   QRect boardRect() const;

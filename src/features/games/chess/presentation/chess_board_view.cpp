@@ -1,10 +1,13 @@
 #include "features/games/chess/presentation/chess_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "features/games/chess/presentation/chess_piece_painter.h"
 #include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +20,9 @@
 namespace tavrune {
 
 namespace {
+
+// "e4": the file's letter and the rank, as players name squares in every language.
+QString chessSquareName(int square) { return QString(QChar(u'a' + square % 8)) + QString::number(8 - square / 8); }
 
 constexpr int kChessBoardMin = 200;
 constexpr int kChessBoardMax = 440;
@@ -34,7 +40,7 @@ int chessBoardSide(std::optional<int> available) {
 }
 
 ChessBoardView::ChessBoardView(ChessBoardPicture picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+    : QWidget(parent), BoardCells(this, 8, 8), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("chessBoard"));
   // Square 0 stays top-left in every language.
   setLayoutDirection(Qt::LeftToRight);
@@ -112,6 +118,7 @@ void ChessBoardView::paintEvent(QPaintEvent*) {
       p.drawEllipse(QRectF(cell.center().x() - d / 2, cell.center().y() - d / 2, d, d));
     }
   }
+  if (markedCell() >= 0) paintKeyMark(p, squareRect(markedCell()));
 }
 
 void ChessBoardView::resizeEvent(QResizeEvent* event) {
@@ -119,6 +126,37 @@ void ChessBoardView::resizeEvent(QResizeEvent* event) {
   // The side follows the width; a scrolling body then scrolls to the rest.
   const int side = chessBoardSide(width());
   if (minimumHeight() != side) setMinimumHeight(side);
+}
+
+QString ChessBoardView::cellName(int square) const {
+  const QString piece = square < picture_.board.size() ? picture_.board.at(square) : QString();
+  if (piece.isEmpty()) return chessSquareName(square) + QStringLiteral(", ") + L10n::t(QStringLiteral("a11y_empty"));
+  const QString key = QStringLiteral("a11y_piece_") + (piece.at(0).isUpper() ? QLatin1Char('w') : QLatin1Char('b')) +
+                      piece.at(0).toLower();
+  return chessSquareName(square) + QStringLiteral(", ") + L10n::t(key);
+}
+
+void ChessBoardView::describeCell(int square, PaintedNode& node) const {
+  node.state.selectable = true;
+  node.state.selected = square == picture_.selected;
+  QStringList notes;
+  if (picture_.targets.contains(square)) notes << L10n::t(QStringLiteral("a11y_move_target"));
+  if (square == picture_.lastFrom || square == picture_.lastTo) notes << L10n::t(QStringLiteral("a11y_last_move"));
+  node.description = notes.join(QStringLiteral(", "));
+}
+
+void ChessBoardView::keyPressEvent(QKeyEvent* event) {
+  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+void ChessBoardView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  boardFocusIn(event);
+}
+
+void ChessBoardView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void ChessBoardView::mousePressEvent(QMouseEvent* event) {

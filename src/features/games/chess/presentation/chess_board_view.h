@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/game_ui/board_cells.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -22,8 +24,9 @@ struct ChessBoardPicture {
 };
 
 // The chess board, drawn the same for White, Black, watchers and in right-to-
-// left layouts. A press and release on one square is a tap.
-class ChessBoardView : public QWidget {
+// left layouts. A press and release on one square is a tap, and so is Enter
+// on the keyboard's square or a reader's press.
+class ChessBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   explicit ChessBoardView(ChessBoardPicture picture, QWidget* parent = nullptr);
@@ -46,6 +49,15 @@ class ChessBoardView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  QRect cellBox(int square) const override { return squareRect(square); }
+  QString cellName(int square) const override;
+  bool cellTappable(int) const override { return true; }
+  void tapCell(int square) override { Q_EMIT squareTapped(square); }
+  void describeCell(int square, PaintedNode& node) const override;
 
  private:
   QRect boardRect() const;

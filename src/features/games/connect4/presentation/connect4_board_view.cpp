@@ -1,7 +1,10 @@
 #include "features/games/connect4/presentation/connect4_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "features/games/connect4/domain/c4_board.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,7 +32,7 @@ int c4CellSize(std::optional<int> available) {
 }
 
 Connect4BoardView::Connect4BoardView(Connect4BoardPicture picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+    : QWidget(parent), BoardCells(this, kC4Rows, kC4Columns), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("connect4Board"));
   setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -83,6 +86,40 @@ void Connect4BoardView::paintEvent(QPaintEvent*) {
       p.setPen(Qt::NoPen);
     }
   }
+  if (markedCell() >= 0) paintKeyMark(p, cellBox(markedCell()));
+}
+
+QRect Connect4BoardView::cellBox(int cell) const {
+  const int size = cellSize();
+  const QRect column = columnRect(cell % kC4Columns);
+  return QRect(column.left(), column.top() + (cell / kC4Columns) * size, size, size);
+}
+
+QString Connect4BoardView::cellName(int cell) const {
+  const QString mark = cell < picture_.board.size() ? picture_.board.at(cell) : QString();
+  QString disc = L10n::t(QStringLiteral("a11y_empty"));
+  if (mark == QLatin1String("R")) disc = L10n::t(QStringLiteral("colour_red"));
+  if (mark == QLatin1String("Y")) disc = L10n::t(QStringLiteral("colour_yellow"));
+  return rowColumnName(cell / kC4Columns, cell % kC4Columns) + QStringLiteral(", ") + disc;
+}
+
+bool Connect4BoardView::cellTappable(int cell) const { return picture_.playable.contains(cell % kC4Columns); }
+
+// A hole stands for its column: the disc falls as far as it goes.
+void Connect4BoardView::tapCell(int cell) { Q_EMIT columnTapped(cell % kC4Columns); }
+
+void Connect4BoardView::keyPressEvent(QKeyEvent* event) {
+  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+void Connect4BoardView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  boardFocusIn(event);
+}
+
+void Connect4BoardView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void Connect4BoardView::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/game_ui/board_cells.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -19,8 +21,9 @@ struct Connect4BoardPicture {
 };
 
 // Seven columns of six holes on a blue box; a press and release in one
-// playable column is a drop. Column 0 stays left in every language.
-class Connect4BoardView : public QWidget {
+// playable column is a drop, and so is Enter on any hole of it or a reader's
+// press. Column 0 stays left in every language.
+class Connect4BoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   explicit Connect4BoardView(Connect4BoardPicture picture, QWidget* parent = nullptr);
@@ -41,6 +44,14 @@ class Connect4BoardView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  QRect cellBox(int cell) const override;
+  QString cellName(int cell) const override;
+  bool cellTappable(int cell) const override;
+  void tapCell(int cell) override;
 
  private:
   Connect4BoardPicture picture_;

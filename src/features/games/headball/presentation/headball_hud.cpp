@@ -66,15 +66,19 @@ HeadballHud::HeadballHud(HeadballGame& game, QWidget* parent) : QWidget(parent) 
   left_ = new HeadballHoldButton(QStringLiteral("arrow_back"), move, false, [g] { g->pressMove(-1); },
                                  [g] { g->pressMove(0); }, this);
   left_->setObjectName(QStringLiteral("headballLeft"));
+  left_->setAccessibleName(L10n::t(QStringLiteral("hb_run_left")));
   right_ = new HeadballHoldButton(QStringLiteral("arrow_forward"), move, false, [g] { g->pressMove(1); },
                                   [g] { g->pressMove(0); }, this);
   right_->setObjectName(QStringLiteral("headballRight"));
+  right_->setAccessibleName(L10n::t(QStringLiteral("hb_run_right")));
   kick_ = new HeadballHoldButton(QStringLiteral("sports_soccer"), QColor::fromRgba(hb::kKickOrange), false,
                                  [g] { g->requestKick(); }, {}, this);
   kick_->setObjectName(QStringLiteral("headballKick"));
+  kick_->setAccessibleName(L10n::t(QStringLiteral("kick")));
   jump_ = new HeadballHoldButton(QStringLiteral("keyboard_double_arrow_up"), QColor::fromRgba(hb::kJumpGreen), true,
                                  [g] { g->requestJump(); }, {}, this);
   jump_->setObjectName(QStringLiteral("headballJump"));
+  jump_->setAccessibleName(L10n::t(QStringLiteral("hb_jump")));
 }
 
 bool HeadballHud::compact() const { return window() && window()->height() < kHudShortWindow; }

@@ -9,6 +9,7 @@
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
 #include "features/games/replays/presentation/replay_share_button.h"
+#include "shared/game_ui/board_cells.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
@@ -189,13 +190,14 @@ void BoardGamePage::rebuildBody() {
       next = lobby_;
     }
   }
+  bodyHost_->addWidget(next);
+  keepBoardKeyboard(body_, next);
   // Later, not now: the press that led here may come from the old body.
   if (body_) {
     body_->hide();
     body_->deleteLater();
   }
   body_ = next;
-  bodyHost_->addWidget(body_);
 }
 
 GameChallengeLobbyArgs BoardGamePage::lobbyArgs() const {

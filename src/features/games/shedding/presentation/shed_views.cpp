@@ -1,5 +1,6 @@
 #include "features/games/shedding/presentation/shed_views.h"
 
+#include "shared/a11y/colour_words.h"
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/games/shedding/domain/eights_logic.h"
@@ -242,6 +243,7 @@ QWidget* buildShedPlayBody(ShedRoom& room, const ShedLook& look, ShedPlayFlow& f
                                   .arg(shedSuitInk(choice).name()));
       } else {
         square->setAccessibleName(L10n::t(QStringLiteral("color")));
+        square->setAccessibleDescription(colourWords(scFaceColor(choice)));
         square->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:2px solid rgba(255,255,255,120);"
                                              "border-radius:8px;}")
                                   .arg(scFaceColor(choice).name()));

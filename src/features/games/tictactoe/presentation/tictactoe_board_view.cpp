@@ -1,7 +1,10 @@
 #include "features/games/tictactoe/presentation/tictactoe_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "features/games/tictactoe/domain/ttt_board.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -9,7 +12,7 @@
 namespace tavrune {
 
 TictactoeBoardView::TictactoeBoardView(TictactoeBoardPicture picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+    : QWidget(parent), BoardCells(this, 3, 3), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("tictactoeBoard"));
   setLayoutDirection(Qt::LeftToRight);
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -58,6 +61,26 @@ void TictactoeBoardView::paintEvent(QPaintEvent*) {
     p.setPen(mark == QLatin1String("X") ? QColor(0xFF3BD17F) : QColor(0xFFFEE75C));
     p.drawText(box, Qt::AlignCenter, mark);
   }
+  if (markedCell() >= 0) paintKeyMark(p, cellRect(markedCell()));
+}
+
+QString TictactoeBoardView::cellName(int cell) const {
+  const QString mark = cell < picture_.board.size() ? picture_.board.at(cell) : QString();
+  return rowColumnName(cell / 3, cell % 3) + QStringLiteral(", ") + (mark.isEmpty() ? L10n::t(QStringLiteral("a11y_empty")) : mark);
+}
+
+void TictactoeBoardView::keyPressEvent(QKeyEvent* event) {
+  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+void TictactoeBoardView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  boardFocusIn(event);
+}
+
+void TictactoeBoardView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void TictactoeBoardView::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/game_ui/board_cells.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -13,8 +15,9 @@ struct TictactoeBoardPicture {
 };
 
 // The 3 by 3 grid, square and at most 300 wide; a press and release on one
-// playable cell is a move. Cell 0 stays top-left in every language.
-class TictactoeBoardView : public QWidget {
+// playable cell is a move, and so is Enter on the keyboard's cell or a
+// reader's press. Cell 0 stays top-left in every language.
+class TictactoeBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   static constexpr int kMaxSide = 300;
@@ -38,6 +41,14 @@ class TictactoeBoardView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+  QRect cellBox(int cell) const override { return cellRect(cell); }
+  QString cellName(int cell) const override;
+  bool cellTappable(int cell) const override { return picture_.playable.contains(cell); }
+  void tapCell(int cell) override { Q_EMIT cellTapped(cell); }
 
  private:
   TictactoeBoardPicture picture_;

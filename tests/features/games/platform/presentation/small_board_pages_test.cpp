@@ -8,6 +8,7 @@
 #include "features/games/tictactoe/presentation/controllers/tictactoe_controller.h"
 #include "features/games/tictactoe/presentation/tictactoe_board_view.h"
 #include "features/games/tictactoe/presentation/tictactoe_page.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/api_base.h"
@@ -17,6 +18,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -116,6 +118,50 @@ TEST_F(Connect4PageTest, DropsByTapUntilFourAreRinged) {
   EXPECT_EQ(board()->picture().ring, (QSet<int>{35, 28, 21, 14}));
   EXPECT_TRUE(board()->picture().playable.isEmpty());
   EXPECT_EQ(page->findChild<QLabel*>("boardGameResult")->text(), L10n::t(QStringLiteral("game_you_win")));
+}
+
+// With the keyboard alone: the arrows walk the holes, Enter drops into the
+// column, and the board built for the next state keeps the focus and the
+// keyboard's hole, so play goes on without a click. The reader hears the discs.
+TEST_F(Connect4PageTest, DropsByKeysAndTheRebuiltBoardKeepsTheKeyboard) {
+  installAccessibleKit();
+  seat();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  auto board = [&] { return page->findChild<Connect4BoardView*>("connect4Board"); };
+  board()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(board()->hasFocus());
+  // Down to the bottom row, over to column 2.
+  for (int i = 0; i < 5; ++i) QTest::keyClick(board(), Qt::Key_Down);
+  QTest::keyClick(board(), Qt::Key_Right);
+  QTest::keyClick(board(), Qt::Key_Right);
+  EXPECT_EQ(board()->keyCell(), 37);
+  QTest::keyClick(board(), Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "drop"}, {"col", 2}}));
+  ASSERT_TRUE(spinUntil([&] { return board() && board()->picture().board.value(37) == QLatin1String("R"); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(board()->hasFocus()) << "the new board did not take the focus back";
+  EXPECT_EQ(board()->keyCell(), 37);
+  QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(board());
+  ASSERT_NE(reading, nullptr);
+  ASSERT_EQ(reading->childCount(), 42);
+  EXPECT_EQ(reading->child(37)->text(QAccessible::Name), "row 6, column 3, red");
+  EXPECT_EQ(reading->child(36)->text(QAccessible::Name), "row 6, column 2, empty");
+  EXPECT_TRUE(reading->child(37)->state().focused);
+  // Not her turn: Enter drops nothing.
+  const int drops = server.count(QStringLiteral("drop"));
+  QTest::keyClick(board(), Qt::Key_Return);
+  EXPECT_EQ(server.count(QStringLiteral("drop")), drops);
+  bob->drop(3);
+  ASSERT_TRUE(spinUntil([&] { return page->controller().isMyTurn(); }));
+  QApplication::processEvents();
+  // A reader's press on a hole of column 2 drops there too.
+  ASSERT_TRUE(board()->hasFocus());
+  reading = QAccessible::queryAccessibleInterface(board());
+  reading->child(9)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(server.frames().last().json, (QJsonObject{{"op", "drop"}, {"col", 2}}));
 }
 
 TEST_F(TictactoePageTest, MovesByTapUntilTheLineIsMarked) {

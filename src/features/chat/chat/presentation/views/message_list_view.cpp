@@ -1,5 +1,7 @@
 #include "features/chat/chat/presentation/views/message_list_view.h"
 
+#include "shared/a11y/key_mark.h"
+
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/time/clock.h"
@@ -326,6 +328,7 @@ bool MessageListView::scrollByKey(int key, Qt::KeyboardModifiers modifiers, bool
 }
 
 void MessageListView::keyPressEvent(QKeyEvent* event) {
+  if (partKey(event)) return;
   if (scrollByKey(event->key(), event->modifiers(), /*plainHomeEnd=*/true)) {
     event->accept();
     return;
@@ -667,6 +670,12 @@ void MessageListView::paintEvent(QPaintEvent* event) {
     else painter.setClipRect(band);
     painter.fillRect(band, background_);
     paintRows(painter, band);
+  }
+  if (hasFocus()) {
+    if (const std::optional<PaintedNode> part = currentPartNode()) {
+      painter.setClipping(false);
+      paintKeyMark(painter, part->rect.translated(-viewport()->pos()));
+    }
   }
 }
 

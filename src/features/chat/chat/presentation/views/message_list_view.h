@@ -158,6 +158,12 @@ class MessageListView : public QListView, public PaintedContent {
   bool tapRow(int row, const RowLayout::Hit& hit, const QPointF& local);
   int rowOfKey(const QString& key) const;
   QString keyOfRow(int row) const;
+  // The keyboard inside the current row: the paths (below the row's key) of
+  // the pieces a tap acts on, in reading order; the arrows along the row move
+  // among them, Enter or Space presses one, Escape goes back to the row.
+  QList<QStringList> pressableParts(int row) const;
+  bool partKey(QKeyEvent* event);
+  std::optional<PaintedNode> currentPartNode() const;
   // The bar belongs to the row the keyboard is on while the focus is in the
   // list or in the bar itself.
   bool keyboardOnList() const;
@@ -176,6 +182,7 @@ class MessageListView : public QListView, public PaintedContent {
   qint64 hoverBarId_ = 0;  // the message the bar was built for
   qint64 keptCurrentId_ = 0;  // the keyboard's message while the rows are put back
   qint64 hoveredId_ = 0;
+  QStringList partPath_;  // the keyboard's piece of the current row; empty: the row itself
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
   bool newestPainted_ = false;

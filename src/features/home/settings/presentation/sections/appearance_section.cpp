@@ -1,5 +1,6 @@
 #include "features/home/settings/presentation/sections/appearance_section.h"
 
+#include "shared/a11y/colour_words.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
@@ -36,6 +37,7 @@ class AccentSwatch : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
     // A button among six, the current accent selected: not a check box.
     setAccessibleName(t(QStringLiteral("accent_color")));
+    setAccessibleDescription(swatchWords(colour));
     setAccessibleRole(this, QAccessible::Button);
     setAccessibleSelected(this, selected);
   }

@@ -1,5 +1,6 @@
 #include "features/home/settings/presentation/sections/profile_section.h"
 
+#include "shared/a11y/colour_words.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
@@ -265,6 +266,7 @@ QWidget* ProfileSection::colorRow() {
     auto* swatch = new ProfileColorSwatch(colorOf(text), selected, 14, row);
     swatch->setObjectName(QStringLiteral("color_") + text);
     swatch->setAccessibleName(t(QStringLiteral("color")));
+    swatch->setAccessibleDescription(swatchWords(colorOf(text)));
     // A button among eight; the one in use reads as selected.
     setAccessibleRole(swatch, QAccessible::Button);
     setAccessibleSelected(swatch, selected);

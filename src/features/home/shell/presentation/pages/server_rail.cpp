@@ -1,5 +1,6 @@
 #include "features/home/shell/presentation/pages/server_rail.h"
 
+#include "shared/a11y/unread_words.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "features/home/shell/domain/frame_layout.h"
@@ -304,6 +305,7 @@ QWidget* ServerRail::guildAvatar(const Guild& guild, QWidget* parent) {
   button->setFixedSize(60, 48);
   button->setAccessibleName(L10n::t(QStringLiteral("server_l")) + QStringLiteral(": ") + guild.name());
   setAccessibleSelected(button, selected);
+  button->setAccessibleDescription(unreadWords(marks.unread, 0, marks.mentions));
   setPlainToolTip(button, guild.name());
   auto* avatar = new ShellAvatar(48, guild.iconUrl(), guildInitial(guild.name()), fills.rest, button);
   avatar->setObjectName(QStringLiteral("rail_guild_circle"));

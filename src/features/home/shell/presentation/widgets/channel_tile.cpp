@@ -1,5 +1,6 @@
 #include "features/home/shell/presentation/widgets/channel_tile.h"
 
+#include "shared/a11y/unread_words.h"
 #include "core/app_kernel/l10n.h"
 #include "core/realtime/identity_store.h"
 #include "features/home/shell/domain/rail_items.h"
@@ -44,6 +45,7 @@ ChannelTile::ChannelTile(const ChannelTileState& state, const IdentityStore* ide
   makeActivatable(this, [this] { Q_EMIT opened(state_.channel); });
   setAccessibleName(state.channel.name());
   setAccessibleSelected(this, state.selected);
+  setAccessibleDescription(unreadWords(marks_.unreadMark));
   const Theme& theme = currentTheme();
   const GuildChannel& c = state.channel;
   auto* column = new QVBoxLayout(this);

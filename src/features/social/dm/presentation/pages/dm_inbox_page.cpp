@@ -1,5 +1,6 @@
 #include "features/social/dm/presentation/pages/dm_inbox_page.h"
 
+#include "shared/a11y/unread_words.h"
 #include "shared/widgets/app_bar.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -58,6 +59,9 @@ TapRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& sub
     row->setPalette(pal);
   }
   row->setProperty("selected", selected);
+  // Read as its title, then what was said and how much of it is unread.
+  row->setAccessibleName(title);
+  row->setAccessibleDescription(withWords(subtitle, muted ? QString() : unreadWords(unread >= 1, unread)));
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(12, 6, 12, 6);
   line->setSpacing(10);

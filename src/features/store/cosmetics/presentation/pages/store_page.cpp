@@ -435,6 +435,7 @@ QWidget* StorePage::itemTile(const CosmeticItem& item, QWidget* parent) {
   const QString category = item.category;
   if (!item.owned && !item.premiumOnly) {
     action->setText(storeText("store_buy"));
+    action->setAccessibleDescription(L10n::t(item.name) + QStringLiteral(", ") + QString::number(item.price));
     connect(action, &QPushButton::clicked, this, [this, id] { buy(id); });
   } else if (!item.owned) {
     action->setText(storeText("store_get_premium"));

@@ -1,5 +1,6 @@
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/admin_list_dialogs.h"
 
+#include "shared/a11y/colour_words.h"
 #include "core/app_kernel/l10n.h"
 #include "features/admin/guild_settings/domain/rules/admin_list_rules.h"
 #include "features/admin/guild_settings/presentation/pages/guild_admin_pages/server_settings_dialogs.h"
@@ -72,6 +73,7 @@ QDialog* buildRoleDialog(QWidget* context, const QString& titleKey, const QStrin
     swatch->setObjectName(QStringLiteral("role_swatch_%1").arg(i));
     swatch->setProperty("color", colour);
     swatch->setAccessibleName(t(QStringLiteral("color")));
+    swatch->setAccessibleDescription(swatchWords(QColor(colour)));
     swatch->setCheckable(true);
     swatch->setFixedSize(28, 28);
     swatch->setIconSize(QSize(16, 16));
