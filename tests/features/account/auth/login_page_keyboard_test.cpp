@@ -1,8 +1,10 @@
 // The sign-in page and its dialogs by keyboard alone: where focus starts,
 // where Tab goes, and that Enter does what a click does, once.
 #include "features/account/auth/login_page_env.h"
+#include "shared/a11y/accessible_kit.h"
 #include "support/client_replies.h"
 
+#include <QAccessible>
 #include <QPointer>
 
 using namespace tavrune;
@@ -36,6 +38,7 @@ TEST_F(LoginPageKeyboardTest, FocusStartsInTheNameFieldAndTabVisitsOnlyVisibleCo
 }
 
 TEST_F(LoginPageKeyboardTest, EnterAndSpaceBothActivateAFocusedButton) {
+  installAccessibleKit();
   open();
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     SCOPED_TRACE(int(key));
@@ -51,6 +54,13 @@ TEST_F(LoginPageKeyboardTest, EnterAndSpaceBothActivateAFocusedButton) {
   registerTab->setFocus(Qt::TabFocusReason);
   QTest::keyClick(registerTab, Qt::Key_Return);
   EXPECT_TRUE(page->registerMode());
+  // The mode tabs read as tabs, the current one selected.
+  for (const auto& [name, selected] : {std::pair{"registerTab", true}, std::pair{"loginTab", false}}) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(find<QPushButton>(name));
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->state().selected, selected);
+  }
 }
 
 TEST_F(LoginPageKeyboardTest, EnterInAnyFieldOfTheFormSubmitsIt) {

@@ -6,8 +6,10 @@
 #include "features/games/gamestats/presentation/leaderboard_page.h"
 #include "features/games/gamestats/presentation/profile_game_stats.h"
 #include "features/home/shell/presentation/controllers/shell_ports.h"
+#include "shared/a11y/accessible_kit.h"
 #include "support/client_replies.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -76,6 +78,7 @@ TEST(GameStatsLines, StreaksMedalsBarsAndTheEarnedCount) {
 }
 
 TEST_F(GameStatsPagesTest, TheLeaderboardShowsChessFirstAndEachChipLoadsItsGame) {
+  installAccessibleKit();
   EXPECT_TRUE(routeOffered(appShellPorts(), "/leaderboard"));
   service.on("GET", "/games/leaderboard", [](const RecordedRequest& r) {
     return rowsOf(r.query.queryItemValue("game"), r.query.queryItemValue("game") == "chess" ? 5 : 1);
@@ -93,6 +96,16 @@ TEST_F(GameStatsPagesTest, TheLeaderboardShowsChessFirstAndEachChipLoadsItsGame)
   ASSERT_TRUE(spinUntil([&] { return !board->loading(); }));
   EXPECT_EQ(service.last("GET", "/games/leaderboard")->query.queryItemValue("game"), "pool");
   EXPECT_EQ(texts("lb_name"), QStringList({"pool1"}));
+  // A reader hears which game is shown and what each column of a row means.
+  const auto reading = [&](const QString& name) {
+    return QAccessible::queryAccessibleInterface(page->findChild<QWidget*>(name));
+  };
+  EXPECT_TRUE(reading("lb_chip_pool")->state().selected);
+  EXPECT_FALSE(reading("lb_chip_chess")->state().selected);
+  QAccessibleInterface* row = reading("lb_row");
+  EXPECT_EQ(row->role(), QAccessible::ListItem);
+  EXPECT_EQ(row->text(QAccessible::Name), "place 1: pool1");
+  EXPECT_EQ(row->text(QAccessible::Description), "3 wins of 5 games, rating 999");
   // The current chip loads again too.
   const int before = service.count("GET", "/games/leaderboard");
   page->findChild<QPushButton*>("lb_chip_pool")->click();

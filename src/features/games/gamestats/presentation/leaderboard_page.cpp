@@ -7,6 +7,7 @@
 #include "features/games/gamehub/domain/rated_games.h"
 #include "features/games/gamehub/presentation/hub_bar.h"
 #include "features/games/gamestats/domain/game_stats_lines.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
@@ -97,7 +98,10 @@ void LeaderboardPage::load() {
 void LeaderboardPage::redraw() {
   if (chips_) {
     for (auto* chip : chips_->findChildren<QPushButton*>()) {
-      setButtonVariant(chip, chip->property("gameKey").toString() == game_ ? ButtonVariant::filled : ButtonVariant::outlined);
+      const bool current = chip->property("gameKey").toString() == game_;
+      setButtonVariant(chip, current ? ButtonVariant::filled : ButtonVariant::outlined);
+      // The filled chip is the game shown: the reader hears which it is.
+      setAccessibleSelected(chip, current);
     }
   }
   if (!list_) return;
@@ -138,6 +142,15 @@ QWidget* LeaderboardPage::row(const QJsonObject& entry, int place, QWidget* host
   line->addWidget(played);
   auto* rating = plainLabel(json::text(entry.value(QStringLiteral("rating"))), box);
   rating->setObjectName(QStringLiteral("lb_rating"));
+  // The columns say nothing on their own: the row reads as a sentence.
+  setAccessibleRole(box, QAccessible::ListItem);
+  box->setAccessibleName(t(QStringLiteral("a11y_lb_row"))
+                             .replace(QStringLiteral("{place}"), QString::number(place))
+                             .replace(QStringLiteral("{name}"), name->text()));
+  box->setAccessibleDescription(t(QStringLiteral("a11y_lb_score"))
+                                    .replace(QStringLiteral("{wins}"), json::text(entry.value(QStringLiteral("wins"))))
+                                    .replace(QStringLiteral("{played}"), json::text(entry.value(QStringLiteral("played"))))
+                                    .replace(QStringLiteral("{rating}"), json::text(entry.value(QStringLiteral("rating")))));
   rating->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:9px;padding:1px 8px;font-weight:bold;}")
                             .arg(kLeaderboardRatingGreen.name()));
   line->addWidget(rating);

@@ -315,6 +315,10 @@ void LoginPage::applyMode() {
                        ring;
   loginTab_->setStyleSheet(registerMode_ ? idle : active);
   registerTab_->setStyleSheet(registerMode_ ? active : idle);
+  // Two tabs, one of them current: the reader hears which mode the form is in.
+  for (QPushButton* tab : {loginTab_, registerTab_}) setAccessibleRole(tab, QAccessible::PageTab);
+  setAccessibleSelected(loginTab_, !registerMode_);
+  setAccessibleSelected(registerTab_, registerMode_);
   emailRow_->setVisible(registerMode_);
   forgot_->setVisible(!registerMode_);
   consent_->setVisible(registerMode_);
