@@ -81,10 +81,31 @@ std::optional<qint64> strictInt(const QJsonValue& v) {
 
 std::optional<qint64> numberWithin(const QJsonValue& v, qint64 low, qint64 high, qint64 fallback) {
   if (!v.isDouble()) return fallback;
-  if (std::isnan(v.toDouble())) return std::nullopt;
-  const qint64 n = numberInt(v, fallback);
+  return boundedInt(v, low, high);
+}
+
+std::optional<qint64> boundedInt(const QJsonValue& v, qint64 low, qint64 high) {
+  if (!v.isDouble()) return std::nullopt;
+  if (const auto n = exactInteger(v)) {
+    if (*n < low || *n > high) return std::nullopt;
+    return n;
+  }
+  const double d = std::trunc(v.toDouble());
+  // Compared as doubles first: only a value already known to fit is cast.
+  if (!std::isfinite(d) || d < static_cast<double>(low) || d > static_cast<double>(high)) return std::nullopt;
+  if (d >= 9223372036854775808.0 || d < -9223372036854775808.0) return std::nullopt;
+  const qint64 n = static_cast<qint64>(d);
   if (n < low || n > high) return std::nullopt;
   return n;
+}
+
+std::optional<qint64> scaledInt(const QJsonValue& v, qint64 factor, qint64 low, qint64 high) {
+  const std::optional<qint64> n = wholeNumber(v);
+  if (!n) return std::nullopt;
+  qint64 product = 0;
+  if (__builtin_mul_overflow(*n, factor, &product)) return std::nullopt;
+  if (product < low || product > high) return std::nullopt;
+  return product;
 }
 
 qint64 numberInt(const QJsonValue& v, qint64 fallback) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <optional>
 
 // The lenient and strict readers every model uses, so a reply field is read
@@ -48,6 +49,34 @@ int wholeInt(const QJsonValue& v, int fallback = 0);
 // `fallback`; a number truncated toward zero outside [low, high] gives none,
 // and the frame holding it is refused whole.
 std::optional<qint64> numberWithin(const QJsonValue& v, qint64 low, qint64 high, qint64 fallback = 0);
+
+// The one reader of a number the service sends where its range matters: a
+// JSON number, finite, truncated toward zero and within [low, high], then
+// converted; none for anything else (text, null, NaN, 1e30 against a
+// smaller range). A double beyond 64 bits never reaches a cast.
+std::optional<qint64> boundedInt(const QJsonValue& v, qint64 low, qint64 high);
+
+// boundedInt over the whole 64-bit range.
+inline std::optional<qint64> wholeNumber(const QJsonValue& v) {
+  return boundedInt(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+
+// boundedInt over int, for the counts and indexes kept as int.
+inline std::optional<int> intNumber(const QJsonValue& v, int low = std::numeric_limits<int>::min(),
+                                    int high = std::numeric_limits<int>::max()) {
+  const std::optional<qint64> n = boundedInt(v, low, high);
+  return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
+// A whole number times `factor` (seconds to milliseconds): the product is
+// checked before it is formed, and it too must lie within [low, high].
+std::optional<qint64> scaledInt(const QJsonValue& v, qint64 factor, qint64 low = std::numeric_limits<qint64>::min(),
+                                qint64 high = std::numeric_limits<qint64>::max());
+
+// The latest moment a service time may name, in milliseconds since 1970
+// (the last millisecond of the year 9999): beyond it a time is no time, and
+// sums with it stay far from overflow.
+inline constexpr qint64 kLatestEpochMs = 253402300799999;
 
 // Strict boolean: true only for the JSON value true.
 inline bool isTrue(const QJsonValue& v) { return v.isBool() && v.toBool(); }

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,44 @@ TEST(JsonRead, TextsOfAListReadNullAsNothingOrAsTheWord) {
   EXPECT_TRUE(json::texts(parse(R"({"a": "b"})")).isEmpty());
   EXPECT_TRUE(json::itemTexts(parse("\"ada\"")).isEmpty());
   EXPECT_EQ(json::itemText(QJsonValue(QJsonValue::Undefined)), QString());
+}
+
+// Every service number with a range goes through this one reader: what a
+// cast would wrap (1e30, 1e300, NaN-like values beyond 64 bits) is refused.
+TEST(JsonRead, BoundedIntRefusesWhatACastWouldWrap) {
+  struct Case {
+    const char* in;
+    qint64 low;
+    qint64 high;
+    std::optional<qint64> want;
+  };
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+  const std::vector<Case> cases = {
+      {"12", 0, 100, 12},
+      {"7.9", 0, 100, 7},
+      {"-2.5", -10, 10, -2},
+      {"101", 0, 100, std::nullopt},
+      {"-1", 0, 100, std::nullopt},
+      {"1e30", kMin, kMax, std::nullopt},
+      {"-1e300", kMin, kMax, std::nullopt},
+      {"9223372036854775807", kMin, kMax, kMax},
+      {"9.3e18", kMin, kMax, std::nullopt},
+      {"1e10", 0, std::numeric_limits<int>::max(), std::nullopt},
+      {"\"12\"", 0, 100, std::nullopt},
+      {"null", 0, 100, std::nullopt},
+      {"true", 0, 100, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(json::boundedInt(parse(c.in), c.low, c.high), c.want) << c.in;
+  EXPECT_EQ(json::intNumber(parse("3e9")), std::nullopt);
+  EXPECT_EQ(json::intNumber(parse("-2147483648")), std::numeric_limits<int>::min());
+}
+
+TEST(JsonRead, ScaledIntChecksTheProductBeforeItIsFormed) {
+  EXPECT_EQ(json::scaledInt(parse("1700000000"), 1000), qint64(1700000000000));
+  // 9.3e15 fits 64 bits; a thousand times it does not.
+  EXPECT_EQ(json::scaledInt(parse("9.3e15"), 1000), std::nullopt);
+  EXPECT_EQ(json::scaledInt(parse("1e300"), 1000), std::nullopt);
+  EXPECT_EQ(json::scaledInt(parse("300000000000"), 1000, 1, json::kLatestEpochMs), std::nullopt);
+  EXPECT_EQ(json::scaledInt(parse("-5"), 1000, 1, json::kLatestEpochMs), std::nullopt);
 }

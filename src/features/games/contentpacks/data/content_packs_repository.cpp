@@ -86,8 +86,9 @@ QCoro::Task<qint64> ContentPacksRepository::create(QString kind, QString title, 
   const HttpResponse reply = co_await std::move(request);
   const QJsonObject answer = packReplyBody(reply);
   const QJsonValue id = answer.value(QLatin1String("id"));
-  if (!id.isDouble()) throw ContentPackFailure(reply.status, answer);
-  co_return static_cast<qint64>(id.toDouble());
+  const std::optional<qint64> number = json::wholeNumber(id);
+  if (!number) throw ContentPackFailure(reply.status, answer);
+  co_return *number;
 }
 
 QCoro::Task<> ContentPacksRepository::update(qint64 id, QString kind, QString title, QList<TriviaItem> trivia,

@@ -1,5 +1,7 @@
 #include "features/games/drawing/domain/dg_stroke.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,20 +13,12 @@ namespace tavrune {
 
 namespace {
 
-// A JSON number truncated toward zero, saturated to the 64-bit range.
-qint64 dgTruncated(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 9.2e18) return std::numeric_limits<qint64>::max();
-  if (v <= -9.2e18) return std::numeric_limits<qint64>::min();
-  return static_cast<qint64>(std::trunc(v));
-}
-
 // "i", "c" or "w": missing gives `missing`, a non-number refuses the stroke.
 std::optional<qint64> dgStrokeField(const QJsonObject& o, QLatin1String key, qint64 missing) {
   const QJsonValue v = o.value(key);
   if (v.isUndefined() || v.isNull()) return missing;
   if (!v.isDouble()) return std::nullopt;
-  return dgTruncated(v.toDouble());
+  return json::numberInt(v);
 }
 
 }  // namespace
@@ -49,7 +43,7 @@ std::optional<DgStroke> DgStroke::tryParse(const QJsonValue& value) {
   s.points.reserve(list.size());
   for (const QJsonValue& n : list) {
     if (!n.isDouble()) return std::nullopt;
-    s.points.append(static_cast<qint16>(std::clamp<qint64>(dgTruncated(n.toDouble()), 0, 1000)));
+    s.points.append(static_cast<qint16>(std::clamp<qint64>(json::numberInt(n), 0, 1000)));
   }
   return s;
 }

@@ -1,6 +1,7 @@
 #include "features/games/drawing/domain/drawing_frame_read.h"
 
 #include "core/json/json_key_order.h"
+#include "core/json/json_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,6 @@
 namespace tavrune {
 
 namespace {
-
-qint64 drawingTruncated(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<qint64>(std::clamp(std::trunc(v), -9.2e18, 9.2e18));
-}
 
 }  // namespace
 
@@ -23,7 +19,7 @@ DgNamedCounts DrawingFrameRead::counts(const QJsonValue& value, const QStringLis
   for (const QString& key : json::keysInOrder(object, order)) {
     const QJsonValue v = object.value(key);
     if (v.isDouble()) {
-      out.append({key, drawingTruncated(v.toDouble())});
+      out.append({key, json::numberInt(v)});
     } else if (nonNumbersAsZero) {
       out.append({key, 0});
     }

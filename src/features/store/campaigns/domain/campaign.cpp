@@ -1,5 +1,7 @@
 #include "features/store/campaigns/domain/campaign.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonValue>
 #include <QStringList>
 #include <QVariant>
@@ -17,7 +19,7 @@ QString campaignText(const QJsonValue& v) { return v.isUndefined() || v.isNull()
 Campaign Campaign::fromJson(const QJsonObject& json) {
   Campaign c;
   const QJsonValue id = json.value(QStringLiteral("id"));
-  if (id.isDouble()) c.id = static_cast<qint64>(std::trunc(id.toDouble()));
+  if (const std::optional<qint64> n = json::wholeNumber(id)) c.id = *n;
   c.title = campaignText(json.value(QStringLiteral("title")));
   c.body = campaignText(json.value(QStringLiteral("body")));
   c.badge = campaignText(json.value(QStringLiteral("badge")));

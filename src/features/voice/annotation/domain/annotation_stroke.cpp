@@ -1,5 +1,7 @@
 #include "features/voice/annotation/domain/annotation_stroke.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -9,19 +11,11 @@ namespace tavrune {
 
 namespace {
 
-// A whole JSON number within [low, high]; a fraction, an infinity or a value
-// outside gives none (converting those to an integer has no defined result).
-std::optional<qint64> wholeNumberWithin(const QJsonValue& v, double low, double highExclusive) {
-  if (!v.isDouble()) return std::nullopt;
-  const QVariant raw = v.toVariant();
-  if (raw.typeId() == QMetaType::LongLong) {
-    const qint64 n = raw.toLongLong();
-    if (double(n) < low || double(n) >= highExclusive) return std::nullopt;
-    return n;
-  }
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= highExclusive) return std::nullopt;
-  return qint64(d);
+// A whole JSON number within [low, high]; a fraction or a value outside
+// gives none.
+std::optional<qint64> wholeNumberWithin(const QJsonValue& v, qint64 low, qint64 high) {
+  if (!json::strictInt(v)) return std::nullopt;
+  return json::boundedInt(v, low, high);
 }
 
 bool flagSet(const QJsonValue& v) { return v.isDouble() && v.toDouble() == 1.0; }
@@ -53,7 +47,7 @@ std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o,
   s.createdMs = nowMs;
   const QJsonValue c = o.value(QLatin1String("c"));
   if (!c.isUndefined()) {
-    const std::optional<qint64> colour = wholeNumberWithin(c, 0, 4294967296.0);
+    const std::optional<qint64> colour = wholeNumberWithin(c, 0, 0xFFFFFFFFLL);
     if (!colour) return std::nullopt;
     s.colour = quint32(*colour);
   }
@@ -72,7 +66,7 @@ std::optional<AnnotationStroke> AnnotationStroke::fromJson(const QJsonObject& o,
   }
   const QJsonValue i = o.value(QLatin1String("i"));
   if (!i.isUndefined()) {
-    const std::optional<qint64> id = wholeNumberWithin(i, -9223372036854775808.0, 9223372036854775808.0);
+    const std::optional<qint64> id = wholeNumberWithin(i, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     if (!id) return std::nullopt;
     s.id = *id;
   }

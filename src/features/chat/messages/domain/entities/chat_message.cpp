@@ -10,15 +10,7 @@
 namespace tavrune::chat {
 
 std::optional<qint64> jsonNumberId(const QJsonValue& value) {
-  if (!value.isDouble()) return std::nullopt;
-  // toInteger answers the stored 64-bit integer unchanged; only a number that
-  // arrived with a fraction or exponent falls through to the double.
-  constexpr qint64 kNotWhole = std::numeric_limits<qint64>::min();
-  const qint64 exact = value.toInteger(kNotWhole);
-  if (exact != kNotWhole) return exact;
-  const double d = value.toDouble();
-  if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
-  return static_cast<qint64>(std::trunc(d));
+  return json::wholeNumber(value);
 }
 
 qint64 messageId(const QJsonObject& message) {

@@ -71,10 +71,9 @@ QList<EmbedFieldLine> planEmbedFields(const QJsonValue& fields) {
 }
 
 quint32 embedBarColor(const QJsonValue& color) {
-  if (!color.isDouble()) return kEmbedBarFallback;
-  const double d = std::trunc(color.toDouble());
-  if (!(d >= 0 && d <= 0xFFFFFF)) return kEmbedBarFallback;
-  return 0xFF000000u | static_cast<quint32>(d);
+  const std::optional<qint64> rgb = json::boundedInt(color, 0, 0xFFFFFF);
+  if (!rgb) return kEmbedBarFallback;
+  return 0xFF000000u | static_cast<quint32>(*rgb);
 }
 
 QList<RichEmbedCard> planRichEmbeds(const QJsonValue& richEmbeds) {

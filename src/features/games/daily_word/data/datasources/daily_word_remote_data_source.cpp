@@ -1,5 +1,6 @@
 #include "features/games/daily_word/data/datasources/daily_word_remote_data_source.h"
 
+#include "core/json/json_read.h"
 #include "core/network/post_or_throw.h"
 #include "core/network/shared_client_requests.h"
 
@@ -20,7 +21,7 @@ QCoro::Task<int> DailyWordRemoteDataSource::submitResult(int guesses, bool solve
   QCoro::Task<HttpResponse> request = postOrThrowReply(client_, QStringLiteral("/word/daily"), body);
   const HttpResponse r = co_await request;
   const QJsonValue streak = QJsonDocument::fromJson(r.body).object().value(QStringLiteral("streak"));
-  co_return streak.isDouble() ? static_cast<int>(std::trunc(streak.toDouble())) : 0;
+  co_return json::intNumber(streak).value_or(0);
 }
 
 }  // namespace tavrune

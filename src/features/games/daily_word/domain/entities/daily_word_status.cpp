@@ -1,5 +1,7 @@
 #include "features/games/daily_word/domain/entities/daily_word_status.h"
 
+#include "core/json/json_read.h"
+
 #include <QJsonValue>
 #include <QVariant>
 
@@ -9,7 +11,7 @@ namespace tavrune {
 
 namespace {
 
-int dailyWholeNumber(const QJsonValue& v) { return v.isDouble() ? static_cast<int>(std::trunc(v.toDouble())) : 0; }
+int dailyWholeNumber(const QJsonValue& v) { return json::intNumber(v).value_or(0); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "features/store/billing/domain/entities/premium_offer.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
 
 #include <QJsonValue>
 #include <QVariant>
@@ -35,7 +36,7 @@ RefundEligibility RefundEligibility::fromJson(const QJsonObject& json) {
   RefundEligibility e;
   e.refundable = json.value(QStringLiteral("refundable")).toBool(false);
   const QJsonValue hours = json.value(QStringLiteral("windowHours"));
-  if (hours.isDouble()) e.windowHours = static_cast<int>(std::trunc(hours.toDouble()));
+  if (const std::optional<int> n = json::intNumber(hours)) e.windowHours = *n;
   return e;
 }
 

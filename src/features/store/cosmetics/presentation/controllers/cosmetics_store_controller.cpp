@@ -2,6 +2,7 @@
 
 #include "core/analytics/analytics.h"
 #include "core/di/providers.h"
+#include "core/json/json_read.h"
 #include "core/usecases/result_folds.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
@@ -37,9 +38,10 @@ void CosmeticsStoreController::setState(AsyncValue<StoreState> s) {
 
 qint64 CosmeticsStoreController::balanceFrom(const QJsonObject& reply, qint64 ticket, qint64 current) {
   const QJsonValue v = reply.value(QStringLiteral("balance"));
-  if (!v.isDouble() || ticket < balanceTicket_) return current;
+  const std::optional<qint64> balance = json::wholeNumber(v);
+  if (!balance || ticket < balanceTicket_) return current;
   balanceTicket_ = ticket;
-  return static_cast<qint64>(v.toDouble());
+  return *balance;
 }
 
 void CosmeticsStoreController::refreshOwnLook() {
@@ -138,7 +140,7 @@ QCoro::Task<int> CosmeticsStoreController::claimDaily() {
     w.canClaimDaily = false;
     if (auto at = parseCosmeticTime(reply.json.value(QStringLiteral("next_daily_at")))) w.nextDailyAt = at;
     const QJsonValue streak = reply.json.value(QStringLiteral("streak"));
-    if (streak.isDouble()) w.streak = static_cast<qint64>(streak.toDouble());
+    if (const std::optional<qint64> n = json::wholeNumber(streak)) w.streak = *n;
     setState(AsyncValue<StoreState>::data(std::move(next)));
   } else if (reply.status == 429) {
     QCoro::Task<> again = resync();

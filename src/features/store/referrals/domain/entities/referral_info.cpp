@@ -1,6 +1,7 @@
 #include "features/store/referrals/domain/entities/referral_info.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/json/json_read.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -13,7 +14,7 @@ namespace tavrune {
 
 namespace {
 
-int referralWhole(const QJsonValue& v) { return v.isDouble() ? static_cast<int>(std::trunc(v.toDouble())) : 0; }
+int referralWhole(const QJsonValue& v) { return json::intNumber(v).value_or(0); }
 
 QString referralReplaceFirst(QString text, const QString& token, const QString& value) {
   const qsizetype at = text.indexOf(token);

@@ -17,7 +17,7 @@ qint64 broadcastEntryInt(const QJsonObject& entry, const char* key) {
   const QJsonValue v = entry.value(QLatin1String(key));
   if (v.isUndefined() || v.isNull()) return 0;
   if (!v.isDouble()) throw JsonTypeError(std::string("not a number: ") + key);
-  return static_cast<qint64>(v.toDouble());
+  return json::wholeNumber(v).value_or(0);
 }
 
 QString broadcastEntryText(const QJsonObject& entry, const char* key) { return json::text(entry.value(QLatin1String(key))); }
