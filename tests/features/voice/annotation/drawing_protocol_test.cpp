@@ -113,7 +113,8 @@ TEST_F(DrawingProtocolTest, AFullBoardIsAnsweredInPartsTheMediaServerCarriesAndT
   }
   ASSERT_EQ(b->board().size(), 500);
   const int before = int(rooms.bora.room->sentData().size());
-  DrawingProtocol late(*rooms.ayse.transport, {QStringLiteral("ann"), true, std::nullopt});
+  // Bora presents: his answer speaks for cem's strokes too.
+  DrawingProtocol late(*rooms.ayse.transport, {QStringLiteral("ann"), true, QStringLiteral("bora")});
   late.open();
   int parts = 0;
   for (qsizetype i = before; i < rooms.bora.room->sentData().size(); ++i) {
@@ -140,6 +141,33 @@ TEST_F(DrawingProtocolTest, OnlyTheFirstAnswerersPartsAreTaken) {
   ASSERT_EQ(a->board().size(), 2);
   EXPECT_EQ(a->board().strokes()[0].id, 1);
   EXPECT_EQ(a->board().strokes()[1].id, 2);
+}
+
+// A catch-up carries each stroke's author in its own "u": only the room's
+// word for who sent it counts, so nobody plants strokes under another name.
+TEST_F(DrawingProtocolTest, ACatchUpPlantsNoStrokeUnderAnotherName) {
+  const auto stroke = [](const char* author, qint64 id) {
+    return QJsonObject{{"u", author}, {"i", id}, {"p", QJsonArray{QJsonArray{5, 5}}}};
+  };
+  const QJsonArray mixed{stroke("cem", 1), stroke("ayse", 2), stroke("dan", 3), stroke("cem", 4)};
+  // Voice room: the first answer is taken, but only its sender's strokes.
+  rooms.toAyse(QJsonObject{{"ann", "sync"}, {"strokes", mixed}}, "cem");
+  QList<qint64> taken;
+  for (const AnnotationStroke& s : a->board().strokes()) {
+    EXPECT_EQ(s.author, "cem");
+    taken.append(s.id);
+  }
+  EXPECT_EQ(taken, (QList<qint64>{1, 4}));
+
+  // Over a presented screen only the presenter's answer is believed, with
+  // the authors it names.
+  openBoth({QStringLiteral("ann"), true, QStringLiteral("dan")});
+  rooms.toAyse(QJsonObject{{"ann", "sync"}, {"strokes", mixed}}, "cem");
+  EXPECT_TRUE(a->board().isEmpty()) << "an answer from someone who is not presenting";
+  EXPECT_TRUE(a->awaitingSync());
+  rooms.toAyse(QJsonObject{{"ann", "sync"}, {"strokes", mixed}}, "dan");
+  EXPECT_EQ(a->board().size(), 4);
+  EXPECT_FALSE(a->awaitingSync());
 }
 
 // A catch-up of a full board is over a hundred parts: the surface repaints
@@ -172,21 +200,25 @@ TEST_F(DrawingProtocolTest, ClearAndEraseFollowWhoMayDoThemOnTheSurface) {
   struct Case {
     const char* name;
     std::optional<QString> presenter;
-    bool boraClearEmptiesAyse;
+    // What bora's clear leaves on ayse's board: her own stroke, and his.
+    QStringList leftAfterBorasClear;
     bool ayseEraseOfBorasStrokeReachesBora;
   };
   const Case cases[] = {
-      {"voice room: everyone clears, erases reach only one's own", std::nullopt, true, false},
-      {"meeting: the presenter alone clears and erases anyone's", QStringLiteral("ayse"), false, true},
+      {"voice room: a clear and an erase reach only one's own", std::nullopt, {"ayse"}, false},
+      {"meeting: the presenter alone clears and erases anyone's", QStringLiteral("ayse"), {"ayse", "bora"}, true},
   };
   for (const Case& c : cases) {
     openBoth({QStringLiteral("ann"), true, c.presenter});
     drawLine(*a, {10, 10}, 3);
     drawLine(*b, {10, 500}, 3);
     b->clearAll();
-    EXPECT_EQ(a->board().isEmpty(), c.boraClearEmptiesAyse) << c.name;
+    QStringList left;
+    for (const AnnotationStroke& stroke : a->board().strokes()) left.append(stroke.author);
+    EXPECT_EQ(left, c.leftAfterBorasClear) << c.name;
     a->clearAll();
-    EXPECT_TRUE(b->board().isEmpty()) << c.name << ": a clear by the presenter or in a voice room";
+    EXPECT_TRUE(a->board().isEmpty()) << c.name;
+    EXPECT_TRUE(b->board().isEmpty()) << c.name << ": a clear by the presenter or of one's own strokes";
 
     drawLine(*b, {10, 500}, 3);
     a->eraseAt({13, 500});
@@ -224,7 +256,8 @@ TEST_F(DrawingProtocolTest, MessagesTheRoomNamesNoSenderForAreDropped) {
 }
 
 TEST_F(DrawingProtocolTest, AStrokeInProgressSurvivesWhatTakesItOffTheBoard) {
-  // A remote clear ends the drag: nothing more of it is drawn or sent.
+  // The presenter's clear ends the drag: nothing more of it is drawn or sent.
+  openBoth({QStringLiteral("ann"), true, QStringLiteral("bora")});
   a->beginStroke({10, 10});
   b->clearAll();
   a->extendStroke({100, 100});
@@ -242,6 +275,7 @@ TEST_F(DrawingProtocolTest, AStrokeInProgressSurvivesWhatTakesItOffTheBoard) {
   EXPECT_EQ(a->board().size(), 500);
   EXPECT_EQ(a->board().strokes().first().author, "cem");
   a->clearAll();
+  openBoth();
 
   // A highlighter held past five seconds fades on the drawer's screen while
   // drawn, and still goes out whole at the end.

@@ -51,8 +51,12 @@ TEST_F(PointerBoardTest, TakesOnlyPointersTheirSenderNamesAndHoldsThemInRange) {
   EXPECT_EQ(a->pointers().first().at, QPointF(1000, 0));
   rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", "dan"}, {"x", 1}, {"y", 1}}, "dan");
   EXPECT_EQ(a->pointers().last().label, "dan") << "no \"n\": labelled with its id";
-  rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", "eda"}, {"n", QString(90, 'w')}, {"x", 1}, {"y", 1}}, "eda");
-  EXPECT_EQ(a->pointers().last().label.size(), PointerBoard::kMaxLabel);
+  // "n" is the sender's own text: the label is what the room calls them.
+  rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", "eda"}, {"n", "Host"}, {"x", 1}, {"y", 1}}, "eda");
+  EXPECT_EQ(a->pointers().last().label, "eda");
+  const QString longName(90, 'w');
+  rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", longName}, {"n", "Host"}, {"x", 1}, {"y", 1}}, longName);
+  EXPECT_EQ(a->pointers().last().label, longName.left(PointerBoard::kMaxLabel));
 }
 
 TEST_F(PointerBoardTest, AFloodOfPointersAndClicksStaysWithinItsCaps) {

@@ -187,10 +187,13 @@ TEST_F(PresentedScreenTest, TheSharerSeesWhatTheViewerDrawsAndPoints) {
   QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, middle + QPoint(50, 0));
   ASSERT_EQ(own->layers()->annotation()->protocol().board().size(), 1);
   EXPECT_EQ(own->layers()->annotation()->protocol().board().strokes().first().author, "alice");
-  // Bob's clear reaches alice in a voice room.
+  // In a voice room nobody presents: bob's clear empties his own board and
+  // takes only his own strokes off alice's, so hers stays.
   auto* clear = own->layers()->findChild<QWidget*>(QStringLiteral("annClear"));
   ASSERT_TRUE(clickAsUser(clear));
-  EXPECT_TRUE(view->layers()->annotation()->protocol().board().isEmpty());
+  EXPECT_TRUE(own->layers()->annotation()->protocol().board().isEmpty());
+  ASSERT_EQ(view->layers()->annotation()->protocol().board().size(), 1);
+  EXPECT_EQ(view->layers()->annotation()->protocol().board().strokes().first().author, "alice");
 }
 
 TEST_F(PresentedScreenTest, TheHintShowsAfterFourSecondsAndItsCloseButtonHidesIt) {

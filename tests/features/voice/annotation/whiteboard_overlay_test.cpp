@@ -72,7 +72,10 @@ TEST_F(WhiteboardTest, TwoPeopleDrawOnOneBoardAndALateOpenerGetsItWhole) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(second.isNull());
   QPointer<VoiceWhiteboardLayer> again = open(b);
-  EXPECT_EQ(board(again).size(), 2) << "rebuilt from alice's answer";
+  // Alice answers for her own strokes only: nobody presents in a voice room,
+  // so nobody speaks for another's.
+  ASSERT_EQ(board(again).size(), 1) << "rebuilt from alice's answer";
+  EXPECT_EQ(board(again).strokes().first().author, "alice");
 }
 
 TEST_F(WhiteboardTest, TheEraserUndoAndClearActAsEachMayOnTheSharedBoard) {

@@ -38,4 +38,13 @@ QString MeetingAnnotationTransport::username() const {
   return me ? me->identity : QStringLiteral("?");
 }
 
+QString MeetingAnnotationTransport::displayName(const QString& identity) const {
+  if (!room_) return identity;
+  // The name comes from the metadata the service signed for the participant.
+  for (const ParticipantInfo& p : room_->remoteParticipants()) {
+    if (p.identity == identity) return p.name.isEmpty() ? identity : p.name;
+  }
+  return identity;
+}
+
 }  // namespace tavrune

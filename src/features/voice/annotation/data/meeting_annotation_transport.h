@@ -19,6 +19,7 @@ class MeetingAnnotationTransport final : public AnnotationTransport {
 
   void publishActivityData(const QJsonObject& message) override;
   QString username() const override;
+  QString displayName(const QString& identity) const override;
 
  private:
   void onData(const QByteArray& payload, const QString& topic, const QString& sender);

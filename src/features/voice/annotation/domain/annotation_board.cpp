@@ -107,4 +107,8 @@ bool AnnotationBoard::hasLiveHighlight() const {
   return std::any_of(strokes_.begin(), strokes_.end(), [](const AnnotationStroke& s) { return s.highlight; });
 }
 
+bool AnnotationBoard::clearBy(const QString& author) {
+  return strokes_.removeIf([&](const AnnotationStroke& s) { return s.author == author; }) > 0;
+}
+
 }  // namespace tavrune

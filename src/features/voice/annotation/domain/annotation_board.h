@@ -33,6 +33,8 @@ class AnnotationBoard {
   bool prune(qint64 nowMs);
   bool hasLiveHighlight() const;
   void clear() { strokes_.clear(); }
+  // Removes every stroke of `author`; whether any went.
+  bool clearBy(const QString& author);
   // The stroke (author, id), if it is on the board.
   const AnnotationStroke* find(const QString& author, qint64 id) const;
 

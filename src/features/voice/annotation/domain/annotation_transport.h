@@ -24,6 +24,9 @@ class AnnotationTransport : public QObject {
   virtual void publishActivityData(const QJsonObject& message) = 0;
   // The local participant's identity, read at each use.
   virtual QString username() const = 0;
+  // The name the room vouches for a participant by, to label what they
+  // point at; the identity itself when the room knows no other.
+  virtual QString displayName(const QString& identity) const { return identity; }
 
  Q_SIGNALS:
   void activityData(const ActivityMessage& message);

@@ -1,5 +1,6 @@
 #include "features/voice/annotation/domain/drawing_protocol.h"
 
+#include "core/json/json_read.h"
 #include "core/time/clock.h"
 #include "features/voice/annotation/domain/annotation_transport.h"
 
@@ -28,14 +29,9 @@ double squaredDistance(QPointF a, QPointF b) {
 // no erase at all.
 std::optional<qint64> eraseId(const QJsonValue& v) {
   if (v.isUndefined()) return qint64(0);
-  if (!v.isDouble()) return std::nullopt;
-  const QVariant raw = v.toVariant();
-  if (raw.typeId() == QMetaType::LongLong) return raw.toLongLong();
-  const double d = v.toDouble();
-  if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
-    return std::nullopt;
-  }
-  return qint64(d);
+  // A fraction is no stroke number, whatever it truncates to.
+  if (!json::strictInt(v)) return std::nullopt;
+  return json::wholeNumber(v);
 }
 
 }  // namespace
@@ -235,10 +231,16 @@ void DrawingProtocol::takeErase(const QJsonObject& message, const QString& sende
 }
 
 void DrawingProtocol::takeClear(const QString& sender) {
-  if (setup_.presenter && sender != *setup_.presenter) return;
-  board_.clear();
-  current_.reset();
-  Q_EMIT changed();
+  if (setup_.presenter) {
+    if (sender != *setup_.presenter) return;
+    board_.clear();
+    current_.reset();
+    Q_EMIT changed();
+    return;
+  }
+  // With nobody presenting, nobody speaks for the others' strokes: a clear
+  // takes only the sender's own off this board.
+  if (board_.clearBy(sender)) Q_EMIT changed();
 }
 
 void DrawingProtocol::answerSyncRequest() {
@@ -270,9 +272,15 @@ void DrawingProtocol::answerSyncRequest() {
 
 void DrawingProtocol::takeSync(const ActivityMessage& message, const QString& sender) {
   if (!awaitingSync_) return;
+  // A catch-up names each stroke's author itself. Over a presented screen
+  // only the presenter's answer is believed; with nobody presenting, the
+  // first answer is taken, but of it only the strokes of its sender, whom the
+  // room vouches for.
+  if (setup_.presenter && sender != *setup_.presenter) return;
   // The first answer is taken, all its parts; the others' are not.
   if (syncFrom_.isEmpty()) syncFrom_ = sender;
   if (sender != syncFrom_) return;
+  const bool ownOnly = !setup_.presenter;
   const bool more = message.fields.value(QLatin1String("more")) == QJsonValue(true);
   if (!more) {
     awaitingSync_ = false;
@@ -290,6 +298,7 @@ void DrawingProtocol::takeSync(const ActivityMessage& message, const QString& se
     if (syncTaken_ >= AnnotationBoard::kMaxStrokes) break;
     ++syncTaken_;
     if (!entry) continue;
+    if (ownOnly && entry->author != sender) continue;
     entry->createdMs = now;
     noteHighlight(*entry);
     board_.add(std::move(*entry));

@@ -133,8 +133,9 @@ void PointerBoard::onMessage(const ActivityMessage& received) {
       known->at = at;
       known->updatedMs = now;
     } else if (pointers_.size() < kMaxPointers) {
-      const QJsonValue name = message.value(QLatin1String("n"));
-      const QString label = name.isUndefined() || name.isNull() ? id : textOf(name);
+      // The label is the room's name for the sender: "n" is the sender's own
+      // text, and a participant could call their pointer "Host".
+      const QString label = transport_ ? transport_->displayName(sender) : sender;
       pointers_.append(Pointer{key, label.left(kMaxLabel), at, now});
     }
   } else if (verb == QLatin1String("click")) {
