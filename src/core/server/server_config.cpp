@@ -22,12 +22,27 @@ ServiceAddresses& current() {
   return a;
 }
 
+QStringList hostList(const QString& text) {
+  QStringList hosts;
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString host = part.trimmed().toLower();
+    if (!host.isEmpty()) hosts.append(host);
+  }
+  return hosts;
+}
+
+bool sameOrigin(const QUrl& url, const QString& base) {
+  const QUrl own(base);
+  return url.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0 &&
+         url.host().compare(own.host(), Qt::CaseInsensitive) == 0 && url.port(-1) == own.port(-1);
+}
+
 }  // namespace
 
 ServiceAddresses ServiceAddresses::defaults() {
   return {withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_API_BASE)),
           withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_FILES_BASE)),
-          withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_WEB_BASE))};
+          withoutTrailingSlash(QStringLiteral(TAVRUNE_DEFAULT_WEB_BASE)), QStringList()};
 }
 
 ServiceAddresses ServiceAddresses::resolve(const QStringList& arguments,
@@ -50,6 +65,13 @@ ServiceAddresses ServiceAddresses::resolve(const QStringList& arguments,
     }
     if (!value.isEmpty() && isHttpAddress(value)) *slot.target = withoutTrailingSlash(value);
   }
+  QString payment = env ? env("TAVRUNE_PAYMENT_HOSTS") : QString();
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments.at(i);
+    if (arg == QLatin1String("--payment-hosts") && i + 1 < arguments.size()) payment = arguments.at(i + 1);
+    else if (arg.startsWith(QLatin1String("--payment-hosts="))) payment = arg.mid(16);
+  }
+  if (!payment.isEmpty()) a.paymentHosts = hostList(payment);
   return a;
 }
 
@@ -64,15 +86,20 @@ QString ServerConfig::fileUrl(const QString& pathOrUrl) {
     return pathOrUrl.startsWith(QLatin1Char('/')) ? filesBase() + pathOrUrl : filesBase() + QLatin1Char('/') + pathOrUrl;
   }
   // A stored address elsewhere would send every viewer's address to that host.
-  const QUrl url(pathOrUrl);
-  for (const QString& base : {apiBase(), filesBase()}) {
-    const QUrl own(base);
-    if (url.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0 &&
-        url.host().compare(own.host(), Qt::CaseInsensitive) == 0 && url.port(-1) == own.port(-1)) {
-      return pathOrUrl;
-    }
-  }
-  return {};
+  return isServiceAddress(pathOrUrl) ? pathOrUrl : QString();
+}
+
+bool ServerConfig::isServiceAddress(const QString& url) {
+  if (!isHttpAddress(url)) return false;
+  const QUrl parsed(url);
+  return sameOrigin(parsed, apiBase()) || sameOrigin(parsed, filesBase());
+}
+
+bool ServerConfig::isPaymentAddress(const QString& url) {
+  if (!isHttpAddress(url)) return false;
+  const QUrl parsed(url, QUrl::StrictMode);
+  if (sameOrigin(parsed, apiBase()) || sameOrigin(parsed, webBase())) return true;
+  return parsed.scheme() == QLatin1String("https") && addresses().paymentHosts.contains(parsed.host().toLower());
 }
 
 }  // namespace tavrune

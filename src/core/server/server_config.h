@@ -15,6 +15,10 @@ struct ServiceAddresses {
   QString apiBase;
   QString filesBase;
   QString webBase;
+  // The payment provider's hosts that checkout and gift links may lead to
+  // (--payment-hosts / TAVRUNE_PAYMENT_HOSTS, comma-separated; none by
+  // default). The service's own hosts need no naming.
+  QStringList paymentHosts;
 
   static ServiceAddresses defaults();
   // Applies overrides from the command line and the environment. Values that
@@ -36,6 +40,14 @@ class ServerConfig {
   // A stored path to a loadable address: a path goes under the file host, an
   // absolute address only when it is on the API or file host ("" otherwise).
   static QString fileUrl(const QString& pathOrUrl);
+
+  // An http(s) address on the API or file host (scheme, host and port alike):
+  // what the media player may open.
+  static bool isServiceAddress(const QString& url);
+  // A payment page the service may send the user to: an https address on a
+  // payment host of the settings, or an address of the service's own API or
+  // web host.
+  static bool isPaymentAddress(const QString& url);
 };
 
 }  // namespace tavrune

@@ -1,10 +1,10 @@
 #include "core/format_helpers/labels.h"
 #include "core/json/json_read.h"
 #include "shared/profile/centered_flow_layout.h"
+#include "shared/views/outside_link.h"
 #include "shared/widgets/line_icons.h"
 #include "shared/profile/profile_header.h"
 #include "shared/theme/brand.h"
-#include "shared/views/safe_launch.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -46,7 +46,7 @@ class ConnectionChip : public QAbstractButton {
       setEnabled(false);
     } else {
       setCursor(Qt::PointingHandCursor);
-      connect(this, &QAbstractButton::clicked, this, [u = url_] { safeLaunch(u); });
+      connect(this, &QAbstractButton::clicked, this, [this, u = url_] { openOutsideLinkLater(this, u); });
     }
   }
 

@@ -40,3 +40,42 @@ TEST(ServiceAddresses, FlagsBeatEnvironmentAndBadValuesKeepDefaults) {
   EXPECT_EQ(ServiceAddresses::resolve({"x", "--api-base", "file:///etc/passwd"}, nullptr).apiBase,
             ServiceAddresses::defaults().apiBase);
 }
+
+TEST(ServerConfig, MediaAndPaymentAddressesStayOnTheHostsTheSettingsName) {
+  ServiceAddresses addresses{"https://api.example", "https://files.example", "https://web.example", {"pay.example"}};
+  ServerConfig::setAddresses(addresses);
+  struct Case {
+    const char* url;
+    bool media;
+    bool payment;
+  };
+  const Case cases[] = {
+      {"https://api.example/hls/a/index.m3u8", true, true},
+      {"https://files.example/vod/1/index.m3u8", true, false},
+      {"https://web.example/checkout/1", false, true},
+      {"https://pay.example/c/pay_1", false, true},
+      {"https://PAY.example/c/pay_1", false, true},
+      // The payment host only over https, and no look-alike of it.
+      {"http://pay.example/c/pay_1", false, false},
+      {"https://pay.example.evil/c", false, false},
+      {"https://evil.example/?pay.example", false, false},
+      {"file:///etc/passwd", false, false},
+      {"javascript:alert(1)", false, false},
+      {"https://files.example:8443/a.m3u8", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ServerConfig::isServiceAddress(c.url), c.media) << c.url;
+    EXPECT_EQ(ServerConfig::isPaymentAddress(c.url), c.payment) << c.url;
+  }
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
+}
+
+TEST(ServiceAddresses, PaymentHostsComeFromTheFlagOrTheEnvironment) {
+  const auto env = [](const char* name) -> QString {
+    return QByteArray(name) == "TAVRUNE_PAYMENT_HOSTS" ? QStringLiteral("pay.example, Checkout.Example") : QString();
+  };
+  EXPECT_EQ(ServiceAddresses::resolve({"tavrune"}, env).paymentHosts, (QStringList{"pay.example", "checkout.example"}));
+  EXPECT_EQ(ServiceAddresses::resolve({"tavrune", "--payment-hosts=other.example"}, env).paymentHosts,
+            QStringList{"other.example"});
+}

@@ -1,6 +1,7 @@
 #include "features/store/billing/presentation/pages/premium_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/server/server_config.h"
 #include "features/community/channels/guild_admin_test_env.h"
 #include "features/store/billing/billing_providers.h"
 #include "features/store/billing/presentation/controllers/billing_controller.h"
@@ -25,6 +26,8 @@ namespace {
 class PremiumPageTest : public GuildAdminEnv {
  protected:
   PremiumPageTest() {
+    // The payment provider's host is one the settings name.
+    ServerConfig::setAddresses({service.baseUrl(), service.baseUrl(), service.baseUrl(), {"pay.example"}});
     setUrlLauncherForTesting([this](const QUrl& url) {
       launched << url.toString();
       return launcherTakes;
@@ -36,6 +39,7 @@ class PremiumPageTest : public GuildAdminEnv {
   ~PremiumPageTest() override {
     page.reset();
     setUrlLauncherForTesting(nullptr);
+    ServerConfig::setAddresses(ServiceAddresses::defaults());
   }
 
   PremiumPage* open(bool active) {
@@ -113,7 +117,9 @@ TEST_F(PremiumPageTest, AnAddressTheLauncherRefusesSaysSo) {
     QString url;
     bool launcherTakes;
   };
-  for (const Case& c : {Case{"not http", "javascript:alert(1)", true}, Case{"no browser", "https://pay.example/s", false}}) {
+  for (const Case& c : {Case{"not http", "javascript:alert(1)", true}, Case{"no browser", "https://pay.example/s", false},
+                        Case{"a host the settings do not name", "https://pay.example.evil/s", true},
+                        Case{"the provider's host without https", "http://pay.example/s", true}}) {
     SCOPED_TRACE(c.name);
     launcherTakes = c.launcherTakes;
     service.on("POST", "/billing/checkout", FakeReply::json(QJsonObject{{"url", c.url}}));
@@ -131,6 +137,8 @@ TEST_F(PremiumPageTest, AnAddressTheLauncherRefusesSaysSo) {
     ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/portal") > 0 && !page->busy(); }));
     EXPECT_EQ(snackText(), L10n::t("error_short"));
     service.clearLog();
+    if (c.launcherTakes) EXPECT_TRUE(launched.isEmpty()) << "nothing reached the browser";
+    launched.clear();
   }
 }
 

@@ -3,6 +3,7 @@
 // plays from its start, and an address that is not there stays black.
 #include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 
+#include "core/server/server_config.h"
 #include "support/fake_service.h"
 #include "support/hls_pattern_stream.h"
 #include "support/test_async.h"
@@ -24,6 +25,8 @@ constexpr int kPlayTimeoutMs = 30000;
 
 class BroadcastHlsPlaybackTest : public ::testing::Test {
  protected:
+  void SetUp() override { ServerConfig::setAddresses({service.baseUrl(), service.baseUrl(), service.baseUrl()}); }
+  void TearDown() override { ServerConfig::setAddresses(ServiceAddresses::defaults()); }
   QUrl at(const QString& path) const { return QUrl(service.baseUrl() + path); }
 
   FakeService service;
@@ -145,4 +148,25 @@ TEST_F(BroadcastHlsPlaybackTest, AnAddressThatIsNotThereStaysBlack) {
   EXPECT_EQ(player.framesShown(), 0);
   EXPECT_TRUE(player.picture().isNull());
   EXPECT_EQ(service.count("GET", "/hls/nobody/index.m3u8"), 1);
+}
+
+// The addresses come from the service and from other viewers' updates: the
+// player opens none but a stream on the service's own hosts.
+TEST_F(BroadcastHlsPlaybackTest, OnlyAStreamOnTheServicesOwnHostsIsOpened) {
+  FakeService elsewhere;
+  auto stream = std::make_shared<HlsPatternStream>();
+  serveLiveHls(elsewhere, "/hls/ayse", stream);
+  const QUrl refused[] = {
+      QUrl(elsewhere.baseUrl() + "/hls/ayse/index.m3u8"),
+      QUrl::fromLocalFile(QStringLiteral("/etc/hostname")),
+      QUrl(QStringLiteral("rtsp://127.0.0.1/ayse")),
+  };
+  for (const QUrl& url : refused) {
+    BroadcastHlsPlayer player(url);
+    player.show();
+    EXPECT_TRUE(player.player()->source().isEmpty()) << url.toString().toStdString();
+  }
+  EXPECT_EQ(elsewhere.count("GET", "/hls/ayse/index.m3u8"), 0);
+  BroadcastHlsPlayer own(at("/hls/ayse/index.m3u8"));
+  EXPECT_EQ(own.player()->source(), at("/hls/ayse/index.m3u8"));
 }

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/json/json_read.h"
+#include "core/server/server_config.h"
 #include "features/store/gift/gift_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
@@ -224,7 +225,12 @@ void GiftPage::buy(int days) {
     const PostJsonResult reply = r.isRight() ? r.value() : PostJsonResult{};
     if (reply.status >= 200 && reply.status < 300) {
       const QJsonValue url = reply.json.value(QStringLiteral("url"));
-      if (url.isString() && !url.toString().isEmpty()) safeLaunch(url.toString());
+      if (url.isString() && !url.toString().isEmpty()) {
+        // A payment page goes to the browser only from a host the settings name.
+        if (!ServerConfig::isPaymentAddress(url.toString()) || !safeLaunch(url.toString())) {
+          showSnack(self, giftText("gift_buy_failed"));
+        }
+      }
     } else if (reply.status == 503) {
       showSnack(self, giftText("gift_buy_soon"));
     } else {

@@ -37,7 +37,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/uploads/upload_bytes.h"
-#include "shared/views/safe_launch.h"
+#include "shared/views/outside_link.h"
 #include "features/identity/developers/domain/rules/bot_rules.h"
 #include "core/server/server_config.h"
 #include "shared/widgets/layout_aligned_text.h"
@@ -349,7 +349,7 @@ QWidget* TextChannelPage::buildMessageArea() {
       Q_EMIT pushRequested(QStringLiteral("/add-bot/") + *bot);
       return;
     }
-    safeLaunch(url);
+    openOutsideLinkLater(this, url);
   });
   connect(list_, &MessageListView::reactionClicked, this, &TextChannelPage::react);
   connect(list_, &MessageListView::reactorsRequested, this,

@@ -1,7 +1,7 @@
 #include "features/chat/messages/presentation/views/component_press.h"
 
 #include "features/chat/messages/presentation/controllers/component_interactions.h"
-#include "shared/views/safe_launch.h"
+#include "shared/views/outside_link.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -10,8 +10,9 @@ namespace tavrune {
 
 void pressBotComponent(QWidget* context, ComponentInteractions& components, const ComponentPress& press) {
   if (press.link) {
-    // Only http and https addresses open; anything else does nothing.
-    safeLaunch(press.url);
+    // A bot's button may name one site and open another: its host is shown
+    // first. Only http and https addresses open; anything else does nothing.
+    openOutsideLinkLater(context, press.url);
     return;
   }
   if (press.customId.isEmpty() || components.isBusy(press.messageId, press.customId)) return;

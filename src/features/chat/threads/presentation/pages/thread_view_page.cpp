@@ -20,7 +20,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/uploads/pick_and_upload.h"
-#include "shared/views/safe_launch.h"
+#include "shared/views/outside_link.h"
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -95,7 +95,7 @@ ThreadViewPage::ThreadViewPage(QString threadId, QString title, QString viewer, 
   connect(list_, &ThreadMessageList::reactRequested, this, [this](const QJsonObject& m, const QString& emoji) {
     react(chat::messageId(m), emoji);
   });
-  connect(list_, &ThreadMessageList::linkActivated, this, [](const QString& url) { safeLaunch(url); });
+  connect(list_, &ThreadMessageList::linkActivated, this, [this](const QString& url) { openOutsideLinkLater(this, url); });
   // Bot buttons and selects go through the same interaction path as in a channel.
   auto* components = new ComponentInteractions(this);
   QPointer<ThreadViewPage> alive(this);

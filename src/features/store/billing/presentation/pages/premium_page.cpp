@@ -1,6 +1,7 @@
 #include "features/store/billing/presentation/pages/premium_page.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/server/server_config.h"
 #include "features/store/billing/presentation/controllers/billing_controller.h"
 #include "features/store/billing/presentation/pages/premium_compare_page.h"
 #include "shared/dialogs/confirm_action.h"
@@ -296,7 +297,8 @@ void PremiumPage::showMessage(const QString& text) {
 }
 
 void PremiumPage::launchOrTell(const QString& url) {
-  if (!safeLaunch(url)) showMessage(L10n::t(QStringLiteral("error_short")));
+  // A payment page goes to the browser only from a host the settings name.
+  if (!ServerConfig::isPaymentAddress(url) || !safeLaunch(url)) showMessage(L10n::t(QStringLiteral("error_short")));
 }
 
 QCoro::Task<> PremiumPage::loadPrice() {

@@ -1,6 +1,7 @@
 #include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/server/server_config.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -95,6 +96,9 @@ BroadcastHlsPlayer::BroadcastHlsPlayer(const QUrl& url, QWidget* parent) : QWidg
   connect(audio_, &QAudioOutput::mutedChanged, this, &BroadcastHlsPlayer::syncBar);
   connect(audio_, &QAudioOutput::volumeChanged, this, &BroadcastHlsPlayer::syncBar);
   syncBar();
+  // The player opens local files and any scheme its backend knows: only a
+  // stream on the service's own hosts is played.
+  if (!ServerConfig::isServiceAddress(url_.toString())) return;
   player_->setSource(url_);
   player_->play();
 }

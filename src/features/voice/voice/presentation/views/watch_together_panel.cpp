@@ -4,7 +4,7 @@
 #include "features/voice/voice/domain/page/watch_clock.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
-#include "shared/views/safe_launch.h"
+#include "shared/views/outside_link.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -96,7 +96,7 @@ WatchTogetherPanel::WatchTogetherPanel(QWidget* parent) : QFrame(parent) {
   for (QToolButton* b : {seekBack_, playPause_, stop_}) bottom->addWidget(b);
   column->addLayout(bottom);
 
-  connect(open_, &QPushButton::clicked, this, [this] { safeLaunch(activity_.url); });
+  connect(open_, &QPushButton::clicked, this, [this] { openOutsideLinkLater(this, activity_.url); });
   connect(seekBack_, &QToolButton::clicked, this, [this] { Q_EMIT seekRequested(position_ - kWatchSeekStep); });
   connect(playPause_, &QToolButton::clicked, this, &WatchTogetherPanel::toggleRequested);
   connect(stop_, &QToolButton::clicked, this, &WatchTogetherPanel::stopRequested);

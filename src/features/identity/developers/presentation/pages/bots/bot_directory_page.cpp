@@ -11,7 +11,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/theme/theme.h"
-#include "shared/views/safe_launch.h"
+#include "shared/views/outside_link.h"
 #include "shared/widgets/elided_label.h"
 #include "features/identity/developers/presentation/pages/bots/bot_avatar.h"
 #include "shared/widgets/material_icon.h"
@@ -101,7 +101,7 @@ QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget*
   if (!bot.supportUrl.isEmpty()) {
     QToolButton* support = shellIconButton(QStringLiteral("help"), t(QStringLiteral("support_link")), card, 18);
     support->setObjectName(QStringLiteral("directory_bot_support"));
-    QObject::connect(support, &QToolButton::clicked, card, [url = bot.supportUrl] { safeLaunch(url); });
+    QObject::connect(support, &QToolButton::clicked, card, [card, url = bot.supportUrl] { openOutsideLinkLater(card, url); });
     line->addWidget(support);
   }
   return card;
