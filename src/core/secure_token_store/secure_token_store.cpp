@@ -99,6 +99,30 @@ void SecureTokenStore::setCurrentToken(const QString& token) {
   persist();
 }
 
+QCoro::Task<std::optional<QString>> SecureTokenStore::readSecret(QString key) {
+  const std::shared_ptr<CredentialStore> store = credentialStore();
+  try {
+    const CredentialRead read = co_await store->read(QStringLiteral("sec.") + key);
+    if (!read.ok || !read.value || read.value->isEmpty()) co_return std::nullopt;
+    co_return *read.value;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+void SecureTokenStore::writeSecret(const QString& key, const QString& value) {
+  [](std::shared_ptr<CredentialStore> store, QString slot, QString secret) -> QCoro::Task<> {
+    try {
+      if (secret.isEmpty()) {
+        co_await store->remove(slot);
+      } else {
+        co_await store->write(slot, secret);
+      }
+    } catch (...) {
+    }
+  }(credentialStore(), QStringLiteral("sec.") + key, value);
+}
+
 QCoro::Task<bool> SecureTokenStore::persist() {
   // Each write takes the values at the moment it is issued, and the store
   // runs its operations in order, so overlapping persists end on the latest

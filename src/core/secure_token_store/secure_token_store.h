@@ -37,6 +37,12 @@ class SecureTokenStore {
   static void clearCurrent();
   static void setCurrentToken(const QString& token);
 
+  // A credential other than a session token (a meeting guest's id), under
+  // its own key of the same store ("sec." + key). An empty value removes it.
+  // A read that fails gives none.
+  static QCoro::Task<std::optional<QString>> readSecret(QString key);
+  static void writeSecret(const QString& key, const QString& value);
+
   // Empties the tokens and installs `store` in place of the OS keychain
   // (tests pass an in-memory one).
   static void resetForTesting(std::shared_ptr<CredentialStore> store);

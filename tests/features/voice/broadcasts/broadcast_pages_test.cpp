@@ -6,7 +6,7 @@
 #include "features/voice/broadcasts/presentation/controllers/live_broadcasts.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
-#include "features/voice/broadcasts/presentation/views/secret_copy.h"
+#include "shared/desktop/secret_clipboard.h"
 #include "features/voice/broadcasts/presentation/views/go_live.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 

@@ -1,5 +1,7 @@
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
+#include "core/platform/credential_store_memory.h"
+#include "core/secure_token_store/secure_token_store.h"
 #include "core/time/clock.h"
 #include "core/voice_session/loopback_media_room.h"
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
@@ -20,10 +22,14 @@ class GuestMeetingTest : public MeetingsEnv {
   GuestMeetingTest() {
     Clock::setInstance(&clock);
     await(Prefs::init(std::make_shared<MemoryPreferencesStore>()));
+    SecureTokenStore::resetForTesting(credentials);
     code = startMeeting();
     nowSecs = clock.nowMs() / 1000;
   }
-  ~GuestMeetingTest() override { Clock::setInstance(nullptr); }
+  ~GuestMeetingTest() override {
+    SecureTokenStore::resetForTesting(nullptr);
+    Clock::setInstance(nullptr);
+  }
 
   std::unique_ptr<GuestMeetingController> guest(const QString& forCode) {
     HttpClientOptions options;
@@ -46,6 +52,7 @@ class GuestMeetingTest : public MeetingsEnv {
   }
 
   VirtualClock clock;
+  std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
   QString code;
   int roomsMade = 0;
   QPointer<LoopbackMediaRoom> lastRoom;
@@ -175,12 +182,28 @@ TEST_F(GuestMeetingTest, CodesFromOutsideAndTheSavedGuestId) {
   ASSERT_TRUE(sent.has_value());
   EXPECT_FALSE(sent->jsonObject().contains("guestId"));
   const QString id = first->guestId();
-  EXPECT_EQ(Prefs::getString(GuestMeetingController::guestKey(code)), id);
+  // The id admits the guest: it is kept with the credentials, not in the
+  // plain preferences.
+  const QString key = GuestMeetingController::guestKey(code);
+  EXPECT_FALSE(Prefs::getString(key).has_value());
+  EXPECT_EQ(await(SecureTokenStore::readSecret(key)), id);
+  EXPECT_EQ(credentials->values().value("sec." + key), id);
   auto again = guest(code);
   await(again->loadInfo());
   await(again->join("Bo", true));
   EXPECT_EQ(service.last("POST", "/meetings/" + code + "/guest")->jsonObject().value("guestId").toString(), id);
   EXPECT_EQ(again->guestId(), id);
+
+  // A copy an older version left in the preferences is sent once and moved.
+  SecureTokenStore::writeSecret(key, QString());
+  ASSERT_FALSE(await(SecureTokenStore::readSecret(key)).has_value());
+  Prefs::setString(key, id);
+  auto returning = guest(code);
+  await(returning->loadInfo());
+  await(returning->join("Bo", true));
+  EXPECT_EQ(service.last("POST", "/meetings/" + code + "/guest")->jsonObject().value("guestId").toString(), id);
+  EXPECT_FALSE(Prefs::getString(key).has_value());
+  EXPECT_EQ(await(SecureTokenStore::readSecret(key)), id);
 }
 
 TEST_F(GuestMeetingTest, TheCountdownShowsInTheLastFiveMinutesOnly) {
@@ -265,4 +288,26 @@ TEST_F(GuestMeetingTest, TheGuestsGridFollowsTheHostsScreenAndCamera) {
     EXPECT_TRUE(spinUntil([&] { return adaShows() == step.shows; })) << adaShows().toStdString();
   }
   await(host.leave());
+}
+
+TEST_F(GuestMeetingTest, AnExpiryBeyondAnyClockLeavesTheDeadlineAsItWas) {
+  auto g = guest(code);
+  await(g->loadInfo());
+  await(g->join("Bo", true));
+  const qint64 sane = nowSecs + 24 * 3600;
+  // 9.3e15 s fits 64 bits but not once made milliseconds; 1e300 fits nothing.
+  service.onSequence("GET", pollPath(g->guestId()),
+                     {FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", double(sane)}}),
+                      FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", 9.3e15}}),
+                      FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", 1e300}}),
+                      FakeReply::held()});
+  // A poll goes only once the one before it was answered and read, so the
+  // fourth one stands for the three replies before it.
+  ASSERT_TRUE(spinUntil([&] {
+    tickFor(2000);
+    return service.count("GET", pollPath(g->guestId())) >= 4;
+  }));
+  ASSERT_EQ(service.count("GET", pollPath(g->guestId())), 4);
+  ASSERT_TRUE(g->deadlineMs().has_value());
+  EXPECT_EQ(*g->deadlineMs(), sane * 1000);
 }

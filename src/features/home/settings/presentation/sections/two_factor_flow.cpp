@@ -5,13 +5,13 @@
 #include "features/account/account/presentation/controllers/account_controller.h"
 #include "features/home/settings/presentation/sections/settings_form_dialog.h"
 #include "features/home/settings/presentation/sections/settings_widgets.h"
+#include "shared/desktop/secret_clipboard.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/text_context_menu.h"
 #include "shared/typography/script_fallbacks.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -91,7 +91,7 @@ TwoFactorSetupDialog::TwoFactorSetupDialog(AccountController& account, QString s
   secretRow->addWidget(secretLabel, 1);
   secretRow->addWidget(iconButton(QStringLiteral("copy_secret"), QStringLiteral("content_copy"), t(QStringLiteral("copy_l")),
                                   [this, secret] {
-                                    QGuiApplication::clipboard()->setText(secret);
+                                    copySecret(secret);
                                     setError(t(QStringLiteral("copied")));
                                   },
                                   this));
@@ -152,7 +152,7 @@ QCoro::Task<> showBackupCodes(QWidget* page, QStringList codes) {
   QPointer<QWidget> context(page);
   buttons->addWidget(outlinedButton(QStringLiteral("copy_l"), QStringLiteral("content_copy"), t(QStringLiteral("copy_l")),
                                     [joined, dialog] {
-                                      QGuiApplication::clipboard()->setText(joined);
+                                      copySecret(joined);
                                       if (dialog) showSnack(dialog, t(QStringLiteral("copied")));
                                     },
                                     dialog));

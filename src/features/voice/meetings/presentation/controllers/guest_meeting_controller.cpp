@@ -2,7 +2,9 @@
 
 #include "core/app_kernel/prefs.h"
 #include "core/error/ignore_errors.h"
+#include "core/json/json_read.h"
 #include "core/network/http_client.h"
+#include "core/secure_token_store/secure_token_store.h"
 #include "core/time/clock.h"
 #include "features/voice/meetings/domain/meeting_code.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
@@ -110,7 +112,7 @@ QCoro::Task<> GuestMeetingController::loadInfo() {
   const bool started = info.value(QStringLiteral("started")) != QJsonValue(false);
   title_ = textOf(info, "title");
   const QJsonValue starts = info.value(QStringLiteral("startsAt"));
-  startsAt_ = starts.isDouble() ? std::optional<qint64>(qint64(starts.toDouble())) : std::nullopt;
+  startsAt_ = json::boundedInt(starts, 0, json::kLatestEpochMs / 1000);
   if (started) {
     if (stage_ == Stage::Scheduled) stage_ = Stage::Form;
     Q_EMIT changed();
@@ -134,7 +136,19 @@ QCoro::Task<> GuestMeetingController::join(QString name, bool consent) {
   QJsonObject body;
   body.insert(QStringLiteral("name"), name.trimmed());
   body.insert(QStringLiteral("consent"), true);
-  const std::optional<QString> saved = Prefs::getString(guestKey(code_));
+  const QString key = guestKey(code_);
+  QCoro::Task<std::optional<QString>> reading = SecureTokenStore::readSecret(key);
+  std::optional<QString> saved = co_await std::move(reading);
+  if (!self) co_return;
+  if (!saved) {
+    // Older versions kept the id, which admits the guest, in the plain
+    // preferences: it moves to the credential store on first use.
+    saved = Prefs::getString(key);
+    if (saved) {
+      SecureTokenStore::writeSecret(key, *saved);
+      Prefs::remove(key);
+    }
+  }
   if (saved && !saved->isEmpty()) body.insert(QStringLiteral("guestId"), *saved);
   auto client = client_;
   HttpResponse reply;
@@ -178,7 +192,7 @@ void GuestMeetingController::rememberGuest(const QJsonObject& reply) {
   if (id.isEmpty()) return;
   guestId_ = id;
   chair_ = reply.value(QStringLiteral("chair")) == QJsonValue(true);
-  Prefs::setString(guestKey(code_), id);
+  SecureTokenStore::writeSecret(guestKey(code_), id);
 }
 
 QCoro::Task<> GuestMeetingController::pollOnce() {
@@ -216,8 +230,10 @@ QCoro::Task<> GuestMeetingController::pollOnce() {
 
 void GuestMeetingController::adoptDeadline(const QJsonObject& reply) {
   const QJsonValue at = reply.value(QStringLiteral("expiresAt"));
-  if (!at.isDouble() || at.toDouble() <= 0) return;
-  deadlineMs_ = qint64(at.toDouble()) * 1000;
+  // Seconds on the wire; 1e300 or 9.3e15 would wrap once made milliseconds.
+  const std::optional<qint64> deadline = json::scaledInt(at, 1000, 1, json::kLatestEpochMs);
+  if (!deadline) return;
+  deadlineMs_ = *deadline;
   armDeadlineTicker();
 }
 

@@ -9,6 +9,7 @@
 #include "features/identity/developers/presentation/pages/bots/bot_permission_rows.h"
 #include "features/community/guilds/guilds_providers.h"
 #include "features/community/guilds/presentation/controllers/guilds_controller.h"
+#include "shared/desktop/secret_clipboard.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/button_variant.h"
@@ -18,7 +19,6 @@
 #include "shared/widgets/snack_bar.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -182,7 +182,7 @@ QCoro::Task<> revealSecret(QWidget* context, QString title, QString value) {
   column->addWidget(buttons);
   // The copy reads the label: the value is held nowhere else.
   QObject::connect(copy, &QPushButton::clicked, dialog, [view, shown] {
-    QApplication::clipboard()->setText(shown->toPlainText());
+    copySecret(shown->toPlainText());
     showSnack(view, t(QStringLiteral("copied")));
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
