@@ -9,11 +9,11 @@
 
 namespace tavrune {
 
-LazyRowList::LazyRowList(int count, RowBuilder row, bool dividers, QMargins margins)
-    : count_(count), row_(std::move(row)), dividers_(dividers) {
+LazyRowList::LazyRowList(int count, RowBuilder row, bool dividers, QMargins margins, int spacing)
+    : count_(count), row_(std::move(row)), dividers_(dividers), spacing_(spacing) {
   rows_ = new QVBoxLayout(this);
   rows_->setContentsMargins(margins);
-  rows_->setSpacing(0);
+  rows_->setSpacing(spacing);
   rows_->addStretch(1);
   buildBatch();
 }
@@ -34,7 +34,7 @@ void LazyRowList::buildBatch() {
   auto* block = new QWidget(this);
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  column->setSpacing(spacing_);
   for (; built_ < end; ++built_) {
     if (dividers_ && built_ > 0) {
       auto* line = new QFrame(block);

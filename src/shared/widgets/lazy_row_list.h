@@ -20,7 +20,8 @@ class LazyRowList : public QWidget {
   static constexpr int kBatch = 20;
   using RowBuilder = std::function<QWidget*(int index, QWidget* list)>;
 
-  LazyRowList(int count, RowBuilder row, bool dividers, QMargins margins);
+  // `spacing`: the gap between rows (with no dividers).
+  LazyRowList(int count, RowBuilder row, bool dividers, QMargins margins, int spacing = 0);
 
   // Follows the scroll area the list is shown in.
   void attach(QScrollArea* scroll);
@@ -37,6 +38,7 @@ class LazyRowList : public QWidget {
   int count_;
   RowBuilder row_;
   bool dividers_;
+  int spacing_ = 0;
   QVBoxLayout* rows_ = nullptr;
   QPointer<QScrollArea> scroll_;
   int built_ = 0;

@@ -14,6 +14,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
@@ -56,6 +57,7 @@ ContentPacksPage::ContentPacksPage(std::function<void()> back, QWidget* parent) 
   setTextColor(empty_, currentTheme().onSurfaceVariant);
   stack_->addWidget(empty_);
   auto* scroll = new QScrollArea(body);
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("cp_list"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -121,8 +123,12 @@ void ContentPacksPage::showList() {
     return;
   }
   clearListRows(list_, OldRows::goNextTurn);
-  for (const PackMeta& pack : packs_) list_->addWidget(packTile(pack));
+  // Built as the view comes near them: a reply may list any number.
+  auto* lazy = new LazyRowList(
+      int(packs_.size()), [this, packs = packs_](int i, QWidget*) { return packTile(packs.at(i)); }, false, QMargins(), 8);
+  list_->addWidget(lazy);
   list_->addStretch(1);
+  lazy->attach(scroll_);
   stack_->setCurrentIndex(packs_.isEmpty() ? 1 : 2);
 }
 

@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QStackedLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -46,6 +47,7 @@ class ContentPacksPage : public QWidget {
   QLabel* empty_ = nullptr;
   QWidget* listHost_ = nullptr;
   QVBoxLayout* list_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QWidget* spinner_ = nullptr;
   QPushButton* newButton_ = nullptr;
 };

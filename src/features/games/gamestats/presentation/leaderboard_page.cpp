@@ -13,6 +13,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 
 #include <QFrame>
@@ -70,7 +71,8 @@ LeaderboardPage::LeaderboardPage(std::shared_ptr<HttpClient> http, std::function
   list_ = new QVBoxLayout(list);
   list_->setContentsMargins(16, 8, 16, 16);
   list_->setSpacing(4);
-  column->addWidget(paneListScroll(QStringLiteral("lb_scroll"), list, this), 1);
+  scroll_ = paneListScroll(QStringLiteral("lb_scroll"), list, this);
+  column->addWidget(scroll_, 1);
   load();
 }
 
@@ -107,9 +109,15 @@ void LeaderboardPage::redraw() {
   if (!list_) return;
   const ListStateLook look{t(QStringLiteral("lb_empty")), QStringLiteral("lb_empty"), QStringLiteral("lb_spinner"), 28};
   if (showListState(list_, loading_, rows_.isEmpty(), look)) return;
-  QWidget* host = list_->parentWidget();
-  for (int i = 0; i < rows_.size(); ++i) list_->addWidget(row(rows_.at(i), i + 1, host));
+  // A ranking may hold any number of rows: they are built as the view comes
+  // near them, from a copy of this reply's rows (a later load replaces them).
+  auto* rows = new LazyRowList(
+      int(rows_.size()), [entries = rows_](int i, QWidget* block) { return row(entries.at(i), i + 1, block); }, false,
+      QMargins(), 4);
+  rows->setObjectName(QStringLiteral("lb_rows"));
+  list_->addWidget(rows);
   list_->addStretch(1);
+  if (scroll_) rows->attach(scroll_);
 }
 
 QWidget* LeaderboardPage::row(const QJsonObject& entry, int place, QWidget* host) {

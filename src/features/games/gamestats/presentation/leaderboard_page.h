@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -34,7 +35,7 @@ class LeaderboardPage : public QWidget {
  private:
   void load();
   void redraw();
-  QWidget* row(const QJsonObject& entry, int place, QWidget* host);
+  static QWidget* row(const QJsonObject& entry, int place, QWidget* host);
 
   std::shared_ptr<HttpClient> http_;
   bool loading_ = true;
@@ -43,6 +44,7 @@ class LeaderboardPage : public QWidget {
   LatestLoad loads_;
   QPointer<QWidget> chips_;
   QPointer<QVBoxLayout> list_;
+  QPointer<QScrollArea> scroll_;
 };
 
 }  // namespace tavrune

@@ -10,6 +10,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
@@ -168,6 +169,49 @@ QWidget* LeaguePage::lastResult(const QJsonObject& last, QWidget* host) {
   return holder;
 }
 
+namespace {
+
+// One row of the standings: its rank, zone, name and points.
+QWidget* standingRow(const QList<QJsonObject>& rows, int i, int promote, int relegate, QWidget* host) {
+  const Theme& theme = currentTheme();
+  const QJsonObject& row = rows.at(i);
+  const int rank = standingRank(row, i);
+  const LeagueZone zone = standingZone(rank, int(rows.size()), promote, relegate);
+  const bool me = json::isTrue(row.value(QStringLiteral("me")));
+  const QColor zoneColour = zone == LeagueZone::promotion    ? kLeagueGreen
+                            : zone == LeagueZone::relegation ? kLeagueRed
+                                                             : QColor();
+  auto* box = new QFrame(host);
+  box->setObjectName(QStringLiteral("lg_row"));
+  box->setProperty("zone", int(zone));
+  const QColor fill = me ? withAlpha(kBrand(), 0.18) : theme.surface;
+  box->setStyleSheet(QStringLiteral("QFrame#lg_row{background:%1;border-left:3px solid %2;}")
+                         .arg(fill.name(QColor::HexArgb), zoneColour.isValid() ? zoneColour.name() : QStringLiteral("transparent")));
+  auto* line = new QHBoxLayout(box);
+  line->setContentsMargins(12, 8, 12, 8);
+  line->setSpacing(12);
+  auto* rankLabel = plainLabel(QString::number(rank), box);
+  rankLabel->setObjectName(QStringLiteral("lg_rank"));
+  rankLabel->setMinimumWidth(24);
+  QFont bold = rankLabel->font();
+  bold.setBold(true);
+  rankLabel->setFont(bold);
+  setTextColor(rankLabel, zoneColour.isValid() ? zoneColour : theme.onSurfaceVariant);
+  line->addWidget(rankLabel);
+  auto* name = new ElidedLabel(json::text(row.value(QStringLiteral("name"))), box);
+  name->setObjectName(QStringLiteral("lg_name"));
+  QFont nf = name->font();
+  nf.setWeight(me ? QFont::ExtraBold : QFont::Normal);
+  name->setFont(nf);
+  line->addWidget(name, 1);
+  auto* points = plainLabel(json::text(row.value(QStringLiteral("points"))) + QLatin1Char(' ') + t(QStringLiteral("lg_pts")), box);
+  points->setObjectName(QStringLiteral("lg_points"));
+  line->addWidget(points);
+  return box;
+}
+
+}  // namespace
+
 QWidget* LeaguePage::standings(const QJsonObject& league, QWidget* host) {
   const QList<QJsonObject> rows = json::objects(league.value(QStringLiteral("standings")));
   if (rows.isEmpty()) {
@@ -175,51 +219,24 @@ QWidget* LeaguePage::standings(const QJsonObject& league, QWidget* host) {
     empty->setAlignment(Qt::AlignCenter);
     return empty;
   }
-  const Theme& theme = currentTheme();
   const int promote = int(json::toInt(league.value(QStringLiteral("promote"))));
   const int relegate = int(json::toInt(league.value(QStringLiteral("relegate"))));
   auto* list = new QWidget(host);
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(16, 12, 16, 16);
-  column->setSpacing(4);
-  for (int i = 0; i < rows.size(); ++i) {
-    const QJsonObject& row = rows.at(i);
-    const int rank = standingRank(row, i);
-    const LeagueZone zone = standingZone(rank, int(rows.size()), promote, relegate);
-    const bool me = json::isTrue(row.value(QStringLiteral("me")));
-    const QColor zoneColour = zone == LeagueZone::promotion    ? kLeagueGreen
-                              : zone == LeagueZone::relegation ? kLeagueRed
-                                                               : QColor();
-    auto* box = new QFrame(list);
-    box->setObjectName(QStringLiteral("lg_row"));
-    box->setProperty("zone", int(zone));
-    const QColor fill = me ? withAlpha(kBrand(), 0.18) : theme.surface;
-    box->setStyleSheet(QStringLiteral("QFrame#lg_row{background:%1;border-left:3px solid %2;}")
-                           .arg(fill.name(QColor::HexArgb), zoneColour.isValid() ? zoneColour.name() : QStringLiteral("transparent")));
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(12, 8, 12, 8);
-    line->setSpacing(12);
-    auto* rankLabel = plainLabel(QString::number(rank), box);
-    rankLabel->setObjectName(QStringLiteral("lg_rank"));
-    rankLabel->setMinimumWidth(24);
-    QFont bold = rankLabel->font();
-    bold.setBold(true);
-    rankLabel->setFont(bold);
-    setTextColor(rankLabel, zoneColour.isValid() ? zoneColour : theme.onSurfaceVariant);
-    line->addWidget(rankLabel);
-    auto* name = new ElidedLabel(json::text(row.value(QStringLiteral("name"))), box);
-    name->setObjectName(QStringLiteral("lg_name"));
-    QFont nf = name->font();
-    nf.setWeight(me ? QFont::ExtraBold : QFont::Normal);
-    name->setFont(nf);
-    line->addWidget(name, 1);
-    auto* points = plainLabel(json::text(row.value(QStringLiteral("points"))) + QLatin1Char(' ') + t(QStringLiteral("lg_pts")), box);
-    points->setObjectName(QStringLiteral("lg_points"));
-    line->addWidget(points);
-    column->addWidget(box);
-  }
+  column->setSpacing(0);
+  // A division may hold any number of rows: they are built as the view comes
+  // near them.
+  auto* lazy = new LazyRowList(
+      int(rows.size()),
+      [rows, promote, relegate](int i, QWidget* block) { return standingRow(rows, i, promote, relegate, block); },
+      false, QMargins(), 4);
+  lazy->setObjectName(QStringLiteral("lg_rows"));
+  column->addWidget(lazy);
   column->addStretch(1);
-  return paneListScroll(QStringLiteral("lg_scroll"), list, host);
+  QScrollArea* scroll = paneListScroll(QStringLiteral("lg_scroll"), list, host);
+  lazy->attach(scroll);
+  return scroll;
 }
 
 }  // namespace tavrune

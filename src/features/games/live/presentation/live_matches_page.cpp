@@ -14,6 +14,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
@@ -49,7 +50,8 @@ LiveMatchesPage::LiveMatchesPage(std::shared_ptr<HttpClient> http, std::function
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(16, 12, 16, 16);
   rows_->setSpacing(8);
-  column->addWidget(paneListScroll(QStringLiteral("live_scroll"), list, this), 1);
+  scroll_ = paneListScroll(QStringLiteral("live_scroll"), list, this);
+  column->addWidget(scroll_, 1);
   load();
 }
 
@@ -89,7 +91,12 @@ void LiveMatchesPage::redraw() {
     setTextColor(empty, theme.onSurfaceVariant);
     rows_->addWidget(empty);
   } else {
-    for (const QJsonObject& match : matches_) rows_->addWidget(row(match, host));
+    // Built as the view comes near them: a reply may list any number.
+    auto* lazy = new LazyRowList(
+        int(matches_.size()), [this, matches = matches_](int i, QWidget* block) { return row(matches.at(i), block); },
+        false, QMargins(), 8);
+    rows_->addWidget(lazy);
+    if (scroll_) lazy->attach(scroll_);
   }
   rows_->addStretch(1);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -37,6 +38,7 @@ class LiveMatchesPage : public QWidget {
   bool loading_ = true;
   QList<QJsonObject> matches_;
   QPointer<QVBoxLayout> rows_;
+  QPointer<QScrollArea> scroll_;
 };
 
 }  // namespace tavrune

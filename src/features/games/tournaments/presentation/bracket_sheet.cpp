@@ -16,6 +16,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
@@ -23,6 +24,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrlQuery>
@@ -183,11 +185,11 @@ QWidget* BracketSheet::entrants(const QJsonObject& tour) {
   auto* holder = new QWidget(this);
   holder->setObjectName(QStringLiteral("tr_entrants"));
   auto* flow = new CenteredFlowLayout(6, holder, false);
+  holder->setStyleSheet(QStringLiteral("QLabel#tr_entrant{background:%1;border-radius:12px;padding:4px 10px;}")
+                            .arg(currentTheme().surfaceHighest.name(QColor::HexArgb)));
   for (const QJsonValue& player : json::array(tour.value(QStringLiteral("players")))) {
     auto* chip = plainLabel(json::text(player), holder);
     chip->setObjectName(QStringLiteral("tr_entrant"));
-    chip->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:12px;padding:4px 10px;}")
-                            .arg(currentTheme().surfaceHighest.name(QColor::HexArgb)));
     flow->addWidget(chip);
   }
   return holder;
@@ -200,12 +202,21 @@ QWidget* BracketSheet::bracket(const QJsonObject& tour) {
   strip->setWidgetResizable(true);
   strip->setFixedHeight(kBracketStripHeight);
   auto* columns = new QWidget(strip);
+  // One style sheet for every card: a sheet of its own on each of thousands
+  // of cards costs a style resolution apiece.
+  columns->setStyleSheet(QStringLiteral("QFrame#tr_match{background:%1;border-radius:8px;}")
+                             .arg(currentTheme().surface.name(QColor::HexArgb)));
   auto* row = new QHBoxLayout(columns);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   const QList<QJsonObject> matches = json::objects(tour.value(QStringLiteral("matches")));
   const QString key = game();
   const int rounds = bracketColumnCount(tour);
+  QList<QList<QJsonObject>> byRound(rounds);
+  for (const QJsonObject& match : matches) {
+    const qint64 r = json::toInt(match.value(QStringLiteral("round")));
+    if (r >= 1 && r <= rounds) byRound[r - 1].append(match);
+  }
   for (int r = 1; r <= rounds; ++r) {
     auto* column = new QWidget(columns);
     column->setObjectName(QStringLiteral("tr_round"));
@@ -216,9 +227,19 @@ QWidget* BracketSheet::bracket(const QJsonObject& tour) {
     auto* heading = plainLabel(QStringLiteral("R") + QString::number(r), column);
     heading->setObjectName(QStringLiteral("tr_round_title"));
     cards->addWidget(heading);
-    for (const QJsonObject& match : matches) {
-      if (json::toInt(match.value(QStringLiteral("round"))) == r) cards->addWidget(matchCard(match, key, column));
-    }
+    // A first round may hold thousands of matches: the cards are built as the
+    // view comes near them.
+    const QList<QJsonObject> roundMatches = byRound.at(r - 1);
+    QPointer<BracketSheet> sheet(this);
+    auto* lazy = new LazyRowList(
+        int(roundMatches.size()),
+        [sheet, roundMatches, key](int i, QWidget* block) -> QWidget* {
+          return sheet ? sheet->matchCard(roundMatches.at(i), key, block) : new QWidget(block);
+        },
+        false, QMargins(), 8);
+    lazy->setObjectName(QStringLiteral("tr_round_matches"));
+    cards->addWidget(lazy);
+    lazy->attach(strip);
     cards->addStretch(1);
     row->addWidget(column);
   }
@@ -231,7 +252,6 @@ QWidget* BracketSheet::matchCard(const QJsonObject& match, const QString& gameKe
   const Theme& theme = currentTheme();
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("tr_match"));
-  card->setStyleSheet(QStringLiteral("QFrame#tr_match{background:%1;border-radius:8px;}").arg(theme.surface.name(QColor::HexArgb)));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(8, 6, 8, 6);
   column->setSpacing(4);

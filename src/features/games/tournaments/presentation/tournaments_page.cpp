@@ -16,6 +16,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
 
@@ -49,7 +50,8 @@ TournamentsPage::TournamentsPage(std::shared_ptr<HttpClient> http, QString guild
   list_ = new QVBoxLayout(list);
   list_->setContentsMargins(16, 12, 16, 16);
   list_->setSpacing(8);
-  column->addWidget(paneListScroll(QStringLiteral("tr_scroll"), list, this), 1);
+  scroll_ = paneListScroll(QStringLiteral("tr_scroll"), list, this);
+  column->addWidget(scroll_, 1);
   load();
 }
 
@@ -99,9 +101,13 @@ void TournamentsPage::redraw() {
   const ListStateLook look{t(QStringLiteral("tr_create")), QStringLiteral("tr_empty"), QStringLiteral("tr_list_spinner"),
                            28};
   if (showListState(list_, loading_, tournaments_.isEmpty(), look)) return;
-  QWidget* host = list_->parentWidget();
-  for (const QJsonObject& item : tournaments_) list_->addWidget(card(item, host));
+  // Built as the view comes near them: a reply may list any number.
+  auto* lazy = new LazyRowList(
+      int(tournaments_.size()), [this, items = tournaments_](int i, QWidget* block) { return card(items.at(i), block); },
+      false, QMargins(), list_->spacing());
+  list_->addWidget(lazy);
   list_->addStretch(1);
+  if (scroll_) lazy->attach(scroll_);
 }
 
 QWidget* TournamentsPage::card(const QJsonObject& item, QWidget* host) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -46,6 +47,7 @@ class TournamentsPage : public QWidget {
   QList<QJsonObject> tournaments_;
   LatestLoad loads_;
   QPointer<QVBoxLayout> list_;
+  QPointer<QScrollArea> scroll_;
 };
 
 }  // namespace tavrune
