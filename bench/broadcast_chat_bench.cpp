@@ -17,8 +17,10 @@
 #include "support/test_async.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -106,5 +108,79 @@ void BM_BroadcastChatBurst500(benchmark::State& state) {
   tavrune::Prefs::resetForTesting();
 }
 BENCHMARK(BM_BroadcastChatBurst500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 2,000 lines of 500 characters (the longest the service takes) into a
+// watcher's chat panel, then frames: each a scroll step and a repaint of the
+// panel, which sizes and paints the lines in view. The lines are laid out
+// once per width and kept. Counter: the longest frame (goal: under 50 ms).
+void BM_BroadcastChatLongLinesFrame(benchmark::State& state) {
+  tavrune::testing::FakeService service;
+  tavrune::testing::FakeGateway fakeGateway{service};
+  auto container = std::make_shared<tavrune::ProviderContainer>();
+  tavrune::HttpClientOptions options;
+  options.baseUrl = QUrl(service.baseUrl());
+  tavrune::AppLogger log;
+  tavrune::ServiceStatus status;
+  container->overrideWith(tavrune::dioProvider,
+                          std::make_shared<tavrune::HttpClient>(
+                              options, [] { return std::optional<QString>(QStringLiteral("tok")); },
+                              tavrune::HttpClient::TokenCallback{}, &log, &status));
+  auto gateway = std::make_shared<tavrune::GatewayClient>();
+  container->overrideWith(tavrune::gatewayClientProvider, gateway);
+  tavrune::setAppContainer(container);
+  gateway->setApiBaseUrl(service.baseUrl());
+  tavrune::testing::await(tavrune::Prefs::init(
+      std::make_shared<tavrune::MemoryPreferencesStore>(QJsonObject{{"curUser", "Demo"}})));
+  bool ready = false;
+  QObject::connect(gateway.get(), &tavrune::GatewayClient::event, gateway.get(),
+                   [&ready](const tavrune::GwEvent& e) { ready = ready || e.t == QLatin1String("__ready"); });
+  gateway->start(QStringLiteral("tok"));
+  tavrune::testing::spinUntil([&] { return ready; }, 10000);
+  service.on("POST", "/broadcast/watch",
+             FakeReply::json(QJsonObject{{"streamer", "Ali"}, {"url", "loopback://media/broadcast:ali"}, {"token", "t"}}));
+  {
+    tavrune::BroadcastSession session(
+        gateway.get(),
+        [](const QString&, const tavrune::RoomOptions& o) { return std::make_unique<tavrune::LoopbackMediaRoom>(o); },
+        [container] { return container->read(tavrune::broadcastRemoteDataSourceProvider); });
+    if (tavrune::testing::await(session.watch(QStringLiteral("Ali"))) != std::nullopt) {
+      state.SkipWithError("the watch did not start");
+      return;
+    }
+    tavrune::StreamChatPanel panel(session);
+    panel.resize(340, 700);
+    panel.show();
+    const QString words = QStringLiteral("long line of chat text ").repeated(30);
+    for (int i = 0; i < 2000; ++i) {
+      fakeGateway.sendEvent(QStringLiteral("BROADCAST_CHAT"), {}, {},
+                            QJsonObject{{"streamer", "ali"}, {"username", "fan"},
+                                        {"text", QString::number(i) + QLatin1Char(' ') + words.left(490)}});
+    }
+    tavrune::testing::spinUntil(
+        [&] {
+          QListWidget* lines = panel.lines();
+          return lines->count() > 0 && lines->item(lines->count() - 1)->data(Qt::UserRole).toString().contains(QStringLiteral("\n1999 "));
+        },
+        60000);
+    QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = panel.lines()->verticalScrollBar();
+    double longestMs = 0;
+    int step = 0;
+    for (auto _ : state) {
+      QElapsedTimer one;
+      one.start();
+      bar->setValue(bar->maximum() - (step++ % 40) * 50);
+      panel.render(&frame);
+      QCoreApplication::processEvents();
+      longestMs = std::max(longestMs, static_cast<double>(one.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_frame_ms"] = longestMs;
+    state.counters["lines_shown"] = panel.lines()->count();
+  }
+  gateway->stop();
+  tavrune::resetAppContainerForTests();
+  tavrune::Prefs::resetForTesting();
+}
+BENCHMARK(BM_BroadcastChatLongLinesFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -32,4 +32,12 @@ QString newNonce() {
   return QStringLiteral("n%1-%2").arg(micros).arg(counter++);
 }
 
+QString cutToUnits(const QString& text, qsizetype units) {
+  if (units <= 0) return {};
+  if (text.size() <= units) return text;
+  qsizetype cut = units;
+  if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate()) --cut;
+  return text.left(cut);
+}
+
 }  // namespace tavrune

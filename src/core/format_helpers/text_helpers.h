@@ -20,4 +20,8 @@ quint32 hexColor(const std::optional<QString>& text);
 // "-", and a counter that rises by one per call.
 QString newNonce();
 
+// The text cut to at most `units` UTF-16 units, never between the halves of
+// a surrogate pair; shorter text unchanged.
+QString cutToUnits(const QString& text, qsizetype units);
+
 }  // namespace tavrune

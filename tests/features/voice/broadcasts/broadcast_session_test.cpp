@@ -454,6 +454,17 @@ TEST_F(BroadcastSessionTest, ChatEventsAreCappedAndFiltered) {
   pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ALI"}, {"text", "anon"}});
   ASSERT_EQ(session->chat().size(), 1);
   EXPECT_EQ(session->chat()[0], (StreamChatMsg{"?", "anon"}));
+  // Any viewer sends lines: one of 100 KB, or an emoji astride the limit,
+  // is kept at the service's length and whole.
+  const QString huge(100'000, QLatin1Char('w'));
+  const QString astride = QString(BroadcastSession::kMaxChatLineChars - 1, QLatin1Char('a')) + QStringLiteral("😀tail");
+  pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", huge}, {"text", huge}});
+  pushEvent("BROADCAST_CHAT", QJsonObject{{"streamer", "ali"}, {"username", "x"}, {"text", astride}});
+  ASSERT_EQ(session->chat().size(), 3);
+  EXPECT_EQ(session->chat()[1].text, huge.left(BroadcastSession::kMaxChatLineChars));
+  EXPECT_EQ(session->chat()[1].username, huge.left(BroadcastSession::kMaxChatNameChars));
+  EXPECT_EQ(session->chat()[2].text, astride.left(BroadcastSession::kMaxChatLineChars - 1))
+      << "not half an emoji";
   for (int i = 0; i < 500; ++i) {
     ASSERT_TRUE(fakeGateway.sendEvent("BROADCAST_CHAT", {}, {},
                                       QJsonObject{{"streamer", "ali"}, {"username", "u"}, {"text", QString::number(i)}}));

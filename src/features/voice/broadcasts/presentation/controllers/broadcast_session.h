@@ -40,6 +40,9 @@ class BroadcastSession : public QObject {
   static constexpr qint64 kHeartbeatMs = 30'000;
   static constexpr qint64 kWatchBeatMs = 20'000;
   static constexpr int kMaxChatLines = 500;
+  // A received line and its sender's name are cut to these lengths.
+  static constexpr int kMaxChatLineChars = 500;
+  static constexpr int kMaxChatNameChars = 64;
 
   // Empty arguments: the process gateway, the media backend the address
   // names, and the data source of appContainer.

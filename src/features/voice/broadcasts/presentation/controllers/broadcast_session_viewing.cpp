@@ -3,6 +3,7 @@
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
 
 #include "core/app_kernel/prefs.h"
+#include "core/format_helpers/text_helpers.h"
 #include "core/json/json_read.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
@@ -383,10 +384,14 @@ void BroadcastSession::onGateway(const GwEvent& event) {
     if (guild.isString() && !guild.toString().isEmpty()) guildId_ = guild.toString();
     notify();
   } else if (event.t == QLatin1String("BROADCAST_CHAT")) {
-    const QString text = json::text(d.value(QLatin1String("text")));
+    // Any viewer can send a line: one of a megabyte laid out at every paint
+    // would hold every other viewer's window still. The service takes no
+    // longer line than this, and no longer name than a user name.
+    const QString text = cutToUnits(json::text(d.value(QLatin1String("text"))), kMaxChatLineChars);
     if (text.isEmpty()) return;
     const QJsonValue sender = d.value(QLatin1String("username"));
-    chat_.append(StreamChatMsg{sender.isUndefined() ? QStringLiteral("?") : json::text(sender), text});
+    chat_.append(StreamChatMsg{
+        sender.isUndefined() ? QStringLiteral("?") : cutToUnits(json::text(sender), kMaxChatNameChars), text});
     if (chat_.size() > kMaxChatLines) chat_.remove(0, chat_.size() - kMaxChatLines);
     notify();
   } else if (event.t == QLatin1String("BROADCAST_ENDED")) {

@@ -12,6 +12,11 @@ namespace tavrune {
 namespace {
 
 constexpr int kLinePadding = 2;
+// The session keeps 500 lines; room for them at two widths while a resize
+// goes on.
+constexpr int kKeptLayouts = 1200;
+
+}  // namespace
 
 // The sender ("name: ") bold in the name colour, then the text.
 struct ChatLineLayout {
@@ -47,22 +52,33 @@ struct ChatLineLayout {
   int height = 0;
 };
 
-}  // namespace
+StreamChatLineDelegate::StreamChatLineDelegate(QListView* view)
+    : QStyledItemDelegate(view), view_(view), layouts_(kKeptLayouts) {}
 
-StreamChatLineDelegate::StreamChatLineDelegate(QListView* view) : QStyledItemDelegate(view), view_(view) {}
+StreamChatLineDelegate::~StreamChatLineDelegate() = default;
+
+const ChatLineLayout& StreamChatLineDelegate::layoutOf(const QString& line, const QFont& font, int width) const {
+  const QString key = QString::number(width) + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f') + line;
+  if (ChatLineLayout* kept = layouts_.object(key)) return *kept;
+  auto* made = new ChatLineLayout(line, font, width);
+  layouts_.insert(key, made);
+  return *made;
+}
 
 int StreamChatLineDelegate::lineWidth() const {
   return std::max(40, view_->viewport()->width() - 2 * kLinePadding);
 }
 
 QSize StreamChatLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const ChatLineLayout line(index.data(Qt::UserRole).toString(), option.font, lineWidth());
-  return QSize(lineWidth(), line.height + 2 * kLinePadding);
+  const int width = lineWidth();
+  const ChatLineLayout& line = layoutOf(index.data(Qt::UserRole).toString(), option.font, width);
+  return QSize(width, line.height + 2 * kLinePadding);
 }
 
 void StreamChatLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-  const ChatLineLayout line(index.data(Qt::UserRole).toString(), option.font, option.rect.width() - 2 * kLinePadding);
+  const ChatLineLayout& line =
+      layoutOf(index.data(Qt::UserRole).toString(), option.font, option.rect.width() - 2 * kLinePadding);
   painter->save();
   line.layout.draw(painter, QPointF(option.rect.left() + kLinePadding, option.rect.top() + kLinePadding));
   painter->restore();
