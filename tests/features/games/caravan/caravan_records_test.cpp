@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace tavrune {
 namespace {
 
@@ -127,4 +129,61 @@ TEST(CaravanRecordsTest, MapsKeepTheServiceOrder) {
 }
 
 }  // namespace
+// A hostile room sends thousands of everything: a snapshot keeps what a game
+// can hold, and a map with a coordinate that is no number is no map.
+TEST(CaravanRecordsTest, ASnapshotKeepsWhatAGameCanHoldAndRefusesANonFiniteMap) {
+  nlohmann::ordered_json frame{{"t", "snap"}};
+  nlohmann::ordered_json players = nlohmann::ordered_json::array();
+  nlohmann::ordered_json bodies = nlohmann::ordered_json::array();
+  nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
+  for (int i = 0; i < 3000; ++i) {
+    players.push_back({{"id", "p" + std::to_string(i)}, {"x", i}, {"y", 5}});
+    bodies.push_back({{"x", i}, {"y", 6}});
+    tasks.push_back("wires_" + std::to_string(i));
+  }
+  frame["players"] = players;
+  frame["bodies"] = bodies;
+  frame["tasks"] = tasks;
+  const CaravanSnap big = cvSnapOf(frame.dump().c_str());
+  EXPECT_EQ(big.players.size(), kCvMaxSnapPlayers);
+  EXPECT_EQ(big.bodies.size(), kCvMaxSnapBodies);
+  EXPECT_EQ(big.tasks.size(), kCvMaxSnapTasks);
+  EXPECT_EQ(big.players.first().id, "p0") << "the first ones are kept";
+
+  // A number past a double's range is no JSON the reader takes: the frame
+  // goes whole. A map built in memory may still hold NaN or an infinity.
+  EXPECT_FALSE(readCaravanFrame(R"({"t":"snap","players":[{"id":"a","x":1e400,"y":0}]})").has_value());
+  using Json = nlohmann::ordered_json;
+  const Json wall = Json::array({Json{{"x", 0}, {"y", 0}, {"w", 10}, {"h", 10}}});
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const QList<Json> refused = {
+      Json{{"walls", wall}, {"spawn", Json{{"x", nan}, {"y", 1}}}},
+      Json{{"walls", Json::array({Json{{"x", 0}, {"y", -inf}, {"w", 10}, {"h", 10}}})}},
+      Json{{"walls", wall}, {"vents", Json::array({Json{{"id", 1}, {"pos", Json{{"x", inf}, {"y", 0}}}}})}},
+      Json{{"walls", wall}, {"stations", Json::array({Json{{"id", "wires_a"}, {"pos", Json{{"x", 1}, {"y", nan}}}}})}},
+  };
+  for (const Json& map : refused) EXPECT_FALSE(CaravanMapData::fromJson(map).has_value()) << map.dump();
+  EXPECT_TRUE(CaravanMapData::fromJson(Json{{"walls", wall}}).has_value());
+}
+
+// Snapshots repeat the map: the same map again is no new one, compared by
+// its fields, and a changed one is.
+TEST(CaravanRecordsTest, TheSameMapAgainIsNoNewMap) {
+  const CaravanMapData before = CaravanMap::active();
+  CaravanMap::setActive(CaravanMapData::camp());
+  const quint64 start = CaravanMap::generation();
+  CaravanMap::setActive(CaravanMapData::camp());
+  EXPECT_EQ(CaravanMap::generation(), start);
+  const std::optional<CaravanMapData> again = CaravanMapData::fromJson(CaravanMapData::camp().toJson());
+  ASSERT_TRUE(again.has_value());
+  CaravanMap::setActive(*again);
+  EXPECT_EQ(CaravanMap::generation(), start) << "read back from its JSON, the camp is the camp";
+  CaravanMapData moved = CaravanMapData::camp();
+  moved.vents[0].links.append(2);
+  CaravanMap::setActive(moved);
+  EXPECT_EQ(CaravanMap::generation(), start + 1);
+  CaravanMap::setActive(before);
+}
+
 }  // namespace tavrune

@@ -3,6 +3,7 @@
 #include "features/games/caravan/domain/caravan_json.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrune {
 
@@ -46,6 +47,27 @@ CaravanMapData& cvActiveMapSlot() {
   return active;
 }
 
+bool cvFinite(const CvVec& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Every coordinate a map holds is a number: a NaN would never equal itself,
+// and an infinity puts a wall everywhere.
+bool cvAllFinite(const CaravanMapData& m) {
+  if (!cvFinite(m.spawn) || !cvFinite(m.emergency)) return false;
+  for (const CvRect& w : m.walls) {
+    if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.w) || !std::isfinite(w.h)) return false;
+  }
+  for (const CvStation& st : m.stations) {
+    if (!cvFinite(st.pos)) return false;
+  }
+  for (const CvPanel& p : m.panels) {
+    if (!cvFinite(p.pos)) return false;
+  }
+  for (const CvVent& vent : m.vents) {
+    if (!cvFinite(vent.pos)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<CaravanMapData> CaravanMapData::fromJson(const Json& v) {
@@ -53,26 +75,31 @@ std::optional<CaravanMapData> CaravanMapData::fromJson(const Json& v) {
   CaravanMapData m;
   m.walls.clear();
   for (const Json& w : cvjson::arrayOrEmpty(cvjson::member(v, "walls"))) {
+    if (m.walls.size() == kCvMaxWalls) break;
     if (!w.is_object()) continue;
     m.walls.append({cvjson::real(cvjson::member(w, "x")), cvjson::real(cvjson::member(w, "y")),
                     cvjson::real(cvjson::member(w, "w")), cvjson::real(cvjson::member(w, "h"))});
   }
   if (m.walls.isEmpty()) return std::nullopt;
   for (const Json& s : cvjson::arrayOrEmpty(cvjson::member(v, "stations"))) {
+    if (m.stations.size() == kCvMaxMapPoints) break;
     if (!s.is_object()) continue;
     const QString id = cvjson::text(cvjson::member(s, "id"));
     m.stations.append({id, cvPointOf(cvjson::member(s, "pos")), cvStationKind(id)});
   }
   for (const Json& p : cvjson::arrayOrEmpty(cvjson::member(v, "panels"))) {
+    if (m.panels.size() == kCvMaxMapPoints) break;
     if (!p.is_object()) continue;
     m.panels.append({cvjson::text(cvjson::member(p, "id")), cvPointOf(cvjson::member(p, "pos"))});
   }
   for (const Json& vent : cvjson::arrayOrEmpty(cvjson::member(v, "vents"))) {
+    if (m.vents.size() == kCvMaxMapPoints) break;
     if (!vent.is_object()) continue;
     CvVent out{static_cast<int>(std::clamp<qint64>(cvjson::integer(cvjson::member(vent, "id")), -1'000'000, 1'000'000)),
                cvPointOf(cvjson::member(vent, "pos")),
                {}};
     for (const Json& link : cvjson::arrayOrEmpty(cvjson::member(vent, "links"))) {
+      if (out.links.size() == kCvMaxMapPoints) break;
       out.links.append(static_cast<int>(std::clamp<qint64>(cvjson::integer(link), -1'000'000, 1'000'000)));
     }
     m.vents.append(out);
@@ -81,6 +108,7 @@ std::optional<CaravanMapData> CaravanMapData::fromJson(const Json& v) {
   m.theme = cvjson::text(cvjson::member(v, "theme"), QStringLiteral("camp"));
   m.spawn = cvPointOf(cvjson::member(v, "spawn"));
   m.emergency = cvPointOf(cvjson::member(v, "emergency"));
+  if (!cvAllFinite(m)) return std::nullopt;
   return m;
 }
 
@@ -151,7 +179,7 @@ quint64& cvActiveGenerationSlot() {
 
 void CaravanMap::setActive(CaravanMapData map) {
   // Snapshots repeat the map; only a map that differs is a new one.
-  if (map.toJson() == cvActiveMapSlot().toJson()) return;
+  if (map == cvActiveMapSlot()) return;
   cvActiveMapSlot() = std::move(map);
   ++cvActiveGenerationSlot();
 }

@@ -14,6 +14,11 @@ inline constexpr double kCvWorldW = 2400;
 inline constexpr double kCvWorldH = 1600;
 inline constexpr double kCvPlayerRadius = 26;
 
+// What a map from the service may hold; the rest of each list is cut. The
+// built-in maps hold a few dozen of each.
+inline constexpr int kCvMaxWalls = 512;
+inline constexpr int kCvMaxMapPoints = 64;
+
 struct CaravanMapData {
   QString id = QStringLiteral("camp");
   QString theme = QStringLiteral("camp");
@@ -24,9 +29,11 @@ struct CaravanMapData {
   QList<CvPanel> panels;
   QList<CvVent> vents;
 
-  // None for a value that is not an object or yields no wall; throws
-  // nlohmann::json::exception for a wall or point field of the wrong kind.
+  // None for a value that is not an object, yields no wall or holds a
+  // coordinate that is not finite; throws nlohmann::json::exception for a
+  // wall or point field of the wrong kind.
   static std::optional<CaravanMapData> fromJson(const nlohmann::ordered_json& v);
+  bool operator==(const CaravanMapData& o) const = default;
   // The built-in camp.
   static const CaravanMapData& camp();
   nlohmann::ordered_json toJson() const;

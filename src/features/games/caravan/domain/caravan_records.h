@@ -36,23 +36,27 @@ struct CvRect {
   double y = 0;
   double w = 0;
   double h = 0;
+  bool operator==(const CvRect& o) const = default;
 };
 
 struct CvStation {
   QString id;
   CvVec pos;
   QString kind;  // picks the mini-game
+  bool operator==(const CvStation& o) const = default;
 };
 
 struct CvPanel {
   QString id;
   CvVec pos;
+  bool operator==(const CvPanel& o) const = default;
 };
 
 struct CvVent {
   int id = 0;
   CvVec pos;
   QList<int> links;
+  bool operator==(const CvVent& o) const = default;
 };
 
 struct CvKillFx {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <utility>
 
@@ -28,6 +29,14 @@ CaravanController::CaravanController(VoiceSession& voice, const QString& channel
       myPos(CaravanMap::active().spawn),
       voice_(voice) {
   socket().setStateFrameType(QStringLiteral("snap"));
+  // A snapshot is read once, from its text (its key order decides ties):
+  // the socket is left only the frame's type to parse for its dispatch.
+  socket().setFrameCut([this](QByteArrayView text) -> std::optional<QByteArray> {
+    CaravanFrameRead read = readCaravanFrameOnce(text);
+    if (!read.isCaravan) return std::nullopt;
+    pendingFrame_ = std::move(read.frame);
+    return QByteArrayLiteral("{\"t\":\"") + read.type + QByteArrayLiteral("\"}");
+  });
 }
 
 void CaravanController::startPlay() {
@@ -58,8 +67,7 @@ bool CaravanController::applyState(const QJsonObject& frame) {
 
 void CaravanController::otherFrame(const QJsonObject& frame) {
   Q_UNUSED(frame)
-  // The raw text keeps the service's key order, which decides ties.
-  std::optional<CaravanFrame> read = readCaravanFrame(socket().frameText().toUtf8());
+  std::optional<CaravanFrame> read = std::exchange(pendingFrame_, std::nullopt);
   if (!read) return;
   if (auto* snap = std::get_if<CaravanSnap>(&*read)) {
     applySnap(std::move(*snap));

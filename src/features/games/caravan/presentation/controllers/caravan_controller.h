@@ -138,6 +138,8 @@ class CaravanController final : public GameController {
   QString selfId_;
   QList<std::pair<QString, CvPose>> remote_;
   QList<CvBody> bodies_;
+  // The frame the socket's cut read, until its dispatch comes here.
+  std::optional<CaravanFrame> pendingFrame_;
   QString bannerKey_;
   qint64 bannerUntilMs_ = 0;
   qint64 killFlashUntilMs_ = 0;
