@@ -40,7 +40,9 @@ QDialog* buildLinkDialog(QWidget* window, const QString& url, const QString& hos
   auto* column = new QVBoxLayout(dialog);
   column->setContentsMargins(24, 20, 16, 12);
   column->setSpacing(12);
-  auto* where = new QLabel(t(QStringLiteral("link_goes_to")).replace(QStringLiteral("{host}"), host), dialog);
+  // The host reads left to right as one piece inside any sentence around it.
+  const QString isolated = QChar(0x2066) + host + QChar(0x2069);
+  auto* where = new QLabel(t(QStringLiteral("link_goes_to")).replace(QStringLiteral("{host}"), isolated), dialog);
   where->setObjectName(QStringLiteral("outsideLinkHost"));
   where->setTextFormat(Qt::PlainText);
   where->setWordWrap(true);
@@ -53,8 +55,9 @@ QDialog* buildLinkDialog(QWidget* window, const QString& url, const QString& hos
   address->setObjectName(QStringLiteral("outsideLinkAddress"));
   address->setTextFormat(Qt::PlainText);
   address->setWordWrap(true);
-  // Wraps anywhere: a link has no spaces to wrap at.
-  address->setText(shown);
+  // An address reads left to right in every language.
+  address->setLayoutDirection(Qt::LeftToRight);
+  address->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   address->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(address);
   *trust = new QCheckBox(t(QStringLiteral("link_trust_host")), dialog);

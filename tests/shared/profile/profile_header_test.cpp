@@ -6,10 +6,13 @@
 #include "shared/profile/circle_avatar.h"
 #include "shared/views/safe_launch.h"
 #include "shared/view_shots.h"
+#include "support/test_async.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -97,7 +100,14 @@ TEST_F(ProfileHeaderTest, ChipsSkipNamelessEntriesAndOnlyLinkedOnesOpen) {
   EXPECT_EQ(list[1]->text(), "zeynep.dev");
   QTest::mouseClick(list[1], Qt::LeftButton);
   EXPECT_TRUE(launched.isEmpty());
+  // Another user's link: its host is shown before it opens.
   QTest::mouseClick(list[0], Qt::LeftButton);
+  EXPECT_TRUE(launched.isEmpty());
+  auto* dialog = box->findChild<QDialog*>("outsideLinkDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->findChild<QLabel*>("outsideLinkHost")->text().contains("example.org"));
+  QTest::mouseClick(dialog->findChild<QPushButton*>("outsideLinkOpen"), Qt::LeftButton);
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return !launched.isEmpty(); }));
   EXPECT_EQ(launched, QStringList{"https://example.org/zeynep"});
 }
 

@@ -54,7 +54,7 @@ TEST_F(OutsideLinkTest, ALinkOpensOnlyOnceItsHostWasShownAndAccepted) {
   ASSERT_NE(dialog(), nullptr);
   EXPECT_TRUE(opened.isEmpty()) << "nothing opens before the user agrees";
   EXPECT_EQ(find<QLabel>("outsideLinkHost")->text(),
-            t("link_goes_to").replace("{host}", "evil.example"));
+            t("link_goes_to").replace("{host}", QChar(0x2066) + QStringLiteral("evil.example") + QChar(0x2069)));
   answer(false, false);
   EXPECT_FALSE(await(std::move(task)));
   EXPECT_TRUE(opened.isEmpty());
