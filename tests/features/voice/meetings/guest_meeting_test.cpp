@@ -299,15 +299,11 @@ TEST_F(GuestMeetingTest, AnExpiryBeyondAnyClockLeavesTheDeadlineAsItWas) {
   service.onSequence("GET", pollPath(g->guestId()),
                      {FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", double(sane)}}),
                       FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", 9.3e15}}),
-                      FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", 1e300}}),
-                      FakeReply::held()});
-  // A poll goes only once the one before it was answered and read, so the
-  // fourth one stands for the three replies before it.
-  ASSERT_TRUE(spinUntil([&] {
-    tickFor(2000);
-    return service.count("GET", pollPath(g->guestId())) >= 4;
-  }));
-  ASSERT_EQ(service.count("GET", pollPath(g->guestId())), 4);
+                      FakeReply::json(QJsonObject{{"status", "waiting"}, {"expiresAt", 1e300}})});
+  // Each poll completes once its reply was read; the clock stands still, so
+  // the timer sends none beside them.
+  for (int i = 0; i < 3; ++i) await(g->pollOnce());
+  ASSERT_EQ(service.count("GET", pollPath(g->guestId())), 3);
   ASSERT_TRUE(g->deadlineMs().has_value());
   EXPECT_EQ(*g->deadlineMs(), sane * 1000);
 }
