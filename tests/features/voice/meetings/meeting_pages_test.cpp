@@ -3,7 +3,9 @@
 // the volume sheet, the return pill and the guest's stages.
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
+#include "core/platform/credential_store_memory.h"
 #include "core/realtime/gw_event.h"
+#include "core/secure_token_store/secure_token_store.h"
 #include "core/time/clock.h"
 #include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_session.h"
@@ -40,9 +42,11 @@ class MeetingPagesTest : public MeetingsEnv {
   MeetingPagesTest() {
     Clock::setInstance(&clock);
     await(Prefs::init(std::make_shared<MemoryPreferencesStore>()));
+    SecureTokenStore::resetForTesting(credentials);
   }
   ~MeetingPagesTest() override {
     voice.reset();
+    SecureTokenStore::resetForTesting(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Clock::setInstance(nullptr);
   }
@@ -92,6 +96,7 @@ class MeetingPagesTest : public MeetingsEnv {
 
   VirtualClock clock;
   std::unique_ptr<VoiceSession> voice;
+  std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
   QString code;
 };
 
@@ -154,7 +159,7 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
   std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
   for (const char* name : {"Bo", "Defne"}) {
     // Two visitors: the second is not taken for the first one back.
-    Prefs::remove(GuestMeetingController::guestKey(code));
+    await(credentials->remove("sec." + GuestMeetingController::guestKey(code)));
     GuestMeetingController g(code, client, {});
     await(g.loadInfo());
     await(g.join(QString::fromLatin1(name), true));
@@ -373,7 +378,7 @@ TEST_F(MeetingPagesTest, TheLobbyNoteShowsOnlyWhileAGuestWaits) {
   options.baseUrl = QUrl(service.baseUrl());
   std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
   const auto askIn = [&](const char* name) {
-    Prefs::remove(GuestMeetingController::guestKey(code));
+    await(credentials->remove("sec." + GuestMeetingController::guestKey(code)));
     auto g = std::make_unique<GuestMeetingController>(code, client, MediaRoomFactory{});
     await(g->loadInfo());
     await(g->join(QString::fromLatin1(name), true));
