@@ -59,6 +59,21 @@ TEST_F(PointerBoardTest, TakesOnlyPointersTheirSenderNamesAndHoldsThemInRange) {
   EXPECT_EQ(a->pointers().last().label, longName.left(PointerBoard::kMaxLabel));
 }
 
+TEST_F(PointerBoardTest, APointerIsLabelledWithTheNameTheServiceGaveItsSender) {
+  // A guest whose name the service set when it let them in, claiming another.
+  ParticipantInfo guest;
+  guest.identity = QStringLiteral("guest-7");
+  guest.name = QStringLiteral("Bo");
+  rooms.ayse.room->addRemote(guest);
+  rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", "guest-7"}, {"n", "Host"}, {"x", 1}, {"y", 1}}, "guest-7");
+  ASSERT_EQ(a->pointers().size(), 1);
+  EXPECT_EQ(a->pointers().first().label, "Bo");
+  // One the room does not know is shown by its id.
+  rooms.toAyse(QJsonObject{{"rc", "ptr"}, {"id", "guest-8"}, {"n", "Host"}, {"x", 1}, {"y", 1}}, "guest-8");
+  ASSERT_EQ(a->pointers().size(), 2);
+  EXPECT_EQ(a->pointers().last().label, "guest-8");
+}
+
 TEST_F(PointerBoardTest, AFloodOfPointersAndClicksStaysWithinItsCaps) {
   for (int i = 0; i < 200; ++i) {
     const QString who = QStringLiteral("p%1").arg(i);
