@@ -5,6 +5,7 @@
 #include "app/placeholder_page.h"
 #include "app/splash_screen.h"
 #include "app/voice_call_wiring.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
@@ -153,7 +154,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.jumpTo = args.jumpTo;
     params.lockReason = args.lockReason;
     // A channel opened from the pane has the full app bar: topic and purge included.
-    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    if (hasAppContainer()) params.gateway = keptValue(appContainer(), gatewayClientProvider);
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
@@ -168,7 +169,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.token = signedIn.token();
     params.source = std::move(source);
     params.embedded = true;
-    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    if (hasAppContainer()) params.gateway = keptValue(appContainer(), gatewayClientProvider);
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     page->setParent(parent);
@@ -182,7 +183,7 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     params.username = signedIn.username();
     params.token = signedIn.token();
     params.jumpTo = jumpTargetFromQuery(match.queryText(QStringLiteral("msg")));
-    if (hasAppContainer()) params.gateway = appContainer().read(gatewayClientProvider).get();
+    if (hasAppContainer()) params.gateway = keptValue(appContainer(), gatewayClientProvider);
     const QString me = params.username;
     auto* page = new TextChannelPage(std::move(params));
     connectTextPage(page, push, me);

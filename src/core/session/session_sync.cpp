@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/prefs.h"
 #include "core/call/call_service.h"
+#include "core/di/kept_value.h"
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"
 #include "core/secure_token_store/secure_token_store.h"
@@ -26,8 +27,8 @@ void syncSessionProviders(const std::optional<QString>& username, const std::opt
   container.read(sessionUsernameProvider)->set(nonEmptyText(username));
   auto calls = container.read(callServiceProvider);
   if (liveToken) {
-    calls->attach(container.read(dioProvider), *container.read(gatewayClientProvider),
-                  *container.read(voiceSessionProvider));
+    calls->attach(container.read(dioProvider), *keptValue(container, gatewayClientProvider),
+                  *keptValue(container, voiceSessionProvider));
   } else {
     calls->detach();
   }

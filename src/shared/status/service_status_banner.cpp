@@ -1,6 +1,7 @@
 #include "shared/status/service_status_banner.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/kept_value.h"
 #include "core/di/providers.h"
 #include "core/service_status/service_status.h"
 #include "shared/status/status_icons.h"
@@ -36,7 +37,7 @@ QLabel* bannerLabel(const QString& text, qreal size, int weight, const QColor& c
 }
 
 ServiceStatus* statusFromProvider() {
-  if (hasAppContainer()) return appContainer().read(serviceStatusProvider).get();
+  if (hasAppContainer()) return keptValue(appContainer(), serviceStatusProvider);
   return &ServiceStatus::instance();
 }
 

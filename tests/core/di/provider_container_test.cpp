@@ -1,4 +1,5 @@
 #include "core/di/provider_container.h"
+#include "core/di/kept_value.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST(ProviderContainer, AutoDisposeIsReleasedWhenNobodyHoldsIt) {
   held.reset();
   EXPECT_FALSE(c.isAlive(featureProvider));
   EXPECT_EQ(c.read(featureProvider)->id, 2);
+}
+
+// A plain pointer is handed out only for a value the container keeps; an
+// override of an auto-dispose provider (as tests make) must not make it pass.
+TEST(ProviderContainer, APlainPointerComesOnlyFromAKeepAliveProvider) {
+  ProviderContainer c;
+  EXPECT_THROW(keptValue(c, featureProvider), ProviderNotKept);
+  EXPECT_FALSE(c.isAlive(featureProvider)) << "nothing is built for a pointer nobody may keep";
+  c.overrideWith(featureProvider, std::make_shared<Counter>(Counter{5}));
+  EXPECT_THROW(keptValue(c, featureProvider), ProviderNotKept);
+  Counter* base = keptValue(c, baseProvider);
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base, c.read(baseProvider).get());
 }
 
 TEST(ProviderContainer, OverridesAndMissingOverride) {

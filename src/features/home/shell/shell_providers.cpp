@@ -1,4 +1,5 @@
 #include "features/home/shell/shell_providers.h"
+#include "core/di/kept_value.h"
 #include "features/home/shell/presentation/controllers/shell_ports.h"
 
 #include "core/di/provider_factories.h"
@@ -45,8 +46,8 @@ std::shared_ptr<HomeShellController> homeShellFor(const QString& username, const
   if (hasAppContainer()) {
     ProviderContainer& container = appContainer();
     deps.container = &container;
-    deps.gateway = container.read(gatewayClientProvider).get();
-    deps.identity = container.read(identityStoreProvider).get();
+    deps.gateway = keptValue(container, gatewayClientProvider);
+    deps.identity = keptValue(container, identityStoreProvider);
   }
   slot.controller.reset();
   slot.key = key;
@@ -54,7 +55,7 @@ std::shared_ptr<HomeShellController> homeShellFor(const QString& username, const
   slot.controller = std::make_shared<HomeShellController>(username, token, std::move(deps));
   // The rail's voice marks follow the voice session.
   if (withSession) {
-    QObject::connect(appContainer().read(voiceSessionProvider).get(), &VoiceSession::changed, slot.controller.get(),
+    QObject::connect(keptValue(appContainer(), voiceSessionProvider), &VoiceSession::changed, slot.controller.get(),
                      &HomeShellController::onVoiceChanged);
   }
   slot.controller->start();

@@ -1,5 +1,6 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/prefs.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/router/feature_pages.h"
@@ -22,7 +23,7 @@ void registerBroadcastsPages(const FeaturePages& pages) {
   pages.add(RouteId::Broadcaster, [push = pages.push(), back = pages.back(), standIn = pages.standIn()](
                                       const RouteMatch&) -> QWidget* {
     if (!hasAppContainer()) return standIn(RouteId::Broadcaster);
-    auto* page = new BroadcasterPage(*appContainer().read(broadcastSessionProvider), AppSettings::premium);
+    auto* page = new BroadcasterPage(*keptValue(appContainer(), broadcastSessionProvider), AppSettings::premium);
     QObject::connect(page, &BroadcasterPage::backRequested, page, back);
     QObject::connect(page, &BroadcasterPage::pushRequested, page, push);
     return page;
@@ -30,7 +31,7 @@ void registerBroadcastsPages(const FeaturePages& pages) {
   pages.add(RouteId::ObsBroadcast, [push = pages.push(), back = pages.back(), standIn = pages.standIn()](
                                        const RouteMatch&) -> QWidget* {
     if (!hasAppContainer()) return standIn(RouteId::ObsBroadcast);
-    auto* page = new ObsBroadcastPage(*appContainer().read(broadcastSessionProvider), AppSettings::premium);
+    auto* page = new ObsBroadcastPage(*keptValue(appContainer(), broadcastSessionProvider), AppSettings::premium);
     QObject::connect(page, &ObsBroadcastPage::backRequested, page, back);
     QObject::connect(page, &ObsBroadcastPage::pushRequested, page, push);
     return page;
@@ -38,9 +39,8 @@ void registerBroadcastsPages(const FeaturePages& pages) {
   pages.add(RouteId::Watch, [push = pages.push(), back = pages.back(), standIn = pages.standIn()](
                                 const RouteMatch& match) -> QWidget* {
     if (!hasAppContainer()) return standIn(RouteId::Watch);
-    ModerationController* moderation = appContainer().read(moderationControllerProvider).get();
-    auto* page = new WatchPage(*appContainer().read(broadcastSessionProvider), match.param(QStringLiteral("streamer")),
-                               moderation);
+    auto* page = new WatchPage(*keptValue(appContainer(), broadcastSessionProvider), match.param(QStringLiteral("streamer")),
+                               appContainer().read(moderationControllerProvider));
     QObject::connect(page, &WatchPage::backRequested, page, back);
     QObject::connect(page, &WatchPage::pushRequested, page, push);
     return page;
@@ -57,7 +57,7 @@ void registerBroadcastsPages(const FeaturePages& pages) {
   setBroadcastPaneParts(BroadcastPaneParts{
       [push = pages.push()](QWidget* parent, const QString& guildId) -> QWidget* {
         if (!hasAppContainer()) return nullptr;
-        return new GoLiveButton(*appContainer().read(broadcastSessionProvider), guildId, push, parent);
+        return new GoLiveButton(*keptValue(appContainer(), broadcastSessionProvider), guildId, push, parent);
       },
       [push = pages.push()](QWidget* parent, const QString& guildId) -> QWidget* {
         if (!hasAppContainer()) return nullptr;

@@ -1,5 +1,6 @@
 #include "features/voice/broadcasts/broadcasts_providers.h"
 
+#include "core/di/kept_value.h"
 #include "core/di/providers.h"
 #include "features/voice/broadcasts/data/datasources/broadcast_remote_data_source.h"
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
@@ -25,7 +26,7 @@ const Provider<LiveBroadcasts>& LiveBroadcastsFamily::operator()(const QString& 
         name() + QStringLiteral("(%1)").arg(guildId),
         [guildId](ProviderRef& ref) {
           auto list = std::make_shared<LiveBroadcasts>(ref.watch(broadcastRemoteDataSourceProvider),
-                                                       ref.watch(gatewayClientProvider).get(), guildId);
+                                                       keptValue(ref.container(), gatewayClientProvider), guildId);
           list->build();
           return list;
         },

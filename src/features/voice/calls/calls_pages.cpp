@@ -1,4 +1,5 @@
 #include "core/call/call_service.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/error/ignore_errors.h"
@@ -15,8 +16,8 @@ namespace tavrune {
 void registerCallsPages(const FeaturePages& pages) {
   pages.add(RouteId::Call, [push = pages.push(), back = pages.back(),
                             signedIn = pages.session()](const RouteMatch&) -> QWidget* {
-    CallService& calls = hasAppContainer() ? *appContainer().read(callServiceProvider) : CallService::instance();
-    VoiceSession& voice = hasAppContainer() ? *appContainer().read(voiceSessionProvider) : VoiceSession::instance();
+    CallService& calls = hasAppContainer() ? *keptValue(appContainer(), callServiceProvider) : CallService::instance();
+    VoiceSession& voice = hasAppContainer() ? *keptValue(appContainer(), voiceSessionProvider) : VoiceSession::instance();
     auto* page = new CallPage(voice, calls, nullptr);
     QObject::connect(page, &CallPage::backRequested, page, back);
     QObject::connect(page, &CallPage::pushRequested, page, push);

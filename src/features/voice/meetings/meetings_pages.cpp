@@ -1,4 +1,5 @@
 #include "core/app_kernel/l10n.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/network/http_client.h"
@@ -35,8 +36,8 @@ void registerMeetingsPages(const FeaturePages& pages) {
       return page;
     }
     ProviderContainer& app = appContainer();
-    auto* page = new MeetingRoomPage(*app.read(voiceSessionProvider), app.read(meetingsDataSourceProvider),
-                                     app.read(gatewayClientProvider).get(), code,
+    auto* page = new MeetingRoomPage(*keptValue(app, voiceSessionProvider), app.read(meetingsDataSourceProvider),
+                                     keptValue(app, gatewayClientProvider), code,
                                      meetingLink(ServerConfig::webBase(), code), signedIn.username());
     QObject::connect(page, &MeetingRoomPage::backRequested, page, back);
     return page;

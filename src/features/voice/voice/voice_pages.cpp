@@ -1,4 +1,5 @@
 #include "core/di/provider_container.h"
+#include "core/di/kept_value.h"
 #include "core/di/providers.h"
 #include "core/error/ignore_errors.h"
 #include "core/router/feature_pages.h"
@@ -32,7 +33,7 @@ void registerVoicePages(const FeaturePages& pages) {
     params.embedded = true;
     const QString guildRoute = QStringLiteral("/channels/") + args.guildId;
     params.onLeave = [go, guildRoute] { go(guildRoute); };
-    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    GatewayClient* gateway = hasAppContainer() ? keptValue(appContainer(), gatewayClientProvider) : nullptr;
     auto* page = new VoiceChannelPage(std::move(params), VoiceSession::instance(), gateway, parent);
     QObject::connect(page, &VoiceChannelPage::pushRequested, page, push);
     const QString me = args.username;
@@ -45,7 +46,7 @@ void registerVoicePages(const FeaturePages& pages) {
   });
   setVoiceBarFactory([push = pages.push(), front = pages.front()](QWidget* parent,
                                                                   std::function<bool(const QString&)> openRoom) -> QWidget* {
-    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    GatewayClient* gateway = hasAppContainer() ? keptValue(appContainer(), gatewayClientProvider) : nullptr;
     auto* bar = new VoiceBar(VoiceSession::instance(), gateway, std::move(openRoom), parent);
     QObject::connect(bar, &VoiceBar::pushRequested, bar, push);
     QObject::connect(bar, &VoiceBar::frontRequested, bar, front);
@@ -55,14 +56,14 @@ void registerVoicePages(const FeaturePages& pages) {
   setStandAloneGameFrame([signedIn = pages.session()](VoiceSession& session, QWidget* game, QWidget* context) -> QWidget* {
     GameVoiceOverlay::Params params;
     params.sessionToken = signedIn.token();
-    params.gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    params.gateway = hasAppContainer() ? keptValue(appContainer(), gatewayClientProvider) : nullptr;
     params.compact = ResponsiveContext(context).isCompact();
     return new GameVoiceOverlay(session, game, std::move(params));
   });
   // The room no frame holds (a call's), or opened from above another page.
   pages.add(RouteId::VoiceRoom, [signedIn = pages.session(), push = pages.push(),
                                  back = pages.back()](const RouteMatch& match) -> QWidget* {
-    GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+    GatewayClient* gateway = hasAppContainer() ? keptValue(appContainer(), gatewayClientProvider) : nullptr;
     auto* page = new VoiceRoomPage(match.param(QStringLiteral("channelId")), signedIn.token(),
                                    VoiceSession::instance(), gateway);
     QObject::connect(page, &VoiceRoomPage::backRequested, page, back);

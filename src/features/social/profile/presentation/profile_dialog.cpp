@@ -1,5 +1,6 @@
 #include "features/social/profile/presentation/profile_dialog.h"
 
+#include "core/di/kept_value.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
 #include "shared/cosmetics/cosmetic_fill.h"
@@ -65,7 +66,7 @@ QLabel* profileCardLine(const QString& text, const char* name, QWidget* parent, 
 // onto the name; an entry that arrives while the card is open redraws them.
 void ProfileCard::wearCosmetics(QWidget* header, QLabel* name, const QJsonObject& map) {
   if (!container_ || data_.username.trimmed().isEmpty()) return;
-  QPointer<UserCosmeticsFamily> worn(container_->read(userCosmeticsProvider).get());
+  QPointer<UserCosmeticsFamily> worn(keptValue(*container_, userCosmeticsProvider));
   auto shown = std::make_shared<QPointer<QWidget>>(header);
   const auto apply = [this, worn, shown, name, map] {
     if (!worn || !*shown) return;

@@ -8,6 +8,7 @@
 #include "core/chat_source/chat_source.h"
 #include "core/chat_source/dm_chat_source.h"
 #include "core/chat_source/group_chat_source.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
@@ -305,7 +306,7 @@ QWidget* TextChannelPage::buildMessageArea() {
   list_ = new MessageListView(*model_, params_.username, messageArea_);
   // Names' colours and avatars come from the identity cache and follow it.
   if (hasAppContainer()) {
-    IdentityStore* identity = appContainer().read(identityStoreProvider).get();
+    IdentityStore* identity = keptValue(appContainer(), identityStoreProvider);
     list_->messageDelegate()->setIdentity(identity);
     connect(identity, &IdentityStore::changed, list_, [list = list_] {
       list->messageDelegate()->invalidate();

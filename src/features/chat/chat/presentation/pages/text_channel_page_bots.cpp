@@ -1,6 +1,7 @@
 // The chat page's bot side: the slash picker and command bar over the
 // composer, presses on bot components, the poll cards in the list and the
 // report of a message. Kept apart from the page's layout.
+#include "core/di/kept_value.h"
 #include "features/chat/chat/presentation/pages/text_channel_page.h"
 
 #include "core/app_kernel/l10n.h"
@@ -94,7 +95,7 @@ void TextChannelPage::buildBotParts() {
   connect(components_, &ComponentInteractions::busyChanged, this, [this](qint64 id) { list_->listModel()->touch(id); });
 
   GatewayClient* gateway = params_.gateway;
-  if (!gateway && hasAppContainer()) gateway = appContainer().read(gatewayClientProvider).get();
+  if (!gateway && hasAppContainer()) gateway = keptValue(appContainer(), gatewayClientProvider);
   polls_ = new PollCards(hasAppContainer() ? appContainer().read(pollsControllerProvider) : nullptr, gateway, this);
   connect(polls_, &PollCards::pollChanged, this, [this](qint64 pollId) { list_->listModel()->touchPoll(pollId); });
   MessageDelegate* delegate = list_->messageDelegate();
@@ -104,7 +105,7 @@ void TextChannelPage::buildBotParts() {
   delegate->setBusyLookup([components](qint64 id) { return components ? components->busyOf(id) : QSet<QString>{}; });
   if (hasAppContainer()) {
     // Each author is looked up once; a filled entry redraws only their rows.
-    QPointer<UserCosmeticsFamily> worn(appContainer().read(userCosmeticsProvider).get());
+    QPointer<UserCosmeticsFamily> worn(keptValue(appContainer(), userCosmeticsProvider));
     delegate->setNameLookLookup([worn](const QString& username) {
       return worn ? nameLookOf(worn->lookup(username)) : CosmeticNameLook{};
     });

@@ -1,6 +1,7 @@
 #include "features/chat/chat/presentation/views/slash_sheet.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "features/chat/chat/presentation/controllers/slash_autocomplete_model.h"
@@ -249,7 +250,7 @@ QCoro::Task<> showSlashSheet(QWidget* context, SlashController& slash) {
     model->run(QJsonObject{});
     co_return;
   }
-  GatewayClient* gateway = hasAppContainer() ? appContainer().read(gatewayClientProvider).get() : nullptr;
+  GatewayClient* gateway = hasAppContainer() ? keptValue(appContainer(), gatewayClientProvider) : nullptr;
   auto* dialog = new SlashOptionsDialog(*model, gateway, view->window());
   QPointer<SlashOptionsDialog> open(dialog);
   auto values = std::make_shared<QJsonObject>();

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/server_error_text.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
@@ -34,7 +35,7 @@ constexpr int kBotFormRunningMs = 30'000;
 
 GatewayClient* interactionGateway() {
   if (!hasAppContainer()) return nullptr;
-  return appContainer().read(gatewayClientProvider).get();
+  return keptValue(appContainer(), gatewayClientProvider);
 }
 
 QLabel* botPlainLabel(const QString& text, QWidget* parent) {

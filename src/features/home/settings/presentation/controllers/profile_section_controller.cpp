@@ -1,5 +1,6 @@
 #include "features/home/settings/presentation/controllers/profile_section_controller.h"
 
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/realtime/identity_store.h"
@@ -85,7 +86,7 @@ QCoro::Task<bool> ProfileSectionController::save() {
     }
     if (!self) co_return ok;
     if (ok && username_) {
-      IdentityStore& identities = *container_.read(identityStoreProvider);
+      IdentityStore& identities = *keptValue(container_, identityStoreProvider);
       identities.update(*username_, avatarUrl.value_or(QString()), avatarColor.value_or(QString()));
     }
     Q_EMIT message(ok ? QStringLiteral("profile_saved") : QStringLiteral("error_short"));

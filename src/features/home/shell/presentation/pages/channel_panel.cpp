@@ -3,6 +3,7 @@
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
+#include "core/di/kept_value.h"
 #include "core/realtime/identity_store.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr int kGuildBannerHeight = 80;
 
 IdentityStore* panelIdentity() {
-  return hasAppContainer() ? appContainer().read(identityStoreProvider).get() : nullptr;
+  return hasAppContainer() ? keptValue(appContainer(), identityStoreProvider) : nullptr;
 }
 
 QLabel* mutedLabel(const QString& text, QWidget* parent, int px = 12) {
@@ -239,7 +240,7 @@ QWidget* ChannelPanel::body() {
   if (guild && broadcastPaneParts().liveSection) {
     if (QWidget* live = broadcastPaneParts().liveSection(list, guildId)) column->addWidget(live);
   }
-  VoiceSession* voice = hasAppContainer() ? appContainer().read(voiceSessionProvider).get() : nullptr;
+  VoiceSession* voice = hasAppContainer() ? keptValue(appContainer(), voiceSessionProvider) : nullptr;
   bool leftShown = false;
   const QList<ChannelRow> rows =
       groupChannels(guild ? guild->channels() : QList<GuildChannel>{}, AppSettings::collapsedCategories, keep);

@@ -1,5 +1,6 @@
 #include "features/home/shell/presentation/pages/member_panel.h"
 
+#include "core/di/kept_value.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/user_cosmetics_family.h"
 #include "features/store/cosmetics/presentation/views/name_look.h"
@@ -39,7 +40,7 @@ namespace {
 // member's entry arrives.
 void wearCosmetics(QLabel* name, const QString& user, const QString& display, const QColor& plainColour, bool dim) {
   if (!hasAppContainer() || user.trimmed().isEmpty()) return;
-  QPointer<UserCosmeticsFamily> worn(appContainer().read(userCosmeticsProvider).get());
+  QPointer<UserCosmeticsFamily> worn(keptValue(appContainer(), userCosmeticsProvider));
   const auto apply = [name, worn, user, display, plainColour, dim] {
     if (!worn) return;
     const CosmeticNameLook look = nameLookOf(worn->lookup(user));
@@ -125,7 +126,7 @@ MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collap
       for (const QString& name : *names) knownNames_.insert(name.toLower());
     }
   }
-  IdentityStore& identity = *appContainer().read(identityStoreProvider);
+  IdentityStore& identity = *keptValue(appContainer(), identityStoreProvider);
   const MemberSections sections = memberSections(members, identity);
   auto* list = new QWidget(this);
   auto* rows = new QVBoxLayout(list);
@@ -145,7 +146,7 @@ MemberPanel::MemberPanel(std::shared_ptr<HomeShellController> shell, bool collap
 }
 
 QWidget* MemberPanel::row(const QJsonObject& m, bool dim, QWidget* parent) {
-  IdentityStore& identity = *appContainer().read(identityStoreProvider);
+  IdentityStore& identity = *keptValue(appContainer(), identityStoreProvider);
   const Theme& theme = currentTheme();
   const QString user = json::text(m.value(QStringLiteral("username")));
   const QJsonValue avatarValue = m.value(QStringLiteral("avatar"));

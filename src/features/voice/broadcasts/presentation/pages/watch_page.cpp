@@ -54,8 +54,9 @@ QToolButton* watchSegment(const QString& text, const QString& tip, bool selected
 
 }  // namespace
 
-WatchPage::WatchPage(BroadcastSession& session, QString streamer, ModerationController* moderation, QWidget* parent)
-    : QWidget(parent), session_(session), streamer_(std::move(streamer)), moderation_(moderation) {
+WatchPage::WatchPage(BroadcastSession& session, QString streamer, std::shared_ptr<ModerationController> moderation,
+                     QWidget* parent)
+    : QWidget(parent), session_(session), streamer_(std::move(streamer)), moderation_(std::move(moderation)) {
   setObjectName(QStringLiteral("watch_page"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#watch_page{background:black;}"));
@@ -303,7 +304,8 @@ void WatchPage::report() {
   QString header = QStringLiteral("[Broadcast] streamer=") + name;
   if (!session_.guildId().isEmpty()) header += QStringLiteral(" guild=") + session_.guildId();
   if (!session_.title().isEmpty()) header += QStringLiteral(" title=") + session_.title();
-  [](QPointer<WatchPage> self, QPointer<ModerationController> moderation, QString name, QString header) -> QCoro::Task<> {
+  [](QPointer<WatchPage> self, std::shared_ptr<ModerationController> moderation, QString name,
+     QString header) -> QCoro::Task<> {
     auto* dialog = new QDialog(self->window());
     dialog->setObjectName(QStringLiteral("watch_report_dialog"));
     markDarkSurface(dialog);
@@ -348,7 +350,7 @@ void WatchPage::report() {
     QCoro::Task<bool> sending = moderation->report(name, cat, description, QString());
     const bool ok = co_await sending;
     if (self) showSnack(self, L10n::t(ok ? QStringLiteral("report_sent2") : QStringLiteral("error_short")));
-  }(QPointer<WatchPage>(this), QPointer<ModerationController>(moderation_), name, header);
+  }(QPointer<WatchPage>(this), moderation_, name, header);
 }
 
 }  // namespace tavrune

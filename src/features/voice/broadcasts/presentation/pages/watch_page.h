@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QBoxLayout;
 class QStackedLayout;
 
@@ -16,11 +18,13 @@ class StreamChatPanel;
 // The viewer's page of one broadcast: the stream from its media room or
 // from its CDN, a bar with the live badge and the controls (room or CDN,
 // quality, report, leave), and the chat. It asks the session to watch when
-// opened, and closing it cancels a watch still on its way.
+// opened, and closing it cancels a watch still on its way. It holds the
+// moderation controller it reports through for as long as a report runs.
 class WatchPage : public QWidget {
   Q_OBJECT
  public:
-  WatchPage(BroadcastSession& session, QString streamer, ModerationController* moderation, QWidget* parent = nullptr);
+  WatchPage(BroadcastSession& session, QString streamer, std::shared_ptr<ModerationController> moderation,
+            QWidget* parent = nullptr);
   ~WatchPage() override;
 
   const QString& streamer() const { return streamer_; }
@@ -45,7 +49,7 @@ class WatchPage : public QWidget {
 
   BroadcastSession& session_;
   QString streamer_;
-  ModerationController* moderation_;
+  std::shared_ptr<ModerationController> moderation_;
   QWidget* videoArea_ = nullptr;
   QWidget* video_ = nullptr;
   QString videoKey_;

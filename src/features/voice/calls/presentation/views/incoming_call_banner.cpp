@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/call/call_service.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/error/ignore_errors.h"
@@ -23,7 +24,7 @@ namespace tavrune {
 namespace {
 
 CallService* callsFromProvider() {
-  if (hasAppContainer()) return appContainer().read(callServiceProvider).get();
+  if (hasAppContainer()) return keptValue(appContainer(), callServiceProvider);
   return &CallService::instance();
 }
 

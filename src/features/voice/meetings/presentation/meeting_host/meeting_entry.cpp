@@ -1,6 +1,7 @@
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 
 #include "core/app_kernel/l10n.h"
+#include "core/di/kept_value.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
 #include "core/error/exceptions.h"
@@ -364,7 +365,7 @@ void showAppMeetingMenu(QWidget* context) {
   if (!hasAppContainer()) return;
   MeetingEntryEnv env;
   env.meetings = appContainer().read(meetingsDataSourceProvider);
-  env.voice = appContainer().read(voiceSessionProvider).get();
+  env.voice = keptValue(appContainer(), voiceSessionProvider);
   env.router = &appRouter();
   env.webBase = ServerConfig::webBase();
   env.username = session().username().value_or(QString());
