@@ -75,6 +75,7 @@ void GameSocket::retry() {
   dropSocket();
   attempt_ = 0;
   error_.clear();
+  setReconnecting(false);
   Q_EMIT errorChanged();
   open();
 }
@@ -99,6 +100,7 @@ bool GameSocket::isOpen() const { return socket_ && socket_->state() == WsChanne
 void GameSocket::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  reconnecting_ = false;
   // A pending reconnect belongs to this socket and dies with the dispose,
   // not later into a freed owner.
   if (reconnectTimer_) {
@@ -115,9 +117,14 @@ void GameSocket::handleFrame(const QString& text) {
   std::optional<QByteArray> cut = frameCut_ ? frameCut_(whole) : std::nullopt;
   const std::optional<QJsonObject> frame = json::parseObject(cut ? *cut : whole);
   if (!frame) return;
-  if (frame->value(QLatin1String("t")) == stateFrameType_) attempt_ = 0;
+  const bool proof = frame->value(QLatin1String("t")) == stateFrameType_;
+  if (proof) attempt_ = 0;
   frameText_ = cut ? QString::fromUtf8(*cut) : text;
   const QPointer<GameSocket> alive(this);
+  if (proof) {
+    setReconnecting(false);
+    if (!alive) return;
+  }
   Q_EMIT frameReceived(*frame);
   if (alive) frameText_.clear();
 }
@@ -127,6 +134,7 @@ void GameSocket::onClosed(int code) {
   // so no retry keeps an earlier connection around.
   dropSocket();
   if (code == kCloseUnauthorized || code == kCloseForbidden) {
+    setReconnecting(false);
     setError(L10n::t(QStringLiteral("error_occurred")));
     return;
   }
@@ -136,12 +144,7 @@ void GameSocket::onClosed(int code) {
 void GameSocket::scheduleReconnect() {
   if (disposed_) return;
   attempt_ = std::clamp(attempt_ + 1, 1, kMaxAttempt);
-  if (attempt_ == kMaxAttempt) {
-    // Six ends in a row without one state frame: the room is not coming back
-    // by itself; the error view offers retry.
-    setError(L10n::t(QStringLiteral("error_occurred")));
-    return;
-  }
+  setReconnecting(true);
   if (!reconnectTimer_) {
     reconnectTimer_ = Clock::instance().createTimer(this);
     reconnectTimer_->setSingleShot(true);
@@ -156,6 +159,12 @@ void GameSocket::dropSocket() {
   if (!channel) return;
   channel->dispose();
   channel->deleteLater();
+}
+
+void GameSocket::setReconnecting(bool on) {
+  if (reconnecting_ == on) return;
+  reconnecting_ = on;
+  Q_EMIT reconnectingChanged();
 }
 
 void GameSocket::setError(const QString& text) {

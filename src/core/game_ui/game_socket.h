@@ -21,11 +21,12 @@ class WsChannel;
 // The connection of one game page to its room on the game service, at
 // "/<game key>/ws" on the API host. Every connection opens with identify
 // (token and room, never in the URL) then join. 4001 and 4003 end it with an
-// error until retry(); any other end reconnects after attempt x 400 ms. Only
-// a state frame proves a connection good and starts the count again, so a
-// room that refuses or drops every link gives up with an error after six
-// failures in a row. The service is authoritative: incoming JSON objects are
-// handed on as they are.
+// error until retry(); any other end reconnects after attempt x 400 ms, the
+// attempt at most six (2.4 s), for as long as the socket is not disposed (its
+// page open): an outage of any length heals by itself. Only a state frame
+// proves a connection good and starts the count again; until it comes after
+// a drop the socket is reconnecting, which its page shows over the room. The
+// service is authoritative: incoming JSON objects are handed on as they are.
 class GameSocket : public QObject {
   Q_OBJECT
  public:
@@ -37,6 +38,7 @@ class GameSocket : public QObject {
   using FrameCut = std::function<std::optional<QByteArray>(QByteArrayView text)>;
 
   static constexpr qint64 kRetryStepMs = 400;
+  // The attempt count stops rising here: waits stay at 6 x 400 ms.
   static constexpr int kMaxAttempt = 6;
   static constexpr int kCloseUnauthorized = 4001;
   static constexpr int kCloseForbidden = 4003;
@@ -84,6 +86,9 @@ class GameSocket : public QObject {
   bool reconnectPending() const;
   bool disposed() const { return disposed_; }
   int attempt() const { return attempt_; }
+  // Dropped and not yet back: from the end of a link (other than a refusal)
+  // until the next state frame.
+  bool reconnecting() const { return reconnecting_; }
   // Connections opened so far: a rise between two state frames means the
   // later one came over a new connection, and what was sent in between may
   // be lost.
@@ -96,12 +101,15 @@ class GameSocket : public QObject {
   void frameReceived(const QJsonObject& frame);
   // The error text was set or cleared.
   void errorChanged();
+  // reconnecting() changed.
+  void reconnectingChanged();
 
  private:
   void onClosed(int code);
   void scheduleReconnect();
   void dropSocket();
   void setError(const QString& text);
+  void setReconnecting(bool on);
 
   QString gameKey_;
   QString channel_;
@@ -116,6 +124,7 @@ class GameSocket : public QObject {
   QString frameText_;
   QString stateFrameType_ = QStringLiteral("state");
   bool disposed_ = false;
+  bool reconnecting_ = false;
 };
 
 }  // namespace tavrune

@@ -12,6 +12,7 @@
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
+#include <algorithm>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -266,32 +267,49 @@ TEST_F(GameSocketTest, APendingReconnectDiesWithItsController) {
 }
 
 // A refused or dropped link never proved itself with a state frame: each
-// retry waits 400 ms longer, and the sixth failure in a row is an error that
-// only retry() ends, so a dead room does not look like a live lobby forever.
-TEST_F(GameSocketTest, RefusedUpgradesBackOffAndGiveUpAfterSixWithoutKeepingTheirLinks) {
+// retry waits 400 ms longer up to 2.4 s, and the socket keeps trying for as
+// long as it lives, reconnecting all the while, so an outage of any length
+// heals without a press on retry.
+TEST_F(GameSocketTest, RefusedUpgradesBackOffToTwoPointFourSecondsAndNeverGiveUp) {
   service.refuseUpgrades(QStringLiteral("/sample/ws"), 403);
   auto controller = started();
-  for (int attempt = 1; attempt <= 5; ++attempt) {
+  for (int attempt = 1; attempt <= 9; ++attempt) {
     ASSERT_TRUE(spinUntil([&] { return service.refusedUpgrades() == attempt && controller->socket().reconnectPending(); }));
-    EXPECT_TRUE(reconnectDueIn(attempt * 400)) << "attempt " << attempt;
+    const qint64 wait = std::min(attempt, 6) * 400;
+    EXPECT_TRUE(reconnectDueIn(wait)) << "attempt " << attempt;
+    EXPECT_FALSE(reconnectDueIn(wait - 1)) << "attempt " << attempt;
     // The refused link is let go before the next one opens.
     ASSERT_TRUE(spinUntil([&] { return service.refusedLinksOpen() == 0; })) << "attempt " << attempt;
-    EXPECT_FALSE(controller->hasError());
-    clock->advance(attempt * 400);
+    EXPECT_FALSE(controller->hasError()) << "attempt " << attempt;
+    EXPECT_TRUE(controller->socket().reconnecting()) << "attempt " << attempt;
+    clock->advance(wait);
   }
-  ASSERT_TRUE(spinUntil([&] { return service.refusedUpgrades() == 6 && controller->hasError(); }));
-  EXPECT_EQ(controller->error(), L10n::t(QStringLiteral("error_occurred")));
+  // The room comes back: the next attempt gets in, and its first state
+  // frame ends the reconnecting.
+  service.refuseUpgrades(QStringLiteral("/sample/ws"), 0);
+  clock->advance(2400);
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 1; }));
+  EXPECT_TRUE(controller->socket().reconnecting()) << "joined, but no state yet";
+  ASSERT_TRUE(room.sendText(R"({"t":"state","pile":2})"));
+  ASSERT_TRUE(spinUntil([&] { return controller->state().pile == 2; }));
+  EXPECT_FALSE(controller->socket().reconnecting());
+  EXPECT_EQ(controller->socket().attempt(), 0);
+  EXPECT_FALSE(controller->hasError());
+
+  // A refusal by the room still ends it, with the error and no more tries.
+  ASSERT_TRUE(room.closeWith(4003));
+  ASSERT_TRUE(spinUntil([&] { return controller->hasError(); }));
+  EXPECT_FALSE(controller->socket().reconnecting());
   EXPECT_FALSE(controller->socket().reconnectPending());
   clock->advance(10'000);
   QCoreApplication::processEvents();
-  EXPECT_EQ(service.refusedUpgrades(), 6);
-  EXPECT_EQ(room.connectionCount(), 0);
+  EXPECT_EQ(room.connectionCount(), 1);
 
-  // Retry starts over at once; a state frame afterwards resets the count.
+// Retry starts over at once; a state frame afterwards resets the count.
   service.refuseUpgrades(QStringLiteral("/sample/ws"), 0);
   controller->retry();
   EXPECT_FALSE(controller->hasError());
-  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 1; }));
+  ASSERT_TRUE(spinUntil([&] { return room.count("join") == 2; }));
   ASSERT_TRUE(room.sendText(R"({"t":"state","pile":3})"));
   ASSERT_TRUE(spinUntil([&] { return controller->socket().attempt() == 0 && controller->state().pile == 3; }));
 }

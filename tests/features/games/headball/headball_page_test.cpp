@@ -186,6 +186,44 @@ TEST_F(HeadballPageTest, MovesGoOutOnceAndAHeldRunIsSentAgainAfterAReconnect) {
   EXPECT_EQ(server.framesOf(server.connectionCount()).last().op(), "input");
 }
 
+// The game service away for 8 s: the room keeps trying at up to 2.4 s
+// while the page shows it is reconnecting, never the error, and comes back
+// by itself once the service is there again.
+TEST_F(HeadballPageTest, AnOutageOfEightSecondsHealsByItselfUnderTheReconnectingState) {
+  openPage();
+  bob = player(*bobVoice, "tok-b");
+  match(page->controller(), *bob);
+  EXPECT_FALSE(shown("game_reconnecting"));
+  const QString path = QStringLiteral("/") + QString::fromLatin1(testing::kHeadballGameKey) + QStringLiteral("/ws");
+  service.refuseUpgrades(path, 503);
+  const int connections = server.connectionCount();
+  server.dropLink(1);
+  ASSERT_TRUE(spinUntil([&] { return page->controller().socket().reconnectPending(); }));
+  testing::settlePosted();
+  EXPECT_TRUE(shown("game_reconnecting"));
+  for (qint64 away = 0; away < 8000; away += 400) {
+    advance(400);
+    testing::settlePosted();
+    ASSERT_FALSE(shown("gameErrorView")) << "after " << away + 400 << " ms";
+  }
+  ASSERT_TRUE(spinUntil([&] { return service.refusedUpgrades() >= 5; })) << "400, 800, 1200, 1600 and 2000 ms";
+  EXPECT_TRUE(shown("game_reconnecting"));
+  EXPECT_EQ(server.connectionCount(), connections);
+
+  service.refuseUpgrades(path, 0);
+  for (int step = 0; step < 4 && server.connectionCount() == connections; ++step) {
+    advance(2400);
+    testing::settlePosted();
+  }
+  ASSERT_TRUE(spinUntil([&] { return server.connectionCount() > connections; }));
+  advance(testing::HeadballRoomRules::kStateMs);
+  ASSERT_TRUE(spinUntil([&] { return !page->controller().socket().reconnecting(); }));
+  testing::settlePosted();
+  EXPECT_FALSE(shown("game_reconnecting"));
+  EXPECT_FALSE(shown("gameErrorView"));
+  EXPECT_TRUE(page->controller().playing());
+}
+
 TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {
   for (const QString r : {QStringLiteral("vc-headball"), QStringLiteral("mm:hb-1")}) {
     room = r;

@@ -17,6 +17,7 @@
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/landscape_game_pages.h"
 #include "shared/responsive/responsive_context.h"
@@ -82,6 +83,7 @@ CaravanPage::CaravanPage(VoiceSession& session, const QString& channel, QWidget*
   setLayoutDirection(L10n::lang() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
   new LandscapeGamePageMixin(this);
   controller_ = new CaravanController(session, channel, {}, this);
+  new GameReconnectingVeil(controller_->socket(), this);
   game_ = std::make_unique<CaravanGame>(*controller_);
   game_->onAction = [this](const QString& action) { onActionKey(action); };
   world_ = new GameEngineView(*game_, this);

@@ -7,6 +7,7 @@
 #include "features/games/headball/presentation/headball_hud.h"
 #include "features/games/headball/presentation/headball_palette.h"
 #include "features/games/headball/presentation/headball_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ FieldGameLook headballLook() {
 HeadballPage::HeadballPage(VoiceSession& session, QString room, QWidget* parent)
     : FieldGamePage(session, std::move(room), headballLook(), parent) {
   controller_ = new HeadballController(session, this->room(), {}, this);
+  new GameReconnectingVeil(controller_->socket(), this);
   game_ = std::make_unique<HeadballGame>(*controller_);
   view_ = new HeadballView(*game_, this);
   hud_ = new HeadballHud(*game_, view_);

@@ -14,6 +14,7 @@
 #include "shared/game_ui/game_challenge_lobby.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 #include "shared/game_ui/rematch_button.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
@@ -127,6 +128,7 @@ BoardGamePage::~BoardGamePage() {
 
 void BoardGamePage::attach(BoardGameRoom& room) {
   room_ = &room;
+  new GameReconnectingVeil(room.controller().socket(), this);
   connect(&room.controller(), &NotifierBase::changed, this, &BoardGamePage::onChanged);
   room.controller().start();
   rebuildBody();

@@ -9,6 +9,7 @@
 #include "features/games/platform/presentation/game_top_bar.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
@@ -172,6 +173,7 @@ QString GameRoomPage::gameKey() const { return controller_ ? controller_->row().
 
 void GameRoomPage::attach(GameRoomController& controller) {
   controller_ = &controller;
+  new GameReconnectingVeil(controller.socket(), surface_);
   connect(controller_, &NotifierBase::changed, this, &GameRoomPage::onChanged);
   controller_->start();
   rebuildBody();

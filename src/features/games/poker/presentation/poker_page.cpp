@@ -16,6 +16,7 @@
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 #include "shared/game_ui/game_watch_chips.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/responsive/responsive_context.h"
@@ -102,6 +103,7 @@ PokerPage::PokerPage(VoiceSession& session, QString channel, QWidget* parent)
   markDarkSurface(this);
   setProperty(kGameRoomKeyProperty, QStringLiteral("poker"));
   controller_ = new PokerController(session, channel_, {}, this);
+  new GameReconnectingVeil(controller_->socket(), this);
   close_ = pokerRoundButton(QStringLiteral("close"), this);
   close_->setObjectName(QStringLiteral("pokerClose"));
   connect(close_, &QToolButton::clicked, this, [this] { closeGameSurface(this, channel_); });

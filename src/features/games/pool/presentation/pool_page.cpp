@@ -8,6 +8,7 @@
 #include "features/games/pool/presentation/pool_hud.h"
 #include "features/games/pool/presentation/pool_palette.h"
 #include "features/games/pool/presentation/pool_view.h"
+#include "shared/game_ui/game_reconnecting_veil.h"
 
 namespace tavrune {
 
@@ -32,6 +33,7 @@ FieldGameLook poolLook() {
 PoolPage::PoolPage(VoiceSession& session, QString room, QWidget* parent)
     : FieldGamePage(session, std::move(room), poolLook(), parent) {
   controller_ = new PoolController(session, this->room(), {}, this);
+  new GameReconnectingVeil(controller_->socket(), this);
   view_ = new PoolView(*controller_, this);
   hud_ = new PoolHud(view_);
   view_->setPointerTaken([hud = hud_](QPointF at) { return hud->takesPointer(at); });
