@@ -1,9 +1,11 @@
 #include "app/router_view.h"
 
 #include "app/error_hooks.h"
+#include "app/way_back.h"
 #include "core/router/kept_page_state.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
+#include "shared/a11y/focus_flow.h"
 
 #include <stdexcept>
 
@@ -13,6 +15,7 @@ RouterView::RouterView(Router& router, const PageRegistry& registry, QWidget* pa
     : QStackedWidget(parent), router_(&router), registry_(registry), kept_(std::move(kept)) {
   setObjectName(QStringLiteral("router_view"));
   connect(&router, &Router::changed, this, &RouterView::sync);
+  new WayBack(*this, router);
   sync();
   kept_.clear();
 }
@@ -93,7 +96,9 @@ void RouterView::sync() {
     pages_.append(page);
     restore(i, page);
   }
-  if (!pages_.isEmpty()) setCurrentWidget(pages_.last());
+  if (pages_.isEmpty()) return;
+  setCurrentWidget(pages_.last());
+  if (FocusFlow* flow = FocusFlow::installed()) flow->pageShown(pages_.last(), this);
 }
 
 }  // namespace tavrune

@@ -12,6 +12,7 @@
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 #include "features/voice/meetings/presentation/meeting_return_pill.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
+#include "shared/a11y/focus_flow.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/status/window_layer.h"
 #include "shared/widgets/text_context_menu.h"
@@ -86,6 +87,7 @@ TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* pa
   setObjectName(QStringLiteral("tavrune_app"));
   platformFont();
   qApp->installEventFilter(new PointerActivityFilter(this, this));
+  FocusFlow::install(this);
   installAppTextContextMenus();
   connect(&L10n::revision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);

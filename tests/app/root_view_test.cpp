@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace tavrune;
@@ -238,6 +239,38 @@ TEST_F(RootViewTest, LegalRoutesShowTheRightDocument) {
   back->click();
   QCoreApplication::processEvents();
   EXPECT_EQ(router->location(), QStringLiteral("/legal/privacy"));
+}
+
+// Every way back leaves a pushed page as its arrow does, and lands the
+// keyboard on the page below, not nowhere.
+TEST_F(RootViewTest, EscapeAltLeftAndTheBackButtonsLeaveAPushedPage) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  QApplication::setActiveWindow(app.get());
+  struct Case {
+    const char* name;
+    std::function<void(QWidget*)> press;
+  };
+  const QList<Case> cases{
+      {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }},
+      {"Alt+Left", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier); }},
+      {"the keyboard's back key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Back); }},
+      {"the mouse's back button", [](QWidget* w) { QTest::mouseClick(w, Qt::BackButton, {}, w->rect().center()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString below = router->location();
+    router->push(QStringLiteral("/terms"));
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    ASSERT_NE(qobject_cast<LegalPage*>(page()), nullptr);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : page();
+    EXPECT_TRUE(page()->isAncestorOf(QApplication::focusWidget())) << "the page opened without the focus";
+    c.press(target);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(router->location(), below);
+    EXPECT_TRUE(QApplication::focusWidget() && page()->isAncestorOf(QApplication::focusWidget()))
+        << "the keyboard went nowhere after the way back";
+  }
 }
 
 // The strip of an unhealthy service sits above the page, not over it: the

@@ -10,12 +10,15 @@
 
 #include "demo_data.h"
 #include "devservice/demo_client.h"
+#include "core/app_kernel/l10n.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QSlider>
@@ -183,6 +186,70 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
   client.shot(QStringLiteral("broadcast_recording_seek"));
   SCOPED_TRACE("close");
   JourneyClient::clickOn(QStringLiteral("vod_player_close"));
+}
+
+// "Report" on a watched broadcast: a reason picked and confirmed reaches the
+// service, and the client lives on (the controller it reports through once
+// died with the page's builder).
+TEST_F(BroadcastJourney, ABroadcastIsReportedFromItsWatchPage) {
+  if (stopped()) return;
+  const devservice::DemoAccount second = streamer();
+  DemoHttp secondHttp(client.service(), second.token);
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  client.settleRequests();
+  ASSERT_EQ(secondHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}, {"title", "Rapor"}}).status, 200);
+  JourneyClient::clickOn(QStringLiteral("live-") + second.username);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_page")), nullptr);
+  ASSERT_TRUE(client.settleReceived("POST", "/broadcast/watch"));
+  client.settleRequests();
+
+  JourneyClient::clickOn(QStringLiteral("watch_report"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_report_dialog")), nullptr);
+  auto* reason = JourneyClient::find(QStringLiteral("watch_report_dialog"))->findChild<QComboBox*>();
+  ASSERT_NE(reason, nullptr);
+  reason->setCurrentIndex(reason->count() - 1);
+  const QString wanted = reason->currentData().toString();
+  JourneyClient::clickOn(QStringLiteral("watch_report_send"));
+  ASSERT_TRUE(client.settleReceived("POST", "/reports")) << "the report never reached the service";
+  const QJsonObject sent = client.service().last("POST", "/reports")->jsonObject();
+  EXPECT_EQ(sent.value("reportedUsername").toString(), second.username);
+  EXPECT_EQ(sent.value("category").toString(), wanted);
+  ASSERT_TRUE(JourneyClient::settle([] {
+    auto* snack = JourneyClient::find<QLabel>(QStringLiteral("snackText"));
+    return snack && snack->text() == L10n::t(QStringLiteral("report_sent2"));
+  })) << "no word that the report went";
+}
+
+// Going live in the app, then Escape on "/live/me": the page goes, the
+// broadcast stays on the air, and the go-live button brings the streamer
+// back to it.
+TEST_F(BroadcastJourney, EscapeLeavesTheBroadcasterPageAndTheBroadcastRuns) {
+  if (stopped()) return;
+  const devservice::DemoAccount second = streamer();
+  DemoHttp secondHttp(client.service(), second.token);
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  client.settleRequests();
+  JourneyClient::clickOn(QStringLiteral("go_live"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("go_live_dialog")), nullptr);
+  JourneyClient::clickOn(QStringLiteral("go_live_app"));
+  ASSERT_TRUE(client.settleReceived("POST", "/broadcast/start"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("broadcaster_bar")), nullptr) << "no broadcaster page";
+  client.settleRequests();
+  EXPECT_NE(JourneyClient::find(QStringLiteral("page_back")), nullptr) << "the page has no back arrow";
+
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("broadcaster_bar")) == nullptr; }))
+      << "Escape did not leave the broadcaster page";
+  client.settleRequests();
+  EXPECT_EQ(client.received("POST", "/broadcast/stop"), 0) << "leaving ended the broadcast";
+  EXPECT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", client.account().username}}).status, 200)
+      << "the broadcast is not on the air any more";
+
+  JourneyClient::clickOn(QStringLiteral("go_live"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("broadcaster_bar")), nullptr) << "the button did not bring it back";
+  EXPECT_EQ(client.received("POST", "/broadcast/start"), 1);
 }
 
 }  // namespace tavrune::journeys

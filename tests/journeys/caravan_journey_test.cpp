@@ -184,6 +184,19 @@ TEST_F(CaravanJourney, AMemberPicksTheCaravanWalksMeetsVotesDoesATaskAndTheCrewW
   ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("task")) == 1; }))
       << "the won task did not reach the room";
   EXPECT_TRUE(me.doneLocal().contains(QStringLiteral("crank_mid")));
+  // The task closes by itself: the walk keys reach the world again without
+  // a click on it first.
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("cvTaskDialog")) == nullptr; }))
+      << "the won task stayed open";
+  ASSERT_TRUE(JourneyClient::settle([] {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && focused->objectName() == QLatin1String("caravanGame");
+  })) << "the keys did not come back to the world after the task";
+  if (me.view().phase == QLatin1String("play")) {
+    const double before = me.myPos.y;
+    EXPECT_TRUE(holdKeyUntil(Qt::Key_W, [&] { return me.myPos.y < before - 20 || me.view().phase != "play"; }))
+        << "W did not walk after the task";
+  }
 
   // The other crew member finishes its own task: the crew win.
   ASSERT_TRUE(JourneyClient::settle([&] { return me.view().phase == QLatin1String("end"); }, 30000))

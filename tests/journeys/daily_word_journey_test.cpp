@@ -7,6 +7,7 @@
 #include "features/games/kelime/domain/kelime_logic.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -112,6 +113,28 @@ TEST_F(DailyWordJourney, TheDayIsPlayedOnTheKeysAndCountedByTheService) {
     return streak && streak->text().contains(QStringLiteral("1 "));
   })) << "no streak from the service";
   client.shot(QStringLiteral("journey_daily_word_won"));
+}
+
+// A keyboard user never clicks: the page opens with its field taking the
+// keys, and after Enter the next word goes there too, not to the back arrow
+// (whose Enter would close the page).
+TEST_F(DailyWordJourney, TheWordsAreTypedWithoutEverClickingTheField) {
+  if (stopped()) return;
+  openDailyWord();
+  const QString lang = tavrune::L10n::lang();
+  const auto typeWhereTheFocusIs = [](const QString& word) {
+    ASSERT_TRUE(JourneyClient::settle([] { return QApplication::focusWidget() != nullptr; })) << "no focus at all";
+    QTest::keyClicks(QApplication::focusWidget(), word);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  ASSERT_NO_FATAL_FAILURE(typeWhereTheFocusIs(wrongWord(lang)));
+  ASSERT_TRUE(JourneyClient::settle([&] { return rowWord(0) == wrongWord(lang); }))
+      << "the first word went nowhere: the field had no focus when the page opened";
+  ASSERT_NO_FATAL_FAILURE(typeWhereTheFocusIs(todaysWord(lang)));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dw_won")), nullptr)
+      << "the second word went nowhere: the focus left the field after the first";
+  EXPECT_NE(JourneyClient::find(QStringLiteral("dw_grid")), nullptr) << "Enter closed the page";
+  EXPECT_EQ(rowWord(1), todaysWord(lang));
 }
 
 // One machine, two accounts, two languages: each player keeps a board per

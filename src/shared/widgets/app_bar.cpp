@@ -2,6 +2,7 @@
 
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/page_back.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std:
   if (showBack) {
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("app_bar_back"));
+    markPageBack(back);
     back->setAutoRaise(true);
     back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
     back->setIconSize(QSize(22, 22));

@@ -6,6 +6,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/plain_tooltip.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ QWidget* pushedPageBar(const QString& title, QWidget* parent, const std::functio
   row->setSpacing(8);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("page_back"));
+  markPageBack(back);
   back->setAccessibleName(L10n::t(QStringLiteral("back")));
   back->setAutoRaise(true);
   back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));

@@ -11,6 +11,12 @@
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 
 #include "core/app_kernel/app_settings.h"
+#include "core/router/feature_pages.h"
+#include "core/router/page_registry.h"
+#include "core/router/route_match.h"
+#include "core/router/router.h"
+#include "core/session/session_notifier.h"
+#include "features/admin/moderation/moderation_providers.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
@@ -106,6 +112,37 @@ TEST_F(BroadcastPagesTest, TheBroadcasterPageSplitsAt900AndShowsTheOwnTiles) {
   EXPECT_FALSE(child<QLabel>(&page, "no_stream_video"));
 }
 
+// The streamer leaves either page by its arrow and the broadcast stays on
+// the air: the go-live button brings them back to it.
+TEST_F(BroadcastPagesTest, TheStreamerPagesLeaveByTheirArrowAndKeepTheBroadcast) {
+  goLive();
+  {
+    BroadcasterPage page(*session, false);
+    page.resize(900, 700);
+    page.show();
+    settlePosted();
+    QSignalSpy left(&page, &BroadcasterPage::backRequested);
+    ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "page_back")));
+    settlePosted();
+    EXPECT_EQ(left.count(), 1);
+  }
+  settlePosted();
+  EXPECT_EQ(stops(), 0);
+  EXPECT_EQ(session->mode(), BroadcastMode::Streamer);
+
+  serveObs();
+  ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
+  ObsBroadcastPage page(*session, false);
+  page.resize(900, 700);
+  page.show();
+  settlePosted();
+  QSignalSpy left(&page, &ObsBroadcastPage::backRequested);
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "page_back")));
+  settlePosted();
+  EXPECT_EQ(left.count(), 1);
+  EXPECT_TRUE(session->obsActive());
+}
+
 TEST_F(BroadcastPagesTest, ChatSendsTrimmedTextAndShowsOnlyWhatComesBack) {
   serveWatch("Ali");
   service.on("POST", "/broadcast/chat", FakeReply::json(QJsonObject{}));
@@ -151,6 +188,55 @@ TEST_F(BroadcastPagesTest, ClosingTheWatchPageCancelsItsWatch) {
   settlePosted();
   EXPECT_EQ(session->mode(), BroadcastMode::Idle);
   EXPECT_TRUE(rooms.isEmpty());
+}
+
+namespace tavrune {
+void registerBroadcastsPages(const FeaturePages& pages);
+}
+
+// The watch page as its route builds it: the moderation controller the
+// builder reads is auto-dispose, and a report after the builder returned
+// used to go through a freed controller.
+TEST_F(BroadcastPagesTest, AReportFromTheWatchPageGoesThroughItsOwnModerationController) {
+  serveWatch("Ali");
+  service.on("POST", "/reports", FakeReply::json(QJsonObject{{"ok", true}}));
+  container->overrideWith(broadcastSessionProvider, std::shared_ptr<BroadcastSession>(session.get(), [](auto*) {}));
+  SessionNotifier signedIn;
+  Router router(signedIn);
+  PageRegistry registry;
+  registerBroadcastsPages(FeaturePages(registry, router, signedIn, [](RouteId) -> QWidget* { return nullptr; }));
+  RouteMatch match;
+  match.id = RouteId::Watch;
+  match.params.insert(QStringLiteral("streamer"), QStringLiteral("Ali"));
+  std::unique_ptr<QWidget> page(registry.buildPage(match));
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(container->isAlive(moderationControllerProvider)) << "the page holds the controller it reports through";
+  page->resize(1000, 700);
+  page->show();
+  ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+  settlePosted();
+
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(page.get(), "watch_report")));
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (dialog = openDialog("watch_report_dialog")) != nullptr; }));
+  auto* category = dialog->findChild<QComboBox*>();
+  ASSERT_TRUE(category);
+  category->setCurrentIndex(category->count() - 1);
+  const QString wanted = category->currentData().toString();
+  dialog->findChild<QLineEdit*>()->setText(QStringLiteral("  spam  "));
+  ASSERT_TRUE(clickAsUser(dialog->findChild<QPushButton*>("watch_report_send")));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/reports") == 1; }));
+  const QJsonObject sent = service.last("POST", "/reports")->jsonObject();
+  EXPECT_EQ(sent.value("reportedUsername").toString(), "Ali");
+  EXPECT_EQ(sent.value("category").toString(), wanted);
+  EXPECT_TRUE(sent.value("description").toString().endsWith("\nspam"));
+  ASSERT_TRUE(spinUntil([&] {
+    auto* snack = page->findChild<QLabel*>("snackText");
+    return snack && snack->text() == L10n::t("report_sent2");
+  }));
+  page.reset();
+  settlePosted();
+  EXPECT_FALSE(container->isAlive(moderationControllerProvider)) << "nothing else keeps it";
 }
 
 TEST_F(BroadcastPagesTest, TheWatchPageShowsTheRoomOrCdnControlsByWidth) {

@@ -5,6 +5,7 @@
 #include "shared/status/status_icons.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/text_color.h"
+#include "shared/widgets/page_back.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,6 +66,7 @@ LegalPage::LegalPage(QString kind, QWidget* parent)
   row->setSpacing(8);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("legal_back"));
+  markPageBack(back);
   back->setAutoRaise(true);
   back->setIcon(QIcon(backArrowPixmap(22, Qt::white, layoutDirection())));
   back->setIconSize(QSize(22, 22));

@@ -88,6 +88,8 @@ void TextChannelPage::runMessageAction(const QString& action, const QJsonObject&
   };
   if (action == QLatin1String("reply")) {
     composer_->setReplyTo(QJsonObject(record));
+    // The reply is written next: the composer takes the keys.
+    if (composerRow_) composerRow_->field()->setFocus(Qt::OtherFocusReason);
   } else if (action == QLatin1String("react")) {
     pickReaction(id);
   } else if (action == QLatin1String("pin")) {

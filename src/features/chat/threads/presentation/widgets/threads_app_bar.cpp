@@ -3,6 +3,7 @@
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/plain_tooltip.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ ThreadsAppBar::ThreadsAppBar(const QString& title, bool showBack, QWidget* paren
   if (showBack) {
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("app_bar_back"));
+    markPageBack(back);
     back->setAutoRaise(true);
     back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
     back->setIconSize(QSize(22, 22));

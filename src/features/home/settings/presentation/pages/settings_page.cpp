@@ -26,6 +26,7 @@
 #include "features/voice/voice/voice_providers.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/spinner.h"
 
@@ -85,6 +86,7 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
   barRow->setContentsMargins(8, 0, 8, 0);
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("settings_back"));
+  markPageBack(back);
   back->setAccessibleName(t(QStringLiteral("back")));
   back->setAutoRaise(true);
   const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -14,6 +14,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include <utility>
 
@@ -130,7 +132,12 @@ void BroadcasterPage::sync() {
   // The bar.
   clearBroadcasterLayout(bar_->layout());
   auto* barRow = static_cast<QHBoxLayout*>(bar_->layout());
-  barRow->setContentsMargins(12, 8, 12, 8);
+  barRow->setContentsMargins(4, 8, 12, 8);
+  // Leaving keeps the broadcast running; the go-live chooser brings the
+  // streamer back to it.
+  auto* back = pageBackArrow(bar_, Qt::white);
+  connect(back, &QToolButton::clicked, this, &BroadcasterPage::backRequested);
+  barRow->addWidget(back);
   barRow->addWidget(broadcastDot(QColor(0xFFED4245), bar_));
   auto* title = new ElidedLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("go_live")) : session_.title(), bar_);
   title->setObjectName(QStringLiteral("broadcast_title"));

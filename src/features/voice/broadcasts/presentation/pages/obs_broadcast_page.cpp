@@ -12,6 +12,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
 #include "shared/widgets/snack_bar.h"
@@ -120,7 +121,12 @@ void ObsBroadcastPage::sync() {
   const bool whip = session_.inputType() == QLatin1String("whip");
   clearListRows(bar_->layout(), OldRows::goNextTurn);
   auto* barRow = static_cast<QHBoxLayout*>(bar_->layout());
-  barRow->setContentsMargins(12, 8, 12, 8);
+  barRow->setContentsMargins(4, 8, 12, 8);
+  // Leaving keeps the broadcast running; the go-live chooser brings the
+  // streamer back to it.
+  auto* back = pageBackArrow(bar_, Qt::white);
+  connect(back, &QToolButton::clicked, this, &ObsBroadcastPage::backRequested);
+  barRow->addWidget(back);
   barRow->addWidget(broadcastDot(active ? QColor(0xFFED4245) : QColor(0xFF80848E), bar_));
   auto* title = new ElidedLabel(session_.title().isEmpty() ? L10n::t(QStringLiteral("obs_setup_title")) : session_.title(), bar_);
   title->setObjectName(QStringLiteral("obs_title"));

@@ -13,6 +13,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/page_back.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
@@ -72,6 +73,7 @@ GuestMeetingPage::GuestMeetingPage(std::unique_ptr<GuestMeetingController> contr
   barLine->setContentsMargins(8, 6, 8, 6);
   auto* back = shellIconButton(QStringLiteral("arrow_back"), gT("back"), bar);
   back->setObjectName(QStringLiteral("guest_meeting_back"));
+  markPageBack(back);
   connect(back, &QToolButton::clicked, this, &GuestMeetingPage::backRequested);
   barLine->addWidget(back);
   title_ = new QLabel(bar);

@@ -1,0 +1,223 @@
+#include "shared/a11y/focus_flow.h"
+
+#include "shared/widgets/page_back.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace tavrune {
+
+namespace {
+
+FocusFlow*& slot() {
+  static FocusFlow* flow = nullptr;
+  return flow;
+}
+
+QString pathOf(const QWidget* widget) {
+  if (!widget || widget->objectName().isEmpty()) return {};
+  QStringList names;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (!w->objectName().isEmpty()) names.prepend(w->objectName());
+    if (w->isWindow()) break;
+  }
+  return names.join(QLatin1Char('/'));
+}
+
+// Whether the focus can go to `w` now, in the window in front.
+bool canTake(const QWidget* w) {
+  if (!w || !w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+  const QWidget* active = QApplication::activeWindow();
+  return !active || w->window() == active;
+}
+
+bool editable(const QWidget* w) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(w)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+  return false;
+}
+
+// A widget of a popup (a menu, a completer) is no place to come back to.
+bool inPopup(const QWidget* w) { return w->window()->windowType() == Qt::Popup; }
+
+}  // namespace
+
+FocusFlow::FocusFlow(QObject* owner) : QObject(owner) {
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &FocusFlow::onFocusChanged);
+}
+
+FocusFlow& FocusFlow::install(QObject* owner) {
+  if (!slot()) {
+    slot() = new FocusFlow(owner);
+    connect(slot(), &QObject::destroyed, [] { slot() = nullptr; });
+  }
+  return *slot();
+}
+
+FocusFlow* FocusFlow::installed() { return slot(); }
+
+bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
+  // Tab leaves a multi-line field as it leaves the composer; a tab
+  // character is never what a keyboard user moving on wants.
+  if (event->type() == QEvent::Polish) {
+    if (auto* text = qobject_cast<QTextEdit*>(watched)) {
+      text->setTabChangesFocus(true);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
+      plain->setTabChangesFocus(true);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void FocusFlow::record(QWidget* now) {
+  if (inPopup(now)) return;
+  for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
+    if (history_[i].widget == now || !history_[i].widget) {
+      // A widget gone keeps its place by name until it is found rebuilt.
+      if (history_[i].widget == now || history_[i].path.isEmpty()) history_.removeAt(i);
+    }
+  }
+  history_.append({now, pathOf(now), now->window()});
+  while (history_.size() > kHistory) history_.removeFirst();
+}
+
+void FocusFlow::onFocusChanged(QWidget* old, QWidget* now) {
+  if (now) record(now);
+  if (!now) {
+    settleLater(nullptr, 2);
+    return;
+  }
+  // Focus moved to another window (a dialog opened or closed, a menu):
+  // the toolkit gives each window its own focus back, which stands.
+  if (!old || old->window() != now->window()) return;
+  if (old->isVisible() && old->isEnabled()) return;
+  // The toolkit moved the focus on because `old` went away under it.
+  settleLater(now, 2);
+}
+
+void FocusFlow::pageShown(QWidget* page, QWidget* pages) {
+  page_ = page;
+  pages_ = pages;
+  pageSettle_ = true;
+  settleLater(QApplication::focusWidget(), 2);
+}
+
+void FocusFlow::settleLater(QWidget* substitute, int hops) {
+  // Only the newest displacement counts: earlier ones of the same turn led
+  // to it.
+  substitute_ = substitute;
+  substituteSet_ = true;
+  tries_ = 0;
+  hops_ = hops;
+  if (queued_) return;
+  queued_ = true;
+  QMetaObject::invokeMethod(this, &FocusFlow::settle, Qt::QueuedConnection);
+}
+
+QWidget* FocusFlow::fromHistory(QWidget* within, QWidget* skip) const {
+  for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
+    const Held& held = history_[i];
+    QWidget* w = held.widget;
+    if (w && w == skip) continue;
+    if (!w && !held.path.isEmpty() && held.window) {
+      // Built anew (a list refilled, the frame rebuilt for a setting).
+      const QString name = held.path.section(QLatin1Char('/'), -1);
+      for (QWidget* candidate : held.window->findChildren<QWidget*>(name)) {
+        if (canTake(candidate) && pathOf(candidate) == held.path) {
+          w = candidate;
+          break;
+        }
+      }
+    }
+    if (!canTake(w)) continue;
+    if (within && w != within && !within->isAncestorOf(w)) continue;
+    return w;
+  }
+  return nullptr;
+}
+
+void FocusFlow::settle() {
+  // Widgets built in the turn that displaced the focus show one turn later
+  // (their layouts show them): look once they are there.
+  if (hops_ > 0) {
+    --hops_;
+    QMetaObject::invokeMethod(this, &FocusFlow::settle, Qt::QueuedConnection);
+    return;
+  }
+  queued_ = false;
+  if (!substituteSet_) return;
+  QWidget* now = QApplication::focusWidget();
+  const bool pageTurn = pageSettle_;
+  QWidget* page = page_;
+  QWidget* target = nullptr;
+  if (pageTurn) {
+    const bool pageHolds = now && page && (now == page || page->isAncestorOf(now)) && canTake(now);
+    // Focus held outside the pages (a layer over them, a ringing call)
+    // stays where the user put it.
+    const bool heldElsewhere = now && pages_ && canTake(now) && now != pages_ && !pages_->isAncestorOf(now);
+    if (pageHolds || heldElsewhere || !page || !page->isVisible()) {
+      pageSettle_ = false;
+      substituteSet_ = false;
+      return;
+    }
+    target = fromHistory(page, nullptr);
+    if (!target) target = entryOf(page);
+  } else {
+    // Someone chose a place meanwhile (the user, the page itself).
+    if (now != substitute_.data() || (now && !substitute_)) {
+      substituteSet_ = false;
+      return;
+    }
+    target = fromHistory(nullptr, now);
+    if (!target && page && page->isVisible()) target = entryOf(page);
+  }
+  if (!target) {
+    // Nothing shown to take it yet: a page still being laid out.
+    if (++tries_ < 3) {
+      queued_ = true;
+      QMetaObject::invokeMethod(this, &FocusFlow::settle, Qt::QueuedConnection);
+      return;
+    }
+    substituteSet_ = false;
+    pageSettle_ = false;
+    return;
+  }
+  substituteSet_ = false;
+  pageSettle_ = false;
+  if (target != now) target->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* FocusFlow::entryOf(QWidget* page) {
+  if (!page) return nullptr;
+  QWidget* field = nullptr;
+  int fields = 0;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!editable(w) || !w->isVisibleTo(page) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+    // The line inside a spin box or a combo is not a field of its own.
+    if (qobject_cast<QLineEdit*>(w) && w->parentWidget() && w->parentWidget()->focusProxy() == w) continue;
+    field = w;
+    ++fields;
+  }
+  if (fields == 1) return field;
+  QWidget* back = nullptr;
+  QWidget* w = page;
+  for (int guard = 0; guard < 4096; ++guard) {
+    w = w->nextInFocusChain();
+    if (!w || w == page) break;
+    if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled()) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+    if (isPageBack(w)) {
+      if (!back) back = w;
+      continue;
+    }
+    return w;
+  }
+  return back;
+}
+
+}  // namespace tavrune
