@@ -37,6 +37,7 @@
 #include "shared/desktop/qt_sound_player.h"
 #include "features/home/settings/presentation/pages/media_device_source.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QAbstractSpinBox>
@@ -146,6 +147,8 @@ StartupServices defaultStartupServices(AppWindow* window) {
     // First, while the old account's token is still the one requests carry.
     BroadcastSession::instance().endForSignOut();
     endLiveSession();
+    // A match or player the account opened over the pages goes with it.
+    FullScreenLayer::closeAll();
   };
   s.applyRefreshedToken = &applyRefreshedToken;
 

@@ -25,6 +25,26 @@ using tavrune::journeys::JourneyClient;
 
 class GameJourney : public tavrune::journeys::SignedInJourney {
  protected:
+  // Picks chess from the voice room's activities and opens its page; the
+  // `started`th start the service hears.
+  void startChess(int started) {
+    JourneyClient::clickOn(QStringLiteral("voiceActivities"));
+    QWidget* picker = nullptr;
+    ASSERT_TRUE(JourneyClient::settle([&picker] {
+      // The first game on the machine brings the latency note first.
+      if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible()) JourneyClient::click(got);
+      picker = JourneyClient::find(QStringLiteral("gamePicker"));
+      return picker && picker->isVisible();
+    })) << "no game picker";
+    JourneyClient::clickOn(QStringLiteral("gameTile_chess"));
+    ASSERT_TRUE(client.settleReceived("POST", "/voice/activity/start", started)) << "picking chess started nothing";
+    ASSERT_EQ(JourneyClient::find(QStringLiteral("snackText")), nullptr) << "the start was refused";
+    QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"));
+    ASSERT_NE(join, nullptr) << "no card for the picked game";
+    JourneyClient::click(join);
+    ASSERT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
+  }
+
   // The demo account's friend, signed in elsewhere.
   DemoHttp peer() { return DemoHttp(client.service(), secondDemoAccount(client.account()).token); }
 };
@@ -60,6 +80,29 @@ TEST_F(GameJourney, TheHostsStopClosesTheGamePageOnTheOtherClient) {
   EXPECT_TRUE(JourneyClient::settle([chess] { return chess->openConnections() == 0; }));
   EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("voiceActivities")) != nullptr; }))
       << "the activities button did not come back";
+}
+
+// The signed-in account starts chess in the lounge and switches account: its
+// game stops for everyone as its leaving would, its page goes, and the next
+// account finds the channel free for a game of its own.
+TEST_F(GameJourney, AnAccountSwitchStopsItsGameAndTheNextAccountStartsAnother) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  ASSERT_NO_FATAL_FAILURE(startChess(1));
+
+  JourneyClient::clickOn(QStringLiteral("switch_account"));
+  JourneyClient::clickOn(QStringLiteral("confirmOk"));
+  ASSERT_TRUE(client.settleReceived("POST", "/voice/activity/stop")) << "the first account's game kept running";
+  EXPECT_FALSE(tavrune::channelGame().value().has_value()) << "its page stayed for the next account";
+  const tavrune::devservice::DemoAccount second = secondDemoAccount(client.account());
+  client.signIn(second);
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("boardGamePage")), nullptr);
+
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  ASSERT_NO_FATAL_FAILURE(startChess(2));
+  EXPECT_EQ(client.service().last("POST", "/voice/activity/start")->header("authorization"), "Bearer " + second.token);
 }
 
 // From the rail to "/play": the notice, the queue, and the match page over

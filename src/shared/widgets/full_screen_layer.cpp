@@ -65,6 +65,13 @@ FullScreenLayer* FullScreenLayer::showing(const QString& room) {
   return nullptr;
 }
 
+void FullScreenLayer::closeAll() {
+  const QList<QPointer<FullScreenLayer>> open = openFullScreenLayers();
+  for (const QPointer<FullScreenLayer>& layer : open) {
+    if (layer) layer->close();
+  }
+}
+
 QCoro::Task<> FullScreenLayer::requestClose() {
   if (asking_ || closing_) co_return;
   QPointer<FullScreenLayer> self(this);

@@ -28,6 +28,9 @@ class FullScreenLayer : public PageLayer {
   static FullScreenLayer* holding(QWidget* inside);
   // The open layer that shows `room`'s game, or null.
   static FullScreenLayer* showing(const QString& room);
+  // Closes every open layer without asking (the account that opened them
+  // signs out).
+  static void closeAll();
 
   QWidget* content() const { return content_; }
   const QString& room() const { return room_; }

@@ -4,6 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/realtime/identity_store.h"
 #include "core/session/end_live_session.h"
+#include "core/game_slot/channel_game_slot.h"
 #include "core/session/session_notifier.h"
 #include "core/session/session_sync.h"
 #include "core/voice_session/voice_session.h"
@@ -174,8 +175,21 @@ TEST_F(SessionSign, EndLiveSessionLeavesVoiceStopsTheGatewayAndClearsIdentities)
                             QStringLiteral("tok-b"), QStringLiteral("bob")));
   ASSERT_EQ(voice.channelId(), QStringLiteral("vc1"));
   IdentityStore::instance().seed(QStringLiteral("zed"), QStringLiteral("zed.png"));
+  // bob hosts the channel's game and has its page open.
+  service.on("POST", "/voice/activity/stop", FakeReply::json(QJsonObject{{"ok", true}}));
+  ASSERT_TRUE(gatewayService.sendEvent(QStringLiteral("ACTIVITY"), {}, {},
+                                       QJsonObject{{"channel", "vc1"}, {"action", "start"}, {"type", "game"},
+                                                   {"gameKey", "chess"}, {"host", "bob"}}));
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return voice.amGameHost(); }));
+  QPointer<QObject> gamePage = new QObject;
+  openChannelGame(QStringLiteral("vc1"), gamePage);
 
   endLiveSession();
+
+  EXPECT_FALSE(channelGame().value()) << "the next account never sees this account's game";
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return service.count("POST", "/voice/activity/stop") == 1; }))
+      << "the game stops for everyone, as its host leaving would";
+  EXPECT_EQ(service.last("POST", "/voice/activity/stop")->jsonObject().value("channel").toString(), "vc1");
 
   EXPECT_FALSE(gateway.connected());
   EXPECT_EQ(IdentityStore::instance().avatarFor(QStringLiteral("zed"), QStringLiteral("none")),
