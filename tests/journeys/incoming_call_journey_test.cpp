@@ -5,6 +5,7 @@
 #include "journey_fixture.h"
 
 #include "core/call/call_service.h"
+#include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_data.h"
 
@@ -93,6 +94,41 @@ TEST_F(IncomingCallJourney, ACallRingsOverAMatchPageAndIsTakenThere) {
   EXPECT_TRUE(JourneyClient::settle([&id] { return VoiceSession::instance().channelId() == "call:" + id; }))
       << "not in the call's room";
   EXPECT_EQ(JourneyClient::find(QStringLiteral("call_banner_card")), nullptr);
+}
+
+// The recording player covers the window and a dialog waits for an answer:
+// a ring still shows over both and its accept takes the click.
+TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialog) {
+  if (stopped()) return;
+  const auto ringAndAccept = [this](int accepted) {
+    const QJsonObject started = postAsSecond("/dm/call/start", QJsonObject{{"peer", client.account().username}});
+    const QString id = started.value("call").toObject().value("id").toString();
+    ASSERT_FALSE(id.isEmpty()) << "the stand-in started no call";
+    QWidget* card = JourneyClient::waitFor(QStringLiteral("call_banner_card"));
+    ASSERT_NE(card, nullptr) << "no ringing banner";
+    JourneyClient::click(card->findChild<QWidget*>(QStringLiteral("call_banner_accept")));
+    ASSERT_TRUE(client.settleReceived("POST", "/dm/call/accept", accepted)) << "the accept sent nothing";
+    ASSERT_TRUE(JourneyClient::settle([&id] { return VoiceSession::instance().channelId() == "call:" + id; }));
+    postAsSecond("/dm/call/end", QJsonObject{{"id", id}});
+    ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  };
+
+  // The demo streamer's recordings (the page a profile's or a tile's link
+  // opens), one of them played.
+  appRouter().push(QStringLiteral("/vods/ayse"));
+  JourneyClient::clickOn(QStringLiteral("vod_row"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vod_player")), nullptr) << "no player";
+  ASSERT_NO_FATAL_FAILURE(ringAndAccept(1));
+  JourneyClient::clickOn(QStringLiteral("vod_player_close"));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("vod_player")) == nullptr; }));
+
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  client.settleRequests();
+  JourneyClient::clickOn(QStringLiteral("go_live"));
+  auto* dialog = JourneyClient::waitFor<QDialog>(QStringLiteral("go_live_dialog"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ringAndAccept(2));
+  EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for its answer still";
 }
 
 // The other way round: the signed-in account calls the second one from their

@@ -1,5 +1,6 @@
 #include "shared/dialogs/await_dialog.h"
 
+#include "shared/dialogs/page_modal_veil.h"
 #include "shared/widgets/completion_relay.h"
 
 #include <QPointer>
@@ -9,7 +10,14 @@ namespace tavrune {
 QCoro::Task<int> awaitDialog(QDialog* dialog) {
   if (!dialog) co_return QDialog::Rejected;
   QPointer<QDialog> guard(dialog);
-  dialog->setWindowModality(Qt::WindowModal);
+  if (QWidget* context = dialog->parentWidget()) {
+    // Modal to the pages only: the app-wide layers over them (a ringing
+    // call) stay usable, which a window-modal dialog would block.
+    dialog->setWindowModality(Qt::NonModal);
+    new PageModalVeil(context, dialog);
+  } else {
+    dialog->setWindowModality(Qt::WindowModal);
+  }
   auto waiting = CompletionRelay::waitFor(dialog, &QDialog::finished, QDialog::Rejected);
   dialog->open();
   const int result = co_await std::move(waiting);

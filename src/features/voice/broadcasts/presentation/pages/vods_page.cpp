@@ -5,10 +5,12 @@
 #include "features/voice/broadcasts/presentation/controllers/vods.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
+#include "shared/desktop/full_screen_hold.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/dark_surface.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -136,12 +138,15 @@ void VodsPage::sync() {
 }
 
 void VodsPage::play(const Vod& vod) {
-  auto* dialog = new QDialog(window());
-  dialog->setObjectName(QStringLiteral("vod_player"));
-  dialog->setStyleSheet(QStringLiteral("QDialog{background:black;}"));
-  auto* column = new QVBoxLayout(dialog);
+  // A layer over the pages, not a window of its own: a ringing call, the
+  // service strip and the voice window stay over the player.
+  auto* stage = new QWidget;
+  stage->setObjectName(QStringLiteral("vod_player"));
+  stage->setAttribute(Qt::WA_StyledBackground);
+  stage->setStyleSheet(QStringLiteral("#vod_player{background:black;}"));
+  auto* column = new QVBoxLayout(stage);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* player = new BroadcastHlsPlayer(QUrl(vod.url), dialog);
+  auto* player = new BroadcastHlsPlayer(QUrl(vod.url), stage);
   column->addWidget(player);
   if (!vod.title.isEmpty()) {
     auto* pill = new ElidedLabel(vod.title, player);
@@ -152,13 +157,15 @@ void VodsPage::play(const Vod& vod) {
   }
   auto* close = shellIconButton(QStringLiteral("close"), L10n::t(QStringLiteral("close")), player, 22, Qt::white);
   close->setObjectName(QStringLiteral("vod_player_close"));
-  connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
-  // Full screen is not the window's size: the button follows the player's
+  // The layer takes the window's size: the button follows the player's
   // right edge, wherever it ends up.
   new TopRightCorner(close, player);
-  dialog->resize(window()->size());
-  awaitDialog(dialog);
-  dialog->showFullScreen();
+  FullScreenLayer* layer = FullScreenLayer::open(this, stage);
+  if (!layer) return;
+  connect(close, &QToolButton::clicked, layer, &FullScreenLayer::close);
+  auto hold = std::make_shared<FullScreenHold>();
+  hold->take(window());
+  connect(layer, &FullScreenLayer::closed, layer, [hold] { hold->release(); });
 }
 
 void VodsPage::remove(const Vod& vod) {

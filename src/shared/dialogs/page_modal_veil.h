@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shared/status/page_layer.h"
+
+#include <QPointer>
+
+class QDialog;
+
+namespace tavrune {
+
+// Keeps the pages under an open dialog from input, as a window-modal dialog
+// would, while the app-wide layers above the pages (a ringing call, the
+// service strip, the voice window) still take clicks: a call can be taken
+// with a dialog open. A press on the pages brings the dialog to the front.
+// Goes when the dialog finishes or is deleted.
+class PageModalVeil : public PageLayer {
+  Q_OBJECT
+ public:
+  PageModalVeil(QWidget* context, QDialog* dialog);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void bringDialog();
+
+  QPointer<QDialog> dialog_;
+};
+
+}  // namespace tavrune
