@@ -39,6 +39,7 @@ QWidget* RouterView::build(const RouteMatch& match) {
       [this, &match]() -> QWidget* {
         QWidget* page = registry_.buildPage(match);
         if (!page) throw std::logic_error(("no page for route " + routeIdName(match.id)).toStdString());
+        pane_ = page;
         if (!match.inShell) return page;
         QWidget* frame = buildGuarded([&] { return registry_.buildShell(match, page); });
         if (!frame) throw std::logic_error("no signed-in frame registered");
@@ -55,6 +56,7 @@ bool RouterView::reuseFrame(int index, const RouteMatch& next) {
         QWidget* p = registry_.buildPage(next);
         if (!p) throw std::logic_error(("no page for route " + routeIdName(next.id)).toStdString());
         built = true;
+        pane_ = p;
         return p;
       },
       nullptr);
@@ -98,7 +100,10 @@ void RouterView::sync() {
   }
   if (pages_.isEmpty()) return;
   setCurrentWidget(pages_.last());
-  if (FocusFlow* flow = FocusFlow::installed()) flow->pageShown(pages_.last(), this);
+  QWidget* shown = pages_.last();
+  // A frame that shows the page built last hands the keyboard to that page.
+  QWidget* focusPage = pane_ && shown->isAncestorOf(pane_) ? pane_.data() : shown;
+  if (FocusFlow* flow = FocusFlow::installed()) flow->pageShown(focusPage, this);
 }
 
 }  // namespace tavrune

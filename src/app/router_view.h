@@ -44,6 +44,9 @@ class RouterView : public QStackedWidget {
   const PageRegistry& registry_;
   QList<RouteMatch> matches_;
   QList<QPointer<QWidget>> pages_;
+  // The page built last inside a signed-in frame: where the keyboard goes
+  // when the frame shows it, not the frame's rail.
+  QPointer<QWidget> pane_;
   KeptStates kept_;  // until the first pages are built
 };
 

@@ -237,7 +237,9 @@ TEST_F(BroadcastJourney, EscapeLeavesTheBroadcasterPageAndTheBroadcastRuns) {
   client.settleRequests();
   EXPECT_NE(JourneyClient::find(QStringLiteral("page_back")), nullptr) << "the page has no back arrow";
 
-  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+  // Where the keyboard is: the focus, else the window itself.
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget()
+                                               : JourneyClient::find(QStringLiteral("broadcaster_bar"))->window();
   ASSERT_NE(keys, nullptr);
   QTest::keyClick(keys, Qt::Key_Escape);
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("broadcaster_bar")) == nullptr; }))

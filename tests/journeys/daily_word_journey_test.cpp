@@ -129,7 +129,8 @@ TEST_F(DailyWordJourney, TheWordsAreTypedWithoutEverClickingTheField) {
   };
   ASSERT_NO_FATAL_FAILURE(typeWhereTheFocusIs(wrongWord(lang)));
   ASSERT_TRUE(JourneyClient::settle([&] { return rowWord(0) == wrongWord(lang); }))
-      << "the first word went nowhere: the field had no focus when the page opened";
+      << "the first word went nowhere: the field had no focus when the page opened (it went to "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing") << ")";
   ASSERT_NO_FATAL_FAILURE(typeWhereTheFocusIs(todaysWord(lang)));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dw_won")), nullptr)
       << "the second word went nowhere: the focus left the field after the first";

@@ -119,9 +119,12 @@ TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialo
   JourneyClient::clickOn(QStringLiteral("vod_row"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vod_player")), nullptr) << "no player";
   ASSERT_NO_FATAL_FAILURE(ringAndAccept(1));
-  JourneyClient::clickOn(QStringLiteral("vod_player_close"));
+  if (QWidget* close = JourneyClient::find(QStringLiteral("vod_player_close"))) JourneyClient::click(close);
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("vod_player")) == nullptr; }));
 
+  appRouter().go(QStringLiteral("/"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("home_frame")), nullptr);
+  client.settleRequests();
   JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
   client.settleRequests();
   JourneyClient::clickOn(QStringLiteral("go_live"));

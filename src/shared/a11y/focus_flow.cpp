@@ -64,6 +64,12 @@ FocusFlow* FocusFlow::installed() { return slot(); }
 bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
   // Tab leaves a multi-line field as it leaves the composer; a tab
   // character is never what a keyboard user moving on wants.
+  if (event->type() == QEvent::Show && pendingPage_ && watched->isWidgetType()) {
+    auto* shown = static_cast<QWidget*>(watched);
+    if (editable(shown) && pendingPage_->isAncestorOf(shown)) {
+      QMetaObject::invokeMethod(this, &FocusFlow::takePendingEntry, Qt::QueuedConnection);
+    }
+  }
   if (event->type() == QEvent::Polish) {
     if (auto* text = qobject_cast<QTextEdit*>(watched)) {
       text->setTabChangesFocus(true);
@@ -156,17 +162,24 @@ void FocusFlow::settle() {
   QWidget* page = page_;
   QWidget* target = nullptr;
   if (pageTurn) {
-    const bool pageHolds = now && page && (now == page || page->isAncestorOf(now)) && canTake(now);
+    // The toolkit hands a page the focus at the first control of its chain,
+    // most often its back arrow, whose Enter would close the page again:
+    // that is no place of the page's own choosing.
+    const bool pageHolds =
+        now && page && (now == page || page->isAncestorOf(now)) && canTake(now) && !isPageBack(now);
     // Focus held outside the pages (a layer over them, a ringing call)
     // stays where the user put it.
     const bool heldElsewhere = now && pages_ && canTake(now) && now != pages_ && !pages_->isAncestorOf(now);
-    if (pageHolds || heldElsewhere || !page || !page->isVisible()) {
+    if (pageHolds || heldElsewhere || !page) {
       pageSettle_ = false;
       substituteSet_ = false;
       return;
     }
-    target = fromHistory(page, nullptr);
-    if (!target) target = entryOf(page);
+    // A page inside a frame shows once the frame has laid it out.
+    if (page->isVisible()) {
+      target = fromHistory(page, now && isPageBack(now) ? now : nullptr);
+      if (!target) target = entryOf(page);
+    }
   } else {
     // Someone chose a place meanwhile (the user, the page itself).
     if (now != substitute_.data() || (now && !substitute_)) {
@@ -178,7 +191,7 @@ void FocusFlow::settle() {
   }
   if (!target) {
     // Nothing shown to take it yet: a page still being laid out.
-    if (++tries_ < 3) {
+    if (++tries_ < 6) {
       queued_ = true;
       QMetaObject::invokeMethod(this, &FocusFlow::settle, Qt::QueuedConnection);
       return;
@@ -188,8 +201,28 @@ void FocusFlow::settle() {
     return;
   }
   substituteSet_ = false;
+  if (pageTurn && !editable(target)) {
+    pendingPage_ = page;
+    pendingFocus_ = target;
+  } else {
+    pendingPage_.clear();
+  }
   pageSettle_ = false;
   if (target != now) target->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusFlow::takePendingEntry() {
+  QWidget* page = pendingPage_;
+  if (!page || !page->isVisible()) return;
+  // The user moved on meanwhile: the focus stays theirs.
+  if (QApplication::focusWidget() != pendingFocus_.data()) {
+    pendingPage_.clear();
+    return;
+  }
+  QWidget* entry = entryOf(page);
+  if (!entry || !editable(entry)) return;
+  pendingPage_.clear();
+  entry->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* FocusFlow::entryOf(QWidget* page) {

@@ -55,12 +55,17 @@ class FocusFlow : public QObject {
   void record(QWidget* now);
   void settleLater(QWidget* substitute, int hops);
   void settle();
+  void takePendingEntry();
   QWidget* fromHistory(QWidget* within, QWidget* skip) const;
 
   QList<Held> history_;
   QPointer<QWidget> page_;
   QPointer<QWidget> pages_;
   QPointer<QWidget> substitute_;
+  // A page whose entry was no field yet (its content still loading), and
+  // where the focus went meanwhile: its one field, once shown, takes it.
+  QPointer<QWidget> pendingPage_;
+  QPointer<QWidget> pendingFocus_;
   bool substituteSet_ = false;
   bool pageSettle_ = false;
   bool queued_ = false;
