@@ -227,30 +227,30 @@ void FocusFlow::takePendingEntry() {
 
 QWidget* FocusFlow::entryOf(QWidget* page) {
   if (!page) return nullptr;
+  // In the order Tab takes: the first field (the name of a sign-in, the
+  // word of a puzzle), else the first control past the back arrow.
   QWidget* field = nullptr;
-  int fields = 0;
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    if (!editable(w) || !w->isVisibleTo(page) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
-    // The line inside a spin box or a combo is not a field of its own.
-    if (qobject_cast<QLineEdit*>(w) && w->parentWidget() && w->parentWidget()->focusProxy() == w) continue;
-    field = w;
-    ++fields;
-  }
-  if (fields == 1) return field;
+  QWidget* control = nullptr;
   QWidget* back = nullptr;
   QWidget* w = page;
-  for (int guard = 0; guard < 4096; ++guard) {
+  for (int guard = 0; guard < 4096 && !field; ++guard) {
     w = w->nextInFocusChain();
     if (!w || w == page) break;
     if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled()) continue;
     if (!(w->focusPolicy() & Qt::TabFocus)) continue;
-    if (isPageBack(w)) {
-      if (!back) back = w;
+    if (editable(w)) {
+      // The line inside a spin box or a combo is not a field of its own.
+      if (!(qobject_cast<QLineEdit*>(w) && w->parentWidget() && w->parentWidget()->focusProxy() == w)) field = w;
       continue;
     }
-    return w;
+    if (isPageBack(w)) {
+      if (!back) back = w;
+    } else if (!control) {
+      control = w;
+    }
   }
-  return back;
+  if (field) return field;
+  return control ? control : back;
 }
 
 }  // namespace tavrune

@@ -17,7 +17,7 @@ namespace tavrune {
 // itself once it is back in the same turn, the widgets that held the focus
 // before it (the control that opened the sheet, a game's world under a
 // closed layer, the field a button acted for), the same control built anew
-// (found by its object names), then the page's entry (its one text field,
+// (found by its object names), then the page's entry (its first text field,
 // else its first control past the back arrow). Focus the user or the page
 // moved meanwhile is left alone. Multi-line fields hand Tab on instead of
 // typing it. One per application.

@@ -137,16 +137,33 @@ TEST_F(FocusFlowTest, TheFocusGoesWhereTheUserContinues) {
          t.flow->pageShown(t.page, t.frame());
        },
        "word"},
-      {"a page without a single field starts past its back arrow",
+      {"a page with several fields starts at the first (a sign-in's name)",
+       [](FocusFlowTest& t) {
+         auto* back = t.add<QToolButton>("page_back");
+         markPageBack(back);
+         t.add<QPushButton>("tab");
+         t.add<QLineEdit>("name");
+         t.add<QLineEdit>("password");
+         t.flow->pageShown(t.page, t.frame());
+       },
+       "name"},
+      {"a page without a field starts past its back arrow",
        [](FocusFlowTest& t) {
          auto* back = t.add<QToolButton>("page_back");
          markPageBack(back);
          t.add<QPushButton>("first");
-         t.add<QLineEdit>("a");
-         t.add<QLineEdit>("b");
+         t.add<QPushButton>("second");
          t.flow->pageShown(t.page, t.frame());
        },
        "first"},
+      {"a page whose one field comes with its loaded content gives it the keys then",
+       [](FocusFlowTest& t) {
+         t.add<QPushButton>("waiting");
+         t.flow->pageShown(t.page, t.frame());
+         t.settle();
+         t.add<QLineEdit>("late_field");
+       },
+       "late_field"},
       {"focus the user moved meanwhile stays",
        [](FocusFlowTest& t) {
          auto* field = t.add<QLineEdit>("field");
