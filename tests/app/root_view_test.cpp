@@ -27,6 +27,7 @@
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/theme/brand.h"
+#include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "support/api_base.h"
 #include "support/fake_service.h"
@@ -444,6 +445,22 @@ TEST_F(RootViewTest, AFullScreenLayerStaysUnderTheAppWideLayers) {
   status.reportReachable();
   QCoreApplication::processEvents();
   EXPECT_EQ(layer->geometry(), app->rect());
+  layer->close();
+}
+
+// A game opened from a sheet's prompt (a tournament's match) is in front at
+// once: the sheet goes first, so the first click reaches the game.
+TEST_F(RootViewTest, AFullScreenLayerClosesTheSheetsOverThePagesFirst) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  QPointer<BottomSheet> sheet = BottomSheet::open(page(), new QLabel(QStringLiteral("bracket")));
+  ASSERT_TRUE(sheet);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(sheet->isVisible());
+  FullScreenLayer* layer = FullScreenLayer::open(page(), new QWidget);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return !sheet || !sheet->isVisible(); }))
+      << "the sheet stayed over the game";
   layer->close();
 }
 

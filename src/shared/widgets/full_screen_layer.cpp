@@ -1,6 +1,7 @@
 #include "shared/widgets/full_screen_layer.h"
 
 #include "shared/widgets/completion_relay.h"
+#include "shared/widgets/overlay_panel.h"
 
 #include <QKeyEvent>
 #include <QList>
@@ -36,6 +37,12 @@ FullScreenLayer::FullScreenLayer(QWidget* context, QWidget* content, QString roo
     close();
   });
   openFullScreenLayers().append(this);
+  // A game opened from a sheet's prompt (a tournament's match) shows at
+  // once: the sheets over the pages go first, or the first click would
+  // only close them.
+  for (OverlayPanel* panel : window()->findChildren<OverlayPanel*>()) {
+    if (panel->isVisible()) panel->dismiss();
+  }
   placeOverPages();
   content->setFocus();
 }
