@@ -49,14 +49,28 @@ QFont& fixedPitch() {
 
 QFont fixedPitchFont() { return fixedPitch(); }
 
+QString colourEmojiFamily() {
+  const QStringList found =
+      installedOf(QFontDatabase::families(), kEmojiFaces, int(std::size(kEmojiFaces)), true);
+  return found.isEmpty() ? QString() : found.first();
+}
+
+QFont textSymbolFont(QFont font) {
+  QStringList families = font.families();
+  if (families.isEmpty()) families << QFontInfo(font).family();
+  families << installedOf(QFontDatabase::families(), kSymbolFaces, int(std::size(kSymbolFaces)), false);
+  font.setFamilies(families);
+  return font;
+}
+
 QStringList scriptFallbackFamilies() {
   const QStringList installed = QFontDatabase::families();
   QStringList families;
   if (installed.contains(QString::fromLatin1(kScriptBridgeFamily), Qt::CaseInsensitive)) {
     families << QString::fromLatin1(kScriptBridgeFamily);
   }
-  families << installedOf(installed, kSymbolFaces, int(std::size(kSymbolFaces)), false);
   families << installedOf(installed, kEmojiFaces, int(std::size(kEmojiFaces)), true);
+  families << installedOf(installed, kSymbolFaces, int(std::size(kSymbolFaces)), false);
   // The app ships the Old Turkic face; the system's list, sorted by the
   // user's language, names it last.
   if (installed.contains(QString::fromLatin1(kOldTurkicFamily), Qt::CaseInsensitive)) {

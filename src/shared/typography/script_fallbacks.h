@@ -8,8 +8,8 @@ namespace tavrune {
 inline constexpr char kScriptBridgeFamily[] = "Tavrune Script Bridge";
 
 // The families put behind every family the app can ask for, in order: the
-// bundled bridge face, the installed symbol faces, the emoji face, then the
-// bundled Old Turkic face.
+// bundled bridge face, the colour emoji face, the installed symbol faces,
+// then the bundled Old Turkic face.
 //
 // The toolkit takes a face for a script that needs a layout table (Thaana,
 // the Indic scripts, Syriac, Khmer, N'Ko) only if that table names the
@@ -19,7 +19,20 @@ inline constexpr char kScriptBridgeFamily[] = "Tavrune Script Bridge";
 // come from the system's own fallback list, which is sorted for the script.
 // Symbols and emoji of any text find their face within the first few
 // families instead of at the end of the system's list.
+//
+// The colour face stands before the symbol faces, which hold monochrome
+// outlines of many emoji (a thumbs-up, a star, coloured squares and
+// circles): an emoji code point, with or without U+FE0F, is drawn in colour
+// whatever text it is in. Text that means a symbol as a letter (card suits
+// in a given colour) asks for textSymbolFont().
 QStringList scriptFallbackFamilies();
+
+// The installed colour emoji face, or "" when there is none.
+QString colourEmojiFamily();
+
+// `font` with the symbol faces directly behind its own families, before the
+// colour face: for symbols drawn as letters in the text's own colour.
+QFont textSymbolFont(QFont font);
 
 // Registers the bridge and puts `scriptFallbackFamilies()` behind every
 // installed family and the generic names, once per process. Call before the

@@ -87,13 +87,28 @@ TEST_F(ScriptFallbacks, NamesInTheApplicationFontShowTheirLetters) {
   if (checked == 0) GTEST_SKIP() << "no face of these scripts installed";
 }
 
-// Card suits stay text glyphs from a symbol face; emoji come in colour.
-TEST_F(ScriptFallbacks, SymbolsComeBeforeEmoji) {
-  if (!installed("Noto Sans Symbols2") || !installed("Noto Color Emoji")) GTEST_SKIP() << "faces not installed";
+// An emoji comes from the colour face wherever it stands, with or without
+// U+FE0F: the symbol faces hold monochrome outlines of many of them (the
+// thumbs-up, the star, the coloured squares of the daily grid, the status
+// circles) and stood first. A suit asked for as a letter stays a symbol
+// glyph in the text's colour. scripts/setup installs both faces.
+TEST_F(ScriptFallbacks, EmojiComeFromTheColourFaceAndSuitsAsLettersFromASymbolFace) {
+  ASSERT_TRUE(installed("Noto Sans Symbols2") && installed("Noto Color Emoji")) << "scripts/setup installs the faces";
+  EXPECT_EQ(colourEmojiFamily(), QStringLiteral("Noto Color Emoji"));
   QFont font = QApplication::font();
   font.setPixelSize(14);
-  EXPECT_EQ(facesOf(letter(0x2660), font), QStringList{"Noto Sans Symbols2"});
-  EXPECT_EQ(facesOf(letter(0x1F389), font), QStringList{"Noto Color Emoji"});
+  const char* const emoji[] = {"\U0001F44D", "\u2B50", "\u2B50\uFE0F", "\U0001F7E2", "\U0001F7E1", "\u26AB",
+                               "\u2B1B", "\U0001F7E8", "\U0001F7E9", "\U0001F389", "\u2764\uFE0F", "\u2705"};
+  for (const char* e : emoji) {
+    const QString text = QString::fromUtf8(e);
+    const QStringList faces = facesOf(text, font);
+    EXPECT_TRUE(faces.contains(QStringLiteral("Noto Color Emoji"))) << text.toStdString() << " from " << faces.join(", ").toStdString();
+    EXPECT_FALSE(faces.contains(QStringLiteral("Noto Sans Symbols2"))) << text.toStdString();
+  }
+  const QFont lettered = textSymbolFont(font);
+  for (uint suit : {0x2660u, 0x2665u, 0x2666u, 0x2663u}) {
+    EXPECT_EQ(facesOf(letter(suit), lettered), QStringList{"Noto Sans Symbols2"}) << std::hex << suit;
+  }
 }
 
 // The rune's own face draws Old Turkic text anywhere, not only in the mark.

@@ -23,6 +23,7 @@
 #include "shared/theme/dark_surface.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/shaped_once_label.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -269,7 +270,9 @@ QWidget* PokerPage::buildLobby() {
   auto* col = new QVBoxLayout(card);
   col->setContentsMargins(20, 18, 20, 18);
   col->setSpacing(8);
-  col->addWidget(pokerText(QStringLiteral("♠ ♥ ♦ ♣"), 18, 700, pk_colors::kGold.name(), card), 0, Qt::AlignHCenter);
+  QLabel* suits = pokerText(QStringLiteral("♠ ♥ ♦ ♣"), 18, 700, pk_colors::kGold.name(), card);
+  suits->setFont(textSymbolFont(suits->font()));
+  col->addWidget(suits, 0, Qt::AlignHCenter);
   col->addWidget(pokerText(L10n::t(QStringLiteral("pk_title")), 24, 900, QStringLiteral("#FFFFFF"), card), 0, Qt::AlignHCenter);
   col->addWidget(pokerText(L10n::t(QStringLiteral("pk_tagline")), 12, 400, QStringLiteral("rgba(255,255,255,150)"), card), 0,
                  Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include "shared/drawing/text_line_box.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/shaped_once_label.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -139,12 +140,13 @@ void PkCardView::paintFace(QPainter& p) const {
   p.setFont(rank);
   const QRectF rankBox = textLineBox(rank, QPointF(4 * u, 2 * u), width() * 0.6);
   p.drawText(rankBox, Qt::AlignLeft | Qt::AlignTop, rankLabel());
-  QFont small = font();
+  // The suit in the card's ink, not the colour emoji of the same code point.
+  QFont small = textSymbolFont(font());
   small.setPixelSize(std::max(6, static_cast<int>(std::lround(11 * u))));
   p.setFont(small);
   p.drawText(textLineBox(small, QPointF(4 * u, rankBox.bottom()), width() * 0.5), Qt::AlignLeft | Qt::AlignTop,
              suitGlyph());
-  QFont large = font();
+  QFont large = textSymbolFont(font());
   large.setPixelSize(std::max(10, static_cast<int>(std::lround(26 * u))));
   p.setFont(large);
   p.drawText(QRectF(0, height() * 0.42, width() - 4 * u, height() * 0.56), Qt::AlignRight | Qt::AlignBottom, suitGlyph());

@@ -3,6 +3,7 @@
 #include "features/games/shedding/domain/eights_logic.h"
 #include "features/games/shedding/domain/son_card_logic.h"
 #include "shared/drawing/text_line_box.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -96,7 +97,7 @@ void ShedCardFace::paintEvent(QPaintEvent*) {
     const QRectF rankBox = textLineBox(rank, QPointF(5 * u, 3 * u), width());
     p.drawText(rankBox, Qt::AlignLeft | Qt::AlignTop, e8RankLabel(card_));
     f.setPixelSize(std::max(10, static_cast<int>(24 * u)));
-    p.setFont(f);
+    p.setFont(textSymbolFont(f));
     p.drawText(QRectF(0, rankBox.bottom(), width(), height() - rankBox.bottom()), Qt::AlignCenter, e8SuitSymbol(suit));
     return;
   }

@@ -8,6 +8,7 @@
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,6 +48,7 @@ QWidget* shedChoiceChip(const ShedLook& look, int choice, QWidget* parent) {
   if (look.deck == ShedDeck::Eights) {
     chip->setFixedSize(22, 22);
     chip->setText(e8SuitSymbol(choice));
+    chip->setFont(textSymbolFont(chip->font()));
     chip->setStyleSheet(QStringLiteral("#shedChoiceChip{background:white;border-radius:4px;color:%1;font-size:15px;}")
                             .arg(shedSuitInk(choice).name()));
   } else {
@@ -238,6 +240,7 @@ QWidget* buildShedPlayBody(ShedRoom& room, const ShedLook& look, ShedPlayFlow& f
       square->setCursor(Qt::PointingHandCursor);
       if (look.deck == ShedDeck::Eights) {
         square->setText(e8SuitSymbol(choice));
+        square->setFont(textSymbolFont(square->font()));
         square->setStyleSheet(QStringLiteral("QPushButton{background:white;border:2px solid #6DA96B;border-radius:8px;"
                                              "color:%1;font-size:22px;}")
                                   .arg(shedSuitInk(choice).name()));
