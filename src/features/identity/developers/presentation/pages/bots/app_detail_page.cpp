@@ -22,11 +22,11 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/switch_tile.h"
 #include "shared/theme/brand.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,8 +113,7 @@ QList<QWidget*> AppDetailPage::buildCategories() {
     auto* row = new QHBoxLayout;
     QLabel* shown = plainLabel(value, body);
     shown->setObjectName(object);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    shown->setFont(mono);
+    shown->setFont(fixedPitchFont());
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(shown, 1);
     QToolButton* copy = shellIconButton(QStringLiteral("content_copy"), t(QStringLiteral("copy")), body, 18);

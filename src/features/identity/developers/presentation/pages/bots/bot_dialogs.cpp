@@ -17,12 +17,12 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -163,7 +163,7 @@ QCoro::Task<> revealSecret(QWidget* context, QString title, QString value) {
   shown->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   shown->viewport()->setAutoFillBackground(false);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont mono = fixedPitchFont();
   mono.setPointSize(10);
   shown->setFont(mono);
   const QFontMetrics metrics(mono);
