@@ -29,6 +29,9 @@ inline constexpr QRgb kSnackDark = 0xFF383A40;
 inline constexpr QRgb kSnackLight = 0xFF313338;
 // The red of destructive actions (confirm buttons, error text).
 inline constexpr QRgb kDanger = 0xFFED4245;
+// The green of a right answer or an online state, the amber of a warning.
+inline constexpr QRgb kSuccess = 0xFF3BA55D;
+inline constexpr QRgb kWarning = 0xFFF0B232;
 }  // namespace brand
 
 }  // namespace tavrune

@@ -2,7 +2,9 @@
 
 #include "shared/theme/theme.h"
 
+#include <QDialogButtonBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -10,6 +12,24 @@
 namespace tavrune {
 
 BrandStyle::BrandStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void BrandStyle::polish(QWidget* widget) {
+  QProxyStyle::polish(widget);
+  auto* button = qobject_cast<QPushButton*>(widget);
+  auto* box = button ? qobject_cast<QDialogButtonBox*>(button->parentWidget()) : nullptr;
+  if (!box || button->property("variant").isValid()) return;
+  switch (box->buttonRole(button)) {
+    case QDialogButtonBox::RejectRole:
+    case QDialogButtonBox::HelpRole:
+    case QDialogButtonBox::ResetRole:
+    case QDialogButtonBox::NoRole:
+      // Read by the style sheet's selectors, which match after this polish.
+      button->setProperty("variant", QStringLiteral("text"));
+      break;
+    default:
+      break;
+  }
+}
 
 void BrandStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {

@@ -43,6 +43,10 @@ QPushButton[variant="outlined"]:disabled { background: transparent; color: @disa
 QPushButton:focus { border: 2px solid @onsurface; padding: 6px 14px; }
 QPushButton[variant="outlined"]:focus { padding: 7px 15px; }
 QPushButton[variant="text"]:focus, QPushButton[variant="danger"]:focus { padding: 6px 10px; }
+QPushButton[flat="true"] { background: transparent; color: @brand; padding: 8px 12px; }
+QPushButton[flat="true"]:hover { background: @brandsoft; }
+QPushButton[flat="true"]:disabled { background: transparent; color: @disabledfg; }
+QPushButton[flat="true"]:focus { padding: 6px 10px; }
 
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
   background: @fill; color: @onsurface; border: 1px solid @border; border-radius: @inputr px;
@@ -95,6 +99,17 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QWidget#appBar { background: @appbarbg; color: @appbarfg; }
 QDialog { background: @surface; }
+
+QLabel[tone="muted"], QAbstractButton[tone="muted"], QLineEdit[tone="muted"],
+QPushButton[tone="muted"]:enabled, QToolButton[tone="muted"]:enabled { color: @variant; }
+QLabel[tone="danger"], QAbstractButton[tone="danger"], QLineEdit[tone="danger"],
+QPushButton[tone="danger"]:enabled, QToolButton[tone="danger"]:enabled { color: @danger; }
+QLabel[tone="success"], QAbstractButton[tone="success"], QLineEdit[tone="success"],
+QPushButton[tone="success"]:enabled, QToolButton[tone="success"]:enabled { color: @success; }
+QLabel[tone="warning"], QAbstractButton[tone="warning"], QLineEdit[tone="warning"],
+QPushButton[tone="warning"]:enabled, QToolButton[tone="warning"]:enabled { color: @warning; }
+QLabel[tone="accent"], QAbstractButton[tone="accent"], QLineEdit[tone="accent"],
+QPushButton[tone="accent"]:enabled, QToolButton[tone="accent"]:enabled { color: @brand; }
 )qss");
   // A surface that stays dark in either theme takes the dark theme's fields.
   const Theme night = dark ? *this : brandTheme(true);
@@ -115,6 +130,8 @@ QDialog { background: @surface; }
       {"@disabledfg", alpha(onSurface, 0.38)},
       {"@dangersoft", alpha(danger, 0.12)},
       {"@danger", danger},
+      {"@success", QColor::fromRgba(brand::kSuccess)},
+      {"@warning", QColor::fromRgba(brand::kWarning)},
       {"@fill", inputFill},
       {"@onsurface", onSurface},
       {"@borderdisabled", inputBorderDisabled},

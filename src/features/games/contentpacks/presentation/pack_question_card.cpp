@@ -4,6 +4,7 @@
 #include "features/games/contentpacks/domain/pack_draft.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/theme/tone.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +15,6 @@
 namespace tavrune {
 
 namespace {
-
-constexpr QRgb kPackAnswerGreen = 0xFF3BA55D;
 
 // A filled field with a hint and a limit but no counter.
 QLineEdit* packInlineField(const QString& text, const QString& hint, int maxLength, QWidget* parent) {
@@ -64,9 +63,7 @@ PackQuestionCard::PackQuestionCard(std::shared_ptr<TriviaItem> item, std::functi
   column->addWidget(q);
   auto* answer = packInlineField(record->answer, L10n::t(QStringLiteral("cp_answer")), kPackAnswerMaxLength, this);
   answer->setObjectName(QStringLiteral("cp_field_answer"));
-  QPalette green = answer->palette();
-  green.setColor(QPalette::Text, QColor(kPackAnswerGreen));
-  answer->setPalette(green);
+  setTone(answer, Tone::success);
   connect(answer, &QLineEdit::textChanged, this, [record](const QString& text) { record->answer = text; });
   column->addWidget(answer);
   for (int slot = 0; slot < 3; ++slot) {

@@ -20,6 +20,7 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
+#include "shared/theme/tone.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -173,9 +174,7 @@ QWidget* BracketSheet::header(const QJsonObject& tour) {
     };
     button("tr_join", ButtonVariant::text);
     QPushButton* leave = button("tr_leave", ButtonVariant::text);
-    QPalette dim = leave->palette();
-    dim.setColor(QPalette::ButtonText, currentTheme().onSurfaceVariant);
-    leave->setPalette(dim);
+    setTone(leave, Tone::muted);
     if (manage_) button("tr_start", ButtonVariant::elevated);
   }
   return row;
