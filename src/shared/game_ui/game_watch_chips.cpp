@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
+#include "shared/status/app_layer.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
@@ -21,6 +22,7 @@ const QColor kWatchingBlue(0xFF5865F2);
 GameWatchChips::GameWatchChips(const RoomNames& players, const RoomNames& watchers, QString me, bool compact, QWidget* parent)
     : QWidget(parent), me_(std::move(me)), compact_(compact) {
   setObjectName(QStringLiteral("gameWatchChips"));
+  markAppLayer(this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);

@@ -1,5 +1,6 @@
 #include "shared/status/page_layer.h"
 
+#include "shared/status/app_layer.h"
 #include "shared/status/page_layer_host.h"
 
 namespace tavrune {
@@ -18,7 +19,10 @@ PageLayerHost* widgetHostAround(QWidget* context) {
 PageLayer::PageLayer(QWidget* context) : PageLayer(context, widgetHostAround(context)) {}
 
 PageLayer::PageLayer(QWidget* context, PageLayerHost* host)
-    : WindowLayer(host ? hostWidget(host) : (context ? context->window() : nullptr)), host_(host) {}
+    : WindowLayer(host ? hostWidget(host) : (context ? context->window() : nullptr)), host_(host) {
+  // A page's own layer is the page the user is on, not a layer over it.
+  markAppLayer(this, false);
+}
 
 void PageLayer::placeOverPages() {
   relayout();

@@ -1,10 +1,13 @@
 #include "shared/status/window_layer.h"
 
+#include "shared/status/app_layer.h"
+
 #include <QEvent>
 
 namespace tavrune {
 
 WindowLayer::WindowLayer(QWidget* parent) : QWidget(parent) {
+  markAppLayer(this);
   if (parent) parent->installEventFilter(this);
 }
 

@@ -1,6 +1,7 @@
 #include "shared/widgets/snack_bar.h"
 
 #include "core/time/clock.h"
+#include "shared/status/app_layer.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 
@@ -25,6 +26,7 @@ class SnackBar : public QWidget {
   SnackBar(QWidget* window, const QString& text, std::optional<SnackAction> action)
       : QWidget(window), theme_(currentTheme().snackBar) {
     setObjectName(QStringLiteral("snackBar"));
+    markAppLayer(this);
     setAttribute(Qt::WA_StyledBackground, false);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 8, 12);
@@ -77,7 +79,10 @@ class SnackBar : public QWidget {
     const bool full = !theme_.width || window->width() < kFullWidthBelow;
     const int width = full ? available : std::min(*theme_.width, available);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    // At the bottom, or the nearest place above it that covers none of the
+    // page's controls (a dialog's buttons, a composer).
+    const QRect bottom((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    setGeometry(clearPlace(window, this, bottom));
     raise();
   }
 

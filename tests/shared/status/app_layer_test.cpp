@@ -1,0 +1,62 @@
+// App-wide layers stand where they cover none of the page's controls.
+#include "shared/status/app_layer.h"
+#include "shared/widgets/snack_bar.h"
+#include "shared/widgets/ui_test_fixture.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace tavrune;
+using tavrune::testing::UiTest;
+
+namespace {
+
+class AppLayerTest : public UiTest {};
+
+QRect inWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint()), w->size()); }
+
+}  // namespace
+
+// "Link copied" stood over the link dialog's buttons.
+TEST_F(AppLayerTest, ASnackInADialogLeavesItsButtonsFree) {
+  QDialog dialog(window());
+  dialog.resize(420, 220);
+  auto* column = new QVBoxLayout(&dialog);
+  column->addWidget(new QLabel(QStringLiteral("https://tavrune.example/j/abc"), &dialog));
+  column->addStretch(1);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* copy = buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::AcceptRole);
+  QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+  column->addWidget(buttons);
+  dialog.show();
+  QApplication::processEvents();
+  QWidget* bar = showSnack(copy, QStringLiteral("Link copied"));
+  ASSERT_NE(bar, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(isAppLayer(bar));
+  for (QPushButton* b : {copy, close}) {
+    EXPECT_FALSE(bar->geometry().intersects(inWindow(b))) << b->text().toStdString() << " is under the snack";
+  }
+  EXPECT_TRUE(dialog.rect().contains(bar->geometry()));
+}
+
+// With nothing in the way the snack keeps its place at the bottom.
+TEST_F(AppLayerTest, ClearPlaceKeepsThePreferredPlaceWhenItIsFree) {
+  auto* top = new QPushButton(QStringLiteral("Top"), window());
+  top->setGeometry(10, 10, 100, 40);
+  top->show();
+  auto* bottom = new QPushButton(QStringLiteral("Send"), window());
+  bottom->setGeometry(10, 500, 100, 40);
+  bottom->show();
+  QApplication::processEvents();
+  const QRect free(300, 500, 200, 40);
+  EXPECT_EQ(clearPlace(window(), nullptr, free), free);
+  const QRect over(0, 500, 200, 40);
+  const QRect placed = clearPlace(window(), nullptr, over);
+  EXPECT_LT(placed.bottom(), 500);
+  EXPECT_EQ(placed.x(), 0);
+  EXPECT_TRUE(coversNoControl(window(), nullptr, placed));
+}
