@@ -50,7 +50,7 @@ class ViewShots : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the views";
+    ASSERT_FALSE(dir.isEmpty()) << "scripts/shots renders the pictures";
     QDir().mkpath(dir);
     SecureTokenStore::resetForTesting(std::make_shared<MemoryCredentialStore>());
   }

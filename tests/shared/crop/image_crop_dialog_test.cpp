@@ -157,7 +157,7 @@ TEST_F(ImageCropDialogTest, TwoQuarterTurnsGiveTheUpsideDownCropAndResetThePan) 
 }
 
 TEST_F(ImageCropDialogTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QImage picture(800, 500, QImage::Format_RGB32);
   QPainter p(&picture);
   QLinearGradient g(0, 0, 800, 500);

@@ -71,7 +71,7 @@ TEST_F(ConfirmActionTest, NoContextCompletesFalse) { EXPECT_FALSE(await(confirmA
 
 TEST_F(ConfirmActionTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   std::vector<QCoro::Task<bool>> open;
   expectShots(saveShots({"confirm_action", [&open](QWidget* host) -> QWidget* {
                            open.push_back(confirmAction(host, t("delete") + QStringLiteral(" #general?")));

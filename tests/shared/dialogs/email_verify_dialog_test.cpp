@@ -128,7 +128,7 @@ TEST_F(EmailVerifyDialogTest, ResendReportsInTheErrorLineAndKeepsTheDialog) {
 
 TEST_F(EmailVerifyDialogTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   verifier.verifyStatus = 400;
   std::vector<QCoro::Task<bool>> open;
   expectShots(saveShots({"email_verify", [&](QWidget* host) -> QWidget* {

@@ -322,7 +322,7 @@ TEST_F(GameScreenPartsTest, TheResetQuestionClosesWithItsPage) {
 
 TEST_F(GameScreenPartsTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
   expectShots(saveShots({"game_error_view",
                          [](QWidget* host) { return new GameErrorView(t("error_occurred"), "vc1", [] {}, host); },

@@ -223,7 +223,7 @@ TEST_F(GameVoteChipRowTest, TheScreenReaderHearsEachChipAsAButtonAndPressesIt) {
 // The row's looks: counts, the user's own vote, a name cut to the row, the
 // keyboard's chip.
 TEST_F(GameVoteChipRowTest, Shots) {
-  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QPointer<GameVoteChipRow> shownRow;
   const auto build = [&shownRow](QWidget* host) {
     auto* page = new QWidget(host);

@@ -132,7 +132,7 @@ TEST_F(ProfileHeaderTest, BotTagReadsBot) {
 }
 
 TEST_F(ProfileHeaderTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QJsonObject profile{
       {"avatarColor", "#E0556E"},
       {"connections", QJsonArray{QJsonObject{{"type", "github"}, {"name", "zeynep"}, {"url", "https://x"}, {"verified", true}},

@@ -121,6 +121,6 @@ TEST_F(ScreenSharePickerTest, WithoutWindowsTheWindowTabIsOff) {
 }
 
 TEST_F(ScreenSharePickerTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   expectShots(saveViewShots("screen_share_picker", [this] { return new ScreenSharePicker(sources); }));
 }

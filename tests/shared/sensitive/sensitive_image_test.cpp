@@ -60,6 +60,6 @@ TEST_F(SensitiveImageTest, AMarkedImageHidesBehindACoverUntilClicked) {
 }
 
 TEST_F(SensitiveImageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   expectShots(saveViewShots("sensitive_cover", [] { return new SensitiveImage("/u/s_x.png", picture()); }, QSize(360, 130)));
 }

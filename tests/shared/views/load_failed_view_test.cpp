@@ -32,7 +32,7 @@ TEST_F(LoadFailedViewTest, ShowsTheMessageAndRetries) {
 
 TEST_F(LoadFailedViewTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   expectShots(saveShots({"load_failed", [](QWidget* host) { return loadFailedView([] {}, host); },
                          {QSize(820, 560), QSize(1400, 900)}, {}}),
               2);

@@ -183,7 +183,7 @@ TEST_F(OverlayPanelsTest, NoContextOpensNothing) {
 
 TEST_F(OverlayPanelsTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const auto page = [](QWidget* host) {
     auto* text = new QLabel(t("settings"), host);
     text->move(24, 24);

@@ -146,7 +146,7 @@ TEST_F(SettingsSidebarTest, EmbeddedBodyPutsActionsAboveTheContent) {
 
 TEST_F(SettingsSidebarTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const auto build = [](QWidget* host) -> QWidget* {
     auto* field = new QLineEdit;
     field->setPlaceholderText(t("language"));

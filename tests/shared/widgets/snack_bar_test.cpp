@@ -79,7 +79,7 @@ TEST_F(SnackBarTest, NoContextShowsNothing) { EXPECT_EQ(showSnack(nullptr, "lost
 
 TEST_F(SnackBarTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const auto build = [](QWidget* host) -> QWidget* {
     showSnack(host, t("upload_failed"), SnackAction{t("retry"), [] {}});
     return host;

@@ -207,7 +207,7 @@ TEST_F(TextContextMenuTest, EveryFieldOfTheAppOpensTheAppsMenu) {
 
 TEST_F(TextContextMenuTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const auto build = [](QWidget* host) -> QWidget* {
     auto* field = new QLineEdit("Raiders of the north", host);
     field->selectAll();

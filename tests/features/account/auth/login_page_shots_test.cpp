@@ -13,7 +13,7 @@ class LoginPageShots : public LoginPageEnv {
  protected:
   void SetUp() override {
     dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+    ASSERT_FALSE(dir.isEmpty()) << "scripts/shots renders the pictures";
     QDir().mkpath(dir);
   }
   void TearDown() override {

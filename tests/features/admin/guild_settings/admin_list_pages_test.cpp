@@ -469,7 +469,7 @@ TEST_F(AdminListPagesTest, BannedWordsAddTrimmedAndRemoveByTheirOwnId) {
 }
 
 TEST_F(AdminListPagesTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guilds/roles",
              roleList({adminRole(1, "Yönetici", 511, "#ED4245", true), adminRole(2, "Moderatör", 78),
                        adminRole(3, "Oyuncu", 0, "")}));

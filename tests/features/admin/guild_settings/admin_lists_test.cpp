@@ -414,7 +414,7 @@ TEST_F(AdminListsTest, LongListsBuildTheRowsTheViewReaches) {
 }
 
 TEST_F(AdminListsTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/events", FakeReply::json(QJsonObject{{"events", QJsonArray{
       QJsonObject{{"id", 1}, {"title", "Satranç turnuvası"}, {"description", "Cuma akşamı, herkes davetli."}, {"startsAt", "2026-06-05T18:00:00.000Z"}, {"going", 2}, {"mine", true}},
       eventJson(2, "Film gecesi", "2026-06-09T19:30:00.000Z")}}}));

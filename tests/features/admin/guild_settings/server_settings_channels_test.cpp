@@ -292,7 +292,7 @@ TEST_F(ServerSettingsChannelsTest, LockPrivacyKindAndCategoryMoveShowWhatTheServ
 }
 
 TEST_F(ServerSettingsChannelsTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const Guild guild = GuildModel::fromJson(settingsGuildJson()).toEntity();
   ShotSpec page{QStringLiteral("server_settings_channels"),
                 [this, guild](QWidget* host) -> QWidget* {

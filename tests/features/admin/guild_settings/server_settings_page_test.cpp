@@ -607,7 +607,7 @@ TEST_F(ServerSettingsPageTest, TenThousandMembersBuildRowsOnlyNearTheView) {
 }
 
 TEST_F(ServerSettingsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   guildAs("owner");
   service.on("GET", "/guilds/members",
              FakeReply::json(QJsonObject{{"members", QJsonArray{settingsMember("ann", "owner"),

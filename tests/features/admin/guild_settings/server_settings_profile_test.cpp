@@ -424,7 +424,7 @@ TEST_F(ServerSettingsProfileTest, IconAndBannerAreCroppedToTheirShapeAndSendOnly
 }
 
 TEST_F(ServerSettingsProfileTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guilds/emojis",
              FakeReply::json(QJsonObject{{"emojis", QJsonArray{QJsonObject{{"id", 7}, {"name", "kervan"}, {"url", "/e/k.png"}},
                                                                QJsonObject{{"id", 8}, {"name", "partycat"}, {"url", "/e/p.png"}}}}}));

@@ -206,7 +206,7 @@ TEST_F(GuildWarPageTest, RepresentingSucceedsOnlyOnAnAcceptedReply) {
 }
 
 TEST_F(GuildWarPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guildwar", FakeReply::json(QJsonObject{
                                      {"rows", QJsonArray{warRow(1, "Tavrune Demo", true), warRow(2, "Open Lounge"),
                                                          warRow(3, "Kervan")}},

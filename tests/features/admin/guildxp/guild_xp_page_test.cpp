@@ -237,7 +237,7 @@ TEST_F(GuildXpPageTest, AFiveThousandRowBoardBuildsTheRowsTheViewReaches) {
 }
 
 TEST_F(GuildXpPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guilds/xp", FakeReply::json(QJsonObject{{"rows", QJsonArray{xpRow("demo", 4200, 5), xpRow("demo2", 3100, 4),
                                                                                xpRow("kervanbasi_with_a_long_name", 900, 1),
                                                                                xpRow("ayse", 120, 1)}}}));

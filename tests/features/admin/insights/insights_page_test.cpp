@@ -207,7 +207,7 @@ TEST_F(InsightsPageTest, NinetyDaysOfBarsFillTheirShareOfTheTrack) {
 }
 
 TEST_F(InsightsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QJsonArray days;
   for (int i = 0; i < 14; ++i) days.append(QJsonObject{{"day", QString("2026-05-%1").arg(18 + i)}, {"count", (i * 37) % 90}});
   QJsonObject reply = fullReply();

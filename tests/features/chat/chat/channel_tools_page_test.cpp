@@ -643,7 +643,7 @@ TEST_F(ChannelToolsPageTest, ACopiedLinkOpensInTheWebApp) {
 }
 
 TEST_F(ChannelToolsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/messages/pins",
              FakeReply::json(QJsonObject{{"messages", QJsonArray{chatMsg(1, "bob", "the plan for friday: meet at the "
                                                                                "station at nine, bring water, a jacket "
@@ -975,7 +975,7 @@ TEST_F(ChannelToolsPageTest, TheComposerTurnsNarrowAtItsThreshold) {
 }
 
 TEST(PollCreateDialogTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"chat_poll_dialog", [](QWidget* host) -> QWidget* {
                   auto* dialog = new PollCreateDialog(host);
                   dialog->findChild<QLineEdit*>("pollQuestion")->setText("Lunch?");

@@ -242,7 +242,7 @@ class ShotVoiceRecorder : public VoiceNoteRecorder {
 }  // namespace
 
 TEST_F(ChatPickersPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   // More GIFs than one row holds, so the grid wraps.
   QJsonArray gifs;
   for (int i = 0; i < 14; ++i) {

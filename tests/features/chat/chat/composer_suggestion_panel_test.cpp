@@ -149,7 +149,7 @@ TEST_F(ComposerSuggestionPanelTest, MembersAreCappedAtEightAndAClickAppliesOne) 
 }
 
 TEST_F(ComposerSuggestionPanelTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"chat_suggestions",
                 [](QWidget* host) {
                   AppSettings::drafts.clear();

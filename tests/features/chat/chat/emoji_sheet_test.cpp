@@ -126,7 +126,7 @@ TEST_F(EmojiSheetTest, TheReactionPickerLeadsWithSixQuickReactions) {
 }
 
 TEST_F(EmojiSheetTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   for (const auto& [name, kind] : {std::pair{"chat_emoji_sheet", EmojiSheet::Kind::Composer},
                                    std::pair{"chat_reaction_picker", EmojiSheet::Kind::Reaction}}) {
     ShotSpec spec{name,

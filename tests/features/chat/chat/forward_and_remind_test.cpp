@@ -205,7 +205,7 @@ TEST_F(ForwardAndRemindPageTest, APickedTimeRemindsThenAndACancelledPickKeepsThe
 }
 
 TEST_F(ForwardAndRemindPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec reminder{"chat_reminder_sheet",
                     [this](QWidget*) -> QWidget* {
                       closeAll("reminderSheet");

@@ -139,7 +139,7 @@ TEST_F(MessageAuthorLookTest, CompactRowsAreTighter) {
 }
 
 TEST_F(MessageAuthorLookTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   serveNewest(QJsonArray{authored(1, "bob", "/files/av/bob.png", "#3BA55D"), authored(2, "bob", "/files/av/bob.png", "#3BA55D"),
                          authored(3, "cem", "/files/av/cem.png", QJsonValue::Undefined),
                          authored(4, "dana", QJsonValue::Undefined, "#E0A22C"),

@@ -221,7 +221,7 @@ TEST_F(MessageListViewTest, LivePatchesReachTheListModel) {
 }
 
 TEST_F(MessageListViewTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"chat_message_list",
                 [this](QWidget* host) { return new MessageListView(*page, "amy", host); },
                 {QSize(820, 560), QSize(1280, 720)},

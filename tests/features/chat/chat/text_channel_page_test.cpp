@@ -169,7 +169,7 @@ TEST_F(TextChannelPageTest, TheListShowsTheUnreadCountWhenScrolledUp) {
 }
 
 TEST_F(TextChannelPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"chat_page",
                 [this](QWidget* host) {
                   TextChannelPage::Params p;

@@ -95,7 +95,7 @@ TEST_F(MentionsPageTest, AClosedPageLoadsNoMore) {
 }
 
 TEST_F(MentionsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"mentions_page", [this](QWidget* host) { return new MentionsPage(*container, host); },
                 {QSize(820, 560), QSize(1280, 800)}, [this] { settle(); }};
   expectShots(saveShots(spec), 2);

@@ -74,7 +74,7 @@ TEST_F(RemindersPageTest, AnEmptyOrFailedLoadShowsTheEmptyText) {
 }
 
 TEST_F(RemindersPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"reminders_page", [this](QWidget* host) { return new RemindersPage(*container, host); },
                 {QSize(820, 560), QSize(1280, 800)}, [this] { settle(); }};
   expectShots(saveShots(spec), 2);

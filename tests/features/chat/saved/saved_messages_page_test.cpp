@@ -108,7 +108,7 @@ TEST_F(SavedMessagesPageTest, AFailedLoadShowsTheEmptyText) {
 }
 
 TEST_F(SavedMessagesPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"saved_messages_page", [this](QWidget* host) { return new SavedMessagesPage(*container, {}, host); },
                 {QSize(820, 560), QSize(1280, 800)}, [this] { settle(); }};
   expectShots(saveShots(spec), 2);

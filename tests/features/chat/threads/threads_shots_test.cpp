@@ -23,7 +23,7 @@ class ThreadsShots : public ThreadsPagesEnv {
  protected:
   void SetUp() override {
     dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the views";
+    ASSERT_FALSE(dir.isEmpty()) << "scripts/shots renders the pictures";
     QDir().mkpath(dir);
     const QJsonArray tags{QJsonObject{{"id", "bug"}, {"name", "Bug"}, {"emoji", "🐞"}},
                           QJsonObject{{"id", "idea"}, {"name", "Idea"}, {"emoji", "💡"}}};

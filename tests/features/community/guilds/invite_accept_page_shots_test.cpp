@@ -24,7 +24,7 @@ class InviteAcceptPageShots : public GuildsEnv {
  protected:
   void SetUp() override {
     dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
-    if (dir.isEmpty()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the views";
+    ASSERT_FALSE(dir.isEmpty()) << "scripts/shots renders the pictures";
     QDir().mkpath(dir);
     service.on("GET", "/guilds", FakeReply::json(QJsonArray{}));
   }

@@ -129,7 +129,7 @@ TEST_F(RegionPingViews, ASectionClosedWhileMeasuringDropsTheResult) {
 
 TEST_F(RegionPingViews, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   regionMeasure() = [](QString) -> QCoro::Task<PingResult> { co_return PingResult{47}; };
   const QList<QSize> sizes = {QSize(820, 560), QSize(1400, 900)};
   expectShots(saveShots({"server_ping_dialog",

@@ -189,7 +189,7 @@ TEST_F(BackgammonPageTest, ConfirmedResignEndsTheGameForBoth) {
 }
 
 TEST_F(BackgammonPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat();
   delete page;
   QStringList paths;

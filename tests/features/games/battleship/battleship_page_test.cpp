@@ -373,7 +373,7 @@ TEST_F(BattleshipPageTest, TheNewGameQuestionClosesWithThePage) {
 }
 
 TEST_F(BattleshipPageTest, WatcherShots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   bob = player(*bobVoice, "tok-b");
   carol = player(*carolVoice, "tok-c");
   ASSERT_TRUE(spinUntil([&] { return carol->state().joined.size() == 2; }));
@@ -405,7 +405,7 @@ TEST_F(BattleshipPageTest, WatcherShots) {
 }
 
 TEST_F(BattleshipPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat();
   QStringList paths;
   // Each picture on a fresh page; a page on the test's window afterwards.

@@ -162,7 +162,7 @@ TEST_F(CheckersPageTest, ADrawReadsAsADrawForASeatedViewer) {
 }
 
 TEST_F(CheckersPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat(false);
   rules().setPosition(position({{9, "w"}, {17, "b"}, {33, "b"}, {62, "B"}, {4, "W"}, {50, "b"}, {52, "b"}}));
   bob->move(9, 25);

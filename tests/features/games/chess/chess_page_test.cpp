@@ -362,7 +362,7 @@ TEST_F(ChessPageTest, AHugeRoomsLobbyIsBoundedAndUpdatedInPlace) {
 }
 
 TEST_F(ChessPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = testing::saveShots({QStringLiteral("chess_lobby"),
                                           [&](QWidget* host) { return page = new ChessPage(*aliceVoice, kChessPageRoom, host); },
                                           {QSize(820, 560)},

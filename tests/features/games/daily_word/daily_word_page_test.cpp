@@ -240,7 +240,7 @@ TEST_F(DailyWordPageTest, NothingIsSentForADayTheServiceCountsPlayed) {
 }
 
 TEST_F(DailyWordPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   struct Look {
     const char* name;
     QString user;

@@ -105,7 +105,7 @@ TEST_F(DuelBarTest, ADismissedStakeSheetSendsNothing) {
 
 TEST_F(DuelBarTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/rduel", FakeReply::json(QJsonObject{{"duel", barDuel("proposed")}}));
   expectShots(saveShots({"duel_bar",
                          [](QWidget* host) {

@@ -213,12 +213,12 @@ TEST_F(SoncardPageTest, TheEntryPanelOpensTheLastCardPage) {
 }
 
 TEST_F(EightsPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   shots("eights");
 }
 
 TEST_F(SoncardPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   shots("soncard");
 }
 

@@ -258,7 +258,7 @@ TEST_F(ShedViewsTest, TheEndViewSaysWhoWon) {
 }
 
 TEST_F(ShedViewsTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   RecordingShedRoom eights(eightsRules(), QStringLiteral("ann"));
   eights.set(R"({"phase":"end","players":["ann","bob"],"winner":"ann"})");
   RecordingShedRoom soncard(soncardRules(), QStringLiteral("bob"));

@@ -21,7 +21,7 @@ namespace {
 class GameHubShots : public GameHubPageEnv {
  protected:
   void SetUp() override {
-    if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+    ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
     service.on("GET", "/matchmaking/live",
                FakeReply::json(QJsonObject{{"matches", QJsonArray{
                    QJsonObject{{"game", "chess"}, {"room", "mm:1"}, {"players", QJsonArray{"ayla", "mert"}}},

@@ -182,7 +182,7 @@ TEST_F(GuestGameHostPageTest, TheSheetAdmitsAndReloadsAtOnceAndCopiesTheLink) {
 
 TEST_F(GuestGameHostPageTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guestgame/lobby",
              FakeReply::json(lobbyOf({{"Ali", false}, {"Veli with a rather long guest name", false}, {"Ayşe", true}})));
   registerBoardGameEntry(chessEntry());

@@ -88,7 +88,7 @@ TEST_F(GuestGamePageTest, AdmittedTheGuestPlaysWhileTheSessionStaysUntouched) {
 
 TEST_F(GuestGamePageTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   expectShots(saveShots({"guest_game_form",
                          [](QWidget* host) {
                            auto* page = new GuestGamePage(QStringLiteral("G1"), host);

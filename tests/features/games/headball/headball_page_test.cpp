@@ -259,7 +259,7 @@ TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {
 }
 
 TEST_F(HeadballPageTest, Pictures) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   openPage();
   bob = player(*bobVoice, "tok-b");
   match(page->controller(), *bob);

@@ -287,7 +287,7 @@ void kelimeLetLayoutSettle() {
 }
 
 TEST_F(KelimePageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = testing::saveShots({QStringLiteral("kelime_lobby"),
                                           [&](QWidget* host) { return page = new KelimePage(*aliceVoice, kKelimeRoom, host); },
                                           {QSize(820, 560)},
@@ -371,7 +371,7 @@ namespace {
 
 // The Turkish keyboard: 29 letters in two rows, dotted and dotless i apart.
 TEST_F(KelimePageTest, TurkishShots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::restoreLang(QStringLiteral("tr"));
   seat();
   page->kelime().guess(QStringLiteral("kalem"));

@@ -187,7 +187,7 @@ TEST_F(GameInviteTest, AnInviteWithoutAMatchAfterwardsIsLeftAndARefusalIsWorded)
 }
 
 TEST_F(GameInviteTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths;
   paths += saveShots({QStringLiteral("game_invite_prompt"),
                       [&](QWidget* host) -> QWidget* {

@@ -113,7 +113,7 @@ TEST_F(GlobalEntryPanelTest, AGoneMatchSaysSoWithoutALeave) {
 }
 
 TEST_F(GlobalEntryPanelTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = saveShots({QStringLiteral("global_entry_panel"),
                                  [&](QWidget* host) -> QWidget* {
                                    GameActivitySession game;

@@ -246,7 +246,7 @@ TEST_F(MatchGamePagesTest, AGlobalStartTheChannelRefusesLeavesTheMatchAndSaysWhy
 }
 
 TEST_F(MatchGamePagesTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = saveShots({QStringLiteral("global_launch_choice"),
                                  [&](QWidget* host) -> QWidget* {
                                    ignoreErrors(askLaunchChoiceForShots(QPointer<QWidget>(host)));

@@ -220,7 +220,7 @@ TEST_F(MatchVoiceTest, NoVoteSheetOutsideAMatchOrOnceDecided) {
 }
 
 TEST_F(MatchVoiceTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   enterMatch();
   gatewayVote(clock->nowMs() + 12'000, 2, 1);
   voice().markMyVote(MatchVoiceMode::Global);

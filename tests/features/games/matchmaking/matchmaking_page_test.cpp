@@ -252,7 +252,7 @@ TEST_F(MatchmakingPageTest, RefusalsAreExplainedByTheirDialogAndALateConsentRepe
 }
 
 TEST_F(MatchmakingPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/matchmaking/status", FakeReply::json(mmCredentials("chess")));
   QStringList paths;
   for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {

@@ -407,7 +407,7 @@ TEST_F(OkeyPageTest, TheEntryPanelOpensTheOkeyPageInTheSlot) {
 }
 
 TEST_F(OkeyPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths;
   int sizes = 0;
   const auto shot = [&](const QString& name, const QJsonObject& state, QList<QSize> at, std::function<void()> after = {}) {

@@ -98,7 +98,7 @@ TEST_F(PartyBarTest, TheGameDialogOffersTheGamesWithPagesAndCancelChoosesNone) {
 
 TEST_F(PartyBarTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   controller->set(barParty(QJsonArray{QJsonObject{{"name", "demo"}, {"leader", true}}, QJsonObject{{"name", "demo2"}},
                                       QJsonObject{{"name", "Ayşe"}}}));
   expectShots(saveShots({"party_bar",

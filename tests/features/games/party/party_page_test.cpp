@@ -214,7 +214,7 @@ TEST_F(PartyPageTest, TheLeaderQueuesEveryoneAndLeavesTheMatchOnceWhenItsPageClo
 
 TEST_F(PartyPageTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   for (const auto& [name, party] : {std::pair<const char*, QJsonObject>{"party_page_leader", pageParty("demo", {"demo2", "Ayşe Yılmaz with a long name"})},
                                     std::pair<const char*, QJsonObject>{"party_page_member", pageParty("demo2", {"demo"})},
                                     std::pair<const char*, QJsonObject>{"party_page_empty", QJsonObject{}}}) {

@@ -207,7 +207,7 @@ TEST_F(PartyPromptsTest, AMatchJoinedAsTheHomePageClosesIsLeftNotEntered) {
 
 TEST_F(PartyPromptsTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   for (const auto& [name, isInvite] : {std::pair<const char*, bool>{"party_invite_prompt", true},
                                        std::pair<const char*, bool>{"party_match_prompt", false}}) {
     const bool inviting = isInvite;

@@ -244,7 +244,7 @@ TEST_F(VoiceActivityAreaTest, TheChannelsSlotGameIsShownByItsHostAndOutlivesTheP
 
 TEST_F(VoiceActivityAreaTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinVc1();
   gameRuns(QStringLiteral("bob"));

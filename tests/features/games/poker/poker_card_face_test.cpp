@@ -72,7 +72,7 @@ TEST_F(PokerCardFaceTest, EachFaceIsCopiedAsItPaintsInPlace) {
 
 // A full deck of each game's faces, at 1x and 2x, for a look by eye.
 TEST_F(PokerCardFaceTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QString dir = qEnvironmentVariable("TAVRUNE_SHOTS_DIR");
   QDir().mkpath(dir);
   for (const char* deck : {"poker", "eights"}) {

@@ -316,7 +316,7 @@ TEST_F(PokerPageTest, TheWinnersOfASplitBoardAndTheirNote) {
 }
 
 TEST_F(PokerPageTest, ShotsOfTheWinners) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   splitTheBoard();
   delete page;
   QStringList paths;
@@ -389,7 +389,7 @@ TEST_F(PokerPageTest, InAMatchRoomThereIsNoNewGameButton) {
 }
 
 TEST_F(PokerPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = testing::saveShots({QStringLiteral("poker_lobby"),
                                           [&](QWidget* host) { return page = new PokerPage(*aliceVoice, kPokerPageRoom, host); },
                                           {QSize(820, 560)},

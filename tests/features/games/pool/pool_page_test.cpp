@@ -278,7 +278,7 @@ TEST_F(PoolPageTest, TheResultAndTheNewGameButtonsOutsideMatchRoomsOnly) {
 }
 
 TEST_F(PoolPageTest, Pictures) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList lobbyPaths;
   {
     // The lobby with a challenge to answer, at both sizes.

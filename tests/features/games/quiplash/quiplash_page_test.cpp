@@ -452,7 +452,7 @@ TEST_F(QuiplashPageTest, ThePanelAndTheCatalogueOpenThePage) {
 }
 
 TEST_F(QuiplashPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
   bob = player(*bobVoice, "tok-b");
   ASSERT_TRUE(spinUntil([&] { return bob->state().joined.size() == 1; }));

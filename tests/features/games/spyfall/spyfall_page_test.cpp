@@ -527,7 +527,7 @@ TEST_F(SpyfallPageTest, ThePanelAndTheCatalogueOpenThePage) {
 }
 
 TEST_F(SpyfallPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList paths = testing::saveShots({QStringLiteral("spyfall_lobby"),
                                           [&](QWidget* host) {
                                             openPageAs("alice", host);

@@ -176,7 +176,7 @@ TEST_F(TriviaPageTest, ThePanelAndTheCatalogueOpenThePage) {
 }
 
 TEST_F(TriviaPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat();
   page->trivia().answer(1, 0);
   ASSERT_TRUE(spinUntil([&] { return page->trivia().state().myPick == 0; }));

@@ -368,7 +368,7 @@ TEST_F(VampirkoyluPageTest, ThePanelAndTheCatalogueOpenThePage) {
 }
 
 TEST_F(VampirkoyluPageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat({{"alice", "v"}, {"bob", "d"}, {"cid", "g"}}, false);
   delete page;
   QStringList paths;
@@ -414,7 +414,7 @@ TEST_F(VampirkoyluPageTest, Shots) {
 
 // A full room of twelve: the chips wrap, centred.
 TEST_F(VampirkoyluPageTest, ShotsOfAFullRoom) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   standIns = 8;
   seat({{"alice", "v"}, {"bob", "d"}, {"cid", "g"}});
   ASSERT_EQ(vk().state().players.size(), 12);

@@ -17,7 +17,7 @@ namespace {
 class SettingsPageShots : public SettingsPageEnv {
  protected:
   void SetUp() override {
-    if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the views";
+    ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
     service.on("GET", "/users/profile",
                FakeReply::json(QJsonObject{{"statusText", "🎮 playing"}, {"bio", "Chess and coffee."}, {"pronouns", "she/her"},
                                            {"avatarColor", "#EB459E"},

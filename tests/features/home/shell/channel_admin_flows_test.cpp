@@ -254,7 +254,7 @@ TEST_F(ChannelAdminFlowsTest, ABoostRefusedForPaymentSaysWhatTheServiceMeant) {
 }
 
 TEST_F(ChannelAdminFlowsTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/guilds", FakeReply::json(QJsonArray{ownedGuildJson("ann")}));
   open(QString("g1"));
   for (int w : {380, 520}) {

@@ -137,7 +137,7 @@ TEST_F(DiscoverTest, AFailedJoinSaysBadInviteAndEnablesTheButtonsAgain) {
 }
 
 TEST_F(DiscoverTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"discover_page",
                 [this](QWidget* host) {
                   auto* p = new DiscoverServersPage(container.get(), host);

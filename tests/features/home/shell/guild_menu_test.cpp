@@ -283,7 +283,7 @@ TEST(GuildMenuViews, PromptAnswersTheTrimmedTextOrNothing) {
 }
 
 TEST(GuildMenuViews, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QList<QJsonObject> hits{
       QJsonObject{{"username", "ayse"}, {"channelName", "genel"}, {"text", "Bu akşam oyun var mı?"}},
       QJsonObject{{"username", "mehmet"}, {"channelName", "genel"}, {"text", "Oyun gecesi saat 21:00'de"}}};

@@ -680,7 +680,7 @@ TEST_F(HomeFrameWiringTest, DesktopNoticesSoundAndSoundboardClipsPlay) {
 // Pictures of what the frame opens, opened the way a user opens them, in the
 // dark and light themes and in Arabic.
 TEST_F(HomeFrameWiringTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/users/profile",
              FakeReply::json(QJsonObject{{"username", "Bob"}, {"bio", "Plays the oud"}, {"status", "online"},
                                          {"pronouns", "he/him"}}));

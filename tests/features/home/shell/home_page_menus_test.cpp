@@ -212,7 +212,7 @@ TEST(ShellPortsWiring, TheOpenConversationReachesTheFrame) {
 }
 
 TEST_F(HomePageMenusTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   usePrefs({{"onboardingStarted", true}, {"onboardingPlayed", true}});
   await(container->read(guildsControllerProvider)->refresh());
   for (int w : {820, 1400}) {

@@ -443,7 +443,7 @@ TEST_F(HomePageTest, GuildCirclesStandOutFromTheRailAndAnswerThePointer) {
 }
 
 TEST_F(HomePageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   open(QString("g1"));
   for (int w : {899, 900, 1039, 1040, 1400}) {
     ShotSpec spec{QStringLiteral("home_frame"),

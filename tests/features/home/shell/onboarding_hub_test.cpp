@@ -233,13 +233,13 @@ TEST_F(HubPageView, LongLabelsWrapToTwoLinesWithAnEllipsis) {
 }
 
 TEST_F(HubPageView, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"hub_page", [](QWidget* host) { return new HubPage({}, host); }, {QSize(820, 560), QSize(1400, 800)}, {}};
   expectShots(saveShots(spec), 2);
 }
 
 TEST_F(OnboardingTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   usePrefs({{onboarding::kPlayedKey, true}});
   ShotSpec spec{"onboarding_checklist",
                 [](QWidget* host) { return new OnboardingChecklist(true, false, {}, host); },

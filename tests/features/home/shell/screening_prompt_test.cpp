@@ -135,7 +135,7 @@ TEST_F(ScreeningPromptTest, ARefusedAgreementIsSilentAndReloadsNothing) {
 }
 
 TEST_F(ScreeningPromptTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QString longRules;
   for (int i = 1; i <= 40; ++i) longRules += QStringLiteral("%1. Be kind to everyone in every channel.\n").arg(i);
   for (const QString& rules : {QStringLiteral("Be kind.\nNo spam."), longRules}) {

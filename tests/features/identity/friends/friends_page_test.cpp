@@ -172,7 +172,7 @@ TEST_F(FriendsPageTest, FriendEventsReloadAndAFailedReloadShowsTheError) {
 }
 
 TEST_F(FriendsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   identity.seed("ada", std::nullopt, std::nullopt, std::nullopt, QStringLiteral("online"));
   auto holder = read(friendsControllerProvider);
   ASSERT_TRUE(spinUntil([&] { return !holder->isLoading(); }));

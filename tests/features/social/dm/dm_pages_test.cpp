@@ -306,7 +306,7 @@ TEST_F(DmPagesTest, TheWidePaneRingsThePeerOrTheGroupItShows) {
 }
 
 TEST_F(DmPagesTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"dm_inbox_page",
                 [this](QWidget* host) {
                   auto* page = new DMInboxPage(*container, "tok", "demo", host);

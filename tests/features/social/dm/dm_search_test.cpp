@@ -128,7 +128,7 @@ TEST_F(DmSearchTest, AnEmptyQuerySearchesNothingAndAFailureOpensNoSheet) {
 }
 
 TEST_F(DmSearchTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QList<DmSearchHit> hits{
       DmSearchHit::fromJson(searchHitJson({{"kind", "group"}, {"peer", "g1"}, {"channelName", "Raid"},
                                            {"username", "bob"}, {"text", "raid at nine, bring potions"}})),

@@ -86,7 +86,7 @@ TEST_F(FeedbackDialogTest, WhileSendingEverythingIsDisabledAndAFailureKeepsTheTe
 }
 
 TEST_F(FeedbackDialogTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ShotSpec spec{"feedback_dialog",
                 [this](QWidget*) {
                   auto* d = new FeedbackDialog(read(feedbackControllerProvider));

@@ -143,7 +143,7 @@ TEST_F(NotificationsPageTest, AFailedOrEmptyInboxSaysThereIsNothing) {
 }
 
 TEST_F(NotificationsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   auto inbox = read(notificationsControllerProvider);
   inbox->watch();
   ASSERT_TRUE(spinUntil([&] { return !inbox->isLoading(); }));

@@ -139,7 +139,7 @@ TEST_F(ProfileCardTest, TheNoteIsStoredTrimmedAndSentPerUser) {
 }
 
 TEST_F(ProfileCardTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   ProfileCardData data;
   data.username = "ayse";
   data.me = "demo";

@@ -225,7 +225,7 @@ TEST_F(PremiumPageTest, APortalWithoutAnAddressIsUnavailable) {
 }
 
 TEST_F(PremiumPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   struct Look {
     const char* name;
     bool active;

@@ -124,7 +124,7 @@ TEST_F(CampaignBannerTest, LongTextsAreCutAndTheControlsStayInside) {
 }
 
 TEST_F(CampaignBannerTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/campaigns",
              FakeReply::json(QJsonObject{{"campaigns", QJsonArray{QJsonObject{{"id", 3}, {"title", "Winter sale"},
                                                                               {"body", "Frames and name colours at half price this week."},

@@ -372,7 +372,7 @@ TEST_F(QuestsPageTest, ServiceTextsShowAsPlainText) {
 }
 
 TEST_F(QuestsPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QuestsPage* shown = nullptr;
   expectShots(saveShots({"quests",
                          [&](QWidget* host) {

@@ -217,7 +217,7 @@ TEST_F(ReferralsTest, TheCardShowsOnlyWithACode) {
 }
 
 TEST_F(ReferralsTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/referrals/me", FakeReply::json(referralReply()));
   controller()->ensureLoaded();
   ASSERT_TRUE(spinUntil([&] { return controller()->state().hasData(); }));

@@ -191,7 +191,7 @@ TEST_F(SeasonPassTest, ClosingThePageDuringAClaimShowsNothingAfterwards) {
 }
 
 TEST_F(SeasonPassTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   service.on("GET", "/season", FakeReply::json(QJsonObject{
                                    {"points", 180},
                                    {"tiers", QJsonArray{tier(1, 0, true, true), tier(2, 100, true), tier(3, 250, false),

@@ -263,7 +263,7 @@ TEST_F(WheelPageTest, AtRestNothingPaintsAndASpinPaintsTheSlicesOnce) {
 }
 
 TEST_F(WheelPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {
     const auto shoot = [&](const QString& name, const std::function<void(WheelPage*)>& drive) {
       ShotSpec spec{name, [&](QWidget* host) {

@@ -190,7 +190,7 @@ TEST_F(WrappedPageTest, AFailureShowsItsTextAndReopeningAsksAgain) {
 }
 
 TEST_F(WrappedPageTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   struct Look {
     const char* name;
     FakeReply reply;

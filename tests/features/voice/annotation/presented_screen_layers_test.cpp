@@ -210,7 +210,7 @@ TEST_F(PresentedScreenTest, TheHintShowsAfterFourSecondsAndItsCloseButtonHidesIt
 
 TEST_F(PresentedScreenTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   const QString track = shareTrack(a);
   a.room->showPicture(track, sharedPicture());

@@ -133,7 +133,7 @@ TEST_F(WhiteboardTest, TheVoicePagesControlOpensItAndCloseOrEscapeEndIt) {
 
 TEST_F(WhiteboardTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   QPointer<VoiceWhiteboardLayer> shown;
   const auto build = [&](QWidget* host) {

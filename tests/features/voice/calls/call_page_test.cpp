@@ -142,7 +142,7 @@ TEST_F(CallPageTest, OpenedWithoutACallItStaysAndSaysSo) {
 }
 
 TEST_F(CallPageTest, Shots) {
-  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the page";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   startCall();
   tavrune::testing::ShotSpec spec{QStringLiteral("call_page"),

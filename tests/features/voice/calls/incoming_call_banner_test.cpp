@@ -124,7 +124,7 @@ TEST_F(IncomingCallBannerTest, AcceptWaitsForTheServiceAndSaysWhenItFailed) {
 }
 
 TEST_F(IncomingCallBannerTest, Shots) {
-  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the banner";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   ring("c1", "a-caller-with-a-rather-long-name-that-must-be-cut");
   for (const QSize size : {QSize(820, 560), QSize(1400, 900)}) {

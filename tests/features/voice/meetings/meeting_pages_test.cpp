@@ -102,8 +102,8 @@ class MeetingPagesTest : public MeetingsEnv {
 
 }  // namespace
 
-TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+TEST_F(MeetingPagesTest, MemberPagesAndSheetsShots) {
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinMeeting();
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
@@ -202,8 +202,8 @@ TEST_F(MeetingPagesTest, MemberPagesAndSheets) {
                          {}}));
 }
 
-TEST_F(MeetingPagesTest, GuestStages) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+TEST_F(MeetingPagesTest, GuestStagesShots) {
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   code = startMeeting();
   HttpClientOptions options;

@@ -285,7 +285,7 @@ TEST_F(MeetingScreenTest, TheStripBelowAPinnedStreamStartsWhereTheLineIsRead) {
 // the presented screen with drawing and pointing on, as bora sees it.
 TEST_F(MeetingScreenTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   const auto gridOf = [&](QWidget* host, int others) {
     auto* room = new LoopbackMediaRoom(RoomOptions{}, host);

@@ -243,7 +243,7 @@ TEST_F(GameVoiceOverlayTest, InTheRootViewTheViewerStaysUnderTheAppWideLayers) {
 }
 
 TEST_F(GameVoiceOverlayTest, Shots) {
-  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render the overlay";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinWithVideo(2);
   tavrune::testing::ShotSpec spec{QStringLiteral("game_voice_overlay"),

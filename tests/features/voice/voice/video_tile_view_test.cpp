@@ -122,7 +122,7 @@ TEST_F(VideoTileMirroring, OnlyTheOwnCameraIsDrawnMirroredAndEveryPictureFits) {
 }
 
 TEST(VideoTileView, Shots) {
-  if (!tavrune::testing::shotsWanted()) GTEST_SKIP() << "TAVRUNE_SHOTS_DIR not set";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   LoopbackMediaRoom room;
   room.showPicture("cam", solidFrame(64, 36, qRgb(40, 120, 200)));
   tavrune::testing::ShotSpec spec{"voice_video_tile", [&room](QWidget* host) -> QWidget* {

@@ -131,7 +131,7 @@ TEST(VoiceBarPing, ColoursByLatency) {
 
 TEST_F(VoiceBarTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinVc1();
   settle();

@@ -292,7 +292,7 @@ TEST(VoiceTileGrid, TheFocusedTileFillsTheAreaAboveTheStrip) {
 
 TEST_F(VoiceChannelPageTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   prepareRoom = [](LoopbackMediaRoom& room) {
     room.addRemote(remote(QStringLiteral("alice"), {}, {audioTrack("a-mic"), videoTrack("a-cam")}));

@@ -272,7 +272,7 @@ TEST_F(VoiceFullscreenTest, TheOwnVideoShownFullScreenIsABlackBoxInItsTile) {
 
 TEST_F(VoiceFullscreenTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   QWidget* shown = nullptr;
   QSize screenSize;

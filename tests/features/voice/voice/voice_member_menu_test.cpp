@@ -320,7 +320,7 @@ namespace {
 
 TEST_F(VoiceMemberMenuTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinVc1();
   expectShots(saveShots({"voice_member_menu",

@@ -160,7 +160,7 @@ TEST_F(VoiceOwnCamera, TheFloatingWindowAndTheFullScreenViewMirrorIt) {
 
 TEST_F(VoiceOwnCamera, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   const QList<QSize> sizes{QSize(820, 560), QSize(1400, 900)};
   const auto allPictured = [](QWidget* root) {

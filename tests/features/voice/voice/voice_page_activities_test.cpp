@@ -399,7 +399,7 @@ TEST_F(VoicePageActivitiesTest, TheOpenGameTakesTheRowAndTheVideoMovesOverTheCha
 
 TEST_F(VoicePageActivitiesTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   AppSettings::guildSounds = {QJsonObject{{"id", "s1"}, {"name", "clap"}, {"url", "/a.wav"}, {"emoji", "👏"}},
                               QJsonObject{{"id", "s2"}, {"name", "a rather long sound name"}, {"url", "/b.wav"}},

@@ -291,7 +291,7 @@ TEST_F(VoicePipTest, TheStripRunsFromTheReadingSide) {
 
 TEST_F(VoicePipTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   L10n::resetForTesting();
   joinWithVideos({"a-cam", "b-cam", "c-cam"});
   expectShots(saveShots({"voice_pip",

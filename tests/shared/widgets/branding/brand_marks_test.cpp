@@ -424,7 +424,7 @@ TEST_F(BrandMarksTest, WordmarkStopsItsTimersWithTheView) {
 
 TEST_F(BrandMarksTest, Shots) {
   using namespace tavrune::testing;
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   // The logo over the page; the header mark on the app bar it sits in; the
   // large wordmark caught during its strike.
   expectShots(saveShots({"brand_marks", [](QWidget* host) {

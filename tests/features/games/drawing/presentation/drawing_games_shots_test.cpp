@@ -41,7 +41,7 @@ class DrawingShotsTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+    ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
     testing::pointApiAt(service.baseUrl());
     SecureTokenStore::setCurrentToken(QStringLiteral("tok-alice"));
     voice = testing::voiceSessionAs(service, QStringLiteral("alice"));

@@ -148,7 +148,7 @@ TEST(BattleshipEntryTest, TheCardKeepsItsColoursAndTexts) {
 }
 
 TEST_F(BoardGameEntryPanelTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   testing::expectShots(testing::saveViewShots(
       QStringLiteral("board_game_card"), [&] { return card(QStringLiteral("chess")); }, QSize(820, 80)));
 }

@@ -85,7 +85,7 @@ TEST_F(GameScoreEndTest, ALaterEndShowsWhatAFreshViewShowsWithTheRowsKept) {
 }
 
 TEST_F(GameScoreEndTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   const QStringList paths = testing::saveShots(
       {QStringLiteral("game_score_end_crowded"),
        [](QWidget* host) {

@@ -188,7 +188,7 @@ TEST_F(TictactoePageTest, MovesByTapUntilTheLineIsMarked) {
 }
 
 TEST_F(Connect4PageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat();
   bob->dispose();
   delete page;
@@ -203,7 +203,7 @@ TEST_F(Connect4PageTest, Shots) {
 }
 
 TEST_F(TictactoePageTest, Shots) {
-  if (!testing::shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   seat();
   page->controller().move(4);
   ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));

@@ -181,7 +181,7 @@ TEST_F(NotificationMenuTest, TheSheetsCallCompletesWhenItsWindowGoes) {
 }
 
 TEST_F(NotificationMenuTest, Shots) {
-  if (!shotsWanted()) GTEST_SKIP() << "set TAVRUNE_SHOTS_DIR to render";
+  ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   AppSettings::notifLevels.insert(AppSettings::scopeKey("channel", "c1"), "mentions");
   expectShots(saveViewShots("notification_menu_channel", [this] {
     return new NotificationMenuContent(&window, {}, "c1", "channel", "#general", "g1",
