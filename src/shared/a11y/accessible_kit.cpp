@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
@@ -24,11 +26,51 @@ void nameButtonByTip(QAbstractButton* button) {
   if (!button->text().isEmpty()) return;
   // A name that is not the one the last tooltip gave was given on purpose.
   const QString current = button->accessibleName();
-  if (!current.isEmpty() && current != button->property(kNamedByTip).toString()) return;
+  if (!current.isEmpty() && current != button->property(kNamedByTip).toString() &&
+      current != button->property("tavruneNamedByShown").toString()) {
+    return;
+  }
   QString tip = button->toolTip();
   if (Qt::mightBeRichText(tip)) tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
   button->setAccessibleName(tip);
   button->setProperty(kNamedByTip, tip);
+}
+
+constexpr const char* kNamedByShown = "tavruneNamedByShown";
+
+// Whether `widget` has a name of its own, given on purpose rather than by
+// the rules here.
+bool namedOnPurpose(const QWidget* widget) {
+  const QString current = widget->accessibleName();
+  return !current.isEmpty() && current != widget->property(kNamedByTip).toString() &&
+         current != widget->property(kNamedByShown).toString();
+}
+
+void nameAs(QWidget* widget, const QString& name) {
+  if (name.trimmed().isEmpty()) return;
+  widget->setAccessibleName(name);
+  widget->setProperty(kNamedByShown, name);
+}
+
+// What a user reads of a control that has no name of its own, when it is
+// shown: a text field's placeholder (the only words beside an empty
+// field), a button's child labels (a plan card, a template row).
+void nameByWhatShows(QWidget* widget) {
+  if (namedOnPurpose(widget)) return;
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    nameAs(field, field->placeholderText());
+    return;
+  }
+  auto* button = qobject_cast<QAbstractButton*>(widget);
+  if (!button || !button->text().isEmpty() || !button->toolTip().isEmpty()) return;
+  QStringList words;
+  for (const QLabel* label : button->findChildren<QLabel*>()) {
+    if (!label->isHidden() && !label->text().isEmpty()) {
+      words << (Qt::mightBeRichText(label->text()) ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                   : label->text());
+    }
+  }
+  nameAs(button, words.join(QStringLiteral(", ")));
 }
 
 bool entersPress(const QAbstractButton* button) {
@@ -46,6 +88,10 @@ class KeyboardAndNamesFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ToolTipChange) {
       if (auto* button = qobject_cast<QAbstractButton*>(watched)) nameButtonByTip(button);
+      return false;
+    }
+    if (event->type() == QEvent::Show) {
+      if (watched->isWidgetType()) nameByWhatShows(static_cast<QWidget*>(watched));
       return false;
     }
     if (event->type() != QEvent::KeyPress) return false;
@@ -70,6 +116,17 @@ QAccessibleInterface* tavruneAccessibleFactory(const QString& className, QObject
   if (auto* content = dynamic_cast<PaintedContent*>(widget)) return new PaintedAccessible(widget, content);
   if (AccessibleControl::isMarked(widget)) return new AccessibleControl(widget);
   return nullptr;
+}
+
+void markOnScreenKeys(QWidget* keys) {
+  if (keys) keys->setProperty("tavruneOnScreenKeys", true);
+}
+
+bool areOnScreenKeys(const QWidget* widget) {
+  for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+    if (w->property("tavruneOnScreenKeys").toBool()) return true;
+  }
+  return false;
 }
 
 void installAccessibleKit() {

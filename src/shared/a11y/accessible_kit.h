@@ -3,6 +3,7 @@
 class QAccessibleInterface;
 class QObject;
 class QString;
+class QWidget;
 
 namespace tavrune {
 
@@ -16,6 +17,12 @@ namespace tavrune {
 // - the focus ring (FocusRing).
 // The main window calls it; tests of single widgets call it too.
 void installAccessibleKit();
+
+// Marks `keys` as on-screen keys that repeat the keyboard for a field: they
+// stay out of the Tab order (thirty stops between the field and the rest of
+// the page), and the field takes the same letters from the keyboard.
+void markOnScreenKeys(QWidget* keys);
+bool areOnScreenKeys(const QWidget* widget);
 
 // The factory installed above (tests call it to see what a widget gets).
 QAccessibleInterface* tavruneAccessibleFactory(const QString& className, QObject* object);

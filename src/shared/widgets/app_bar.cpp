@@ -1,5 +1,6 @@
 #include "shared/widgets/app_bar.h"
 
+#include "core/app_kernel/l10n.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/page_back.h"
@@ -10,6 +11,17 @@
 #include <QToolButton>
 
 namespace tavrune {
+
+QToolButton* backArrowButton(const QColor& colour, QWidget* parent) {
+  auto* back = new QToolButton(parent);
+  back->setAutoRaise(true);
+  back->setIcon(QIcon(backArrowPixmap(22, colour, QApplication::layoutDirection())));
+  back->setIconSize(QSize(22, 22));
+  back->setFixedSize(40, 40);
+  back->setAccessibleName(L10n::t(QStringLiteral("back")));
+  back->setToolTip(L10n::t(QStringLiteral("back")));
+  return back;
+}
 
 QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std::function<void()>& onBack) {
   const Theme& theme = currentTheme();
@@ -26,13 +38,9 @@ QWidget* appBar(const QString& title, bool showBack, QWidget* parent, const std:
   row->setContentsMargins(showBack ? 8 : 20, 0, 20, 0);
   row->setSpacing(8);
   if (showBack) {
-    auto* back = new QToolButton(bar);
+    QToolButton* back = backArrowButton(theme.appBarForeground, bar);
     back->setObjectName(QStringLiteral("app_bar_back"));
     markPageBack(back);
-    back->setAutoRaise(true);
-    back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
-    back->setIconSize(QSize(22, 22));
-    back->setFixedSize(40, 40);
     // Without a rule of its own the style paints a raised panel in the button
     // colour behind the arrow, which in the light theme hides it entirely.
     const QColor fg = theme.appBarForeground;

@@ -6,6 +6,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/text_color.h"
 #include "shared/widgets/page_back.h"
+#include "shared/widgets/app_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,13 +65,9 @@ LegalPage::LegalPage(QString kind, QWidget* parent)
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 0, 16, 0);
   row->setSpacing(8);
-  auto* back = new QToolButton(bar);
+  QToolButton* back = backArrowButton(Qt::white, bar);
   back->setObjectName(QStringLiteral("legal_back"));
   markPageBack(back);
-  back->setAutoRaise(true);
-  back->setIcon(QIcon(backArrowPixmap(22, Qt::white, layoutDirection())));
-  back->setIconSize(QSize(22, 22));
-  back->setFixedSize(40, 40);
   connect(back, &QToolButton::clicked, this, &LegalPage::backRequested);
   row->addWidget(back);
   auto* title = new QLabel(this->title(), bar);

@@ -2,6 +2,7 @@
 
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/app_bar.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/page_back.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -32,13 +33,9 @@ ThreadsAppBar::ThreadsAppBar(const QString& title, bool showBack, QWidget* paren
   row_->setContentsMargins(showBack ? 8 : 20, 0, 12, 0);
   row_->setSpacing(4);
   if (showBack) {
-    auto* back = new QToolButton(this);
+    QToolButton* back = backArrowButton(theme.appBarForeground, this);
     back->setObjectName(QStringLiteral("app_bar_back"));
     markPageBack(back);
-    back->setAutoRaise(true);
-    back->setIcon(QIcon(backArrowPixmap(22, theme.appBarForeground, QApplication::layoutDirection())));
-    back->setIconSize(QSize(22, 22));
-    back->setFixedSize(40, 40);
     connect(back, &QToolButton::clicked, this, &ThreadsAppBar::backRequested);
     row_->addWidget(back);
   }

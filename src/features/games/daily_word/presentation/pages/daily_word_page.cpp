@@ -7,6 +7,7 @@
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
 #include "features/games/kelime/domain/kelime_logic.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -357,6 +358,7 @@ QWidget* DailyWordPage::inputRow() {
 QWidget* DailyWordPage::letterHints() {
   auto* box = new QWidget(content_);
   box->setObjectName(QStringLiteral("dw_keyboard"));
+  markOnScreenKeys(box);
   box->setLayoutDirection(Qt::LeftToRight);
   // Rows of ten keys, each row centred: the height never depends on the width.
   auto* rows = new QVBoxLayout(box);

@@ -210,7 +210,7 @@ QWidget* FriendsPage::friendRow(const Friend& f, QWidget* parent) {
     Q_EMIT pushRequested(QStringLiteral("/dm/") + QString::fromUtf8(QUrl::toPercentEncoding(name)));
   });
   trailing->addWidget(message);
-  auto* more = shellIconButton(QStringLiteral("more_vert"), QString(), row);
+  auto* more = shellIconButton(QStringLiteral("more_vert"), t(QStringLiteral("more")), row);
   more->setObjectName(QStringLiteral("friend_menu"));
   more->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(more);

@@ -35,6 +35,8 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/tap_row.h"
 #include "shared/views/loading_view.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/theme/tone.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -73,18 +75,17 @@ TapRow* inboxRowFrame(QWidget* leading, const QString& title, const QString& sub
   line->addWidget(leading);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  auto* titleLabel = plainLabel(title, row);
+  // A long name or last message ends in an ellipsis at the row's width.
+  auto* titleLabel = new ElidedLabel(title, row);
   titleLabel->setObjectName(QStringLiteral("row_title"));
   QFont font = titleLabel->font();
   font.setBold(!muted && unread >= 1);
   titleLabel->setFont(font);
-  auto* sub = plainLabel(subtitle, row);
+  auto* sub = new ElidedLabel(subtitle, row);
   sub->setObjectName(QStringLiteral("row_subtitle"));
-  QPalette pal = sub->palette();
-  pal.setColor(QPalette::WindowText, currentTheme().onSurfaceVariant);
-  sub->setPalette(pal);
-  if (muted) titleLabel->setPalette(pal);
-  for (QLabel* l : {titleLabel, sub}) {
+  setTone(sub, Tone::muted);
+  if (muted) setTone(titleLabel, Tone::muted);
+  for (QLabel* l : std::initializer_list<QLabel*>{titleLabel, sub}) {
     alignWithLayout(l);
     l->setMinimumWidth(0);
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

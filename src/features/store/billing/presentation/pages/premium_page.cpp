@@ -231,6 +231,7 @@ QWidget* PremiumPage::plansBlock() {
   consentLine->setOnTap([box] { box->toggle(); });
   line->addWidget(box, 0, Qt::AlignTop);
   auto* consentText = plainLabel(L10n::t(QStringLiteral("consent_immediate")), consentLine);
+  box->setAccessibleName(consentText->text());
   consentText->setWordWrap(true);
   line->addWidget(consentText, 1);
   column->addWidget(consentLine);

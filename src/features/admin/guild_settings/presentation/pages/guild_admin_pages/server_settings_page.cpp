@@ -236,6 +236,7 @@ QWidget* ServerSettingsPage::overviewBody() {
   auto* row = new QHBoxLayout;
   nameField_ = new QLineEdit(guild_.name(), body);
   nameField_->setObjectName(QStringLiteral("srv_name_field"));
+  nameField_->setAccessibleName(t(QStringLiteral("server_name_h")));
   row->addWidget(nameField_, 1);
   nameSave_ = new QPushButton(t(QStringLiteral("save")), body);
   nameSave_->setObjectName(QStringLiteral("srv_name_save"));

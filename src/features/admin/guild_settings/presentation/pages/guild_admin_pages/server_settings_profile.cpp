@@ -221,6 +221,7 @@ QWidget* ServerSettingsPage::profileTiles(QWidget* parent) {
   row->addLayout(texts, 1);
   auto* toggle = new ToggleSwitch(discovery);
   toggle->setObjectName(QStringLiteral("srv_discovery_switch"));
+  toggle->setAccessibleName(title->text());
   toggle->setChecked(guild_.isPublic());
   connect(toggle, &ToggleSwitch::clicked, this, [this](bool checked) { togglePublic(checked); });
   publicSwitch_ = toggle;
