@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 
 #include <iostream>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +110,21 @@ class KelimePageTest : public testing::GamePageTest<KelimePage> {
   std::unique_ptr<KelimeController> bob;
   std::unique_ptr<KelimeController> cid;
 };
+
+// In a voice room's game area of about 505 px the keys wrap into rows that
+// fit: the first row of fifteen ran past the area and cut "N" in half.
+TEST_F(KelimePageTest, TheKeysFitAGameAreaOfAVoiceRoom) {
+  window()->resize(505, 560);
+  seat();
+  QApplication::processEvents();
+  const QList<QPushButton*> keys = page->findChildren<QPushButton*>(QStringLiteral("kelimeKey"));
+  ASSERT_FALSE(keys.isEmpty());
+  for (QPushButton* k : keys) {
+    const QRect at(k->mapTo(page, QPoint(0, 0)), k->size());
+    EXPECT_TRUE(page->rect().contains(at)) << k->text().toStdString() << " lies outside the page";
+  }
+  EXPECT_LE(page->minimumSizeHint().width(), 505);
+}
 
 // Keys and the field write the active row; the send button follows the
 // normalised guess; a sent guess comes back coloured and colours the keys.

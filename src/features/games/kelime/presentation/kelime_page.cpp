@@ -314,8 +314,11 @@ QWidget* KelimePage::keyboard(QWidget* parent) {
   back->setStyleSheet(QStringLiteral("QPushButton{%1border:none;border-radius:5px;padding:0;}").arg(kelimeKeyStyle(-1)));
   connect(back, &QPushButton::clicked, this, &KelimePage::backspace);
   items.append(back);
-  // Two rows: 13 and 14 keys in English, 15 and 15 in Turkish.
-  kelimeCentredRows(rows, items, static_cast<int>(items.size() + 1) / 2, 5);
+  // Rows of ten at most (375 px), so the keys fit the game area of a voice
+  // room (about 505 px) as well as a page of their own: three rows in either
+  // language.
+  constexpr int kKeysPerRow = 10;
+  kelimeCentredRows(rows, items, kKeysPerRow, 5);
   return keys;
 }
 
