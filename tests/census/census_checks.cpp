@@ -6,6 +6,7 @@
 #include "shared/theme/tone.h"
 #include "shared/typography/script_fallbacks.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/overlay_panel.h"
 #include "support/user_click.h"
 
 #include <QAbstractButton>
@@ -71,11 +72,23 @@ QRect seenPart(const QWidget* w) { return testing::user_click_detail::visibleInW
 
 QRect wholeInWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
 
-// The visible, enabled interactive controls of `window`, outside any
-// hidden part of the tree.
+// The sheet or drawer open over the window, the last one opened: its scrim
+// takes every press, so what lies under it is out of the user's reach.
+QWidget* topPanelOf(QWidget* window) {
+  QWidget* top = nullptr;
+  for (QObject* child : window->children()) {
+    auto* panel = qobject_cast<OverlayPanel*>(child);
+    if (panel && panel->isVisible()) top = panel;
+  }
+  return top;
+}
+
+// The visible, enabled interactive controls of `window` a user can reach,
+// outside any hidden part of the tree.
 QList<QWidget*> controlsOf(QWidget* window) {
   QList<QWidget*> found;
-  for (QWidget* w : window->findChildren<QWidget*>()) {
+  QWidget* panel = topPanelOf(window);
+  for (QWidget* w : (panel ? panel : window)->findChildren<QWidget*>()) {
     if (!w->isVisible() || !w->isEnabled() || !isInteractiveKind(w) || insideAControl(w, window)) continue;
     if (w->window() != window) continue;
     if (seenPart(w).isEmpty()) continue;

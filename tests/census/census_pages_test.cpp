@@ -3,6 +3,8 @@
 // into groups so the suite's jobs share the work.
 #include "census/census_run.h"
 
+using tavrune::journeys::JourneyClient;
+
 using tavrune::census::Census;
 using tavrune::census::CensusPage;
 using tavrune::census::runCensus;
@@ -23,6 +25,14 @@ TEST_F(CensusHomePages, EveryPageInEveryLook) {
                         {"home", "/"},
                         {"guild", "/channels/g-demo"},
                         {"channel", "/channels/g-demo/c-general"},
+                        {"guild menu", "/channels/g-demo",
+                         [] {
+                           // The narrow frame keeps the rail in its drawer.
+                           if (!JourneyClient::find(QStringLiteral("rail_guild_g-demo"))) {
+                             JourneyClient::clickOn(QStringLiteral("drawer_button"));
+                           }
+                           JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"), Qt::RightButton);
+                         }},
                         {"notifications", "/notifications"},
                         {"friends", "/friends"},
                         {"dm inbox", "/dms"},
@@ -64,6 +74,11 @@ TEST_F(CensusGamePages, EveryPageInEveryLook) {
                         {"live matches", "/live"},
                         {"league", "/league"},
                         {"solo", "/solo"},
+                        {"solo tic-tac-toe", "/solo",
+                         [] {
+                           JourneyClient::clickOn(QStringLiteral("solo_card_tictactoe"));
+                           JourneyClient::clickOn(QStringLiteral("solo_level_2"));
+                         }},
                         {"replays", "/replays"},
                         {"hub", "/hub"},
                         {"play", "/play"},

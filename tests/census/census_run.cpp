@@ -6,6 +6,7 @@
 #include "core/app_kernel/revision_counter.h"
 #include "core/router/router.h"
 #include "shared/theme/brand.h"
+#include "shared/widgets/overlay_panel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -43,12 +44,24 @@ void applyLook(journeys::JourneyClient& client, const Look& look) {
   client.settleRequests();
 }
 
-// Dialogs a page left open go before the next page, as a user closes them.
+QList<OverlayPanel*> shownPanels() {
+  QList<OverlayPanel*> shown;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (OverlayPanel* panel : top->findChildren<OverlayPanel*>()) {
+      if (panel->isVisible()) shown << panel;
+    }
+  }
+  return shown;
+}
+
+// Dialogs and sheets a page left open go before the next page, as a user
+// closes them: a sheet stands over the window, not in the page.
 void closeDialogs() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) dialog->reject();
   }
-  QApplication::processEvents();
+  for (OverlayPanel* panel : shownPanels()) panel->dismiss();
+  journeys::JourneyClient::settle([] { return shownPanels().isEmpty(); });
 }
 
 QList<Finding> inspectShownWindows(const QSet<QString>& keys) {
