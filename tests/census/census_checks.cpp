@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "shared/a11y/accessible_kit.h"
 #include "shared/status/app_layer.h"
+#include "shared/status/page_layer.h"
 #include "shared/theme/tone.h"
 #include "shared/typography/script_fallbacks.h"
 #include "shared/widgets/elided_label.h"
@@ -83,12 +84,41 @@ QWidget* topPanelOf(QWidget* window) {
   return top;
 }
 
+// Whether `upper` is stacked over `w`: at their nearest common ancestor the
+// branch of `upper` comes later among the children.
+bool stackedOver(const QWidget* upper, const QWidget* w) {
+  const QWidget* lowerBranch = w;
+  for (const QWidget* p = w->parentWidget(); p; lowerBranch = p, p = p->parentWidget()) {
+    if (!p->isAncestorOf(upper)) continue;
+    const QWidget* upperBranch = upper;
+    while (upperBranch->parentWidget() != p) upperBranch = upperBranch->parentWidget();
+    return p->children().indexOf(const_cast<QWidget*>(upperBranch)) >
+           p->children().indexOf(const_cast<QWidget*>(lowerBranch));
+  }
+  return false;
+}
+
+// A page's game or video shown over the whole window hides the page under
+// it from the user's reach.
+bool underAPageLayer(const QWidget* w, const QList<QWidget*>& layers) {
+  for (const QWidget* layer : layers) {
+    if (layer->isAncestorOf(w)) continue;
+    if (seenPart(layer).contains(seenPart(w)) && stackedOver(layer, w)) return true;
+  }
+  return false;
+}
+
 // The visible, enabled interactive controls of `window` a user can reach,
 // outside any hidden part of the tree.
 QList<QWidget*> controlsOf(QWidget* window) {
   QList<QWidget*> found;
   QWidget* panel = topPanelOf(window);
+  QList<QWidget*> layers;
+  for (PageLayer* layer : window->findChildren<PageLayer*>()) {
+    if (layer->isVisible()) layers << layer;
+  }
   for (QWidget* w : (panel ? panel : window)->findChildren<QWidget*>()) {
+    if (underAPageLayer(w, layers)) continue;
     if (!w->isVisible() || !w->isEnabled() || !isInteractiveKind(w) || insideAControl(w, window)) continue;
     if (w->window() != window) continue;
     if (seenPart(w).isEmpty()) continue;

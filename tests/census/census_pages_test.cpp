@@ -12,9 +12,13 @@ using tavrune::census::runCensus;
 namespace {
 
 class CensusHomePages : public Census {};
+class CensusSocialPages : public Census {};
+class CensusAccountPages : public Census {};
 class CensusStorePages : public Census {};
 class CensusGamePages : public Census {};
+class CensusHubPages : public Census {};
 class CensusAdminPages : public Census {};
+class CensusServerPages : public Census {};
 class CensusLivePages : public Census {};
 
 }  // namespace
@@ -33,6 +37,12 @@ TEST_F(CensusHomePages, EveryPageInEveryLook) {
                            }
                            JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"), Qt::RightButton);
                          }},
+                    });
+}
+
+TEST_F(CensusSocialPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
                         {"notifications", "/notifications"},
                         {"friends", "/friends"},
                         {"dm inbox", "/dms"},
@@ -40,6 +50,12 @@ TEST_F(CensusHomePages, EveryPageInEveryLook) {
                         {"saved", "/saved"},
                         {"reminders", "/reminders"},
                         {"mentions", "/mentions"},
+                    });
+}
+
+TEST_F(CensusAccountPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
                         {"discover", "/discover"},
                         {"settings", "/settings"},
                         {"privacy", "/privacy"},
@@ -79,6 +95,12 @@ TEST_F(CensusGamePages, EveryPageInEveryLook) {
                            JourneyClient::clickOn(QStringLiteral("solo_card_tictactoe"));
                            JourneyClient::clickOn(QStringLiteral("solo_level_2"));
                          }},
+                    });
+}
+
+TEST_F(CensusHubPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
                         {"replays", "/replays"},
                         {"hub", "/hub"},
                         {"play", "/play"},
@@ -97,6 +119,12 @@ TEST_F(CensusAdminPages, EveryPageInEveryLook) {
                         {"automod", "/guild/g-demo/automod"},
                         {"events", "/guild/g-demo/events"},
                         {"audit", "/guild/g-demo/audit"},
+                    });
+}
+
+TEST_F(CensusServerPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
                         {"bans", "/guild/g-demo/bans"},
                         {"bots", "/guild/g-demo/bots"},
                         {"webhooks", "/guild/g-demo/webhooks"},
@@ -113,6 +141,8 @@ TEST_F(CensusLivePages, EveryPageInEveryLook) {
                         {"watch", "/watch/ayse"},
                         {"vods", "/vods/ayse"},
                         {"developer", "/developer"},
+                        {"new application dialog", "/developer",
+                         [] { JourneyClient::clickOn(QStringLiteral("portal_new_app")); }},
                         {"assistant", "/ai"},
                     });
 }

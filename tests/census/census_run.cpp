@@ -6,6 +6,7 @@
 #include "core/app_kernel/revision_counter.h"
 #include "core/router/router.h"
 #include "shared/theme/brand.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/overlay_panel.h"
 
 #include <QApplication>
@@ -64,6 +65,24 @@ void closeDialogs() {
   journeys::JourneyClient::settle([] { return shownPanels().isEmpty(); });
 }
 
+// A game opened from a page plays over the whole window until it is
+// closed, whatever the router shows under it: closed as its arrow does.
+void closeGames() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (FullScreenLayer* layer : top->findChildren<FullScreenLayer*>()) {
+      if (layer->isVisible()) layer->close();
+    }
+  }
+  journeys::JourneyClient::settle([] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      for (FullScreenLayer* layer : top->findChildren<FullScreenLayer*>()) {
+        if (layer->isVisible()) return false;
+      }
+    }
+    return true;
+  });
+}
+
 QList<Finding> inspectShownWindows(const QSet<QString>& keys) {
   QList<Finding> found;
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -93,6 +112,13 @@ void runCensus(journeys::JourneyClient& client, const QList<CensusPage>& pages) 
           page.open();
           client.settleRequests();
         }
+        // A sheet is looked at where it comes to rest, not on its way in.
+        journeys::JourneyClient::settle([] {
+          for (OverlayPanel* panel : shownPanels()) {
+            if (panel->isMoving()) return false;
+          }
+          return true;
+        });
         const QList<Finding> found = inspectShownWindows(keys);
         failures += int(found.size());
         table += tableOf(QStringLiteral("%1 | %2x%3 | %4")
@@ -102,6 +128,7 @@ void runCensus(journeys::JourneyClient& client, const QList<CensusPage>& pages) 
                              .arg(QString::fromLatin1(look.name)),
                          found);
         closeDialogs();
+        closeGames();
       }
     }
   }

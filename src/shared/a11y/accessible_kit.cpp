@@ -58,6 +58,13 @@ void nameAs(QWidget* widget, const QString& name) {
 void nameByWhatShows(QWidget* widget) {
   if (namedOnPurpose(widget)) return;
   if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+    // A label tied to the field names it already.
+    const QWidget* around = field->parentWidget();
+    if (around) {
+      for (const QLabel* label : around->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == field) return;
+      }
+    }
     nameAs(field, field->placeholderText());
     return;
   }

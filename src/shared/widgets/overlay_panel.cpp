@@ -137,6 +137,8 @@ void OverlayPanel::dismiss() {
   ticker_->start(kPanelFrameMs);
 }
 
+bool OverlayPanel::isMoving() const { return ticker_ && ticker_->isActive(); }
+
 void OverlayPanel::step() {
   const qreal t = std::clamp(qreal(Clock::instance().nowMs() - startedMs_) / kAnimMs, 0.0, 1.0);
   shown_ = from_ + (to_ - from_) * panelEaseOut(t);

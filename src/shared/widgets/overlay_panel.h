@@ -23,6 +23,8 @@ class OverlayPanel : public QWidget {
   // with its window emits only destroyed().
   void dismiss();
   bool isClosing() const { return closing_; }
+  // Still sliding in or out: its controls are not where they come to rest.
+  bool isMoving() const;
 
  Q_SIGNALS:
   void closed();

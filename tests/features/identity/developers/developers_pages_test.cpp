@@ -19,8 +19,13 @@
 #include "support/user_click.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/toggle_switch.h"
+#include "shared/typography/script_fallbacks.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QCheckBox>
 #include <QDialog>
 #include <QJsonArray>
@@ -214,6 +219,34 @@ TEST_F(DevelopersPagesTest, TheAppPageStandsInFiveHeadedCategories) {
   confirm->findChild<QPushButton*>("confirmCancel")->click();
   ASSERT_TRUE(spinUntil([&] { return !confirm->isVisible(); }));
   EXPECT_EQ(service.count("POST", "/developers/apps/delete"), 0) << "a cancelled delete sends nothing";
+}
+
+// Application ids, public keys and install links are drawn in the installed
+// fixed-pitch face: the system's fixed font names a generic family, which
+// with the fallbacks behind every family took its digits from another face,
+// tiny and spaced apart ("5 df 9 bf 0 dc").
+TEST_F(DevelopersPagesTest, IdsKeysAndLinksAreDrawnInTheFixedPitchFace) {
+  installScriptFallbacks();
+  DeveloperApp app;
+  app.id = "5df9bf0dc1";
+  app.name = "Echo";
+  app.bot = "echobot";
+  app.publicKey = "9e0c77ab41";
+  AppDetailPage page(app, "tok");
+  page.resize(820, 560);
+  page.show();
+  const QString fixed = QFontInfo(fixedPitchFont()).family();
+  for (const char* name : {"app_id", "app_public_key", "app_install_link"}) {
+    auto* label = page.findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_TRUE(label) << name;
+    QTextLayout layout(QStringLiteral("5df9bf0dc 0123456789"), label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      EXPECT_EQ(run.rawFont().familyName().toStdString(), fixed.toStdString()) << name;
+    }
+  }
 }
 
 TEST_F(DevelopersPagesTest, EmbeddedGuildBotsListsWithItsActionAboveAndNoAppBar) {

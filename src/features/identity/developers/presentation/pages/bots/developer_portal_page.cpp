@@ -63,14 +63,19 @@ QCoro::Task<std::optional<NewAppTexts>> askNewApp(QWidget* context) {
   dialog->setMinimumWidth(360);
   auto* column = new QVBoxLayout(dialog);
   addDialogTitle(dialog, column, t(QStringLiteral("new_app")));
-  column->addWidget(plainLabel(t(QStringLiteral("bot_name")), dialog));
+  QLabel* nameLabel = plainLabel(t(QStringLiteral("bot_name")), dialog);
+  column->addWidget(nameLabel);
   auto* name = new QLineEdit(dialog);
   name->setObjectName(QStringLiteral("new_app_name"));
   name->setPlaceholderText(t(QStringLiteral("my_bot")));
+  // Each label names its field for assistive technology.
+  nameLabel->setBuddy(name);
   column->addWidget(name);
-  column->addWidget(plainLabel(t(QStringLiteral("description_opt")), dialog));
+  QLabel* descriptionLabel = plainLabel(t(QStringLiteral("description_opt")), dialog);
+  column->addWidget(descriptionLabel);
   auto* description = new QLineEdit(dialog);
   description->setObjectName(QStringLiteral("new_app_description"));
+  descriptionLabel->setBuddy(description);
   column->addWidget(description);
   auto* buttons = new QDialogButtonBox(dialog);
   buttons->addButton(t(QStringLiteral("cancel")), QDialogButtonBox::RejectRole);
