@@ -138,44 +138,21 @@ TEST_F(DailyWordJourney, TheWordsAreTypedWithoutEverClickingTheField) {
   EXPECT_EQ(rowWord(1), todaysWord(lang));
 }
 
-// One machine, two accounts, two languages: each player keeps a board per
-// language, a switch of either leaves the other's board alone, and only the
-// account that finished sends its day.
-TEST_F(DailyWordJourney, TwoAccountsAndTwoLanguagesKeepTheirOwnBoards) {
+// A guess is kept on the device for the day: leaving the page and coming
+// back shows the board again, and the open row takes the next guess.
+TEST_F(DailyWordJourney, TheDaysBoardComesBackWhenThePageOpensAgain) {
   if (stopped()) return;
   const QString english = wrongWord(QStringLiteral("en"));
   openDailyWord();
   ASSERT_NO_FATAL_FAILURE(guess(english, 0));
   ASSERT_NO_FATAL_FAILURE(backHome());
-
-  ASSERT_NO_FATAL_FAILURE(useLanguage(QStringLiteral("tr")));
   openDailyWord();
-  EXPECT_EQ(rowWord(0), QString()) << "the English board followed into Turkish";
-  ASSERT_NO_FATAL_FAILURE(guess(wrongWord(QStringLiteral("tr")), 0));
-  ASSERT_NO_FATAL_FAILURE(backHome());
-  ASSERT_NO_FATAL_FAILURE(useLanguage(QStringLiteral("en")));
-  openDailyWord();
-  EXPECT_EQ(rowWord(0), english) << "the English board is back";
+  EXPECT_EQ(rowWord(0), english) << "the board of the day is gone";
   EXPECT_EQ(rowWord(1), QString());
-  ASSERT_NO_FATAL_FAILURE(backHome());
-
-  const tavrune::devservice::DemoAccount other = tavrune::devservice::secondDemoAccount(client.account());
-  ASSERT_NO_FATAL_FAILURE(signInAs(other));
-  openDailyWord();
-  EXPECT_EQ(rowWord(0), QString()) << "the other account inherited the board";
-  ASSERT_NO_FATAL_FAILURE(guess(todaysWord(QStringLiteral("en")), 0));
+  ASSERT_NO_FATAL_FAILURE(guess(todaysWord(QStringLiteral("en")), 1));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("dw_won")), nullptr);
   ASSERT_TRUE(client.settleReceived("POST", "/word/daily"));
-  EXPECT_EQ(client.service().last("POST", "/word/daily")->header("authorization"), "Bearer " + other.token);
-  ASSERT_NO_FATAL_FAILURE(backHome());
-
-  ASSERT_NO_FATAL_FAILURE(signInAs(client.account()));
-  openDailyWord();
-  EXPECT_EQ(rowWord(0), english) << "the first account's board is its own";
-  EXPECT_EQ(JourneyClient::find(QStringLiteral("dw_won")), nullptr);
-  EXPECT_EQ(JourneyClient::find(QStringLiteral("dw_played_elsewhere")), nullptr);
-  EXPECT_NE(JourneyClient::find(QStringLiteral("dw_field")), nullptr) << "the first account plays on";
-  EXPECT_EQ(client.received("POST", "/word/daily"), 1);
+  EXPECT_EQ(client.service().last("POST", "/word/daily")->jsonObject().value("guesses").toInt(), 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,9 +161,8 @@ TEST_F(DailyWordPageTest, ASignedInResultGoesToTheServiceOnce) {
   open("ann");
   EXPECT_EQ(page->streak(), 7);
   guess("brave");
-  ASSERT_TRUE(spinUntil([&] { return page->submitted(); }));
+  ASSERT_TRUE(spinUntil([&] { return page->streak() == 8; }));
   EXPECT_EQ(service.last("POST", "/word/daily")->jsonObject(), (QJsonObject{{"guesses", 1}, {"solved", true}}));
-  EXPECT_EQ(page->streak(), 8);
   open("ann");
   EXPECT_TRUE(page->finished()) << "the board of this device shows even though the service says played";
   EXPECT_FALSE(page->playedElsewhere());
@@ -184,59 +184,34 @@ TEST_F(DailyWordPageTest, ADayFinishedElsewhereShowsTheServicesResult) {
   EXPECT_LT(note->height(), 2 * note->fontMetrics().lineSpacing()) << note->width();
 }
 
-// Boards were kept by day alone: another account, a guest or a language
-// switch took over the board (and a finished one was never sent).
-TEST_F(DailyWordPageTest, TwoAccountsAndTwoLanguagesKeepTheirOwnBoards) {
-  open("ann");
-  guess("apple");
-  open("bob");
-  EXPECT_TRUE(page->board().isEmpty());
-  guess("brave");
-  ASSERT_TRUE(spinUntil([&] { return page->submitted(); }));
-  played = false;
+// The board lives under the one preference the web app shares, {"d", "g"},
+// whoever plays; it was kept per account and language with a sent mark.
+TEST_F(DailyWordPageTest, TheBoardIsKeptUnderOnePreferenceWithDayAndWords) {
   open("");
-  EXPECT_TRUE(page->board().isEmpty()) << "the guest";
-  L10n::restoreLang("tr");
-  open("ann");
-  EXPECT_TRUE(page->board().isEmpty()) << "the Turkish board is another";
-  EXPECT_EQ(page->day().word, "gümüş");
-  L10n::restoreLang("en");
+  guess("apple");
+  EXPECT_EQ(QJsonDocument::fromJson(Prefs::getString("dw_board").value_or(QString()).toUtf8()).object(),
+            (QJsonObject{{"d", "2026-07-01"}, {"g", QJsonArray{"apple"}}}));
   open("ann");
   EXPECT_EQ(page->board(), QStringList({"apple"}));
+  guess("brave");
+  EXPECT_EQ(QJsonDocument::fromJson(Prefs::getString("dw_board").value_or(QString()).toUtf8()).object(),
+            (QJsonObject{{"d", "2026-07-01"}, {"g", QJsonArray{"apple", "brave"}}}));
 }
 
-// A failed send lost the day: it was never tried again.
-TEST_F(DailyWordPageTest, AFailedSendGoesAgainAtTheNextOpening) {
+// A failed send keeps the streak shown and is not tried again; the finished
+// board reopens as it is.
+TEST_F(DailyWordPageTest, AFailedSendKeepsTheStreakAndIsNotRetried) {
   submitFails = true;
   open("ann");
   guess("brave");
   ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/word/daily") == 1 && service.heldCount() == 0; }));
   QApplication::processEvents();
-  EXPECT_FALSE(page->submitted());
+  EXPECT_EQ(page->streak(), 7);
   submitFails = false;
   open("ann");
-  ASSERT_TRUE(spinUntil([&] { return page->submitted(); }));
-  EXPECT_EQ(service.count("POST", "/word/daily"), 2);
-  EXPECT_EQ(page->streak(), 8);
-  open("ann");
-  QApplication::processEvents();
-  EXPECT_EQ(service.count("POST", "/word/daily"), 2) << "sent once it got through";
-}
-
-// An unfinished board of a day the service already counts submitted that
-// day a second time.
-TEST_F(DailyWordPageTest, NothingIsSentForADayTheServiceCountsPlayed) {
-  Prefs::setString(dailyBoardKey("ann", "en"), storedDailyBoard("2026-07-01", DailyBoard{{"apple"}, false}));
-  played = true;
-  open("ann");
-  EXPECT_FALSE(page->playedElsewhere());
-  guess("brave");
   EXPECT_TRUE(page->finished());
   QApplication::processEvents();
-  EXPECT_EQ(service.count("POST", "/word/daily"), 0);
-  open("ann");
-  QApplication::processEvents();
-  EXPECT_EQ(service.count("POST", "/word/daily"), 0);
+  EXPECT_EQ(service.count("POST", "/word/daily"), 1);
 }
 
 TEST_F(DailyWordPageTest, Shots) {
@@ -261,10 +236,7 @@ TEST_F(DailyWordPageTest, Shots) {
                            [&](QWidget* host) {
                              played = look.playedElsewhere;
                              // Each variant starts from the same board.
-                             for (const char* lang : {"en", "ar"}) {
-                               Prefs::setString(dailyBoardKey(look.user, lang),
-                                                storedDailyBoard("2026-07-01", DailyBoard{look.guesses, true}));
-                             }
+                             Prefs::setString("dw_board", storedDailyBoard("2026-07-01", look.guesses));
                              DailyWordPage::Deps deps;
                              deps.username = look.user;
                              deps.token = look.user.isEmpty() ? QString() : "tok";

@@ -67,38 +67,26 @@ TEST(DailyWordRulesTest, AStoredBoardRestoresOnlyWhenEveryEntryIsAGuessOfThatDay
     const char* name;
     QString stored;
     QStringList words;
-    bool submitted;
   };
   const QList<Case> cases{
-      {"the word alone", boardText({{"d", day}, {"g", QJsonArray{"brave"}}}), {"brave"}, false},
-      {"typed as shown, marked sent", boardText({{"d", day}, {"g", QJsonArray{" BRAVE "}}, {"s", true}}), {"brave"}, true},
-      {"seven entries", boardText({{"d", day}, {"g", QJsonArray{"apple", "apple", "apple", "apple", "apple", "apple", "apple"}}}), {}, false},
-      {"four letters", boardText({{"d", day}, {"g", QJsonArray{"brav"}}}), {}, false},
-      {"not a text", boardText({{"d", day}, {"g", QJsonArray{"apple", 5}}}), {}, false},
-      {"another day", boardText({{"d", "2026-06-30"}, {"g", QJsonArray{"apple"}}}), {}, false},
-      {"no list", boardText({{"d", day}, {"g", "apple"}}), {}, false},
-      {"not JSON", "{d:", {}, false},
+      {"the word alone", boardText({{"d", day}, {"g", QJsonArray{"brave"}}}), {"brave"}},
+      {"typed as shown", boardText({{"d", day}, {"g", QJsonArray{" BRAVE "}}}), {"brave"}},
+      {"seven entries", boardText({{"d", day}, {"g", QJsonArray{"apple", "apple", "apple", "apple", "apple", "apple", "apple"}}}), {}},
+      {"four letters", boardText({{"d", day}, {"g", QJsonArray{"brav"}}}), {}},
+      {"not a text", boardText({{"d", day}, {"g", QJsonArray{"apple", 5}}}), {}},
+      {"another day", boardText({{"d", "2026-06-30"}, {"g", QJsonArray{"apple"}}}), {}},
+      {"no list", boardText({{"d", day}, {"g", "apple"}}), {}},
+      {"not JSON", "{d:", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DailyBoard board = restoreDailyBoard(c.stored, day, "en");
-    EXPECT_EQ(board.words, c.words);
-    EXPECT_EQ(board.submitted, c.submitted);
+    EXPECT_EQ(restoreDailyBoard(c.stored, day, "en"), c.words);
   }
-  const DailyBoard written{{"apple", "brave"}, true};
-  EXPECT_EQ(restoreDailyBoard(storedDailyBoard(day, written), day, "en"), written);
+  EXPECT_EQ(QJsonDocument::fromJson(storedDailyBoard(day, {"apple", "brave"}).toUtf8()).object(),
+            (QJsonObject{{"d", day}, {"g", QJsonArray{"apple", "brave"}}}));
   EXPECT_TRUE(dailyBoardWon({"apple", "brave"}, "brave"));
   EXPECT_FALSE(dailyBoardFinished({"apple"}, "brave"));
   EXPECT_TRUE(dailyBoardFinished({"a", "b", "c", "d", "e", "f"}, "brave"));
-}
-
-// Each player and language keeps a board of its own.
-TEST(DailyWordRulesTest, BoardsAreKeptPerPlayerAndLanguage) {
-  const QStringList keys{dailyBoardKey("", "en"), dailyBoardKey("ann", "en"), dailyBoardKey("Ann", "tr"),
-                         dailyBoardKey("bob", "en")};
-  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 4);
-  EXPECT_EQ(dailyBoardKey("Ann", "en"), dailyBoardKey("ann", "en"));
-  EXPECT_NE(dailyBoardKey("guest", "en"), dailyBoardKey("", "en")) << "an account named guest is no guest";
 }
 
 TEST(DailyWordRulesTest, TheGuestStreakCountsDaysInARow) {

@@ -9,33 +9,25 @@
 
 namespace tavrune {
 
-QString dailyBoardKey(const QString& username, const QString& lang) {
-  const QString player = username.isEmpty() ? QStringLiteral("guest") : QStringLiteral("u:") + username.toLower();
-  return QStringLiteral("dw_board/") + player + QLatin1Char('/') + lang;
-}
-
-DailyBoard restoreDailyBoard(const QString& stored, const QString& day, const QString& lang) {
+QStringList restoreDailyBoard(const QString& stored, const QString& day, const QString& lang) {
   const QJsonDocument doc = QJsonDocument::fromJson(stored.toUtf8());
   if (!doc.isObject()) return {};
   const QJsonObject o = doc.object();
   if (o.value(QStringLiteral("d")).toString() != day || !o.value(QStringLiteral("g")).isArray()) return {};
   const QJsonArray entries = o.value(QStringLiteral("g")).toArray();
   if (entries.size() > kDailyWordMaxGuesses) return {};
-  DailyBoard board;
+  QStringList words;
   for (const QJsonValue& entry : entries) {
     if (!entry.isString()) return {};
     const std::optional<QString> word = klNormalizeGuess(entry.toString(), lang);
     if (!word) return {};
-    board.words << *word;
+    words << *word;
   }
-  board.submitted = o.value(QStringLiteral("s")).toBool(false);
-  return board;
+  return words;
 }
 
-QString storedDailyBoard(const QString& day, const DailyBoard& board) {
-  const QJsonObject o{{QStringLiteral("d"), day},
-                      {QStringLiteral("g"), QJsonArray::fromStringList(board.words)},
-                      {QStringLiteral("s"), board.submitted}};
+QString storedDailyBoard(const QString& day, const QStringList& words) {
+  const QJsonObject o{{QStringLiteral("d"), day}, {QStringLiteral("g"), QJsonArray::fromStringList(words)}};
   return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 

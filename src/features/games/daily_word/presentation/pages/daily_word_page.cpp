@@ -98,11 +98,7 @@ DailyWordPage::DailyWordPage(Deps deps, QWidget* parent) : QWidget(parent), deps
 }
 
 bool DailyWordPage::finished() const {
-  return playedElsewhere_ || won_ || board_.words.size() >= kDailyWordMaxGuesses;
-}
-
-QString DailyWordPage::username() const {
-  return signedIn_ ? deps_.username : QString();
+  return playedElsewhere_ || won_ || board_.size() >= kDailyWordMaxGuesses;
 }
 
 QCoro::Task<> DailyWordPage::init() {
@@ -118,27 +114,17 @@ QCoro::Task<> DailyWordPage::init() {
   const QString lang = L10n::lang();
   day_ = dailyWordDay(status_ ? status_->date : QString(), deps_.today(), lang, Clock::instance().nowMs());
   day_.word = klFold(day_.word, lang);
-  board_ = restoreDailyBoard(Prefs::getString(dailyBoardKey(username(), lang)).value_or(QString()), day_.dayText, lang);
-  won_ = dailyBoardWon(board_.words, day_.word);
+  board_ = restoreDailyBoard(Prefs::getString(QString::fromLatin1(kDailyBoardKey)).value_or(QString()), day_.dayText, lang);
+  won_ = dailyBoardWon(board_, day_.word);
   if (status_) {
     streak_ = status_->streak;
-    if (status_->played && board_.words.isEmpty()) playedElsewhere_ = true;
+    if (status_->played && board_.isEmpty()) playedElsewhere_ = true;
   } else if (!signedIn_) {
     streak_ = guestStreakShown(Prefs::getString(QStringLiteral("dw_streak")).value_or(QString()), day_.dayText,
                                dailyDayTextOf(day_.dayNumber - 1));
   }
   loading_ = false;
   rebuild();
-  // A finished day whose result never reached the service (a failed send)
-  // goes again while the service has no result for it.
-  if (signedIn_ && status_ && dailyBoardFinished(board_.words, day_.word) && !board_.submitted) {
-    if (status_->played) {
-      board_.submitted = true;
-      storeBoard();
-    } else {
-      sendResult();
-    }
-  }
 }
 
 void DailyWordPage::typeLetter(const QString& letter) {
@@ -157,7 +143,7 @@ void DailyWordPage::submit() {
   if (loading_ || finished()) return;
   const std::optional<QString> guess = klNormalizeGuess(field_->text(), day_.lang);
   if (!guess) return;
-  board_.words << *guess;
+  board_ << *guess;
   won_ = *guess == day_.word;
   field_->clear();
   storeBoard();
@@ -166,19 +152,19 @@ void DailyWordPage::submit() {
 }
 
 void DailyWordPage::storeBoard() {
-  Prefs::setString(dailyBoardKey(username(), day_.lang), storedDailyBoard(day_.dayText, board_));
+  Prefs::setString(QString::fromLatin1(kDailyBoardKey), storedDailyBoard(day_.dayText, board_));
 }
 
 QCoro::Task<> DailyWordPage::onFinished() {
   if (signedIn_) {
-    // The service already has a result for this day (played elsewhere while
-    // this board was open): a second one would count the day twice.
-    if (status_ && status_->played) {
-      board_.submitted = true;
-      storeBoard();
-      co_return;
-    }
-    co_await sendResult();
+    if (!deps_.controller) co_return;
+    QPointer<DailyWordPage> self(this);
+    std::shared_ptr<DailyWordController> controller = deps_.controller;
+    QCoro::Task<std::optional<int>> request = controller->submit(int(board_.size()), won_);
+    const std::optional<int> streak = co_await request;
+    if (!self || !streak) co_return;  // a failed send keeps the streak shown
+    streak_ = *streak;
+    rebuild();
     co_return;
   }
   const GuestStreakCount counted = guestStreakAfterFinish(
@@ -188,25 +174,8 @@ QCoro::Task<> DailyWordPage::onFinished() {
   rebuild();
 }
 
-QCoro::Task<> DailyWordPage::sendResult() {
-  if (sending_ || !deps_.controller) co_return;
-  sending_ = true;
-  QPointer<DailyWordPage> self(this);
-  std::shared_ptr<DailyWordController> controller = deps_.controller;
-  const int guesses = int(board_.words.size());
-  QCoro::Task<std::optional<int>> request = controller->submit(guesses, won_);
-  const std::optional<int> streak = co_await request;
-  if (!self) co_return;
-  sending_ = false;
-  if (!streak) co_return;  // kept unsent: the next opening sends it again
-  board_.submitted = true;
-  storeBoard();
-  streak_ = *streak;
-  rebuild();
-}
-
 QString DailyWordPage::shareText() const {
-  return dailyShareText(L10n::t(QStringLiteral("daily_word_title")), day_.puzzle, dailyScoredRows(board_.words, day_.word),
+  return dailyShareText(L10n::t(QStringLiteral("daily_word_title")), day_.puzzle, dailyScoredRows(board_, day_.word),
                         won_, ServerConfig::webBase());
 }
 
@@ -297,7 +266,7 @@ QWidget* DailyWordPage::grid() {
   auto* layout = new QGridLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(6);
-  const QList<KlGuessRow> rows = dailyScoredRows(board_.words, day_.word);
+  const QList<KlGuessRow> rows = dailyScoredRows(board_, day_.word);
   const int open = finished() ? -1 : int(rows.size());
   for (int r = 0; r < kDailyWordMaxGuesses; ++r) {
     const QStringList letters = r < rows.size() ? klLetters(rows[r].word) : QStringList();
@@ -378,7 +347,7 @@ QWidget* DailyWordPage::letterHints() {
     row->addWidget(key);
     ++inRow;
   };
-  const QHash<QString, int> best = klLetterStatus(dailyScoredRows(board_.words, day_.word));
+  const QHash<QString, int> best = klLetterStatus(dailyScoredRows(board_, day_.word));
   for (const QString& letter : klLetters(klAlphabet(day_.lang))) {
     auto* key = new QPushButton(klUpper(letter, day_.lang), box);
     key->setObjectName(QStringLiteral("dw_key"));
@@ -425,7 +394,7 @@ QWidget* DailyWordPage::resultPanel() {
     was->setAlignment(Qt::AlignCenter);
     column->addWidget(was);
   }
-  auto* emoji = plainLabel(dailyEmojiGrid(dailyScoredRows(board_.words, day_.word)), box);
+  auto* emoji = plainLabel(dailyEmojiGrid(dailyScoredRows(board_, day_.word)), box);
   emoji->setAlignment(Qt::AlignCenter);
   column->addWidget(emoji);
   auto* share = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18), L10n::t(QStringLiteral("dw_share")), box);

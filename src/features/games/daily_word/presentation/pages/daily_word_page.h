@@ -51,9 +51,8 @@ class DailyWordPage : public QWidget {
   int streak() const { return streak_; }
   bool playedElsewhere() const { return playedElsewhere_; }
   const DailyWordDay& day() const { return day_; }
-  const QStringList& board() const { return board_.words; }
+  const QStringList& board() const { return board_; }
   // Whether the finished result has reached the service.
-  bool submitted() const { return board_.submitted; }
   QString shareText() const;
 
   // A tap on a letter key and on the backspace key.
@@ -64,7 +63,6 @@ class DailyWordPage : public QWidget {
  private:
   QCoro::Task<> init();
   QCoro::Task<> onFinished();
-  QCoro::Task<> sendResult();
   void storeBoard();
   void rebuild();
   void refreshOpenRow();
@@ -74,19 +72,17 @@ class DailyWordPage : public QWidget {
   QWidget* inputRow();
   QWidget* letterHints();
   QWidget* resultPanel();
-  QString username() const;
 
   Deps deps_;
   bool loading_ = true;
   bool signedIn_ = false;
   DailyWordDay day_;
-  DailyBoard board_;
+  QStringList board_;
   bool won_ = false;
   int streak_ = 0;
   bool playedElsewhere_ = false;
   // The service's record of the day; none for guests or a failed read.
   std::optional<DailyWordStatus> status_;
-  bool sending_ = false;
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
   QLineEdit* field_ = nullptr;
