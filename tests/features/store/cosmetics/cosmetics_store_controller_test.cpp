@@ -4,6 +4,7 @@
 
 #include "support/service_client_env.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -212,37 +213,30 @@ TEST_F(UserCosmeticsTest, NamesAreLookedUpOnceWhateverTheirCase) {
   EXPECT_EQ(service.count("GET", "/cosmetics/profile"), 1) << "a blank name asks nothing";
 }
 
-TEST_F(UserCosmeticsTest, AFailedLookupIsAskedAgainAfterAMinute) {
+// A failed lookup was asked again a minute later, the own entry was re-read
+// after every buy and equip, and signing out forgot every entry: the first
+// answer for a name now stands for the whole run.
+TEST_F(UserCosmeticsTest, TheFirstAnswerStandsForTheRunFailuresIncluded) {
   service.on("GET", "/cosmetics/profile", FakeReply::error("down", 503));
-  QSignalSpy settled(family().get(), &NotifierBase::changed);
-  family()->lookup("ayla");
-  ASSERT_TRUE(spinUntil([&] { return settled.count() == 1; }));
-  service.on("GET", "/cosmetics/profile", FakeReply::json(wearing("#445566")));
-  EXPECT_TRUE(family()->lookup("ayla").isEmpty());
-  clock->advance(UserCosmeticsFamily::kRetryAfterMs - 1000);
-  family()->lookup("ayla");
-  EXPECT_EQ(service.count("GET", "/cosmetics/profile"), 1) << "at most once a minute";
-  clock->advance(1000);
   family()->lookup("ayla");
   ASSERT_TRUE(spinUntil([&] { return family()->known("ayla"); }));
-  EXPECT_EQ(colorOf("ayla"), "#445566");
-}
-
-TEST_F(UserCosmeticsTest, TheOwnEntryFollowsABuyOrEquipAndSigningOutForgetsAll) {
+  EXPECT_TRUE(family()->lookup("ayla").isEmpty());
   service.on("GET", "/cosmetics/profile", FakeReply::json(wearing("#000001")));
+  clock->advance(3'600'000);
+  family()->lookup("ayla");
   family()->lookup("demo");
   ASSERT_TRUE(spinUntil([&] { return family()->known("demo"); }));
+  EXPECT_TRUE(family()->lookup("ayla").isEmpty()) << "the failure is kept after the service recovers";
+
   auto c = loaded();
   service.on("GET", "/cosmetics/profile", FakeReply::json(wearing("#000002")));
   service.on("POST", "/cosmetics/equip", FakeReply::json(QJsonObject{{"equipped", QJsonObject{{"namecolor", "n1"}}}}));
   EXPECT_EQ(await(c->equip("namecolor", "n1")), 200);
-  ASSERT_TRUE(spinUntil([&] { return colorOf("demo") == "#000002"; }));
-
-  service.on("GET", "/cosmetics/profile", FakeReply::json(wearing("#000003")));
   service.on("POST", "/cosmetics/buy", FakeReply::json(QJsonObject{{"balance", 1}}));
   EXPECT_EQ(await(c->buy("n1")), 200);
-  ASSERT_TRUE(spinUntil([&] { return colorOf("demo") == "#000003"; }));
-
   container->read(sessionUsernameProvider)->set(std::nullopt);
-  EXPECT_FALSE(family()->known("demo"));
+  container->read(sessionUsernameProvider)->set(QString("other"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(colorOf("demo"), "#000001");
+  EXPECT_EQ(service.count("GET", "/cosmetics/profile"), 2);
 }

@@ -44,12 +44,6 @@ qint64 CosmeticsStoreController::balanceFrom(const QJsonObject& reply, qint64 ti
   return *balance;
 }
 
-void CosmeticsStoreController::refreshOwnLook() {
-  if (!container_) return;
-  const std::optional<QString> me = container_->read(sessionUsernameProvider)->value();
-  if (me) container_->read(userCosmeticsProvider)->refresh(*me);
-}
-
 QCoro::Task<> CosmeticsStoreController::reload() {
   if (!container_) co_return;
   QPointer<CosmeticsStoreController> self(this);
@@ -102,7 +96,6 @@ QCoro::Task<int> CosmeticsStoreController::buy(QString itemId) {
       if (item.id == itemId) item.owned = true;
     }
     setState(AsyncValue<StoreState>::data(std::move(next)));
-    refreshOwnLook();
   } else if (reply.status == 409) {
     QCoro::Task<> again = resync();
     co_await again;
@@ -117,7 +110,6 @@ QCoro::Task<int> CosmeticsStoreController::equip(QString category, QString itemI
       takeRecordOrEmpty(container_->read(equipItemUseCaseProvider)->call(EquipItemParams{category, itemId}));
   const PostJsonResult reply = co_await request;
   if (!self) co_return reply.status;
-  if (reply.status == 200) refreshOwnLook();
   if (!state_.hasData() || reply.status != 200) co_return reply.status;
   StoreState next = state_.value();
   next.wallet.equipped = parseEquippedIds(reply.json.value(QStringLiteral("equipped")));

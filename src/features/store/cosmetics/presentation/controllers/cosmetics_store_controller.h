@@ -39,7 +39,6 @@ class CosmeticsStoreController : public NotifierBase {
   qint64 nextTicket() { return ++ticketsIssued_; }
   qint64 balanceFrom(const QJsonObject& reply, qint64 ticket, qint64 current);
   void setState(AsyncValue<StoreState> s);
-  void refreshOwnLook();
 
   QPointer<ProviderContainer> container_;
   AsyncValue<StoreState> state_ = AsyncValue<StoreState>::loading();

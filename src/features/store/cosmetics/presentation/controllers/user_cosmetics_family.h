@@ -13,26 +13,22 @@
 
 namespace tavrune {
 
-// What every user wears, looked up once per name and shared by every view
-// that shows that user (chat rows, member rows, the profile). Names are keys
-// in lower case. A failed lookup is not kept: a later view asks again, at
-// most once a minute. Signing out (or in as someone else) forgets it all.
+// What every user wears, looked up once per name for the whole run and shared
+// by every view that shows that user (chat rows, member rows, the profile).
+// Names are keys in lower case, so one user typed two ways costs one request.
+// The first answer stays, a failure as the empty look included: nothing
+// reloads an entry, neither a buy or equip in the store nor signing out.
 class UserCosmeticsFamily : public NotifierBase {
   Q_OBJECT
  public:
-  static constexpr qint64 kRetryAfterMs = 60'000;
-
   explicit UserCosmeticsFamily(ProviderContainer& container);
   ~UserCosmeticsFamily() override;
 
   // What the user wears as far as known now (empty while loading, after a
-  // failure, or for a blank name); starts a lookup when none is known and
-  // none ran within the last minute.
+  // failure, or for a blank name); starts the lookup the first time.
   UserCosmetics lookup(const QString& username);
   // Whether the user's entry has a value.
   bool known(const QString& username) const;
-  // Reads the user again (the signed-in user after a buy or an equip).
-  void refresh(const QString& username);
   // How many lookups went out (for the performance checks).
   int requestsSent() const { return requestsSent_; }
 
@@ -44,18 +40,12 @@ class UserCosmeticsFamily : public NotifierBase {
   struct Entry {
     std::optional<UserCosmetics> value;
     bool loading = false;
-    qint64 failedAtMs = -1;
-    int generation = 0;
   };
   QCoro::Task<> load(QString key, QString username);
-  void clear();
 
   QPointer<ProviderContainer> container_;
   QHash<QString, Entry> entries_;
   int requestsSent_ = 0;
-  int generation_ = 0;
-  std::shared_ptr<ValueNotifier<std::optional<QString>>> session_;
-  std::optional<QString> lastUser_;
 };
 
 }  // namespace tavrune
