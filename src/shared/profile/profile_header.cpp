@@ -7,6 +7,7 @@
 #include "shared/profile/banner_picture.h"
 #include "shared/profile/circle_avatar.h"
 
+#include <QHBoxLayout>
 #include <QResizeEvent>
 
 namespace tavrune {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kBannerHeight = 84;
 constexpr int kStackHeight = 116;
+constexpr int kBareAvatarTop = 16;
 
 // The banner across the top and the framed avatar centred at the bottom,
 // overlapping it.
@@ -66,8 +68,13 @@ QWidget* profileHeader(const QJsonObject& profile, const QString& username,
     banner = new CosmeticBanner(bannerCosmetic, kBannerHeight);
   }
   if (!banner) {
-    framed->setParent(parent);
-    return framed;
+    // Centred like the name under it, clear of the card's top edge.
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("profileHeaderAvatar"));
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, kBareAvatarTop, 0, 0);
+    row->addWidget(framed, 0, Qt::AlignHCenter);
+    return holder;
   }
   return new HeaderStack(banner, framed, parent);
 }

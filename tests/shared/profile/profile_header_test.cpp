@@ -8,6 +8,7 @@
 #include "shared/view_shots.h"
 #include "support/test_async.h"
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QDialog>
 #include <QJsonArray>
@@ -46,17 +47,25 @@ const QJsonObject kFrame{{"gradient", QJsonArray{"#FFD700", "#FF4500"}}};
 TEST_F(ProfileHeaderTest, NoPicturesAndNoBannerCosmeticGiveTheFramedInitialAlone) {
   std::unique_ptr<QWidget> header(profileHeader(QJsonObject{{"avatarColor", "not a colour"}}, "zeynep", std::nullopt,
                                                 std::nullopt));
-  auto* framed = qobject_cast<FramedAvatar*>(header.get());
+  auto* framed = header->findChild<FramedAvatar*>();
   ASSERT_NE(framed, nullptr);
   EXPECT_FALSE(framed->framed());
+  // It stood in the card's top-left corner, touching both edges, while the
+  // name under it is centred.
+  header->resize(380, header->sizeHint().height());
+  header->show();
+  QApplication::processEvents();
+  EXPECT_EQ(framed->geometry().center().x(), header->rect().center().x());
+  EXPECT_GT(framed->geometry().top(), 0);
   auto* avatar = header->findChild<CircleAvatar*>();
   EXPECT_EQ(avatar->initial(), "Z");
   EXPECT_EQ(avatar->size(), QSize(64, 64));
   EXPECT_EQ(avatar->fill(), QColor(0xFF12B6A6));
   // An empty banner cosmetic is no banner either.
   std::unique_ptr<QWidget> plain(profileHeader({}, "zeynep", QJsonObject{}, kFrame));
-  EXPECT_NE(qobject_cast<FramedAvatar*>(plain.get()), nullptr);
-  EXPECT_TRUE(qobject_cast<FramedAvatar*>(plain.get())->framed());
+  ASSERT_NE(plain->findChild<FramedAvatar*>(), nullptr);
+  EXPECT_EQ(plain->findChild<CosmeticBanner*>(), nullptr);
+  EXPECT_TRUE(plain->findChild<FramedAvatar*>()->framed());
 }
 
 TEST_F(ProfileHeaderTest, ABannerCosmeticStandsInForAMissingBannerPicture) {

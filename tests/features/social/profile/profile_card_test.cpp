@@ -66,6 +66,43 @@ TEST_F(ProfileCardTest, AFriendsCardShowsEverythingAsPlainText) {
   EXPECT_EQ(navigated, QStringList{"/dm/ada"});
 }
 
+// The card coloured the name but dropped the worn badge after it.
+TEST_F(ProfileCardTest, TheHeaderWearsTheNameColourAndTheBadgeAfterTheName) {
+  service.on("GET", "/cosmetics/profile",
+             FakeReply::json(QJsonObject{{"equipped", QJsonObject{{"namecolor", QJsonObject{{"id", "n"}, {"data", QJsonObject{{"color", "#E67E22"}}}}},
+                                                                  {"badge", QJsonObject{{"id", "b"}, {"data", QJsonObject{{"emoji", "🔥"}}}}}}}}));
+  ProfileCard* card = open("ada");
+  ASSERT_TRUE(card);
+  QLabel* badge = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    badge = card->findChild<QLabel*>("profile_badge");
+    return badge && badge->isVisible();
+  }));
+  EXPECT_EQ(badge->text(), "🔥");
+  auto* name = card->findChild<QLabel*>("profile_name");
+  EXPECT_EQ(name->text(), "ada");
+  EXPECT_LT(name->geometry().right(), badge->geometry().left()) << "the badge follows the name";
+  EXPECT_EQ(name->palette().color(QPalette::WindowText), QColor(0xFFE67E22));
+}
+
+// A badge of the empty text, or one that is no text, shows none.
+TEST_F(ProfileCardTest, AnEmptyOrNonTextBadgeShowsNone) {
+  service.on("GET", "/cosmetics/profile", [](const RecordedRequest& r) {
+    const QJsonValue emoji = r.query.queryItemValue("user") == "ada" ? QJsonValue("") : QJsonValue(5);
+    return FakeReply::json(QJsonObject{{"equipped", QJsonObject{{"badge", QJsonObject{{"id", "b"}, {"data", QJsonObject{{"emoji", emoji}}}}}}}});
+  });
+  int asked = 0;
+  for (const char* user : {"ada", "cem"}) {
+    ProfileCard* card = open(user);
+    ASSERT_TRUE(card);
+    ++asked;
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/cosmetics/profile") == asked && service.heldCount() == 0; }));
+    QApplication::processEvents();
+    EXPECT_FALSE(card->findChild<QLabel*>("profile_badge")->isVisible()) << user;
+    delete card;
+  }
+}
+
 TEST_F(ProfileCardTest, OwnAndBotCardsOfferLess) {
   ProfileCard* own = open("demo", "demo");
   ASSERT_TRUE(own);

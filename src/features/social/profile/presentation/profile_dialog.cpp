@@ -86,6 +86,11 @@ void ProfileCard::wearCosmetics(QWidget* header, QLabel* name, const QJsonObject
     if (const std::optional<QColor> colour = cosmeticColor(look.value(QStringLiteral("namecolor")).data)) {
       setTextColor(name, *colour);
     }
+    const QJsonValue emoji = look.value(QStringLiteral("badge")).data.value(QStringLiteral("emoji"));
+    if (auto* badge = findChild<QLabel*>(QStringLiteral("profile_badge"))) {
+      badge->setText(emoji.isString() ? emoji.toString() : QString());
+      badge->setVisible(!badge->text().isEmpty());
+    }
   };
   apply();
   connect(worn.data(), &UserCosmeticsFamily::filled, this, [apply, key = data_.username.trimmed().toLower()](const QString& filled) {
@@ -123,6 +128,13 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
   nameFont.setPointSize(18);
   name->setFont(nameFont);
   nameRow->addWidget(name);
+  // The worn badge's emoji, filled in once the user's look is known.
+  auto* badge = new QLabel(this);
+  badge->setObjectName(QStringLiteral("profile_badge"));
+  badge->setTextFormat(Qt::PlainText);
+  badge->setFont(nameFont);
+  badge->hide();
+  nameRow->addWidget(badge);
   if (p.premium) {
     QLabel* star = materialIconLabel(QStringLiteral("star"), 18, QColor(0xFFF0B232), this);
     star->setObjectName(QStringLiteral("premium_star"));
