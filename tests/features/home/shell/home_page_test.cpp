@@ -525,3 +525,24 @@ TEST_F(HomePageTest, MatchPromptsFromTheGatewayOpenTheirSheets) {
   EXPECT_FALSE(shell->voteSheetOpen());
   tavrune::testing::await(voice.leave());
 }
+
+// A worn nameplate was as tall as the member row: the name label stretched
+// to the row's height. The plate is a tight box round the name, as in chat.
+TEST_F(HomePageTest, AMemberNameplateIsATightBoxRoundTheName) {
+  service.on("GET", "/cosmetics/profile", [](const RecordedRequest& r) {
+    if (r.query.queryItemValue("user") != "Bob") return FakeReply::json(QJsonObject{{"equipped", QJsonObject{}}});
+    return FakeReply::json(QJsonObject{
+        {"equipped", QJsonObject{{"nameplate", QJsonObject{{"id", "np"}, {"data", QJsonObject{{"color", "#335577"}}}}}}}});
+  });
+  frameAt(1400);
+  QLabel* name = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    QWidget* row = frame->window()->findChild<QWidget*>(QStringLiteral("member_row_Bob"));
+    name = row ? row->findChild<QLabel*>(QStringLiteral("member_name")) : nullptr;
+    return name && name->styleSheet().contains(QStringLiteral("border-radius"));
+  }));
+  QApplication::processEvents();
+  const int tight = name->fontMetrics().height() + 2 * 1 + 2;
+  EXPECT_LE(name->height(), tight) << "the plate fills the row";
+  EXPECT_LT(name->height(), name->parentWidget()->height());
+}

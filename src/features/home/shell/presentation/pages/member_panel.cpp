@@ -59,6 +59,7 @@ void wearCosmetics(QLabel* name, const QString& user, const QString& display, co
     // A plate wraps the name, not the whole row.
     name->ensurePolished();
     name->setMaximumWidth(look.hasPlate() ? name->sizeHint().width() : QWIDGETSIZE_MAX);
+    name->setMaximumHeight(look.hasPlate() ? name->sizeHint().height() : QWIDGETSIZE_MAX);
   };
   apply();
   QObject::connect(worn.data(), &UserCosmeticsFamily::filled, name, [apply, key = user.trimmed().toLower()](const QString& filled) {
