@@ -109,25 +109,29 @@ TEST_F(PremiumPageTest, WhileCheckoutRunsOnlyTheSpinnerShowsThenTheBrowserOpens)
   EXPECT_TRUE(find<QCheckBox>("premium_consent")->isChecked());
 }
 
-// A checkout or portal address the launcher refuses (no http(s), no browser)
-// used to end in silence; the user is told.
-TEST_F(PremiumPageTest, AnAddressTheLauncherRefusesSaysSo) {
+// An address that is no web page is not opened and nothing is said (it was
+// answered with "error_short"); a browser that will not start is said.
+TEST_F(PremiumPageTest, AnAddressThatIsNoWebPageOpensNothingAndSaysNothing) {
   struct Case {
     const char* name;
     QString url;
     bool launcherTakes;
+    QString said;
   };
-  for (const Case& c : {Case{"not http", "javascript:alert(1)", true}, Case{"no browser", "https://pay.example/s", false},
-                        Case{"a host the settings do not name", "https://pay.example.evil/s", true},
-                        Case{"the provider's host without https", "http://pay.example/s", true}}) {
+  for (const Case& c : {Case{"not http", "javascript:alert(1)", true, QString()},
+                        Case{"no browser", "https://pay.example/s", false, L10n::t("error_short")},
+                        Case{"a host the settings do not name", "https://pay.example.evil/s", true, L10n::t("error_short")},
+                        Case{"the provider's host without https", "http://pay.example/s", true, L10n::t("error_short")}}) {
     SCOPED_TRACE(c.name);
     launcherTakes = c.launcherTakes;
+    launched.clear();
     service.on("POST", "/billing/checkout", FakeReply::json(QJsonObject{{"url", c.url}}));
     open(false);
     tickConsent();
     ASSERT_TRUE(clickAsUser(find("premium_plan_month")));
     ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/checkout") > 0 && !page->busy(); }));
-    EXPECT_EQ(snackText(), L10n::t("error_short"));
+    EXPECT_EQ(snackText(), c.said);
+    EXPECT_EQ(launched.size(), c.launcherTakes ? 0 : 1) << "only a payment page on a named host reaches the browser";
     service.clearLog();
 
     service.on("POST", "/billing/portal", FakeReply::json(QJsonObject{{"url", c.url}}));
@@ -135,11 +139,42 @@ TEST_F(PremiumPageTest, AnAddressTheLauncherRefusesSaysSo) {
     ASSERT_TRUE(waitFor([&] { return find("premium_manage") != nullptr; }));
     ASSERT_TRUE(clickAsUser(find("premium_manage")));
     ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/portal") > 0 && !page->busy(); }));
-    EXPECT_EQ(snackText(), L10n::t("error_short"));
+    EXPECT_EQ(snackText(), c.said);
     service.clearLog();
     if (c.launcherTakes) EXPECT_TRUE(launched.isEmpty()) << "nothing reached the browser";
     launched.clear();
   }
+}
+
+// The perk texts start in one column whatever the width of their emoji.
+TEST_F(PremiumPageTest, ThePerkTextsStandInOneColumn) {
+  open(false);
+  const auto texts = page->findChildren<QLabel*>("premium_perk_text");
+  ASSERT_EQ(texts.size(), 6);
+  const int left = texts.first()->mapTo(page.get(), QPoint(0, 0)).x();
+  for (QLabel* text : texts) EXPECT_EQ(text->mapTo(page.get(), QPoint(0, 0)).x(), left) << text->text().toStdString();
+}
+
+// The free column was drawn as bright as the labels.
+TEST_F(PremiumPageTest, TheComparisonsFreeColumnIsDimmed) {
+  PremiumComparePage compare(false);
+  compare.resize(820, 560);
+  compare.show();
+  QApplication::processEvents();
+  // How far the strongest ink of a cell stands from the page's ground.
+  const int ground = qGray(compare.grab().toImage().pixel(2, compare.height() - 2));
+  const auto brightest = [ground](QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) best = std::max(best, std::abs(qGray(image.pixel(x, y)) - ground));
+    }
+    return best;
+  };
+  QLabel* free = compare.findChild<QLabel*>("pc_free_value");
+  QLabel* label = compare.findChild<QLabel*>("pc_row_label");
+  ASSERT_TRUE(free && label);
+  EXPECT_LT(brightest(free) + 20, brightest(label));
 }
 
 TEST_F(PremiumPageTest, CheckoutStatusesEndInTheirMessage) {
@@ -185,6 +220,7 @@ TEST_F(PremiumPageTest, APremiumUserRefundsAndTheButtonGoes) {
     dialog = page->window()->findChild<QDialog*>("confirmActionDialog");
     return dialog && dialog->isVisible();
   }));
+  EXPECT_EQ(dialog->findChild<QPushButton*>("confirmOk")->text(), L10n::t("request_refund"));
   dialog->findChild<QPushButton*>("confirmOk")->click();
   ASSERT_TRUE(waitFor([&] { return service.count("POST", "/billing/refund") == 1 && !page->busy(); }));
   EXPECT_EQ(snackText(), L10n::t("refund_done"));

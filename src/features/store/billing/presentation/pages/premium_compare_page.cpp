@@ -25,7 +25,9 @@ QLabel* compareCell(const QString& text, const QColor& colour, bool bold, QWidge
   auto* label = plainLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
   label->setFixedWidth(kCompareValueWidth);
-  label->setStyleSheet(QStringLiteral("color:%1;%2").arg(colour.name(), bold ? QStringLiteral("font-weight:bold;") : QString()));
+  // The dim colours carry their transparency.
+  label->setStyleSheet(
+      QStringLiteral("color:%1;%2").arg(colour.name(QColor::HexArgb), bold ? QStringLiteral("font-weight:bold;") : QString()));
   return label;
 }
 
@@ -106,14 +108,16 @@ QWidget* PremiumComparePage::content() {
     label->setObjectName(QStringLiteral("pc_row_label"));
     label->setWordWrap(true);
     grid->addWidget(label, line, 1);
-    grid->addWidget(compareCell(row.free, theme.onSurfaceVariant, false, holder), line, 2);
+    QLabel* free = compareCell(row.free, theme.onSurfaceVariant, false, holder);
+    free->setObjectName(QStringLiteral("pc_free_value"));
+    grid->addWidget(free, line, 2);
     grid->addWidget(compareCell(row.premium, kBrand(), true, holder), line, 3);
     ++line;
   }
   column->addLayout(grid);
   auto* foot = plainLabel(L10n::t(QStringLiteral("pc_footnote")), holder);
   foot->setWordWrap(true);
-  foot->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(theme.onSurfaceVariant.name()));
+  foot->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(theme.onSurfaceVariant.name(QColor::HexArgb)));
   column->addWidget(foot);
   return holder;
 }

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrune {
@@ -32,6 +33,7 @@ namespace {
 
 const QColor kPremiumGreen(0xFF3BA55D);
 const QColor kPremiumAmber(0xFFFFC107);
+constexpr int kPerkGlyphWidth = 28;
 
 QLabel* premiumNote(const QString& text, QWidget* parent) {
   auto* note = plainLabel(text, parent);
@@ -128,8 +130,14 @@ QWidget* PremiumPage::perks() {
   for (const auto& perk : kPerks) {
     auto* row = new QHBoxLayout();
     row->setSpacing(10);
-    row->addWidget(plainLabel(QString::fromUtf8(perk[0]), holder));
+    // Emoji differ in width: a fixed cell keeps the texts in one column.
+    auto* glyph = plainLabel(QString::fromUtf8(perk[0]), holder);
+    glyph->setObjectName(QStringLiteral("premium_perk_glyph"));
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setFixedWidth(kPerkGlyphWidth);
+    row->addWidget(glyph);
     auto* text = plainLabel(L10n::t(QString::fromLatin1(perk[1])), holder);
+    text->setObjectName(QStringLiteral("premium_perk_text"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
     row->addWidget(materialIconLabel(QStringLiteral("check_circle"), 18, kPremiumGreen, holder));
@@ -298,7 +306,11 @@ void PremiumPage::showMessage(const QString& text) {
 }
 
 void PremiumPage::launchOrTell(const QString& url) {
-  // A payment page goes to the browser only from a host the settings name.
+  // An address that is no web page is not opened and not talked about; a
+  // payment page goes to the browser only from a host the settings name, and
+  // one refused or a browser that would not start is said.
+  const QString scheme = QUrl(url).scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
   if (!ServerConfig::isPaymentAddress(url) || !safeLaunch(url)) showMessage(L10n::t(QStringLiteral("error_short")));
 }
 
@@ -344,7 +356,8 @@ QCoro::Task<> PremiumPage::refund() {
   if (busy_) co_return;
   QPointer<PremiumPage> self(this);
   std::shared_ptr<BillingController> billing = billing_;
-  QCoro::Task<bool> asked = confirmAction(this, L10n::t(QStringLiteral("refund_confirm")));
+  QCoro::Task<bool> asked =
+      confirmAction(this, L10n::t(QStringLiteral("refund_confirm")), QString(), L10n::t(QStringLiteral("request_refund")));
   const bool yes = co_await asked;
   if (!yes || !self || self->busy_) co_return;
   self->setBusy(true);
