@@ -1,9 +1,14 @@
 #include "features/store/gift/presentation/gift_page.h"
 
+#include "features/store/gift/presentation/gift_code_dialog.h"
+
 #include "core/app_kernel/l10n.h"
 #include "support/service_client_env.h"
 #include "support/user_click.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,4 +114,27 @@ TEST_F(GiftPageTest, CheckoutRefusalsSayWhyAndEveryOutcomeFreesTheButtons) {
       EXPECT_EQ(text->text(), snack);
     }
   }
+}
+
+// "Close" was drawn as the filled button beside the copy button: it is a
+// text button, and closing copies nothing.
+TEST_F(GiftPageTest, TheReadyDialogClosesWithATextButtonAndCopiesWithTheRaisedOne) {
+  QWidget window;
+  window.resize(820, 560);
+  window.show();
+  QApplication::clipboard()->setText("before");
+  auto shown = showGiftCodeDialog(&window, "GIFT-1", 30);
+  QDialog* dialog = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    dialog = window.findChild<QDialog*>();
+    return dialog && dialog->isVisible();
+  }));
+  auto* close = dialog->findChild<QPushButton*>("gift_code_close");
+  auto* copy = dialog->findChild<QPushButton*>("gift_code_copy");
+  ASSERT_TRUE(close && copy);
+  EXPECT_EQ(close->property("variant").toString(), "text");
+  EXPECT_NE(copy->property("variant").toString(), "text");
+  ASSERT_TRUE(clickAsUser(close));
+  await(std::move(shown));
+  EXPECT_EQ(QApplication::clipboard()->text(), "before");
 }

@@ -1,6 +1,7 @@
 #include "features/store/gift/presentation/gift_code_dialog.h"
 
 #include "core/app_kernel/l10n.h"
+#include "shared/theme/button_variant.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/dialogs/dialog_title.h"
 #include "shared/theme/theme.h"
@@ -47,11 +48,12 @@ QCoro::Task<> showGiftCodeDialog(QWidget* context, QString code, int days) {
   auto* buttons = new QDialogButtonBox(dialog);
   auto* close = buttons->addButton(L10n::t(QStringLiteral("cv_close")), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("gift_code_close"));
-  close->setFlat(true);
+  setButtonVariant(close, ButtonVariant::text);
   auto* copy = buttons->addButton(L10n::t(QStringLiteral("gift_copy")), QDialogButtonBox::AcceptRole);
   copy->setObjectName(QStringLiteral("gift_code_copy"));
   copy->setIcon(materialIcon(QStringLiteral("content_copy"), theme.onBrand, 18));
   copy->setDefault(true);
+  setButtonVariant(copy, ButtonVariant::elevated);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   QObject::connect(copy, &QPushButton::clicked, dialog, [dialog, host, code] {
     QGuiApplication::clipboard()->setText(code);
