@@ -16,6 +16,7 @@
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/spinner.h"
 #include "support/colour_contrast.h"
 
 
@@ -236,6 +237,27 @@ TEST_F(HomePageTest, TheConnectionBannerWaitsForTheFirstConnection) {
   auto& f = frameAt(1400);
   EXPECT_FALSE(shown("connection_banner"));
   (void)f;
+}
+
+// The reconnecting bar's ring turned in the accent teal on the amber bar.
+TEST_F(HomePageTest, TheReconnectingBarTurnsAnAmberRing) {
+  frameAt(1400);
+  Q_EMIT gateway.stateChanged(GwState::Connected);
+  Q_EMIT gateway.stateChanged(GwState::Reconnecting);
+  Spinner* ring = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    ring = frame->findChild<Spinner*>(QStringLiteral("connection_banner_ring"));
+    return ring && ring->isVisible();
+  }));
+  const QImage drawn = ring->grab().toImage();
+  int amber = 0;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      if (c.red() > 180 && c.green() > 120 && c.blue() < 110) ++amber;
+    }
+  }
+  EXPECT_GT(amber, 0) << "no amber in the ring";
 }
 
 TEST_F(HomePageTest, GroupedChannelsShowUnreadAndMentionMarks) {

@@ -417,7 +417,10 @@ QWidget* HomePage::banners() {
     row->setContentsMargins(12, 4, 12, 4);
     row->addStretch(1);
     if (reconnecting) {
-      row->addWidget(new Spinner(14, bar));
+      auto* ring = new Spinner(14, bar);
+      ring->setObjectName(QStringLiteral("connection_banner_ring"));
+      ring->setColour(QColor(0xFFF0B232));
+      row->addWidget(ring);
     } else {
       row->addWidget(materialIconLabel(QStringLiteral("cloud_off"), 16, QColor(0xFFFF5252), bar));
     }
