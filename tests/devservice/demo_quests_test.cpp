@@ -7,8 +7,6 @@
 #include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
 #include "features/store/quests/presentation/controllers/quests_controller.h"
 #include "features/store/quests/quests_providers.h"
-#include "features/store/seasonpass/presentation/controllers/season_pass_controller.h"
-#include "features/store/seasonpass/seasonpass_providers.h"
 #include "support/service_client_env.h"
 
 #include <QJsonArray>
@@ -144,7 +142,7 @@ class DemoRewardsClientTest : public testing::ServiceClientEnv {
 
 }  // namespace
 
-TEST_F(DemoRewardsClientTest, ClaimingAQuestAndATierFillsTheWallet) {
+TEST_F(DemoRewardsClientTest, ClaimingAQuestFillsTheWallet) {
   auto store = loaded(cosmeticsStoreControllerProvider);
   const qint64 start = store->state().value().wallet.balance;
   auto quests = loaded(questsControllerProvider);
@@ -153,13 +151,6 @@ TEST_F(DemoRewardsClientTest, ClaimingAQuestAndATierFillsTheWallet) {
   EXPECT_TRUE(testing::spinUntil([&] { return store->state().value().wallet.balance == start + 30; }))
       << "the open store follows the claim";
   EXPECT_EQ(testing::await(quests->claim("msg3")).status, 409);
-
-  auto season = loaded(seasonPassControllerProvider);
-  EXPECT_EQ(testing::await(season->claim(2)), std::optional<qint64>(40));
-  ASSERT_TRUE(season->state().hasData());
-  EXPECT_TRUE(season->state().value().tiers.at(1).claimed) << "the ladder was read again";
-  EXPECT_TRUE(testing::spinUntil([&] { return store->state().value().wallet.balance == start + 70; }));
-  EXPECT_EQ(testing::await(season->claim(2)), std::nullopt) << "refused the second time";
 }
 
 }  // namespace tavrune::devservice

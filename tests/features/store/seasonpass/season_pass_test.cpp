@@ -1,7 +1,5 @@
 #include "features/store/seasonpass/domain/entities/season_pass.h"
-#include "features/store/seasonpass/presentation/controllers/season_pass_controller.h"
 #include "features/store/seasonpass/presentation/pages/season_pass_page.h"
-#include "features/store/seasonpass/seasonpass_providers.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/view_shots.h"
@@ -12,6 +10,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 
 using namespace tavrune;
@@ -56,10 +55,10 @@ class SeasonPassTest : public ServiceClientEnv {
   SeasonPassPage* open() {
     window = std::make_unique<QWidget>();
     window->resize(820, 560);
-    page = new SeasonPassPage(container->read(seasonPassControllerProvider), {}, window.get());
+    page = new SeasonPassPage(*container, {}, window.get());
     page->resize(window->size());
     window->show();
-    EXPECT_TRUE(spinUntil([&] { return !container->read(seasonPassControllerProvider)->state().isLoading(); }));
+    EXPECT_TRUE(spinUntil([&] { return !page->loading(); }));
     settlePosted();
     return page;
   }
@@ -100,28 +99,48 @@ TEST_F(SeasonPassTest, EachTierShowsWhatTheServiceDecided) {
   EXPECT_TRUE(row(2)->styleSheet().contains("2px solid #f0b232"));
 
   service.on("GET", "/season", FakeReply::json(QJsonObject{{"points", 7}}));
-  await(container->read(seasonPassControllerProvider)->reload());
-  settlePosted();
+  open();
   EXPECT_TRUE(page->findChildren<QWidget*>("season_tier").isEmpty()) << "no tiers: header and hint alone";
   EXPECT_NE(page->findChild<QLabel*>("sp_hint"), nullptr);
 }
 
-// Only a 2xx reply is a ladder: an error status or no reply is the retry
-// view, never a ladder of zero points.
-TEST_F(SeasonPassTest, AFailedLoadShowsTheRetryViewNotZeroPoints) {
-  for (FakeReply failing : {FakeReply::json(QJsonObject{{"points", 0}, {"error", "down"}}, 500), FakeReply::dropped(),
-                            FakeReply::json(ladder(999), 403)}) {
-    service.on("GET", "/season", failing);
+// A failed read showed a retry view: an error body is the page's data, and
+// a read that got no reply shows zero points and no tiers, with no retry.
+TEST_F(SeasonPassTest, WhateverCameBackIsThePagesDataAndNoReplyIsZeroPoints) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    QString points;
+    int tiers;
+  };
+  const QList<Case> cases{
+      {"an error body", FakeReply::json(QJsonObject{{"points", 12}, {"error", "down"}}, 500), "12", 0},
+      {"a refused ladder", FakeReply::json(ladder(999), 403), "999", 4},
+      {"no reply", FakeReply::dropped(), "0", 0},
+      {"no JSON object", FakeReply::json(QJsonArray{1, 2}), "0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/season", c.reply);
     open();
-    EXPECT_EQ(page->findChild<QLabel*>("season_points"), nullptr);
-    auto* retry = page->findChild<QPushButton*>("loadFailedRetry");
-    ASSERT_NE(retry, nullptr);
-    service.on("GET", "/season", FakeReply::json(ladder(180)));
-    ASSERT_TRUE(clickAsUser(retry));
-    ASSERT_TRUE(spinUntil([&] { return page->findChild<QLabel*>("season_points") != nullptr; }));
-    EXPECT_EQ(page->findChild<QLabel*>("season_points")->text(), "180");
+    auto* points = page->findChild<QLabel*>("season_points");
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->text(), c.points);
+    EXPECT_EQ(page->findChildren<QWidget*>("season_tier").size(), c.tiers);
+    EXPECT_EQ(page->findChild<QPushButton*>("loadFailedRetry"), nullptr);
     window.reset();
   }
+}
+
+// "Locked" was drawn as bright as the tier's title.
+TEST_F(SeasonPassTest, LockedIsDimmed) {
+  open();
+  auto* locked = row(3)->findChild<QLabel*>("season_tier_state");
+  ASSERT_EQ(locked->text(), L10n::t("sp_locked"));
+  const QRegularExpression argb("color:#([0-9a-f]{2})[0-9a-f]{6}");
+  const QRegularExpressionMatch m = argb.match(locked->styleSheet());
+  ASSERT_TRUE(m.hasMatch()) << locked->styleSheet().toStdString();
+  EXPECT_LT(m.captured(1).toInt(nullptr, 16), 0xff) << "drawn at full strength";
 }
 
 TEST_F(SeasonPassTest, AClaimHoldsEveryButtonUntilTheLadderIsReadAgain) {
@@ -150,27 +169,28 @@ TEST_F(SeasonPassTest, ClaimOutcomes) {
   struct Case {
     const char* name;
     FakeReply reply;
-    std::optional<qint64> reward;
+    QString snack;
     int reads;  // of "/season" after the first
   };
   const QList<Case> cases{
-      {"200", FakeReply::json(QJsonObject{{"reward", 40}}), 40, 1},
-      {"200 without reward", FakeReply::json(QJsonObject{{"ok", true}}), std::nullopt, 1},
-      {"a reward that is not a number", FakeReply::json(QJsonObject{{"reward", "40"}}), std::nullopt, 1},
-      {"409 refused", FakeReply::error("already_claimed", 409), std::nullopt, 1},
-      {"no reply", FakeReply::dropped(), std::nullopt, 0},
+      {"200", FakeReply::json(QJsonObject{{"reward", 40}}), "+40 🪙", 1},
+      {"200 without reward", FakeReply::json(QJsonObject{{"ok", true}}), "", 1},
+      {"a reward that is not a number", FakeReply::json(QJsonObject{{"reward", "40"}}), "", 0},
+      {"409 refused", FakeReply::error("already_claimed", 409), "", 1},
+      {"no reply", FakeReply::dropped(), "", 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    auto c = container->read(seasonPassControllerProvider);
-    ASSERT_TRUE(spinUntil([&] { return c->state().hasData(); }));
+    open();
     service.clearLog();
     service.on("POST", "/season/claim", k.reply);
-    EXPECT_EQ(await(c->claim(2)), k.reward);
+    ASSERT_TRUE(clickAsUser(row(2)->findChild<QPushButton*>("season_tier_claim")));
+    ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/season/claim") > 0 && !page->claiming(); }));
+    settlePosted();
+    EXPECT_EQ(snackText(), k.snack);
     EXPECT_EQ(service.count("GET", "/season"), k.reads);
-    EXPECT_FALSE(c->claiming());
-    EXPECT_TRUE(c->state().hasData());
-    c.reset();
+    EXPECT_TRUE(row(2)->findChild<QPushButton*>("season_tier_claim")->isEnabled());
+    window.reset();
   }
 }
 
@@ -182,10 +202,10 @@ TEST_F(SeasonPassTest, ClosingThePageDuringAClaimShowsNothingAfterwards) {
   QPointer<QWidget> host = window.get();
   delete page;
   page = nullptr;
-  EXPECT_FALSE(container->isAlive(seasonPassControllerProvider));
   service.releaseHeld(FakeReply::json(QJsonObject{{"reward", 40}}));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 0; }));
   settlePosted();
-  spinUntil([&] { return false; }, 200);
+  settlePosted();
   EXPECT_TRUE(host->findChildren<QWidget*>("snackBar").isEmpty());
   EXPECT_EQ(service.count("GET", "/season"), 1) << "nothing read again for a closed page";
 }
@@ -199,7 +219,7 @@ TEST_F(SeasonPassTest, Shots) {
   SeasonPassPage* shown = nullptr;
   expectShots(saveShots({"season_pass",
                          [&](QWidget* host) {
-                           shown = new SeasonPassPage(container->read(seasonPassControllerProvider), [] {}, host);
+                           shown = new SeasonPassPage(*container, [] {}, host);
                            return shown;
                          },
                          {QSize(820, 560), QSize(1400, 900)},

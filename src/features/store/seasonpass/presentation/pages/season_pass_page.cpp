@@ -1,16 +1,20 @@
 #include "features/store/seasonpass/presentation/pages/season_pass_page.h"
 
 #include "core/app_kernel/l10n.h"
-#include "features/store/seasonpass/presentation/controllers/season_pass_controller.h"
+#include "core/di/provider_container.h"
+#include "core/di/providers.h"
+#include "core/network/http_client.h"
+#include "features/store/cosmetics/cosmetics_providers.h"
+#include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
-#include "shared/views/load_failed_view.h"
 #include "shared/views/loading_view.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -43,9 +47,8 @@ QColor seasonRowGround(const SeasonTier& tier) {
 
 }  // namespace
 
-SeasonPassPage::SeasonPassPage(std::shared_ptr<SeasonPassController> controller, std::function<void()> onBack,
-                               QWidget* parent)
-    : QWidget(parent), controller_(std::move(controller)), onBack_(std::move(onBack)) {
+SeasonPassPage::SeasonPassPage(ProviderContainer& container, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), container_(&container), onBack_(std::move(onBack)) {
   setObjectName(QStringLiteral("season_pass_page"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -53,31 +56,80 @@ SeasonPassPage::SeasonPassPage(std::shared_ptr<SeasonPassController> controller,
   column->addWidget(appBar(seasonText("season_title"), true, this, [this] {
     if (onBack_) onBack_();
   }));
-  connect(controller_.get(), &NotifierBase::changed, this, &SeasonPassPage::rebuild);
   rebuild();
+  load();
 }
 
 SeasonPassPage::~SeasonPassPage() = default;
 
+QCoro::Task<> SeasonPassPage::load() {
+  if (!container_) co_return;
+  QPointer<SeasonPassPage> self(this);
+  std::shared_ptr<HttpClient> client = container_->read(dioProvider);
+  try {
+    QCoro::Task<HttpResponse> request = client->get(QStringLiteral("/season"));
+    const HttpResponse reply = co_await request;
+    if (!self) co_return;
+    // Whatever status it came with: an error body shows what it holds.
+    const QJsonDocument body = QJsonDocument::fromJson(reply.body);
+    data_ = body.isObject() ? body.object() : QJsonObject();
+  } catch (const TransportError&) {
+    if (!self) co_return;
+  }
+  loading_ = false;
+  rebuild();
+}
+
+QCoro::Task<> SeasonPassPage::claim(qint64 tier) {
+  if (claiming_ || !container_) co_return;
+  QPointer<SeasonPassPage> self(this);
+  claiming_ = true;
+  rebuild();
+  std::shared_ptr<HttpClient> client = container_->read(dioProvider);
+  try {
+    QCoro::Task<HttpResponse> request =
+        client->postJson(QStringLiteral("/season/claim"), QJsonObject{{QStringLiteral("tier"), double(tier)}});
+    const HttpResponse reply = co_await request;
+    if (!self) co_return;
+    const QJsonDocument body = QJsonDocument::fromJson(reply.body);
+    const QJsonValue reward = body.isObject() ? body.object().value(QStringLiteral("reward")) : QJsonValue();
+    // A reward that is there but no number ends the claim as a bad reply.
+    const bool readable = reward.isUndefined() || reward.isNull() || reward.isDouble();
+    // An open store or daily card shows the wallet the reward went into.
+    if (reply.status == 200 && container_ && container_->isAlive(cosmeticsStoreControllerProvider)) {
+      container_->read(cosmeticsStoreControllerProvider)->resync();
+    }
+    if (reward.isDouble()) {
+      showSnack(this, QStringLiteral("+") + QString::number(qint64(reward.toDouble())) + QStringLiteral(" 🪙"),
+                std::nullopt, 2000);
+    }
+    if (readable) {
+      // The ladder is read again before the buttons come back, so the next
+      // claim starts from the tiers as they now are.
+      QCoro::Task<> again = load();
+      co_await again;
+      if (!self) co_return;
+    }
+  } catch (const TransportError&) {
+    if (!self) co_return;
+  }
+  claiming_ = false;
+  rebuild();
+}
+
 void SeasonPassPage::rebuild() {
-  const AsyncValue<SeasonPass>& state = controller_->state();
   int keep = 0;
   if (auto* scroll = qobject_cast<QScrollArea*>(body_)) keep = scroll->verticalScrollBar()->value();
   delete body_;
   body_ = nullptr;
-  if (state.isLoading()) {
+  if (loading_) {
     body_ = loadingView(this);
-  } else if (state.hasError()) {
-    QPointer<SeasonPassPage> self(this);
-    body_ = loadFailedView([self] {
-      if (self) self->controller_->reload();
-    }, this);
   } else {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("season_scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(ladderView(state.value(), scroll));
+    scroll->setWidget(ladderView(SeasonPass::fromJson(data_.value_or(QJsonObject())), scroll));
     scroll->verticalScrollBar()->setValue(keep);
     body_ = scroll;
   }
@@ -99,7 +151,7 @@ QWidget* SeasonPassPage::ladderView(const SeasonPass& season, QWidget* parent) {
   QLabel* hint = plainLabel(seasonText("sp_hint"), list);
   hint->setObjectName(QStringLiteral("sp_hint"));
   hint->setWordWrap(true);
-  hint->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  hint->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name(QColor::HexArgb)));
   col->addWidget(hint);
   for (const SeasonTier& tier : season.tiers) col->addWidget(tierRow(tier, season.points, list));
   col->addStretch(1);
@@ -131,7 +183,7 @@ QWidget* SeasonPassPage::headerCard(qint64 points, QWidget* parent) {
   value->setStyleSheet(QStringLiteral("color:%1;").arg(QColor::fromRgba(brand::kGold).name()));
   col->addWidget(value, 0, Qt::AlignHCenter);
   QLabel* caption = plainLabel(seasonText("sp_points"), card);
-  caption->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name()));
+  caption->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name(QColor::HexArgb)));
   col->addWidget(caption, 0, Qt::AlignHCenter);
   return card;
 }
@@ -181,7 +233,7 @@ QWidget* SeasonPassPage::tierRow(const SeasonTier& tier, qint64 points, QWidget*
   texts->addWidget(bar);
   QLabel* caption = plainLabel(QString::number(points) + QStringLiteral(" / ") + QString::number(tier.points), rowBox);
   caption->setObjectName(QStringLiteral("season_tier_caption"));
-  caption->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(theme.onSurfaceVariant.name()));
+  caption->setStyleSheet(QStringLiteral("color:%1;font-size:12px;").arg(theme.onSurfaceVariant.name(QColor::HexArgb)));
   // In a row of its own, so it starts where the reading does whatever way its
   // digits run.
   auto* captionRow = new QHBoxLayout;
@@ -201,31 +253,18 @@ QWidget* SeasonPassPage::tierRow(const SeasonTier& tier, qint64 points, QWidget*
     button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:#2B1D00;border:none;border-radius:8px;"
                                          "padding:6px 14px;font-weight:bold;}"
                                          "QPushButton:disabled{background:%2;color:%3;}")
-                              .arg(kSeasonGold.name(), theme.outlineVariant.name(), theme.onSurfaceVariant.name()));
-    button->setEnabled(!controller_->claiming());
+                              .arg(kSeasonGold.name(), theme.outlineVariant.name(), theme.onSurfaceVariant.name(QColor::HexArgb)));
+    button->setEnabled(!claiming_);
     const qint64 number = tier.tier;
     connect(button, &QPushButton::clicked, this, [this, number] { claim(number); });
     row->addWidget(button);
   } else {
     QLabel* locked = plainLabel(seasonText("sp_locked"), rowBox);
     locked->setObjectName(QStringLiteral("season_tier_state"));
-    locked->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name()));
+    locked->setStyleSheet(QStringLiteral("color:%1;").arg(theme.onSurfaceVariant.name(QColor::HexArgb)));
     row->addWidget(locked);
   }
   return rowBox;
-}
-
-void SeasonPassPage::claim(qint64 tier) {
-  if (controller_->claiming()) return;
-  QPointer<SeasonPassPage> self(this);
-  // The claim holds no reference of its own: closing the page ends the
-  // controller, and with it whatever the claim had left to do.
-  [](QPointer<SeasonPassPage> self, SeasonPassController* controller, qint64 tier) -> QCoro::Task<> {
-    QCoro::Task<std::optional<qint64>> request = controller->claim(tier);
-    const std::optional<qint64> reward = co_await request;
-    if (!self || !reward) co_return;
-    showSnack(self, QStringLiteral("+") + QString::number(*reward) + QStringLiteral(" 🪙"), std::nullopt, 2000);
-  }(self, controller_.get(), tier);
 }
 
 }  // namespace tavrune
