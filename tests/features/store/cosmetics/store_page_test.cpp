@@ -6,6 +6,7 @@
 #include "features/store/cosmetics/presentation/views/daily_reward_texts.h"
 
 #include "core/app_kernel/l10n.h"
+#include "shared/cosmetics/framed_avatar.h"
 #include "support/service_client_env.h"
 #include "support/user_click.h"
 
@@ -166,4 +167,34 @@ TEST_F(StorePageTest, TheCardShowsOnlyWhileTheRewardCanBeClaimedAndAnswers429Sil
   ASSERT_TRUE(clickAsUser(claim));
   ASSERT_TRUE(spinUntil([&] { return !card->isVisible(); })) << "the 429 reloads the store, which can no longer claim";
   EXPECT_FALSE(window.findChild<QWidget*>("snackBar"));
+}
+
+// The chips changed size as the selection moved (the marked look has no
+// border), and the preview card grew when a frame was equipped.
+TEST_F(StorePageTest, ChipsAndThePreviewKeepTheirSizes) {
+  QWidget window;
+  StorePage* page = open(window);
+  const auto sizes = [&] {
+    QList<QSize> out;
+    for (const char* key : {"store_cat_namecolor", "store_cat_nameplate", "store_cat_frame", "store_cat_banner", "store_cat_badge"}) {
+      out << page->findChild<QPushButton*>(key)->size();
+    }
+    return out;
+  };
+  const QList<QSize> before = sizes();
+  ASSERT_TRUE(clickAsUser(page->findChild<QPushButton*>("store_cat_frame")));
+  settlePosted();
+  EXPECT_EQ(sizes(), before);
+
+  const int plain = page->findChild<QWidget*>("store_preview_card")->height();
+  service.on("GET", "/cosmetics/wallet",
+             FakeReply::json(QJsonObject{{"balance", 500}, {"can_claim_daily", true}, {"equipped", QJsonObject{{"frame", "f1"}}}}));
+  service.on("GET", "/cosmetics/catalog",
+             FakeReply::json(QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "f1"}, {"category", "frame"}, {"name", "Ring"},
+                                                                          {"owned", true}, {"equipped", true}, {"data", QJsonObject{{"color", "#FF0000"}}}}}}}));
+  delete page;
+  QWidget again;
+  page = open(again);
+  ASSERT_TRUE(page->findChild<QWidget*>("store_preview_avatar")->findChild<FramedAvatar*>()->framed());
+  EXPECT_EQ(page->findChild<QWidget*>("store_preview_card")->height(), plain);
 }

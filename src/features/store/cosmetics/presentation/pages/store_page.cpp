@@ -45,6 +45,8 @@ namespace tavrune {
 
 namespace {
 
+constexpr int kPreviewRing = 3;
+
 constexpr int kStoreTileHeight = 200;
 
 QString storeText(const char* key) { return L10n::t(QString::fromLatin1(key)); }
@@ -248,7 +250,16 @@ QWidget* StorePage::previewCard(const StoreState& s, QWidget* parent) {
   }
   auto* avatar = new CircleAvatar(26, avatarFallbackColour(), picture, avatarInitial(username_), 22);
   const std::optional<CosmeticItem> frame = s.equippedIn(QStringLiteral("frame"));
-  row->addWidget(new FramedAvatar(avatar, frame ? std::optional<QJsonObject>(frame->data) : std::nullopt, 3, card));
+  // The slot is as big as a framed avatar whether a frame is worn or not, so
+  // equipping one does not push the page down.
+  auto* slot = new QWidget(card);
+  slot->setObjectName(QStringLiteral("store_preview_avatar"));
+  slot->setFixedSize(avatar->size() + QSize(2 * kPreviewRing, 2 * kPreviewRing));
+  auto* slotLayout = new QHBoxLayout(slot);
+  slotLayout->setContentsMargins(0, 0, 0, 0);
+  slotLayout->addWidget(new FramedAvatar(avatar, frame ? std::optional<QJsonObject>(frame->data) : std::nullopt, kPreviewRing, slot),
+                        0, Qt::AlignCenter);
+  row->addWidget(slot);
   const CosmeticNameLook look{equippedData(s, "namecolor"), equippedData(s, "badge"), equippedData(s, "nameplate")};
   auto* name = new StoreNameView(username_, look, std::nullopt, 16, card);
   name->setObjectName(QStringLiteral("store_preview_name"));
@@ -313,7 +324,13 @@ QWidget* StorePage::categoryChips(QWidget* parent) {
     chip->setCheckable(true);
     chip->setChecked(category == category_);
     chip->setCursor(Qt::PointingHandCursor);
-    setButtonVariant(chip, category == category_ ? ButtonVariant::filled : ButtonVariant::outlined);
+    // The marked look has no border: each chip keeps the size of its
+    // outlined look, so the row does not move when the selection does.
+    setButtonVariant(chip, ButtonVariant::outlined);
+    chip->ensurePolished();
+    const QSize steady = chip->sizeHint();
+    if (category == category_) setButtonVariant(chip, ButtonVariant::filled);
+    chip->setFixedSize(steady);
     connect(chip, &QPushButton::clicked, this, [this, category] { selectCategory(category); });
     row->addWidget(chip);
   }
