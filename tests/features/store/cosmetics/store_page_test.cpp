@@ -7,9 +7,11 @@
 
 #include "core/app_kernel/l10n.h"
 #include "shared/cosmetics/framed_avatar.h"
+#include "shared/theme/theme.h"
 #include "support/service_client_env.h"
 #include "support/user_click.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +174,18 @@ TEST_F(StorePageTest, TheCardShowsOnlyWhileTheRewardCanBeClaimedAndAnswers429Sil
 // The chips changed size as the selection moved (the marked look has no
 // border), and the preview card grew when a frame was equipped.
 TEST_F(StorePageTest, ChipsAndThePreviewKeepTheirSizes) {
+  // The looks differ only under the application's style sheet.
+  const QString sheet = qApp->styleSheet();
+  const QPalette palette = QApplication::palette();
+  applyTheme(brandTheme(true));
+  struct Restore {
+    QString sheet;
+    QPalette palette;
+    ~Restore() {
+      qApp->setStyleSheet(sheet);
+      QApplication::setPalette(palette);
+    }
+  } restore{sheet, palette};
   QWidget window;
   StorePage* page = open(window);
   const auto sizes = [&] {
@@ -195,6 +209,7 @@ TEST_F(StorePageTest, ChipsAndThePreviewKeepTheirSizes) {
   delete page;
   QWidget again;
   page = open(again);
-  ASSERT_TRUE(page->findChild<QWidget*>("store_preview_avatar")->findChild<FramedAvatar*>()->framed());
+  auto* framed = page->findChild<QWidget*>("store_preview_card")->findChild<FramedAvatar*>();
+  ASSERT_TRUE(framed && framed->framed());
   EXPECT_EQ(page->findChild<QWidget*>("store_preview_card")->height(), plain);
 }
