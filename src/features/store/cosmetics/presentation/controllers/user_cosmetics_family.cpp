@@ -35,7 +35,8 @@ QCoro::Task<> UserCosmeticsFamily::load(QString key, QString username) {
   Entry& e = entries_[key];
   e.loading = false;
   e.value = r.isLeft() ? UserCosmetics{} : r.value();
-  Q_EMIT filled(key);
+  // A failure leaves the plain look the views already show: nothing to redraw.
+  if (r.isRight()) Q_EMIT filled(key);
   Q_EMIT changed();
 }
 
