@@ -456,6 +456,21 @@ QList<Finding> wrongColours(QWidget* window) {
   return found;
 }
 
+// A checkable button of an exclusive row (a scope, a mode) is reached by the
+// arrows from whichever of its row Tab stops on: once one of them has had the
+// focus the others give up their Tab stop, as the style wants.
+bool reachedThroughItsRow(const QWidget* w, const QSet<const QWidget*>& chain) {
+  const auto* button = qobject_cast<const QAbstractButton*>(w);
+  if (!button || !button->autoExclusive() || !button->isCheckable() || !button->parentWidget()) return false;
+  for (const QAbstractButton* other : button->parentWidget()->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    if (other != button && other->autoExclusive() && other->isCheckable() && other->isVisible() && other->isEnabled() &&
+        (other->focusPolicy() & Qt::TabFocus) && chain.contains(other)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 QList<Finding> unreachableControls(QWidget* window) {
   QList<Finding> found;
   QSet<const QWidget*> chain;
@@ -469,7 +484,7 @@ QList<Finding> unreachableControls(QWidget* window) {
       found << Finding{QStringLiteral("unnamed"), described(w), QStringLiteral("has no accessible name")};
     }
     const QWidget* target = w->focusProxy() ? w->focusProxy() : w;
-    if (areOnScreenKeys(w)) continue;
+    if (areOnScreenKeys(w) || reachedThroughItsRow(target, chain)) continue;
     if (!(target->focusPolicy() & Qt::TabFocus) || !chain.contains(target)) {
       found << Finding{QStringLiteral("untabbable"), described(w), QStringLiteral("Tab never reaches it")};
     }

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,4 +227,31 @@ TEST_F(CensusChecks, AnUnnamedButtonOrOneTabNeverReaches) {
   settle();
   found = census::unreachableControls(&window);
   EXPECT_TRUE(found.isEmpty()) << rulesOf(found).join('\n').toStdString();
+}
+
+// An exclusive row (all time / this week) keeps one Tab stop once one of it
+// has had the focus; the arrows reach the rest, so none is unreachable. A
+// row whose every button gave up Tab is.
+TEST_F(CensusChecks, AnExclusiveRowIsReachedThroughTheOneTabStopsOn) {
+  QList<QPushButton*> row;
+  for (const char* name : {"scope_all", "scope_week"}) {
+    auto* scope = new QPushButton(QString::fromLatin1(name), &window);
+    scope->setObjectName(QString::fromLatin1(name));
+    scope->setCheckable(true);
+    scope->setAutoExclusive(true);
+    scope->setGeometry(10 + 100 * int(row.size()), 10, 90, 32);
+    scope->show();
+    row << scope;
+  }
+  row.first()->setChecked(true);
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  row.first()->setFocus(Qt::TabFocusReason);
+  settle();
+  ASSERT_FALSE(row.last()->focusPolicy() & Qt::TabFocus) << "the style keeps one Tab stop per exclusive row";
+  QList<Finding> found = census::unreachableControls(&window);
+  EXPECT_FALSE(has(found, QStringLiteral("untabbable"), QStringLiteral("scope_week"))) << rulesOf(found).join('\n').toStdString();
+  row.first()->setFocusPolicy(Qt::NoFocus);
+  found = census::unreachableControls(&window);
+  EXPECT_TRUE(has(found, QStringLiteral("untabbable"), QStringLiteral("scope_week")));
 }

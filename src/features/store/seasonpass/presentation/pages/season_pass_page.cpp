@@ -1,5 +1,6 @@
 #include "features/store/seasonpass/presentation/pages/season_pass_page.h"
 
+#include "core/json/json_read.h"
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/di/providers.h"
@@ -99,9 +100,8 @@ QCoro::Task<> SeasonPassPage::claim(qint64 tier) {
     if (reply.status == 200 && container_ && container_->isAlive(cosmeticsStoreControllerProvider)) {
       container_->read(cosmeticsStoreControllerProvider)->resync();
     }
-    if (reward.isDouble()) {
-      showSnack(this, QStringLiteral("+") + QString::number(qint64(reward.toDouble())) + QStringLiteral(" 🪙"),
-                std::nullopt, 2000);
+    if (const std::optional<qint64> coins = json::wholeNumber(reward)) {
+      showSnack(this, QStringLiteral("+") + QString::number(*coins) + QStringLiteral(" 🪙"), std::nullopt, 2000);
     }
     if (readable) {
       // The ladder is read again before the buttons come back, so the next
