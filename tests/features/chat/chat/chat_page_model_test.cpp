@@ -172,24 +172,27 @@ TEST_F(ChatPageModelTest, TypingNamesJoinAndClearFiveSecondsAfterTheLastEvent) {
   clock->advance(2000);
   model->handleEvent(event("TYPING", "c1", {{"user", "cem"}}));
   model->handleEvent(event("TYPING", "c1", {{"user", "bob"}}));
-  model->handleEvent(event("TYPING", "c1", {{"user", "AMY"}}));  // own name, other case
+  model->handleEvent(event("TYPING", "c1", {{"user", "amy"}}));  // the own name
   model->handleEvent(event("TYPING", "c2", {{"user", "dan"}}));
   model->handleEvent(event("TYPING", "c1", {{"user", 5}}));
   EXPECT_EQ(model->typing(), (QStringList{"bob", "cem"}));
   EXPECT_EQ(model->typingLabel(), "bob, cem " + L10n::t("are_typing"));
+  // Only the own name as it is spelt is filtered: another spelling is shown.
+  model->handleEvent(event("TYPING", "c1", {{"user", "AMY"}}));
+  EXPECT_EQ(model->typing(), (QStringList{"bob", "cem", "AMY"}));
   clock->advance(4999);
-  EXPECT_EQ(model->typing().size(), 2);
+  EXPECT_EQ(model->typing().size(), 3);
   clock->advance(1);
   EXPECT_TRUE(model->typing().isEmpty());
 }
 
 TEST_F(ChatPageModelTest, TypingListNamesLeaveAfterFiveSecondsAndSkipTheOwnName) {
   serveNewest(chatRange(1, 1));
-  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{"Amy", "bob", "bob"}}}));
+  service.on("GET", "/presence/typing/list", FakeReply::json(QJsonObject{{"typing", QJsonArray{"amy", "bob", "bob", "Amy"}}}));
   auto model = makeModel();
   loadNow(*model);
-  EXPECT_EQ(model->typing(), QStringList{"bob"});
-  EXPECT_EQ(model->typingLabel(), "bob " + L10n::t("is_typing"));
+  EXPECT_EQ(model->typing(), (QStringList{"bob", "Amy"}));
+  EXPECT_EQ(model->typingLabel(), "bob, Amy " + L10n::t("are_typing"));
   EXPECT_EQ(service.last("GET", "/presence/typing/list")->query.queryItemValue("channel"), "c1");
   clock->advance(5000);
   EXPECT_TRUE(model->typing().isEmpty());

@@ -237,7 +237,9 @@ void ChatPageModel::patchFromEvent(const GwEvent& event) {
 void ChatPageModel::gwRefresh() { reloadTimer_->start(kReloadDebounceMs); }
 
 bool ChatPageModel::isOwnName(const QString& name) const {
-  return name.compare(params_.username, Qt::CaseInsensitive) == 0;
+  // The service sends the name as the account spells it, so only that
+  // spelling is the user's own; another spelling is somebody else typing.
+  return name == params_.username;
 }
 
 void ChatPageModel::addTypingNames(const QStringList& names) {
