@@ -11,7 +11,9 @@
 #include "features/home/shell/presentation/pages/channel_pane.h"
 #include "features/home/shell/presentation/pages/channel_panel.h"
 #include "features/home/shell/presentation/pages/quick_switcher.h"
+#include "features/home/shell/presentation/pages/server_rail.h"
 #include "features/home/shell/presentation/widgets/channel_tile.h"
+#include "features/home/shell/shell_providers.h"
 #include "shared/profile/banner_picture.h"
 #include "shared/theme/theme.h"
 #include "shared/view_shots.h"
@@ -567,4 +569,55 @@ TEST_F(HomePageTest, AMemberNameplateIsATightBoxRoundTheName) {
   const int tight = name->fontMetrics().height() + 2 * 1 + 2;
   EXPECT_LE(name->height(), tight) << "the plate fills the row";
   EXPECT_LT(name->height(), name->parentWidget()->height());
+}
+
+// The fixed buttons stand as direct messages, notifications, matchmaking and
+// meetings, each a stop of the rail's Up/Down walk; the meetings button offers
+// to start a meeting.
+TEST_F(HomePageTest, TheRailsFixedButtonsStandInOrderAndTheArrowKeysReachEachOne) {
+  int menus = 0;
+  const auto savedMenu = std::exchange(appShellPorts().showMeetingMenu, [&menus](QWidget*) { ++menus; });
+  frameAt(1400, QString("g1"));
+  const QStringList names{"rail_dms", "rail_notifications", "rail_play", "rail_meet"};
+  QList<QWidget*> buttons;
+  for (const QString& name : names) {
+    QWidget* b = frame->findChild<QWidget*>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    buttons << b;
+  }
+  for (int i = 1; i < buttons.size(); ++i) {
+    EXPECT_LT(buttons[i - 1]->mapTo(frame.get(), QPoint()).y(), buttons[i]->mapTo(frame.get(), QPoint()).y())
+        << names[i - 1].toStdString() << " is not above " << names[i].toStdString();
+  }
+  EXPECT_EQ(buttons[3]->toolTip(), L10n::t("meet_start"));
+  EXPECT_EQ(buttons[3]->accessibleName(), L10n::t("meet_title"));
+  frame->activateWindow();
+  buttons[0]->setFocus();
+  for (int i = 1; i < buttons.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[i]) << "Down does not reach " << names[i].toStdString();
+  }
+  QTest::keyClick(buttons[3], Qt::Key_Space);
+  EXPECT_EQ(menus, 1);
+  QTest::keyClick(buttons[3], Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+  appShellPorts().showMeetingMenu = savedMenu;
+}
+
+// A press on a guild's circle that is dragged off it and let go elsewhere
+// does not open the guild; let go on the circle, it does.
+TEST_F(HomePageTest, AGuildCircleLetGoOutsideItIsNoTap) {
+  frameAt(1400, QString("g1"));
+  QPointer<ServerRail> rail = child<ServerRail>("server_rail");
+  ASSERT_FALSE(rail.isNull());
+  QSignalSpy goes(rail, &ServerRail::goRequested);
+  QPointer<QWidget> other = child("rail_guild_g2");
+  ASSERT_FALSE(other.isNull());
+  QTest::mousePress(other, Qt::LeftButton, {}, QPoint(24, 24));
+  QTest::mouseRelease(other, Qt::LeftButton, {}, QPoint(24, other->height() + 30));
+  EXPECT_EQ(goes.count(), 0) << "a press let go below the circle opened its guild";
+  QTest::mousePress(other, Qt::LeftButton, {}, QPoint(24, 24));
+  QTest::mouseRelease(other, Qt::LeftButton, {}, QPoint(24, 24));
+  ASSERT_EQ(goes.count(), 1);
+  EXPECT_EQ(goes.first().first().toString(), "/channels/g2");
 }

@@ -108,9 +108,11 @@ class GuildAvatarButton : public QWidget {
     if (e->button() == Qt::LeftButton) {
       held_ = false;
       showState();
+      // A press dragged off the avatar and let go elsewhere is given up.
+      const bool inside = rect().contains(e->position().toPoint());
       if (hold_.releasedLong()) {
-        onMenu_();
-      } else {
+        if (inside) onMenu_();
+      } else if (inside) {
         onTap_();
       }
     }
@@ -169,15 +171,6 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
 
   // Matchmaking shows once its page exists, meetings once the feature
   // offers its menu.
-  if (appShellPorts().showMeetingMenu) {
-    auto* meet = railCircleButton(QStringLiteral("video_call"), dark, theme.onSurfaceVariant, 40, "rail_meet", this);
-    meet->setToolTip(L10n::t(QStringLiteral("meet_title")));
-    meet->setAccessibleName(L10n::t(QStringLiteral("meet_title")));
-    connect(meet, &QToolButton::clicked, this, [meet] {
-      if (appShellPorts().showMeetingMenu) appShellPorts().showMeetingMenu(meet);
-    });
-    column->addWidget(meet, 0, Qt::AlignHCenter);
-  }
   if (routeOffered(appShellPorts(), QStringLiteral("/play"))) {
     auto* play = railCircleButton(QStringLiteral("sports_esports"), dark, theme.onSurfaceVariant, 40, "rail_play", this);
     play->setToolTip(L10n::t(QStringLiteral("mm_title")));
@@ -187,6 +180,16 @@ ServerRail::ServerRail(std::shared_ptr<HomeShellController> shell, bool compact,
     addStop(play);
   }
 
+  if (appShellPorts().showMeetingMenu) {
+    auto* meet = railCircleButton(QStringLiteral("video_call"), dark, theme.onSurfaceVariant, 40, "rail_meet", this);
+    meet->setToolTip(L10n::t(QStringLiteral("meet_start")));
+    meet->setAccessibleName(L10n::t(QStringLiteral("meet_title")));
+    connect(meet, &QToolButton::clicked, this, [meet] {
+      if (appShellPorts().showMeetingMenu) appShellPorts().showMeetingMenu(meet);
+    });
+    column->addWidget(meet, 0, Qt::AlignHCenter);
+    addStop(meet);
+  }
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
   divider->setFixedWidth(32);
