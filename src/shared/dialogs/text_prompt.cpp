@@ -33,7 +33,7 @@ QLabel* promptHeading(const QString& text, QWidget* parent) {
 }  // namespace
 
 QDialog* buildTextPrompt(QWidget* context, const QString& title, const QString& label, const QString& initial,
-                         const QString& acceptKey, const QString& hint) {
+                         const QString& acceptKey, const QString& hint, bool enterConfirms) {
   auto* dialog = new QDialog(context ? context->window() : nullptr);
   dialog->setObjectName(QStringLiteral("text_prompt"));
   dialog->setWindowTitle(title);
@@ -62,7 +62,7 @@ QDialog* buildTextPrompt(QWidget* context, const QString& title, const QString& 
   row->addWidget(ok);
   column->addLayout(row);
   // Enter in the one line confirms, as the prompt's button does.
-  QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
+  if (enterConfirms) QObject::connect(field, &QLineEdit::returnPressed, ok, &QPushButton::click);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   field->setFocus();
@@ -70,9 +70,9 @@ QDialog* buildTextPrompt(QWidget* context, const QString& title, const QString& 
 }
 
 QCoro::Task<std::optional<QString>> promptText(QWidget* context, QString title, QString label, QString initial,
-                                               QString acceptKey, QString hint) {
+                                               QString acceptKey, QString hint, bool enterConfirms) {
   if (!context) co_return std::nullopt;
-  QDialog* dialog = buildTextPrompt(context, title, label, initial, acceptKey, hint);
+  QDialog* dialog = buildTextPrompt(context, title, label, initial, acceptKey, hint, enterConfirms);
   QPointer<QLineEdit> field = dialog->findChild<QLineEdit*>(QStringLiteral("text_prompt_field"));
   // The answer is read before the dialog is deleted.
   auto answer = std::make_shared<QString>();

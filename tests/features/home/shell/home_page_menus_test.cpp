@@ -176,6 +176,28 @@ TEST_F(HomePageMenusTest, ASearchWithoutHitsOpensTheSheetWithTheCountZero) {
   EXPECT_EQ(service.last("GET", "/messages/search")->query.queryItemValue("guild"), "g1");
 }
 
+// Enter in the search field neither searches nor closes the dialog; the
+// search button does both.
+TEST_F(HomePageMenusTest, EnterInTheSearchFieldDoesNothingByItself) {
+  service.on("GET", "/messages/search", FakeReply::json(QJsonObject{{"messages", QJsonArray{}}}));
+  frame->searchServer();
+  step();
+  QPointer<QLineEdit> field = find<QLineEdit>("text_prompt_field");
+  ASSERT_FALSE(field.isNull());
+  field->setText("merhaba");
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(field, Qt::Key_Enter);
+  step();
+  settle();
+  EXPECT_EQ(service.count("GET", "/messages/search"), 0);
+  ASSERT_FALSE(field.isNull()) << "Enter closed the dialog";
+  EXPECT_TRUE(field->window()->isVisible());
+  find<QPushButton>("text_prompt_ok")->click();
+  EXPECT_TRUE(spinUntil([this] { return service.count("GET", "/messages/search") == 1; }));
+  EXPECT_EQ(service.last("GET", "/messages/search")->query.queryItemValue("q"), "merhaba");
+  settle();
+}
+
 // The placeholder shows the checklist to a new user once the list is known,
 // and never to one who already had guilds.
 TEST_F(HomePageMenusTest, ThePlaceholderDecidesOnTheChecklistOnceTheListIsKnown) {

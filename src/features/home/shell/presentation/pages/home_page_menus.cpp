@@ -90,7 +90,8 @@ QCoro::Task<> runCreateFlow(QPointer<HomePage> page) {
 QCoro::Task<> runServerSearchFlow(QPointer<HomePage> page, Guild guild) {
   const QString title = guild.name() + QStringLiteral(" — ") + L10n::t(QStringLiteral("search"));
   QCoro::Task<std::optional<QString>> prompt =
-      promptText(page, title, QString(), QString(), QStringLiteral("search"), L10n::t(QStringLiteral("search_filter_hint")));
+      promptText(page, title, QString(), QString(), QStringLiteral("search"), L10n::t(QStringLiteral("search_filter_hint")),
+                 /*enterConfirms=*/false);
   const std::optional<QString> query = co_await prompt;
   if (!page || !query || query->isEmpty()) co_return;
   QCoro::Task<std::optional<QList<QJsonObject>>> request = page->guildMenuActions().search(guild.id(), *query);
