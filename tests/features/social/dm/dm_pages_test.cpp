@@ -9,7 +9,10 @@
 #include "shared/view_shots.h"
 #include "shared/widgets/spinner.h"
 
+#include <QDialog>
 #include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -257,6 +260,14 @@ TEST_F(DmPagesTest, GroupActionsTrimAndReportTheStatus) {
       co_await page.leave();
       done = true;
     });
+    // Asked under its own heading, the red button saying what it does.
+    QDialog* asked = dialogNamed(QStringLiteral("confirmActionDialog"));
+    ASSERT_TRUE(asked);
+    ASSERT_TRUE(asked->findChild<QLabel*>("dialog_title"));
+    EXPECT_EQ(asked->findChild<QLabel*>("dialog_title")->text(), L10n::t("leave_grp"));
+    EXPECT_EQ(asked->findChild<QLabel*>("confirmMessage")->text(), L10n::t("confirm_leave_grp"));
+    EXPECT_EQ(asked->findChild<QPushButton*>("confirmOk")->text(), L10n::t("leave"));
+    EXPECT_EQ(asked->findChild<QPushButton*>("confirmCancel")->text(), L10n::t("cancel"));
     answerConfirm(true);
     ASSERT_TRUE(spinUntil([&] { return done; }));
     EXPECT_EQ(closed.size(), closes ? 1 : 0) << status;

@@ -146,8 +146,8 @@ QCoro::Task<> GroupDMPage::addMember() {
 
 QCoro::Task<> GroupDMPage::leave() {
   QPointer<GroupDMPage> self(this);
-  QCoro::Task<bool> asked =
-      confirmAction(this, t(QStringLiteral("leave_grp")) + QStringLiteral("\n\n") + t(QStringLiteral("confirm_leave_grp")));
+  QCoro::Task<bool> asked = confirmAction(this, t(QStringLiteral("confirm_leave_grp")), t(QStringLiteral("leave_grp")),
+                                          t(QStringLiteral("leave")));
   const bool yes = co_await asked;
   if (!self || !yes) co_return;
   auto groups = groups_;
