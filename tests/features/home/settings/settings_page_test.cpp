@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -142,6 +143,35 @@ TEST_F(SettingsPageTest, TheProfileSaveButtonWaitsForTheProfile) {
   ASSERT_NE(swatch, nullptr);
   EXPECT_TRUE(swatch->state().selectable);
   EXPECT_FALSE(swatch->state().selected);
+}
+
+// Filled profile fields still say which field they are: each has its label
+// shown above it, not only a hint that the text hides.
+TEST_F(SettingsPageTest, FilledProfileFieldsKeepTheirLabelsInSight) {
+  service.on("GET", "/users/profile",
+             FakeReply::json(QJsonObject{{"statusText", "hi"}, {"pronouns", "they"}, {"bio", "a bio"}}));
+  open();
+  selectCategory("profile_h");
+  ASSERT_TRUE(spinUntil([&] { return page->profile()->loaded(); }));
+  for (const char* key : {"custom_status", "pronouns_l", "bio_label"}) {
+    SCOPED_TRACE(key);
+    QWidget* field = find<QWidget>(key);
+    ASSERT_NE(field, nullptr);
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) text = line->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) text = plain->toPlainText();
+    EXPECT_FALSE(text.isEmpty()) << "the field was not filled";
+    QLabel* caption = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (label->text() == t(key) && label->isVisibleTo(page.get())) caption = label;
+    }
+    ASSERT_NE(caption, nullptr) << "nothing names the filled field";
+    const QRect c(caption->mapTo(page.get(), QPoint()), caption->size());
+    const QRect f(field->mapTo(page.get(), QPoint()), field->size());
+    EXPECT_LE(c.bottom(), f.top()) << "the label is not above its field";
+    EXPECT_LT(f.top() - c.bottom(), 16) << "the label stands apart from its field";
+    EXPECT_LT(std::abs(c.left() - f.left()), 4) << "the label does not line up with its field";
+  }
 }
 
 // What a screen reader meets on the profile and appearance sections: every

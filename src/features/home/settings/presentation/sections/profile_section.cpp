@@ -190,7 +190,7 @@ void ProfileSection::build(QVBoxLayout* column) {
   connect(pronouns, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (controller_) controller_->pronouns = text;
   });
-  column->addWidget(pronouns);
+  column->addWidget(labelledField(t(QStringLiteral("pronouns_l")), pronouns, this));
 
   auto* bio = new QPlainTextEdit(this);
   bio->setObjectName(QStringLiteral("bio_label"));
@@ -202,7 +202,7 @@ void ProfileSection::build(QVBoxLayout* column) {
   connect(bio, &QPlainTextEdit::textChanged, this, [this, bio] {
     if (controller_) controller_->bio = bio->toPlainText();
   });
-  column->addWidget(bio);
+  column->addWidget(labelledField(t(QStringLiteral("bio_label")), bio, this));
 
   column->addWidget(colorRow());
   column->addWidget(presenceRow());
@@ -249,9 +249,10 @@ QWidget* ProfileSection::avatarRow() {
   connect(status, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (controller_) controller_->statusText = text;
   });
-  h->addWidget(status, 1);
+  h->addWidget(labelledField(t(QStringLiteral("custom_status")), status, row), 1);
   h->addWidget(iconButton(QStringLiteral("emoji"), QStringLiteral("emoji_emotions"), t(QStringLiteral("emoji")),
-                          [this] { openEmojiPicker(); }, row));
+                          [this] { openEmojiPicker(); }, row),
+               0, Qt::AlignBottom);
   return row;
 }
 

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -161,6 +162,23 @@ QLineEdit* settingsField(const QString& name, const QString& placeholder, QWidge
   field->setAccessibleName(placeholder);
   installAppTextContextMenu(field);
   return field;
+}
+
+QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  QLabel* caption = settingsSmallText(label, box);
+  caption->setObjectName(field->objectName() + QStringLiteral("_caption"));
+  caption->setBuddy(field);
+  // The hint would only say the label again.
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->setPlaceholderText(QString());
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->setPlaceholderText(QString());
+  column->addWidget(caption);
+  field->setParent(box);
+  column->addWidget(field);
+  return box;
 }
 
 }  // namespace tavrune

@@ -53,5 +53,9 @@ QAbstractButton* iconButton(const QString& name, const QString& icon, const QStr
                             std::function<void()> onClick, QWidget* parent = nullptr);
 // A text field with the app's context menu.
 QLineEdit* settingsField(const QString& name, const QString& placeholder, QWidget* parent = nullptr);
+// `field` under a small grey label that stays when the field holds text, so a
+// filled field still says what it is. The label is named after the field with
+// "_caption".
+QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent = nullptr);
 
 }  // namespace tavrune
