@@ -1,5 +1,7 @@
 #include "features/chat/messages/presentation/views/message_row_layout.h"
 
+#include "shared/theme/brand.h"
+
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -97,15 +99,43 @@ TEST(MessageRowPaint, AvatarsLookAsDrawnInPlace) {
       } else {
         p.setPen(Qt::white);
         QFont f = style.name;
-        f.setPixelSize(16);
+        f.setPixelSize(10);  // the initial's size in a disc of radius 11
         p.setFont(f);
         p.drawText(disc, Qt::AlignCenter, l.initial);
       }
     }
     EXPECT_LE(worstChannel(row, reference), 3);
     // The disc is there at all: its colour or the picture's at its middle.
-    const QPoint middle = (l.avatar.center() + c.origin + QPointF(0, 10)).toPoint();
+    const QPoint middle = (l.avatar.center() + c.origin + QPointF(0, 6)).toPoint();
     EXPECT_NE(row.pixelColor(middle), style.background);
+  }
+}
+
+// A header's avatar is a circle of radius 11; a message jumped to is washed in
+// the accent at a fifth of its strength, in the light and the dark theme.
+TEST(MessageRowPaint, TheAvatarIsSmallAndTheJumpHighlightIsTheAccent) {
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const RowStyle style = RowStyle::fromTheme(dark);
+    RowInput in;
+    in.record = QJsonObject{{"id", 7}, {"username", "ayla"}, {"text", "hi"}, {"at", "2026-12-16T10:00:00Z"}};
+    in.showHeader = true;
+    in.highlighted = true;
+    const RowLayout l = layoutRow(in, 500, style);
+    EXPECT_EQ(l.avatar.size(), QSizeF(22, 22));
+    QImage row(QSize(500, static_cast<int>(std::ceil(l.height))), QImage::Format_ARGB32_Premultiplied);
+    row.fill(style.background);
+    {
+      QPainter p(&row);
+      paintRow(p, l, QPointF(), style);
+    }
+    // Away from the text and the avatar: the background under the wash.
+    const QColor shown = row.pixelColor(row.width() - 3, row.height() - 2);
+    QColor accent = kBrand();
+    const auto mix = [](int over, int under) { return int(std::lround(over * 0.2 + under * 0.8)); };
+    EXPECT_NEAR(shown.red(), mix(accent.red(), style.background.red()), 2);
+    EXPECT_NEAR(shown.green(), mix(accent.green(), style.background.green()), 2);
+    EXPECT_NEAR(shown.blue(), mix(accent.blue(), style.background.blue()), 2);
   }
 }
 

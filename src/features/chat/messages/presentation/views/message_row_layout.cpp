@@ -98,7 +98,8 @@ RowStyle RowStyle::fromTheme(bool dark) {
   s.smallBold.setWeight(QFont::DemiBold);
   s.background = dark ? QColor(0x31, 0x33, 0x38) : QColor(Qt::white);
   s.hover = dark ? QColor(0x2E, 0x30, 0x35) : QColor(0xF2, 0xF3, 0xF5);
-  s.highlight = QColor(0xFA, 0xA6, 0x1A, 60);
+  s.highlight = kBrand();
+  s.highlight.setAlphaF(0.2f);
   s.muted = s.body.dim;
   s.divider = QColor(0xF2, 0x3F, 0x43);
   s.card = dark ? QColor(0x2B, 0x2D, 0x31) : QColor(0xF2, 0xF3, 0xF5);

@@ -41,7 +41,8 @@ struct RowStyle {
   QColor divider;
   QColor card;
   QColor accent;
-  int avatar = 40;
+  int avatar = 22;  // a circle of radius 11
+  int initialPx = 10;  // the initial drawn when there is no picture
   int padding = 16;
   int gutter = 16;  // between avatar and text
   bool dark = true;

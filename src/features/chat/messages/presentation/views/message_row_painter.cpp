@@ -286,7 +286,7 @@ void paintRow(QPainter& painter, const RowLayout& l, const QPointF& origin, cons
     if (l.avatarImage.isNull()) {
       painter.setPen(Qt::white);
       QFont f = style.name;
-      f.setPixelSize(16);
+      f.setPixelSize(style.initialPx);
       painter.setFont(f);
       drawRowText(painter, l.avatar, Qt::AlignCenter, l.initial, l.initialShaped);
     }
