@@ -26,6 +26,7 @@
 #include "features/games/kelime/domain/kelime_logic.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <iostream>
@@ -169,6 +170,45 @@ TEST_F(KelimePageTest, TypingSendingAndTheColouredBoard) {
 
 // Bob finds the word: nobody can guess any more; Alice loses, Cid (who
 // joined late and only watches) is told who won, and the word shows.
+// The keys wrap and stay centred inside the game area: in a voice room's
+// narrow area no key runs past the edge, and a wide one keeps two rows.
+TEST_F(KelimePageTest, TheKeysWrapCentredInsideTheGameArea) {
+  seat();
+  for (const int width : {1000, 505, 360}) {
+    SCOPED_TRACE(width);
+    window()->resize(width, 900);
+    page->resize(width, 900);
+    GamePageTest::settle();
+    auto* keyboard = in("kelimeKeyboard");
+    ASSERT_NE(keyboard, nullptr);
+    QList<QWidget*> keys;
+    for (QPushButton* k : keyboard->findChildren<QPushButton*>()) keys << k;
+    ASSERT_EQ(keys.size(), 27) << "26 letters and the backspace";
+    QMap<int, QPair<int, int>> rows;  // top -> (leftmost, rightmost)
+    for (QWidget* k : keys) {
+      const QRect r(k->mapTo(page, QPoint()), k->size());
+      EXPECT_GE(r.left(), 0) << k->property("letter").toString().toStdString();
+      EXPECT_LE(r.right(), page->width() - 1) << k->property("letter").toString().toStdString() << " is cut";
+      EXPECT_TRUE(k->isVisibleTo(page));
+      if (!rows.contains(r.top())) rows.insert(r.top(), {r.left(), r.right()});
+      auto& row = rows[r.top()];
+      row.first = std::min(row.first, r.left());
+      row.second = std::max(row.second, r.right());
+      for (QWidget* other : keys) {
+        if (other != k) EXPECT_FALSE(QRect(other->mapTo(page, QPoint()), other->size()).intersects(r));
+      }
+    }
+    if (width >= 1000) EXPECT_EQ(rows.size(), 2);
+    const QRect board(keyboard->mapTo(page, QPoint()), keyboard->size());
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+      const int leftGap = it->first - board.left();
+      const int rightGap = board.right() - it->second;
+      EXPECT_LE(std::abs(leftGap - rightGap), 1) << "the row at " << it.key() << " is not centred";
+      EXPECT_LE(it.key() + 38, board.bottom() + 1) << "a row hangs below the keyboard";
+    }
+  }
+}
+
 TEST_F(KelimePageTest, AWonDuelEndsForPlayerAndSpectator) {
   seat(true);
   EXPECT_EQ(cid->state().players.size(), 2);

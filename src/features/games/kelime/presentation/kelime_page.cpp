@@ -1,5 +1,7 @@
 #include "features/games/kelime/presentation/kelime_page.h"
 
+#include "features/games/kelime/presentation/kelime_key_rows.h"
+
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/games/kelime/domain/kelime_logic.h"
@@ -289,11 +291,9 @@ QWidget* KelimePage::inputRow(QWidget* parent) {
 }
 
 QWidget* KelimePage::keyboard(QWidget* parent) {
-  auto* keys = new QWidget(parent);
+  auto* keys = new KelimeKeyRows(5, parent);
   keys->setObjectName(QStringLiteral("kelimeKeyboard"));
   keys->setLayoutDirection(Qt::LeftToRight);
-  auto* rows = new QVBoxLayout(keys);
-  rows->setContentsMargins(0, 0, 0, 0);
   QList<QWidget*> items;
   const QHash<QString, int> status = controller_->state().letterStatus();
   for (const QString& letter : klLetters(klAlphabet())) {
@@ -314,11 +314,8 @@ QWidget* KelimePage::keyboard(QWidget* parent) {
   back->setStyleSheet(QStringLiteral("QPushButton{%1border:none;border-radius:5px;padding:0;}").arg(kelimeKeyStyle(-1)));
   connect(back, &QPushButton::clicked, this, &KelimePage::backspace);
   items.append(back);
-  // Rows of ten at most (375 px), so the keys fit the game area of a voice
-  // room (about 505 px) as well as a page of their own: three rows in either
-  // language.
-  constexpr int kKeysPerRow = 10;
-  kelimeCentredRows(rows, items, kKeysPerRow, 5);
+  // Two rows where they fit: 13 and 14 keys in English, 15 and 15 in Turkish.
+  keys->setKeys(items);
   return keys;
 }
 
