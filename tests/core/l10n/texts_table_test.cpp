@@ -187,3 +187,24 @@ TEST(TextsTable, EveryLiteralKeyInTheSourcesExists) {
   EXPECT_GT(files, 0) << "no sources found under " << root.path().toStdString();
 #endif
 }
+
+// Every key the client looks up by a fixed text, however the code hands it to
+// the table (a literal at the call, a row of a table, a value passed along),
+// has its entry: the list beside this test names them all.
+TEST(TextsTable, EveryFixedKeyOfTheClientHasAnEntry) {
+#ifndef TAVRUNE_SOURCE_DIR
+  GTEST_SKIP() << "TAVRUNE_SOURCE_DIR is not defined for this test build";
+#else
+  QFile list(QStringLiteral(TAVRUNE_SOURCE_DIR "/tests/core/l10n/fixed_text_keys.txt"));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << list.fileName().toStdString();
+  const QJsonObject& obj = table();
+  QStringList keys;
+  for (const QByteArray& line : list.readAll().split('\n')) {
+    const QString key = QString::fromUtf8(line).trimmed();
+    if (!key.isEmpty()) keys << key;
+  }
+  EXPECT_EQ(keys.size(), 1384);
+  EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << "a key is listed twice";
+  for (const QString& key : keys) EXPECT_TRUE(obj.contains(key)) << "no entry for \"" << key.toStdString() << "\"";
+#endif
+}
