@@ -24,8 +24,12 @@ PointerActivityFilter::PointerActivityFilter(QWidget* window, QObject* parent) :
 
 bool PointerActivityFilter::inWindow(QObject* watched) const {
   if (!window_) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  return widget && (widget == window_ || window_->isAncestorOf(widget));
+  // Dialogs and popup menus are windows of their own under the client's
+  // window: the walk goes on across their borders, where isAncestorOf stops.
+  for (auto* widget = qobject_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+    if (widget == window_) return true;
+  }
+  return false;
 }
 
 bool PointerActivityFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -36,6 +36,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -520,6 +522,47 @@ TEST_F(RootViewTest, PressesWheelsAndKeyDownsMarkActivityMovesDoNot) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(target, &wheel);
   EXPECT_EQ(lastMs(), clock->nowMs());
+}
+
+// A press counts wherever it lands in the client: in a dialog or a popup
+// menu over the window as on the window itself; a window of another program
+// part that the client did not open does not count.
+TEST_F(RootViewTest, PressesInDialogsAndPopupsMarkActivity) {
+  ScopedVirtualClock clock;
+  start(answering(200));
+  auto lastMs = [] { return AppSettings::lastActivity().toMSecsSinceEpoch(); };
+  struct Case {
+    const char* name;
+    std::function<QWidget*(QWidget* app)> make;
+    bool counts;
+  };
+  const std::vector<Case> cases{
+      {"a dialog over the window", [](QWidget* app) { return new QDialog(app); }, true},
+      {"a popup menu", [](QWidget* app) {
+         auto* menu = new QMenu(app);
+         menu->addAction(QStringLiteral("one"));
+         return static_cast<QWidget*>(menu);
+       }, true},
+      {"a button in a dialog opened from a dialog", [](QWidget* app) {
+         auto* outer = new QDialog(app);
+         auto* inner = new QDialog(outer);
+         return static_cast<QWidget*>(new QPushButton(QStringLiteral("x"), inner));
+       }, true},
+      {"a window the client did not open", [](QWidget*) { return new QWidget(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings::touch();
+    clock->advance(1000);
+    QWidget* target = c.make(app.get());
+    std::unique_ptr<QWidget> owned(target->window()->parentWidget() ? nullptr : target->window());
+    QPointer<QWidget> top = target->window();
+    target->window()->show();
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(lastMs(), c.counts ? clock->nowMs() : clock->nowMs() - 1000);
+    if (top) top->hide();
+    if (!owned && top) delete top.data();
+  }
 }
 
 TEST(KeyActivityFilter, MarksKeyDownsButNotRepeatsOrReleases) {
