@@ -2,6 +2,7 @@
 
 #include "app/activity_filters.h"
 #include "app/router_view.h"
+#include "app/safe_focus_traversal.h"
 #include "app/update_gate.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -93,6 +94,8 @@ TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* pa
   connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   build();
 }
+
+bool TavruneApp::focusNextPrevChild(bool next) { return SafeFocusTraversal::move(this, next); }
 
 void TavruneApp::rebuild() {
   // A setting changes from inside a control's own handler (a language

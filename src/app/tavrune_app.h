@@ -40,6 +40,8 @@ class TavruneApp : public QWidget, public PageLayerHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Tab goes round the controls laid out on screen only (SafeFocusTraversal).
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // Builds the frame again after the current event (queued).

@@ -36,6 +36,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QDialog>
 #include <QPointer>
@@ -563,6 +564,38 @@ TEST_F(RootViewTest, PressesInDialogsAndPopupsMarkActivity) {
     if (top) top->hide();
     if (!owned && top) delete top.data();
   }
+}
+
+// Tab and Shift+Tab over the window pass over a control that has not been
+// laid out (no size yet, or inside a container that has none), which the
+// toolkit's own order stops at although nothing of it shows.
+TEST_F(RootViewTest, TabPassesOverControlsNotLaidOut) {
+  start(answering(200));
+  app->activateWindow();
+  auto* box = new QWidget(page());
+  box->setGeometry(0, 0, 300, 200);
+  auto* first = new QLineEdit(box);
+  first->setGeometry(0, 0, 100, 30);
+  auto* unsized = new QLineEdit(box);
+  unsized->setGeometry(0, 40, 0, 0);
+  auto* shut = new QWidget(box);
+  shut->setGeometry(0, 80, 100, 0);
+  auto* insideShut = new QLineEdit(shut);
+  insideShut->setGeometry(0, 0, 100, 30);
+  auto* last = new QLineEdit(box);
+  last->setGeometry(0, 120, 100, 30);
+  box->show();
+  first->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), first);
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), last) << "Tab stopped at a control nobody sees";
+  QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), first) << "Shift+Tab stopped at a control nobody sees";
+  // Laid out, the control is a stop again.
+  unsized->setGeometry(0, 40, 100, 30);
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), unsized);
+  delete box;
 }
 
 TEST(KeyActivityFilter, MarksKeyDownsButNotRepeatsOrReleases) {
