@@ -2,6 +2,7 @@
 // guild "g-demo" the demo user owns, and one public guild to discover and join.
 #include "demo_audit_log.h"
 #include "demo_guilds_state.h"
+#include "demo_voice_rooms.h"
 #include "demo_world.h"
 
 #include <QJsonArray>
@@ -91,7 +92,8 @@ DemoGuild openGuild() {
 }
 
 // The guild object as the signed-in user sees it, unread marks included.
-QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMember& me) {
+QJsonObject guildJson(const DemoWorld& world, const DemoVoiceRooms& voiceRooms, const DemoGuild& g,
+                      const DemoMember& me) {
   QJsonObject o = g.info;
   int online = 0;
   for (const auto& m : g.members) online += m.status.isEmpty() ? 0 : 1;
@@ -114,6 +116,11 @@ QJsonObject guildJson(const DemoWorld& world, const DemoGuild& g, const DemoMemb
     const auto [unread, mentions] = world.unreadIn(me.username, c.value("id").toString());
     c.insert("unread", unread);
     c.insert("mentions", mentions);
+    // Who is connected to a voice channel right now, as its tile counts them.
+    const QString kind = c.value("kind").toString("voice");
+    if (kind == "voice" || kind == "stage") {
+      c.insert("participants", QJsonArray::fromStringList(voiceRooms.members(c.value("id").toString())));
+    }
     channels.append(c);
   }
   o.insert("channels", channels);
@@ -204,13 +211,31 @@ void installGuildDemo(testing::FakeService& service, const DemoAccount& account)
     auditLog->record(g.info.value("id").toString(), state->me, action, target);
   };
 
-  service.on("GET", "/guilds", [state, authorized, w](const RecordedRequest& r) {
+  DemoVoiceRooms* voiceRooms = &DemoVoiceRooms::of(service);
+  service.on("GET", "/guilds", [state, authorized, w, voiceRooms](const RecordedRequest& r) {
     if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);
     QJsonArray out;
     for (auto& g : state->guilds)
-      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(*w, g, *me));
+      if (const DemoMember* me = DemoState::member(g, state->me)) out.append(guildJson(*w, *voiceRooms, g, *me));
     return FakeReply::json(out);
   });
+  // The guild's members hear that a voice channel's company changed, and
+  // read it again with the guild list.
+  QObject::connect(voiceRooms, &DemoVoiceRooms::membersChanged, &service,
+                   [state, w, voiceRooms, membersOf](const QString& channel) {
+                     for (const DemoGuild& g : state->guilds) {
+                       for (const QJsonValue& v : g.channels) {
+                         if (v.toObject().value("id").toString() != channel) continue;
+                         const QString guild = g.info.value("id").toString();
+                         w->push(membersOf(g), QStringLiteral("VOICE_UPDATE"), channel,
+                                 QJsonObject{{"guild", guild},
+                                             {"channel", channel},
+                                             {"participants", QJsonArray::fromStringList(voiceRooms->members(channel))}},
+                                 guild);
+                         return;
+                       }
+                     }
+                   });
 
   service.on("POST", "/guilds/create", [state, authorized](const RecordedRequest& r) {
     if (!authorized(r)) return FakeReply::error(QStringLiteral("unauthorized"), 401);

@@ -22,13 +22,17 @@ DemoVoiceRooms& DemoVoiceRooms::of(testing::FakeService& service) {
 void DemoVoiceRooms::enter(const QString& channel, const QString& user) {
   if (channel.isEmpty() || user.isEmpty()) return;
   QStringList& list = members_[channel];
-  if (!list.contains(user, Qt::CaseInsensitive)) list.append(user);
+  if (list.contains(user, Qt::CaseInsensitive)) return;
+  list.append(user);
+  Q_EMIT membersChanged(channel);
 }
 
 void DemoVoiceRooms::leave(const QString& channel, const QString& user) {
   const auto it = members_.find(channel);
   if (it == members_.end()) return;
-  it->removeIf([&](const QString& n) { return n.compare(user, Qt::CaseInsensitive) == 0; });
+  if (it->removeIf([&](const QString& n) { return n.compare(user, Qt::CaseInsensitive) == 0; }) > 0) {
+    Q_EMIT membersChanged(channel);
+  }
 }
 
 std::optional<DemoGameActivity> DemoVoiceRooms::activity(const QString& channel) const {

@@ -58,6 +58,8 @@ class DemoVoiceRooms : public QObject {
 
  Q_SIGNALS:
   void activityStopped(const QString& channel, const QString& gameKey);
+  // Someone came into the channel or left it.
+  void membersChanged(const QString& channel);
 
  private:
   explicit DemoVoiceRooms(testing::FakeService& service);
