@@ -61,9 +61,10 @@ QCoro::Task<> GuildMenuActions::join(QString code) {
   QPointer<GuildMenuActions> self(this);
   auto controller = container_->read(guildsControllerProvider);
   std::optional<QString> failureText;
+  QString joined;
   try {
     QCoro::Task<QString> request = controller->join(code);
-    co_await request;
+    joined = co_await request;
   } catch (const Failure& f) {
     failureText = f.message;
   } catch (...) {
@@ -71,7 +72,27 @@ QCoro::Task<> GuildMenuActions::join(QString code) {
   }
   if (!self) co_return;
   if (failureText) Q_EMIT snackRequested(tServerError(*failureText, QStringLiteral("bad_invite")));
-  if (self && shell_) shell_->load();
+  // A guild joined opens at once, so the user lands where its talk is
+  // rather than on the frame they were in; its channels come with the load.
+  if (failureText || joined.isEmpty() || !shell_) {
+    if (shell_) shell_->load();
+    co_return;
+  }
+  QPointer<HomeShellController> shell(shell_);
+  QCoro::Task<> reload = shell->load();
+  co_await reload;
+  if (!self || !shell) co_return;
+  QString location = QStringLiteral("/channels/") + joined;
+  for (const Guild& g : shell->guilds()) {
+    if (g.id() != joined) continue;
+    for (const GuildChannel& c : g.channels()) {
+      if (c.isText()) {
+        location += QLatin1Char('/') + c.id();
+        break;
+      }
+    }
+  }
+  Q_EMIT navigateRequested(location);
 }
 
 QCoro::Task<> GuildMenuActions::create(QString name, QString templateValue) {
