@@ -621,3 +621,25 @@ TEST_F(HomePageTest, AGuildCircleLetGoOutsideItIsNoTap) {
   ASSERT_EQ(goes.count(), 1);
   EXPECT_EQ(goes.first().first().toString(), "/channels/g2");
 }
+
+// The hint of a guild with no channel open shows in the compact layout too,
+// where the channels sit in a drawer rather than beside the pane: it points
+// to no side of the window, in any language.
+TEST_F(HomePageTest, TheNoChannelHintNamesNoSideOfTheWindow) {
+  const struct {
+    const char* lang;
+    QStringList sides;
+  } cases[] = {
+      {"en", {"left", "right"}},          {"tr", {"sol", "sağ"}},          {"de", {"links", "rechts"}},
+      {"ru", {"слева", "справа"}},        {"ar", {"يسار", "يمين", "القائمة"}},
+  };
+  const QString before = L10n::lang();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    L10n::setLang(QString::fromLatin1(c.lang));
+    const QString hint = L10n::t("join_a_channel");
+    ASSERT_NE(hint, QStringLiteral("join_a_channel"));
+    for (const QString& side : c.sides) EXPECT_FALSE(hint.contains(side, Qt::CaseInsensitive)) << side.toStdString();
+  }
+  L10n::setLang(before);
+}
