@@ -396,6 +396,19 @@ TEST_F(DemoRoutesTest, OnlyTheAuthorMayEditOrDeleteAMessage) {
   EXPECT_EQ(lastOf(general(author)).value("text"), QJsonValue("benim"));
 }
 
+// The colour and picture an account saved come back with "/me", which a
+// client reads at start: a restart draws the user as they left it.
+TEST_F(DemoRoutesTest, TheSavedAvatarComesBackWithTheAccount) {
+  DemoHttp anonymous(service, QString());
+  const DemoReply login = anonymous.post("/login", QJsonObject{{"username", first.username}, {"password", first.password}});
+  ASSERT_EQ(login.status, 200);
+  DemoHttp me(service, login.object().value("token").toString());
+  ASSERT_EQ(me.post("/account/profile", QJsonObject{{"avatarColor", "#EB459E"}, {"avatarUrl", "/files/a/pink.png"}}).status, 200);
+  const QJsonObject after = me.get("/me").object();
+  EXPECT_EQ(after.value("avatarColor").toString(), "#EB459E");
+  EXPECT_EQ(after.value("avatarUrl").toString(), "/files/a/pink.png");
+}
+
 TEST_F(DemoRoutesTest, EveryAccountSignsInAndARegisteredOneGetsItsOwnState) {
   DemoHttp anonymous(service, QString());
   for (const DemoAccount& a : {first, second}) {

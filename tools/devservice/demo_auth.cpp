@@ -97,10 +97,15 @@ void installAuthDemo(testing::FakeService& service, const DemoAccount& account) 
   service.on("GET", "/me", [&world, state](const RecordedRequest& r) {
     const DemoUser* a = world.userNamed(world.caller(r));
     if (!a) return FakeReply::error(QStringLiteral("unauthorized"), 401);
+    // The picture and colour saved with the profile come back with the
+    // account, so a restarted client draws the user as they left it.
+    const QJsonObject& profile = world.profileOf(a->username);
     return FakeReply::json(QJsonObject{{"username", a->username},
                                        {"emailVerified", a->emailVerified},
                                        {"premium", a->premium},
-                                       {"email", a->email}});
+                                       {"email", a->email},
+                                       {"avatarUrl", profile.value("avatarUrl").toString()},
+                                       {"avatarColor", profile.value("avatarColor").toString()}});
   });
   service.on("POST", "/auth/verify", [&world](const RecordedRequest& r) {
     DemoUser* a = world.userNamed(world.caller(r));
