@@ -1,5 +1,7 @@
 #include "core/server/ping_service.h"
 
+#include "core/server/server_config.h"
+
 namespace tavrune {
 
 namespace {
@@ -77,7 +79,10 @@ QString pingQualityLineKey(PingQuality quality) {
 void PingService::usePlainHttpForTesting(bool plain) { plainHttpProbes() = plain; }
 
 QString PingService::probeUrl(const QString& host) {
-  return (plainHttpProbes() ? QStringLiteral("http://") : QStringLiteral("https://")) + host + QLatin1Char('/');
+  // The media hosts speak what the service's own address speaks: a service
+  // reached over plain http (a local one) has no https beside it to answer.
+  const bool plain = plainHttpProbes() || ServerConfig::apiBase().startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+  return (plain ? QStringLiteral("http://") : QStringLiteral("https://")) + host + QLatin1Char('/');
 }
 
 QCoro::Task<PingResult> PingService::measure(QString host) {

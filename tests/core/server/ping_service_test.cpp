@@ -1,5 +1,7 @@
 #include "core/server/ping_service.h"
 #include "core/server/server_region.h"
+#include "core/server/server_config.h"
+#include "support/api_base.h"
 #include "support/fake_service.h"
 #include "support/test_async.h"
 
@@ -144,4 +146,19 @@ TEST_F(LoopbackPing, AHostThatRefusesIsUnreachable) {
   const PingResult result = await(PingService::measure(QStringLiteral("127.0.0.1:%1").arg(port)));
   EXPECT_FALSE(result.ms.has_value());
   EXPECT_EQ(pingQualityOf(result), PingQuality::unreachable);
+}
+
+// Against a service reached over plain http, as a local stand-in is, the
+// region measured from its address answers: the probe speaks what the
+// service's own address speaks, never https where only http listens.
+TEST(PingService, ARegionOfAServiceOverPlainHttpIsMeasured) {
+  FakeService service;
+  service.on("GET", "/", FakeReply::error("not here", 404));
+  tavrune::testing::pointApiAt(service.baseUrl());
+  const PingResult result = await(PingService::measure(serverRegions().first().mediaHost()));
+  ServerConfig::setAddresses(ServiceAddresses::defaults());
+  ASSERT_TRUE(result.ms.has_value()) << "a region of the local service is unreachable";
+  EXPECT_GE(service.count("GET", "/"), 1);
+  EXPECT_EQ(PingService::probeUrl(QStringLiteral("livekit.example.org")), "https://livekit.example.org/")
+      << "a service over https is probed over https";
 }
