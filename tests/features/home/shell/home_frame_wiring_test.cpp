@@ -19,6 +19,7 @@
 #include "features/community/server/presentation/server_ping_dialog.h"
 #include "features/home/settings/presentation/pages/settings_page.h"
 #include "features/home/shell/home_shell_env.h"
+#include "features/home/shell/domain/onboarding.h"
 #include "features/home/shell/presentation/pages/home_page.h"
 #include "features/home/shell/presentation/pages/hub_page.h"
 #include "features/home/shell/presentation/widgets/channel_tile.h"
@@ -249,6 +250,34 @@ TEST_F(HomeFrameWiringTest, TheLatencyDialogOpensOnTheFirstFrameOnly) {
     auto* d = qobject_cast<ServerPingDialog*>(w);
     EXPECT_FALSE(d && d->isVisible());
   }
+}
+
+// A new user's first frame shows the first-run checklist; the latency dialog
+// does not stand over it, and comes on a frame once the checklist is gone.
+TEST_F(HomeFrameWiringTest, TheLatencyDialogWaitsWhileTheFirstRunChecklistShows) {
+  usePrefs({});
+  service.on("GET", "/guilds", FakeReply::json(QJsonArray{}));
+  frameAt("/");
+  const auto pingDialogShown = [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<ServerPingDialog*>(w); d && d->isVisible()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds") > 0; }));
+  settle();
+  ASSERT_TRUE(onboarding::pending(false)) << "the checklist is not up for a user without guilds";
+  EXPECT_FALSE(pingDialogShown()) << "the latency dialog stands over the first-run checklist";
+  EXPECT_NE(Prefs::getBool("seen_ping_intro"), std::optional<bool>(true));
+  onboarding::dismiss();
+  // The next load of the frame (any event that reloads the guilds).
+  const int loads = service.count("GET", "/guilds");
+  gateway.handleFrame(R"({"t":"GUILD_UPDATE","d":{}})");
+  clock->advance(HomeShellController::kReloadDebounceMs);
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds") > loads; }));
+  EXPECT_TRUE(spinUntil(pingDialogShown)) << "the latency dialog never came";
+  EXPECT_EQ(Prefs::getBool("seen_ping_intro"), std::optional<bool>(true));
+  closeDialogs();
 }
 
 TEST_F(HomeFrameWiringTest, ClosingTheNotificationsPageRecountsTheRailBadge) {

@@ -24,6 +24,7 @@ bool shouldShow(bool hasGuilds) {
 }
 
 bool dismissed() { return onboardingFlag(kDismissedKey); }
+bool pending(bool hasGuilds) { return !onboardingFlag(kDismissedKey) && (onboardingFlag(kStartedKey) || !hasGuilds); }
 void dismiss() { setOnboardingFlag(kDismissedKey); }
 void markPlayed() { setOnboardingFlag(kPlayedKey); }
 void markToured() { setOnboardingFlag(kTouredKey); }

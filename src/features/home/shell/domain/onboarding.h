@@ -19,6 +19,9 @@ inline constexpr const char* kTouredKey = "onboardingToured";
 // guilds keeps seeing it (also after joining one) until it is dismissed.
 bool shouldShow(bool hasGuilds);
 bool dismissed();
+// Whether the checklist is shown or about to be, without deciding it: not
+// dismissed, and started already or the user has no guild yet.
+bool pending(bool hasGuilds);
 void dismiss();
 void markPlayed();
 void markToured();

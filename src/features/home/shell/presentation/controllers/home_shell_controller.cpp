@@ -1,5 +1,7 @@
 #include "features/home/shell/presentation/controllers/home_shell_controller.h"
 
+#include "features/home/shell/domain/onboarding.h"
+
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/guild_stickers.h"
 #include "core/app_kernel/l10n.h"
@@ -110,11 +112,6 @@ void HomeShellController::start() {
   loadGroupInbox();
   QTimer::singleShot(0, this, [self] {
     if (self) self->load();
-  });
-  QTimer::singleShot(0, this, [self] {
-    // The frame stores "seen_ping_intro" once it has shown the dialog.
-    if (!self || Prefs::getBool(QStringLiteral("seen_ping_intro")).value_or(false)) return;
-    Q_EMIT self->serverPingIntroRequested();
   });
   loadMe();
   loadNotifs();
@@ -313,6 +310,7 @@ QCoro::Task<> HomeShellController::load() {
   if (!voiceChannel.isEmpty() && !special && !channelGuild_.contains(voiceChannel) && deps_.ports.leaveVoice) {
     deps_.ports.leaveVoice();
   }
+  offerPingIntro();
   if (initialRouteDone_) co_return;
   initialRouteDone_ = true;
   if (!guildId_ && !guilds_.isEmpty()) {
@@ -320,6 +318,16 @@ QCoro::Task<> HomeShellController::load() {
   } else if (guildId_ && !guildById(*guildId_)) {
     Q_EMIT navigateRequested(QStringLiteral("/"));
   }
+}
+
+void HomeShellController::offerPingIntro() {
+  // The frame stores "seen_ping_intro" once it has shown the dialog.
+  if (pingIntroOffered_ || Prefs::getBool(QStringLiteral("seen_ping_intro")).value_or(false)) return;
+  // A new user's first frame holds the first-run checklist: the latency
+  // dialog would stand over it, so it waits for a frame without it.
+  if (onboarding::pending(!guilds_.isEmpty())) return;
+  pingIntroOffered_ = true;
+  Q_EMIT serverPingIntroRequested();
 }
 
 QCoro::Task<> HomeShellController::loadMe() {

@@ -165,6 +165,8 @@ class HomeShellController : public QObject {
   QCoro::Task<> loadStickers(QString guildId);
   QCoro::Task<> loadSounds(QString guildId);
   void applyRoute();
+  // Asks once for the latency dialog when no first-run checklist shows.
+  void offerPingIntro();
   void update();
   void onGatewayState(GwState state);
   void applyNotifPrefEvent(const QJsonObject& payload);
@@ -187,6 +189,7 @@ class HomeShellController : public QObject {
   std::optional<QString> channelId_;
 
   QList<Guild> guilds_;
+  bool pingIntroOffered_ = false;
   QHash<QString, QString> channelGuild_;
   QList<QJsonObject> members_;
   std::optional<QString> loadedGuildId_;
