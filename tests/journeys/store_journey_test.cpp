@@ -66,6 +66,15 @@ TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
       << "500 to start, 50 claimed";
   EXPECT_NE(JourneyClient::find(QStringLiteral("daily_countdown")), nullptr) << "the store follows the claim";
 
+  // How often the own name's look has been asked for: the first answer
+  // stands for the run, so the buy and the wear ask no more.
+  const auto ownLookReads = [&] {
+    int reads = 0;
+    for (const tavrune::testing::RecordedRequest& r : client.service().requestsTo("GET", "/cosmetics/profile")) {
+      if (r.query.queryItemValue("user") == client.account().username) ++reads;
+    }
+    return reads;
+  };
   JourneyClient::click(tileAction(QStringLiteral("nc-teal")));
   ASSERT_TRUE(client.settleReceived("POST", "/cosmetics/buy"));
   ASSERT_TRUE(JourneyClient::settle([&] { return balanceIs("450"); }));
@@ -84,12 +93,13 @@ TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
   client.settleRequests();
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_") + client.account().username), nullptr);
   const QString me = client.account().username;
-  // Names keep the look first read for them for the whole run: the own name
-  // was read when the frame opened, before the buy, and the store leaves
-  // that entry alone (others read it afresh, and so does the next start).
+  // Names keep the look first read for them for the whole run: the own
+  // name is asked for once, the buy and the wear leave that entry alone
+  // (others read it afresh, and so does the next start). Its colour says
+  // nothing here: the demo account's own colour is the teal bought.
   ASSERT_TRUE(JourneyClient::settle([&] { return memberName(me) != nullptr; }));
   client.settleRequests();
-  EXPECT_FALSE(memberName(me)->styleSheet().contains(QStringLiteral("#ff12b6a6")));
+  EXPECT_LE(ownLookReads(), 1) << "the own look was asked for again";
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("member_row_ayse")), nullptr);
   EXPECT_TRUE(JourneyClient::settle([&] {
     QLabel* name = memberName(QStringLiteral("ayse"));
