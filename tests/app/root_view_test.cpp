@@ -465,6 +465,8 @@ TEST_F(RootViewTest, AFullScreenLayerClosesTheSheetsOverThePagesFirst) {
   ASSERT_TRUE(tavrune::testing::spinUntil([&] { return !sheet || !sheet->isVisible(); }))
       << "the sheet stayed over the game";
   layer->close();
+  // The game closed: the user is back where it was opened from.
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return sheet && sheet->isVisible(); })) << "the sheet did not come back";
 }
 
 TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {

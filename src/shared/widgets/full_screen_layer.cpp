@@ -38,10 +38,13 @@ FullScreenLayer::FullScreenLayer(QWidget* context, QWidget* content, QString roo
   });
   openFullScreenLayers().append(this);
   // A game opened from a sheet's prompt (a tournament's match) shows at
-  // once: the sheets over the pages go first, or the first click would
-  // only close them.
+  // once: the sheets over the pages step aside, or the first click would
+  // only close them; they come back when the game closes, where it was
+  // opened from.
   for (OverlayPanel* panel : window()->findChildren<OverlayPanel*>()) {
-    if (panel->isVisible()) panel->dismiss();
+    if (!panel->isVisible()) continue;
+    panel->hide();
+    setAside_.append(panel);
   }
   placeOverPages();
   content->setFocus();
@@ -99,6 +102,10 @@ void FullScreenLayer::close() {
   closing_ = true;
   openFullScreenLayers().removeAll(QPointer<FullScreenLayer>(this));
   hide();
+  for (const QPointer<OverlayPanel>& panel : std::as_const(setAside_)) {
+    if (panel) panel->show();
+  }
+  setAside_.clear();
   Q_EMIT closed();
   deleteLater();
 }

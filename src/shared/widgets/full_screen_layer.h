@@ -2,6 +2,8 @@
 
 #include "shared/status/page_layer.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -9,6 +11,8 @@
 #include <functional>
 
 namespace tavrune {
+
+class OverlayPanel;
 
 // A page shown over the whole window, above every page and earlier layer
 // (a match's or a guest game's page), and under the root view's app-wide
@@ -53,6 +57,7 @@ class FullScreenLayer : public PageLayer {
   CloseGuard guard_;
   bool asking_ = false;
   bool closing_ = false;
+  QList<QPointer<OverlayPanel>> setAside_;  // sheets hidden while the game stands over them
 };
 
 // Opens a layer and completes when it has closed, by any means (its window
