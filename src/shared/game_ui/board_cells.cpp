@@ -12,7 +12,35 @@
 
 namespace tavrune {
 
+namespace {
+
+// The board's own key and focus events, read before the board's handlers:
+// the board widgets need no handlers of their own for the keyboard.
+class BoardKeys : public QObject {
+ public:
+  BoardKeys(QWidget* board, BoardCells& cells) : QObject(board), cells_(cells) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != parent()) return false;
+    auto* board = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::KeyPress: return cells_.boardKeyPress(static_cast<QKeyEvent*>(event));
+      case QEvent::FocusIn: cells_.boardFocusIn(static_cast<QFocusEvent*>(event)); break;
+      case QEvent::FocusOut: board->update(); break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  BoardCells& cells_;
+};
+
+}  // namespace
+
 BoardCells::BoardCells(QWidget* board, int rows, int columns) : board_(board), rows_(rows), columns_(columns) {
+  board_->installEventFilter(new BoardKeys(board_, *this));
   board_->setFocusPolicy(Qt::StrongFocus);
   // The board marks its keyboard cell itself; a ring round the whole board says nothing.
   board_->setProperty("tavruneOwnFocusMark", true);

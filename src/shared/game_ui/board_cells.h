@@ -16,8 +16,9 @@ namespace tavrune {
 // meet it: every cell an object named by what stands on it, and pressing it
 // through assistive technology is the tap the pointer makes there; the arrows
 // move the keyboard's cell, Home and End go to the row's ends, and Enter or
-// Space taps it. A board widget takes this beside QWidget and forwards its
-// key and focus events; nothing else about how the game is played changes.
+// Space taps it. A board widget takes this beside QWidget, which reads the
+// board's key and focus events itself; nothing else about how the game is
+// played changes.
 class BoardCells : public PaintedContent {
  public:
   BoardCells(QWidget* board, int rows, int columns);
@@ -28,7 +29,7 @@ class BoardCells : public PaintedContent {
   // The cell to mark for the keyboard, -1 while the board has no keyboard focus.
   int markedCell() const;
 
-  // From the board's events; true when the key was the board's.
+  // The board's events, as they come in; true when the key was the board's.
   bool boardKeyPress(QKeyEvent* event);
   void boardFocusIn(QFocusEvent* event);
 

@@ -5,8 +5,6 @@
 #include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -153,20 +151,6 @@ void CheckersBoardView::describeCell(int square, PaintedNode& node) const {
   if (picture_.targets.contains(square)) notes << L10n::t(QStringLiteral("a11y_move_target"));
   if (square == picture_.lastFrom || square == picture_.lastTo) notes << L10n::t(QStringLiteral("a11y_last_move"));
   node.description = notes.join(QStringLiteral(", "));
-}
-
-void CheckersBoardView::keyPressEvent(QKeyEvent* event) {
-  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
-}
-
-void CheckersBoardView::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  boardFocusIn(event);
-}
-
-void CheckersBoardView::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
 }
 
 void CheckersBoardView::mousePressEvent(QMouseEvent* event) {

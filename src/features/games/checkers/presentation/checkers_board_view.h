@@ -46,9 +46,6 @@ class CheckersBoardView : public QWidget, public BoardCells {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
   QRect cellBox(int square) const override { return squareRect(square); }
   QString cellName(int square) const override;

@@ -5,9 +5,7 @@
 #include "shared/drawing/drawn_once.h"
 #include "shared/theme/brand.h"
 
-#include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,20 +141,6 @@ void ChessBoardView::describeCell(int square, PaintedNode& node) const {
   if (picture_.targets.contains(square)) notes << L10n::t(QStringLiteral("a11y_move_target"));
   if (square == picture_.lastFrom || square == picture_.lastTo) notes << L10n::t(QStringLiteral("a11y_last_move"));
   node.description = notes.join(QStringLiteral(", "));
-}
-
-void ChessBoardView::keyPressEvent(QKeyEvent* event) {
-  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
-}
-
-void ChessBoardView::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  boardFocusIn(event);
-}
-
-void ChessBoardView::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
 }
 
 void ChessBoardView::mousePressEvent(QMouseEvent* event) {

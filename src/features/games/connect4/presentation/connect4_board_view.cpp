@@ -3,8 +3,6 @@
 #include "core/app_kernel/l10n.h"
 #include "features/games/connect4/domain/c4_board.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -107,20 +105,6 @@ bool Connect4BoardView::cellTappable(int cell) const { return picture_.playable.
 
 // A hole stands for its column: the disc falls as far as it goes.
 void Connect4BoardView::tapCell(int cell) { Q_EMIT columnTapped(cell % kC4Columns); }
-
-void Connect4BoardView::keyPressEvent(QKeyEvent* event) {
-  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
-}
-
-void Connect4BoardView::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  boardFocusIn(event);
-}
-
-void Connect4BoardView::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
-}
 
 void Connect4BoardView::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton ? columnAt(event->position().toPoint()) : -1;

@@ -44,9 +44,6 @@ class Connect4BoardView : public QWidget, public BoardCells {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
   QRect cellBox(int cell) const override;
   QString cellName(int cell) const override;

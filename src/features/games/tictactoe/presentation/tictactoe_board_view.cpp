@@ -3,8 +3,6 @@
 #include "core/app_kernel/l10n.h"
 #include "features/games/tictactoe/domain/ttt_board.h"
 
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -67,20 +65,6 @@ void TictactoeBoardView::paintEvent(QPaintEvent*) {
 QString TictactoeBoardView::cellName(int cell) const {
   const QString mark = cell < picture_.board.size() ? picture_.board.at(cell) : QString();
   return rowColumnName(cell / 3, cell % 3) + QStringLiteral(", ") + (mark.isEmpty() ? L10n::t(QStringLiteral("a11y_empty")) : mark);
-}
-
-void TictactoeBoardView::keyPressEvent(QKeyEvent* event) {
-  if (!boardKeyPress(event)) QWidget::keyPressEvent(event);
-}
-
-void TictactoeBoardView::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  boardFocusIn(event);
-}
-
-void TictactoeBoardView::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  update();
 }
 
 void TictactoeBoardView::mousePressEvent(QMouseEvent* event) {

@@ -41,9 +41,6 @@ class TictactoeBoardView : public QWidget, public BoardCells {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
   QRect cellBox(int cell) const override { return cellRect(cell); }
   QString cellName(int cell) const override;
