@@ -3,6 +3,7 @@
 #include "app/guarded_application.h"
 #include "app/single_instance.h"
 #include "core/logging/app_logger.h"
+#include "core/platform/session_bus_address.h"
 #include "shared/desktop/x11_input_events.h"
 
 #include <QProcessEnvironment>
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
   }
+  // Before the toolkit, whose accessibility bridge opens the bus first.
+  tavrune::avoidSessionBusLaunch();
   // Binding the toolkit comes first: every channel and window call needs it.
   tavrune::GuardedApplication app(argc, argv);
   // Ties the windows to the installed desktop entry and its icon.

@@ -40,8 +40,27 @@ QFont namingItsFamily(QFont font) {
   return font;
 }
 
+// Resolved when first asked for, not at start: resolving a generic name costs
+// a look-up of the system's fallback faces, and the first screen shows no
+// fixed-pitch text. The generic name's own fallbacks are set aside meanwhile,
+// else it would resolve to the first face standing behind it.
 QFont& fixedPitch() {
-  static QFont font = namingItsFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  static QFont font = [] {
+    const QFont generic = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QStringList setAside;
+    for (const QString& family : generic.families()) {
+      const QStringList behind = QFont::substitutes(family);
+      if (behind.isEmpty()) continue;
+      setAside << family;
+      QFont::removeSubstitutions(family);
+    }
+    QFont named = namingItsFamily(generic);
+    if (!setAside.isEmpty()) {
+      const QStringList behind = scriptFallbackFamilies();
+      for (const QString& family : setAside) QFont::insertSubstitutions(family, behind);
+    }
+    return named;
+  }();
   return font;
 }
 
@@ -89,9 +108,9 @@ void installScriptFallbacks() {
   }
   // A generic name stops finding its own family once families stand behind
   // the others (digits and signs then came from the symbol faces), so the
-  // app's font and the fixed-pitch one name their installed families first.
+  // app's font names its installed family first (the fixed-pitch one does
+  // when it is first asked for).
   QGuiApplication::setFont(namingItsFamily(QGuiApplication::font()));
-  fixedPitch();
   const QStringList behind = scriptFallbackFamilies();
   QStringList families = QFontDatabase::families();
   for (const char* generic : kGenericFamilies) families << QString::fromLatin1(generic);

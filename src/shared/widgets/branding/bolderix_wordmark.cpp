@@ -42,8 +42,12 @@ BolderixWordmark::BolderixWordmark(bool large, QWidget* parent)
 
 QString BolderixWordmark::runeText() { return QString::fromUcs4(U"\U00010C3D", 1); }
 
+// The mark's few glyphs are in the faces the app ships; without merging the
+// toolkit asks the system for no list of fallback faces, one of the costliest
+// font look-ups, on the first screen of every start.
 QFont BolderixWordmark::letterFont() const {
   QFont f = font();
+  f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoFontMerging));
   f.setPixelSize(qRound(m_.baseSize));
   f.setLetterSpacing(QFont::AbsoluteSpacing, m_.letterSpacing);
   return f;
@@ -52,6 +56,7 @@ QFont BolderixWordmark::letterFont() const {
 QFont BolderixWordmark::runeFont() const {
   QFont f = font();
   f.setFamilies(runeFontFamilies());
+  f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoFontMerging));
   f.setPixelSize(qRound(m_.runeSize));
   return f;
 }

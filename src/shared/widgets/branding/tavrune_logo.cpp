@@ -19,6 +19,8 @@ class ProductName : public QWidget {
     setObjectName(QStringLiteral("productName"));
     font_ = font();
     font_.setFamilies({QString::fromLatin1(kCinzelFamily)});
+    // Seven letters of a face the app ships: no fallback faces to look up.
+    font_.setStyleStrategy(QFont::StyleStrategy(font_.styleStrategy() | QFont::NoFontMerging));
     font_.setPixelSize(32);
     font_.setWeight(QFont::Bold);
     font_.setLetterSpacing(QFont::AbsoluteSpacing, 3);
