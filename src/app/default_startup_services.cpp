@@ -31,6 +31,7 @@
 #include "core/update/update_checker.h"
 #include "core/update/update_state.h"
 #include "core/voice_session/voice_session.h"
+#include "shared/desktop/after_first_frame.h"
 #include "shared/desktop/desktop_quit.h"
 #include "shared/desktop/desktop_shell.h"
 #include "shared/desktop/key_labels.h"
@@ -120,6 +121,25 @@ void wireDeviceHotPlug() {
   QObject::connect(devices, &QMediaDevices::videoInputsChanged, qApp, changed);
 }
 
+QCoro::Task<> warmUpSounds() {
+  const auto qtPlayer = []() -> std::unique_ptr<SoundPlayer> { return std::make_unique<QtSoundPlayer>(); };
+  SoundFx::instance().setPlayer(qtPlayer());
+  SoundFx::instance().setPlayerFactory(qtPlayer);
+  SoundboardFx::instance().setPlayerFactory(qtPlayer);
+  // The players' sound effects must go while the application still runs;
+  // left to the process's exit they are torn down after it and crash.
+  static bool releaseWired = false;
+  if (!releaseWired) {
+    releaseWired = true;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      SoundFx::instance().setPlayerFactory({});
+      SoundFx::instance().setPlayer(nullptr);
+      SoundboardFx::instance().setPlayerFactory({});
+    });
+  }
+  return SoundFx::instance().warmUp();
+}
+
 // The one view of the voice session both overlays read; it lives as long as
 // the session.
 OverlayVoiceSource* overlayVoiceSource() {
@@ -167,23 +187,11 @@ StartupServices defaultStartupServices(AppWindow* window) {
     });
     return initDesktopAutoUpdater();
   };
-  s.soundWarmUp = [] {
-    const auto qtPlayer = []() -> std::unique_ptr<SoundPlayer> { return std::make_unique<QtSoundPlayer>(); };
-    SoundFx::instance().setPlayer(qtPlayer());
-    SoundFx::instance().setPlayerFactory(qtPlayer);
-    SoundboardFx::instance().setPlayerFactory(qtPlayer);
-    // The players' sound effects must go while the application still runs;
-    // left to the process's exit they are torn down after it and crash.
-    static bool releaseWired = false;
-    if (!releaseWired) {
-      releaseWired = true;
-      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        SoundFx::instance().setPlayerFactory({});
-        SoundFx::instance().setPlayer(nullptr);
-        SoundboardFx::instance().setPlayerFactory({});
-      });
-    }
-    return SoundFx::instance().warmUp();
+  s.soundWarmUp = [win] {
+    // The effects open the audio system: after the first frame, which shows
+    // no sound. Nothing plays before it.
+    afterFirstFrame(win, [] { runUnawaited(warmUpSounds()); });
+    return []() -> QCoro::Task<> { co_return; }();
   };
 
   s.voiceOnNativePtt = [](bool down) { VoiceSession::instance().onNativePtt(down); };
@@ -205,7 +213,8 @@ StartupServices defaultStartupServices(AppWindow* window) {
         }, win);
       }
       wireVoiceHotkeys(dispatcher, win);
-      wireDeviceHotPlug();
+      // Watching the devices opens the audio system: after the first frame.
+      afterFirstFrame(win, &wireDeviceHotPlug);
     }
     dispatcher.initNative();
   };
