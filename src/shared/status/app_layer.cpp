@@ -17,6 +17,7 @@ namespace tavrune {
 namespace {
 
 const char kLayerProperty[] = "appLayer";
+const char kKeptClearProperty[] = "keptClear";
 
 bool takesInput(const QWidget* w) {
   if (qobject_cast<const QScrollBar*>(w)) return false;
@@ -46,10 +47,12 @@ QRect shownPart(const QWidget* w, const QWidget* window) {
 QList<QRect> obstaclesIn(const QWidget* window, const QWidget* layer) {
   QList<QRect> found;
   for (const QWidget* w : window->findChildren<QWidget*>()) {
-    if (!w->isVisible() || !w->isEnabled() || !takesInput(w)) continue;
+    if (!w->isVisible() || !(isKeptClear(w) || (w->isEnabled() && takesInput(w)))) continue;
     if (w->window() != window || (layer && (w == layer || layer->isAncestorOf(w))) || inALayer(w, window)) continue;
     const QRect shown = shownPart(w, window);
-    if (!shown.isEmpty()) found << shown;
+    // A layer keeps a little air above and below a strip kept clear.
+    constexpr int kAir = 8;
+    if (!shown.isEmpty()) found << (isKeptClear(w) ? shown.adjusted(0, -kAir, 0, kAir) : shown);
   }
   return found;
 }
@@ -68,6 +71,12 @@ void markAppLayer(QWidget* widget, bool layer) {
 }
 
 bool isAppLayer(const QWidget* widget) { return widget && widget->property(kLayerProperty).toBool(); }
+
+void markKeptClear(QWidget* widget) {
+  if (widget) widget->setProperty(kKeptClearProperty, true);
+}
+
+bool isKeptClear(const QWidget* widget) { return widget && widget->property(kKeptClearProperty).toBool(); }
 
 bool coversNoControl(const QWidget* window, const QWidget* layer, const QRect& rect) {
   return clearOf(obstaclesIn(window, layer), rect);

@@ -60,3 +60,21 @@ TEST_F(AppLayerTest, ClearPlaceKeepsThePreferredPlaceWhenItIsFree) {
   EXPECT_EQ(placed.x(), 0);
   EXPECT_TRUE(coversNoControl(window(), nullptr, placed));
 }
+
+// A call's control bar is kept off as a whole: a note placed to miss its
+// buttons still lay on the bar's ground above them.
+TEST_F(AppLayerTest, AStripKeptClearIsKeptOffWhole) {
+  window()->resize(820, 560);
+  auto* strip = new QWidget(window());
+  strip->setGeometry(0, 496, 820, 64);
+  auto* mic = new QPushButton(QStringLiteral("Mic"), strip);
+  mic->setGeometry(300, 10, 44, 44);
+  strip->show();
+  QApplication::processEvents();
+  const QRect bottom(210, 491, 400, 53);
+  markKeptClear(strip);
+  EXPECT_TRUE(isKeptClear(strip));
+  const QRect placed = clearPlace(window(), nullptr, bottom);
+  EXPECT_LT(placed.bottom(), 496 - 8) << "the note lies on the bar or touches it";
+  EXPECT_EQ(placed.x(), 210);
+}

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
+#include "shared/status/app_layer.h"
 
 #include <QHBoxLayout>
 #include <QWidget>
@@ -15,6 +16,7 @@ MeetingCallControls makeMeetingCallControls(const QString& prefix, int spacing, 
   c.bar->setObjectName(barName);
   c.bar->setStyleSheet(QStringLiteral("#%1{background:#111214;}").arg(barName));
   c.bar->setAttribute(Qt::WA_StyledBackground);
+  markKeptClear(c.bar);
   auto* line = new QHBoxLayout(c.bar);
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(spacing);
