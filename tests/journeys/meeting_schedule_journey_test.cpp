@@ -10,7 +10,11 @@
 #include "core/voice_session/loopback_media_room.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_meetings.h"
+#include "features/voice/annotation/data/meeting_annotation_transport.h"
+#include "features/voice/annotation/domain/pointer_board.h"
 #include "features/voice/meetings/presentation/controllers/guest_meeting_controller.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_tile.h"
+#include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "support/test_async.h"
 
 #include <QApplication>
@@ -113,6 +117,31 @@ TEST_F(MeetingScheduleJourney, ScheduleShareTheLinkAndLetTheVisitorInOnceItStart
     return false;
   })) << "the visitor is not in the user's room";
   client.shot(QStringLiteral("meeting_with_visitor"));
+
+  // The user's tile and the visitor's pointer carry the name the visitor
+  // gave, as the service signed it into their way in, not their raw id.
+  const QString visitorId = QStringLiteral("guest-") + guest->guestId();
+  auto* grid = JourneyClient::find<MeetingVideoGrid>(QStringLiteral("meeting_video_grid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    for (const MeetingStream& s : grid->streams()) {
+      if (s.participant.identity == visitorId) return grid->tileFor(s.key) != nullptr;
+    }
+    return false;
+  }));
+  for (const MeetingStream& s : grid->streams()) {
+    if (s.participant.identity == visitorId) EXPECT_EQ(grid->tileFor(s.key)->label().toStdString(), "Deniz");
+  }
+  ASSERT_FALSE(visitorRoom.isNull());
+  MeetingAnnotationTransport hostLine(*VoiceSession::instance().room());
+  PointerBoard hostPointers(hostLine, client.account().username);
+  hostPointers.open();
+  MeetingAnnotationTransport visitorLine(*visitorRoom);
+  PointerBoard visitorPointers(visitorLine, client.account().username);
+  visitorPointers.open();
+  visitorPointers.hover(QPointF(400, 300));
+  ASSERT_TRUE(JourneyClient::settle([&] { return hostPointers.pointers().size() == 1; })) << "the pointer never came";
+  EXPECT_EQ(hostPointers.pointers().first().label.toStdString(), "Deniz");
 
   // The user puts the visitor out: the visitor's call ends, and the user's
   // room no longer has them.

@@ -3,6 +3,7 @@
 #include "demo_world.h"
 
 #include "core/media_webrtc/media_identity.h"
+#include "core/voice_session/loopback_media_room.h"
 
 #include <QJsonDocument>
 
@@ -47,6 +48,12 @@ std::optional<QJsonObject> DemoMediaServer::entry(const QString& user, const QSt
   const std::optional<QString> token = tokens_.issue(user, room, *number, participantMetadata(world_, user, name));
   if (!token) return std::nullopt;
   return QJsonObject{{"url", janus_ + QStringLiteral("/?room=") + QString::number(*number)}, {"token", *token}};
+}
+
+QJsonObject DemoMediaServer::inProcessEntry(const QString& user, const QString& room, const QString& name) {
+  const QString token = user + QLatin1Char(':') + room;
+  LoopbackMediaRoom::vouch(token, participantMetadata(world_, user, name));
+  return QJsonObject{{"url", QStringLiteral("loopback://media/") + room}, {"token", token}};
 }
 
 void DemoMediaServer::drop(const QString& user, const QString& room) {

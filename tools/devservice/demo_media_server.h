@@ -35,6 +35,10 @@ class DemoMediaServer : public QObject {
   // made no room.
   // `name`, when given, is what the others see (a guest's typed name).
   std::optional<QJsonObject> entry(const QString& user, const QString& room, const QString& name = {});
+  // The same way in to the in-process room of that name, for when no server
+  // is named: "loopback://media/<room>" and a token the in-process rooms
+  // read, signed with the same metadata.
+  QJsonObject inProcessEntry(const QString& user, const QString& room, const QString& name = {});
   // Nobody gets in with the user's token of that room any more.
   void revoke(const QString& user, const QString& room) { tokens_.revoke(user, room); }
   // The user is put out of the room (kicked, the meeting over): the server

@@ -38,10 +38,7 @@ void installMeetingDemo(testing::FakeService& service, const DemoAccount&) {
   };
   env.mediaEntry = [media](const QString& identity, const QString& room,
                            const QString& name) -> std::optional<QJsonObject> {
-    if (!media->enabled()) {
-      return QJsonObject{{"url", QStringLiteral("loopback://media/") + room},
-                         {"token", identity + QLatin1Char(':') + room}};
-    }
+    if (!media->enabled()) return media->inProcessEntry(identity, room, name);
     return media->entry(identity, room, name);
   };
   env.dropFromRoom = [media](const QString& identity, const QString& room) { media->revoke(identity, room); };

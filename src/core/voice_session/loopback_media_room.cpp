@@ -17,6 +17,12 @@ QHash<QString, QList<QPointer<LoopbackMediaRoom>>>& loopbackSharedRooms() {
   return rooms;
 }
 
+// What the in-process media server signed into each way in it gave out.
+QHash<QString, QString>& vouchedMetadata() {
+  static QHash<QString, QString> metadata;
+  return metadata;
+}
+
 // What a shared room's camera or screen shows: eight upright colour bars.
 VideoFrame loopbackTestPattern() {
   static const unsigned char bars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
@@ -54,6 +60,12 @@ QCoro::Task<> LoopbackMediaRoom::connectTo(QString url, QString token) {
   // The stand-in service's tokens read "<identity>:<room>", as a media
   // server's token names its holder; a room given no identity takes it.
   if (local_.identity.isEmpty() && token_.contains(QLatin1Char(':'))) local_.identity = token_.section(QLatin1Char(':'), 0, 0);
+  // What the server signed for the holder is what the others see, whatever
+  // the client says of itself.
+  if (const auto signedIn = vouchedMetadata().constFind(token_); signedIn != vouchedMetadata().constEnd()) {
+    local_.metadata = *signedIn;
+    local_.name = nameInMetadata(local_.metadata);
+  }
   connected_ = true;
   left_ = false;
   Q_EMIT connected();
@@ -347,6 +359,14 @@ void LoopbackMediaRoom::showPicture(const QString& sid, VideoFrame frame) {
 void LoopbackMediaRoom::signalReconnected() {
   connected_ = true;
   Q_EMIT reconnected();
+}
+
+void LoopbackMediaRoom::vouch(const QString& token, const QString& metadata) {
+  if (metadata.isEmpty()) {
+    vouchedMetadata().remove(token);
+  } else {
+    vouchedMetadata().insert(token, metadata);
+  }
 }
 
 void LoopbackMediaRoom::putOut(const QString& url, const QString& identity) {

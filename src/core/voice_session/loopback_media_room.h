@@ -30,6 +30,10 @@ class LoopbackMediaRoom : public MediaRoomClient {
   // `url` (kicked, the meeting over): its connection drops, the others see
   // it go.
   static void putOut(const QString& url, const QString& identity);
+  // The in-process media server signs `metadata` (the holder's name and
+  // marks, as a media server's token carries them) into the way in
+  // `token`: a room that connects with it shows the others that metadata.
+  static void vouch(const QString& token, const QString& metadata);
 
   QCoro::Task<> connectTo(QString url, QString token) override;
   bool isConnected() const override { return connected_; }
