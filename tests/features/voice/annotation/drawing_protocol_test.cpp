@@ -200,30 +200,44 @@ TEST_F(DrawingProtocolTest, ClearAndEraseFollowWhoMayDoThemOnTheSurface) {
   struct Case {
     const char* name;
     std::optional<QString> presenter;
-    // What bora's clear leaves on ayse's board: her own stroke, and his.
-    QStringList leftAfterBorasClear;
-    bool ayseEraseOfBorasStrokeReachesBora;
+    // What ayse's clear leaves on bora's board, and bora's on ayse's.
+    QStringList leftAtBoraAfterAysesClear;
+    QStringList leftAtAyseAfterBorasClear;
   };
   const Case cases[] = {
-      {"voice room: a clear and an erase reach only one's own", std::nullopt, {"ayse"}, false},
-      {"meeting: the presenter alone clears and erases anyone's", QStringLiteral("ayse"), {"ayse", "bora"}, true},
+      {"voice room: a clear takes only one's own", std::nullopt, {"bora"}, {"ayse"}},
+      {"meeting: the presenter's clear empties the screen", QStringLiteral("ayse"), {}, {"ayse"}},
+      {"meeting: a viewer's clear takes only their own", QStringLiteral("bora"), {"bora"}, {}},
+  };
+  const auto authors = [](const DrawingProtocol& p) {
+    QStringList found;
+    for (const AnnotationStroke& stroke : p.board().strokes()) found.append(stroke.author);
+    return found;
   };
   for (const Case& c : cases) {
     openBoth({QStringLiteral("ann"), true, c.presenter});
     drawLine(*a, {10, 10}, 3);
     drawLine(*b, {10, 500}, 3);
-    b->clearAll();
-    QStringList left;
-    for (const AnnotationStroke& stroke : a->board().strokes()) left.append(stroke.author);
-    EXPECT_EQ(left, c.leftAfterBorasClear) << c.name;
     a->clearAll();
     EXPECT_TRUE(a->board().isEmpty()) << c.name;
-    EXPECT_TRUE(b->board().isEmpty()) << c.name << ": a clear by the presenter or of one's own strokes";
+    EXPECT_EQ(authors(*b), c.leftAtBoraAfterAysesClear) << c.name;
 
+    openBoth({QStringLiteral("ann"), true, c.presenter});
+    drawLine(*a, {10, 10}, 3);
+    drawLine(*b, {10, 500}, 3);
+    b->clearAll();
+    EXPECT_EQ(authors(*a), c.leftAtAyseAfterBorasClear) << c.name;
+
+    // An erase of another's stroke goes from the eraser's screen alone,
+    // the presenter's too; of one's own, from every screen.
+    openBoth({QStringLiteral("ann"), true, c.presenter});
+    drawLine(*a, {10, 10}, 3);
     drawLine(*b, {10, 500}, 3);
     a->eraseAt({13, 500});
-    EXPECT_TRUE(a->board().isEmpty()) << c.name;
-    EXPECT_EQ(b->board().isEmpty(), c.ayseEraseOfBorasStrokeReachesBora) << c.name;
+    EXPECT_EQ(authors(*a), QStringList{"ayse"}) << c.name;
+    EXPECT_EQ(authors(*b), (QStringList{"ayse", "bora"})) << c.name;
+    a->eraseAt({13, 10});
+    EXPECT_EQ(authors(*b), QStringList{"bora"}) << c.name;
   }
 }
 

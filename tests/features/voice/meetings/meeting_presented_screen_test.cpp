@@ -187,7 +187,7 @@ TEST_F(MeetingScreenTest, TheLayersCoverExactlyTheFittedPictureInAWideAndATallWi
   }
 }
 
-TEST_F(MeetingScreenTest, OnlyThePresenterErasesOthersStrokesAndClearsTheScreen) {
+TEST_F(MeetingScreenTest, OnlyThePresentersClearEmptiesTheScreenAndAnEraseReachesOnlyOnesOwn) {
   pinShare(ayse);
   pinShare(bora);
   ASSERT_TRUE(clickAsUser(tool(ayse, "meeting_screen_draw")));
@@ -197,35 +197,43 @@ TEST_F(MeetingScreenTest, OnlyThePresenterErasesOthersStrokesAndClearsTheScreen)
   EXPECT_EQ(bora.grid->presentedLayers()->findChild<QWidget*>(QStringLiteral("annClear")), nullptr);
   EXPECT_EQ(bora.grid->presentedLayers()->findChild<QWidget*>(QStringLiteral("annEraser")), nullptr);
 
-  drag(bora, {0.1, 0.2}, {0.5, 0.2});
-  drag(ayse, {0.1, 0.8}, {0.5, 0.8});
+  const auto draw = [&] {
+    drag(bora, {0.1, 0.2}, {0.5, 0.2});
+    drag(ayse, {0.1, 0.8}, {0.5, 0.8});
+  };
+  draw();
   ASSERT_EQ(drawingOf(ayse).board().size(), 2);
   ASSERT_EQ(drawingOf(bora).board().size(), 2);
   EXPECT_EQ(drawingOf(ayse).board().strokes().first().author, "bora");
 
-  // Bora's clear (sent as any client could) leaves the presenter's screen.
+  // Bora's clear (sent as any client could) takes only his own stroke off
+  // the presenter's screen.
   await(bora.room->publishData(QJsonDocument(QJsonObject{{"ann", "clear"}}).toJson(QJsonDocument::Compact),
                                QStringLiteral("activity")));
-  EXPECT_EQ(drawingOf(ayse).board().size(), 2) << "a viewer cleared the presented screen";
+  ASSERT_EQ(drawingOf(ayse).board().size(), 1) << "a viewer's clear took another's stroke, or none";
+  EXPECT_EQ(drawingOf(ayse).board().strokes().first().author, "ayse");
   // And bora erasing ayse's stroke by name does nothing there.
   const AnnotationStroke ayses = drawingOf(bora).board().strokes().last();
   await(bora.room->publishData(
       QJsonDocument(QJsonObject{{"ann", "erase"}, {"u", "ayse"}, {"i", ayses.id}}).toJson(QJsonDocument::Compact),
       QStringLiteral("activity")));
-  EXPECT_EQ(drawingOf(ayse).board().size(), 2);
+  EXPECT_EQ(drawingOf(ayse).board().size(), 1);
 
-  // The presenter erases bora's stroke: gone on bora's screen too.
+  // The presenter's clear empties bora's screen.
+  ASSERT_TRUE(clickAsUser(ayse.grid->presentedLayers()->findChild<QWidget*>(QStringLiteral("annClear"))));
+  EXPECT_TRUE(drawingOf(bora).board().isEmpty());
+
+  // The presenter erases bora's stroke: gone from her screen, not from his.
+  draw();
+  ASSERT_EQ(drawingOf(bora).board().size(), 2);
   ASSERT_TRUE(clickAsUser(ayse.grid->presentedLayers()->findChild<QWidget*>(QStringLiteral("annEraser"))));
   const QRect picture = ayse.grid->presentedLayers()->geometry();
   const QPoint onBoras =
       ayse.grid->mapTo(ayse.window.get(), picture.topLeft() + QPoint(picture.width() * 3 / 10, picture.height() / 5));
   QTest::mouseClick(ayse.window->windowHandle(), Qt::LeftButton, {}, onBoras);
   ASSERT_EQ(drawingOf(ayse).board().size(), 1);
-  EXPECT_EQ(drawingOf(bora).board().size(), 1);
-  EXPECT_EQ(drawingOf(bora).board().strokes().first().author, "ayse");
-  // The presenter's clear empties bora's screen.
-  ASSERT_TRUE(clickAsUser(ayse.grid->presentedLayers()->findChild<QWidget*>(QStringLiteral("annClear"))));
-  EXPECT_TRUE(drawingOf(bora).board().isEmpty());
+  EXPECT_EQ(drawingOf(ayse).board().strokes().first().author, "ayse");
+  EXPECT_EQ(drawingOf(bora).board().size(), 2) << "the presenter's erase of another's stroke reached his screen";
 }
 
 TEST_F(MeetingScreenTest, TheViewersHoverMovesAPointerOnThePresentersScreen) {

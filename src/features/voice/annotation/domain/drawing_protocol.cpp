@@ -220,26 +220,24 @@ void DrawingProtocol::takeStroke(const ActivityMessage& message, const QString& 
 void DrawingProtocol::takeErase(const QJsonObject& message, const QString& sender) {
   const std::optional<qint64> id = eraseId(message.value(QLatin1String("i")));
   if (!id) return;
+  // An erase reaches only the eraser's own strokes here, the presenter's
+  // too: another's stroke goes from the eraser's screen alone. Stroke
+  // numbers are each author's own, so an erase naming another's stroke must
+  // not take the eraser's stroke of that number.
   const QJsonValue u = message.value(QLatin1String("u"));
-  const QString named = u.isString() ? u.toString() : sender;
-  // The presenter may take anyone's stroke off every screen; anyone else
-  // only their own. Stroke numbers are each author's own, so an erase of
-  // another's stroke must not take the eraser's stroke of that number.
-  const bool presenter = setup_.presenter && sender == *setup_.presenter;
-  if (!presenter && named != sender) return;
-  if (board_.removeStroke(named, *id)) Q_EMIT changed();
+  if (u.isString() && u.toString() != sender) return;
+  if (board_.removeStroke(sender, *id)) Q_EMIT changed();
 }
 
 void DrawingProtocol::takeClear(const QString& sender) {
-  if (setup_.presenter) {
-    if (sender != *setup_.presenter) return;
+  if (setup_.presenter && sender == *setup_.presenter) {
     board_.clear();
     current_.reset();
     Q_EMIT changed();
     return;
   }
-  // With nobody presenting, nobody speaks for the others' strokes: a clear
-  // takes only the sender's own off this board.
+  // Anyone else speaks only for their own strokes: a clear takes those off
+  // this board and leaves the rest.
   if (board_.clearBy(sender)) Q_EMIT changed();
 }
 

@@ -40,9 +40,9 @@ class DrawingProtocol : public QObject {
     QString key;
     // Highlighter marks fade out (the annotation layer); the whiteboard keeps them.
     bool fadesHighlights = false;
-    // Over a meeting's presented screen: only this participant clears the
-    // surface or erases another's stroke. None: everyone may clear, and an
-    // erase reaches only the eraser's own strokes elsewhere.
+    // Over a meeting's presented screen: this participant's clear empties
+    // every board. Anyone else's clear, and everyone's erase, reach only
+    // their own strokes on the others' boards.
     std::optional<QString> presenter;
   };
 

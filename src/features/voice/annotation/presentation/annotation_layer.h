@@ -20,8 +20,8 @@ class DrawingProtocol;
 class AnnotationLayer : public QWidget {
   Q_OBJECT
  public:
-  // `presenter`: over a meeting's presented screen, the one who may clear
-  // and erase others' strokes; none in a voice room.
+  // `presenter`: over a meeting's presented screen, the one whose clear
+  // empties every board; none in a voice room.
   AnnotationLayer(AnnotationTransport& transport, bool canModerate, std::optional<QString> presenter, QWidget* parent);
   ~AnnotationLayer() override;
 

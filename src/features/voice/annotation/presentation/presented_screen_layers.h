@@ -27,8 +27,8 @@ class PresentedScreenLayers : public QWidget {
     QString sharer;
     // Offers the eraser and clear-all.
     bool canModerate = true;
-    // Over a meeting's presented screen: the presenter alone clears and
-    // erases others' strokes.
+    // Over a meeting's presented screen: the presenter, whose clear empties
+    // every board.
     std::optional<QString> presenter;
   };
 

@@ -123,7 +123,8 @@ void MeetingVideoGrid::placePresentedScreen() {
   }
   if (layersKey_ != big->key) {
     dropPresentedScreen();
-    // The presenter alone may erase anyone's stroke and clear the screen.
+    // The presenter has the eraser and clear-all, and their clear empties
+    // every viewer's screen.
     const QString presenter = big->participant.identity;
     layers_ = new PresentedScreenLayers(transport(), {presenter, big->local, presenter}, this);
     layersKey_ = big->key;
