@@ -2,9 +2,10 @@
 // sees its tile come up in the guild's pane, watches it, chats with it,
 // switches to the CDN's video once the streamer turns it on, and the
 // streamer's stop ends the watch. Then the signed-in user goes live from an
-// encoder, is watched by the second account, switches the ingest without
-// ending, saves and clips the CDN output, ends, and plays the recording
-// with a seek.
+// encoder and is watched by the second account from another app (a client
+// process of its own, with its own profile), switches the ingest without
+// ending that watch, saves and clips the CDN output, which the other app
+// plays, ends, and plays the recording with a seek.
 #include "journey_client.h"
 #include "journey_fixture.h"
 
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QListWidget>
 #include <QMediaPlayer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
 
@@ -36,6 +39,10 @@ using devservice_tests::DemoHttp;
 class BroadcastJourney : public SignedInJourney {
  protected:
   devservice::DemoAccount streamer() const { return devservice::secondDemoAccount(client.account()); }
+  // The other app of a journey is the second account's.
+  devservice::DemoAccount signedInAs() const override {
+    return JourneyClient::elsewhere() ? streamer() : client.account();
+  }
 
   static bool chatShows(const QString& text) {
     auto* lines = JourneyClient::find<QListWidget>(QStringLiteral("stream_chat_lines"));
@@ -105,13 +112,33 @@ TEST_F(BroadcastJourney, ATileComesUpIsWatchedChattedWithAndEnds) {
   EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("watch_page")) == nullptr; }));
 }
 
+namespace {
+
+// The other app: the second account, in a client of its own, opens the
+// guild, watches the user's broadcast, and switches to the CDN's video once
+// the streamer turns it on; an ingest switch before must not end its watch.
+void watchAsAnotherApp(const QString& streamer) {
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  JourneyClient::clickOn(QStringLiteral("live-") + streamer, Qt::LeftButton, 30000);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_page")), nullptr) << "no watch page in the other app";
+  // The streamer switches the ingest, then turns the CDN on.
+  JourneyClient::clickOn(QStringLiteral("watch_cdn"), Qt::LeftButton, 90000);
+  auto* player = JourneyClient::waitFor<BroadcastHlsPlayer>(QStringLiteral("hls_player"), 15000);
+  ASSERT_NE(player, nullptr) << "no CDN player in the other app";
+  EXPECT_TRUE(JourneyClient::settle([&] { return player->framesShown() > 0; }, 30000))
+      << "the CDN video never played in the other app";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("watch_ended")), nullptr) << "the other app was told it ended";
+}
+
+}  // namespace
+
 TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlayedBack) {
   if (stopped()) return;
-  const devservice::DemoAccount viewer = streamer();
-  DemoHttp viewerHttp(client.service(), viewer.token);
-  DemoGatewayClient viewerGateway(client.service(), viewer.token);
-  ASSERT_TRUE(viewerGateway.ready());
-  const QString me = client.account().username;
+  const QString me = devservice::DemoAccount().username;
+  if (JourneyClient::elsewhere()) {
+    watchAsAnotherApp(me);
+    return;
+  }
 
   JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
   client.settleRequests();
@@ -121,19 +148,30 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
   JourneyClient::type(title, QStringLiteral("Kodlama gecesi"));
   JourneyClient::clickOn(QStringLiteral("go_live_obs"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("obs_broadcast_page")), nullptr);
-  ASSERT_TRUE(viewerGateway.waitFor("BROADCAST_START", [&](const QJsonObject& e) {
-    return e.value("d").toObject().value("streamer").toString() == me;
-  }));
+  ASSERT_TRUE(client.settleReceived("POST", "/broadcast/obs"));
 
-  // The second account watches.
-  ASSERT_EQ(viewerHttp.post("/broadcast/watch", QJsonObject{{"streamer", me}}).status, 200);
-  EXPECT_TRUE(JourneyClient::settle([] {
-    auto* count = JourneyClient::find<QLabel>(QStringLiteral("viewer_count"));
-    return count && count->text() == QLatin1String("1");
-  })) << "the encoder page never counted the viewer";
+  // The second account watches from another app, a process of its own with
+  // its own profile, against this stand-in.
+  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
+  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
+  const auto stopOtherApp = qScopeGuard([&] {
+    if (otherAppEnded()) return;
+    otherApp->kill();
+    otherApp->waitForFinished();
+  });
+  ASSERT_TRUE(JourneyClient::settle(
+      [&] {
+        auto* count = JourneyClient::find<QLabel>(QStringLiteral("viewer_count"));
+        return otherAppEnded() || (count && count->text() == QLatin1String("1"));
+      },
+      60000));
+  ASSERT_FALSE(otherAppEnded()) << "the other app ended before it watched";
+  const std::optional<testing::RecordedRequest> watched = client.service().last("POST", "/broadcast/watch");
+  ASSERT_TRUE(watched);
+  EXPECT_EQ(watched->jsonObject().value("streamer").toString(), me);
 
   // RTMP to WHIP: a new ingest, the same broadcast.
-  viewerGateway.clear();
   JourneyClient::clickOn(QStringLiteral("ingest_whip"));
   ASSERT_TRUE(client.settleReceived("POST", "/broadcast/obs", 2));
   EXPECT_TRUE(JourneyClient::settle([] {
@@ -144,7 +182,6 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
   client.settleRequests();
   EXPECT_EQ(client.received("POST", "/broadcast/stop"), 0) << "the switch ended the broadcast";
   EXPECT_EQ(JourneyClient::find(QStringLiteral("obs_ended")), nullptr);
-  EXPECT_TRUE(viewerGateway.eventsOfType("BROADCAST_STOP").isEmpty()) << "the viewer was told it ended";
   client.shot(QStringLiteral("broadcast_encoder_whip"));
 
   // The CDN output, saved, and a clip of it.
@@ -156,11 +193,13 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
                                     20000))
       << "no clip address in the clipboard";
 
+  // The other app saw the CDN's video, with its watch never ended.
+  ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 90000)) << "the other app never finished watching";
+  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(otherApp->exitCode(), 0) << "the other app's watch failed (its output above)";
+
   // Ending closes the page.
   JourneyClient::clickOn(QStringLiteral("end_broadcast"));
-  EXPECT_TRUE(viewerGateway.waitFor("BROADCAST_STOP", [&](const QJsonObject& e) {
-    return e.value("d").toObject().value("streamer").toString() == me;
-  }));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("obs_broadcast_page")) == nullptr; }));
 
   // The recording plays, and a click on its bar moves it on.

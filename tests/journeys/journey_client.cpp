@@ -32,6 +32,8 @@ namespace {
 
 // The home folder a restarted run goes on with.
 constexpr const char* kJourneyHomeVariable = "TAVRUNE_JOURNEY_HOME";
+// The stand-in another client process talks to.
+constexpr const char* kJourneyServiceVariable = "TAVRUNE_JOURNEY_SERVICE";
 
 bool lightShots() { return qEnvironmentVariable("TAVRUNE_SHOTS_THEME") == QLatin1String("light"); }
 
@@ -81,6 +83,26 @@ int JourneyClient::rerunInNewProcess(bool sameHome, const QStringList& extraArgu
   return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
+std::unique_ptr<QProcess> JourneyClient::startAnotherClient(const QStringList& extraArguments) const {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return nullptr;
+  QStringList arguments{QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
+                                                                    QLatin1String(test->name())),
+                        QStringLiteral("--gtest_brief=1")};
+  arguments << extraArguments;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QLatin1String(kJourneyHomeVariable));
+  env.insert(QLatin1String(kJourneyServiceVariable), service_->baseUrl());
+  auto other = std::make_unique<QProcess>();
+  other->setProcessEnvironment(env);
+  other->setProcessChannelMode(QProcess::ForwardedChannels);
+  other->start(QCoreApplication::applicationFilePath(), arguments);
+  if (!other->waitForStarted()) return nullptr;
+  return other;
+}
+
+bool JourneyClient::elsewhere() { return qEnvironmentVariableIsSet(kJourneyServiceVariable); }
+
 void JourneyClient::start(Install install) {
   ASSERT_FALSE(clientStarted()) << "one client per process";
   clientStarted() = true;
@@ -99,7 +121,7 @@ void JourneyClient::start(Install install) {
     ASSERT_TRUE(prefs);
     prefs->setBool(QStringLiteral("darkTheme"), false);
   }
-  const QString base = service_->baseUrl();
+  const QString base = elsewhere() ? qEnvironmentVariable(kJourneyServiceVariable) : service_->baseUrl();
   const QStringList arguments{QCoreApplication::applicationFilePath(), QStringLiteral("--api-base"), base,
                               QStringLiteral("--files-base"), base, QStringLiteral("--web-base"), base};
   window_ = startClient(arguments, [](const char*) { return QString(); });
@@ -134,7 +156,8 @@ void JourneyClient::signIn(const devservice::DemoAccount& as) {
   type(name, as.username);
   type(password, as.password);
   QTest::keyClick(password, Qt::Key_Return);
-  ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
+  // The other client's requests reach the other process's stand-in.
+  if (!elsewhere()) ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
   ASSERT_NE(waitFor(QStringLiteral("home_frame")), nullptr) << "sign-in did not reach the home frame";
   settleRequests();
 }

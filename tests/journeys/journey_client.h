@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QProcess;
+
 namespace tavrune::journeys {
 
 // The client as main() starts it, against the demo stand-in service in this
@@ -63,6 +65,14 @@ class JourneyClient {
   int rerunInNewProcess(bool sameHome, const QStringList& extraArguments = {}) const;
   // This process is the second start of rerunInNewProcess(true).
   bool restarted() const { return restarted_; }
+  // Another client of the same service, in a process of its own: the test
+  // again with a home of its own, whose client talks to this process's
+  // stand-in rather than to one of its own (it sees elsewhere()). Started
+  // without waiting; the caller keeps this process's loop turning, which
+  // answers the other client, until it ends.
+  std::unique_ptr<QProcess> startAnotherClient(const QStringList& extraArguments = {}) const;
+  // This process is the other client of startAnotherClient().
+  static bool elsewhere();
   // From the login page with `as`'s name and password (the demo account's
   // by default), up to the home frame.
   void signIn(const devservice::DemoAccount& as);
