@@ -107,7 +107,7 @@ TEST_F(SafetyModeTest, AssistantReadsFillOnlyWhatAnswered) {
   service.on("GET", "/ai/assistant/consent", FakeReply::json(QJsonObject{{"transcribeOptOut", true}}));
   service.on("GET", "/ai/catchup/optout", FakeReply::error("x", 500));
   service.on("GET", "/voice/captions", FakeReply::json(QJsonObject{{"captions", QJsonObject{{"enabled", true}, {"lang", "de"}}}}));
-  AssistantConsentController c(read(settingsRemoteDataSourceProvider));
+  AssistantConsentController c(*container);
   await(c.load());
   EXPECT_TRUE(c.transcribeOptOut);
   EXPECT_FALSE(c.summaryOptOut);
@@ -121,7 +121,7 @@ TEST_F(SafetyModeTest, AssistantReadsFillOnlyWhatAnswered) {
 }
 
 TEST_F(SafetyModeTest, AssistantChangesFollowTheAnswerOrFlipBack) {
-  AssistantConsentController c(read(settingsRemoteDataSourceProvider));
+  AssistantConsentController c(*container);
   service.on("POST", "/ai/assistant/consent", FakeReply::json(QJsonObject{{"transcribeOptOut", true}}));
   await(c.setTranscribeOptOut(true));
   EXPECT_TRUE(c.transcribeOptOut);
@@ -129,6 +129,12 @@ TEST_F(SafetyModeTest, AssistantChangesFollowTheAnswerOrFlipBack) {
 
   service.on("POST", "/ai/catchup/optout", FakeReply::error("no", 500));
   await(c.setSummaryOptOut(true));
+  EXPECT_FALSE(c.summaryOptOut);
+
+  // A 2xx answer is taken, and one that holds no opt-out says the service keeps none.
+  service.on("POST", "/ai/catchup/optout", FakeReply::raw("ok"));
+  c.summaryOptOut = true;
+  await(c.setSummaryOptOut(false));
   EXPECT_FALSE(c.summaryOptOut);
 
   service.on("POST", "/ai/assistant/consent", FakeReply::json(QJsonObject{{"transcribeOptOut", false}}));
@@ -143,7 +149,7 @@ TEST_F(SafetyModeTest, AssistantChangesFollowTheAnswerOrFlipBack) {
 
   // Without a session nothing answers: the switch goes back.
   useBaseUrl(refusedUrl());
-  AssistantConsentController offline(read(settingsRemoteDataSourceProvider));
+  AssistantConsentController offline(*container);
   await(offline.setTranscribeOptOut(true));
   EXPECT_FALSE(offline.transcribeOptOut);
 }

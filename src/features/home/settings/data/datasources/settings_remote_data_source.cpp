@@ -48,46 +48,4 @@ QCoro::Task<bool> SettingsRemoteDataSource::setSafetyMode(bool on) {
   co_return map.has_value();
 }
 
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::transcribeOptOut() {
-  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/assistant/consent"));
-  if (!map) co_return std::nullopt;
-  co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
-}
-
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::summaryOptOut() {
-  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/ai/catchup/optout"));
-  if (!map) co_return std::nullopt;
-  co_return json::isTrue(map->value(QStringLiteral("optOut")));
-}
-
-QCoro::Task<std::optional<QJsonObject>> SettingsRemoteDataSource::captionSettings() {
-  const std::optional<QJsonObject> map = co_await readMap(QStringLiteral("/voice/captions"));
-  if (!map) co_return std::nullopt;
-  co_return json::object(map->value(QStringLiteral("captions")));
-}
-
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::setTranscribeOptOut(bool optOut) {
-  QJsonObject body;
-  body.insert(QStringLiteral("optOut"), optOut);
-  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/assistant/consent"), body);
-  if (!map) co_return std::nullopt;
-  co_return json::isTrue(map->value(QStringLiteral("transcribeOptOut")));
-}
-
-QCoro::Task<std::optional<bool>> SettingsRemoteDataSource::setSummaryOptOut(bool optOut) {
-  QJsonObject body;
-  body.insert(QStringLiteral("optOut"), optOut);
-  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/ai/catchup/optout"), body);
-  if (!map) co_return std::nullopt;
-  co_return json::isTrue(map->value(QStringLiteral("optOut")));
-}
-
-QCoro::Task<bool> SettingsRemoteDataSource::setCaptionSettings(bool enabled, QString lang) {
-  QJsonObject body;
-  body.insert(QStringLiteral("enabled"), enabled);
-  body.insert(QStringLiteral("lang"), lang);
-  const std::optional<QJsonObject> map = co_await postMap(QStringLiteral("/voice/captions"), body);
-  co_return map.has_value();
-}
-
 }  // namespace tavrune

@@ -12,8 +12,7 @@ namespace tavrune {
 
 class HttpClient;
 
-// The account switches of the settings page that live on the service: the
-// safety mode and the voice assistant's consents and captions. Never throws:
+// The account's safety mode as the service holds it. Never throws:
 // a read answers none and a write false unless the service answered 2xx with
 // the expected body.
 class SettingsRemoteDataSource {
@@ -24,19 +23,6 @@ class SettingsRemoteDataSource {
   QCoro::Task<std::optional<bool>> getSafetyMode();
   // POST "/account/safety" with {"on"}: true on 2xx.
   QCoro::Task<bool> setSafetyMode(bool on);
-
-  // GET "/ai/assistant/consent" -> "transcribeOptOut".
-  QCoro::Task<std::optional<bool>> transcribeOptOut();
-  // GET "/ai/catchup/optout" -> "optOut".
-  QCoro::Task<std::optional<bool>> summaryOptOut();
-  // GET "/voice/captions" -> "captions" {"enabled", "lang"}.
-  QCoro::Task<std::optional<QJsonObject>> captionSettings();
-  // POST "/ai/assistant/consent" {"optOut"}: the reply's "transcribeOptOut".
-  QCoro::Task<std::optional<bool>> setTranscribeOptOut(bool optOut);
-  // POST "/ai/catchup/optout" {"optOut"}: the reply's "optOut".
-  QCoro::Task<std::optional<bool>> setSummaryOptOut(bool optOut);
-  // POST "/voice/captions" {"enabled", "lang"}: true on 2xx.
-  QCoro::Task<bool> setCaptionSettings(bool enabled, QString lang);
 
  private:
   // The reply map of a 2xx answer; none otherwise.

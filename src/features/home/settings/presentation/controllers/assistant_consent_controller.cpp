@@ -1,38 +1,42 @@
 #include "features/home/settings/presentation/controllers/assistant_consent_controller.h"
 
-#include "core/json/json_read.h"
-#include "features/home/settings/data/datasources/settings_remote_data_source.h"
+#include "core/di/provider_container.h"
+#include "features/chat/assistant/ai_assistant_providers.h"
+#include "features/chat/assistant/data/datasources/ai_assistant_remote_data_source.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 namespace tavrune {
 
-AssistantConsentController::AssistantConsentController(std::shared_ptr<SettingsRemoteDataSource> source,
-                                                       QObject* parent)
-    : QObject(parent), source_(std::move(source)) {}
+AssistantConsentController::AssistantConsentController(ProviderContainer& container, QObject* parent)
+    : QObject(parent), container_(container) {}
 
 QCoro::Task<> AssistantConsentController::load() {
   QPointer<AssistantConsentController> self(this);
-  auto source = source_;
-  const std::optional<bool> transcribe = co_await source->transcribeOptOut();
-  if (!self) co_return;
-  if (transcribe) {
-    transcribeOptOut = *transcribe;
+  const std::shared_ptr<AiAssistantRemoteDataSource> source = container_.read(aiAssistantRemoteDataSourceProvider);
+  try {
+    const bool transcribe = co_await source->transcribeOptOut();
+    if (!self) co_return;
+    transcribeOptOut = transcribe;
     Q_EMIT changed();
+  } catch (...) {
   }
-  const std::optional<bool> summary = co_await source->summaryOptOut();
   if (!self) co_return;
-  if (summary) {
-    summaryOptOut = *summary;
+  try {
+    const bool summary = co_await source->summaryOptOut();
+    if (!self) co_return;
+    summaryOptOut = summary;
     Q_EMIT changed();
+  } catch (...) {
   }
-  const std::optional<QJsonObject> captions = co_await source->captionSettings();
   if (!self) co_return;
-  if (captions) {
-    captionsOn = json::isTrue(captions->value(QStringLiteral("enabled")));
-    captionsLang = json::text(captions->value(QStringLiteral("lang")));
+  try {
+    const CaptionSettings captions = co_await source->captionSettings();
+    if (!self) co_return;
+    captionsOn = captions.enabled;
+    captionsLang = captions.lang;
     Q_EMIT changed();
+  } catch (...) {
   }
 }
 
@@ -40,10 +44,14 @@ QCoro::Task<> AssistantConsentController::setTranscribeOptOut(bool value) {
   QPointer<AssistantConsentController> self(this);
   transcribeOptOut = value;
   Q_EMIT changed();
-  auto source = source_;
-  const std::optional<bool> answer = co_await source->setTranscribeOptOut(value);
+  const std::shared_ptr<AiAssistantRemoteDataSource> source = container_.read(aiAssistantRemoteDataSourceProvider);
+  bool kept = !value;
+  try {
+    kept = co_await source->setTranscribeOptOut(value);
+  } catch (...) {
+  }
   if (!self) co_return;
-  transcribeOptOut = answer ? *answer : !value;
+  transcribeOptOut = kept;
   Q_EMIT changed();
 }
 
@@ -51,10 +59,14 @@ QCoro::Task<> AssistantConsentController::setSummaryOptOut(bool value) {
   QPointer<AssistantConsentController> self(this);
   summaryOptOut = value;
   Q_EMIT changed();
-  auto source = source_;
-  const std::optional<bool> answer = co_await source->setSummaryOptOut(value);
+  const std::shared_ptr<AiAssistantRemoteDataSource> source = container_.read(aiAssistantRemoteDataSourceProvider);
+  bool kept = !value;
+  try {
+    kept = co_await source->setSummaryOptOut(value);
+  } catch (...) {
+  }
   if (!self) co_return;
-  summaryOptOut = answer ? *answer : !value;
+  summaryOptOut = kept;
   Q_EMIT changed();
 }
 
@@ -63,14 +75,17 @@ QCoro::Task<> AssistantConsentController::setCaptions(bool value) {
   QPointer<AssistantConsentController> self(this);
   captionsOn = value;
   Q_EMIT changed();
-  auto source = source_;
+  const std::shared_ptr<AiAssistantRemoteDataSource> source = container_.read(aiAssistantRemoteDataSourceProvider);
   const QString lang = captionsLang;
-  const bool ok = co_await source->setCaptionSettings(value, lang);
-  if (!self) co_return;
-  if (!ok) {
-    captionsOn = !value;
-    Q_EMIT changed();
+  bool ok = true;
+  try {
+    co_await source->setCaptionSettings(value, lang);
+  } catch (...) {
+    ok = false;
   }
+  if (!self || ok) co_return;
+  captionsOn = !value;
+  Q_EMIT changed();
 }
 
 }  // namespace tavrune

@@ -5,19 +5,18 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <memory>
-
 namespace tavrune {
 
-class SettingsRemoteDataSource;
+class ProviderContainer;
 
-// The voice assistant's consents and live captions of the account. Each
-// switch moves at once; a change the service does not take goes back.
+// The voice assistant's consents and live captions of the account, read and
+// written through the assistant's own REST source. Each switch moves at
+// once; a change the service does not take goes back, and an opt-out keeps
+// the value the service answered.
 class AssistantConsentController : public QObject {
   Q_OBJECT
  public:
-  explicit AssistantConsentController(std::shared_ptr<SettingsRemoteDataSource> source,
-                                      QObject* parent = nullptr);
+  explicit AssistantConsentController(ProviderContainer& container, QObject* parent = nullptr);
 
   bool transcribeOptOut = false;
   bool summaryOptOut = false;
@@ -39,7 +38,7 @@ class AssistantConsentController : public QObject {
   void changed();
 
  private:
-  std::shared_ptr<SettingsRemoteDataSource> source_;
+  ProviderContainer& container_;
 };
 
 }  // namespace tavrune

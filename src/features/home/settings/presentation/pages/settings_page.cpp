@@ -125,11 +125,10 @@ SettingsPage::SettingsPage(std::optional<QString> token, std::optional<QString> 
     if (devices_) ignoreErrors(devices_->load());
   });
   profile_ = new ProfileSectionController(container_, token_, username_, this);
-  std::shared_ptr<SettingsRemoteDataSource> remote = container_.read(settingsRemoteDataSourceProvider);
-  consent_ = new AssistantConsentController(remote, this);
+  consent_ = new AssistantConsentController(container_, this);
   notifications_ = new NotificationSectionController(container_, this);
   notifications_->takeLocalValues();
-  if (token_) safety_ = new SafetyModeController(remote, this);
+  if (token_) safety_ = new SafetyModeController(container_.read(settingsRemoteDataSourceProvider), this);
 
   connect(devices_, &DeviceSettingsController::changed, this, [this] {
     if (!devices_->loading && !categories_) showBody();
