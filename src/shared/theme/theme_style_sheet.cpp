@@ -69,6 +69,8 @@ QProgressBar::chunk { background: @brand; border-radius: 2px; }
 QTabBar::tab { background: transparent; color: @variant; padding: 8px 14px; border: none;
   border-bottom: 2px solid transparent; }
 QTabBar::tab:selected { color: @brand; border-bottom: 2px solid @brand; }
+QTabBar[onAppBar="true"]::tab { color: @appbarfgsoft; }
+QTabBar[onAppBar="true"]::tab:selected { color: @appbarfg; border-bottom: 2px solid @appbarfg; }
 
 QMenu { background: @surface; color: @onsurface; border: 1px solid @outlinevariant; padding: 4px; }
 QMenu::item { padding: 6px 18px; border-radius: 4px; }
@@ -144,6 +146,7 @@ QPushButton[tone="accent"]:enabled, QToolButton[tone="accent"]:enabled { color: 
       {"@surface", surface},
       {"@scroll", alpha(onSurface, 0.22)},
       {"@appbarbg", appBarBackground},
+      {"@appbarfgsoft", alpha(appBarForeground, 0.72)},
       {"@appbarfg", appBarForeground},
   };
   for (const auto& [name, colour] : colours) s.replace(QLatin1String(name), css(colour));

@@ -17,6 +17,7 @@
 #include "features/community/channels/guild_admin_test_env.h"
 #include "support/image_bytes.h"
 #include "support/user_click.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/toggle_switch.h"
 #include "shared/typography/script_fallbacks.h"
@@ -30,7 +31,8 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
-#include <QTabWidget>
+#include <QImage>
+#include <QTabBar>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -461,7 +463,9 @@ TEST_F(DevelopersPagesTest, SavingTheKeyAndRunningAToolShowASpinner) {
   tool->findChild<QPlainTextEdit*>("ai_tool_input")->setPlainText("uzun bir metin");
   auto* run = tool->findChild<QPushButton*>("ai_tool_run");
   service.on("POST", "/ai/summary", FakeReply::held());
-  page.findChild<QTabWidget*>("ai_tabs")->setCurrentWidget(tool);
+  auto* tabs = page.findChild<QTabBar*>("ai_tabs");
+  tabs->setCurrentIndex(2);
+  ASSERT_TRUE(spinUntil([&] { return tool->isVisible(); }));
   run->click();
   ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
   EXPECT_TRUE(spinning(run));
@@ -469,4 +473,64 @@ TEST_F(DevelopersPagesTest, SavingTheKeyAndRunningAToolShowASpinner) {
   ASSERT_TRUE(spinUntil([&] { return run->isEnabled(); }));
   EXPECT_EQ(run->text(), t("ai_run"));
   EXPECT_EQ(tool->findChild<QLabel*>("ai_tool_result")->text(), "kısa");
+}
+
+// The four tabs belong to the app bar, under its title; the key card stands
+// between the bar and the tab's contents.
+TEST_F(DevelopersPagesTest, TheAssistantsTabsSitInItsAppBar) {
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", false}}));
+  AiPage page;
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  auto* tabs = page.findChild<QTabBar*>("ai_tabs");
+  auto* bar = page.findChild<QWidget*>("ai_app_bar");
+  auto* title = page.findChild<QWidget*>("page_title");
+  auto* card = page.findChild<QWidget*>("ai_key_card");
+  ASSERT_TRUE(tabs && bar && title && card);
+  EXPECT_TRUE(bar->isAncestorOf(tabs) && bar->isAncestorOf(title));
+  EXPECT_EQ(tabs->count(), 4);
+  EXPECT_TRUE(tabs->usesScrollButtons()) << "a tab bar that scrolls";
+  const QRect tabsRect(tabs->mapTo(&page, QPoint(0, 0)), tabs->size());
+  EXPECT_GE(tabsRect.top(), title->mapTo(&page, QPoint(0, title->height())).y());
+  EXPECT_LE(tabsRect.bottom(), card->mapTo(&page, QPoint(0, 0)).y()) << "the bar stands above the key card";
+  EXPECT_EQ(bar->palette().color(QPalette::Window), page.findChild<QWidget*>("page_app_bar")->palette().color(QPalette::Window));
+
+  const QList<AiToolTab*> tools = page.findChildren<AiToolTab*>();
+  ASSERT_EQ(tools.size(), 3);
+
+  // In the light look the bar is the brand colour: the chosen tab's name
+  // and mark take the bar's own text colour, not the brand's.
+  const QString sheet = qApp->styleSheet();
+  const QPalette palette = QApplication::palette();
+  applyTheme(brandTheme(false));
+  struct Restore {
+    QString sheet;
+    QPalette palette;
+    ~Restore() {
+      qApp->setStyleSheet(sheet);
+      QApplication::setPalette(palette);
+      applyTheme(brandTheme(true));
+    }
+  } restore{sheet, palette};
+  AiPage light;
+  light.resize(820, 560);
+  light.show();
+  auto* lightTabs = light.findChild<QTabBar*>("ai_tabs");
+  ASSERT_TRUE(spinUntil([&] { return lightTabs->isVisible(); }));
+  const QImage drawn = light.grab().toImage();
+  const QRect chosen = lightTabs->tabRect(0).translated(lightTabs->mapTo(&light, QPoint(0, 0)));
+  const QColor fg = currentTheme().appBarForeground;
+  int fgPixels = 0;
+  for (int y = chosen.top(); y <= chosen.bottom(); ++y)
+    for (int x = chosen.left(); x <= chosen.right(); ++x) {
+      const QColor c = drawn.pixelColor(x * drawn.width() / light.width(), y * drawn.height() / light.height());
+      if (std::abs(c.red() - fg.red()) + std::abs(c.green() - fg.green()) + std::abs(c.blue() - fg.blue()) < 40) ++fgPixels;
+    }
+  EXPECT_GT(fgPixels, chosen.width()) << "the chosen tab's name and mark stand out of the bar";
+  UserPress coach;
+  coach.part = tabs->tabRect(3);
+  ASSERT_TRUE(pressAsUser(tabs, coach));
+  ASSERT_TRUE(spinUntil([&] { return page.findChild<AiToolTab*>("ai_tool_coach")->isVisible(); }));
+  EXPECT_FALSE(page.findChild<AiChatTab*>()->isVisible());
 }

@@ -21,7 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,7 +53,29 @@ AiPage::AiPage(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(pushedPageBar(t(QStringLiteral("ai_title")), this, [this] { Q_EMIT backRequested(); }));
+  // The app bar holds the title and, under it, the tabs; the key card stands
+  // between the bar and the tab's contents.
+  auto* appBar = new QWidget(this);
+  appBar->setObjectName(QStringLiteral("ai_app_bar"));
+  appBar->setAutoFillBackground(true);
+  QPalette barPal = appBar->palette();
+  barPal.setColor(QPalette::Window, currentTheme().appBarBackground);
+  appBar->setPalette(barPal);
+  auto* barColumn = new QVBoxLayout(appBar);
+  barColumn->setContentsMargins(0, 0, 0, 0);
+  barColumn->setSpacing(0);
+  barColumn->addWidget(pushedPageBar(t(QStringLiteral("ai_title")), appBar, [this] { Q_EMIT backRequested(); }));
+  tabs_ = new QTabBar(appBar);
+  tabs_->setObjectName(QStringLiteral("ai_tabs"));
+  tabs_->setProperty("onAppBar", true);
+  tabs_->setExpanding(false);
+  tabs_->setUsesScrollButtons(true);
+  tabs_->setDrawBase(false);
+  tabs_->setElideMode(Qt::ElideNone);
+  for (const char* key : {"ai_tab_chat", "ai_tab_translate", "ai_tab_summary", "ai_tab_coach"})
+    tabs_->addTab(t(QString::fromLatin1(key)));
+  barColumn->addWidget(tabs_);
+  column->addWidget(appBar);
   body_ = new QStackedWidget(this);
   auto* spinnerHost = loadingView(body_);
   body_->addWidget(spinnerHost);
@@ -65,13 +87,14 @@ AiPage::AiPage(QWidget* parent) : QWidget(parent) {
   card->setFrameShape(QFrame::StyledPanel);
   keyCard_ = new QVBoxLayout(card);
   mainColumn->addWidget(card);
-  tabs_ = new QTabWidget(main);
-  tabs_->setObjectName(QStringLiteral("ai_tabs"));
-  tabs_->addTab(new AiChatTab(tabs_), t(QStringLiteral("ai_tab_chat")));
-  tabs_->addTab(new AiToolTab(QStringLiteral("translate"), tabs_), t(QStringLiteral("ai_tab_translate")));
-  tabs_->addTab(new AiToolTab(QStringLiteral("summary"), tabs_), t(QStringLiteral("ai_tab_summary")));
-  tabs_->addTab(new AiToolTab(QStringLiteral("coach"), tabs_), t(QStringLiteral("ai_tab_coach")));
-  mainColumn->addWidget(tabs_, 1);
+  pages_ = new QStackedWidget(main);
+  pages_->setObjectName(QStringLiteral("ai_tab_pages"));
+  pages_->addWidget(new AiChatTab(pages_));
+  pages_->addWidget(new AiToolTab(QStringLiteral("translate"), pages_));
+  pages_->addWidget(new AiToolTab(QStringLiteral("summary"), pages_));
+  pages_->addWidget(new AiToolTab(QStringLiteral("coach"), pages_));
+  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+  mainColumn->addWidget(pages_, 1);
   body_->addWidget(main);
   column->addWidget(body_, 1);
   loadStatus();

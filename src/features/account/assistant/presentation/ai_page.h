@@ -13,7 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QTabWidget;
+class QTabBar;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -40,7 +40,8 @@ class AiPage : public QWidget {
 
   QStackedWidget* body_ = nullptr;
   QVBoxLayout* keyCard_ = nullptr;
-  QTabWidget* tabs_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
   QPointer<QLineEdit> keyField_;
   QPointer<QPushButton> keySave_;
   QPointer<QLabel> keyError_;
