@@ -384,4 +384,14 @@ TEST_F(BotsJourney, AnInstallLinkInAChannelAddsItsBot) {
   EXPECT_EQ(added.value("bot").toString(), "guardbot");
   EXPECT_EQ(added.value("guildId").toString(), "g-demo");
   EXPECT_NE(JourneyClient::waitFor(QStringLiteral("rail_guild_g-demo")), nullptr) << "the landing page did not go home";
+  // Home as it stands without an open channel: the guild-less pane and, in
+  // the routed pane, the day's reward above the hint to pick a channel.
+  auto* hint = JourneyClient::waitFor<QLabel>(QStringLiteral("pane_hint"));
+  ASSERT_NE(hint, nullptr) << "the landing left no home pane";
+  EXPECT_EQ(hint->text(), tavrune::L10n::t(QStringLiteral("join_a_channel")));
+  EXPECT_NE(JourneyClient::find(QStringLiteral("daily_reward_card")), nullptr);
+  auto* title = JourneyClient::find<QLabel>(QStringLiteral("channel_panel_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("—"));
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("page_add_bot")), nullptr) << "the landing page is gone";
 }
