@@ -21,7 +21,9 @@
 #include "features/home/shell/presentation/pages/shell_ports_wiring.h"
 #include "features/home/shell/shell_providers.h"
 #include "features/social/dm/presentation/views/conversation_view.h"
+#include "features/social/profile/presentation/controllers/profile_avatar.h"
 #include "features/social/profile/presentation/profile_dialog.h"
+#include "features/store/cosmetics/presentation/store_page_ports.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 
 #include <QHash>
@@ -175,6 +177,13 @@ void registerAppPages(PageRegistry& registry, Router& router, SessionNotifier& s
     page->setParent(parent);
     connectTextPage(page, push, me);
     return page;
+  });
+  // The store's preview shows the user as the profile has them; profiles
+  // sit above the store.
+  setProfileAvatarSource([](QString username) -> QCoro::Task<QString> {
+    if (!hasAppContainer()) co_return QString();
+    QCoro::Task<QString> reading = profileAvatarPath(appContainer(), std::move(username));
+    co_return co_await std::move(reading);
   });
   pages.add(RouteId::TextChannel, [signedIn = pages.session(), push = pages.push()](const RouteMatch& match) -> QWidget* {
     TextChannelPage::Params params;

@@ -5,8 +5,17 @@
 #include "features/store/cosmetics/presentation/views/daily_reward_card.h"
 #include "features/store/cosmetics/presentation/views/daily_reward_texts.h"
 
+#include "features/store/cosmetics/presentation/store_page_ports.h"
+#include "features/social/profile/presentation/controllers/profile_avatar.h"
+#include "features/social/profile/profile_providers.h"
+
 #include "core/app_kernel/l10n.h"
+#include "core/format_helpers/text_helpers.h"
+#include "core/realtime/identity_store.h"
+#include "core/server/server_config.h"
 #include "shared/cosmetics/framed_avatar.h"
+#include "shared/profile/circle_avatar.h"
+#include "support/image_bytes.h"
 #include "shared/theme/theme.h"
 #include "support/service_client_env.h"
 #include "support/user_click.h"
@@ -212,4 +221,96 @@ TEST_F(StorePageTest, ChipsAndThePreviewKeepTheirSizes) {
   auto* framed = page->findChild<QWidget*>("store_preview_card")->findChild<FramedAvatar*>();
   ASSERT_TRUE(framed && framed->framed());
   EXPECT_EQ(page->findChild<QWidget*>("store_preview_card")->height(), plain);
+}
+
+// The preview shows the picture of the user's profile, as other users see
+// it, whatever the identity cache last heard; without one it shows the
+// initial and fetches nothing.
+TEST_F(StorePageTest, ThePreviewTakesTheProfilesPicture) {
+  const ServiceAddresses before = ServerConfig::addresses();
+  ServiceAddresses here = before;
+  here.apiBase = service.baseUrl();
+  here.filesBase = service.baseUrl();
+  ServerConfig::setAddresses(here);
+  setProfileAvatarSource([this](QString username) { return profileAvatarPath(*container, std::move(username)); });
+  struct Restore {
+    ServiceAddresses addresses;
+    ~Restore() {
+      setProfileAvatarSource({});
+      ServerConfig::setAddresses(addresses);
+    }
+  } restore{before};
+  QImage face(64, 64, QImage::Format_ARGB32);
+  face.fill(Qt::darkCyan);
+  service.on("GET", "/files/me.png", FakeReply::raw(encodedImage(face), 200, "image/png"));
+  service.on("GET", "/files/old.png", FakeReply::raw(encodedImage(face), 200, "image/png"));
+  container->read(identityStoreProvider)->update("demo", QStringLiteral("/files/old.png"), std::nullopt);
+  struct Case {
+    const char* name;
+    FakeReply profile;
+    bool picture;
+  };
+  const QList<Case> cases{
+      {"the profile's picture", FakeReply::json(QJsonObject{{"username", "demo"}, {"avatarUrl", "/files/me.png"}}), true},
+      {"a profile without one", FakeReply::json(QJsonObject{{"username", "demo"}, {"avatarUrl", ""}}), false},
+      {"a profile that cannot be read", FakeReply::error("down", 503), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/users/profile", c.profile);
+    service.clearLog();
+    QWidget window;
+    StorePage* page = open(window);
+    const auto avatar = [&] {
+      QWidget* slot = page->findChild<QWidget*>("store_preview_avatar");
+      return slot ? slot->findChild<CircleAvatar*>() : nullptr;
+    };
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/users/profile") == 1; }));
+    EXPECT_EQ(service.last("GET", "/users/profile")->query.queryItemValue("username"), "demo");
+    if (c.picture) {
+      ASSERT_TRUE(spinUntil([&] { return avatar() && avatar()->hasImage(); })) << "the profile's picture shows";
+      EXPECT_EQ(service.count("GET", "/files/me.png"), 1);
+    } else {
+      settlePosted();
+      ASSERT_TRUE(avatar());
+      EXPECT_FALSE(avatar()->hasImage());
+      EXPECT_EQ(avatar()->initial(), avatarInitial("demo"));
+    }
+    EXPECT_EQ(service.count("GET", "/files/old.png"), 0) << "the identity cache's picture is not the profile's";
+    container->invalidate(profileProvider("demo"));
+  }
+}
+
+// An item's name passes the text table wherever the tile shows it: a name
+// the table knows reads in the user's language, any other as the service
+// sent it.
+TEST_F(StorePageTest, ItemNamesPassTheTextTable) {
+  L10n::setLang("de");
+  struct Restore {
+    ~Restore() { L10n::setLang("en"); }
+  } restore;
+  service.on("GET", "/cosmetics/catalog",
+             FakeReply::json(QJsonObject{{"items", QJsonArray{
+                 QJsonObject{{"id", "n1"}, {"category", "namecolor"}, {"name", "store_cat_frame"}, {"price", 100}},
+                 QJsonObject{{"id", "n2"}, {"category", "namecolor"}, {"name", "Kehribar"}, {"price", 150}},
+             }}}));
+  QWidget window;
+  StorePage* page = open(window);
+  const auto tileOf = [&](const char* id) -> QWidget* {
+    for (QWidget* tile : page->findChildren<QWidget*>("store_tile"))
+      if (tile->property("itemId").toString() == QLatin1String(id)) return tile;
+    return nullptr;
+  };
+  const struct {
+    const char* id;
+    QString shown;
+  } cases[] = {{"n1", L10n::t("store_cat_frame")}, {"n2", QStringLiteral("Kehribar")}};
+  ASSERT_NE(L10n::t("store_cat_frame"), QStringLiteral("store_cat_frame"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    QWidget* tile = tileOf(c.id);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->findChild<QLabel*>("store_tile_name")->text(), c.shown);
+    EXPECT_TRUE(tile->findChild<QPushButton*>("store_tile_action")->accessibleDescription().startsWith(c.shown + ","));
+  }
 }

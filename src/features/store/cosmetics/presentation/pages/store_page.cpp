@@ -2,11 +2,10 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/di/providers.h"
-#include "core/realtime/identity_store.h"
 #include "core/format_helpers/text_helpers.h"
-#include "core/server/server_config.h"
 #include "features/store/cosmetics/cosmetics_providers.h"
 #include "features/store/cosmetics/presentation/controllers/cosmetics_store_controller.h"
+#include "features/store/cosmetics/presentation/store_page_ports.h"
 #include "features/store/cosmetics/presentation/views/daily_countdown.h"
 #include "features/store/cosmetics/presentation/views/daily_reward_texts.h"
 #include "shared/cosmetics/cosmetic_banner.h"
@@ -162,6 +161,18 @@ StorePage::StorePage(ProviderContainer& container, QString username, std::functi
   column->addWidget(bar);
   connect(controller_.get(), &NotifierBase::changed, this, &StorePage::rebuild);
   rebuild();
+  loadProfileAvatar();
+}
+
+QCoro::Task<> StorePage::loadProfileAvatar() {
+  const ProfileAvatarSource& source = profileAvatarSource();
+  if (!source || username_.isEmpty()) co_return;
+  QPointer<StorePage> self(this);
+  QCoro::Task<QString> reading = source(username_);
+  const QString path = co_await std::move(reading);
+  if (!self || path == self->profileAvatar_) co_return;
+  self->profileAvatar_ = path;
+  self->rebuild();
 }
 
 StorePage::~StorePage() = default;
@@ -242,13 +253,7 @@ QWidget* StorePage::previewCard(const StoreState& s, QWidget* parent) {
                                     compact ? 84 : 110, card));
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  QString picture;
-  // The avatar the user's identity carries (what others see beside the name).
-  if (hasAppContainer() && !username_.isEmpty()) {
-    const QString avatar = appContainer().read(identityStoreProvider)->avatarFor(username_, QString());
-    if (!avatar.isEmpty()) picture = ServerConfig::filesBase() + avatar;
-  }
-  auto* avatar = new CircleAvatar(26, avatarFallbackColour(), picture, avatarInitial(username_), 22);
+  auto* avatar = new CircleAvatar(26, avatarFallbackColour(), profileAvatar_, avatarInitial(username_), 22);
   const std::optional<CosmeticItem> frame = s.equippedIn(QStringLiteral("frame"));
   // The slot is as big as a framed avatar whether a frame is worn or not, so
   // equipping one does not push the page down.

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 
@@ -46,9 +48,13 @@ class StorePage : public QWidget {
   void buy(const QString& itemId);
   void equip(const QString& category, const QString& itemId, const QString& busyId);
   void claim();
+  // The profile's picture for the preview card; the card shows the initial
+  // until it comes.
+  QCoro::Task<> loadProfileAvatar();
 
   std::shared_ptr<CosmeticsStoreController> controller_;
   QString username_;
+  QString profileAvatar_;
   std::function<void()> onBack_;
   // Empty while the premium page is not built: the premium buttons hide.
   std::function<void()> openPremium_;
