@@ -138,6 +138,43 @@ TEST_F(DailyWordJourney, TheWordsAreTypedWithoutEverClickingTheField) {
   EXPECT_EQ(rowWord(1), todaysWord(lang));
 }
 
+// Two words that miss, typed and sent with the keys alone: each lands in
+// its row, and the focus stays in the field for the next.
+TEST_F(DailyWordJourney, TwoGuessesInARowFromTheKeyboardAlone) {
+  if (stopped()) return;
+  openDailyWord();
+  const QString lang = tavrune::L10n::lang();
+  QStringList misses;
+  for (const char* w : {"apple", "bread", "candy"}) {
+    if (QLatin1String(w) != todaysWord(lang) && misses.size() < 2) misses << QString::fromLatin1(w);
+  }
+  ASSERT_EQ(misses.size(), 2);
+  const auto focusName = [] {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nothing");
+  };
+  for (int row = 0; row < 2; ++row) {
+    ASSERT_TRUE(JourneyClient::settle([] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && focus->objectName() == QLatin1String("dw_field");
+    })) << "before guess " << row + 1 << " the keys go to " << focusName();
+    QTest::keyClicks(QApplication::focusWidget(), misses[row]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(JourneyClient::settle([&] { return rowWord(row) == misses[row]; }))
+        << "guess " << row + 1 << " is not in row " << row + 1;
+  }
+  EXPECT_EQ(rowWord(0), misses[0]) << "the first row kept its word";
+  EXPECT_EQ(rowWord(2), QString());
+  ASSERT_TRUE(JourneyClient::settle([] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->objectName() == QLatin1String("dw_field") && focus->isVisible();
+  })) << "after two guesses the keys go to " << focusName();
+  auto* field = JourneyClient::find<QLineEdit>(QStringLiteral("dw_field"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->text().isEmpty());
+  EXPECT_NE(JourneyClient::find(QStringLiteral("dw_grid")), nullptr) << "the page is still open";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("dw_won")), nullptr);
+}
+
 // A guess is kept on the device for the day: leaving the page and coming
 // back shows the board again, and the open row takes the next guess.
 TEST_F(DailyWordJourney, TheDaysBoardComesBackWhenThePageOpensAgain) {
