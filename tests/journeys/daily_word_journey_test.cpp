@@ -7,8 +7,14 @@
 #include "features/games/kelime/domain/kelime_logic.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
 
+#include "shared/typography/script_fallbacks.h"
+
 #include <QApplication>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QTest>
 
@@ -113,6 +119,44 @@ TEST_F(DailyWordJourney, TheDayIsPlayedOnTheKeysAndCountedByTheService) {
     return streak && streak->text().contains(QStringLiteral("1 "));
   })) << "no streak from the service";
   client.shot(QStringLiteral("journey_daily_word_won"));
+
+  // The result grid is the colour face's squares: a miss's black, the
+  // yellow of a letter elsewhere and the green of a letter in place, not
+  // the text face's grey outlines.
+  auto* grid = JourneyClient::find<QLabel>(QStringLiteral("dw_emoji_grid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_FALSE(tavrune::colourEmojiFamily().isEmpty()) << "no colour emoji face installed";
+  QTextLayout layout(grid->text(), grid->font());
+  layout.beginLayout();
+  while (layout.createLine().isValid()) {
+  }
+  layout.endLayout();
+  int squares = 0;
+  int at = 0;
+  for (const uint c : grid->text().toUcs4()) {
+    const int length = c > 0xFFFF ? 2 : 1;
+    const int from = at;
+    at += length;
+    if (QChar::isSpace(c)) continue;
+    ++squares;
+    for (const QGlyphRun& run : layout.glyphRuns(from, length)) {
+      EXPECT_EQ(run.rawFont().familyName().toStdString(), tavrune::colourEmojiFamily().toStdString())
+          << "U+" << std::hex << c;
+    }
+  }
+  EXPECT_GE(squares, 10) << "two rows of five squares";
+  const QImage drawn = grid->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  bool green = false;
+  bool yellow = false;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor c = drawn.pixelColor(x, y);
+      green = green || (c.green() > c.red() + 40 && c.green() > c.blue() + 40);
+      yellow = yellow || (c.red() > 200 && c.green() > 150 && c.blue() < 120);
+    }
+  }
+  EXPECT_TRUE(green) << "no green square drawn";
+  EXPECT_TRUE(yellow || !grid->text().contains(QString::fromUcs4(U"\U0001F7E8"))) << "no yellow square drawn";
 }
 
 // A keyboard user never clicks: the page opens with its field taking the

@@ -395,6 +395,7 @@ QWidget* DailyWordPage::resultPanel() {
     column->addWidget(was);
   }
   auto* emoji = plainLabel(dailyEmojiGrid(dailyScoredRows(board_, day_.word)), box);
+  emoji->setObjectName(QStringLiteral("dw_emoji_grid"));
   emoji->setAlignment(Qt::AlignCenter);
   column->addWidget(emoji);
   auto* share = new QPushButton(materialIcon(QStringLiteral("content_copy"), {}, 18), L10n::t(QStringLiteral("dw_share")), box);
