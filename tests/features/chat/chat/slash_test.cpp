@@ -70,9 +70,9 @@ TEST(SlashRules, OptionTypesAndTypedValues) {
     QJsonValue value;  // undefined: invalid
   };
   const QList<Case> cases{
-      {"integer", "12", 12},      {"int", "12.5", QJsonValue::Undefined}, {4, " -3 ", -3},
+      {"integer", "12", 12},      {"int", " 12.5 ", "12.5"},             {4, " -3 ", -3},
       {"bool", "TRUE", true},     {"boolean", "False", false},           {5, "yes", QJsonValue::Undefined},
-      {"number", "12.5", 12.5},   {10, "7", 7},                           {"number", "x", QJsonValue::Undefined},
+      {"number", "12.5", 12.5},   {10, "7", 7},                           {"number", " x ", "x"},
       {"string", "  hi ", "hi"},  {"weird", "t", "t"},                    {99, "t", "t"},
       {"user", "   ", QJsonValue::Undefined},
       {4, "9007199254740993", QJsonValue(qint64(9007199254740993LL))},
@@ -203,11 +203,8 @@ TEST_F(SlashControllerTest, FillingOptionsWithErrorsSkipsAndSubmission) {
   EXPECT_EQ(slash->composerHint(), "count");
   slash->enter();  // empty and required
   EXPECT_EQ(slash->error(), "count: " + L10n::t("required_field"));
+  // A whole number goes as one, anything else as the text typed.
   type("12.5");
-  slash->enter();
-  EXPECT_EQ(slash->error(), "count: " + L10n::t("invalid_value"));
-  EXPECT_EQ(composer->text(), "12.5");
-  type("12");
   slash->enter();
   EXPECT_FALSE(slash->error().has_value());
   EXPECT_EQ(composer->text(), "");
@@ -222,7 +219,7 @@ TEST_F(SlashControllerTest, FillingOptionsWithErrorsSkipsAndSubmission) {
   ASSERT_EQ(running.count(), 1);
   EXPECT_EQ(running[0][0].toString(), "/ban — " + L10n::t("running_cmd"));
   EXPECT_EQ(service.last("POST", "/interactions/invoke")->jsonObject(),
-            (QJsonObject{{"channelId", "c1"}, {"command", "ban"}, {"options", QJsonObject{{"count", 12}}}}));
+            (QJsonObject{{"channelId", "c1"}, {"command", "ban"}, {"options", QJsonObject{{"count", "12.5"}}}}));
 }
 
 TEST_F(SlashControllerTest, BackspaceAtTheFirstOptionLeavesWithTheCommandName) {

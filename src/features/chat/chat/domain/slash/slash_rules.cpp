@@ -74,9 +74,9 @@ std::optional<QJsonValue> coerceSlashValue(int type, const QString& text) {
   bool ok = false;
   switch (type) {
     case 4: {
+      // Anything but a whole number goes as typed; the bot answers for it.
       const qint64 n = t.toLongLong(&ok);
-      if (!ok) return std::nullopt;
-      return QJsonValue(n);
+      return ok ? QJsonValue(n) : QJsonValue(t);
     }
     case 5:
       if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QJsonValue(true);
@@ -86,8 +86,7 @@ std::optional<QJsonValue> coerceSlashValue(int type, const QString& text) {
       const qint64 whole = t.toLongLong(&ok);
       if (ok) return QJsonValue(whole);
       const double d = t.toDouble(&ok);
-      if (!ok || !std::isfinite(d)) return std::nullopt;
-      return QJsonValue(d);
+      return ok && std::isfinite(d) ? QJsonValue(d) : QJsonValue(t);
     }
     default:
       return QJsonValue(t);

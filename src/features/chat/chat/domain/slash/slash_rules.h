@@ -23,7 +23,9 @@ QList<SlashCommand> filterSlashCommands(const QList<SlashCommand>& commands, con
 // The option's type number: a number as given, a known name, else 3.
 int slashOptionType(const QJsonValue& type);
 
-// A typed value for the option type; none when the text does not parse (or is empty).
+// The value sent for the typed text of an option type: a whole or decimal
+// number when it parses as one, else the trimmed text; none when it is
+// empty, or a boolean's text is neither true nor false.
 std::optional<QJsonValue> coerceSlashValue(int type, const QString& text);
 
 // What the current option's rows are built from.
