@@ -21,6 +21,8 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/desktop/${TAVRUNE_APP_ID}.metainf
   ${CMAKE_BINARY_DIR}/desktop/${TAVRUNE_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS tavrune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The media modules the program loads at first use.
+install(TARGETS tavrune_webrtc_module tavrune_qt_media_module LIBRARY DESTINATION ${TAVRUNE_MEDIA_MODULE_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/desktop/${TAVRUNE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${TAVRUNE_APP_ID}.metainfo.xml

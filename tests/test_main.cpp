@@ -1,4 +1,7 @@
+#include "core/media_webrtc/webrtc_parts.h"
+
 #ifdef TAVRUNE_TEST_WIDGETS
+#include "app/qt_media_parts.h"
 #include "shared/widgets/plain_text_audit.h"
 
 #include <QApplication>
@@ -18,7 +21,10 @@ int main(int argc, char** argv) {
   TestApplication app(argc, argv);
   TestApplication::setApplicationName(QStringLiteral("TavruneTests"));
   ::testing::InitGoogleTest(&argc, argv);
+  // The suite links the media parts in rather than loading the program's modules.
+  tavrune::registerWebRtcParts();
 #ifdef TAVRUNE_TEST_WIDGETS
+  tavrune::registerQtMediaParts();
   // No widget test passes while any page it shows reads a service name as markup.
   auto* audit = new tavrune::testing::PlainTextAudit(&app);
   audit->setObjectName(QStringLiteral("plainTextAudit"));

@@ -35,8 +35,7 @@
 #include "shared/desktop/desktop_quit.h"
 #include "shared/desktop/desktop_shell.h"
 #include "shared/desktop/key_labels.h"
-#include "shared/desktop/qt_sound_player.h"
-#include "features/home/settings/presentation/pages/media_device_source.h"
+#include "features/home/settings/presentation/controllers/media_devices_port.h"
 #include "shared/screen_share_picker/screen_share_picker.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/snack_bar.h"
@@ -44,7 +43,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMediaDevices>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -114,18 +112,14 @@ void wireVoiceHotkeys(KeybindDispatcher& dispatcher, QPointer<AppWindow> win) {
 // Devices plugged in or out while the client runs: the voice session moves to
 // the saved device when it comes back, and off one that went away.
 void wireDeviceHotPlug() {
-  auto* devices = new QMediaDevices(qApp);
-  auto changed = [] { VoiceSession::instance().onDevicesChanged(allMediaStackDevices()); };
-  QObject::connect(devices, &QMediaDevices::audioInputsChanged, qApp, changed);
-  QObject::connect(devices, &QMediaDevices::audioOutputsChanged, qApp, changed);
-  QObject::connect(devices, &QMediaDevices::videoInputsChanged, qApp, changed);
+  watchMediaDevices(qApp, [] { VoiceSession::instance().onDevicesChanged(allMediaStackDevices()); });
 }
 
 QCoro::Task<> warmUpSounds() {
-  const auto qtPlayer = []() -> std::unique_ptr<SoundPlayer> { return std::make_unique<QtSoundPlayer>(); };
-  SoundFx::instance().setPlayer(qtPlayer());
-  SoundFx::instance().setPlayerFactory(qtPlayer);
-  SoundboardFx::instance().setPlayerFactory(qtPlayer);
+  // The first player loads the media module; without it the effects stay silent.
+  SoundFx::instance().setPlayer(makeSoundPlayer());
+  SoundFx::instance().setPlayerFactory(&makeSoundPlayer);
+  SoundboardFx::instance().setPlayerFactory(&makeSoundPlayer);
   // The players' sound effects must go while the application still runs;
   // left to the process's exit they are torn down after it and crash.
   static bool releaseWired = false;

@@ -32,6 +32,13 @@ expect "usr/share/metainfo/$id.metainfo.xml"
 expect "usr/share/icons/hicolor/scalable/apps/$id.svg"
 expect usr/share/doc/tavrune/copyright
 expect usr/share/doc/tavrune/changelog.gz
+modules="$(find "$root/usr/lib" -path '*/tavrune/modules/libtavrune_*.so' | sort)"
+[ "$(echo "$modules" | grep -c .)" = 2 ] || { echo "the two media modules are not installed: $modules"; fail=1; }
+# The installed program finds its modules from its own folder and fits them.
+if [ -n "$modules" ]; then
+  # shellcheck disable=SC2086
+  python3 "$source/tests/app/media_modules_check.py" "$root/usr/bin/tavrune" $modules || fail=1
+fi
 for side in 16 22 24 32 48 64 128 256 512; do
   png="usr/share/icons/hicolor/${side}x${side}/apps/$id.png"
   expect "$png"

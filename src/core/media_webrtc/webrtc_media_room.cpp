@@ -4,6 +4,7 @@
 #include "core/media_webrtc/gst_device_watch.h"
 #include "core/media_webrtc/gst_runtime.h"
 #include "core/media_webrtc/janus_signalling.h"
+#include "core/voice_session/media_room_factory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,11 +145,7 @@ std::optional<GstAudioProcessing> WebRtcMediaRoom::ownAudioProcessing() const {
   return publisher_->appliedAudioProcessing();
 }
 
-bool WebRtcMediaRoom::handles(const QString& url) {
-  const QUrl parsed(url);
-  return (parsed.scheme() == QLatin1String("ws") || parsed.scheme() == QLatin1String("wss")) &&
-         QUrlQuery(parsed).hasQueryItem(QStringLiteral("room"));
-}
+bool WebRtcMediaRoom::handles(const QString& url) { return isWebRtcRoomAddress(url); }
 
 void WebRtcMediaRoom::reset() {
   // A peer may be the sender of the signal that ended the connection; it

@@ -8,7 +8,6 @@
 #include "core/format_helpers/time_format.h"
 #include "core/json/json_read.h"
 #include "core/logging/app_logger.h"
-#include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
 #include "core/secure_token_store/secure_token_store.h"

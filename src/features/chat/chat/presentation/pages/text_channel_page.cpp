@@ -14,6 +14,7 @@
 #include "core/realtime/identity_store.h"
 #include "features/chat/chat/presentation/controllers/channel_tools.h"
 #include "features/chat/chat/presentation/controllers/chat_composer_model.h"
+#include "features/chat/chat/presentation/controllers/chat_media_port.h"
 #include "features/chat/chat/presentation/controllers/chat_page_actions.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
 #include "features/chat/chat/presentation/controllers/poll_cards.h"
@@ -23,7 +24,6 @@
 #include "features/chat/chat/presentation/pages/chat_page_dialogs.h"
 #include "features/chat/chat/presentation/views/emoji_sheet.h"
 #include "features/chat/chat/presentation/views/jump_to_latest_button.h"
-#include "features/chat/chat/presentation/views/media_voice_note_recorder.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
 #include "features/chat/chat/presentation/views/message_list_view.h"
 #include "features/chat/chat/presentation/views/slash_command_bar.h"
@@ -193,7 +193,7 @@ TextChannelPage::TextChannelPage(Params params, QWidget* parent) : QWidget(paren
 
     ChatPageActions* actions = actions_.get();
     voice_ = std::make_unique<VoiceNoteController>(
-        [] { return std::make_unique<MediaVoiceNoteRecorder>(MediaVoiceNoteRecorder::defaultFolder()); },
+        &makeVoiceNoteRecorder,
         &DesktopShell::readAudioClipBytes,
         [actions](QByteArray bytes, QString name) { return actions->uploadBytesAndSend(std::move(bytes), std::move(name)); });
     connect(voice_.get(), &VoiceNoteController::notice, this, &TextChannelPage::showNotice);

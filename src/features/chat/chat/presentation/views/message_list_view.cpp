@@ -5,8 +5,8 @@
 #include "core/app_kernel/l10n.h"
 #include "core/di/provider_container.h"
 #include "core/time/clock.h"
+#include "features/chat/chat/presentation/controllers/chat_media_port.h"
 #include "features/chat/chat/presentation/controllers/chat_page_model.h"
-#include "features/chat/chat/presentation/views/media_audio_attachment_player.h"
 #include "features/chat/chat/presentation/views/message_delegate.h"
 #include "features/chat/chat/presentation/views/message_list_model.h"
 #include "features/chat/messages/domain/entities/chat_message.h"
@@ -235,7 +235,14 @@ bool MessageListView::pressPart(const QJsonObject& record, const RowPart& part, 
   switch (part.kind) {
     case RowPart::Kind::Audio: {
       // The output device is opened at the first tap, not for every list.
-      if (!audio_) setAudioPlayer(std::make_unique<MediaAudioAttachmentPlayer>());
+      if (!audio_) {
+        std::unique_ptr<AudioAttachmentPlayer> player = makeAudioAttachmentPlayer();
+        if (!player) {
+          showSnack(this, L10n::t(QStringLiteral("voice_message")));
+          return true;
+        }
+        setAudioPlayer(std::move(player));
+      }
       const AudioPartRects r = audioPartRects(part.rect);
       if (r.rate.contains(local)) {
         audio_->cycleRate(part.url);

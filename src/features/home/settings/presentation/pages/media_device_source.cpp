@@ -1,7 +1,5 @@
 #include "features/home/settings/presentation/pages/media_device_source.h"
 
-#include "core/voice_session/voice_session.h"
-
 #include <QAudioDevice>
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -24,20 +22,15 @@ QList<MediaDevice> mediaStackDevices(MediaDeviceKind kind) {
   return out;
 }
 
+void watchDevices(QObject* owner, std::function<void()> changed) {
+  auto* devices = new QMediaDevices(owner);
+  QObject::connect(devices, &QMediaDevices::audioInputsChanged, owner, changed);
+  QObject::connect(devices, &QMediaDevices::audioOutputsChanged, owner, changed);
+  QObject::connect(devices, &QMediaDevices::videoInputsChanged, owner, changed);
+}
+
 }  // namespace
 
-QList<MediaDevice> allMediaStackDevices() {
-  return mediaStackDevices(MediaDeviceKind::AudioInput) + mediaStackDevices(MediaDeviceKind::AudioOutput) +
-         mediaStackDevices(MediaDeviceKind::VideoInput);
-}
-
-DeviceSource mediaDeviceSource() {
-  DeviceSource source;
-  source.listDevices = mediaStackDevices;
-  // The desktop media stack lists devices without a permission prompt.
-  source.requestAccess = [] { return std::function<void()>(); };
-  source.connectedRoom = []() -> RoomDeviceControl* { return VoiceSession::instance().connectedRoom(); };
-  return source;
-}
+MediaDeviceParts qtMediaDeviceParts() { return MediaDeviceParts{&mediaStackDevices, &watchDevices}; }
 
 }  // namespace tavrune

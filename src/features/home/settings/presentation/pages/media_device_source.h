@@ -1,12 +1,10 @@
 #pragma once
 
-#include "features/home/settings/presentation/controllers/device_settings_controller.h"
+#include "features/home/settings/presentation/controllers/media_devices_port.h"
 
 namespace tavrune {
 
-// The device lists of the media stack, and the connected voice room.
-DeviceSource mediaDeviceSource();
-// Every microphone, speaker and camera the media stack knows now.
-QList<MediaDevice> allMediaStackDevices();
+// The toolkit's device lists and hot-plug watch, for the media module.
+MediaDeviceParts qtMediaDeviceParts();
 
 }  // namespace tavrune

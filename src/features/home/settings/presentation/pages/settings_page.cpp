@@ -14,7 +14,7 @@
 #include "features/home/settings/presentation/controllers/notification_section_controller.h"
 #include "features/home/settings/presentation/controllers/profile_section_controller.h"
 #include "features/home/settings/presentation/controllers/safety_mode_controller.h"
-#include "features/home/settings/presentation/pages/media_device_source.h"
+#include "features/home/settings/presentation/controllers/media_devices_port.h"
 #include "features/home/settings/presentation/sections/account_section.h"
 #include "features/home/settings/presentation/sections/app_sections.h"
 #include "features/home/settings/presentation/sections/appearance_section.h"

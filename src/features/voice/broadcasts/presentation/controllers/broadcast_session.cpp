@@ -5,10 +5,9 @@
 #include "core/app_kernel/prefs.h"
 #include "core/di/providers.h"
 #include "core/json/json_read.h"
-#include "core/media_webrtc/webrtc_media_room.h"
 #include "core/realtime/gateway_client.h"
 #include "core/time/clock.h"
-#include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/media_room_factory.h"
 #include "features/voice/broadcasts/broadcasts_providers.h"
 #include "features/voice/broadcasts/data/datasources/broadcast_remote_data_source.h"
 
@@ -29,11 +28,7 @@ QCoro::Task<> leaveBroadcastRoomInBackground(std::unique_ptr<MediaRoomClient> ro
   }
 }
 
-std::unique_ptr<MediaRoomClient> broadcastRoomFor(const QString& url, const RoomOptions& options) {
-  if (WebRtcMediaRoom::handles(url)) return std::make_unique<WebRtcMediaRoom>(options, GstPeerSettings());
-  if (LoopbackMediaRoom::handles(url)) return std::make_unique<LoopbackMediaRoom>(options);
-  throw std::runtime_error("no media backend for this room address");
-}
+
 
 void dropBroadcastTimer(Timer*& timer) {
   if (!timer) return;
@@ -165,7 +160,7 @@ QCoro::Task<bool> BroadcastSession::connectRoom(QJsonObject reply, int op) {
     if (!url.isString() || !token.isString()) throw std::runtime_error("no media address or token");
     const RoomOptions options = roomOptions();
     std::unique_ptr<MediaRoomClient> room =
-        roomFactory_ ? roomFactory_(url.toString(), options) : broadcastRoomFor(url.toString(), options);
+        roomFactory_ ? roomFactory_(url.toString(), options) : makeMediaRoom(url.toString(), options);
     if (!room) throw std::runtime_error("no media room");
     made = room.get();
     room_ = std::move(room);

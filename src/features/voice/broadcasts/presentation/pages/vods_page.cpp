@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/format_helpers/time_format.h"
 #include "features/voice/broadcasts/presentation/controllers/vods.h"
-#include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
+#include "features/voice/broadcasts/presentation/views/hls_player_port.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "shared/desktop/full_screen_hold.h"
 #include "shared/dialogs/await_dialog.h"
@@ -146,7 +146,7 @@ void VodsPage::play(const Vod& vod) {
   stage->setStyleSheet(QStringLiteral("#vod_player{background:black;}"));
   auto* column = new QVBoxLayout(stage);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* player = new BroadcastHlsPlayer(QUrl(vod.url), stage);
+  QWidget* player = makeHlsPlayer(QUrl(vod.url), stage);
   column->addWidget(player);
   if (!vod.title.isEmpty()) {
     auto* pill = new ElidedLabel(vod.title, player);

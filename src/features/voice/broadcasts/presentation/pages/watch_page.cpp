@@ -3,7 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/admin/moderation/presentation/controllers/moderation_controller.h"
 #include "features/voice/broadcasts/presentation/controllers/broadcast_session.h"
-#include "features/voice/broadcasts/presentation/views/broadcast_hls_player.h"
+#include "features/voice/broadcasts/presentation/views/hls_player_port.h"
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
@@ -149,7 +149,7 @@ void WatchPage::sync() {
     if (video_) video_->deleteLater();
     video_ = nullptr;
     if (key.startsWith(QLatin1String("hls:"))) {
-      video_ = new BroadcastHlsPlayer(QUrl(session_.hlsUrl()), videoArea_);
+      video_ = makeHlsPlayer(QUrl(session_.hlsUrl()), videoArea_);
     } else if (key.startsWith(QLatin1String("track:"))) {
       auto* view = new VideoTileView(VoiceTile{session_.streamer(), key.mid(6)}, session_.room(), videoArea_);
       view->setObjectName(QStringLiteral("watch_stream"));

@@ -10,7 +10,6 @@ class QStackedLayout;
 
 namespace tavrune {
 
-class BroadcastHlsPlayer;
 class BroadcastSession;
 class ModerationController;
 class StreamChatPanel;
