@@ -248,13 +248,18 @@ class QuestsPageTest : public QuestsControllerTest {
     const auto bars = window->findChildren<QWidget*>("snackBar");
     return bars.isEmpty() ? QString() : bars.last()->findChild<QLabel*>("snackText")->text();
   }
-  // The list's parts from the top, by name.
-  QStringList order() const {
+  // The list's parts from the top, by name; the rows built as the view comes
+  // near them sit in unnamed blocks of their own.
+  QStringList order() const { return partsOf(page->findChild<QWidget*>("quests_list")); }
+  static QStringList partsOf(QWidget* parent) {
     QStringList out;
-    QWidget* list = page->findChild<QWidget*>("quests_list");
-    for (QObject* child : list->children()) {
+    for (QObject* child : parent->children()) {
       auto* w = qobject_cast<QWidget*>(child);
       if (!w || w->isHidden()) continue;
+      if (w->objectName().isEmpty() || w->objectName() == "quests_rows") {
+        out << partsOf(w);
+        continue;
+      }
       out << (w->objectName() == "quest_card" ? w->property("questId").toString() : w->objectName());
     }
     return out;

@@ -10,6 +10,7 @@
 #include "shared/views/load_failed_view.h"
 #include "shared/views/loading_view.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -103,7 +104,11 @@ QuestsPage::~QuestsPage() = default;
 void QuestsPage::rebuild() {
   const AsyncValue<QuestBoard>& state = controller_->state();
   int keep = 0;
-  if (auto* scroll = qobject_cast<QScrollArea*>(body_)) keep = scroll->verticalScrollBar()->value();
+  int keepBuilt = 0;
+  if (auto* scroll = qobject_cast<QScrollArea*>(body_)) {
+    keep = scroll->verticalScrollBar()->value();
+    if (auto* rows = scroll->findChild<LazyRowList*>(QStringLiteral("quests_rows"))) keepBuilt = rows->built();
+  }
   // The card lives on with the page, whatever list holds it.
   if (referralCard_) referralCard_->setParent(this);
   delete body_;
@@ -121,6 +126,11 @@ void QuestsPage::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(boardView(state.value(), scroll));
+    if (auto* rows = scroll->findChild<LazyRowList*>(QStringLiteral("quests_rows"))) {
+      // A claim redraws the list: the rows the reader had reached stand again.
+      rows->buildAtLeast(keepBuilt);
+      rows->attach(scroll);
+    }
     walkCardFirst();
     scroll->verticalScrollBar()->setValue(keep);
     body_ = scroll;
@@ -169,32 +179,45 @@ QWidget* QuestsPage::boardView(const QuestBoard& board, QWidget* parent) {
     referralCard_->show();
   }
   if (!board.premium) col->addWidget(premiumUpsell(list));
+  // The headings and the quests of both periods, one row each, built as the
+  // view comes near them: a reply may list any number.
+  struct Entry {
+    const char* heading = nullptr;
+    QuestItem quest;
+  };
+  QList<Entry> entries;
   const QList<QuestItem> daily = board.daily();
   const QList<QuestItem> weekly = board.weekly();
-  const auto header = [list, col](const char* key) {
-    QLabel* h = plainLabel(questText(key), list);
-    h->setObjectName(QStringLiteral("quests_section"));
-    QFont f = h->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    h->setFont(f);
-    col->addWidget(h);
-  };
-  if (!daily.isEmpty()) {
-    header("quests_daily");
-    for (const QuestItem& q : daily) col->addWidget(questCard(q, board.premium, list));
-  }
-  if (!weekly.isEmpty()) {
-    col->addSpacing(8);
-    header("quests_weekly");
-    for (const QuestItem& q : weekly) col->addWidget(questCard(q, board.premium, list));
-  }
-  if (daily.isEmpty() && weekly.isEmpty()) {
+  if (!daily.isEmpty()) entries.append(Entry{"quests_daily", {}});
+  for (const QuestItem& q : daily) entries.append(Entry{nullptr, q});
+  if (!weekly.isEmpty()) entries.append(Entry{"quests_weekly", {}});
+  for (const QuestItem& q : weekly) entries.append(Entry{nullptr, q});
+  if (entries.isEmpty()) {
     QLabel* empty = questMuted(questText("quests_empty"), list);
     empty->setObjectName(QStringLiteral("quests_empty"));
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(96);
     col->addWidget(empty);
+  } else {
+    const bool premium = board.premium;
+    auto* rows = new LazyRowList(
+        int(entries.size()),
+        [this, entries, premium](int i, QWidget* block) -> QWidget* {
+          const Entry& entry = entries.at(i);
+          if (!entry.heading) return questCard(entry.quest, premium, block);
+          QLabel* h = plainLabel(questText(entry.heading), block);
+          h->setObjectName(QStringLiteral("quests_section"));
+          QFont f = h->font();
+          f.setBold(true);
+          f.setPixelSize(16);
+          h->setFont(f);
+          // The second period stands a little apart from the first.
+          if (i > 0) h->setContentsMargins(0, 8, 0, 0);
+          return h;
+        },
+        false, QMargins(), 10);
+    rows->setObjectName(QStringLiteral("quests_rows"));
+    col->addWidget(rows);
   }
   col->addStretch(1);
   row->addStretch(1);

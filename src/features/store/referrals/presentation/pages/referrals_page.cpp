@@ -11,6 +11,7 @@
 #include "shared/views/show_api_error.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/layout_aligned_text.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -61,14 +62,15 @@ ReferralsPage::ReferralsPage(std::shared_ptr<ReferralsController> controller, st
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(appBar(L10n::t(QStringLiteral("invite_title")), true, this, back));
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* inner = new QWidget(scroll);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("invite_scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  auto* inner = new QWidget(scroll_);
   body_ = new QVBoxLayout(inner);
   body_->setContentsMargins(16, 16, 16, 16);
-  scroll->setWidget(inner);
-  column->addWidget(scroll, 1);
+  scroll_->setWidget(inner);
+  column->addWidget(scroll_, 1);
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("invite_code_field"));
   field_->setPlaceholderText(L10n::t(QStringLiteral("invite_enter_code")));
@@ -85,7 +87,9 @@ void ReferralsPage::render() {
     field_->setParent(this);
   }
   apply_ = nullptr;
+  int keepBuilt = 0;
   if (content_) {
+    if (auto* tiers = content_->findChild<LazyRowList*>(QStringLiteral("invite_tiers"))) keepBuilt = tiers->built();
     content_->hide();
     content_->deleteLater();
   }
@@ -117,6 +121,11 @@ void ReferralsPage::render() {
   row->addStretch(1);
   body_->addLayout(row);
   body_->addStretch(1);
+  if (auto* tiers = content_->findChild<LazyRowList*>(QStringLiteral("invite_tiers"))) {
+    // New figures redraw the ladder: the tiers the reader had reached stand again.
+    tiers->buildAtLeast(keepBuilt);
+    tiers->attach(scroll_);
+  }
 }
 
 QWidget* ReferralsPage::codeCard(const ReferralInfo& info) {
@@ -186,7 +195,13 @@ QWidget* ReferralsPage::ladderCard(const ReferralInfo& info) {
     count->setObjectName(QStringLiteral("invite_next_count"));
     column->addWidget(count, 0, Qt::AlignRight);
   }
-  for (const ReferralTier& tier : info.tiers) column->addWidget(tierRow(tier, info.paidCount, card));
+  // Built as the view comes near them: a reply may list any number of tiers.
+  auto* tiers = new LazyRowList(
+      int(info.tiers.size()),
+      [this, all = info.tiers, paid = info.paidCount](int i, QWidget* block) { return tierRow(all.at(i), paid, block); },
+      false, QMargins(), 8);
+  tiers->setObjectName(QStringLiteral("invite_tiers"));
+  column->addWidget(tiers);
   return card;
 }
 

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -38,6 +39,7 @@ class ReferralsPage : public QWidget {
 
   std::shared_ptr<ReferralsController> controller_;
   QVBoxLayout* body_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   QLineEdit* field_ = nullptr;
   QPushButton* apply_ = nullptr;

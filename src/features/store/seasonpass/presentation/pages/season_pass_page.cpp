@@ -11,6 +11,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/loading_view.h"
 #include "shared/widgets/app_bar.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 
@@ -119,7 +120,11 @@ QCoro::Task<> SeasonPassPage::claim(qint64 tier) {
 
 void SeasonPassPage::rebuild() {
   int keep = 0;
-  if (auto* scroll = qobject_cast<QScrollArea*>(body_)) keep = scroll->verticalScrollBar()->value();
+  int keepBuilt = 0;
+  if (auto* scroll = qobject_cast<QScrollArea*>(body_)) {
+    keep = scroll->verticalScrollBar()->value();
+    if (auto* tiers = scroll->findChild<LazyRowList*>(QStringLiteral("season_tiers"))) keepBuilt = tiers->built();
+  }
   delete body_;
   body_ = nullptr;
   if (loading_) {
@@ -130,6 +135,11 @@ void SeasonPassPage::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(ladderView(SeasonPass::fromJson(data_.value_or(QJsonObject())), scroll));
+    if (auto* tiers = scroll->findChild<LazyRowList*>(QStringLiteral("season_tiers"))) {
+      // A claim reads the ladder again: the tiers the reader had reached stand again.
+      tiers->buildAtLeast(keepBuilt);
+      tiers->attach(scroll);
+    }
     scroll->verticalScrollBar()->setValue(keep);
     body_ = scroll;
   }
@@ -153,7 +163,13 @@ QWidget* SeasonPassPage::ladderView(const SeasonPass& season, QWidget* parent) {
   hint->setWordWrap(true);
   hint->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name(QColor::HexArgb)));
   col->addWidget(hint);
-  for (const SeasonTier& tier : season.tiers) col->addWidget(tierRow(tier, season.points, list));
+  // Built as the view comes near them: a reply may list any number of tiers.
+  auto* tiers = new LazyRowList(
+      int(season.tiers.size()),
+      [this, all = season.tiers, points = season.points](int i, QWidget* block) { return tierRow(all.at(i), points, block); },
+      false, QMargins(), 10);
+  tiers->setObjectName(QStringLiteral("season_tiers"));
+  col->addWidget(tiers);
   col->addStretch(1);
   row->addStretch(1);
   row->addWidget(list, 100);
