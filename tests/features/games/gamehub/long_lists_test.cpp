@@ -3,6 +3,7 @@
 // for every row at once (the stall is measured in bench/hub_lists_bench).
 #include "core/di/providers.h"
 #include "features/games/gamehub/game_hub_test_env.h"
+#include "features/games/gamestats/presentation/achievements_page.h"
 #include "features/games/gamestats/presentation/leaderboard_page.h"
 #include "features/games/league/presentation/league_page.h"
 #include "features/games/tournaments/presentation/bracket_sheet.h"
@@ -47,6 +48,12 @@ QJsonObject firstRound() {
   return QJsonObject{{"name", "Cup"}, {"game", "chess"}, {"status", "live"}, {"rounds", 1}, {"matches", matches}};
 }
 
+QJsonObject manyAchievements() {
+  QJsonArray rows;
+  for (int i = 0; i < kRows; ++i) rows.append(QJsonObject{{"title", QStringLiteral("a%1").arg(i)}, {"progress", i % 7}});
+  return QJsonObject{{"achievements", rows}};
+}
+
 class LongListsTest : public GameHubPageEnv {};
 
 }  // namespace
@@ -74,6 +81,9 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
          return page.get();
        },
        [](QWidget* w) { return !static_cast<BracketSheet*>(w)->loading(); }, "tr_match", "tr_bracket"},
+      {"achievements", "/achievements", manyAchievements(),
+       [this]() -> QWidget* { return open<AchievementsPage>("/achievements"); },
+       [](QWidget* w) { return !static_cast<AchievementsPage*>(w)->loading(); }, "ach_card", "ach_scroll"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QJsonArray>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -70,6 +72,30 @@ TEST_F(ReplaysPageTest, ItStartsOnDiscoverAndOwnRowsShowTheirSharing) {
   EXPECT_EQ(icons, (QStringList{"rp_sharing_public", "rp_sharing_hourglass_empty", "rp_sharing_lock"}));
   EXPECT_EQ(page.findChild<QLabel*>("rp_row_detail")->text(),
             L10n::t("rp_won") + QStringLiteral(": me  ·  12 ") + L10n::t("rp_moves"));
+}
+
+// A reply of 10,000 replays opens with only the rows near the view made, and
+// scrolling on makes more (the hub's long lists are measured in bench/).
+TEST_F(ReplaysPageTest, TenThousandReplaysOpenWithRowsBuiltAsTheViewScrolls) {
+  constexpr int kRows = 10000;
+  QJsonArray many;
+  for (int i = 0; i < kRows; ++i) many.append(replayItem(i + 1, "ada", "bo", true));
+  service.on("GET", "/replays", FakeReply::json(QJsonObject{{"replays", many}}));
+  ReplaysPage page([] {});
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading(); }));
+  ASSERT_EQ(page.replays().size(), kRows);
+  const auto built = [&] { return int(page.findChildren<QWidget*>(QRegularExpression("^rp_row_\\d+$")).size()); };
+  const int first = built();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, kRows / 50) << "only a batch or a few of 10,000";
+  QScrollBar* bar = page.findChild<QScrollArea*>("rp_list")->verticalScrollBar();
+  ASSERT_TRUE(spinUntil([&] {
+    bar->setValue(bar->maximum());
+    return built() > first;
+  })) << "scrolling to the end builds the next batch";
+  EXPECT_LT(built(), kRows / 25);
 }
 
 // The public load answers after the own one that replaced it: its list never

@@ -10,6 +10,7 @@
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -46,7 +47,8 @@ AchievementsPage::AchievementsPage(std::shared_ptr<HttpClient> http, std::functi
   list_ = new QVBoxLayout(list);
   list_->setContentsMargins(16, 12, 16, 16);
   list_->setSpacing(8);
-  column->addWidget(paneListScroll(QStringLiteral("ach_scroll"), list, this), 1);
+  scroll_ = paneListScroll(QStringLiteral("ach_scroll"), list, this);
+  column->addWidget(scroll_, 1);
   load();
 }
 
@@ -69,9 +71,13 @@ void AchievementsPage::redraw() {
   if (!list_) return;
   const ListStateLook look{{}, {}, QStringLiteral("ach_spinner"), 28};
   if (showListState(list_, loading_, achievements_.isEmpty(), look)) return;
-  QWidget* host = list_->parentWidget();
-  for (const QJsonObject& achievement : achievements_) list_->addWidget(card(achievement, host));
+  // Built as the view comes near them: a reply may list any number.
+  auto* rows = new LazyRowList(
+      int(achievements_.size()),
+      [this, entries = achievements_](int i, QWidget* block) { return card(entries.at(i), block); }, false, QMargins(), 8);
+  list_->addWidget(rows);
   list_->addStretch(1);
+  if (scroll_) rows->attach(scroll_);
 }
 
 QWidget* AchievementsPage::card(const QJsonObject& achievement, QWidget* host) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -34,6 +35,7 @@ class AchievementsPage : public QWidget {
   QList<QJsonObject> achievements_;
   QPointer<QWidget> bar_;
   QPointer<QVBoxLayout> list_;
+  QPointer<QScrollArea> scroll_;
 };
 
 }  // namespace tavrune

@@ -13,6 +13,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
 #include "shared/widgets/full_screen_layer.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/tap_row.h"
 #include "shared/views/loading_view.h"
@@ -83,17 +84,17 @@ ReplaysPage::ReplaysPage(std::function<void()> back, QWidget* parent) : QWidget(
   empty_->setAlignment(Qt::AlignCenter);
   setTextColor(empty_, theme.onSurfaceVariant);
   stack_->addWidget(empty_);
-  auto* scroll = new QScrollArea(body);
-  scroll->setObjectName(QStringLiteral("rp_list"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  listHost_ = new QWidget(scroll);
+  scroll_ = new QScrollArea(body);
+  scroll_->setObjectName(QStringLiteral("rp_list"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  listHost_ = new QWidget(scroll_);
   list_ = new QVBoxLayout(listHost_);
   list_->setContentsMargins(16, 8, 16, 16);
   list_->setSpacing(8);
   list_->addStretch(1);
-  scroll->setWidget(listHost_);
-  stack_->addWidget(scroll);
+  scroll_->setWidget(listHost_);
+  stack_->addWidget(scroll_);
   column->addWidget(body, 1);
   setScope(false);
 }
@@ -133,8 +134,12 @@ void ReplaysPage::showList() {
     return;
   }
   clearListRows(list_, OldRows::goNextTurn);
-  for (const QJsonObject& item : replays_) list_->addWidget(row(item));
+  // Built as the view comes near them: a reply may list any number.
+  auto* lazy = new LazyRowList(
+      int(replays_.size()), [this, items = replays_](int i, QWidget*) { return row(items.at(i)); }, false, QMargins(), 8);
+  list_->addWidget(lazy);
   list_->addStretch(1);
+  lazy->attach(scroll_);
   empty_->setText(L10n::t(mine_ ? QStringLiteral("rp_empty") : QStringLiteral("rp_empty_public")));
   stack_->setCurrentIndex(replays_.isEmpty() ? 1 : 2);
 }

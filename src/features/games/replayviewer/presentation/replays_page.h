@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QLabel;
 class QVBoxLayout;
@@ -43,6 +44,7 @@ class ReplaysPage : public QWidget {
   QPushButton* own_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QLabel* empty_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QWidget* listHost_ = nullptr;
   QVBoxLayout* list_ = nullptr;
 };
