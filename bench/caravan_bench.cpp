@@ -289,3 +289,71 @@ void BM_CaravanHiddenPageOverThirtySeconds(benchmark::State& state) {
 BENCHMARK(BM_CaravanHiddenPageOverThirtySeconds)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// --- Hostile snapshots ---
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A snapshot inflated past what a room holds: `n` players, bodies, tasks and
+// walls, with the map the room is on, as a hostile service could send it.
+QString cvHostileSnapshot(int n) {
+  nlohmann::ordered_json map = tavrune::CaravanMapData::camp().toJson();
+  nlohmann::ordered_json& walls = map["walls"];
+  const nlohmann::ordered_json firstWall = walls.empty() ? nlohmann::ordered_json::array({0, 0, 10, 10}) : walls.front();
+  while (int(walls.size()) < n) walls.push_back(firstWall);
+  nlohmann::ordered_json frame = {{"t", "snap"}, {"phase", "play"}, {"you", "crew"}, {"map", map}};
+  nlohmann::ordered_json& players = frame["players"] = nlohmann::ordered_json::array();
+  nlohmann::ordered_json& alive = frame["alive"] = nlohmann::ordered_json::array();
+  nlohmann::ordered_json& bodies = frame["bodies"] = nlohmann::ordered_json::array();
+  nlohmann::ordered_json& tasks = frame["tasks"] = nlohmann::ordered_json::array();
+  for (int i = 0; i < n; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    players.push_back({{"id", id}, {"x", 1000 + i % 400}, {"y", 700 + i % 300}, {"dir", i % 4}});
+    alive.push_back(id);
+    bodies.push_back({{"x", 900 + i % 300}, {"y", 650}});
+    tasks.push_back("t" + std::to_string(i));
+  }
+  return QString::fromStdString(frame.dump());
+}
+
+// Each round hands the text to the room's socket as it arrives: read once,
+// cut to the caps, applied, the map compared with the one in force. Past the
+// caps the cost is the text's own parse (BM_CaravanHostileSnapshotParseOnly
+// beside it), so it grows with the bytes and no faster; the socket takes at
+// most 4 MB a message. Goal: at 20,000 of each (2.3 MB) under 100 ms a frame,
+// and no more than twice the bare parse at any size.
+void BM_CaravanHostileSnapshotsThroughTheSocket(benchmark::State& state) {
+  tavrune::ScopedVirtualClock clock;
+  tavrune::testing::FakeService service;
+  auto voice = tavrune::testing::voiceSessionAs(service, QStringLiteral("p0"));
+  tavrune::CaravanController c(*voice, "vc", [] { return std::optional<QString>("t"); });
+  const QString text = cvHostileSnapshot(int(state.range(0)));
+  c.socket().handleFrame(text);
+  const quint64 generation = tavrune::CaravanMap::generation();
+  for (auto _ : state) c.socket().handleFrame(text);
+  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["bytes"] = double(text.size());
+  // The same map again and again is the same map: no new world per frame.
+  state.counters["map_changes"] = double(tavrune::CaravanMap::generation() - generation);
+  tavrune::CaravanMap::setActive(tavrune::CaravanMapData::camp());
+}
+BENCHMARK(BM_CaravanHostileSnapshotsThroughTheSocket)
+    ->Arg(10)
+    ->Arg(3000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same texts parsed into a JSON tree and nothing more: the floor.
+void BM_CaravanHostileSnapshotParseOnly(benchmark::State& state) {
+  const QByteArray text = cvHostileSnapshot(int(state.range(0))).toUtf8();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false));
+  }
+  state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CaravanHostileSnapshotParseOnly)->Arg(10)->Arg(3000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
