@@ -1,6 +1,7 @@
 #include "chat_page_test_env.h"
 #include "support/user_click.h"
 #include "support/client_replies.h"
+#include "shared/views/outside_link_probe.h"
 
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -183,6 +184,50 @@ TEST_F(TextChannelPageBotsTest, ButtonAndSelectPressesReachTheServiceWithTheirPe
     return snack && snack->text() == L10n::t("no_perm");
   }));
   for (const RowPart& p : rowOf(*page, 2).second->parts) EXPECT_FALSE(p.busy);
+}
+
+// A link in a message and a bot's link button can name any site: a click on
+// either shows the host it goes to first, and only the user's yes opens it.
+TEST_F(TextChannelPageBotsTest, AMessagesLinkAndABotsLinkButtonShowTheirHostBeforeTheyOpen) {
+  OutsideLinkProbe links;
+  QJsonArray items = botConversation();
+  QJsonObject linked = chatMsg(5, "cem", "the bracket is at https://bracket.evil.example/cup today");
+  linked.insert("at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+  items.append(linked);
+  serveNewest(items);
+  auto page = makePage();
+  ASSERT_EQ(page->model().messages().size(), 5);
+
+  auto [rect, layout] = rowOf(*page, 4);
+  std::optional<QPointF> at;
+  for (int y = 0; y < rect.height() && !at; y += 3) {
+    for (int x = 0; x < rect.width() && !at; x += 4) {
+      const RowLayout::Hit hit = layout->hitTest(QPointF(x, y));
+      if (hit.kind == RowLayout::Hit::Kind::Link) at = QPointF(x, y);
+    }
+  }
+  ASSERT_TRUE(at.has_value()) << "the address is not drawn as a link";
+  clickAt(*page, *at + rect.topLeft());
+  ASSERT_NE(OutsideLinkProbe::shownDialog(), nullptr) << "the message's link opened without showing its host";
+  EXPECT_TRUE(OutsideLinkProbe::shownHostLine().contains("bracket.evil.example"));
+  EXPECT_TRUE(links.opened.isEmpty());
+  ASSERT_TRUE(OutsideLinkProbe::answer(true));
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{"https://bracket.evil.example/cup"});
+
+  links.opened.clear();
+  auto [botRect, botLayout] = rowOf(*page, 2);
+  const RowPart* rules = nullptr;
+  for (const RowPart& p : botLayout->parts) {
+    if (p.link) rules = &p;
+  }
+  ASSERT_NE(rules, nullptr);
+  clickAt(*page, rules->rect.center() + botRect.topLeft());
+  ASSERT_NE(OutsideLinkProbe::shownDialog(), nullptr) << "the bot's button opened without showing its host";
+  EXPECT_TRUE(OutsideLinkProbe::shownHostLine().contains("example.org")) << "the host, not the button's label";
+  ASSERT_TRUE(OutsideLinkProbe::answer(false));
+  ASSERT_TRUE(spinUntil([&] { return OutsideLinkProbe::shownDialog(0) == nullptr; }));
+  EXPECT_TRUE(links.opened.isEmpty()) << "cancelled";
 }
 
 TEST_F(TextChannelPageBotsTest, PollCardInTheRowVotes) {

@@ -1,7 +1,9 @@
 #include "core/app_kernel/app_settings.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"
+#include "shared/views/outside_link_probe.h"
 #include "features/chat/threads/presentation/pages/thread_view_page.h"
+#include "features/chat/threads/presentation/views/thread_message_layout.h"
 #include "features/chat/threads/presentation/views/thread_message_list.h"
 
 #include "core/server/server_config.h"
@@ -378,4 +380,46 @@ TEST_F(ThreadViewPageTest, RowsReadAsAuthorAndTextAndAChipPressReacts) {
   QCoreApplication::processEvents();
   ASSERT_EQ(reacted.count(), 1);
   EXPECT_EQ(reacted[0][1].toString(), QString::fromUtf8("👍"));
+}
+
+// A link in a thread's message can name any site: a click on it shows the
+// host it goes to first, and only the user's yes opens it; one on the
+// service's own site opens at once.
+TEST_F(ThreadViewPageTest, AMessagesLinkShowsItsHostBeforeItOpens) {
+  OutsideLinkProbe links;
+  const QString own = service.baseUrl() + "/invite/abc";
+  service.on("GET", "/threads/messages",
+             FakeReply::json(QJsonObject{
+                 {"messages", QJsonArray{QJsonObject{{"id", 1}, {"username", "bob"}, {"text", "see https://plans.evil.example/p now"}},
+                                         QJsonObject{{"id", 2}, {"username", "bob"}, {"text", "and " + own + " too"}}}}}));
+  auto page = open();
+  ASSERT_EQ(page->messages().size(), 2);
+  const auto linkIn = [&](int row) -> std::optional<QPoint> {
+    ThreadMessageList* list = page->list();
+    const QRect rect = list->rowRect(row);
+    const auto layout = list->rowLayout(row);
+    if (!layout) return std::nullopt;
+    for (int y = 0; y < rect.height(); y += 3) {
+      for (int x = 0; x < rect.width(); x += 4) {
+        if (layout->hitTest(QPointF(x, y)).kind == ThreadRowLayout::HitKind::Link) return rect.topLeft() + QPoint(x, y);
+      }
+    }
+    return std::nullopt;
+  };
+  std::optional<QPoint> at;
+  ASSERT_TRUE(spinUntil([&] { return (at = linkIn(0)).has_value(); })) << "the address is not drawn as a link";
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, *at);
+  ASSERT_NE(OutsideLinkProbe::shownDialog(), nullptr) << "the link opened without showing its host";
+  EXPECT_TRUE(OutsideLinkProbe::shownHostLine().contains("plans.evil.example"));
+  EXPECT_TRUE(links.opened.isEmpty());
+  ASSERT_TRUE(OutsideLinkProbe::answer(true));
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{"https://plans.evil.example/p"});
+
+  links.opened.clear();
+  ASSERT_TRUE(spinUntil([&] { return (at = linkIn(1)).has_value(); }));
+  QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, *at);
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{QUrl(own).toString()});
+  EXPECT_EQ(OutsideLinkProbe::shownDialog(0), nullptr) << "the service's own site asks nothing";
 }

@@ -18,6 +18,7 @@
 #include "support/image_bytes.h"
 #include "support/user_click.h"
 #include "shared/theme/theme.h"
+#include "shared/views/outside_link_probe.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "shared/widgets/toggle_switch.h"
 #include "shared/typography/script_fallbacks.h"
@@ -127,6 +128,41 @@ TEST(BotPermissionRowsTest, BitsAreTheSumOfTheTickedRows) {
   EXPECT_EQ(rows.bits(), 0);
   rows.findChild<QCheckBox*>("bot_perm_256")->setChecked(true);
   EXPECT_EQ(rows.bits(), 256);
+}
+
+// A bot's support link can name any site: the card's button shows the host
+// it goes to first, and only the user's yes opens it; one on the service's
+// own site opens at once.
+TEST_F(DevelopersPagesTest, ABotsSupportLinkShowsItsHostBeforeItOpens) {
+  OutsideLinkProbe links;
+  const QString own = ServerConfig::webBase() + "/help/dicebot";
+  service.on("GET", "/directory",
+             FakeReply::json(QJsonObject{{"bots", QJsonArray{QJsonObject{{"bot", "dicebot"}, {"name", "Dice"},
+                                                                         {"supportUrl", "https://help.evil.example/x"}},
+                                                             QJsonObject{{"bot", "ownbot"}, {"name", "Own"},
+                                                                         {"supportUrl", own}}}}}));
+  BotDirectoryPage page;
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return !page.loading() && page.findChildren<QWidget*>("directory_bot_support").size() == 2; }));
+  const QList<QWidget*> support = page.findChildren<QWidget*>("directory_bot_support");
+  ASSERT_TRUE(clickAsUser(support[0]));
+  ASSERT_NE(OutsideLinkProbe::shownDialog(), nullptr) << "the link opened without showing its host";
+  EXPECT_TRUE(OutsideLinkProbe::shownHostLine().contains("help.evil.example"));
+  EXPECT_TRUE(links.opened.isEmpty());
+  ASSERT_TRUE(OutsideLinkProbe::answer(false));
+  ASSERT_TRUE(spinUntil([&] { return OutsideLinkProbe::shownDialog(0) == nullptr; }));
+  EXPECT_TRUE(links.opened.isEmpty()) << "cancelled";
+  ASSERT_TRUE(clickAsUser(support[0]));
+  ASSERT_TRUE(OutsideLinkProbe::answer(true));
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{"https://help.evil.example/x"});
+
+  links.opened.clear();
+  ASSERT_TRUE(clickAsUser(support[1]));
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{QUrl(own).toString()});
+  EXPECT_EQ(OutsideLinkProbe::shownDialog(0), nullptr) << "the service's own site asks nothing";
 }
 
 // An older search answered after a newer one does not replace its bots.

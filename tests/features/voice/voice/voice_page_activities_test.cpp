@@ -18,6 +18,8 @@
 #include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/views/outside_link_probe.h"
+#include "support/user_click.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -274,6 +276,26 @@ TEST_F(VoicePageActivitiesTest, OthersSeeTheWatchCardWithoutTheHostsControls) {
   advance(65'000);
   settle();
   EXPECT_EQ(card->findChild<QLabel*>("watchState")->text(), t("watch_playing") + " • 01:05");
+}
+
+// The watched link is whatever its host put in: the card's open button shows
+// the host it goes to, and only the user's yes opens it.
+TEST_F(VoicePageActivitiesTest, TheWatchCardsLinkShowsItsHostBeforeItOpens) {
+  tavrune::testing::OutsideLinkProbe links;
+  // The confirmation's sentence comes from the app's own table, whatever an
+  // earlier case left in its place.
+  L10n::resetForTesting();
+  L10n::setLang("en");
+  VoiceChannelPage* page = openJoined();
+  watchStarted(QStringLiteral("alice"), QStringLiteral("Trailer on the service"));
+  auto* open = page->findChild<WatchTogetherPanel*>()->findChild<QPushButton*>("watchOpen");
+  ASSERT_TRUE(tavrune::testing::clickAsUser(open));
+  ASSERT_NE(tavrune::testing::OutsideLinkProbe::shownDialog(), nullptr) << "the link opened without showing its host";
+  EXPECT_TRUE(tavrune::testing::OutsideLinkProbe::shownHostLine().contains("v.test"));
+  EXPECT_TRUE(links.opened.isEmpty());
+  ASSERT_TRUE(tavrune::testing::OutsideLinkProbe::answer(true));
+  ASSERT_TRUE(spinUntil([&] { return !links.opened.isEmpty(); }));
+  EXPECT_EQ(links.opened, QStringList{"https://v.test/1"});
 }
 
 TEST(WatchTogetherPanelLook, ALatinTitleStartsBesideTheIconInRightToLeft) {
