@@ -116,5 +116,15 @@ TEST_F(ContentPacksRepositoryTest, AReplyWithoutWhatTheCallReadsFails) {
   EXPECT_EQ(testing::await(repo().get(6)).title, QStringLiteral("S"));
 }
 
+// A created pack's id past what a 64-bit id holds is no id: the write fails
+// rather than naming a pack that is not the one made.
+TEST_F(ContentPacksRepositoryTest, ACreatedIdOutOfRangeIsNoId) {
+  for (const double id : {1e30, -1e300, 9.3e18}) {
+    SCOPED_TRACE(id);
+    service.on("POST", "/contentpacks", FakeReply::json(QJsonObject{{"id", id}}));
+    EXPECT_TRUE(failureOf(repo().create("word", "W", {}, {"a"})).has_value());
+  }
+}
+
 }  // namespace
 }  // namespace tavrune

@@ -148,6 +148,19 @@ TEST_F(CosmeticsStoreControllerTest, ClaimKeepsWhatTheReplyLeavesOut) {
   EXPECT_EQ(c->state().value().wallet.nextDailyAt->toUTC().date(), QDate(2026, 12, 18));
 }
 
+// A balance or streak past what the wallet holds reads as missing: the wallet
+// keeps what it had instead of a wrapped number.
+TEST_F(CosmeticsStoreControllerTest, ClaimNumbersOutOfRangeLeaveTheWalletAsItWas) {
+  auto c = loaded();
+  for (const double n : {1e30, -1e300, 9.3e18}) {
+    SCOPED_TRACE(n);
+    service.on("POST", "/cosmetics/daily", FakeReply::json(QJsonObject{{"balance", n}, {"streak", n}}));
+    EXPECT_EQ(await(c->claimDaily()), 200);
+    EXPECT_EQ(c->state().value().wallet.balance, 500);
+    EXPECT_EQ(c->state().value().wallet.streak, 2);
+  }
+}
+
 TEST_F(CosmeticsStoreControllerTest, ATimedOutWriteAnswers408AndChangesNothing) {
   auto c = loaded();
   const StoreState before = c->state().value();
