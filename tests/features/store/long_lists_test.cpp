@@ -1,7 +1,8 @@
-// A reply of 10,000 quests, season tiers or referral tiers opens its page with
-// only the rows near the view made, and scrolling on makes more: no page
-// builds a widget tree for every row at once (the stall is measured in
-// bench/store_lists_bench).
+// A reply of 10,000 quests, season tiers, referral tiers or gift codes opens
+// its page with only the rows near the view made, and scrolling on makes
+// more: no page builds a widget tree for every row at once (the stall is
+// measured in bench/store_lists_bench).
+#include "features/store/gift/presentation/gift_page.h"
 #include "features/store/quests/presentation/pages/quests_page.h"
 #include "features/store/quests/quests_providers.h"
 #include "features/store/referrals/presentation/pages/referrals_page.h"
@@ -48,6 +49,12 @@ QJsonObject manyReferralTiers() {
   return QJsonObject{{"code", "ANN-INVITE"}, {"paidCount", 2}, {"tiers", tiers}};
 }
 
+QJsonObject manyGiftCodes() {
+  QJsonArray codes;
+  for (int i = 0; i < kRows; ++i) codes.append(QJsonObject{{"code", QStringLiteral("CODE-%1").arg(i)}, {"days", 30}});
+  return QJsonObject{{"codes", codes}};
+}
+
 class StoreLongListsTest : public ServiceClientEnv {
  protected:
   ~StoreLongListsTest() override { window.reset(); }
@@ -79,6 +86,8 @@ TEST_F(StoreLongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScr
          return new ReferralsPage(container->read(referralsControllerProvider), {}, host);
        },
        "invite_tier", "invite_scroll"},
+      {"gift codes", "/gift/codes", manyGiftCodes(),
+       [this](QWidget* host) -> QWidget* { return new GiftPage(*container, {}, host); }, "gift_code_row", "gift_scroll"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

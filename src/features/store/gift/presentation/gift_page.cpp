@@ -9,6 +9,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/views/safe_launch.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
+
+#include <algorithm>
 
 namespace tavrune {
 
@@ -84,10 +87,11 @@ GiftPage::GiftPage(ProviderContainer& container, std::function<void()> onBack, Q
   outer->addWidget(pushedPageBar(giftText("gift_title"), this, [onBack] {
     if (onBack) onBack();
   }));
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget(scroll);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("gift_scroll"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget(scroll_);
   column_ = new QVBoxLayout(body);
   column_->setContentsMargins(16, 16, 16, 24);
   column_->setSpacing(16);
@@ -133,8 +137,8 @@ GiftPage::GiftPage(ProviderContainer& container, std::function<void()> onBack, Q
   column_->addWidget(buyCard);
   column_->addWidget(giftLabel(giftText("gift_how"), body, true));
   column_->addStretch(1);
-  scroll->setWidget(body);
-  outer->addWidget(scroll, 1);
+  scroll_->setWidget(body);
+  outer->addWidget(scroll_, 1);
 
   QPointer<GiftPage> self(this);
   loadGiftCodes(self, container_.read(getOwnGiftCodesUseCaseProvider), [self](const QList<QJsonObject>& codes) {
@@ -165,28 +169,35 @@ void GiftPage::showCodes(const QList<QJsonObject>& codes) {
   auto* list = new QVBoxLayout(codes_);
   list->setContentsMargins(0, 0, 0, 0);
   list->addWidget(giftLabel(giftText("gift_my_codes"), codes_, false, true));
-  for (const QJsonObject& c : open) {
-    const QString code = json::text(c.value(QStringLiteral("code")));
-    auto* row = new QWidget(codes_);
-    row->setObjectName(QStringLiteral("gift_code_row"));
-    auto* line = new QHBoxLayout(row);
-    line->addWidget(materialIconLabel(QStringLiteral("card_giftcard"), 22, kBrand(), row));
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(giftLabel(code, row, false, true));
-    texts->addWidget(giftLabel(QString::number(json::toInt(c.value(QStringLiteral("days")))) + QLatin1Char(' ') +
-                                   giftText("gift_days"),
-                               row, true));
-    line->addLayout(texts, 1);
-    auto* copy = shellIconButton(QStringLiteral("content_copy"), giftText("copy"), row, 18);
-    copy->setObjectName(QStringLiteral("gift_code_copy"));
-    connect(copy, &QToolButton::clicked, this, [this, code] {
-      QApplication::clipboard()->setText(code);
-      showSnack(this, giftText("gift_copied"));
-    });
-    line->addWidget(copy);
-    list->addWidget(row);
-  }
+  // Built as the view comes near them: a reply may list any number.
+  auto* rows = new LazyRowList(
+      int(open.size()), [this, open](int i, QWidget* block) { return codeRow(open.at(i), block); }, false, QMargins(),
+      std::max(0, list->spacing()));
+  list->addWidget(rows);
+  rows->attach(scroll_);
   column_->insertWidget(column_->count() - 1, codes_);
+}
+
+QWidget* GiftPage::codeRow(const QJsonObject& c, QWidget* parent) {
+  const QString code = json::text(c.value(QStringLiteral("code")));
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("gift_code_row"));
+  auto* line = new QHBoxLayout(row);
+  line->addWidget(materialIconLabel(QStringLiteral("card_giftcard"), 22, kBrand(), row));
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(giftLabel(code, row, false, true));
+  texts->addWidget(giftLabel(QString::number(json::toInt(c.value(QStringLiteral("days")))) + QLatin1Char(' ') +
+                                 giftText("gift_days"),
+                             row, true));
+  line->addLayout(texts, 1);
+  auto* copy = shellIconButton(QStringLiteral("content_copy"), giftText("copy"), row, 18);
+  copy->setObjectName(QStringLiteral("gift_code_copy"));
+  connect(copy, &QToolButton::clicked, this, [this, code] {
+    QApplication::clipboard()->setText(code);
+    showSnack(this, giftText("gift_copied"));
+  });
+  line->addWidget(copy);
+  return row;
 }
 
 void GiftPage::redeem() {

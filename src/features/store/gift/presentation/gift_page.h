@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
@@ -31,6 +32,7 @@ class GiftPage : public QWidget {
  private:
   void setBusy(bool busy);
   void showCodes(const QList<QJsonObject>& codes);
+  QWidget* codeRow(const QJsonObject& code, QWidget* parent);
 
   ProviderContainer& container_;
   QLineEdit* field_ = nullptr;
@@ -39,6 +41,7 @@ class GiftPage : public QWidget {
   QPushButton* year_ = nullptr;
   QLabel* message_ = nullptr;
   QWidget* codes_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   bool busy_ = false;
 };
