@@ -12,7 +12,10 @@
 #include "features/games/party/presentation/controllers/party_controller.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/full_screen_layer.h"
+#include "support/user_click.h"
 
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
@@ -156,6 +159,41 @@ TEST_F(PartyPageTest, InvitesOnlyFriendsOutsideThePartyAndSaysHowItWent) {
   // Everyone is in: nothing to offer.
   QTest::mouseClick(visible<QPushButton>(page, "pty_invite").value(0), Qt::LeftButton);
   EXPECT_EQ(snack(), L10n::t(QStringLiteral("pty_no_friends")));
+}
+
+// A thousand friends: the sheet builds only the rows near its view, and the
+// last friend is reached by scrolling within it and invited.
+TEST_F(PartyPageTest, AnyNumberOfFriendsScrollsInTheSheetToTheLast) {
+  QJsonArray many;
+  for (int i = 0; i < 1000; ++i) many.append(QJsonObject{{"username", QStringLiteral("f%1").arg(i)}});
+  service.on("GET", "/friends", FakeReply::json(QJsonObject{{"friends", many}}));
+  await(friends->refresh());
+  PartyPage* page = open(pageParty("demo", {"demo2"}));
+  service.on("POST", "/party/invite", FakeReply::json(QJsonObject{{"partyId", "p1"}}));
+  QTest::mouseClick(visible<QPushButton>(page, "pty_invite").value(0), Qt::LeftButton);
+  clock->advance(1000);
+  ASSERT_TRUE(spinUntil([&] { return !visible(window.get(), "pty_candidate").isEmpty(); }));
+  const auto built = [&] { return int(window->findChildren<QWidget*>("pty_candidate").size()); };
+  EXPECT_LT(built(), 100) << "only a batch or a few of 1,000";
+  auto* scroll = window->findChild<QScrollArea*>("pty_candidates");
+  ASSERT_NE(scroll, nullptr) << "the friends do not scroll";
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        return built() == 1000 && bar->value() == bar->maximum();
+      },
+      60000));
+  QWidget* last = nullptr;
+  for (QWidget* row : window->findChildren<QWidget*>("pty_candidate")) {
+    if (row->property("username").toString() == QLatin1String("f999")) last = row;
+  }
+  ASSERT_NE(last, nullptr);
+  ASSERT_TRUE(tavrune::testing::clickAsUser(last)) << "the last friend is out of reach";
+  clock->advance(1000);
+  ASSERT_TRUE(spinUntil([&] { return snack().startsWith(QStringLiteral("f999 — ")); }));
+  EXPECT_EQ(service.last("POST", "/party/invite")->jsonObject().value("friend").toString(), QStringLiteral("f999"));
 }
 
 TEST_F(PartyPageTest, LeavingClearsThePartyWhateverTheServiceSaid) {

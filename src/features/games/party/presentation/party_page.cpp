@@ -17,6 +17,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
@@ -89,21 +90,34 @@ QCoro::Task<std::optional<QString>> pickPartyFriend(QWidget* context, QStringLis
   column->addWidget(heading);
   auto chosen = std::make_shared<std::optional<QString>>();
   auto sheet = std::make_shared<QPointer<BottomSheet>>();
-  for (const QString& name : names) {
-    auto* row = new TapRow(
-        [chosen, sheet, name] {
-          *chosen = name;
-          if (*sheet) (*sheet)->dismiss();
-        },
-        content);
-    row->setObjectName(QStringLiteral("pty_candidate"));
-    row->setProperty("username", name);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(4, 8, 4, 8);
-    line->addWidget(materialIconLabel(QStringLiteral("person"), 20, {}, row));
-    line->addWidget(plainLabel(name, row), 1);
-    column->addWidget(row);
-  }
+  // Any number of friends: the rows scroll within the sheet, built as the
+  // view comes near them.
+  auto* rows = new LazyRowList(
+      int(names.size()),
+      [chosen, sheet, names](int i, QWidget* block) -> QWidget* {
+        const QString name = names.at(i);
+        auto* row = new TapRow(
+            [chosen, sheet, name] {
+              *chosen = name;
+              if (*sheet) (*sheet)->dismiss();
+            },
+            block);
+        row->setObjectName(QStringLiteral("pty_candidate"));
+        row->setProperty("username", name);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(4, 8, 4, 8);
+        line->addWidget(materialIconLabel(QStringLiteral("person"), 20, {}, row));
+        line->addWidget(plainLabel(name, row), 1);
+        return row;
+      },
+      false, QMargins());
+  QScrollArea* scroll = paneListScroll(QStringLiteral("pty_candidates"), rows, content);
+  // The sheet's own ground shows through the list (a scroll area fills its
+  // content with the page's).
+  scroll->viewport()->setAutoFillBackground(false);
+  rows->setAutoFillBackground(false);
+  column->addWidget(scroll, 1);
+  rows->attach(scroll);
   QCoro::Task<> shown = showBottomSheet(context, content, sheet.get());
   co_await std::move(shown);
   co_return *chosen;
