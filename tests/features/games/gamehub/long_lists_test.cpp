@@ -3,13 +3,17 @@
 // for every row at once (the stall is measured in bench/hub_lists_bench).
 #include "core/di/providers.h"
 #include "features/games/gamehub/game_hub_test_env.h"
+#include "features/games/contentpacks/presentation/content_packs_page.h"
 #include "features/games/gamestats/presentation/achievements_page.h"
 #include "features/games/gamestats/presentation/leaderboard_page.h"
 #include "features/games/league/presentation/league_page.h"
+#include "features/games/live/presentation/live_matches_page.h"
+#include "features/games/tournaments/presentation/tournaments_page.h"
 #include "features/games/tournaments/presentation/bracket_sheet.h"
 #include "support/client_replies.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -54,6 +58,30 @@ QJsonObject manyAchievements() {
   return QJsonObject{{"achievements", rows}};
 }
 
+QJsonObject manyLiveMatches() {
+  QJsonArray rows;
+  for (int i = 0; i < kRows; ++i) {
+    rows.append(QJsonObject{{"game", "chess"}, {"room", QStringLiteral("r%1").arg(i)}, {"players", QJsonArray{"a", "b"}}});
+  }
+  return QJsonObject{{"matches", rows}};
+}
+
+QJsonObject manyTournaments() {
+  QJsonArray rows;
+  for (int i = 0; i < kRows; ++i) {
+    rows.append(QJsonObject{{"id", i + 1}, {"name", QStringLiteral("Cup %1").arg(i)}, {"game", "chess"}, {"status", "open"}});
+  }
+  return QJsonObject{{"tournaments", rows}};
+}
+
+QJsonObject manyPacks() {
+  QJsonArray rows;
+  for (int i = 0; i < kRows; ++i) {
+    rows.append(QJsonObject{{"id", i + 1}, {"kind", "word"}, {"title", QStringLiteral("Pack %1").arg(i)}, {"itemCount", 5}});
+  }
+  return QJsonObject{{"packs", rows}};
+}
+
 class LongListsTest : public GameHubPageEnv {};
 
 }  // namespace
@@ -65,7 +93,7 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
     QJsonObject reply;
     std::function<QWidget*()> open;
     std::function<bool(QWidget*)> loaded;
-    const char* row;
+    const char* row;  // a pattern of the rows' names
     const char* scroll;
   };
   const QList<Case> cases = {
@@ -84,6 +112,18 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
       {"achievements", "/achievements", manyAchievements(),
        [this]() -> QWidget* { return open<AchievementsPage>("/achievements"); },
        [](QWidget* w) { return !static_cast<AchievementsPage*>(w)->loading(); }, "ach_card", "ach_scroll"},
+      {"live matches", "/matchmaking/live", manyLiveMatches(),
+       [this]() -> QWidget* { return open<LiveMatchesPage>("/live"); },
+       [](QWidget* w) { return !static_cast<LiveMatchesPage*>(w)->loading(); }, "live_row", "live_scroll"},
+      {"tournaments", "/tournaments", manyTournaments(),
+       [this]() -> QWidget* { return open<TournamentsPage>("/tournaments/g1"); },
+       [](QWidget* w) { return !static_cast<TournamentsPage*>(w)->loading(); }, "tr_card", "tr_scroll"},
+      {"content packs", "/contentpacks", manyPacks(),
+       [this]() -> QWidget* {
+         page = std::make_unique<ContentPacksPage>(std::function<void()>{});
+         return page.get();
+       },
+       [](QWidget* w) { return !static_cast<ContentPacksPage*>(w)->loading(); }, "cp_tile_\\d+", "cp_list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +134,8 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
     shown->show();
     ASSERT_TRUE(spinUntil([&] { return c.loaded(shown); }));
     QApplication::processEvents();
-    const auto built = [&] { return int(shown->findChildren<QWidget*>(QString::fromLatin1(c.row)).size()); };
+    const QRegularExpression rowName(QStringLiteral("^%1$").arg(QString::fromLatin1(c.row)));
+    const auto built = [&] { return int(shown->findChildren<QWidget*>(rowName).size()); };
     const int first = built();
     EXPECT_GT(first, 0) << "the first rows stand";
     EXPECT_LT(first, kRows / 50) << "only a batch or a few of 10,000";
