@@ -258,6 +258,43 @@ TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {
   }
 }
 
+// The on-screen buttons stand in bands the field leaves them, under it or
+// beside it, in both directions and at every size the page is given: in
+// a voice room the page gets a part of the window, as low as 190.
+TEST_F(HeadballPageTest, TheButtonsStandBesideOrUnderTheFieldNeverOverIt) {
+  openPage();
+  bob = player(*bobVoice, "tok-b");
+  match(page->controller(), *bob);
+  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {560, 300}, {1000, 330}};
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    page->hud()->setLayoutDirection(direction);
+    for (const QSize& size : sizes) {
+      page->resize(size);
+      testing::settlePosted();
+      HeadballView* view = page->view();
+      const QRect area = view->playArea();
+      const HeadballFit fit = headballFit(area.width(), area.height());
+      // The world as drawn: the pitch and the goals, inside the play area.
+      const QRect world = QRectF(area.topLeft() + fit.offset, QSizeF(1400, 720) * fit.scale).toAlignedRect() & area;
+      ASSERT_FALSE(world.isEmpty()) << size.width() << "x" << size.height();
+      for (const char* name : {"headballLeft", "headballRight", "headballKick", "headballJump"}) {
+        auto* button = page->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisibleTo(page)) << name;
+        const QRect at(button->mapTo(view, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(at.intersects(world)) << name << " over the field at " << size.width() << "x" << size.height()
+                                           << (direction == Qt::RightToLeft ? " rtl" : "");
+        EXPECT_TRUE(view->rect().contains(at)) << name << " outside the view at " << size.width() << "x"
+                                               << size.height();
+      }
+      // Movement at the start side, actions at the end side.
+      const int leftX = page->findChild<QWidget*>(QStringLiteral("headballLeft"))->x();
+      const int jumpX = page->findChild<QWidget*>(QStringLiteral("headballJump"))->x();
+      EXPECT_EQ(leftX < jumpX, direction == Qt::LeftToRight) << size.width() << "x" << size.height();
+    }
+  }
+}
+
 TEST_F(HeadballPageTest, Pictures) {
   ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   openPage();

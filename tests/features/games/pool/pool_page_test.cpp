@@ -277,6 +277,54 @@ TEST_F(PoolPageTest, TheResultAndTheNewGameButtonsOutsideMatchRoomsOnly) {
   }
 }
 
+// The pills, the chips and the hints stand in bands over and under the
+// table, the table's frame and pockets clear of them, in both directions
+// and at every size the page is given: in a voice room it gets a part of
+// the window, as low as 190.
+TEST_F(PoolPageTest, TheHudStandsInBandsClearOfTheTable) {
+  openPage();
+  matchBob();
+  ASSERT_TRUE(server.sendText(QStringLiteral(R"({"t":"state","phase":"play","players":["alice","bob"],)"
+                                             R"("turn":"alice","inHand":true,"foul":"wrong_first"})"),
+                              1));
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().foul == QLatin1String("wrong_first"); }));
+  ASSERT_TRUE(page->hud()->look().foul);
+  ASSERT_FALSE(page->hud()->look().hint.isEmpty());
+  // The frame round the cloth, in table units.
+  const QRectF frame(-58, -58, 2116, 1116);
+  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {560, 300}};
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    page->hud()->setLayoutDirection(direction);
+    for (const QSize& size : sizes) {
+      page->resize(size);
+      testing::settlePosted();
+      PoolHud* hud = page->hud();
+      const PoolFit fit = page->view()->fit();
+      const QRectF table(fit.toView(frame.topLeft()), fit.toView(frame.bottomRight()));
+      const QString where = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height())
+                                .arg(direction == Qt::RightToLeft ? QStringLiteral(" rtl") : QString());
+      const struct {
+        const char* name;
+        QRectF at;
+      } parts[] = {{"turn pill", hud->turnRect()},
+                   {"chips", hud->chipsRect()},
+                   {"foul pill", hud->foulRect()},
+                   {"hint", hud->hintRect()}};
+      for (const auto& part : parts) {
+        EXPECT_FALSE(part.at.intersects(table)) << part.name << " over the table at " << qPrintable(where);
+        EXPECT_TRUE(QRectF(hud->rect()).contains(part.at)) << part.name << " outside the view at " << qPrintable(where);
+        EXPECT_GT(part.at.width(), 20) << part.name << " at " << qPrintable(where);
+      }
+      for (const auto& a : parts) {
+        for (const auto& b : parts) {
+          if (&a < &b) EXPECT_FALSE(a.at.intersects(b.at)) << a.name << " over " << b.name << " at " << qPrintable(where);
+        }
+      }
+      EXPECT_GT(table.width(), 100) << "the table shrank away at " << qPrintable(where);
+    }
+  }
+}
+
 TEST_F(PoolPageTest, Pictures) {
   ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList lobbyPaths;

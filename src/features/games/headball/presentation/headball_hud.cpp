@@ -3,6 +3,9 @@
 #include "core/app_kernel/l10n.h"
 #include "features/games/headball/domain/headball_game.h"
 #include "features/games/headball/presentation/headball_palette.h"
+#include "features/games/headball/presentation/headball_scene.h"
+#include "features/games/platform/presentation/field_play_area.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/widgets/material_icon.h"
 
 #include <QLinearGradient>
@@ -12,8 +15,6 @@
 namespace tavrune {
 
 namespace {
-
-constexpr int kHudShortWindow = 460;
 
 QFont hudFont(const QFont& base, int px, QFont::Weight weight) {
   QFont f = base;
@@ -79,9 +80,38 @@ HeadballHud::HeadballHud(HeadballGame& game, QWidget* parent) : QWidget(parent) 
                                  [g] { g->requestJump(); }, {}, this);
   jump_->setObjectName(QStringLiteral("headballJump"));
   jump_->setAccessibleName(L10n::t(QStringLiteral("hb_jump")));
+  // The buttons repeat the field's keys: the keyboard plays from the field.
+  markOnScreenKeys(this);
 }
 
-bool HeadballHud::compact() const { return window() && window()->height() < kHudShortWindow; }
+bool HeadballHud::compact() const { return fieldSurfaceIsShort(this); }
+
+int HeadballHud::bottomGap() const { return compact() ? 14 : 30; }
+
+int HeadballHud::sideGap() const { return compact() ? 16 : 24; }
+
+int HeadballHud::buttonGap() const { return compact() ? 10 : 14; }
+
+int HeadballHud::belowBand() const { return bottomGap() + jump_->height() + (compact() ? 6 : 10); }
+
+int HeadballHud::sideBand() const { return 2 * sideGap() + jump_->width(); }
+
+int HeadballHud::columnHeight() const { return left_->height() + buttonGap() + jump_->height(); }
+
+// Under the field while that leaves it the larger; beside it, one button
+// over the other at each side, when the view is wide for its height.
+bool HeadballHud::buttonsBeside() const {
+  if (columnHeight() + 12 > height() || 2 * sideBand() >= width()) return false;
+  const double below = headballFit(width(), height() - belowBand()).scale;
+  const double beside = headballFit(width() - 2 * sideBand(), height()).scale;
+  return beside > below;
+}
+
+QMargins HeadballHud::keptClear() const {
+  if (!look_.seated) return {};
+  if (buttonsBeside()) return QMargins(sideBand(), 0, sideBand(), 0);
+  return QMargins(0, 0, 0, belowBand());
+}
 
 void HeadballHud::show(const HeadballHudLook& look) {
   look_ = look;
@@ -101,13 +131,22 @@ QRectF HeadballHud::scoreBarRect() const {
 QRectF HeadballHud::bannerRect() const { return QRectF((width() - 220) / 2.0, compact() ? 42 : 66, 220, 34); }
 
 void HeadballHud::place() {
-  const bool c = compact();
-  const int side = c ? 16 : 24;
-  const int bottom = c ? 14 : 30;
-  const int gap = c ? 10 : 14;
+  const int side = sideGap();
+  const int bottom = bottomGap();
+  const int gap = buttonGap();
   const bool rtl = isRightToLeft();
-  // Movement at the start corner, actions at the end corner.
-  auto row = [&](HeadballHoldButton* first, HeadballHoldButton* second, bool atLeft) {
+  const bool beside = buttonsBeside();
+  // Movement at the start corner, actions at the end corner: in a row under
+  // the field, or one over the other beside it.
+  auto group = [&](HeadballHoldButton* first, HeadballHoldButton* second, bool atLeft) {
+    if (beside) {
+      const int middle = atLeft ? sideBand() / 2 : width() - sideBand() / 2;
+      // Down at the bottom gap, or in the middle of a view too low for it.
+      const int lowest = height() - std::min(bottom, (height() - columnHeight()) / 2);
+      second->move(middle - second->width() / 2, lowest - second->height());
+      first->move(middle - first->width() / 2, lowest - second->height() - gap - first->height());
+      return;
+    }
     const int h = std::max(first->height(), second->height());
     const int total = first->width() + gap + second->width();
     int x = atLeft ? side : width() - side - total;
@@ -118,8 +157,8 @@ void HeadballHud::place() {
       x += b->width() + gap;
     }
   };
-  row(left_, right_, !rtl);
-  row(kick_, jump_, rtl);
+  group(left_, right_, !rtl);
+  group(kick_, jump_, rtl);
   QRegion mask(scoreBarRect().toAlignedRect());
   if (look_.kickOff) mask += bannerRect().toAlignedRect();
   for (HeadballHoldButton* b : {left_, right_, kick_, jump_}) {

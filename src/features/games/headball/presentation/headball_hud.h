@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -39,12 +40,14 @@ struct HeadballHudLook {
   bool leftBlue = false;  // the user sits in seat 1
   bool kickOff = false;
   bool controls = false;  // a player's on-screen buttons
+  bool seated = false;    // the user plays: the buttons' band is kept
 };
 
 // The play HUD over the game view: the score bar, the kick-off banner and,
 // for a player, the movement and action buttons in the bottom corners (start
-// and end follow the language's direction). Only what it draws takes the
-// pointer; the rest of the field lets it through to the game view.
+// and end follow the language's direction), in bands under or beside the
+// field that the game view keeps clear. Only what it draws takes the pointer; the rest
+// of the field lets it through to the game view.
 class HeadballHud final : public QWidget {
   Q_OBJECT
  public:
@@ -52,6 +55,10 @@ class HeadballHud final : public QWidget {
 
   void show(const HeadballHudLook& look);
   const HeadballHudLook& look() const { return look_; }
+  // The bands of the view the field leaves to the HUD: for a player, the
+  // buttons' band under the field or one at each side, for the whole match
+  // so the field stays put.
+  QMargins keptClear() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,6 +66,13 @@ class HeadballHud final : public QWidget {
 
  private:
   bool compact() const;
+  int bottomGap() const;
+  int sideGap() const;
+  int buttonGap() const;
+  int belowBand() const;
+  int sideBand() const;
+  int columnHeight() const;
+  bool buttonsBeside() const;
   QRectF scoreBarRect() const;
   QRectF bannerRect() const;
   void place();

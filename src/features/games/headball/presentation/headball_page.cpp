@@ -38,6 +38,7 @@ HeadballPage::HeadballPage(VoiceSession& session, QString room, QWidget* parent)
   game_ = std::make_unique<HeadballGame>(*controller_);
   view_ = new HeadballView(*game_, this);
   hud_ = new HeadballHud(*game_, view_);
+  view_->setKeptClear([hud = hud_] { return hud->keptClear(); });
   setField(view_, hud_);
   setRestart([c = controller_] { c->restart(); });
 
@@ -101,6 +102,7 @@ void HeadballPage::showPlay() {
   }
   look.kickOff = play && s.freeze;
   look.controls = play && seat >= 0;
+  look.seated = seat >= 0;
   hud_->show(look);
   if (play) {
     hideResult();

@@ -2,6 +2,8 @@
 
 #include "core/time/clock.h"
 #include "features/games/headball/domain/headball_game.h"
+#include "features/games/headball/presentation/headball_palette.h"
+#include "features/games/platform/presentation/field_play_area.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,9 +30,17 @@ void HeadballView::frame() {
   update();
 }
 
+QRect HeadballView::playArea() const { return fieldPlayArea(size(), keptClear_ ? keptClear_() : QMargins()); }
+
 void HeadballView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  scene_.paint(p, game_, size());
+  const QRect area = playArea();
+  if (area != rect()) {
+    const QRegion bands = QRegion(rect()) - QRegion(area);
+    for (const QRect& band : bands) p.fillRect(band, QColor::fromRgba(hb::kBackgroundColour));
+  }
+  p.translate(area.topLeft());
+  scene_.paint(p, game_, area.size());
 }
 
 void HeadballView::keyPressEvent(QKeyEvent* event) {

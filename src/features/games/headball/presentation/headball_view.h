@@ -2,9 +2,12 @@
 
 #include "features/games/headball/presentation/headball_scene.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+
+#include <functional>
 
 namespace tavrune {
 
@@ -27,6 +30,9 @@ class HeadballView final : public QWidget {
   bool running() const;
   // One frame: the step since the last one, then a repaint.
   void frame();
+  // The bands the HUD lays its buttons in: the world is fitted into the rest.
+  void setKeptClear(std::function<QMargins()> keptClear) { keptClear_ = std::move(keptClear); }
+  QRect playArea() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,6 +47,7 @@ class HeadballView final : public QWidget {
   HeadballScene scene_;
   QPointer<Timer> frames_;
   QSet<int> held_;
+  std::function<QMargins()> keptClear_;
   qint64 lastFrameMs_ = 0;
 };
 

@@ -10,12 +10,11 @@
 #include "features/games/pool/domain/pool_state.h"
 #include "features/games/pool/presentation/controllers/pool_controller.h"
 #include "features/games/pool/presentation/pool_palette.h"
+#include "features/games/platform/presentation/field_play_area.h"
 
 namespace tavrune {
 
 namespace {
-
-constexpr int kPoolShortWindow = 460;
 
 QFont poolHudFont(const QFont& base, int px, QFont::Weight weight, bool italic = false) {
   QFont f = base;
@@ -74,43 +73,91 @@ PoolHud::PoolHud(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-bool PoolHud::compact() const { return window() && window()->height() < kPoolShortWindow; }
+bool PoolHud::compact() const { return fieldSurfaceIsShort(this); }
 
 void PoolHud::show(const PoolHudLook& look) {
   look_ = look;
   update();
 }
 
-QRectF PoolHud::turnRect() const {
-  const bool c = compact();
-  const QFont f = poolHudFont(font(), c ? 12 : 14, QFont::Bold);
-  const QString text = look_.playback ? QStringLiteral("…") : look_.turnText;
-  const double w = std::min(width() - 24.0, QFontMetricsF(f).horizontalAdvance(text) + (look_.playback ? 36 : 52));
-  return QRectF((width() - w) / 2, c ? 6 : 14, w, c ? 26 : 34);
+// Bands of a fixed height for each layout, whatever the frame shows, so the
+// table does not move as pills come and go.
+QMargins PoolHud::keptClear() const {
+  return compact() ? QMargins(0, kCompactTop, 0, kCompactBottom) : QMargins(0, kTallTop, 0, kTallBottom);
 }
 
-QRectF PoolHud::chipsRect() const {
+double PoolHud::chipsWidth() const {
   const bool c = compact();
   const double chip = c ? 10 : 15;
   const double gap = c ? 3 : 5;
   const double black = c ? 4 : 7;
-  const double w = 15 * chip + 14 * gap + 2 * black + 16;
-  return QRectF((width() - w) / 2, c ? 40 : 60, w, chip + 12);
+  return 15 * chip + 14 * gap + 2 * black + 16;
 }
 
+double PoolHud::turnWidth() const {
+  const QFont f = poolHudFont(font(), compact() ? 12 : 14, QFont::Bold);
+  const QString text = look_.playback ? QStringLiteral("…") : look_.turnText;
+  return QFontMetricsF(f).horizontalAdvance(text) + (look_.playback ? 36 : 52);
+}
+
+// Short: the pill and the chips share the top row, the pill at the start;
+// tall: the pill over the chips over the foul pill, each centred.
+QRectF PoolHud::turnRect() const {
+  if (!compact()) {
+    const double w = std::min(width() - 24.0, turnWidth());
+    return QRectF((width() - w) / 2, 14, w, 34);
+  }
+  const double room = width() - 24.0 - chipsWidth() - kRowGap;
+  const double w = std::max(0.0, std::min(room, turnWidth()));
+  const double left = (width() - (w + kRowGap + chipsWidth())) / 2;
+  return QRectF(isRightToLeft() ? width() - left - w : left, 6, w, 26);
+}
+
+QRectF PoolHud::chipsRect() const {
+  const double w = chipsWidth();
+  if (!compact()) return QRectF((width() - w) / 2, 60, w, 15 + 12);
+  const QRectF turn = turnRect();
+  const double x = isRightToLeft() ? turn.left() - kRowGap - w : turn.right() + kRowGap;
+  return QRectF(x, turn.center().y() - 11, w, 22);
+}
+
+double PoolHud::foulWidth() const {
+  const QFont f = poolHudFont(font(), compact() ? 12 : 13, QFont::DemiBold);
+  return QFontMetricsF(f).horizontalAdvance(look_.foulText) + 32;
+}
+
+double PoolHud::hintWidth() const { return QFontMetricsF(hintFont()).horizontalAdvance(look_.hint) + 24; }
+
+// Short: the foul pill and the hint share the bottom row, the foul first.
 QRectF PoolHud::foulRect() const {
-  const bool c = compact();
-  const QFont f = poolHudFont(font(), c ? 12 : 13, QFont::DemiBold);
-  const double w = std::min(width() - 24.0, QFontMetricsF(f).horizontalAdvance(look_.foulText) + 32);
-  return QRectF((width() - w) / 2, c ? 68 : 96, w, c ? 22 : 28);
+  if (!compact()) {
+    const double w = std::min(width() - 24.0, foulWidth());
+    return QRectF((width() - w) / 2, 96, w, 28);
+  }
+  const bool hint = !look_.hint.isEmpty();
+  const double room = width() - 24.0;
+  double w = std::min(room, foulWidth());
+  if (hint) w = std::min(w, std::max(room / 2, room - kRowGap - hintWidth()));
+  const double group = w + (hint ? kRowGap + std::min(hintWidth(), room - kRowGap - w) : 0);
+  const double left = (width() - group) / 2;
+  return QRectF(isRightToLeft() ? width() - left - w : left, height() - 6 - 24, w, 24);
 }
 
 QRectF PoolHud::hintRect() const {
-  const QFont f = hintFont();
-  const double w = std::min(width() - 24.0, QFontMetricsF(f).horizontalAdvance(look_.hint) + 24);
   const double h = 24;
-  const double bottom = look_.placeHint ? 90 : 30;
-  return QRectF((width() - w) / 2, height() - bottom - h, w, h);
+  if (!compact()) {
+    const double w = std::min(width() - 24.0, hintWidth());
+    return QRectF((width() - w) / 2, height() - 12 - h, w, h);
+  }
+  const double room = width() - 24.0;
+  if (!look_.foul) {
+    const double w = std::min(room, hintWidth());
+    return QRectF((width() - w) / 2, height() - 6 - h, w, h);
+  }
+  const QRectF foul = foulRect();
+  const double w = std::max(0.0, std::min(hintWidth(), room - kRowGap - foul.width()));
+  const double x = isRightToLeft() ? foul.left() - kRowGap - w : foul.right() + kRowGap;
+  return QRectF(x, height() - 6 - h, w, h);
 }
 
 // Light and italic where the script has them; Arabic keeps its joined
@@ -203,7 +250,8 @@ void PoolHud::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(foul, foul.height() / 2, foul.height() / 2);
     p.setPen(QColor::fromRgba(pool::kGold));
     p.setFont(poolHudFont(font(), c ? 12 : 13, QFont::DemiBold));
-    p.drawText(foul, Qt::AlignCenter, look_.foulText);
+    p.drawText(foul, Qt::AlignCenter,
+               QFontMetricsF(p.font()).elidedText(look_.foulText, Qt::ElideRight, foul.width() - 16));
   }
   if (!look_.hint.isEmpty()) {
     const QRectF hint = hintRect();

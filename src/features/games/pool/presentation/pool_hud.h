@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -29,9 +30,10 @@ PoolHudLook poolHudLook(const PoolController& c);
 QString poolFoulKey(const QString& foul);
 
 // The play HUD over the table: the turn pill, the ball chips, the foul pill
-// and the hints. The pills and hints take the pointer where they are drawn
-// (a drag that starts on them does not aim); the chip strip and the rest
-// let it through to the table.
+// and the hints, in bands above and below the table that the view keeps
+// clear. The pills and hints take the pointer where they are drawn (a drag
+// that starts on them does not aim); the chip strip and the rest let it
+// through to the table.
 class PoolHud final : public QWidget {
   Q_OBJECT
  public:
@@ -39,6 +41,13 @@ class PoolHud final : public QWidget {
 
   void show(const PoolHudLook& look);
   const PoolHudLook& look() const { return look_; }
+  // The bands over and under the table the HUD's rows stand in.
+  QMargins keptClear() const;
+  // Where each pill and the chip strip are drawn, in this widget.
+  QRectF turnRect() const;
+  QRectF chipsRect() const;
+  QRectF foulRect() const;
+  QRectF hintRect() const;
   // Whether a press at `at` (in this widget) lands on a pill or a hint.
   bool takesPointer(QPointF at) const;
 
@@ -46,11 +55,19 @@ class PoolHud final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Each band holds its rows and the frame's rim, which stands out past the
+  // cloth's fit by up to 14.5 % of the scale.
+  static constexpr int kTallTop = 124 + 20;
+  static constexpr int kTallBottom = 12 + 24 + 20;
+  static constexpr int kCompactTop = 6 + 26 + 8;
+  static constexpr int kCompactBottom = 6 + 24 + 8;
+  static constexpr double kRowGap = 8;
+
   bool compact() const;
-  QRectF turnRect() const;
-  QRectF chipsRect() const;
-  QRectF foulRect() const;
-  QRectF hintRect() const;
+  double chipsWidth() const;
+  double turnWidth() const;
+  double foulWidth() const;
+  double hintWidth() const;
   QFont hintFont() const;
 
   PoolHudLook look_;

@@ -37,6 +37,7 @@ PoolPage::PoolPage(VoiceSession& session, QString room, QWidget* parent)
   view_ = new PoolView(*controller_, this);
   hud_ = new PoolHud(view_);
   view_->setPointerTaken([hud = hud_](QPointF at) { return hud->takesPointer(at); });
+  view_->setKeptClear([hud = hud_] { return hud->keptClear(); });
   setField(view_, hud_);
   setRestart([c = controller_] { c->restart(); });
 

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "features/games/platform/presentation/field_play_area.h"
 #include "features/games/pool/presentation/controllers/pool_controller.h"
+#include "features/games/pool/presentation/pool_palette.h"
 
 namespace tavrune {
 
@@ -18,7 +20,14 @@ PoolView::PoolView(PoolController& controller, QWidget* parent) : QWidget(parent
 
 PoolView::~PoolView() = default;
 
-PoolFit PoolView::fit() const { return poolFit(width(), height()); }
+QRect PoolView::playArea() const { return fieldPlayArea(size(), keptClear_ ? keptClear_() : QMargins()); }
+
+PoolFit PoolView::fit() const {
+  const QRect area = playArea();
+  PoolFit f = poolFit(area.width(), area.height());
+  f.offset += area.topLeft();
+  return f;
+}
 
 void PoolView::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -30,7 +39,12 @@ void PoolView::paintEvent(QPaintEvent*) {
     frame.aimAngle = controller_.aimAngle();
     frame.aimPower = controller_.aimPower();
   }
-  painter_.paint(p, frame, size());
+  const QRect area = playArea();
+  if (area != rect()) {
+    for (const QRect& band : QRegion(rect()) - QRegion(area)) p.fillRect(band, QColor::fromRgba(pool::kAroundTable));
+  }
+  p.translate(area.topLeft());
+  painter_.paint(p, frame, area.size());
 }
 
 void PoolView::mousePressEvent(QMouseEvent* event) {

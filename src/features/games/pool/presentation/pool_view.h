@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +25,11 @@ class PoolView final : public QWidget {
   PoolView(PoolController& controller, QWidget* parent = nullptr);
   ~PoolView() override;
 
+  // The table's place in the view: fitted into the play area.
   PoolFit fit() const;
+  // The bands the HUD stands in: the table is fitted into the rest.
+  void setKeptClear(std::function<QMargins()> keptClear) { keptClear_ = std::move(keptClear); }
+  QRect playArea() const;
   // What lies over the table and keeps a press from starting a gesture.
   void setPointerTaken(std::function<bool(QPointF)> taken) { taken_ = std::move(taken); }
 
@@ -44,6 +49,7 @@ class PoolView final : public QWidget {
   bool dragging_ = false;
   QPoint pressAt_;
   std::function<bool(QPointF)> taken_;
+  std::function<QMargins()> keptClear_;
 };
 
 }  // namespace tavrune
