@@ -12,6 +12,8 @@
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
 
+#include "shared/widgets/elided_label.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -70,7 +72,8 @@ VoiceBar::VoiceBar(VoiceSession& session, GatewayClient* gateway, OpenRoom openR
   bold.setPixelSize(13);
   status_->setFont(bold);
   status_->setStyleSheet(QStringLiteral("color:white;"));
-  place_ = new QLabel(tapArea_);
+  // Long guild and channel names end in an ellipsis beside the buttons.
+  place_ = new ElidedLabel(QString(), tapArea_);
   place_->setObjectName(QStringLiteral("voiceBarPlace"));
   place_->setTextFormat(Qt::PlainText);
   QFont placeFont = place_->font();
