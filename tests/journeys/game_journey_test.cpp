@@ -107,7 +107,8 @@ TEST_F(GameJourney, AnAccountSwitchStopsItsGameAndTheNextAccountStartsAnother) {
 
 // From the rail to "/play": the notice, the queue, and the match page over
 // the window; the friend's queue lands in the same room; closing the page
-// leaves the match once. A board game and a physics game, each with its page.
+// leaves the match once and goes back to the matchmaking page. A board game
+// and the two field games, each with its page.
 TEST_F(GameJourney, TwoAccountsQueueingForAGameMeetInOneMatch) {
   if (stopped()) return;
   struct Case {
@@ -115,7 +116,7 @@ TEST_F(GameJourney, TwoAccountsQueueingForAGameMeetInOneMatch) {
     const char* close;
   };
   bool noticeAnswered = false;
-  for (const Case& c : {Case{"chess", "boardGameClose"}, Case{"headball", "headballClose"}}) {
+  for (const Case& c : {Case{"chess", "boardGameClose"}, Case{"headball", "headballClose"}, Case{"pool", "poolClose"}}) {
     SCOPED_TRACE(c.game);
     const QString game = QString::fromLatin1(c.game);
     if (!JourneyClient::find(QStringLiteral("mm_tile_") + game)) JourneyClient::clickOn(QStringLiteral("rail_play"));

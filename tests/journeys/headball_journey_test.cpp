@@ -116,5 +116,10 @@ TEST_F(HeadballJourney, TwoAccountsChallengeAcceptAndPlay) {
   JourneyClient::clickOn(QStringLiteral("headballClose"));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("headballPage")) == nullptr; }));
   ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("leave")) == leaves + 1; }));
+  // Back in the voice room it was opened from, whose card joins again.
+  EXPECT_EQ(VoiceSession::instance().channelId(), QStringLiteral("c-lounge"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "not back in the voice room";
+  JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("headballPage")), nullptr) << "the card did not join again";
   friendSide.dispose();
 }

@@ -152,5 +152,10 @@ TEST_F(PoolJourney, TwoAccountsChallengeAcceptAndBreak) {
   JourneyClient::clickOn(QStringLiteral("poolClose"));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolPage")) == nullptr; }));
   ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("leave")) == leaves + 1; }));
+  // Back in the voice room it was opened from, whose card joins again.
+  EXPECT_EQ(VoiceSession::instance().channelId(), QStringLiteral("c-lounge"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "not back in the voice room";
+  JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("poolPage")), nullptr) << "the card did not join again";
   friendSide.dispose();
 }

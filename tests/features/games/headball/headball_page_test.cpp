@@ -201,6 +201,9 @@ TEST_F(HeadballPageTest, AnOutageOfEightSecondsHealsByItselfUnderTheReconnecting
   ASSERT_TRUE(spinUntil([&] { return page->controller().socket().reconnectPending(); }));
   testing::settlePosted();
   EXPECT_TRUE(shown("game_reconnecting"));
+  // Meanwhile the match goes on in the room: a shot flies into Bob's goal.
+  rules().unfreeze();
+  rules().placeBall(1190, 430, 1100, 0);
   for (qint64 away = 0; away < 8000; away += 400) {
     advance(400);
     testing::settlePosted();
@@ -222,6 +225,10 @@ TEST_F(HeadballPageTest, AnOutageOfEightSecondsHealsByItselfUnderTheReconnecting
   EXPECT_FALSE(shown("game_reconnecting"));
   EXPECT_FALSE(shown("gameErrorView"));
   EXPECT_TRUE(page->controller().playing());
+  // Back on the match as the room has it now.
+  EXPECT_EQ(rules().scores()[0], 1);
+  ASSERT_TRUE(spinUntil([&] { return page->hud()->look().leftScore == 1; }));
+  EXPECT_EQ(page->hud()->look().rightScore, 0);
 }
 
 TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {

@@ -325,6 +325,51 @@ TEST_F(PoolPageTest, TheHudStandsInBandsClearOfTheTable) {
   }
 }
 
+// The link drops and the service stays away for eight seconds, while the
+// game goes on in the room: the page shows it is reconnecting over the
+// last frame, never the error view, and once back shows the frame as the
+// room has it now.
+TEST_F(PoolPageTest, AnOutageEndsOnTheFrameTheRoomHasNow) {
+  openPage();
+  matchBob();
+  EXPECT_FALSE(shown("game_reconnecting"));
+  const QString path = QStringLiteral("/") + QString::fromLatin1(testing::kPoolGameKey) + QStringLiteral("/ws");
+  service.refuseUpgrades(path, 503);
+  const int connections = server.connectionCount();
+  server.dropLink(1);
+  ASSERT_TRUE(spinUntil([&] { return page->controller().socket().reconnectPending(); }));
+  testing::settlePosted();
+  EXPECT_TRUE(shown("game_reconnecting"));
+  EXPECT_TRUE(shown("poolTable")) << "the last frame stays under the veil";
+
+  // Meanwhile Bob has the turn and the three is down.
+  QList<testing::PoolSimBall> balls = rules().balls();
+  for (testing::PoolSimBall& b : balls) b.pocketed = b.pocketed || b.id == 3;
+  rules().setBalls(balls);
+  rules().setTurn(QStringLiteral("bob"));
+  server.broadcast(room);
+  for (qint64 away = 0; away < 8000; away += 400) {
+    advance(400);
+    testing::settlePosted();
+    ASSERT_FALSE(shown("gameErrorView")) << "after " << away + 400 << " ms";
+  }
+  EXPECT_TRUE(shown("game_reconnecting"));
+
+  service.refuseUpgrades(path, 0);
+  for (int step = 0; step < 4 && server.connectionCount() == connections; ++step) {
+    advance(2400);
+    testing::settlePosted();
+  }
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().turn == QLatin1String("bob"); }));
+  ASSERT_TRUE(spinUntil([&] { return !page->controller().socket().reconnecting(); }));
+  testing::settlePosted();
+  EXPECT_FALSE(shown("game_reconnecting"));
+  EXPECT_FALSE(shown("gameErrorView"));
+  EXPECT_TRUE(page->hud()->look().pocketed[3]);
+  EXPECT_FALSE(page->hud()->look().myTurn);
+  EXPECT_TRUE(page->hud()->look().turnText.startsWith(QLatin1String("bob")));
+}
+
 TEST_F(PoolPageTest, Pictures) {
   ASSERT_TRUE(tavrune::testing::shotsWanted()) << "scripts/shots renders the pictures";
   QStringList lobbyPaths;
