@@ -10,6 +10,8 @@
 #include "shared/view_shots.h"
 
 #include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -66,10 +68,23 @@ class GameHubShots : public GameHubPageEnv {
                                                            {"status", "pending"}, {"room", "mm:4"}}}}}));
   }
 
-  void shoot(const char* name, std::function<QWidget*(QWidget*)> build) {
-    expectShots(saveShots({QString::fromLatin1(name), std::move(build), {QSize(820, 560), QSize(1400, 900)},
-                           [] { spinUntil([] { return false; }, 300); }}),
+  // Pictures of the page `build` makes, each taken once the page shows
+  // `loaded` in one of its labels: its reply has come and is drawn.
+  void shoot(const char* name, std::function<QWidget*(QWidget*)> build, const QString& loaded) {
+    QPointer<QWidget> shown;
+    const auto built = [&](QWidget* host) { return (shown = build(host)).data(); };
+    expectShots(saveShots({QString::fromLatin1(name), built, {QSize(820, 560), QSize(1400, 900)},
+                           [&] {
+                             ASSERT_TRUE(spinUntil([&] { return shown && showsText(shown, loaded); }))
+                                 << name << " never showed " << loaded.toStdString();
+                           }}),
                 2);
+  }
+  static bool showsText(QWidget* page, const QString& text) {
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (label->isVisible() && label->text().contains(text)) return true;
+    }
+    return false;
   }
 };
 
@@ -77,10 +92,11 @@ class GameHubShots : public GameHubPageEnv {
 
 TEST_F(GameHubShots, Pages) {
   auto http = container->read(dioProvider);
-  shoot("live_matches", [http](QWidget* host) { return new LiveMatchesPage(http, {}, host); });
-  shoot("leaderboard", [http](QWidget* host) { return new LeaderboardPage(http, {}, host); });
-  shoot("achievements", [http](QWidget* host) { return new AchievementsPage(http, {}, host); });
-  shoot("league", [http](QWidget* host) { return new LeaguePage(http, {}, host); });
-  shoot("tournaments", [http](QWidget* host) { return new TournamentsPage(http, "g1", true, {}, host); });
-  shoot("bracket_sheet", [http](QWidget* host) { return new BracketSheet(http, 1, true, host); });
+  shoot("live_matches", [http](QWidget* host) { return new LiveMatchesPage(http, {}, host); }, "mert");
+  shoot("leaderboard", [http](QWidget* host) { return new LeaderboardPage(http, {}, host); }, "player6");
+  shoot("achievements", [http](QWidget* host) { return new AchievementsPage(http, {}, host); }, "100");
+  shoot("league", [http](QWidget* host) { return new LeaguePage(http, {}, host); }, "deniz");
+  shoot("tournaments", [http](QWidget* host) { return new TournamentsPage(http, "g1", true, {}, host); },
+        "Winter Cup");
+  shoot("bracket_sheet", [http](QWidget* host) { return new BracketSheet(http, 1, true, host); }, "mert");
 }
