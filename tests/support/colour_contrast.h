@@ -10,6 +10,22 @@
 
 namespace tavrune::testing {
 
+// Whether `image` holds a pixel within `tolerance` of `want` on each
+// channel: a text drawn in that colour leaves some.
+inline bool holdsColour(const QImage& image, const QColor& want, int tolerance = 24) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (std::abs(qRed(line[x]) - want.red()) <= tolerance && std::abs(qGreen(line[x]) - want.green()) <= tolerance &&
+          std::abs(qBlue(line[x]) - want.blue()) <= tolerance) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The relative luminance of a colour, as the usual contrast formula takes it.
 inline double luminance(const QColor& c) {
   const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };

@@ -15,6 +15,23 @@
 
 namespace tavrune::testing {
 
+// The application's dark theme and style sheet for a test whose fixture
+// sets none (colours are read as the sheet draws them), put back after.
+class ScopedAppTheme {
+ public:
+  ScopedAppTheme() : sheet_(qApp->styleSheet()), palette_(QApplication::palette()) { applyTheme(brandTheme(true)); }
+  ~ScopedAppTheme() {
+    qApp->setStyleSheet(sheet_);
+    QApplication::setPalette(palette_);
+  }
+  ScopedAppTheme(const ScopedAppTheme&) = delete;
+  ScopedAppTheme& operator=(const ScopedAppTheme&) = delete;
+
+ private:
+  QString sheet_;
+  QPalette palette_;
+};
+
 // English texts, the default accent and the dark theme, animations as the
 // platform allows them, and virtual time; a window to show views in.
 class UiTest : public ::testing::Test {

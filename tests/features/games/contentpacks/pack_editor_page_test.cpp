@@ -5,7 +5,10 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/session/session_env.h"
+#include "shared/theme/tone.h"
+#include "support/colour_contrast.h"
 #include "support/user_click.h"
+#include "shared/widgets/ui_test_fixture.h"
 
 #include <QJsonArray>
 #include <QAbstractButton>
@@ -128,6 +131,25 @@ TEST_F(PackEditorPageTest, TheRemoveButtonShowsFromTwoQuestionsAndCardsKeepTheir
   ASSERT_EQ(page.questionCount(), 2);
   EXPECT_EQ(page.question(0).q, QStringLiteral("Q0"));
   EXPECT_EQ(page.question(1).q, QStringLiteral("Q2"));
+}
+
+}  // namespace
+}  // namespace tavrune
+
+namespace tavrune {
+namespace {
+
+// The right answer's text is green under the application's style sheet; the
+// wrong ones keep the field's own colour.
+TEST_F(PackEditorPageTest, TheRightAnswerIsWrittenInGreen) {
+  const testing::ScopedAppTheme look;
+  open(QStringLiteral("trivia"));
+  type("cp_field_answer", QStringLiteral("WWWWWWWW"));
+  type("cp_field_wrong1", QStringLiteral("WWWWWWWW"));
+  QCoreApplication::processEvents();
+  const QColor green = toneColour(Tone::success);
+  EXPECT_TRUE(testing::holdsColour(editor->findChild<QLineEdit*>("cp_field_answer")->grab().toImage(), green));
+  EXPECT_FALSE(testing::holdsColour(editor->findChild<QLineEdit*>("cp_field_wrong1")->grab().toImage(), green));
 }
 
 }  // namespace

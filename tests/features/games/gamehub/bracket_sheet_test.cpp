@@ -6,9 +6,13 @@
 #include "core/session/session_env.h"
 #include "core/time/clock.h"
 #include "features/games/chess/presentation/chess_entry.h"
+#include "shared/theme/theme.h"
+#include "shared/theme/tone.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/full_screen_layer.h"
 #include "support/client_replies.h"
+#include "support/colour_contrast.h"
+#include "shared/widgets/ui_test_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -90,8 +94,16 @@ TEST_F(BracketSheetTest, AnOpenTournamentShowsItsEntrantsAndItsActions) {
   EXPECT_EQ(texts("tr_entrant"), QStringList({"ann", "bob"}));
   EXPECT_EQ(sheet->findChild<QWidget*>("tr_bracket"), nullptr) << "no bracket while it is open";
   EXPECT_NE(button("tr_join"), nullptr);
-  EXPECT_NE(button("tr_leave"), nullptr);
+  ASSERT_NE(button("tr_leave"), nullptr);
   EXPECT_EQ(button("tr_start"), nullptr) << "starting is a manager's";
+  // Leave is dimmed beside Join under the application's style sheet.
+  const tavrune::testing::ScopedAppTheme look;
+  QCoreApplication::processEvents();
+  const QImage join = button("tr_join")->grab().toImage();
+  const QImage leave = button("tr_leave")->grab().toImage();
+  EXPECT_TRUE(tavrune::testing::holdsColour(join, currentTheme().brand)) << "Join in the accent";
+  EXPECT_TRUE(tavrune::testing::holdsColour(leave, toneColour(Tone::muted))) << "Leave in the muted tone";
+  EXPECT_FALSE(tavrune::testing::holdsColour(leave, currentTheme().brand)) << "Leave drawn as Join is";
   service.on("POST", "/tournaments/join", FakeReply::error("nope", 409));
   const int loads = service.count("GET", "/tournaments/get");
   button("tr_join")->click();
