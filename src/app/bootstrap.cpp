@@ -25,12 +25,18 @@ namespace tavrune {
 
 namespace {
 
+// The mark is a setting like any other, whose write waits for the next
+// turn of the loop: the process ends first unless it is written here.
 QCoro::Task<> markCleanThenLeave(StartupServices::AsyncStep markClean, StartupServices::AsyncStep leave) {
   co_await markClean();
+  Prefs::flush();
   co_await leave();
 }
 
-QCoro::Task<> markClean(StartupServices::AsyncStep markClean) { co_await markClean(); }
+QCoro::Task<> markClean(StartupServices::AsyncStep markClean) {
+  co_await markClean();
+  Prefs::flush();
+}
 
 std::optional<QString> nonEmpty(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return std::nullopt;

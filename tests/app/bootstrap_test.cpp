@@ -20,6 +20,8 @@
 #include "support/test_async.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -363,4 +365,30 @@ TEST_F(BootstrapTest, BothWaysOutWriteTheSettingsChangedJustBefore) {
   auto update = DesktopQuit::onBeforeUpdateQuit();
   EXPECT_TRUE(onDisk().contains("idle"));
   await(std::move(update));
+}
+
+// The clean-shutdown mark is written before the process can end: a quit is
+// not taken for a crash at the next start.
+TEST_F(BootstrapTest, BothWaysOutWriteTheCleanShutdownMark) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("preferences.json");
+  s.prefsInit = [path]() -> QCoro::Task<> { co_await Prefs::init(JsonFilePreferencesStore::open(path)); };
+  s.crashMarkCleanShutdown = []() -> QCoro::Task<> {
+    Prefs::setBool(QStringLiteral("crash_running"), false);
+    co_return;
+  };
+  run();
+  const auto runningOnDisk = [&path] {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QJsonValue();
+    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("crash_running"));
+  };
+  for (const bool update : {false, true}) {
+    Prefs::setBool(QStringLiteral("crash_running"), true);
+    Prefs::flush();
+    ASSERT_EQ(runningOnDisk(), QJsonValue(true));
+    auto quit = update ? DesktopQuit::onBeforeUpdateQuit() : DesktopQuit::onBeforeExit();
+    EXPECT_EQ(runningOnDisk(), QJsonValue(false)) << (update ? "the update quit" : "the quit");
+    await(std::move(quit));
+  }
 }

@@ -6,6 +6,7 @@
 #include "core/platform/native_channel_shell.h"
 #include "shared/desktop/desktop_quit.h"
 #include "shared/desktop/notification_body.h"
+#include "shared/desktop/terminate_signal.h"
 #include "shared/desktop/tray_icon_image.h"
 
 #include <QAction>
@@ -42,6 +43,7 @@ QCoro::Task<> DesktopShell::initDesktopShell(QWidget* window) {
   window->setMinimumSize(kMinWidth, kMinHeight);
   preventClose_ = true;
   window->installEventFilter(this);
+  quitOnTerminateSignal([this] { quit(); });
   initTrayAndNotifier();
   co_return;
 }
