@@ -272,7 +272,7 @@ TEST_F(HeadballPageTest, TheButtonsStandBesideOrUnderTheFieldNeverOverIt) {
   openPage();
   bob = player(*bobVoice, "tok-b");
   match(page->controller(), *bob);
-  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {560, 300}, {1000, 330}};
+  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {465, 185}, {560, 300}, {1000, 330}, {600, 205}, {520, 200}};
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     page->hud()->setLayoutDirection(direction);
     for (const QSize& size : sizes) {
@@ -293,6 +293,8 @@ TEST_F(HeadballPageTest, TheButtonsStandBesideOrUnderTheFieldNeverOverIt) {
                                            << (direction == Qt::RightToLeft ? " rtl" : "");
         EXPECT_TRUE(view->rect().contains(at)) << name << " outside the view at " << size.width() << "x"
                                                << size.height();
+        EXPECT_FALSE(page->hud()->scoreBarRect().intersects(QRectF(at)))
+            << name << " over the score bar at " << size.width() << "x" << size.height();
       }
       // Movement at the start side, actions at the end side.
       const int leftX = page->findChild<QWidget*>(QStringLiteral("headballLeft"))->x();

@@ -124,7 +124,9 @@ void HeadballHud::show(const HeadballHudLook& look) {
 }
 
 QRectF HeadballHud::scoreBarRect() const {
-  const double w = std::min(width() - 140.0, compact() ? 360.0 : 440.0);
+  double w = std::min(width() - 140.0, compact() ? 360.0 : 440.0);
+  // Between the button columns when they stand beside the field.
+  if (look_.seated && buttonsBeside()) w = std::min(w, width() - 2.0 * sideBand());
   return QRectF((width() - w) / 2, compact() ? 6 : 14, w, compact() ? 30 : 38);
 }
 

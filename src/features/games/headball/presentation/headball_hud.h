@@ -59,6 +59,9 @@ class HeadballHud final : public QWidget {
   // buttons' band under the field or one at each side, for the whole match
   // so the field stays put.
   QMargins keptClear() const;
+  // Where the score bar and the kick-off banner are drawn, in this widget.
+  QRectF scoreBarRect() const;
+  QRectF bannerRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -73,8 +76,6 @@ class HeadballHud final : public QWidget {
   int sideBand() const;
   int columnHeight() const;
   bool buttonsBeside() const;
-  QRectF scoreBarRect() const;
-  QRectF bannerRect() const;
   void place();
 
   HeadballHudLook look_;
