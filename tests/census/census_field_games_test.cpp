@@ -1,9 +1,9 @@
 // Headball and pool as they are played in a voice room of the smallest
 // window and a wide one: the field with its score bar, kick-off banner and
 // on-screen buttons, the table with its turn pill, chips, foul pill and
-// ball-in-hand hint. A friend waits in the room on the stand-in's wire; the
-// game page is joined again from the room's card in each look, as a user
-// who changed the language opens it again.
+// ball-in-hand hint, and headball's result card. A friend waits in the room
+// on the stand-in's wire; the game page is joined again from the room's card
+// in each look, as a user who changed the language opens it again.
 #include "census/census_run.h"
 
 #include "core/voice_session/voice_session.h"
@@ -12,6 +12,7 @@
 #include "devservice/demo_client.h"
 #include "features/games/pool/presentation/controllers/pool_controller.h"
 #include "features/games/pool/presentation/pool_page.h"
+#include "support/headball_room_rules.h"
 #include "support/pool_room_rules.h"
 #include "support/raw_game_client.h"
 
@@ -32,6 +33,7 @@ using tavrune::census::runCensus;
 namespace {
 
 using tavrune::VoiceSession;
+using tavrune::devservice::DemoGameRooms;
 using tavrune::devservice::secondDemoAccount;
 using tavrune::devservice_tests::DemoHttp;
 
@@ -122,14 +124,35 @@ TEST_F(CensusHeadballInPlay, TheFieldAndItsButtonsInEveryLook) {
   startWithFriend(QStringLiteral("headball"));
   if (HasFatalFailure()) return;
   bool started = false;
-  runCensus(client, {{"headball in play", "/channels/g-demo/c-lounge", [&] {
+  tavrune::testing::GameServer* server = DemoGameRooms::of(client.service()).server(QStringLiteral("headball"));
+  ASSERT_NE(server, nullptr);
+  const auto rules = [server] {
+    return static_cast<tavrune::testing::HeadballRoomRules*>(server->rules(QStringLiteral("c-lounge")));
+  };
+  runCensus(client, {{"headball in play", "/channels/g-demo/c-lounge",
+                      [&] {
                         joinAgain();
                         if (!started) {
                           challengeOnce(false);
                           started = true;
                         }
+                        // The last look's match ended: its card starts the next.
+                        if (rules()->phase() == QLatin1String("end")) {
+                          JourneyClient::clickOn(QStringLiteral("headballResultNewGame"));
+                        }
                         ASSERT_NE(JourneyClient::waitFor(QStringLiteral("headballLeft"), 8000), nullptr)
                             << "no controls in play";
+                      }},
+                     {"headball result", "/channels/g-demo/c-lounge", [&] {
+                        // Shots into the friend's goal, each after its kick-off, to the end.
+                        for (int goal = 0; goal < 8 && rules() && rules()->phase() == QLatin1String("play"); ++goal) {
+                          ASSERT_TRUE(JourneyClient::settle([&] { return !rules()->frozen(); })) << "no kick-off";
+                          const int before = rules()->scores()[0];
+                          rules()->placeBall(1190, 430, 1100, 0);
+                          ASSERT_TRUE(JourneyClient::settle([&] { return rules()->scores()[0] > before; }));
+                        }
+                        ASSERT_NE(JourneyClient::waitFor(QStringLiteral("headballResultLine")), nullptr)
+                            << "no result card";
                       }}});
 }
 
