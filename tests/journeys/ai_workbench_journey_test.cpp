@@ -2,9 +2,14 @@
 
 #include "core/app_kernel/l10n.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -43,6 +48,28 @@ TEST_F(AiWorkbenchJourney, AKeyIsStoredUsedAndRemoved) {
   JourneyClient::clickOn(QStringLiteral("ai_chat_send"));
   ASSERT_NE(JourneyClient::waitFor<QLabel>(QStringLiteral("ai_bubble_assistant")), nullptr) << "no answer";
   EXPECT_NE(JourneyClient::find<QLabel>(QStringLiteral("ai_bubble_user")), nullptr);
+
+  // The translator's tab, chosen in the app bar; after Run the keys stay
+  // with the tool, never on the key's removal, where a Space would take it.
+  auto* tabs = JourneyClient::find<QTabBar>(QStringLiteral("ai_tabs"));
+  ASSERT_NE(tabs, nullptr);
+  JourneyClient::click(tabs, Qt::LeftButton, tabs->tabRect(1));
+  auto* tool = JourneyClient::waitFor(QStringLiteral("ai_tool_translate"));
+  ASSERT_NE(tool, nullptr) << "the tab did not open the translator";
+  auto* input = tool->findChild<QPlainTextEdit*>(QStringLiteral("ai_tool_input"));
+  ASSERT_NE(input, nullptr);
+  JourneyClient::click(input->viewport());
+  QTest::keyClicks(input, QStringLiteral("merhaba"));
+  JourneyClient::click(tool->findChild<QPushButton*>(QStringLiteral("ai_tool_run")));
+  ASSERT_TRUE(client.settleReceived("POST", "/ai/translate"));
+  ASSERT_TRUE(JourneyClient::settle([&] {
+    auto* result = tool->findChild<QLabel*>(QStringLiteral("ai_tool_result"));
+    return result && result->isVisible() && !result->text().isEmpty();
+  })) << "no translation";
+  ASSERT_TRUE(JourneyClient::settle([&] { return QApplication::focusWidget() != nullptr; }));
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_NE(focus->objectName().toStdString(), "ai_key_remove") << "Run left the keys on the key's removal";
+  EXPECT_TRUE(tool->isAncestorOf(focus)) << "the keys went to " << focus->objectName().toStdString();
 
   JourneyClient::clickOn(QStringLiteral("ai_key_remove"));
   EXPECT_NE(JourneyClient::waitFor<QLineEdit>(QStringLiteral("ai_key_field")), nullptr) << "the key entry is back";
