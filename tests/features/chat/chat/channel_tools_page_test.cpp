@@ -394,6 +394,14 @@ TEST_F(ChannelToolsPageTest, AVoiceChatAsksScopeAndListeningFirst) {
     EXPECT_EQ(leftOf(row + "_title"), titles) << row.toStdString();
     EXPECT_EQ(leftOf(row + "_subtitle"), titles) << row.toStdString();
   }
+  // Every text is as tall as its lines at the width it has, so a title
+  // sits right over its subtitle and no line floats in a taller box.
+  for (const QString name : {"speechRow_title", "speechRow_subtitle", "scopeMe_title", "scopeMe_subtitle",
+                             "scopeAll_title", "scopeAll_subtitle"}) {
+    const auto* label = ask->findChild<QLabel*>(name);
+    ASSERT_TRUE(label) << name.toStdString();
+    EXPECT_LE(label->height(), label->heightForWidth(label->width()) + 1) << name.toStdString();
+  }
   // The rows stand at even gaps around the divider.
   const auto* speechRow = ask->findChild<QWidget*>("speechRow");
   const auto* divider = ask->findChild<QWidget*>("summonDivider");

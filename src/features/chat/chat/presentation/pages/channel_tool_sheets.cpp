@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrune {
 
 namespace {
@@ -291,12 +293,29 @@ void showCatchUpSheet(QWidget* context, const CatchUpSummary& result) {
 
 namespace {
 
+// A pressable row as tall as its texts need at the width it is given: a
+// plain button would size by its own (empty) text, and a height taken
+// before the dialog's width is known wraps short texts into two lines.
+class SummonRowButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+  bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return layout() ? layout()->totalHeightForWidth(width) : QPushButton::heightForWidth(width);
+  }
+};
+
 // One row of the summon dialog: an icon, a title over its subtitle, and an
 // optional widget at the end. Every row is built alike, so the texts line up
 // under each other and the rows are spaced evenly.
 QPushButton* summonRow(QDialog* dialog, const char* name, const QString& icon, const QString& title,
                        const QString& subtitle, QWidget* trailing = nullptr) {
-  auto* row = new QPushButton(dialog);
+  auto* row = new SummonRowButton(dialog);
+  QSizePolicy policy = row->sizePolicy();
+  policy.setHeightForWidth(true);
+  row->setSizePolicy(policy);
   row->setObjectName(QLatin1String(name));
   row->setAutoDefault(false);
   row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; padding: 0; "
@@ -325,7 +344,6 @@ QPushButton* summonRow(QDialog* dialog, const char* name, const QString& icon, c
     trailing->setParent(row);
     line->addWidget(trailing, 0, Qt::AlignVCenter);
   }
-  row->setMinimumHeight(line->sizeHint().height());
   return row;
 }
 
@@ -369,6 +387,10 @@ QCoro::Task<std::optional<std::pair<QString, bool>>> askSummonChoice(QWidget* co
   };
   option("scopeMe", QStringLiteral("person"), "aia_scope_me", "aia_scope_me_sub", "me");
   option("scopeAll", QStringLiteral("group"), "aia_scope_all", "aia_scope_all_sub", "everyone");
+  // As tall as the texts need at the dialog's own width: its size hint
+  // would measure them wrapped at a width the dialog never has.
+  const int width = std::max(dialog->minimumWidth(), column->sizeHint().width());
+  dialog->resize(width, column->totalHeightForWidth(width));
   QPointer<QCheckBox> box(speech);
   const int result = co_await awaitDialog(dialog);
   if (result != QDialog::Accepted || scope.isEmpty()) co_return std::nullopt;
