@@ -147,7 +147,6 @@ TEST_F(DailyWordPageTest, TheFieldFollowsTheAlphabetOfTheLanguage) {
     L10n::restoreLang(lang);
     open("");
     auto* field = page->findChild<QLineEdit*>("dw_field");
-    field->setFocus();
     for (const QChar ch : QString::fromUtf8(typed)) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
       QApplication::sendEvent(field, &press);
