@@ -478,6 +478,7 @@ TEST_F(DevelopersPagesTest, SavingTheKeyAndRunningAToolShowASpinner) {
   ASSERT_TRUE(key && save);
   service.on("POST", "/ai/key", FakeReply::held());
   key->setText("  sk-test-0042 ");
+  EXPECT_EQ(key->displayText(), QString(15, QChar(0x2022))) << "each character of the key shows as a bullet";
   save->click();
   ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
   EXPECT_EQ(service.last("POST", "/ai/key")->jsonObject(), (QJsonObject{{"key", "sk-test-0042"}}));

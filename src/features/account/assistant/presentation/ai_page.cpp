@@ -143,6 +143,8 @@ void AiPage::showKeyCard() {
   keyField_ = new QLineEdit(card);
   keyField_->setObjectName(QStringLiteral("ai_key_field"));
   keyField_->setEchoMode(QLineEdit::Password);
+  // A bullet per character, as the settings' secret fields show them.
+  keyField_->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
   keyField_->setPlaceholderText(QStringLiteral("sk-… / sk-ant-…"));
   connect(keyField_, &QLineEdit::returnPressed, this, [this] { saveKey(); });
   keyCard_->addWidget(keyField_);
