@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -51,6 +52,8 @@ bool loadMediaModule(MediaModule module) {
   ModuleState& state = stateOf(module);
   if (state.registered || state.tried) return state.registered;
   state.tried = true;
+  QElapsedTimer took;
+  took.start();
   QString lastError = QStringLiteral("not found");
   for (const QString& folder : moduleFolders()) {
     const QString path = QDir(folder).filePath(fileNameOf(module));
@@ -71,7 +74,7 @@ bool loadMediaModule(MediaModule module) {
     }
     registerParts();
     state.registered = true;
-    AppLogger::instance().i(QStringLiteral("media module loaded: ") + fileNameOf(module));
+    AppLogger::instance().i(QStringLiteral("media module loaded: %1 (%2 ms)").arg(fileNameOf(module)).arg(took.elapsed()));
     return true;
   }
   AppLogger::instance().w(QStringLiteral("media module %1 not loaded: %2").arg(fileNameOf(module), lastError));
