@@ -1,9 +1,11 @@
 // From a voice channel's activities control, poker goes out as a global
 // match: the launch choice, the notice, the queue, the channel's activity
 // naming the match, the voice question, and the poker table inside the
-// match's voice room; closing the table leaves the match once.
+// match's voice room; closing the table leaves the match once and returns to
+// the voice channel it was picked in.
 #include "journeys/journey_fixture.h"
 
+#include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_games.h"
 #include "demo_matchmaking.h"
@@ -70,4 +72,8 @@ TEST_F(GlobalMatchJourney, PokerPickedInAVoiceChannelBecomesAGlobalMatchInItsVoi
   client.settleRequests();
   EXPECT_EQ(client.received(QStringLiteral("POST"), QStringLiteral("/matchmaking/leave")), 1);
   EXPECT_EQ(JourneyClient::find(QStringLiteral("gameVoiceOverlay")), nullptr);
+  // Back where the game was opened: the Lounge, offering to join it again.
+  client.settleRequests();
+  EXPECT_EQ(tavrune::appRouter().location(), QStringLiteral("/channels/g-demo/c-lounge"));
+  EXPECT_NE(JourneyClient::find(QStringLiteral("voiceRejoin")), nullptr) << "the voice channel page is gone";
 }

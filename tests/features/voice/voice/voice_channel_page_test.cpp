@@ -166,6 +166,23 @@ TEST_F(VoiceChannelPageTest, AnEmbeddedPageLeavesOnceAfterTheRoomEnds) {
   EXPECT_TRUE(page);
 }
 
+// The session moving into another room (a match's, opened from this page's
+// game picker; a call) is no hang-up: the page stays, and when that room
+// ends the user is back on it with the offer to join again.
+TEST_F(VoiceChannelPageTest, AnEmbeddedPageStaysWhenTheSessionMovesToAnotherRoomAndThatRoomEnds) {
+  VoiceChannelPage* page = openAndJoin();
+  await(joinChannel(QStringLiteral("mm:m1")));
+  settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(leaves, 0) << "the move into another room left the page";
+  await(voice->leave());
+  settle();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(leaves, 0) << "the other room's end left the page";
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(rejoinShown(page));
+}
+
 TEST_F(VoiceChannelPageTest, APushedPageStaysOnItsEmptyMemberBar) {
   VoiceChannelPage::Params p = params();
   p.embedded = false;

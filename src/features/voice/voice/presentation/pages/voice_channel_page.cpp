@@ -290,6 +290,10 @@ void VoiceChannelPage::joinChannel() {
 void VoiceChannelPage::onSession() {
   const VoicePageRoom r = room();
   if (r.ours && r.hasRoom) wasInChannel_ = true;
+  // The session moved into another room (a match opened from this page, a
+  // call): no hang-up, so the page stays for the user to come back to, and
+  // that room's end later is not this channel's.
+  if (wasInChannel_ && !r.ours && !session_->channelId().isEmpty()) wasInChannel_ = false;
   if (wasInChannel_ && !r.ours && params_.embedded) {
     wasInChannel_ = false;
     leaveEmbedded();
