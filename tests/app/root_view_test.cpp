@@ -469,6 +469,27 @@ TEST_F(RootViewTest, AFullScreenLayerClosesTheSheetsOverThePagesFirst) {
   ASSERT_TRUE(tavrune::testing::spinUntil([&] { return sheet && sheet->isVisible(); })) << "the sheet did not come back";
 }
 
+// The lists a played match changes read again once its game closes, on
+// every page that shows one; a layer that is no game (a recording) and a
+// list already gone ask nothing.
+TEST_F(RootViewTest, AGameClosingReloadsTheListsThatWatchForIt) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  int reloads = 0;
+  auto* list = new QWidget(page());
+  reloadWhenAGameCloses(list, [&reloads] { ++reloads; });
+  auto* gone = new QWidget(page());
+  reloadWhenAGameCloses(gone, [] { ADD_FAILURE() << "a list already gone reloaded"; });
+  delete gone;
+  FullScreenLayer::open(page(), new QWidget)->close();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(reloads, 0) << "a layer with no game room";
+  FullScreenLayer::open(page(), new QWidget, QStringLiteral("mm:m1"))->close();
+  ASSERT_TRUE(tavrune::testing::spinUntil([&] { return reloads == 1; }));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {
   storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
   start(answering(200));

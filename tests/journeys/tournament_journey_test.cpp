@@ -143,6 +143,9 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   QTest::keyClick(layer, Qt::Key_Escape);
   ASSERT_TRUE(JourneyClient::settle([] { return !VoiceSession::instance().inMatch(); }));
   ASSERT_NE(JourneyClient::find(QStringLiteral("bracket_sheet")), nullptr) << "the sheet is under the game";
+  // The played final changed the bracket: the sheet that comes back reads it again.
+  ASSERT_TRUE(JourneyClient::settle([&] { return labels("tr_champion") == QStringList{L10n::t(QStringLiteral("tr_champion")) + QStringLiteral(": ") + me}; }))
+      << "the bracket the game returned to does not name the champion";
   QWidget* sheet = JourneyClient::find(QStringLiteral("bottomSheet"));
   ASSERT_NE(sheet, nullptr);
   QTest::keyClick(sheet, Qt::Key_Escape);

@@ -21,6 +21,12 @@ QList<QPointer<FullScreenLayer>>& openFullScreenLayers() {
   return layers;
 }
 
+// Told when a layer that showed a game room closes.
+CompletionRelay& gameLayerClosings() {
+  static auto* relay = new CompletionRelay();
+  return *relay;
+}
+
 }  // namespace
 
 FullScreenLayer::FullScreenLayer(QWidget* context, QWidget* content, QString room, CloseGuard guard)
@@ -107,6 +113,7 @@ void FullScreenLayer::close() {
   }
   setAside_.clear();
   Q_EMIT closed();
+  if (!room_.isEmpty()) Q_EMIT gameLayerClosings().done(0);
   deleteLater();
 }
 
@@ -117,6 +124,12 @@ void FullScreenLayer::keyPressEvent(QKeyEvent* event) {
     return;
   }
   PageLayer::keyPressEvent(event);
+}
+
+void reloadWhenAGameCloses(QObject* owner, std::function<void()> reload) {
+  if (!owner || !reload) return;
+  QObject::connect(&gameLayerClosings(), &CompletionRelay::done, owner, [reload = std::move(reload)] { reload(); },
+                   Qt::QueuedConnection);
 }
 
 QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room, FullScreenLayer::CloseGuard guard) {

@@ -60,6 +60,12 @@ class FullScreenLayer : public PageLayer {
   QList<QPointer<OverlayPanel>> setAside_;  // sheets hidden while the game stands over them
 };
 
+// Runs `reload` each time a game room's layer closes, for as long as `owner`
+// lives (queued, once the layer is gone): the lists a played or watched
+// match may have changed (a bracket, standings, live matches) read again,
+// on every screen, whoever opened the game.
+void reloadWhenAGameCloses(QObject* owner, std::function<void()> reload);
+
 // Opens a layer and completes when it has closed, by any means (its window
 // closing too).
 QCoro::Task<> showFullScreenLayer(QWidget* context, QWidget* content, QString room = {},

@@ -13,6 +13,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 
@@ -74,6 +75,7 @@ LeaderboardPage::LeaderboardPage(std::shared_ptr<HttpClient> http, std::function
   scroll_ = paneListScroll(QStringLiteral("lb_scroll"), list, this);
   column->addWidget(scroll_, 1);
   load();
+  reloadWhenAGameCloses(this, [this] { load(); });
 }
 
 void LeaderboardPage::choose(const QString& key) {

@@ -10,6 +10,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -65,6 +66,7 @@ LeaguePage::LeaguePage(std::shared_ptr<HttpClient> http, std::function<void()> b
   body_->setSpacing(0);
   column->addLayout(body_, 1);
   load();
+  reloadWhenAGameCloses(this, [this] { load(); });
 }
 
 void LeaguePage::load() {

@@ -14,6 +14,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
@@ -53,6 +54,7 @@ LiveMatchesPage::LiveMatchesPage(std::shared_ptr<HttpClient> http, std::function
   scroll_ = paneListScroll(QStringLiteral("live_scroll"), list, this);
   column->addWidget(scroll_, 1);
   load();
+  reloadWhenAGameCloses(this, [this] { load(); });
 }
 
 void LiveMatchesPage::load() {

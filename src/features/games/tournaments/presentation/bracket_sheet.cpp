@@ -21,6 +21,7 @@
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/spinner.h"
 #include "shared/theme/tone.h"
+#include "shared/widgets/full_screen_layer.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,6 +52,7 @@ BracketSheet::BracketSheet(std::shared_ptr<HttpClient> http, int tournamentId, b
   body_->setSpacing(10);
   redraw();
   load();
+  reloadWhenAGameCloses(this, [this] { load(); });
 }
 
 QSize BracketSheet::sizeHint() const { return QSize(kBracketSheetWidth, kBracketSheetHeight); }

@@ -16,6 +16,7 @@
 #include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/full_screen_layer.h"
 #include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/tap_row.h"
@@ -53,6 +54,7 @@ TournamentsPage::TournamentsPage(std::shared_ptr<HttpClient> http, QString guild
   scroll_ = paneListScroll(QStringLiteral("tr_scroll"), list, this);
   column->addWidget(scroll_, 1);
   load();
+  reloadWhenAGameCloses(this, [this] { load(); });
 }
 
 void TournamentsPage::load() {
