@@ -14,6 +14,7 @@
 #include "features/voice/meetings/presentation/meeting_return_pill.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
 #include "shared/a11y/focus_flow.h"
+#include "shared/dialogs/page_modal_dialogs.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/status/window_layer.h"
 #include "shared/widgets/text_context_menu.h"
@@ -89,6 +90,7 @@ TavruneApp::TavruneApp(Router& router, const PageRegistry& registry, QWidget* pa
   platformFont();
   qApp->installEventFilter(new PointerActivityFilter(this, this));
   FocusFlow::install(this);
+  PageModalDialogs::install(this);
   installAppTextContextMenus();
   connect(&L10n::revision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);
   connect(&brandRevision(), &RevisionCounter::changed, this, &TavruneApp::rebuild);

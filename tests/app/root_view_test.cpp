@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QDialog>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -488,6 +489,41 @@ TEST_F(RootViewTest, AGameClosingReloadsTheListsThatWatchForIt) {
   ASSERT_TRUE(tavrune::testing::spinUntil([&] { return reloads == 1; }));
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(reloads, 1);
+}
+
+// However a dialog asks to be modal (open(), exec(), a modal flag), it is
+// modal to the pages only: nothing blocks the window, so the app-wide
+// layers (a ringing call) take clicks, a veil keeps the pages, and the veil
+// goes with the dialog.
+TEST_F(RootViewTest, ADialogShownModalIsModalToThePagesOnly) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  const auto whileShown = [this](QDialog* dialog) {
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog blocks the window";
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_NE(app->findChild<QWidget*>(QStringLiteral("page_modal_veil")), nullptr) << "the pages take input";
+    dialog->reject();
+  };
+  // Each way shows the dialog and has whileShown run while it is up (exec()
+  // holds its caller until the dialog is done).
+  const struct {
+    const char* way;
+    std::function<void(QDialog*, std::function<void()>)> show;
+  } ways[] = {
+      {"open", [](QDialog* d, std::function<void()> check) { d->open(); check(); }},
+      {"exec", [](QDialog* d, std::function<void()> check) { QTimer::singleShot(0, d, check); d->exec(); }},
+      {"modal flag", [](QDialog* d, std::function<void()> check) { d->setModal(true); d->show(); check(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    auto* dialog = new QDialog(page()->window());
+    w.show(dialog, [&] { whileShown(dialog); });
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(tavrune::testing::spinUntil([&] { return app->findChild<QWidget*>(QStringLiteral("page_modal_veil")) == nullptr; }))
+        << "the veil stayed after the dialog";
+    delete dialog;
+  }
 }
 
 TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {

@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,15 @@ TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialo
   ASSERT_NE(dialog, nullptr);
   ASSERT_NO_FATAL_FAILURE(ringAndAccept(2));
   EXPECT_TRUE(dialog->isVisible()) << "the dialog waits for its answer still";
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("go_live_dialog")) == nullptr; }));
+
+  // A dialog the toolkit shows modal of its own (the quick switcher's).
+  JourneyClient::clickOn(QStringLiteral("bar_quick_switch"));
+  auto* switcher = JourneyClient::waitFor<QDialog>(QStringLiteral("quick_switcher"));
+  ASSERT_NE(switcher, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ringAndAccept(3));
+  EXPECT_TRUE(switcher->isVisible()) << "the switcher waits still";
 }
 
 // The other way round: the signed-in account calls the second one from their

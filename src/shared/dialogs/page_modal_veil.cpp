@@ -30,8 +30,24 @@ PageModalVeil::PageModalVeil(QWidget* context, QDialog* dialog) : PageLayer(page
   setFocusPolicy(Qt::StrongFocus);
   connect(dialog, &QDialog::finished, this, &QObject::deleteLater);
   connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
+  dialog->installEventFilter(this);
   placeOverPages();
   setFocus(Qt::OtherFocusReason);
+}
+
+bool PageModalVeil::hasPagesUnder(QWidget* context) {
+  if (!context) return false;
+  if (PageLayerHost::around(context)) return true;
+  for (QWidget* w : context->window()->findChildren<QWidget*>()) {
+    if (dynamic_cast<PageLayerHost*>(w)) return true;
+  }
+  return false;
+}
+
+bool PageModalVeil::eventFilter(QObject* watched, QEvent* event) {
+  // A dialog hidden without an answer (its own close) leaves the pages free.
+  if (watched == dialog_ && event->type() == QEvent::Hide) deleteLater();
+  return false;
 }
 
 void PageModalVeil::bringDialog() {

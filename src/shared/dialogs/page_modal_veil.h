@@ -12,13 +12,17 @@ namespace tavrune {
 // would, while the app-wide layers above the pages (a ringing call, the
 // service strip, the voice window) still take clicks: a call can be taken
 // with a dialog open. A press on the pages brings the dialog to the front.
-// Goes when the dialog finishes or is deleted.
+// Goes when the dialog finishes, hides or is deleted.
 class PageModalVeil : public PageLayer {
   Q_OBJECT
  public:
   PageModalVeil(QWidget* context, QDialog* dialog);
 
+  // The window of `context` holds pages a veil can cover.
+  static bool hasPagesUnder(QWidget* context);
+
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
