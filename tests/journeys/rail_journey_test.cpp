@@ -9,6 +9,7 @@
 #include "features/home/shell/presentation/widgets/channel_tile.h"
 #include "shared/widgets/pane_parts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,11 +63,21 @@ class RailJourney : public SignedInJourney {
 
 TEST_F(RailJourney, EachGuildOpensFromItsCircleAndItsMenuFromARightClickOrAHeldPress) {
   if (stopped()) return;
+  QWidget* window = JourneyClient::waitFor(QStringLiteral("home_frame"))->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   for (const QString id : {QStringLiteral("g-open"), QStringLiteral("g-demo"), QStringLiteral("g-open")}) {
     SCOPED_TRACE(id.toStdString());
-    JourneyClient::clickOn(QStringLiteral("rail_guild_") + id);
+    const QString circle = QStringLiteral("rail_guild_") + id;
+    JourneyClient::clickOn(circle);
     EXPECT_TRUE(JourneyClient::settle([&id] { return location().startsWith(QStringLiteral("/channels/") + id); }))
         << "at " << location().toStdString();
+    // The frame is built again for the guild: the keys stay on the circle
+    // pressed, where the arrows go on to the next guild.
+    client.settleRequests();
+    EXPECT_TRUE(JourneyClient::settle([&circle] {
+      return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == circle;
+    })) << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
   }
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("channel_tile_c-open-chat")), nullptr) << "not the joined guild's pane";
 

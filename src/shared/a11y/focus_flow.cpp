@@ -70,6 +70,14 @@ bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
       QMetaObject::invokeMethod(this, &FocusFlow::takePendingEntry, Qt::QueuedConnection);
     }
   }
+  // The user acting first (a key, a press) chooses where they continue.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) awaitedPath_.clear();
+  if (event->type() == QEvent::Show && !awaitedPath_.isEmpty() && watched->isWidgetType()) {
+    auto* shown = static_cast<QWidget*>(watched);
+    if (shown->objectName() == awaitedPath_.section(QLatin1Char('/'), -1) && pathOf(shown) == awaitedPath_) {
+      QMetaObject::invokeMethod(this, [this, w = QPointer<QWidget>(shown)] { takeAwaited(w); }, Qt::QueuedConnection);
+    }
+  }
   if (event->type() == QEvent::Polish) {
     if (auto* text = qobject_cast<QTextEdit*>(watched)) {
       text->setTabChangesFocus(true);
@@ -95,15 +103,47 @@ void FocusFlow::record(QWidget* now) {
 void FocusFlow::onFocusChanged(QWidget* old, QWidget* now) {
   if (now) record(now);
   if (!now) {
+    awaitRebuilt(old);
     settleLater(nullptr, 2);
     return;
   }
   // Focus moved to another window (a dialog opened or closed, a menu):
   // the toolkit gives each window its own focus back, which stands.
   if (!old || old->window() != now->window()) return;
-  if (old->isVisible() && old->isEnabled()) return;
+  if (old->isVisible() && old->isEnabled()) {
+    // The user or the page chose a place: nothing is awaited any more.
+    if (!placing_) awaitedPath_.clear();
+    return;
+  }
   // The toolkit moved the focus on because `old` went away under it.
+  awaitRebuilt(old);
   settleLater(now, 2);
+}
+
+void FocusFlow::awaitRebuilt(QWidget* gone) {
+  if (!gone || gone->isVisible()) return;
+  for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
+    if (history_[i].widget != gone) continue;
+    if (!history_[i].path.isEmpty()) awaitedPath_ = history_[i].path;
+    return;
+  }
+}
+
+QWidget* FocusFlow::rebuiltAwaited() const {
+  if (awaitedPath_.isEmpty() || !page_) return nullptr;
+  for (QWidget* candidate : page_->window()->findChildren<QWidget*>(awaitedPath_.section(QLatin1Char('/'), -1))) {
+    if (canTake(candidate) && pathOf(candidate) == awaitedPath_) return candidate;
+  }
+  return nullptr;
+}
+
+void FocusFlow::takeAwaited(QPointer<QWidget> shown) {
+  if (awaitedPath_.isEmpty() || !canTake(shown) || pathOf(shown) != awaitedPath_) return;
+  awaitedPath_.clear();
+  if (QApplication::focusWidget() == shown) return;
+  placing_ = true;
+  shown->setFocus(Qt::OtherFocusReason);
+  placing_ = false;
 }
 
 void FocusFlow::pageShown(QWidget* page, QWidget* pages) {
@@ -176,7 +216,9 @@ void FocusFlow::settle() {
       return;
     }
     // A page inside a frame shows once the frame has laid it out.
-    if (page->isVisible()) {
+    if (QWidget* awaited = rebuiltAwaited()) {
+      target = awaited;
+    } else if (page->isVisible()) {
       target = fromHistory(page, now && isPageBack(now) ? now : nullptr);
       if (!target) target = entryOf(page);
     }
@@ -208,7 +250,11 @@ void FocusFlow::settle() {
     pendingPage_.clear();
   }
   pageSettle_ = false;
-  if (target != now) target->setFocus(Qt::OtherFocusReason);
+  if (pathOf(target) == awaitedPath_) awaitedPath_.clear();
+  if (target == now) return;
+  placing_ = true;
+  target->setFocus(Qt::OtherFocusReason);
+  placing_ = false;
 }
 
 void FocusFlow::takePendingEntry() {

@@ -57,6 +57,9 @@ class FocusFlow : public QObject {
   void settle();
   void takePendingEntry();
   QWidget* fromHistory(QWidget* within, QWidget* skip) const;
+  void awaitRebuilt(QWidget* gone);
+  void takeAwaited(QPointer<QWidget> shown);
+  QWidget* rebuiltAwaited() const;
 
   QList<Held> history_;
   QPointer<QWidget> page_;
@@ -66,6 +69,11 @@ class FocusFlow : public QObject {
   // where the focus went meanwhile: its one field, once shown, takes it.
   QPointer<QWidget> pendingPage_;
   QPointer<QWidget> pendingFocus_;
+  // The control the focus was on when it went away with its part of the
+  // page (a frame built again once a guild's data came): by names, so the
+  // focus goes back to it when it shows anew, unless someone moved it first.
+  QString awaitedPath_;
+  bool placing_ = false;
   bool substituteSet_ = false;
   bool pageSettle_ = false;
   bool queued_ = false;
