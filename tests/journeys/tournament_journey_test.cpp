@@ -11,6 +11,7 @@
 #include "devservice/demo_client.h"
 #include "support/raw_game_client.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QJsonArray>
@@ -98,6 +99,10 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   ASSERT_TRUE(JourneyClient::settle([] { return labels("tr_card_name") == QStringList{QStringLiteral("Spring Cup")}; }))
       << "the new cup is not listed";
 
+  // The create dialog's window closed: the desktop gives the main window the keys back.
+  QWidget* window = JourneyClient::find(QStringLiteral("tournaments_page"))->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   JourneyClient::clickOn(QStringLiteral("tr_card"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("bracket_sheet")), nullptr) << "no bracket sheet";
   JourneyClient::clickOn(QStringLiteral("tr_join"));
@@ -118,7 +123,11 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   auto* notice = JourneyClient::waitFor<QDialog>(QStringLiteral("mmAgeDialog"));
   ASSERT_NE(notice, nullptr) << "the first match asks the notice";
   JourneyClient::click(notice->findChild<QPushButton*>(QStringLiteral("mmAgeDialog_1")));
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("fullScreenLayer")), nullptr) << "no match page";
+  QWidget* matchLayer = JourneyClient::waitFor(QStringLiteral("fullScreenLayer"));
+  ASSERT_NE(matchLayer, nullptr) << "no match page";
+  // The notice's window closed: the desktop gives the main window the keys back.
+  matchLayer->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(matchLayer->window()));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().inMatch(); }));
   const QString room = VoiceSession::instance().channelId();
   ASSERT_TRUE(room.startsWith(QLatin1String("mm:")));
@@ -148,7 +157,18 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
       << "the bracket the game returned to does not name the champion";
   QWidget* sheet = JourneyClient::find(QStringLiteral("bottomSheet"));
   ASSERT_NE(sheet, nullptr);
+  const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+  // The keys are back on the sheet the game was opened from.
+  EXPECT_TRUE(JourneyClient::settle([&] { return QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()); }))
+      << "the focus is on " << focusName().toStdString();
   QTest::keyClick(sheet, Qt::Key_Escape);
+  // The sheet closed: the keys are back on the page it was opened from, not
+  // on its back arrow, where Enter would leave the page.
+  QWidget* tournaments = JourneyClient::find(QStringLiteral("tournaments_page"));
+  EXPECT_TRUE(JourneyClient::settle([&] {
+    QWidget* now = QApplication::focusWidget();
+    return now && tournaments->isAncestorOf(now) && now->objectName() != QLatin1String("app_bar_back");
+  })) << "the focus is on " << focusName().toStdString();
   ASSERT_TRUE(JourneyClient::settle([&] {
     const QStringList lines = labels("tr_card_line");
     return lines.size() == 1 && lines.first().endsWith(QStringLiteral("🏆 ") + me);

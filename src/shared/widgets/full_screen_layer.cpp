@@ -3,6 +3,7 @@
 #include "shared/widgets/completion_relay.h"
 #include "shared/widgets/overlay_panel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
@@ -107,11 +108,19 @@ void FullScreenLayer::close() {
   if (closing_) return;
   closing_ = true;
   openFullScreenLayers().removeAll(QPointer<FullScreenLayer>(this));
-  hide();
+  const bool hadKeys = isAncestorOf(QApplication::focusWidget()) || hasFocus();
+  OverlayPanel* front = nullptr;
   for (const QPointer<OverlayPanel>& panel : std::as_const(setAside_)) {
-    if (panel) panel->show();
+    if (!panel) continue;
+    panel->show();
+    front = panel;
   }
   setAside_.clear();
+  // The keys go back to the sheet the game was opened from, not to the page
+  // under it: handed over before the layer goes, so they never pass through
+  // the page on the way.
+  if (hadKeys && front) front->focusInside();
+  hide();
   Q_EMIT closed();
   if (!room_.isEmpty()) Q_EMIT gameLayerClosings().done(0);
   deleteLater();

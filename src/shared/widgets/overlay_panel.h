@@ -25,6 +25,9 @@ class OverlayPanel : public QWidget {
   bool isClosing() const { return closing_; }
   // Still sliding in or out: its controls are not where they come to rest.
   bool isMoving() const;
+  // Gives the keys to the panel's first control (it opened, or came back
+  // from under a layer that held them).
+  void focusInside();
 
  Q_SIGNALS:
   void closed();
@@ -45,8 +48,6 @@ class OverlayPanel : public QWidget {
   void step();
   void relayout();
   void finish();
-
-  void focusInside();
 
   QWidget* panel_ = nullptr;
   QWidget* content_ = nullptr;
