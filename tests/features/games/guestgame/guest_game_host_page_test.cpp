@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -178,6 +180,41 @@ TEST_F(GuestGameHostPageTest, TheSheetAdmitsAndReloadsAtOnceAndCopiesTheLink) {
   EXPECT_EQ(service.last("POST", "/guestgame/admit")->jsonObject().value("guestId").toString(), QStringLiteral("g1"));
   QTest::mouseClick(sheet->findChild<QToolButton*>("gg_copy"), Qt::LeftButton);
   EXPECT_TRUE(copied);
+}
+
+// Anyone with the link can join: a thousand waiting guests build only the
+// rows near the sheet's view, the last is reached by scrolling, and a reload
+// keeps the rows the host had reached.
+TEST_F(GuestGameHostPageTest, AThousandWaitingGuestsScrollInTheSheet) {
+  QJsonArray many;
+  for (int i = 0; i < 1000; ++i) {
+    many.append(QJsonObject{{"id", QStringLiteral("g%1").arg(i)}, {"name", QStringLiteral("guest %1").arg(i)}});
+  }
+  service.on("GET", "/guestgame/lobby", FakeReply::json(QJsonObject{{"guests", many}}));
+  auto* sheet = new GuestSheet(repository, "G1", guestGameLink("G1"), [] {}, window.get());
+  sheet->resize(600, 400);
+  sheet->show();
+  const auto built = [&] {
+    int n = 0;
+    for (QWidget* row : sheet->findChildren<QWidget*>("gg_waiting_row")) n += row->isVisibleTo(sheet) ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(spinUntil([&] { return built() > 0; }));
+  EXPECT_LT(built(), 100) << "only a batch or a few of 1,000";
+  auto* scroll = sheet->findChild<QScrollArea*>("gg_guests");
+  ASSERT_NE(scroll, nullptr) << "the guests do not scroll";
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        return built() == 1000 && bar->value() == bar->maximum();
+      },
+      60000));
+  const int reload = service.count("GET", "/guestgame/lobby");
+  clock->advance(GuestSheet::kReloadMs);
+  ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guestgame/lobby") > reload; }));
+  ASSERT_TRUE(spinUntil([&] { return built() == 1000; })) << "a reload fell back to the first rows";
 }
 
 TEST_F(GuestGameHostPageTest, Shots) {

@@ -13,6 +13,7 @@
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/bottom_sheet.h"
+#include "shared/widgets/lazy_row_list.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -203,14 +205,22 @@ GuestSheet::GuestSheet(std::shared_ptr<GuestGameRepository> repository, QString 
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(0, 4, 0, 0);
   rows_->setSpacing(2);
-  column->addWidget(list);
-  column->addStretch(1);
+  // Anyone with the link can join as a guest: the rows scroll within the
+  // sheet and are built as the view comes near them.
+  scroll_ = paneListScroll(QStringLiteral("gg_guests"), list, this);
+  // The sheet's own ground shows through the list (a scroll area fills its
+  // content with the page's).
+  scroll_->viewport()->setAutoFillBackground(false);
+  list->setAutoFillBackground(false);
+  column->addWidget(scroll_, 1);
   lobby_ = new GuestLobbyWatcher(std::move(repository), std::move(code), kReloadMs, this);
   connect(lobby_, &GuestLobbyWatcher::changed, this, &GuestSheet::rebuild);
   rebuild();
 }
 
 void GuestSheet::rebuild() {
+  // Every reload draws the list again: the rows the host had reached stand again.
+  const int keepBuilt = guestRows_ ? guestRows_->built() : 0;
   clearListRows(rows_, OldRows::goNextTurn);
   QWidget* list = rows_->parentWidget();
   const QList<GuestGameGuest>& guests = lobby_->guests();
@@ -223,57 +233,72 @@ void GuestSheet::rebuild() {
     rows_->addWidget(none);
     return;
   }
-  const QColor green(0xFF3BA55D);
-  const auto guestRow = [this, list, green](const GuestGameGuest& guest) {
-    auto* row = new QWidget(list);
-    row->setObjectName(guest.admitted ? QStringLiteral("gg_playing_row") : QStringLiteral("gg_waiting_row"));
-    row->setProperty("guestId", guest.id);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(2, 2, 2, 2);
-    line->setSpacing(10);
-    line->addWidget(materialIconLabel(guest.admitted ? QStringLiteral("person") : QStringLiteral("person_outline"), 20,
-                                      guest.admitted ? green : QColor(), row));
-    line->addWidget(plainLabel(guest.name, row), 1);
-    const QString id = guest.id;
-    if (!guest.admitted) {
-      auto* admit = new QPushButton(L10n::t(QStringLiteral("gg_admit")), row);
-      admit->setObjectName(QStringLiteral("gg_admit"));
-      setButtonVariant(admit, ButtonVariant::text);
-      admit->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(green.name()));
-      connect(admit, &QPushButton::clicked, this, [this, id] {
-        QCoro::Task<> run = lobby_->admit(id);
-        Q_UNUSED(run)
-      });
-      line->addWidget(admit);
+  // The waiting guests under their heading, then the playing ones under theirs.
+  struct Entry {
+    bool heading = false;
+    bool admitted = false;
+    GuestGameGuest guest;
+  };
+  QList<Entry> entries;
+  for (const bool admitted : {false, true}) {
+    bool headed = false;
+    for (const GuestGameGuest& guest : guests) {
+      if (guest.admitted != admitted) continue;
+      if (!headed) entries.append(Entry{true, admitted, {}});
+      headed = true;
+      entries.append(Entry{false, admitted, guest});
     }
-    auto* kick = shellIconButton(guest.admitted ? QStringLiteral("logout") : QStringLiteral("close"),
-                                 L10n::t(QStringLiteral("kick")), row);
-    kick->setObjectName(QStringLiteral("gg_kick"));
-    connect(kick, &QToolButton::clicked, this, [this, id] {
-      QCoro::Task<> run = lobby_->kick(id);
+  }
+  auto* rows = new LazyRowList(
+      int(entries.size()),
+      [this, entries](int i, QWidget* block) -> QWidget* {
+        const Entry& entry = entries.at(i);
+        if (entry.heading) {
+          return entry.admitted ? guestSheetHeading(L10n::t(QStringLiteral("gg_playing")), {}, block)
+                                : guestSheetHeading(L10n::t(QStringLiteral("gg_pending")), QColor(0xFFF0B232), block);
+        }
+        return guestRow(entry.guest, block);
+      },
+      false, QMargins(), rows_->spacing());
+  rows_->addWidget(rows);
+  rows_->addStretch(1);
+  rows->buildAtLeast(keepBuilt);
+  rows->attach(scroll_);
+  guestRows_ = rows;
+}
+
+QWidget* GuestSheet::guestRow(const GuestGameGuest& guest, QWidget* parent) {
+  const QColor green(0xFF3BA55D);
+  auto* row = new QWidget(parent);
+  row->setObjectName(guest.admitted ? QStringLiteral("gg_playing_row") : QStringLiteral("gg_waiting_row"));
+  row->setProperty("guestId", guest.id);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(2, 2, 2, 2);
+  line->setSpacing(10);
+  line->addWidget(materialIconLabel(guest.admitted ? QStringLiteral("person") : QStringLiteral("person_outline"), 20,
+                                    guest.admitted ? green : QColor(), row));
+  line->addWidget(plainLabel(guest.name, row), 1);
+  const QString id = guest.id;
+  if (!guest.admitted) {
+    auto* admit = new QPushButton(L10n::t(QStringLiteral("gg_admit")), row);
+    admit->setObjectName(QStringLiteral("gg_admit"));
+    setButtonVariant(admit, ButtonVariant::text);
+    admit->setStyleSheet(QStringLiteral("QPushButton{color:%1;}").arg(green.name()));
+    connect(admit, &QPushButton::clicked, this, [this, id] {
+      QCoro::Task<> run = lobby_->admit(id);
       Q_UNUSED(run)
     });
-    line->addWidget(kick);
-    return row;
-  };
-  bool waitingHeading = false;
-  for (const GuestGameGuest& guest : guests) {
-    if (guest.admitted) continue;
-    if (!waitingHeading) {
-      rows_->addWidget(guestSheetHeading(L10n::t(QStringLiteral("gg_pending")), QColor(0xFFF0B232), list));
-      waitingHeading = true;
-    }
-    rows_->addWidget(guestRow(guest));
+    line->addWidget(admit);
   }
-  bool playingHeading = false;
-  for (const GuestGameGuest& guest : guests) {
-    if (!guest.admitted) continue;
-    if (!playingHeading) {
-      rows_->addWidget(guestSheetHeading(L10n::t(QStringLiteral("gg_playing")), {}, list));
-      playingHeading = true;
-    }
-    rows_->addWidget(guestRow(guest));
-  }
+  auto* kick = shellIconButton(guest.admitted ? QStringLiteral("logout") : QStringLiteral("close"),
+                               L10n::t(QStringLiteral("kick")), row);
+  kick->setObjectName(QStringLiteral("gg_kick"));
+  connect(kick, &QToolButton::clicked, this, [this, id] {
+    QCoro::Task<> run = lobby_->kick(id);
+    Q_UNUSED(run)
+  });
+  line->addWidget(kick);
+  return row;
 }
 
 }  // namespace tavrune

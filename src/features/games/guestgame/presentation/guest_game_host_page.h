@@ -10,12 +10,15 @@
 
 class QLabel;
 class QToolButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tavrune {
 
 class GuestGameRepository;
 class GuestLobbyWatcher;
+class LazyRowList;
+struct GuestGameGuest;
 
 // The host's guest game: the game's page in the guest room, under a round
 // button with the number of guests waiting (reloaded every 4 s) that opens
@@ -68,11 +71,14 @@ class GuestSheet : public QWidget {
 
  private:
   void rebuild();
+  QWidget* guestRow(const GuestGameGuest& guest, QWidget* parent);
 
   GuestLobbyWatcher* lobby_;
   QString link_;
   std::function<void()> copyLink_;
   QVBoxLayout* rows_;
+  QScrollArea* scroll_ = nullptr;
+  QPointer<LazyRowList> guestRows_;
 };
 
 }  // namespace tavrune
