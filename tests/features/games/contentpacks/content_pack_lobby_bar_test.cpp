@@ -8,6 +8,10 @@
 #include "support/client_replies.h"
 #include "support/user_click.h"
 
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +72,40 @@ class ContentPackLobbyBarTest : public testing::SessionEnv {
   std::unique_ptr<QWidget> window;
   ContentPackLobbyBar* bar = nullptr;
 };
+
+// A thousand packs: the picker builds only the rows near its view, and the
+// last pack is reached by scrolling within the sheet and used.
+TEST_F(ContentPackLobbyBarTest, AnyNumberOfPacksScrollsInThePickerToTheLast) {
+  QJsonArray packs;
+  for (int i = 1; i <= 1000; ++i) {
+    packs.append(QJsonObject{{"id", i}, {"kind", "word"}, {"title", QStringLiteral("Pack %1").arg(i)}, {"itemCount", 5}});
+  }
+  service.on("GET", "/contentpacks", FakeReply::json(QJsonObject{{"packs", packs}}));
+  barIn("c1", "word");
+  ASSERT_TRUE(testing::clickAsUser(useButton()));
+  ASSERT_TRUE(spinUntil([&] { return window->findChild<QWidget*>("cp_pick_1") != nullptr; }));
+  clock->advance(1000);
+  QCoreApplication::sendPostedEvents();
+  const QRegularExpression rowName(QStringLiteral("^cp_pick_\\d+$"));
+  const auto built = [&] { return int(window->findChildren<QWidget*>(rowName).size()); };
+  EXPECT_LT(built(), 100) << "only a batch or a few of 1,000";
+  auto* scroll = window->findChild<QScrollArea*>("cp_pick_list");
+  ASSERT_NE(scroll, nullptr) << "the packs do not scroll";
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(spinUntil(
+      [&] {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        return built() == 1000 && bar->value() == bar->maximum();
+      },
+      60000));
+  QWidget* last = window->findChild<QWidget*>("cp_pick_1000");
+  ASSERT_NE(last, nullptr);
+  ASSERT_TRUE(testing::clickAsUser(last)) << "the last pack is out of reach";
+  clock->advance(1000);
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/contentpacks/activate") == 1 && !this->bar->busy(); }));
+  EXPECT_EQ(service.last("POST", "/contentpacks/activate")->jsonObject(), (QJsonObject{{"channel", "c1"}, {"id", 1000}}));
+}
 
 TEST_F(ContentPackLobbyBarTest, AMatchmadeRoomShowsNothing) {
   ContentPackLobbyBar& b = barIn("mm:abc", "trivia");
