@@ -48,6 +48,12 @@ QJsonObject bracketRows(int n) {
                      {"matches", matches}};
 }
 
+QJsonObject openTournament(int n) {
+  QJsonArray players;
+  for (int i = 0; i < n; ++i) players.append(QStringLiteral("player%1").arg(i));
+  return QJsonObject{{"id", 1}, {"name", "Cup"}, {"game", "chess"}, {"status", "open"}, {"players", players}};
+}
+
 template <typename Page, typename Make>
 void openPage(benchmark::State& state, const char* path, const QJsonObject& reply, const char* rowName, Make make) {
   using namespace tavrune;
@@ -103,5 +109,16 @@ void BM_BracketOpen(benchmark::State& state) {
                                   });
 }
 BENCHMARK(BM_BracketOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An open tournament's sheet with N entrants, each a chip while it is open.
+// The chips wrap in one flow and are all made at once (rows_built is N): 615
+// ms at 10,000 under a load of about 35.
+void BM_BracketEntrantsOpen(benchmark::State& state) {
+  openPage<tavrune::BracketSheet>(state, "/tournaments/get", openTournament(int(state.range(0))), "tr_entrant",
+                                  [](std::shared_ptr<tavrune::HttpClient> http, QWidget* host) {
+                                    return new tavrune::BracketSheet(std::move(http), 1, false, host);
+                                  });
+}
+BENCHMARK(BM_BracketEntrantsOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
