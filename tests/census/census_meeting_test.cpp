@@ -109,6 +109,19 @@ TEST_F(CensusMeetingPage, TheHostsNotesLeaveTheControlsFree) {
                            leaveTheLinkDialogs();
                            expectTheBarFree();
                          }},
+                        {"meeting, its lobby", meeting,
+                         [&] {
+                           leaveTheLinkDialogs();
+                           JourneyClient::clickOn(QStringLiteral("meeting_open_lobby"));
+                           ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_admit")), nullptr);
+                         }},
+                        {"meeting, its link", meeting, [] {}},
+                        {"meeting, leaving", meeting,
+                         [&] {
+                           leaveTheLinkDialogs();
+                           JourneyClient::clickOn(QStringLiteral("meeting_leave"));
+                           ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_step_out")), nullptr);
+                         }},
                         {"meeting, its last minute", meeting,
                          [&] {
                            leaveTheLinkDialogs();
