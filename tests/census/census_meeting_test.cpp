@@ -1,5 +1,6 @@
 // The meeting's page as its host sees it while something calls for them: a
-// visitor waiting at the door, and the meeting's last minute. The notes
+// visitor waiting at the door, and the meeting's last minute; and another
+// page with the meeting's pill over it. The notes
 // must leave the call's controls free in every look and at both sizes.
 #include "census/census_run.h"
 
@@ -121,6 +122,17 @@ TEST_F(CensusMeetingPage, TheHostsNotesLeaveTheControlsFree) {
                            leaveTheLinkDialogs();
                            JourneyClient::clickOn(QStringLiteral("meeting_leave"));
                            ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_step_out")), nullptr);
+                         }},
+                        {"a channel, the meeting's pill over it", QStringLiteral("/channels/g-demo/c-general"),
+                         [&] {
+                           QWidget* pill = JourneyClient::waitFor(QStringLiteral("meeting_return_pill"));
+                           ASSERT_NE(pill, nullptr);
+                           // The visitor still waits: the note stands clear
+                           // of the pill as of the page's controls.
+                           ASSERT_TRUE(noteReads("meet_guest_waiting"));
+                           QWidget* note = JourneyClient::find(QStringLiteral("snackBar"));
+                           EXPECT_FALSE(note->geometry().intersects(QRect(pill->mapTo(note->parentWidget(), QPoint()), pill->size())))
+                               << "the note lies on the meeting's pill";
                          }},
                         {"meeting, its last minute", meeting,
                          [&] {

@@ -48,7 +48,10 @@ QList<QRect> obstaclesIn(const QWidget* window, const QWidget* layer) {
   QList<QRect> found;
   for (const QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisible() || !(isKeptClear(w) || (w->isEnabled() && takesInput(w)))) continue;
-    if (w->window() != window || (layer && (w == layer || layer->isAncestorOf(w))) || inALayer(w, window)) continue;
+    if (w->window() != window || (layer && (w == layer || layer->isAncestorOf(w)))) continue;
+    // Another layer is no obstacle, unless it is itself kept clear (a
+    // floating control of the app's own).
+    if (!isKeptClear(w) && inALayer(w, window)) continue;
     const QRect shown = shownPart(w, window);
     // A layer keeps a little air above and below a strip kept clear.
     constexpr int kAir = 8;

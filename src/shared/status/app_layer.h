@@ -22,7 +22,8 @@ bool isKeptClear(const QWidget* widget);
 // Where a layer of `size` stands in `window` (its coordinates) without
 // covering an enabled control of the page or a strip kept clear: the first free place going up
 // from `preferred` (then down from it), at the same x. `preferred` when no
-// place is free. The layer itself and other layers are not obstacles.
+// place is free. The layer itself and other layers are not obstacles,
+// except a layer kept clear.
 QRect clearPlace(const QWidget* window, const QWidget* layer, const QRect& preferred);
 
 // Whether `rect` of `window` covers no enabled control of its page.

@@ -2,6 +2,7 @@
 
 #include "shared/status/app_layer.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 
 namespace tavrune {
@@ -19,8 +20,11 @@ void WindowLayer::relayout() {
     hide();
     return;
   }
+  const bool moved = rect != geometry() || isHidden();
   setGeometry(rect);
   show();
+  // Notes placed round the layer (the snack bar) look for their place again.
+  if (moved && window() != this) QCoreApplication::postEvent(window(), new QEvent(QEvent::LayoutRequest));
 }
 
 bool WindowLayer::eventFilter(QObject* watched, QEvent* event) {

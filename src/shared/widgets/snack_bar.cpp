@@ -89,6 +89,19 @@ class SnackBar : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    // The page under it was laid out anew (another page, a pill or a
+    // composer that came since): the bar looks for its place again, once a
+    // turn.
+    if (watched == parentWidget() && event->type() == QEvent::LayoutRequest && !placing_) {
+      placing_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            placing_ = false;
+            place();
+          },
+          Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
   }
 
@@ -102,6 +115,7 @@ class SnackBar : public QWidget {
 
  private:
   SnackBarTheme theme_;
+  bool placing_ = false;
 };
 
 }  // namespace

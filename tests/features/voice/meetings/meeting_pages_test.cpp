@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -479,4 +480,29 @@ TEST_F(MeetingPagesTest, TheServicesRefusalOfAnEmptyNameIsTranslated) {
     EXPECT_NE(error->text(), "name required");
   }
   L10n::setLang(QStringLiteral("en"));
+}
+
+// The tiles' round buttons say what they do to a screen reader, the volume
+// badge of another's tile too (it had no name at all).
+TEST_F(MeetingPagesTest, TheTileButtonsHaveNames) {
+  joinMeeting();
+  std::unique_ptr<MeetingRoomPage> member(page(nullptr));
+  member->resize(900, 600);
+  member->show();
+  closeWindows();
+  const struct {
+    const char* button;
+    const char* key;
+    int count;
+  } cases[] = {{"meeting_tile_pin", "toggle_pin", 3}, {"meeting_tile_volume", "volume", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    int shown = 0;
+    for (QToolButton* b : member->findChildren<QToolButton*>(QString::fromLatin1(c.button))) {
+      if (!b->isVisible()) continue;
+      ++shown;
+      EXPECT_EQ(b->accessibleName().toStdString(), L10n::t(QString::fromLatin1(c.key)).toStdString());
+    }
+    EXPECT_EQ(shown, c.count);
+  }
 }

@@ -3,9 +3,11 @@
 #include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/domain/meeting_pill_rule.h"
+#include "shared/status/app_layer.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +36,8 @@ MeetingReturnPill::MeetingReturnPill(VoiceSession& session, QWidget* parent) : W
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(pillText());
   setAttribute(Qt::WA_TranslucentBackground);
+  // A note that comes while the pill shows stands clear of it.
+  markKeptClear(this);
   connect(&session, &VoiceSession::changed, this, &WindowLayer::relayout);
   relayout();
 }
@@ -49,7 +53,30 @@ QRect MeetingReturnPill::layerRect(const QRect& area) const {
   const int textWidth = QFontMetrics(pillFont(font())).horizontalAdvance(pillText());
   const int width = 16 + 8 + 10 + textWidth + 10 + 20 + 16 + 2 * kShadow;
   const int height = kHeight + 2 * kShadow;
-  return QRect(area.center().x() - width / 2, area.bottom() - kBottomGap - height + kShadow, width, height);
+  const QRect bottom(area.center().x() - width / 2, area.bottom() - kBottomGap - height + kShadow, width, height);
+  // Above the page's own controls at the bottom (a composer, a call's bar):
+  // the pill floats over the page, it does not take its input.
+  QWidget* window = this->window();
+  const QWidget* parent = parentWidget();
+  if (!parent || !window || window == this) return bottom;
+  const QPoint offset = parent->mapTo(window, QPoint());
+  return clearPlace(window, this, bottom.translated(offset)).translated(-offset);
+}
+
+bool MeetingReturnPill::eventFilter(QObject* watched, QEvent* event) {
+  // The page under it was laid out anew (another page, a composer that came
+  // with its channel): the pill looks for its place again, once per turn.
+  if (watched == parentWidget() && event->type() == QEvent::LayoutRequest && isVisible() && !placing_) {
+    placing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          placing_ = false;
+          relayout();
+        },
+        Qt::QueuedConnection);
+  }
+  return WindowLayer::eventFilter(watched, event);
 }
 
 void MeetingReturnPill::paintEvent(QPaintEvent*) {

@@ -23,11 +23,13 @@ class MeetingReturnPill : public WindowLayer {
 
  protected:
   QRect layerRect(const QRect& area) const override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   QPointer<VoiceSession> session_;
+  bool placing_ = false;
 };
 
 }  // namespace tavrune

@@ -49,6 +49,8 @@ MeetingTile::MeetingTile(MediaRoomClient* room, MeetingStream stream, QWidget* p
   setPlainToolTip(pin_, pin_->accessibleName());
   connect(pin_, &QToolButton::clicked, this, [this] { Q_EMIT pinToggled(stream_.key); });
   badge_ = roundButton(this, QStringLiteral("meeting_tile_volume"));
+  badge_->setAccessibleName(L10n::t(QStringLiteral("volume")));
+  setPlainToolTip(badge_, badge_->accessibleName());
   connect(badge_, &QToolButton::clicked, this, [this] { Q_EMIT volumeRequested(stream_.participant.identity); });
   connect(&MeetingAudio::instance(), &MeetingAudio::changed, this, &MeetingTile::refreshBadge);
   setStream(stream_, false);
