@@ -157,7 +157,9 @@ void JourneyClient::signIn(const devservice::DemoAccount& as) {
   type(password, as.password);
   QTest::keyClick(password, Qt::Key_Return);
   // The other client's requests reach the other process's stand-in.
-  if (!elsewhere()) ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
+  if (!elsewhere()) {
+    ASSERT_TRUE(settleReceived(QStringLiteral("POST"), QStringLiteral("/login")));
+  }
   ASSERT_NE(waitFor(QStringLiteral("home_frame")), nullptr) << "sign-in did not reach the home frame";
   settleRequests();
 }

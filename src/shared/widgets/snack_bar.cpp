@@ -72,7 +72,9 @@ class SnackBar : public QWidget {
     deleteLater();
   }
 
-  void place() {
+  // `raised`: over whatever the window shows now; a bar placed again keeps
+  // its place in the stack (a sheet opened since stays over it).
+  void place(bool raised = true) {
     QWidget* window = parentWidget();
     if (!window) return;
     const int available = window->width() - 2 * kMargin;
@@ -83,7 +85,7 @@ class SnackBar : public QWidget {
     // page's controls (a dialog's buttons, a composer).
     const QRect bottom((window->width() - width) / 2, window->height() - height - kMargin, width, height);
     setGeometry(clearPlace(window, this, bottom));
-    raise();
+    if (raised) raise();
   }
 
  protected:
@@ -98,7 +100,7 @@ class SnackBar : public QWidget {
           this,
           [this] {
             placing_ = false;
-            place();
+            place(false);
           },
           Qt::QueuedConnection);
     }
