@@ -307,3 +307,25 @@ TEST_F(GuestMeetingTest, AnExpiryBeyondAnyClockLeavesTheDeadlineAsItWas) {
   ASSERT_TRUE(g->deadlineMs().has_value());
   EXPECT_EQ(*g->deadlineMs(), sane * 1000);
 }
+
+// A guest let in who leaves and comes back with the link goes straight back
+// into the call, with the id saved for the meeting.
+TEST_F(GuestMeetingTest, AnAdmittedGuestWhoComesBackGoesStraightIn) {
+  auto first = guest(code);
+  await(first->loadInfo());
+  await(first->join("Bo", true));
+  ASSERT_EQ(first->stage(), Stage::Waiting);
+  rooms().meeting(code)->guests[first->guestId()].admitted = true;
+  tickFor(2000);
+  ASSERT_TRUE(spinUntil([&] { return first->stage() == Stage::InCall; }));
+  const QString id = first->guestId();
+  first.reset();
+  settlePosted();
+
+  auto again = guest(code);
+  await(again->loadInfo());
+  ASSERT_EQ(again->stage(), Stage::Form);
+  await(again->join("Bo", true));
+  EXPECT_EQ(again->guestId(), id);
+  EXPECT_TRUE(spinUntil([&] { return again->stage() == Stage::InCall; })) << "stage " << int(again->stage());
+}
