@@ -36,9 +36,14 @@ class CensusMeetingPage : public Census {
   // The meeting's page as it opens: its link dialog put away (a page made
   // again opens its own).
   static void leaveTheLinkDialogs() {
+    // Dialogs are modal to the pages only, so the link dialog is found among
+    // the shown windows rather than as the application's modal one.
     JourneyClient::settle([] {
-      QWidget* shown = QApplication::activeModalWidget();
-      if (!shown || shown->objectName() != QLatin1String("meeting_share_dialog")) return true;
+      QWidget* shown = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == QLatin1String("meeting_share_dialog")) shown = w;
+      }
+      if (!shown) return true;
       JourneyClient::click(shown->findChild<QWidget*>(QStringLiteral("meeting_share_close")));
       return false;
     });
