@@ -13,7 +13,8 @@ namespace tavrune::census {
 
 struct Finding {
   // Which rule: "overlap", "outside", "cut", "covered", "unfit", "key",
-  // "glyph", "colour", "unnamed", "untabbable".
+  // "glyph", "colour", "unnamed", "untabbable"; "absent" when the census
+  // never reached the state it looks at.
   QString rule;
   // The widget, as user_click describes it.
   QString where;

@@ -119,7 +119,11 @@ void runCensus(journeys::JourneyClient& client, const QList<CensusPage>& pages) 
           }
           return true;
         });
-        const QList<Finding> found = inspectShownWindows(keys);
+        QList<Finding> found;
+        if (!page.shows.isEmpty() && !journeys::JourneyClient::waitFor(page.shows)) {
+          found << Finding{QStringLiteral("absent"), page.shows, QStringLiteral("the page never showed it")};
+        }
+        found << inspectShownWindows(keys);
         failures += int(found.size());
         table += tableOf(QStringLiteral("%1 | %2x%3 | %4")
                              .arg(page.name)
@@ -129,6 +133,10 @@ void runCensus(journeys::JourneyClient& client, const QList<CensusPage>& pages) 
                          found);
         closeDialogs();
         closeGames();
+        if (page.close) {
+          page.close();
+          client.settleRequests();
+        }
       }
     }
   }

@@ -20,6 +20,13 @@ struct CensusPage {
   // control gives `open` as well, run after the location is shown.
   QString location;
   std::function<void()> open = {};
+  // What the page leaves running (a call, a meeting) ended once it is
+  // looked at, so the next page starts where a user would.
+  std::function<void()> close = {};
+  // The widget the page shows once it stands in the state looked at (the
+  // joined room, the form of a link): a census of a page that never got
+  // there checks nothing.
+  QString shows = {};
 };
 
 // The census of `pages`; fails with one table of every finding by page,
@@ -28,5 +35,7 @@ void runCensus(journeys::JourneyClient& client, const QList<CensusPage>& pages);
 
 // A census suite: one test per process, since the client is process-wide.
 class Census : public journeys::SignedInJourney {};
+// A census of the pages a user sees before signing in.
+class SignedOutCensus : public journeys::Journey {};
 
 }  // namespace tavrune::census

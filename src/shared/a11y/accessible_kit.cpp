@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocumentFragment>
@@ -57,15 +59,18 @@ void nameAs(QWidget* widget, const QString& name) {
 // field), a button's child labels (a plan card, a template row).
 void nameByWhatShows(QWidget* widget) {
   if (namedOnPurpose(widget)) return;
-  if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+  QString placeholder;
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) placeholder = line->placeholderText();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) placeholder = plain->placeholderText();
+  if (auto* rich = qobject_cast<QTextEdit*>(widget)) placeholder = rich->placeholderText();
+  if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget)) {
     // A label tied to the field names it already.
-    const QWidget* around = field->parentWidget();
-    if (around) {
+    if (const QWidget* around = widget->parentWidget()) {
       for (const QLabel* label : around->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (label->buddy() == field) return;
+        if (label->buddy() == widget) return;
       }
     }
-    nameAs(field, field->placeholderText());
+    nameAs(widget, placeholder);
     return;
   }
   auto* button = qobject_cast<QAbstractButton*>(widget);

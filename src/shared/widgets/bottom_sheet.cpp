@@ -20,6 +20,7 @@ BottomSheet* BottomSheet::open(QWidget* context, QWidget* content) {
     return nullptr;
   }
   auto* sheet = new BottomSheet(context->window(), content);
+  sheet->followContext(context);
   sheet->start();
   return sheet;
 }

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,7 +167,20 @@ void OverlayPanel::relayout() {
   panel_->setGeometry(panelGeometry(rect(), shown_));
 }
 
+void OverlayPanel::followContext(QWidget* context) {
+  if (!context || context == parentWidget()) return;
+  context_ = context;
+  context->installEventFilter(this);
+}
+
 bool OverlayPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == context_ && event->type() == QEvent::Hide) {
+    // Looked at once the turn is over: a page moved to another parent in a
+    // rebuild is hidden for a moment and shown again.
+    QTimer::singleShot(0, this, [this] {
+      if (context_ && !context_->isVisible() && context_->window()->isVisible()) dismiss();
+    });
+  }
   if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
   if (watched == panel_ && event->type() == QEvent::LayoutRequest) relayout();
   return QWidget::eventFilter(watched, event);

@@ -34,6 +34,11 @@ class OverlayPanel : public QWidget {
 
  protected:
   OverlayPanel(QWidget* window, QWidget* content, const char* objectName);
+  // The panel belongs to the page it was opened from: once `context` is no
+  // longer shown while its window is (another page pushed over it, the
+  // router gone elsewhere), the panel closes rather than stand over a page
+  // it knows nothing of.
+  void followContext(QWidget* context);
   // Where the panel sits in `area` at animation progress `shown` (0..1).
   virtual QRect panelGeometry(const QRect& area, qreal shown) const = 0;
   void start();
@@ -52,6 +57,7 @@ class OverlayPanel : public QWidget {
   QWidget* panel_ = nullptr;
   QWidget* content_ = nullptr;
   QPointer<QWidget> opener_;
+  QPointer<QWidget> context_;
   Timer* ticker_ = nullptr;
   qint64 startedMs_ = 0;
   qreal shown_ = 0;

@@ -13,6 +13,7 @@ SideDrawer* SideDrawer::open(QWidget* context, QWidget* content, int width, Edge
     return nullptr;
   }
   auto* drawer = new SideDrawer(context->window(), content, width, edge);
+  drawer->followContext(context);
   drawer->start();
   return drawer;
 }

@@ -13,8 +13,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,6 +153,28 @@ TEST_F(AccessibleKitTest, AnIconButtonIsNamedByItsTooltipUnlessNamedOnPurpose) {
   auto* worded = new QPushButton("Save", window());
   worded->setToolTip("Keeps it");
   EXPECT_EQ(a11y(worded)->text(QAccessible::Name), "Save");
+}
+
+// A field's placeholder is the only words beside it while it is empty: every
+// kind of text field a user types in reads as it, unless named on purpose.
+TEST_F(AccessibleKitTest, ATextFieldOfAnyKindIsNamedByItsPlaceholder) {
+  auto* line = new QLineEdit(window());
+  line->setPlaceholderText("Search");
+  auto* plain = new QPlainTextEdit(window());
+  plain->setPlaceholderText("Write in the thread");
+  auto* rich = new QTextEdit(window());
+  rich->setPlaceholderText("Describe the bug");
+  auto* named = new QPlainTextEdit(window());
+  named->setPlaceholderText("Write in the thread");
+  named->setAccessibleName("Reply");
+  for (QWidget* w : {static_cast<QWidget*>(line), static_cast<QWidget*>(plain), static_cast<QWidget*>(rich),
+                     static_cast<QWidget*>(named)}) {
+    w->show();
+  }
+  EXPECT_EQ(a11y(line)->text(QAccessible::Name), "Search");
+  EXPECT_EQ(a11y(plain)->text(QAccessible::Name), "Write in the thread");
+  EXPECT_EQ(a11y(rich)->text(QAccessible::Name), "Describe the bug");
+  EXPECT_EQ(a11y(named)->text(QAccessible::Name), "Reply");
 }
 
 TEST_F(AccessibleKitTest, ASheetIsADialogThatTakesTheFocusAndGivesItBack) {

@@ -78,3 +78,24 @@ TEST_F(AppLayerTest, AStripKeptClearIsKeptOffWhole) {
   EXPECT_LT(placed.bottom(), 496 - 8) << "the note lies on the bar or touches it";
   EXPECT_EQ(placed.x(), 210);
 }
+
+// A snack shown as one page closes stood over the controls of the page
+// opened after it (a meeting's microphone and leave buttons): a layer moves
+// clear of controls that come under it after it was placed.
+TEST_F(AppLayerTest, ASnackMovesClearOfControlsShownUnderItLater) {
+  QWidget* bar = showSnack(window(), QStringLiteral("The meeting has ended"));
+  ASSERT_NE(bar, nullptr);
+  QApplication::processEvents();
+  const QRect first = bar->geometry();
+  auto* page = new QWidget(window());
+  page->setGeometry(window()->rect());
+  auto* leave = new QPushButton(QStringLiteral("Leave"), page);
+  leave->setGeometry(first.center().x() - 40, first.top(), 80, first.height());
+  page->show();
+  bar->raise();
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->geometry().intersects(inWindow(leave))) << "the snack stayed over the page's button";
+  leave->move(leave->x(), first.top() - 200);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->geometry(), first) << "the snack went back to its place once the button moved away";
+}

@@ -201,3 +201,33 @@ TEST_F(OverlayPanelsTest, Shots) {
                          },
                          {QSize(820, 560)}, [this] { advance(300); }}));
 }
+
+// A drawer or sheet belongs to the page that opened it: a page pushed over
+// that one (the page hidden, the window still shown) closes it, while the
+// page moved to another parent and shown again in the same turn keeps it.
+TEST_F(OverlayPanelsTest, APanelClosesWhenThePageThatOpenedItIsNoLongerShown) {
+  auto* page = new QWidget(window());
+  page->resize(window()->size());
+  page->show();
+  SideDrawer* drawer = SideDrawer::open(page, content("rail"));
+  BottomSheet* sheet = BottomSheet::open(page, content("menu"));
+  settle();
+  QSignalSpy drawerClosed(drawer, &OverlayPanel::closed);
+  QSignalSpy sheetClosed(sheet, &OverlayPanel::closed);
+
+  auto* holder = new QWidget(window());
+  holder->resize(window()->size());
+  holder->show();
+  page->setParent(holder);
+  page->show();
+  tavrune::testing::settlePosted();
+  settle();
+  EXPECT_EQ(drawerClosed.count(), 0) << "a page moved and shown again keeps its drawer";
+  EXPECT_EQ(sheetClosed.count(), 0);
+
+  page->hide();
+  tavrune::testing::settlePosted();
+  settle();
+  EXPECT_EQ(drawerClosed.count(), 1) << "the drawer stayed over the page pushed in its place";
+  EXPECT_EQ(sheetClosed.count(), 1);
+}

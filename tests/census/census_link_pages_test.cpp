@@ -1,0 +1,146 @@
+// The pages a link or a room opens rather than the rail: the sign-in page
+// and the start-up splash, the guest pages of a meeting's and a game's link,
+// an invite, a bot's install page, a thread, a group conversation, a call, a
+// voice room and a meeting with its lobby. Each in every look and at both
+// sizes, as the route table's own pages are.
+#include "census/census_run.h"
+
+#include "app/app_window.h"
+#include "core/router/page_registry.h"
+#include "core/router/route_table.h"
+#include "devservice/demo_client.h"
+
+#include <QApplication>
+#include <QPointer>
+
+using tavrune::journeys::JourneyClient;
+
+using tavrune::census::Census;
+using tavrune::census::CensusPage;
+using tavrune::census::runCensus;
+using tavrune::census::SignedOutCensus;
+using tavrune::devservice_tests::DemoHttp;
+
+namespace {
+
+class CensusEntryPages : public SignedOutCensus {};
+class CensusLinkPages : public Census {};
+class CensusCallPages : public Census {};
+class CensusMeetingPages : public Census {};
+
+QWidget* mainWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && qobject_cast<tavrune::AppWindow*>(top)) return top;
+  }
+  return nullptr;
+}
+
+// The rail's button, from the drawer that holds the rail in a narrow frame.
+void clickOnRail(const QString& name) {
+  if (!JourneyClient::find(name)) JourneyClient::clickOn(QStringLiteral("drawer_button"));
+  JourneyClient::clickOn(name);
+}
+
+// The splash the router shows while a stored session is restored: built as
+// the router builds it, in a window of the main window's size, since the
+// session is restored once per start and never loads again.
+QPointer<QWidget> splash;
+
+void showSplash() {
+  tavrune::RouteMatch match;
+  match.id = tavrune::RouteId::Splash;
+  match.location = match.path = tavrune::routeDef(tavrune::RouteId::Splash).pattern;
+  splash = tavrune::PageRegistry::instance().buildPage(match);
+  ASSERT_NE(splash, nullptr) << "no page is built for the splash";
+  splash->resize(mainWindow()->size());
+  splash->show();
+}
+
+void closeSplash() { delete splash.data(); }
+
+// A meeting started now from the rail, its link dialog open over its page.
+void startMeeting() {
+  clickOnRail(QStringLiteral("rail_meet"));
+  JourneyClient::clickOn(QStringLiteral("meet_now_row"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_share_dialog")), nullptr) << "the meeting did not open";
+}
+
+void startMeetingAndCloseItsLink() {
+  startMeeting();
+  JourneyClient::clickOn(QStringLiteral("meeting_share_close"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_video_grid")), nullptr) << "the room is not shown";
+}
+
+// Ended for everyone from the leave sheet, as its host ends it.
+void endMeeting() {
+  if (QWidget* close = JourneyClient::find(QStringLiteral("meeting_share_close"))) JourneyClient::click(close);
+  JourneyClient::clickOn(QStringLiteral("meeting_leave"));
+  JourneyClient::clickOn(QStringLiteral("meeting_end"));
+  JourneyClient::clickOn(QStringLiteral("meeting_end_confirm"));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("meeting_room_page")) == nullptr; }))
+      << "the meeting did not end";
+}
+
+void hangUp() {
+  JourneyClient::clickOn(QStringLiteral("voiceLeave"));
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }))
+      << "the call did not end";
+}
+
+}  // namespace
+
+TEST_F(CensusEntryPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  // The links are the host's: a meeting and a game opened for guests.
+  DemoHttp host(client.service(), client.account().token);
+  const QString meeting = host.post(QStringLiteral("/meetings"), QJsonObject{{"title", "Standup"}}).object().value("code").toString();
+  const QString game = host.post(QStringLiteral("/guestgame"), QJsonObject{{"game", "chess"}}).object().value("code").toString();
+  ASSERT_FALSE(meeting.isEmpty()) << "the stand-in gave no meeting";
+  ASSERT_FALSE(game.isEmpty()) << "the stand-in gave no guest game";
+  runCensus(client, {
+                        {"login", "/login", {}, {}, "login_page"},
+                        {"splash", "/login", showSplash, closeSplash, "splash_screen"},
+                        {"guest meeting", "/j/" + meeting, {}, {}, "guest_meeting_form"},
+                        {"guest game", "/g/" + game, {}, {}, "gg_join_form"},
+                        {"unknown guest meeting", "/j/NO-SUCH-MEET", {}, {}, "guest_meeting_message_text"},
+                    });
+}
+
+TEST_F(CensusLinkPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
+                        {"legal", "/legal/terms", {}, {}, "legal_page"},
+                        {"invite accept", "/invite/NO-SUCH-CODE", {}, {}, "invite_error_view"},
+                        {"add bot", "/add-bot/guardbot", {}, {}, "add_bot_landing"},
+                        {"thread", "/thread/t1", {}, {}, "thread_view_page"},
+                        {"group dm", "/group/1", {}, {}, "group_dm_page"},
+                    });
+}
+
+TEST_F(CensusCallPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
+                        {"voice room", "/voice/c-lounge", {}, {}, "voiceRoomPage"},
+                        {"call", "/dm/ayse",
+                         [] {
+                           JourneyClient::clickOn(QStringLiteral("call_button"));
+                           ASSERT_NE(JourneyClient::waitFor(QStringLiteral("call_page")), nullptr) << "no call page";
+                         },
+                         hangUp, "call_page"},
+                    });
+}
+
+TEST_F(CensusMeetingPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
+                        {"meeting link", "/", startMeeting, endMeeting, "meeting_share_dialog"},
+                        {"meeting", "/", startMeetingAndCloseItsLink, endMeeting, "meeting_video_grid"},
+                        {"meeting lobby", "/",
+                         [] {
+                           startMeetingAndCloseItsLink();
+                           JourneyClient::clickOn(QStringLiteral("meeting_open_lobby"));
+                           ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_lobby_empty")), nullptr);
+                         },
+                         endMeeting, "meeting_lobby_empty"},
+                    });
+}
