@@ -8,6 +8,8 @@
 #include "app/app_window.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/voice_session/voice_session.h"
 #include "devservice/demo_client.h"
 
 #include <QApplication>
@@ -81,6 +83,12 @@ void endMeeting() {
       << "the meeting did not end";
 }
 
+void leaveVoice() {
+  JourneyClient::clickOn(QStringLiteral("voiceLeave"));
+  EXPECT_TRUE(JourneyClient::settle([] { return tavrune::VoiceSession::instance().channelId().isEmpty(); }))
+      << "the room was not left";
+}
+
 void hangUp() {
   JourneyClient::clickOn(QStringLiteral("voiceLeave"));
   EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("call_page")) == nullptr; }))
@@ -112,15 +120,24 @@ TEST_F(CensusLinkPages, EveryPageInEveryLook) {
                         {"legal", "/legal/terms", {}, {}, "legal_page"},
                         {"invite accept", "/invite/NO-SUCH-CODE", {}, {}, "invite_error_view"},
                         {"add bot", "/add-bot/guardbot", {}, {}, "add_bot_landing"},
-                        {"thread", "/thread/t1", {}, {}, "thread_view_page"},
-                        {"group dm", "/group/1", {}, {}, "group_dm_page"},
+                        {"thread", "/thread/t1?title=Weekend%20game%20night", {}, {}, "thread_view_page"},
+                        {"group dm", "/group/1?title=Oyun%20gecesi", {}, {}, "group_dm_page"},
                     });
 }
 
 TEST_F(CensusCallPages, EveryPageInEveryLook) {
   if (stopped()) return;
   runCensus(client, {
-                        {"voice room", "/voice/c-lounge", {}, {}, "voiceRoomPage"},
+                        {"voice room", "/channels/g-demo/c-lounge",
+                         [] {
+                           // The room's page over another page, once the user is in the room.
+                           ASSERT_TRUE(JourneyClient::settle([] {
+                             return tavrune::VoiceSession::instance().channelId() == QLatin1String("c-lounge");
+                           })) << "the lounge was not joined";
+                           tavrune::appRouter().push(QStringLiteral("/voice/c-lounge"));
+                           ASSERT_NE(JourneyClient::waitFor(QStringLiteral("voiceRoomPage")), nullptr);
+                         },
+                         leaveVoice, "voiceChannelPage"},
                         {"call", "/dm/ayse",
                          [] {
                            JourneyClient::clickOn(QStringLiteral("call_button"));
