@@ -10,6 +10,8 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
+#include "demo_data.h"
+#include "demo_voice_rooms.h"
 #include "devservice/demo_client.h"
 
 #include <QApplication>
@@ -159,5 +161,73 @@ TEST_F(CensusMeetingPages, EveryPageInEveryLook) {
                            ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_lobby_empty")), nullptr);
                          },
                          endMeeting, "meeting_lobby_empty"},
+                    });
+}
+
+namespace {
+
+class CensusSheetPages : public Census {};
+
+// The lounge, joined afresh with `game` running in it, and its card
+// joined. The stand-in keeps one room a game for the lounge: a hand once
+// started goes on for the next look.
+void joinLoungeGame(JourneyClient& client, const QString& game) {
+  tavrune::devservice::DemoVoiceRooms::of(client.service())
+      .setActivity(QStringLiteral("c-lounge"),
+                   tavrune::devservice::DemoGameActivity{game + QStringLiteral("#1780000000000"), QStringLiteral("demo2")});
+  tavrune::appRouter().go(QStringLiteral("/channels/g-demo/c-lounge"));
+  JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
+}
+
+// Out of the lounge, its game over: the next look joins a lounge without one.
+void leaveLoungeGame(JourneyClient& client) {
+  tavrune::devservice::DemoVoiceRooms::of(client.service()).clearActivity(QStringLiteral("c-lounge"));
+  leaveVoice();
+}
+
+// The okey table with a hand going: started from its lobby the first time.
+void playOkey(JourneyClient& client) {
+  joinLoungeGame(client, QStringLiteral("okey"));
+  ASSERT_TRUE(JourneyClient::settle([] {
+    if (JourneyClient::find(QStringLiteral("okeyRack"))) return true;
+    auto* start = JourneyClient::find(QStringLiteral("gameRoomStart"));
+    if (start && start->isEnabled()) JourneyClient::click(start);
+    return false;
+  })) << "no hand of okey";
+}
+
+void openGamePicker() {
+  ASSERT_TRUE(JourneyClient::settle([] { return tavrune::VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
+  // The first game on the machine brings the latency note first.
+  JourneyClient::settle([] {
+    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt"))) JourneyClient::click(got);
+    return JourneyClient::find(QStringLiteral("gamePicker")) != nullptr;
+  });
+}
+
+}  // namespace
+
+TEST_F(CensusSheetPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  // A cup of the demo guild with both demo accounts in it, started.
+  DemoHttp owner(client.service(), client.account().token);
+  DemoHttp friendHttp(client.service(), tavrune::devservice::secondDemoAccount(client.account()).token);
+  const QJsonValue cup =
+      owner.post(QStringLiteral("/tournaments/create"), QJsonObject{{"guildId", "g-demo"}, {"game", "tictactoe"}, {"name", "Spring Cup"}})
+          .object()
+          .value("id");
+  ASSERT_FALSE(cup.isUndefined()) << "the stand-in made no cup";
+  ASSERT_EQ(owner.post(QStringLiteral("/tournaments/join"), QJsonObject{{"id", cup}}).status, 200);
+  ASSERT_EQ(friendHttp.post(QStringLiteral("/tournaments/join"), QJsonObject{{"id", cup}}).status, 200);
+  ASSERT_EQ(owner.post(QStringLiteral("/tournaments/start"), QJsonObject{{"id", cup}}).status, 200);
+  JourneyClient& c = client;
+  runCensus(client, {
+                        {"bracket sheet", "/tournaments/g-demo", [] { JourneyClient::clickOn(QStringLiteral("tr_card")); },
+                         {}, "bracket_sheet"},
+                        {"game picker", "/channels/g-demo/c-lounge", openGamePicker, leaveVoice, "gamePicker"},
+                        {"game lobby", "/", [&c] { joinLoungeGame(c, QStringLiteral("spyfall")); },
+                         [&c] { leaveLoungeGame(c); }, "gameRoomStart"},
+                        {"game play", "/", [&c] { playOkey(c); }, [&c] { leaveLoungeGame(c); }, "okeyRack"},
                     });
 }

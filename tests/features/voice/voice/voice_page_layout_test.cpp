@@ -61,6 +61,32 @@ TEST(VoicePageLayoutTest, TheWidthTheWantedPanesAndTheGameDecideTheRow) {
   }
 }
 
+// At the smallest window under a banner the row is short: the chat beside a
+// game had its composer cut off below the video over it, so it goes to its
+// sheet and the game takes the row.
+TEST(VoicePageLayoutTest, AShortRowKeepsTheChatInItsSheet) {
+  const VoicePageWants game{true, true, 340, true, true};
+  const VoicePageWants noGame{true, true, 340, false, true};
+  struct HeightCase {
+    int height;
+    const VoicePageWants& wants;
+    bool chatShown;
+  };
+  const HeightCase cases[] = {
+      {193, game, false},  // what 820x560 leaves the row under the sale banner
+      {420, game, true},   // 420 less 189 of video leaves the chat its 220
+      {300, game, false},
+      {219, noGame, false},
+      {220, noGame, true},
+  };
+  for (const HeightCase& c : cases) {
+    const VoicePageLayout got = voicePageLayout(820, c.height, c.wants);
+    EXPECT_EQ(got.chatShown, c.chatShown) << c.height << (c.wants.game ? " game" : "");
+    EXPECT_EQ(got.wide, c.chatShown) << "the controls offer the sheet where the pane does not fit";
+    if (c.wants.game) EXPECT_TRUE(got.gameInRow);
+  }
+}
+
 TEST(VoicePageLayoutTest, OnePaneAlwaysStays) {
   struct Case {
     bool video, chat, videoAfterToggle, chatAfterToggle;

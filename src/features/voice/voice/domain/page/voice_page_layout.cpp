@@ -16,7 +16,10 @@ double clampVoiceChatWidth(double wanted, int width) {
 VoicePageLayout voicePageLayout(int width, int height, const VoicePageWants& wants) {
   using S = VoicePageLayoutSizes;
   VoicePageLayout out;
-  out.wide = width >= S::kWideWidth;
+  const bool videoOverChat = wants.game && wants.tiles;
+  const double paneVideo =
+      videoOverChat ? std::clamp(clampVoiceChatWidth(wants.chatWidth, width) * 9.0 / 16.0, 0.0, height * S::kPaneVideoShare) : 0.0;
+  out.wide = width >= S::kWideWidth && height - paneVideo >= S::kChatMinHeight;
   out.chatShown = out.wide && wants.showChat;
   out.videoShown = wants.showVideo || !out.chatShown;
   out.gameInRow = wants.game;

@@ -16,6 +16,7 @@ struct VoicePageWants {
 // How the voice page splits its row between the main area (the channel's
 // game, else the video) and the channel's text chat.
 struct VoicePageLayout {
+  // Room for the chat pane beside the first part, across and down.
   bool wide = false;
   // The chat pane sits in the row (a narrow page opens the chat as a sheet).
   bool chatShown = false;
@@ -41,6 +42,10 @@ struct VoicePageLayoutSizes {
   static constexpr double kMainMinWidth = 360;
   // The share of the height the video over the chat may take.
   static constexpr double kPaneVideoShare = 0.45;
+  // What the chat pane needs of the row's height below any video over it
+  // (its title, a few lines, the composer): a shorter row, at the smallest
+  // window under a banner, keeps the chat in its sheet.
+  static constexpr int kChatMinHeight = 220;
 };
 
 VoicePageLayout voicePageLayout(int width, int height, const VoicePageWants& wants);

@@ -31,6 +31,7 @@
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -182,11 +183,23 @@ void VoiceChannelPage::resizeEvent(QResizeEvent* event) {
   layoutPanes();
 }
 
+bool VoiceChannelPage::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A caption line or a banner above the row changes the row's height and
+  // not the page's: the panes are laid out again for the new height.
+  if (event->type() == QEvent::LayoutRequest && mainRow_->geometry().height() > 0 &&
+      mainRow_->geometry().height() != laidOutRowHeight_) {
+    layoutPanes();
+  }
+  return handled;
+}
+
 void VoiceChannelPage::layoutPanes() {
   VoicePageWants wants{showVideo_, showChat_, chatWidth_, game_->holdsGame(),
                        session_ && room().ours && !session_->videoTiles().isEmpty()};
   // The row's own height once laid out (the page's before the first layout).
   const int rowHeight = mainRow_->geometry().height() > 0 ? mainRow_->geometry().height() : height();
+  laidOutRowHeight_ = mainRow_->geometry().height();
   const VoicePageLayout layout = voicePageLayout(width(), rowHeight, wants);
   game_->setVisible(layout.gameInRow);
   // The one video area sits in the row, or over the chat beside a game.

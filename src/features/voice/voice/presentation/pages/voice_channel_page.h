@@ -79,6 +79,7 @@ class VoiceChannelPage : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void joinChannel();
@@ -94,6 +95,8 @@ class VoiceChannelPage : public QWidget {
   QCoro::Task<> startWatchTogether();
 
   Params params_;
+  // The row's height the panes were last laid out for.
+  int laidOutRowHeight_ = -1;
   QPointer<VoiceSession> session_;
   VoiceCaptions* captions_;
   VoiceMemberBar* memberBar_;

@@ -64,7 +64,8 @@ VoiceBar::VoiceBar(VoiceSession& session, GatewayClient* gateway, OpenRoom openR
   tapRow->addLayout(iconColumn);
   auto* lines = new QVBoxLayout();
   lines->setSpacing(0);
-  status_ = new QLabel(tapArea_);
+  // The room's status and place run long in a narrow pane: cut with "…".
+  status_ = new ElidedLabel(QString(), tapArea_);
   status_->setObjectName(QStringLiteral("voiceBarStatus"));
   status_->setTextFormat(Qt::PlainText);
   QFont bold = status_->font();
