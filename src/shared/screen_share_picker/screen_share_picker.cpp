@@ -4,6 +4,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/app_kernel/prefs.h"
 #include "core/overlay/desktop_pointer_service.h"
+#include "shared/desktop/window_blending.h"
 #include "shared/dialogs/await_dialog.h"
 #include "shared/theme/text_color.h"
 #include "shared/widgets/line_icons.h"
@@ -111,7 +112,7 @@ QCoro::Task<std::optional<ScreenShareChoice>> pickScreenShare(QWidget* context, 
   if (!context) co_return std::nullopt;
   QPointer<QDialog> dialog = new QDialog(context->window(), Qt::FramelessWindowHint | Qt::Dialog);
   dialog->setObjectName(QStringLiteral("screenShareDialog"));
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  makeTranslucentWhereWindowsBlend(dialog);
   auto* layout = new QVBoxLayout(dialog);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(dialog);

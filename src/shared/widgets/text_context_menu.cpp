@@ -1,5 +1,6 @@
 #include "shared/widgets/text_context_menu.h"
 
+#include "shared/desktop/window_blending.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/text_menu_row.h"
@@ -79,7 +80,7 @@ AppTextContextMenu::AppTextContextMenu(const std::vector<TextMenuItem>& items, Q
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       dark_(currentTheme().dark) {
   setObjectName(QStringLiteral("appTextContextMenu"));
-  setAttribute(Qt::WA_TranslucentBackground);
+  translucent_ = makeTranslucentWhereWindowsBlend(this);
   setAttribute(Qt::WA_DeleteOnClose);
   auto* column = new QVBoxLayout(this);
   const int m = kShadowMargin + kCardPadding;
@@ -116,6 +117,17 @@ void AppTextContextMenu::popup(QPoint primary, std::optional<QPoint> secondary) 
 void AppTextContextMenu::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  const QColor fill = dark_ ? QColor(0x17, 0x19, 0x1D) : QColor(Qt::white);
+  QColor border = dark_ ? QColor(255, 255, 255) : QColor(0, 0, 0);
+  border.setAlphaF(dark_ ? 0.08 : 0.12);
+  if (!translucent_) {
+    // Without a compositor the shadow's margin would come out black: the
+    // whole window is the card, square, as an opaque window is.
+    painter.fillRect(rect(), fill);
+    painter.setPen(QPen(border, 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return;
+  }
   const QRectF card = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
   // A soft shadow offset 6 px down, built from widening translucent rings.
   const qreal shadowAlpha = dark_ ? 0.45 : 0.18;
@@ -128,9 +140,7 @@ void AppTextContextMenu::paintEvent(QPaintEvent*) {
     painter.setBrush(c);
     painter.drawRoundedRect(card.translated(0, 6).adjusted(-grow, -grow, grow, grow), kCardRadius + grow, kCardRadius + grow);
   }
-  painter.setBrush(dark_ ? QColor(0x17, 0x19, 0x1D) : QColor(Qt::white));
-  QColor border = dark_ ? QColor(255, 255, 255) : QColor(0, 0, 0);
-  border.setAlphaF(dark_ ? 0.08 : 0.12);
+  painter.setBrush(fill);
   painter.setPen(QPen(border, 1));
   painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
 }

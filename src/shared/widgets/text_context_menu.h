@@ -55,6 +55,8 @@ class AppTextContextMenu : public QWidget {
 
  private:
   bool dark_;
+  // Drawn with its shadow over what lies behind; else as an opaque card.
+  bool translucent_ = false;
 };
 
 // The menu for `items`; none when there are no items (no empty card).

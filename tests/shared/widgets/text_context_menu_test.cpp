@@ -1,4 +1,5 @@
 #include "shared/widgets/text_context_menu.h"
+#include "shared/desktop/window_blending.h"
 
 #include "core/app_kernel/l10n.h"
 #include "shared/widgets/text_menu_row.h"
@@ -216,4 +217,18 @@ TEST_F(TextContextMenuTest, Shots) {
     return appTextContextMenu(textFieldMenuItems(field), host);
   };
   expectShots(saveShots({"text_context_menu", build, {}, {}}));
+}
+
+// Without a compositor (a bare X server; the test platform has none) the
+// transparent shadow's margin of a translucent popup came out as a black box
+// around the card: the popup is drawn opaque there, the card to its edges.
+TEST_F(TextContextMenuTest, WithoutACompositorTheCardIsDrawnOpaqueToItsEdges) {
+  ASSERT_FALSE(windowsBlendWithWhatIsBehind()) << "the test platform has no compositor";
+  AppTextContextMenu menu({{Kind::copy, "Copy", nullptr}}, window(), Platform::windows);
+  menu.resize(menu.sizeHint());
+  EXPECT_FALSE(menu.testAttribute(Qt::WA_TranslucentBackground));
+  const QImage image = menu.grab().toImage();
+  for (const QPoint corner : {QPoint(2, 2), QPoint(image.width() - 3, image.height() - 3)}) {
+    EXPECT_EQ(QColor(image.pixel(corner)), QColor(0x17, 0x19, 0x1D)) << "the margin is not the card";
+  }
 }
