@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -251,17 +252,23 @@ QString textOf(const QWidget* w) {
   return {};
 }
 
-// Whether `image` holds a pixel within `tolerance` of `want` on each channel.
-bool holdsColour(const QImage& image, const QColor& want, int tolerance) {
+bool near(QRgb p, const QColor& want, int tolerance) {
+  return std::abs(qRed(p) - want.red()) <= tolerance && std::abs(qGreen(p) - want.green()) <= tolerance &&
+         std::abs(qBlue(p) - want.blue()) <= tolerance;
+}
+
+// Whether `image` holds a pixel within `tolerance` of `want` on each channel:
+// `opaque` where the widget painted over its own ground, `want` itself where
+// it painted over nothing (a translucent ink keeps its colour there and
+// carries its alpha apart).
+bool holdsColour(const QImage& image, const QColor& want, const QColor& opaque, int tolerance) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < argb.width(); ++x) {
       const QRgb p = line[x];
-      if (std::abs(qRed(p) - want.red()) <= tolerance && std::abs(qGreen(p) - want.green()) <= tolerance &&
-          std::abs(qBlue(p) - want.blue()) <= tolerance) {
-        return true;
-      }
+      if (qAlpha(p) == 0) continue;
+      if (near(p, qAlpha(p) < 250 ? want : opaque, tolerance)) return true;
     }
   }
   return false;
@@ -291,12 +298,70 @@ QColor over(const QColor& ink, const QColor& ground) {
                           float(ink.blueF() * a + ground.blueF() * (1 - a)));
 }
 
+// A colour as a style sheet writes it: a name, "#rgb", "#rrggbb",
+// "rgb(r, g, b)" or "rgba(r, g, b, a)" (a from 0 to 255, or 0.0 to 1.0).
+std::optional<QColor> sheetColour(const QString& value) {
+  const QString v = value.trimmed();
+  static const QRegularExpression rgb(QStringLiteral(R"(^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*(?:,\s*([\d.]+)(%?)\s*)?\)$)"));
+  if (const QRegularExpressionMatch m = rgb.match(v); m.hasMatch()) {
+    QColor c(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (m.capturedLength(4) > 0) {
+      const double a = m.captured(4).toDouble();
+      c.setAlphaF(float(m.capturedLength(5) > 0 ? a / 100 : m.captured(4).contains(QLatin1Char('.')) ? a : a / 255));
+    }
+    return c;
+  }
+  const QColor named = QColor::fromString(v);
+  if (named.isValid()) return named;
+  return std::nullopt;
+}
+
+// Whether a style sheet selector names `w` itself, in every state.
+bool selectsItself(const QString& selector, const QWidget* w) {
+  for (QString part : selector.split(QLatin1Char(','))) {
+    part = part.trimmed();
+    if (part.isEmpty() || part.contains(QLatin1Char(':')) || part.contains(QLatin1Char(' ')) || part.contains(QLatin1Char('['))) continue;
+    if (part == QLatin1String("*")) return true;
+    const qsizetype hash = part.indexOf(QLatin1Char('#'));
+    const QString type = hash < 0 ? part : part.left(hash);
+    const QString name = hash < 0 ? QString() : part.mid(hash + 1);
+    const bool typeFits = type.isEmpty() || w->inherits(type.toLatin1().constData()) ||
+                          QLatin1String(w->metaObject()->className()).endsWith(QStringLiteral("::") + type);
+    if (typeFits && (name.isEmpty() || name == w->objectName())) return true;
+  }
+  return false;
+}
+
+// The text colour `w`'s own style sheet gives it, when it gives one.
+std::optional<QColor> ownSheetColour(const QWidget* w) {
+  const QString sheet = w->styleSheet();
+  if (sheet.isEmpty()) return std::nullopt;
+  static const QRegularExpression colour(QStringLiteral(R"((?<![-\w])color\s*:\s*([^;}]+))"));
+  std::optional<QColor> found;
+  const auto take = [&](const QString& declarations) {
+    for (auto it = colour.globalMatch(declarations); it.hasNext();) {
+      if (std::optional<QColor> c = sheetColour(it.next().captured(1))) found = c;
+    }
+  };
+  if (!sheet.contains(QLatin1Char('{'))) {
+    take(sheet);
+    return found;
+  }
+  static const QRegularExpression rule(QStringLiteral(R"(([^{}]*)\{([^}]*)\})"));
+  for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (selectsItself(m.captured(1), w)) take(m.captured(2));
+  }
+  return found;
+}
+
 // The text colour the code gave `w`, when it gave one. The style sheet's
 // polish writes its own colour over a palette set on the widget and keeps
 // the code's to put back: unpolished for a moment, the widget shows the
 // colour the code asked for.
 std::optional<QColor> givenTextColour(QWidget* w) {
   if (const std::optional<QColor> tone = toneColourOf(w)) return tone;
+  if (const std::optional<QColor> own = ownSheetColour(w)) return own;
   if (!w->testAttribute(Qt::WA_SetPalette)) return std::nullopt;
   const QPalette::ColorRole role = w->foregroundRole();
   QStyle* style = w->style();
@@ -448,7 +513,7 @@ QList<Finding> wrongColours(QWidget* window) {
     if (!given) continue;
     const QImage drawn = w->grab().toImage();
     const QColor want = given->alpha() < 255 ? over(*given, groundOf(drawn)) : *given;
-    if (!holdsColour(drawn, want, 40)) {
+    if (!holdsColour(drawn, *given, want, 40)) {
       found << Finding{QStringLiteral("colour"), described(w),
                        QStringLiteral("given %1, not drawn in it").arg(given->name(QColor::HexArgb))};
     }

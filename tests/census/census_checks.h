@@ -39,8 +39,9 @@ QList<Finding> unfitTexts(QWidget* window, const QSet<QString>& keys);
 // A character drawn as a box, an emoji not from the colour face, or a
 // Latin letter or digit not from the face of its text.
 QList<Finding> wrongGlyphs(QWidget* window);
-// A text colour the code gave a label or button (a palette of its own or a
-// tone) that is not the colour it is drawn in.
+// A text colour the code gave a label or button (a palette of its own, a
+// tone, or a colour in its own style sheet) that is not the colour it is
+// drawn in.
 QList<Finding> wrongColours(QWidget* window);
 // An enabled interactive control without an accessible name, or one Tab
 // never reaches.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QScrollArea>
@@ -204,6 +205,63 @@ TEST_F(CensusChecks, APaletteColourTheStyleSheetOverrides) {
   label->show();
   settle();
   EXPECT_TRUE(census::wrongColours(&window).isEmpty());
+}
+
+namespace {
+
+// A label that paints its text in a grey of its own, whatever it was given.
+class GreyInkLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawText(contentsRect(), int(alignment()), text());
+  }
+};
+
+}  // namespace
+
+// A colour a widget's own style sheet gives it ("color:" alone, or under a
+// selector naming the widget) is the colour drawn; one its painting ignores
+// is found.
+TEST_F(CensusChecks, AWidgetsOwnStyleSheetColourThatIsNotDrawn) {
+  QFont big = window.font();
+  big.setPixelSize(20);
+  big.setBold(true);
+  auto* ignored = new GreyInkLabel(QStringLiteral("Delete"), &window);
+  ignored->setObjectName(QStringLiteral("ignored"));
+  ignored->setGeometry(10, 10, 160, 30);
+  ignored->setFont(big);
+  ignored->setStyleSheet(QStringLiteral("color:#ED4245;"));
+  auto* selected = new GreyInkLabel(QStringLiteral("Locked"), &window);
+  selected->setObjectName(QStringLiteral("selected"));
+  selected->setGeometry(10, 50, 160, 30);
+  selected->setFont(big);
+  selected->setStyleSheet(QStringLiteral("QLabel#selected { color: rgba(0, 192, 0, 255); }"));
+  ignored->show();
+  selected->show();
+  settle();
+  QList<Finding> found = census::wrongColours(&window);
+  EXPECT_TRUE(has(found, QStringLiteral("colour"), QStringLiteral("ignored"))) << rulesOf(found).join('\n').toStdString();
+  EXPECT_TRUE(has(found, QStringLiteral("colour"), QStringLiteral("selected")));
+  delete ignored;
+  delete selected;
+  // A dimmed ink (a colour with alpha) drawn over nothing of the label's own
+  // keeps its colour in the grab, its alpha apart.
+  for (const char* sheet : {"color:#ED4245;", "QLabel { color: rgba(237, 66, 69, 1.0); }", "color:rgba(255,255,255,190);"}) {
+    auto* drawn = new QLabel(QStringLiteral("Delete"), &window);
+    drawn->setGeometry(10, 10, 160, 30);
+    drawn->setFont(big);
+    drawn->setStyleSheet(QString::fromLatin1(sheet));
+    drawn->show();
+    settle();
+    found = census::wrongColours(&window);
+    EXPECT_TRUE(found.isEmpty()) << sheet << ": " << rulesOf(found).join('\n').toStdString();
+    delete drawn;
+  }
 }
 
 TEST_F(CensusChecks, AnUnnamedButtonOrOneTabNeverReaches) {
