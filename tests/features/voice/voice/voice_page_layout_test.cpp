@@ -74,10 +74,10 @@ TEST(VoicePageLayoutTest, AShortRowKeepsTheChatInItsSheet) {
   };
   const HeightCase cases[] = {
       {193, game, false},  // what 820x560 leaves the row under the sale banner
-      {420, game, true},   // 420 less 189 of video leaves the chat its 220
+      {393, game, true},   // 393 less 177 of video leaves the chat its 200
       {300, game, false},
-      {219, noGame, false},
-      {220, noGame, true},
+      {199, noGame, false},
+      {200, noGame, true},
   };
   for (const HeightCase& c : cases) {
     const VoicePageLayout got = voicePageLayout(820, c.height, c.wants);

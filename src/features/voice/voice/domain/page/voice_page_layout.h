@@ -45,7 +45,7 @@ struct VoicePageLayoutSizes {
   // What the chat pane needs of the row's height below any video over it
   // (its title, a few lines, the composer): a shorter row, at the smallest
   // window under a banner, keeps the chat in its sheet.
-  static constexpr int kChatMinHeight = 220;
+  static constexpr int kChatMinHeight = 200;
 };
 
 VoicePageLayout voicePageLayout(int width, int height, const VoicePageWants& wants);
