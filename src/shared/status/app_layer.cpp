@@ -97,10 +97,10 @@ class ClearKeeper : public QObject {
     auto* w = static_cast<QWidget*>(watched);
     if (w->isWindow()) return false;
     const QWidget* window = w->window();
-    if (inALayer(w, window)) return false;
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
       Kept& kept = it.value();
       if (!kept.layer || kept.pending || kept.layer->window() != window) continue;
+      if (kept.layer == w || kept.layer->isAncestorOf(w)) continue;
       kept.pending = true;
       QWidget* layer = kept.layer;
       QMetaObject::invokeMethod(

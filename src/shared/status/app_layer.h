@@ -30,7 +30,7 @@ QRect clearPlace(const QWidget* window, const QWidget* layer, const QRect& prefe
 
 // Keeps `layer` clear of the page under it as the page changes: `place`
 // (which stands the layer with clearPlace) runs again, once a turn at most,
-// whenever a widget of the layer's window outside every layer is shown,
+// whenever a widget of the layer's window outside the layer is shown,
 // hidden, moved or resized, for as long as the layer lives.
 void keepClearOfControls(QWidget* layer, std::function<void()> place);
 
