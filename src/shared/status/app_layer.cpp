@@ -1,10 +1,6 @@
 #include "shared/status/app_layer.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
-#include <QHash>
-#include <QPointer>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -71,67 +67,7 @@ bool clearOf(const QList<QRect>& obstacles, const QRect& rect) {
   return true;
 }
 
-// The layers kept clear, and the one filter on the application that sees
-// their windows' widgets move; there only while a kept layer lives.
-class ClearKeeper : public QObject {
- public:
-  static ClearKeeper& instance() {
-    static auto* keeper = new ClearKeeper;
-    return *keeper;
-  }
-
-  void keep(QWidget* layer, std::function<void()> place) {
-    if (kept_.isEmpty()) qApp->installEventFilter(this);
-    kept_.insert(layer, Kept{QPointer<QWidget>(layer), std::move(place), false});
-    connect(layer, &QObject::destroyed, this, [this, layer] {
-      kept_.remove(layer);
-      if (kept_.isEmpty()) qApp->removeEventFilter(this);
-    });
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize) return false;
-    if (!watched->isWidgetType()) return false;
-    auto* w = static_cast<QWidget*>(watched);
-    if (w->isWindow()) return false;
-    const QWidget* window = w->window();
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-      Kept& kept = it.value();
-      if (!kept.layer || kept.pending || kept.layer->window() != window) continue;
-      if (kept.layer == w || kept.layer->isAncestorOf(w)) continue;
-      kept.pending = true;
-      QWidget* layer = kept.layer;
-      QMetaObject::invokeMethod(
-          layer,
-          [this, layer] {
-            auto found = kept_.find(layer);
-            if (found == kept_.end()) return;
-            found->pending = false;
-            if (layer->isVisible()) found->place();
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  ClearKeeper() = default;
-
-  struct Kept {
-    QPointer<QWidget> layer;
-    std::function<void()> place;
-    bool pending = false;
-  };
-  QHash<QWidget*, Kept> kept_;
-};
-
 }  // namespace
-
-void keepClearOfControls(QWidget* layer, std::function<void()> place) {
-  if (layer && place) ClearKeeper::instance().keep(layer, std::move(place));
-}
 
 void markAppLayer(QWidget* widget, bool layer) {
   if (widget) widget->setProperty(kLayerProperty, layer ? QVariant(true) : QVariant());

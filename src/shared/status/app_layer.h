@@ -3,8 +3,6 @@
 #include <QRect>
 #include <QSize>
 
-#include <functional>
-
 class QWidget;
 
 namespace tavrune {
@@ -27,12 +25,6 @@ bool isKeptClear(const QWidget* widget);
 // place is free. The layer itself and other layers are not obstacles,
 // except a layer kept clear.
 QRect clearPlace(const QWidget* window, const QWidget* layer, const QRect& preferred);
-
-// Keeps `layer` clear of the page under it as the page changes: `place`
-// (which stands the layer with clearPlace) runs again, once a turn at most,
-// whenever a widget of the layer's window outside the layer is shown,
-// hidden, moved or resized, for as long as the layer lives.
-void keepClearOfControls(QWidget* layer, std::function<void()> place);
 
 // Whether `rect` of `window` covers no enabled control of its page.
 bool coversNoControl(const QWidget* window, const QWidget* layer, const QRect& rect);

@@ -62,7 +62,6 @@ class SnackBar : public QWidget {
     setGraphicsEffect(shadow);
     window->installEventFilter(this);
     place();
-    keepClearOfControls(this, [this] { place(); });
   }
 
   // Hidden before it goes: a widget being destroyed drops its shadow first,
