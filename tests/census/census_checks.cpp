@@ -257,18 +257,38 @@ bool near(QRgb p, const QColor& want, int tolerance) {
          std::abs(qBlue(p) - want.blue()) <= tolerance;
 }
 
-// Whether `image` holds a pixel within `tolerance` of `want` on each channel:
-// `opaque` where the widget painted over its own ground, `want` itself where
-// it painted over nothing (a translucent ink keeps its colour there and
-// carries its alpha apart).
-bool holdsColour(const QImage& image, const QColor& want, const QColor& opaque, int tolerance) {
+// Whether the opaque pixel `p` is `ink` laid over `ground` at some coverage
+// of at least half: a thin glyph's antialiased strokes never reach the
+// ink itself, but lie on the line from the ground to it.
+bool inkOver(QRgb p, const QColor& ink, const QColor& ground, int tolerance) {
+  const double d[3] = {double(ink.red() - ground.red()), double(ink.green() - ground.green()),
+                       double(ink.blue() - ground.blue())};
+  const double e[3] = {double(qRed(p) - ground.red()), double(qGreen(p) - ground.green()),
+                       double(qBlue(p) - ground.blue())};
+  const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  if (length < 1) return near(p, ink, tolerance);
+  const double coverage = (e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / length;
+  if (coverage < 0.5 || coverage > 1.2) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(e[i] - coverage * d[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+// Whether `image` shows `want`: where the widget painted over its own
+// `ground`, as `opaque` (the ink over that ground) at any coverage of half
+// or more; where it painted over nothing, as `want` itself (a translucent
+// ink keeps its colour there and carries its alpha apart).
+bool holdsColour(const QImage& image, const QColor& want, const QColor& opaque, const QColor& ground, int tolerance) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < argb.width(); ++x) {
       const QRgb p = line[x];
       if (qAlpha(p) == 0) continue;
-      if (near(p, qAlpha(p) < 250 ? want : opaque, tolerance)) return true;
+      if (qAlpha(p) < 250 ? near(p, want, tolerance) : near(p, opaque, tolerance) || inkOver(p, opaque, ground, tolerance)) {
+        return true;
+      }
     }
   }
   return false;
@@ -512,8 +532,9 @@ QList<Finding> wrongColours(QWidget* window) {
     const std::optional<QColor> given = givenTextColour(w);
     if (!given) continue;
     const QImage drawn = w->grab().toImage();
-    const QColor want = given->alpha() < 255 ? over(*given, groundOf(drawn)) : *given;
-    if (!holdsColour(drawn, *given, want, 40)) {
+    const QColor ground = groundOf(drawn);
+    const QColor want = given->alpha() < 255 ? over(*given, ground) : *given;
+    if (!holdsColour(drawn, *given, want, ground, 40)) {
       found << Finding{QStringLiteral("colour"), described(w),
                        QStringLiteral("given %1, not drawn in it").arg(given->name(QColor::HexArgb))};
     }
