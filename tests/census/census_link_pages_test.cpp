@@ -31,6 +31,9 @@ class CensusEntryPages : public SignedOutCensus {};
 class CensusLinkPages : public Census {};
 class CensusCallPages : public Census {};
 class CensusMeetingPages : public Census {};
+// The lobby apart: each look starts and ends a meeting, and the suite runs
+// under load.
+class CensusMeetingLobbyPages : public Census {};
 
 QWidget* mainWindow() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -154,6 +157,12 @@ TEST_F(CensusMeetingPages, EveryPageInEveryLook) {
   runCensus(client, {
                         {"meeting link", "/", startMeeting, endMeeting, "meeting_share_dialog"},
                         {"meeting", "/", startMeetingAndCloseItsLink, endMeeting, "meeting_video_grid"},
+                    });
+}
+
+TEST_F(CensusMeetingLobbyPages, EveryPageInEveryLook) {
+  if (stopped()) return;
+  runCensus(client, {
                         {"meeting lobby", "/",
                          [] {
                            startMeetingAndCloseItsLink();
