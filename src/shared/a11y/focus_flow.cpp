@@ -121,16 +121,25 @@ void FocusFlow::onFocusChanged(QWidget* old, QWidget* now) {
 }
 
 void FocusFlow::awaitRebuilt(QWidget* gone) {
-  if (!gone || gone->isVisible()) return;
+  if (!gone) return;
   for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
     if (history_[i].widget != gone) continue;
-    if (!history_[i].path.isEmpty()) awaitedPath_ = history_[i].path;
+    if (!history_[i].path.isEmpty()) {
+      awaitedPath_ = history_[i].path;
+      awaited_ = gone;
+    }
     return;
   }
 }
 
+bool FocusFlow::awaitedGone() const {
+  // The control itself went (deleted, hidden), not only the keys: a window
+  // that lost the keys to another gets them back by itself.
+  return !awaitedPath_.isEmpty() && (!awaited_ || !awaited_->isVisible());
+}
+
 QWidget* FocusFlow::rebuiltAwaited() const {
-  if (awaitedPath_.isEmpty() || !page_) return nullptr;
+  if (!awaitedGone() || !page_) return nullptr;
   for (QWidget* candidate : page_->window()->findChildren<QWidget*>(awaitedPath_.section(QLatin1Char('/'), -1))) {
     if (canTake(candidate) && pathOf(candidate) == awaitedPath_) return candidate;
   }
@@ -138,7 +147,7 @@ QWidget* FocusFlow::rebuiltAwaited() const {
 }
 
 void FocusFlow::takeAwaited(QPointer<QWidget> shown) {
-  if (awaitedPath_.isEmpty() || !canTake(shown) || pathOf(shown) != awaitedPath_) return;
+  if (!awaitedGone() || shown == awaited_ || !canTake(shown) || pathOf(shown) != awaitedPath_) return;
   awaitedPath_.clear();
   if (QApplication::focusWidget() == shown) return;
   placing_ = true;

@@ -60,6 +60,7 @@ class FocusFlow : public QObject {
   void awaitRebuilt(QWidget* gone);
   void takeAwaited(QPointer<QWidget> shown);
   QWidget* rebuiltAwaited() const;
+  bool awaitedGone() const;
 
   QList<Held> history_;
   QPointer<QWidget> page_;
@@ -73,6 +74,7 @@ class FocusFlow : public QObject {
   // page (a frame built again once a guild's data came): by names, so the
   // focus goes back to it when it shows anew, unless someone moved it first.
   QString awaitedPath_;
+  QPointer<QWidget> awaited_;
   bool placing_ = false;
   bool substituteSet_ = false;
   bool pageSettle_ = false;

@@ -164,6 +164,48 @@ TEST_F(FocusFlowTest, TheFocusGoesWhereTheUserContinues) {
          t.add<QLineEdit>("late_field");
        },
        "late_field"},
+      {"a control built anew only later (a guild's circle once its data came) takes it back then",
+       [](FocusFlowTest& t) {
+         auto* rail = new QWidget(t.page);
+         rail->setObjectName(QStringLiteral("rail"));
+         t.column->addWidget(rail);
+         auto* circle = new QPushButton(rail);
+         circle->setObjectName(QStringLiteral("rail_g2"));
+         rail->show();
+         t.add<QPushButton>("daily_reward");
+         circle->setFocus();
+         t.settle();
+         delete rail;
+         t.settle();
+         auto* again = new QWidget(t.page);
+         again->setObjectName(QStringLiteral("rail"));
+         auto* circleAgain = new QPushButton(again);
+         circleAgain->setObjectName(QStringLiteral("rail_g2"));
+         t.column->insertWidget(0, again);
+       },
+       "rail_g2"},
+      {"a key pressed before that control comes back leaves the focus where the user is",
+       [](FocusFlowTest& t) {
+         auto* rail = new QWidget(t.page);
+         rail->setObjectName(QStringLiteral("rail"));
+         t.column->addWidget(rail);
+         auto* circle = new QPushButton(rail);
+         circle->setObjectName(QStringLiteral("rail_g2"));
+         rail->show();
+         auto* field = t.add<QLineEdit>("composer");
+         circle->setFocus();
+         t.settle();
+         delete rail;
+         t.settle();
+         // The toolkit put the keys on the field, and the user types there.
+         QTest::keyClick(field, Qt::Key_A);
+         auto* again = new QWidget(t.page);
+         again->setObjectName(QStringLiteral("rail"));
+         auto* circleAgain = new QPushButton(again);
+         circleAgain->setObjectName(QStringLiteral("rail_g2"));
+         t.column->insertWidget(0, again);
+       },
+       "composer"},
       {"focus the user moved meanwhile stays",
        [](FocusFlowTest& t) {
          auto* field = t.add<QLineEdit>("field");
