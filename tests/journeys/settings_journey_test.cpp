@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,9 +158,19 @@ TEST_F(SettingsJourney, TheLanguageAndTheAccentAreChosenKeptAndChangedBack) {
   EXPECT_EQ(JourneyClient::find<QComboBox>(QStringLiteral("language_menu"))->currentData().toString(), QStringLiteral("ar"));
   const QString swatch = QStringLiteral("accent_%1").arg(kBlurple, 8, 16, QLatin1Char('0'));
   ASSERT_NE(AppSettings::accent, kBlurple) << "the journey starts on another accent";
-  JourneyClient::clickOn(swatch);
+  // Chosen with the keys: the swatch the user stands on is pressed with Space.
+  auto* pressed = JourneyClient::waitFor<QAbstractButton>(swatch);
+  ASSERT_NE(pressed, nullptr);
+  pressed->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pressed->window()));
+  pressed->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(pressed, Qt::Key_Space);
   ASSERT_TRUE(JourneyClient::settle([] { return AppSettings::accent == kBlurple && frameIn(QStringLiteral("ar")); }))
       << "the accent did not change";
+  // The frame drew itself again: the keys are on the swatch, ready for the next.
+  EXPECT_TRUE(JourneyClient::settle([&swatch] {
+    return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == swatch;
+  })) << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
   EXPECT_EQ(storedAccent(), std::optional<qint64>(kBlurple));
   // The frame drew itself again in the new accent: the swatch now marked
   // current is the chosen one.
