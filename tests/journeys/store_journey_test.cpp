@@ -4,10 +4,12 @@
 
 #include "core/app_kernel/l10n.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,31 @@ TEST_F(StoreJourney, ClaimBuyAndWearANameColourThatOthersSee) {
   ASSERT_TRUE(JourneyClient::settle([&] { return balanceIs("550"); }))
       << "500 to start, 50 claimed";
   EXPECT_NE(JourneyClient::find(QStringLiteral("daily_countdown")), nullptr) << "the store follows the claim";
+
+  // A category chosen with the keys: the shelf is built again for it, and
+  // the keys stay on its chip for the next choice.
+  {
+    QWidget* chips = JourneyClient::find(QStringLiteral("store_categories"));
+    ASSERT_NE(chips, nullptr);
+    const QList<QPushButton*> row = chips->findChildren<QPushButton*>();
+    ASSERT_GE(row.size(), 2);
+    const QString first = row.at(0)->objectName();
+    const QString second = row.at(1)->objectName();
+    row.at(1)->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(row.at(1)->window()));
+    row.at(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row.at(1), Qt::Key_Space);
+    EXPECT_TRUE(JourneyClient::settle([&second] {
+      auto* chip = JourneyClient::find<QPushButton>(second);
+      return chip && chip->isChecked() && QApplication::focusWidget() == chip;
+    })) << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    // Back to the shelf the journey goes on with.
+    JourneyClient::clickOn(first);
+    ASSERT_TRUE(JourneyClient::settle([&first] {
+      auto* chip = JourneyClient::find<QPushButton>(first);
+      return chip && chip->isChecked();
+    }));
+  }
 
   // How often the own name's look has been asked for: the first answer
   // stands for the run, so the buy and the wear ask no more.
