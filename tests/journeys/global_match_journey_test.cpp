@@ -76,4 +76,5 @@ TEST_F(GlobalMatchJourney, PokerPickedInAVoiceChannelBecomesAGlobalMatchInItsVoi
   client.settleRequests();
   EXPECT_EQ(tavrune::appRouter().location(), QStringLiteral("/channels/g-demo/c-lounge"));
   EXPECT_NE(JourneyClient::find(QStringLiteral("voiceRejoin")), nullptr) << "the voice channel page is gone";
+  client.shot(QStringLiteral("global_match_back_in_the_lounge"));
 }
