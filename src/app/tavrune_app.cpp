@@ -3,6 +3,7 @@
 #include "app/activity_filters.h"
 #include "app/router_view.h"
 #include "app/safe_focus_traversal.h"
+#include "app/selectable_app_host.h"
 #include "app/update_gate.h"
 #include "core/app_kernel/app_settings.h"
 #include "core/app_kernel/l10n.h"
@@ -125,6 +126,7 @@ void TavruneApp::build() {
   // Bottom to top; each layer covers only what it shows.
   routerView_ = new RouterView(*router_, registry_, this, kept);
   routerView_->setAutoFillBackground(true);
+  new SelectableAppHost(routerView_);
   layers_ << routerView_;
   auto* pip = new VoicePip(VoiceSession::instance(), pipPlace_, this);
   connect(pip, &VoicePip::pushRequested, this, [router = router_](const QString& location) {

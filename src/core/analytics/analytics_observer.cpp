@@ -15,16 +15,19 @@ QString& lastTrackedScreen() {
 }  // namespace
 
 AnalyticsRouteObserver::AnalyticsRouteObserver(Router& router, LogFunction log, QObject* parent)
-    : QObject(parent), router_(&router), log_(std::move(log)) {
-  connect(&router, &Router::changed, this, [this] {
-    if (!router_ || router_->stack().isEmpty()) return;
-    const RouteMatch& match = router_->current();
-    if (match.isRedirect()) return;
+    : QObject(parent), log_(std::move(log)) {
+  // Each step reports the route it was handed: the page opened, the page
+  // left (a pop), the page put in place.
+  const auto report = [this](const RouteMatch& route) {
+    if (route.isRedirect()) return;
     // The route's pattern, never the filled-in path: that would carry user
     // names, invite and meeting codes to the analytics service.
-    const QString pattern = routeIdName(match.id);
+    const QString pattern = routeIdName(route.id);
     routeShown(pattern, pattern);
-  });
+  };
+  connect(&router, &Router::pushed, this, report);
+  connect(&router, &Router::popped, this, report);
+  connect(&router, &Router::replaced, this, report);
 }
 
 void AnalyticsRouteObserver::routeShown(const QString& name, const QString& screenClass) {

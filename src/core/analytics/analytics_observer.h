@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -13,7 +12,8 @@ namespace tavrune {
 
 class Router;
 
-// Turns page changes of a router into "screen_view" events. The last
+// Turns page changes of a router into "screen_view" events: a page opened,
+// the page a pop leaves, the page put in place of another. The last
 // tracked name is shared by every observer of the process, so the root and
 // the shell navigator do not both report one page.
 class AnalyticsRouteObserver : public QObject {
@@ -30,7 +30,6 @@ class AnalyticsRouteObserver : public QObject {
   static void resetForTesting();
 
  private:
-  QPointer<Router> router_;
   LogFunction log_;
 };
 

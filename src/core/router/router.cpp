@@ -32,11 +32,13 @@ void Router::go(const QString& location) {
   const RouteMatch match = resolveWithRedirects(location);
   if (stack_.size() == 1 && stack_.first() == match) return;
   stack_ = {match};
+  Q_EMIT replaced(match);
   Q_EMIT changed();
 }
 
 void Router::push(const QString& location) {
   stack_.append(resolveWithRedirects(location));
+  Q_EMIT pushed(stack_.last());
   Q_EMIT changed();
 }
 
@@ -44,7 +46,11 @@ void Router::bringToFront(const QString& location) {
   for (qsizetype i = stack_.size() - 1; i >= 0; --i) {
     if (stack_.at(i).location != location) continue;
     if (i == stack_.size() - 1) return;
-    stack_.resize(i + 1);
+    // Each page above leaves in turn, the top one first.
+    while (stack_.size() > i + 1) {
+      const RouteMatch left = stack_.takeLast();
+      Q_EMIT popped(left);
+    }
     Q_EMIT changed();
     return;
   }
@@ -53,7 +59,8 @@ void Router::bringToFront(const QString& location) {
 
 void Router::pop() {
   if (!canPop()) return;
-  stack_.removeLast();
+  const RouteMatch left = stack_.takeLast();
+  Q_EMIT popped(left);
   Q_EMIT changed();
 }
 
@@ -67,6 +74,7 @@ void Router::refresh() {
   } else {
     stack_.last() = match;
   }
+  Q_EMIT replaced(match);
   Q_EMIT changed();
 }
 

@@ -46,6 +46,13 @@ class Router : public QObject {
   void refresh();
 
  Q_SIGNALS:
+  // One page opened above the others (`route`), one page left the top of the
+  // stack (`route` is the page left, not the one shown again), or the top
+  // page was put in place of what stood there (`route` is the new one).
+  // Each comes before the changed() of the same step.
+  void pushed(const tavrune::RouteMatch& route);
+  void popped(const tavrune::RouteMatch& route);
+  void replaced(const tavrune::RouteMatch& route);
   // The current match (or the stack) changed.
   void changed();
 

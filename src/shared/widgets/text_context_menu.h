@@ -73,6 +73,11 @@ AppTextContextMenu* openAppTextContextMenu(QWidget* field, QPoint globalPos);
 // Makes `field` open the app's menu on right-click instead of Qt's own.
 void installAppTextContextMenu(QWidget* field);
 
+// Carried by a label whose text was made selectable for its page rather than
+// by the page itself: its menu opens over a selection only, since elsewhere
+// a right click is for what the label sits on.
+inline constexpr char kPageTextLabelProperty[] = "tavrunePageText";
+
 // Makes every text field and selectable label of the application (line and
 // text edits, their viewports, labels selectable by mouse) open the app's
 // menu instead of Qt's own, wherever it was made. Fields that chose another

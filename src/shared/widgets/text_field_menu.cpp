@@ -122,7 +122,9 @@ QWidget* textFieldOf(QObject* watched) {
   if (!widget) return nullptr;
   if (qobject_cast<QLineEdit*>(widget)) return widget;
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    return label->textInteractionFlags() & Qt::TextSelectableByMouse ? label : nullptr;
+    if (!(label->textInteractionFlags() & Qt::TextSelectableByMouse)) return nullptr;
+    if (label->property(kPageTextLabelProperty).toBool() && !label->hasSelectedText()) return nullptr;
+    return label;
   }
   QWidget* parent = widget->parentWidget();
   if (parent && (qobject_cast<QTextEdit*>(parent) || qobject_cast<QPlainTextEdit*>(parent)) &&

@@ -304,6 +304,51 @@ TEST(AnalyticsRouteObserver, ReportsEachNewPageOnceAcrossObservers) {
   AnalyticsRouteObserver::resetForTesting();
 }
 
+// A pop reports the page it left, as every step reports the route it was
+// handed; the page shown again is not a new view. When that page was the
+// last one reported, the pop reports nothing.
+TEST(AnalyticsRouteObserver, APopReportsThePageLeftNotThePageShownAgain) {
+  AnalyticsRouteObserver::resetForTesting();
+  // An invite opened before would send every page to its acceptance.
+  PendingInvite::resetForTesting();
+  QStringList names;
+  auto log = [&names](const QString&, const std::optional<QVariantMap>& params) {
+    names << params.value_or(QVariantMap()).value(QStringLiteral("screen_name")).toString();
+  };
+  SessionNotifier session;
+  session.signIn(QStringLiteral("me"), QStringLiteral("tok"));
+  Router router(session);
+  AnalyticsRouteObserver root(router, log);
+  AnalyticsRouteObserver shell(router, log);
+  router.go(QStringLiteral("/settings"));
+  router.push(QStringLiteral("/notifications"));
+  ASSERT_EQ(names, (QStringList{"/settings", "/notifications"}));
+
+  names.clear();
+  router.pop();
+  EXPECT_EQ(names, QStringList()) << "the pop reported the page shown again";
+
+  router.push(QStringLiteral("/notifications"));
+  shell.routeShown(QStringLiteral("/friends"), QString());
+  names.clear();
+  router.pop();
+  EXPECT_EQ(names, QStringList{"/notifications"}) << "the pop did not report the page it left";
+  names.clear();
+  router.pop();  // nothing to pop: no change, no report
+  EXPECT_EQ(names, QStringList());
+  router.push(QStringLiteral("/notifications"));
+  router.pop();
+
+  // Back to a page lower on the stack: each page above leaves, the top first.
+  router.push(QStringLiteral("/premium"));
+  router.push(QStringLiteral("/notifications"));
+  shell.routeShown(QStringLiteral("/friends"), QString());
+  names.clear();
+  router.bringToFront(QStringLiteral("/settings"));
+  EXPECT_EQ(names, (QStringList{"/notifications", "/premium"}));
+  AnalyticsRouteObserver::resetForTesting();
+}
+
 TEST(AnalyticsRouteObserver, ReportsTheRoutePatternNotTheFilledInPath) {
   AnalyticsRouteObserver::resetForTesting();
   QStringList names;
@@ -336,33 +381,5 @@ TEST(AnalyticsRouteObserver, ReportsTheRoutePatternNotTheFilledInPath) {
         << names.join(QLatin1Char(',')).toStdString();
     router.go(QStringLiteral("/settings"));
   }
-  AnalyticsRouteObserver::resetForTesting();
-}
-
-// Going back reports the page the user lands on, as a push reports the page
-// it opens; a page the user never left reports nothing again.
-TEST(AnalyticsRouteObserver, APopReportsThePageGoneBackTo) {
-  AnalyticsRouteObserver::resetForTesting();
-  // An invite opened before would send every page to its acceptance.
-  PendingInvite::resetForTesting();
-  QStringList shown;
-  auto log = [&shown](const QString&, const std::optional<QVariantMap>& params) {
-    shown << params.value_or(QVariantMap()).value(QStringLiteral("screen_name")).toString();
-  };
-  SessionNotifier session;
-  session.signIn(QStringLiteral("me"), QStringLiteral("tok"));
-  Router router(session);
-  AnalyticsRouteObserver observer(router, log);
-  router.go(QStringLiteral("/dm/ayse"));
-  router.push(QStringLiteral("/settings"));
-  router.push(QStringLiteral("/guild/g1/settings"));
-  ASSERT_EQ(shown, (QStringList{"/dm/:peer", "/settings", "/guild/:id/settings"}));
-  shown.clear();
-  router.pop();
-  EXPECT_EQ(shown, QStringList{"/settings"}) << "the page popped to";
-  router.pop();
-  EXPECT_EQ(shown, (QStringList{"/settings", "/dm/:peer"})) << "the page popped to, not the one popped";
-  router.pop();  // nothing to pop: no change, no report
-  EXPECT_EQ(shown.size(), 2);
   AnalyticsRouteObserver::resetForTesting();
 }

@@ -1,0 +1,145 @@
+// The text of a page can be selected, and a press on that text that selects
+// nothing still reaches the row, tile or button the text sits on.
+#include "app/selectable_app_host.h"
+
+#include "shared/widgets/text_context_menu.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace tavrune;
+
+namespace {
+
+// A row as the pages build them: it acts when a press is let go over it.
+class ClickableRow : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int clicks = 0;
+  int menus = 0;
+  bool down = false;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) down = true;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !down) return;
+    down = false;
+    if (rect().contains(event->position().toPoint())) ++clicks;
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    event->accept();
+    ++menus;
+  }
+};
+
+class SelectableAppHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installAppTextContextMenus();
+    page.resize(400, 300);
+    auto* column = new QVBoxLayout(&page);
+    field = new QLineEdit(&page);
+    column->addWidget(field);
+    row = new ClickableRow(&page);
+    auto* rowLine = new QHBoxLayout(row);
+    text = new QLabel(QStringLiteral("general — where everyone talks"), row);
+    rowLine->addWidget(text);
+    column->addWidget(row);
+    button = new QPushButton(&page);
+    button->setMinimumHeight(40);
+    auto* face = new QHBoxLayout(button);
+    buttonText = new QLabel(QStringLiteral("Chess"), button);
+    face->addWidget(buttonText);
+    column->addWidget(button);
+    new SelectableAppHost(&page);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    field->setFocus();
+  }
+
+  QPoint leftOf(QLabel* label) const { return QPoint(2, label->height() / 2); }
+  QPoint rightOf(QLabel* label) const { return QPoint(label->width() - 2, label->height() / 2); }
+
+  void contextMenuOn(QLabel* label) {
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, leftOf(label), label->mapToGlobal(leftOf(label)));
+    QApplication::sendEvent(label, &menu);
+  }
+
+  QWidget page;
+  QLineEdit* field = nullptr;
+  ClickableRow* row = nullptr;
+  QLabel* text = nullptr;
+  QPushButton* button = nullptr;
+  QLabel* buttonText = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SelectableAppHostTest, APressOnTheTextOfARowReachesTheRowAndADragSelects) {
+  ASSERT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse) << "the page's text is not selectable";
+  EXPECT_EQ(text->focusPolicy(), Qt::NoFocus) << "selecting would take the keys from the field";
+
+  QTest::mousePress(text, Qt::LeftButton, {}, leftOf(text));
+  EXPECT_TRUE(row->down) << "the row hears the press at once (it may time it or show it pressed)";
+  QTest::mouseRelease(text, Qt::LeftButton, {}, leftOf(text));
+  EXPECT_EQ(row->clicks, 1) << "the press on the row's text was swallowed";
+  EXPECT_FALSE(text->hasSelectedText());
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  QTest::mousePress(text, Qt::LeftButton, {}, leftOf(text));
+  QTest::mouseMove(text, rightOf(text));
+  QTest::mouseRelease(text, Qt::LeftButton, {}, rightOf(text));
+  EXPECT_TRUE(text->hasSelectedText()) << "a drag over the text selects nothing";
+  EXPECT_EQ(row->clicks, 1) << "selecting the text clicked the row";
+  EXPECT_FALSE(row->down) << "the row still holds the press the selection used";
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  // A click after a selection clears it and is the row's again.
+  QTest::mouseClick(text, Qt::LeftButton, {}, leftOf(text));
+  EXPECT_FALSE(text->hasSelectedText());
+  EXPECT_EQ(row->clicks, 2);
+}
+
+TEST_F(SelectableAppHostTest, ButtonsKeepTheirClicksAndRightClicksGoToTheRowUnlessTextIsSelected) {
+  int pressed = 0;
+  QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+  QTest::mouseClick(buttonText, Qt::LeftButton, {}, leftOf(buttonText));
+  EXPECT_EQ(pressed, 1) << "a click on a button's text did not press it";
+
+  contextMenuOn(text);
+  EXPECT_EQ(row->menus, 1) << "a right click on the row's text lost the row's menu";
+  QTest::mousePress(text, Qt::LeftButton, {}, leftOf(text));
+  QTest::mouseMove(text, rightOf(text));
+  QTest::mouseRelease(text, Qt::LeftButton, {}, rightOf(text));
+  ASSERT_TRUE(text->hasSelectedText());
+  contextMenuOn(text);
+  EXPECT_EQ(row->menus, 1) << "over a selection the menu is the text's";
+  const auto menus = text->findChildren<AppTextContextMenu*>();
+  ASSERT_EQ(menus.size(), 1) << "the app's text menu did not open over the selection";
+  delete menus.first();
+}
+
+TEST_F(SelectableAppHostTest, ADialogsTextAndTextThePageMadeSelectableStayAsTheyWere) {
+  QDialog dialog(&page);
+  auto* said = new QLabel(QStringLiteral("Are you sure?"), &dialog);
+  dialog.show();
+  EXPECT_FALSE(said->textInteractionFlags() & Qt::TextSelectableByMouse) << "a dialog is not the page";
+  auto* code = new QLabel(QStringLiteral("INV1TE"), &page);
+  code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  const Qt::FocusPolicy chosen = code->focusPolicy();
+  code->show();
+  EXPECT_FALSE(SelectableAppHost::madeSelectable(code));
+  EXPECT_EQ(code->focusPolicy(), chosen);
+}
