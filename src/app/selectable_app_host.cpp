@@ -133,8 +133,13 @@ bool SelectableAppHost::release(QLabel* label, QMouseEvent* event) {
                      (event->globalPosition().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
   event->accept();
   const QPointF at = click ? event->globalPosition() : outsideOf(row);
-  auto passed = mouseEventFor(row, QEvent::MouseButtonRelease, at, *event);
-  deliverHere(row, passed.get());
+  // Up the same way the press went, as the toolkit passes a release on.
+  for (QPointer<QWidget> w = alive ? alive->parentWidget() : row.data(); w; w = w->parentWidget()) {
+    if (!w->isEnabled() && w != row) continue;
+    auto passed = mouseEventFor(w, QEvent::MouseButtonRelease, at, *event);
+    const bool took = deliverHere(w, passed.get());
+    if (took || !w || w == row || w->isWindow()) break;
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "features/games/battleship/presentation/battleship_board_view.h"
 #include "features/games/battleship/presentation/battleship_page.h"
 #include "features/games/battleship/presentation/controllers/battleship_controller.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/api_base.h"
@@ -17,6 +18,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
@@ -226,6 +228,57 @@ TEST_F(BattleshipPageTest, FiringTakesFreshCellsOnOnesTurnAndSpawnsEffects) {
   const int fired = framesOf("fire").size();
   tapCell(boards()[0], 3, 3);
   EXPECT_EQ(framesOf("fire").size(), fired) << "a cell fired at before sends nothing";
+}
+
+// A reader meets both seas as a hundred cells named by letter, number and
+// what lies there, and fires by pressing one; the keyboard walks the enemy
+// sea and fires with Enter.
+TEST_F(BattleshipPageTest, AReaderReadsTheSeasAndFiresByPressingACell) {
+  installAccessibleKit();
+  seat();
+  bothReady();
+  const auto cell = [&](int board, int x, int y) {
+    QAccessibleInterface* sea = QAccessible::queryAccessibleInterface(boards()[board]);
+    EXPECT_NE(sea, nullptr);
+    EXPECT_EQ(sea->childCount(), 100);
+    QAccessibleInterface* c = sea->child(y * 10 + x);
+    EXPECT_NE(c, nullptr);
+    return c;
+  };
+  EXPECT_EQ(cell(0, 0, 0)->text(QAccessible::Name), QStringLiteral("A1, empty"));
+  EXPECT_EQ(cell(0, 0, 0)->role(), QAccessible::Cell);
+  const BsShip own = boards()[1]->picture().ships.first();
+  EXPECT_EQ(cell(1, own.x, own.y)->text(QAccessible::Name),
+            QString(QChar(u'A' + own.x)) + QString::number(own.y + 1) + QStringLiteral(", ship"));
+  EXPECT_FALSE(cell(1, own.x, own.y)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+      << "one's own sea takes no shot";
+
+  cell(0, 3, 3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(spinUntil([&] {
+    const BsBoard* target = page->controller().state().oppBoard();
+    return bob->isMyTurn() && target && target->shotAt(3, 3) != 0;
+  }));
+  settle();
+  EXPECT_EQ(framesOf("fire").last(), (QJsonObject{{"op", "fire"}, {"x", 3}, {"y", 3}}));
+  const bool hit = page->controller().state().oppBoard()->shotAt(3, 3) == 2;
+  EXPECT_EQ(cell(0, 3, 3)->text(QAccessible::Name), hit ? QStringLiteral("D4, hit") : QStringLiteral("D4, miss"));
+  EXPECT_EQ(cell(0, 3, 3)->text(QAccessible::Description), QStringLiteral("last move"));
+
+  bob->fire(0, 0);
+  ASSERT_TRUE(spinUntil([&] { return page->controller().isMyTurn(); }));
+  settle();
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  BattleshipBoardView* enemy = boards()[0];
+  enemy->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(enemy->hasFocus());
+  QTest::keyClick(enemy, Qt::Key_End);
+  QTest::keyClick(enemy, Qt::Key_Down);
+  EXPECT_EQ(enemy->keyCell(), 19);
+  QTest::keyClick(enemy, Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(framesOf("fire").last(), (QJsonObject{{"op", "fire"}, {"x", 9}, {"y", 1}}));
 }
 
 // Carol watches Alice and Bob: both fleets hidden, the turn line, and no

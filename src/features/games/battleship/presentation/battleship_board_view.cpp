@@ -1,5 +1,6 @@
 #include "features/games/battleship/presentation/battleship_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "features/games/battleship/domain/bs_motion.h"
 #include "shared/drawing/drawn_once.h"
@@ -38,7 +39,7 @@ QImage bsBoardShadow(int side) {
 }  // namespace
 
 BattleshipBoardView::BattleshipBoardView(BsBoardPicture picture, int cap, bool tappable, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)), cap_(cap), tappable_(false) {
+    : QWidget(parent), BoardCells(this, kBsGrid, kBsGrid), picture_(std::move(picture)), cap_(cap), tappable_(false) {
   setObjectName(QStringLiteral("battleshipBoard"));
   setLayoutDirection(Qt::LeftToRight);
   QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -99,6 +100,49 @@ void BattleshipBoardView::paintEvent(QPaintEvent*) {
   p.setPen(QPen(QColor::fromRgba(kBsBoardBorder), 2));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(sq.adjusted(1, 1, -1, -1), kBsBoardCorner, kBsBoardCorner);
+  if (markedCell() >= 0) paintKeyMark(p, cellBox(markedCell()));
+}
+
+QRect BattleshipBoardView::cellBox(int cell) const {
+  const QRectF sq = square();
+  const qreal side = sq.width() / kBsGrid;
+  return QRectF(sq.left() + (cell % kBsGrid) * side, sq.top() + (cell / kBsGrid) * side, side, side).toAlignedRect();
+}
+
+QString BattleshipBoardView::cellName(int cell) const {
+  const int x = cell % kBsGrid;
+  const int y = cell / kBsGrid;
+  const QString place = QString(QChar(u'A' + x)) + QString::number(y + 1) + QStringLiteral(", ");
+  const int shot = picture_.board ? picture_.board->shotAt(x, y) : 0;
+  const int ship = picture_.showShips ? bsShipAt(picture_.ships, x, y) : -1;
+  QString what;
+  if (shot == 1) {
+    what = L10n::t(QStringLiteral("a11y_bs_miss"));
+  } else if (shot == 2) {
+    const bool sunk = ship >= 0 && picture_.board && picture_.board->sunk.contains(ship);
+    what = L10n::t(QStringLiteral("a11y_bs_hit"));
+    if (sunk) what += QStringLiteral(", ") + L10n::t(QStringLiteral("a11y_bs_sunk"));
+  } else if (ship >= 0) {
+    what = L10n::t(QStringLiteral("a11y_bs_ship"));
+  } else {
+    what = L10n::t(QStringLiteral("a11y_empty"));
+  }
+  return place + what;
+}
+
+bool BattleshipBoardView::cellTappable(int cell) const {
+  if (!tappable_) return false;
+  // A cell fired at before takes no second shot.
+  return !picture_.enemy || !picture_.board || picture_.board->shotAt(cell % kBsGrid, cell / kBsGrid) == 0;
+}
+
+void BattleshipBoardView::describeCell(int cell, PaintedNode& node) const {
+  const int x = cell % kBsGrid;
+  const int y = cell / kBsGrid;
+  if (picture_.selected >= 0 && bsShipAt(picture_.ships, x, y) == picture_.selected) node.state.selected = true;
+  if (x == picture_.lastX && y == picture_.lastY && picture_.board && picture_.board->shotAt(x, y) != 0) {
+    node.description = L10n::t(QStringLiteral("a11y_last_move"));
+  }
 }
 
 void BattleshipBoardView::mouseMoveEvent(QMouseEvent* event) {

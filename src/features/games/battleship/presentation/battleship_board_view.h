@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/games/battleship/presentation/battleship_board_painter.h"
+#include "shared/game_ui/board_cells.h"
 
 #include <QWidget>
 
@@ -10,8 +11,10 @@ namespace tavrune {
 // 220..max(cap, 220), centred, painted by BattleshipBoardPainter at the
 // process clock's time. A tappable board marks the hovered cell and reports
 // taps; any other ignores the pointer. The page repaints it every frame.
-// Boards read left to right in every language (the letters A to J).
-class BattleshipBoardView : public QWidget {
+// Boards read left to right in every language (the letters A to J). A reader
+// meets its hundred cells by letter and number and what lies there; pressing
+// one is the tap.
+class BattleshipBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   BattleshipBoardView(BsBoardPicture picture, int cap, bool tappable, QWidget* parent = nullptr);
@@ -38,6 +41,12 @@ class BattleshipBoardView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+
+  QRect cellBox(int cell) const override;
+  QString cellName(int cell) const override;
+  bool cellTappable(int cell) const override;
+  void tapCell(int cell) override { Q_EMIT cellTapped(cell % kBsGrid, cell / kBsGrid); }
+  void describeCell(int cell, PaintedNode& node) const override;
 
  private:
   BsBoardPicture picture_;

@@ -113,6 +113,8 @@ QWidget* BattleshipPage::labeled(const QString& title, const BsBoard* board, boo
   picture.fleet = s.fleet;
   const bool fires = tappable && controller_->isMyTurn();
   auto* view = addBoardView(std::move(picture), fires, box);
+  // Told apart by whose sea it is, so the keyboard stays on it across states.
+  if (board) view->setObjectName(QStringLiteral("battleshipBoard-") + board->owner);
   if (fires) connect(view, &BattleshipBoardView::cellTapped, this, &BattleshipPage::fire);
   column->addWidget(view);
   return box;
