@@ -6,6 +6,7 @@
 #include "features/games/backgammon/presentation/backgammon_board_view.h"
 #include "features/games/backgammon/presentation/backgammon_page.h"
 #include "features/games/backgammon/presentation/controllers/backgammon_controller.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/api_base.h"
@@ -15,6 +16,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -125,6 +127,58 @@ TEST_F(BackgammonPageTest, APointThenATargetSendsOneStepWithItsDieAndTheDiceRoll
   tapPoint(6);
   EXPECT_EQ(server.count(QStringLiteral("move")), moves) << "not alice's turn";
   EXPECT_EQ(page->findChild<QLabel*>("boardGameStatus")->text(), L10n::t(QStringLiteral("game_waiting_turn")));
+}
+
+// A reader meets the board as two rows of thirteen cells, the points as
+// drawn with the bar and the tray at the rows' ends, each named by what
+// stands there; pressing one is the tap, and so is Enter on the keyboard's.
+TEST_F(BackgammonPageTest, AReaderReadsThePointsAndMovesByPressingThem) {
+  installAccessibleKit();
+  seat();
+  const auto cell = [&](int c) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board());
+    EXPECT_NE(table, nullptr);
+    EXPECT_EQ(table->childCount(), 26);
+    QAccessibleInterface* one = table->child(c);
+    EXPECT_NE(one, nullptr);
+    return one;
+  };
+  struct Named {
+    int cell;
+    const char* name;
+  };
+  for (const Named& n : {Named{0, "point 13, 5 white"}, Named{1, "point 14, empty"}, Named{12, "bar, empty"},
+                         Named{13, "point 12, 5 black"}, Named{25, "borne off, empty"}}) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(cell(n.cell)->text(QAccessible::Name), QString::fromUtf8(n.name));
+    EXPECT_EQ(cell(n.cell)->role(), QAccessible::Cell);
+  }
+  cell(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  settle();
+  EXPECT_EQ(page->selected(), 12);
+  EXPECT_TRUE(cell(0)->state().selected);
+  EXPECT_EQ(cell(15)->text(QAccessible::Description), QStringLiteral("a move can go here"));
+  cell(15)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().dice == QList<int>{1}; }));
+  EXPECT_EQ(lastMove(), (QJsonObject{{"op", "move"}, {"from", 12}, {"to", 9}, {"die", 3}}));
+  settle();
+  EXPECT_EQ(cell(15)->text(QAccessible::Name), QStringLiteral("point 10, 1 white"));
+
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  board()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(board()->hasFocus());
+  board()->setKeyCell(0);
+  QTest::keyClick(board(), Qt::Key_Down);
+  for (int i = 0; i < 6; ++i) QTest::keyClick(board(), Qt::Key_Right);
+  EXPECT_EQ(board()->keyCell(), 19) << "point 6";
+  QTest::keyClick(board(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(page->selected(), 5);
+  QTest::keyClick(board(), Qt::Key_Right);
+  QTest::keyClick(board(), Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return bob->isMyTurn(); }));
+  EXPECT_EQ(lastMove(), (QJsonObject{{"op", "move"}, {"from", 5}, {"to", 4}, {"die", 1}}));
 }
 
 // The whole board, tray included, stays inside the game area as the area

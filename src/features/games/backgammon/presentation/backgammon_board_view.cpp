@@ -1,5 +1,6 @@
 #include "features/games/backgammon/presentation/backgammon_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
 #include "shared/drawing/drawn_once.h"
 
@@ -12,6 +13,25 @@
 #include <cmath>
 
 namespace tavrune {
+
+namespace {
+
+// Twelve points a row and, at the row's end, the bar (top) or the tray (bottom).
+constexpr int kBgCellColumns = 13;
+
+QString bgCount(const QString& key, int n) {
+  return L10n::t(key).replace(QLatin1String("{n}"), QString::number(n));
+}
+
+// "2 white, 1 black", or "empty".
+QString bgStacks(int white, int black) {
+  QStringList parts;
+  if (white > 0) parts << bgCount(QStringLiteral("a11y_bg_white"), white);
+  if (black > 0) parts << bgCount(QStringLiteral("a11y_bg_black"), black);
+  return parts.isEmpty() ? L10n::t(QStringLiteral("a11y_empty")) : parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
 
 namespace {
 
@@ -158,7 +178,7 @@ int bgDieFace(int index, int value, qreal roll) {
 }
 
 BackgammonBoardView::BackgammonBoardView(BgBoardPicture picture, QWidget* parent)
-    : QWidget(parent), picture_(std::move(picture)) {
+    : QWidget(parent), BoardCells(this, 2, kBgCellColumns), picture_(std::move(picture)) {
   setObjectName(QStringLiteral("backgammonBoard"));
   setLayoutDirection(Qt::LeftToRight);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -286,6 +306,11 @@ void BackgammonBoardView::paintEvent(QPaintEvent*) {
       p.drawRoundedRect(QRectF(sx - g.trayWidth / 4, cy - 0.4 * f, g.trayWidth / 2, 0.8 * f), 2, 2);
     }
   }
+  if (markedCell() >= 0) {
+    p.resetTransform();
+    paintKeyMark(p, cellBox(markedCell()));
+    p.translate(board.topLeft());
+  }
   // The dice: the first two values, tumbling until 0.82 of the roll.
   const int n = std::min<int>(2, s.dice.size());
   if (n == 0) return;
@@ -297,6 +322,58 @@ void BackgammonBoardView::paintEvent(QPaintEvent*) {
     QPointF c(first + k * 1.5 * ds, 0.5 * H);
     if (rolling) c.ry() += (1 - roll) * 10 * (k % 2 == 0 ? 1 : -1);
     bgDie(p, c, bgDieFace(k, s.dice.at(k), roll), rolling, ds);
+  }
+}
+
+BgHit BackgammonBoardView::hitOf(int cell) {
+  const int column = cell % kBgCellColumns;
+  const bool top = cell < kBgCellColumns;
+  if (column == kBgCellColumns - 1) return top ? BgHit{BgHit::onBar, -1} : BgHit{BgHit::onTray, -1};
+  return BgHit{BgHit::onPoint, top ? column + 12 : 11 - column};
+}
+
+QRect BackgammonBoardView::cellBox(int cell) const {
+  const QRectF board = boardRect();
+  const BgGeom g = BgGeom::of(board.size());
+  const BgHit hit = hitOf(cell);
+  const qreal m = g.margin;
+  QRectF box;
+  switch (hit.kind) {
+    case BgHit::onBar: box = QRectF(g.barCenterX - g.barWidth / 2, m, g.barWidth, g.height - 2 * m); break;
+    case BgHit::onTray: box = QRectF(g.trayX, m, g.trayWidth - m, g.height - 2 * m); break;
+    case BgHit::onPoint: {
+      const qreal x = g.columnX(BgGeom::columnOf(hit.point)) - g.pointWidth / 2;
+      const qreal half = g.height / 2 - m;
+      box = QRectF(x, BgGeom::onTop(hit.point) ? m : g.height / 2, g.pointWidth, half);
+      break;
+    }
+  }
+  return box.translated(board.topLeft()).toAlignedRect();
+}
+
+QString BackgammonBoardView::cellName(int cell) const {
+  const BgState& s = picture_.state;
+  const BgHit hit = hitOf(cell);
+  switch (hit.kind) {
+    case BgHit::onBar: return L10n::t(QStringLiteral("a11y_bg_bar")) + QStringLiteral(", ") + bgStacks(s.barW, s.barB);
+    case BgHit::onTray: return L10n::t(QStringLiteral("a11y_bg_off")) + QStringLiteral(", ") + bgStacks(s.offW, s.offB);
+    case BgHit::onPoint: break;
+  }
+  // White's checkers count up, black's down.
+  const int v = hit.point < s.board.size() ? s.board.at(hit.point) : 0;
+  return bgCount(QStringLiteral("a11y_bg_point"), hit.point + 1) + QStringLiteral(", ") +
+         bgStacks(std::max(v, 0), std::max(-v, 0));
+}
+
+void BackgammonBoardView::describeCell(int cell, PaintedNode& node) const {
+  const BgHit hit = hitOf(cell);
+  if (hit.kind == BgHit::onPoint) {
+    node.state.selected = picture_.selected == hit.point;
+    if (picture_.targets.contains(hit.point)) node.description = L10n::t(QStringLiteral("a11y_move_target"));
+  } else if (hit.kind == BgHit::onBar) {
+    node.state.selected = picture_.selected == -1;
+  } else if (picture_.targets.contains(kBgPoints) || picture_.targets.contains(-1)) {
+    node.description = L10n::t(QStringLiteral("a11y_move_target"));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/games/backgammon/domain/backgammon_logic.h"
 #include "features/games/backgammon/domain/bg_geom.h"
+#include "shared/game_ui/board_cells.h"
 
 #include <QPointer>
 #include <QSet>
@@ -26,7 +27,10 @@ int bgDieFace(int index, int value, qreal roll);
 
 // The painted table: points, stacks, bar, tray and the dice, whose roll runs
 // 620 ms on the process clock. Point 0 stays bottom right in every language.
-class BackgammonBoardView : public QWidget {
+// A reader and the keyboard meet it as two rows of thirteen: the top row the
+// points 13 to 24 and the bar, the bottom row the points 12 to 1 and the
+// tray, as drawn; pressing one is the tap there.
+class BackgammonBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   static constexpr qint64 kRollMs = 620;
@@ -59,8 +63,16 @@ class BackgammonBoardView : public QWidget {
   void hideEvent(QHideEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
+  QRect cellBox(int cell) const override;
+  QString cellName(int cell) const override;
+  bool cellTappable(int) const override { return true; }
+  void tapCell(int cell) override { Q_EMIT tapped(hitOf(cell)); }
+  void describeCell(int cell, PaintedNode& node) const override;
+
  private:
   void onFrame();
+  // What a cell of the two rows stands for on the board.
+  static BgHit hitOf(int cell);
 
   BgBoardPicture picture_;
   qint64 rollStartMs_ = -1;
