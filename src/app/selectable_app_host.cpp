@@ -123,22 +123,24 @@ bool SelectableAppHost::release(QLabel* label, QMouseEvent* event) {
   deliverHere(label, own.get());
   resending_ = false;
   disconnect(link);
-  QPointer<QWidget> row = receiver_;
+  // Up the way the press went, as the toolkit passes a release on: to what
+  // took the press, else as far as someone takes the release (a row may act
+  // on the release alone).
+  const QPointer<QWidget> took = receiver_;
   receiver_.clear();
-  if (!row) {
-    event->accept();
-    return true;
-  }
-  const bool click = !followed && (!alive || !alive->hasSelectedText()) &&
-                     (event->globalPosition().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
   event->accept();
-  const QPointF at = click ? event->globalPosition() : outsideOf(row);
-  // Up the same way the press went, as the toolkit passes a release on.
-  for (QPointer<QWidget> w = alive ? alive->parentWidget() : row.data(); w; w = w->parentWidget()) {
-    if (!w->isEnabled() && w != row) continue;
-    auto passed = mouseEventFor(w, QEvent::MouseButtonRelease, at, *event);
-    const bool took = deliverHere(w, passed.get());
-    if (took || !w || w == row || w->isWindow()) break;
+  if (!alive) return true;
+  const bool click = !followed && !alive->hasSelectedText() &&
+                     (event->globalPosition().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
+  for (QPointer<QWidget> w = alive->parentWidget(); w; w = w->parentWidget()) {
+    const bool last = w == took || w->isWindow();
+    if (w->isEnabled() || w == took) {
+      // A selection lets the press go off the row, which then does nothing.
+      const QPointF at = click ? event->globalPosition() : outsideOf(w);
+      auto passed = mouseEventFor(w, QEvent::MouseButtonRelease, at, *event);
+      if (deliverHere(w, passed.get()) || !w) break;
+    }
+    if (last) break;
   }
   return true;
 }

@@ -22,22 +22,27 @@ using namespace tavrune;
 namespace {
 
 // A row as the pages build them: it acts when a press is let go over it.
+// Some take the press first; others hear only the release.
 class ClickableRow : public QWidget {
  public:
-  using QWidget::QWidget;
+  explicit ClickableRow(bool takesPress, QWidget* parent) : QWidget(parent), takesPress_(takesPress) {}
   int clicks = 0;
   int menus = 0;
   bool down = false;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
+    if (!takesPress_) return event->ignore();
     if (event->button() == Qt::LeftButton) down = true;
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !down) return;
+    if (event->button() != Qt::LeftButton || (takesPress_ && !down)) return;
     down = false;
     if (rect().contains(event->position().toPoint())) ++clicks;
   }
+
+ private:
+  bool takesPress_;
   void contextMenuEvent(QContextMenuEvent* event) override {
     event->accept();
     ++menus;
@@ -52,11 +57,20 @@ class SelectableAppHostTest : public ::testing::Test {
     auto* column = new QVBoxLayout(&page);
     field = new QLineEdit(&page);
     column->addWidget(field);
-    row = new ClickableRow(&page);
+    row = new ClickableRow(true, &page);
     auto* rowLine = new QHBoxLayout(row);
-    text = new QLabel(QStringLiteral("general — where everyone talks"), row);
-    rowLine->addWidget(text);
+    // Inside a box of the row, as the rows lay their texts out.
+    auto* texts = new QWidget(row);
+    auto* textLine = new QHBoxLayout(texts);
+    text = new QLabel(QStringLiteral("general — where everyone talks"), texts);
+    textLine->addWidget(text);
+    rowLine->addWidget(texts);
     column->addWidget(row);
+    bar = new ClickableRow(false, &page);
+    auto* barLine = new QHBoxLayout(bar);
+    barText = new QLabel(QStringLiteral("Party of 3"), bar);
+    barLine->addWidget(barText);
+    column->addWidget(bar);
     button = new QPushButton(&page);
     button->setMinimumHeight(40);
     auto* face = new QHBoxLayout(button);
@@ -81,6 +95,8 @@ class SelectableAppHostTest : public ::testing::Test {
   QLineEdit* field = nullptr;
   ClickableRow* row = nullptr;
   QLabel* text = nullptr;
+  ClickableRow* bar = nullptr;
+  QLabel* barText = nullptr;
   QPushButton* button = nullptr;
   QLabel* buttonText = nullptr;
 };
@@ -110,6 +126,15 @@ TEST_F(SelectableAppHostTest, APressOnTheTextOfARowReachesTheRowAndADragSelects)
   QTest::mouseClick(text, Qt::LeftButton, {}, leftOf(text));
   EXPECT_FALSE(text->hasSelectedText());
   EXPECT_EQ(row->clicks, 2);
+
+  // A row that hears only the release.
+  QTest::mouseClick(barText, Qt::LeftButton, {}, leftOf(barText));
+  EXPECT_EQ(bar->clicks, 1) << "the release on the bar's text was swallowed";
+  QTest::mousePress(barText, Qt::LeftButton, {}, leftOf(barText));
+  QTest::mouseMove(barText, rightOf(barText));
+  QTest::mouseRelease(barText, Qt::LeftButton, {}, rightOf(barText));
+  EXPECT_TRUE(barText->hasSelectedText());
+  EXPECT_EQ(bar->clicks, 1) << "selecting the bar's text opened it";
 }
 
 TEST_F(SelectableAppHostTest, ButtonsKeepTheirClicksAndRightClicksGoToTheRowUnlessTextIsSelected) {
