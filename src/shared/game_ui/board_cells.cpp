@@ -28,6 +28,7 @@ class BoardKeys : public QObject {
       case QEvent::KeyPress: return cells_.boardKeyPress(static_cast<QKeyEvent*>(event));
       case QEvent::FocusIn: cells_.boardFocusIn(static_cast<QFocusEvent*>(event)); break;
       case QEvent::FocusOut: board->update(); break;
+      case QEvent::MouseButtonPress: cells_.boardMousePress(); break;
       default: break;
     }
     return false;
@@ -53,7 +54,7 @@ void BoardCells::setKeyCell(int cell) {
   moved();
 }
 
-int BoardCells::markedCell() const { return board_->hasFocus() ? cursor_ : -1; }
+int BoardCells::markedCell() const { return board_->hasFocus() && keysInUse_ ? cursor_ : -1; }
 
 void BoardCells::moved() {
   board_->update();
@@ -92,11 +93,24 @@ bool BoardCells::boardKeyPress(QKeyEvent* event) {
     default:
       return false;
   }
+  if (!keysInUse_) {
+    keysInUse_ = true;
+    board_->update();
+  }
   event->accept();
   return true;
 }
 
-void BoardCells::boardFocusIn(QFocusEvent*) {
+void BoardCells::boardFocusIn(QFocusEvent* event) {
+  // Come to by the keys, the board shows where they stand; by a click, not
+  // until a key is used. A window coming back keeps what it showed.
+  switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: keysInUse_ = true; break;
+    case Qt::MouseFocusReason: keysInUse_ = false; break;
+    default: break;
+  }
   board_->update();
   PaintedAccessible::announceFocus(board_);
 }
@@ -142,6 +156,12 @@ QStringList BoardCells::paintedFocus() const {
   return board_->hasFocus() ? QStringList{QString::number(cursor_)} : QStringList{};
 }
 
+void BoardCells::boardMousePress() {
+  if (!keysInUse_) return;
+  keysInUse_ = false;
+  board_->update();
+}
+
 void BoardCells::describeCell(int, PaintedNode&) const {}
 
 QString BoardCells::rowColumnName(int row, int column) {
@@ -159,6 +179,7 @@ void keepBoardKeyboard(QWidget* previous, QWidget* next) {
   auto* now = dynamic_cast<BoardCells*>(board);
   if (!now) return;
   now->setKeyCell(was->keyCell());
+  now->keysInUse_ = was->keysInUse_;
   board->setFocus(Qt::OtherFocusReason);
 }
 

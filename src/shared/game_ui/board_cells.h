@@ -26,12 +26,14 @@ class BoardCells : public PaintedContent {
   // Where the keyboard stands (a cell index, row by row from the top left).
   int keyCell() const { return cursor_; }
   void setKeyCell(int cell);
-  // The cell to mark for the keyboard, -1 while the board has no keyboard focus.
+  // The cell to mark for the keyboard, -1 while the board has no keyboard
+  // focus or was last met by the pointer (a click marks nothing).
   int markedCell() const;
 
   // The board's events, as they come in; true when the key was the board's.
   bool boardKeyPress(QKeyEvent* event);
   void boardFocusIn(QFocusEvent* event);
+  void boardMousePress();
 
   QStringList paintedKeys() const override;
   std::optional<PaintedNode> paintedNode(const QString& key) const override;
@@ -58,6 +60,9 @@ class BoardCells : public PaintedContent {
   int rows_;
   int columns_;
   int cursor_ = 0;
+  bool keysInUse_ = false;
+
+  friend void keepBoardKeyboard(QWidget* previous, QWidget* next);
 };
 
 // A board rebuilt for a new state keeps the keyboard where it was: when the

@@ -8,12 +8,15 @@
 #include "core/app_kernel/l10n.h"
 #include "core/session/session_env.h"
 #include "features/games/chesspuzzle/presentation/puzzle_board_view.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/theme/theme.h"
 #include "support/client_replies.h"
 #include "support/user_click.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace tavrune {
 namespace {
@@ -116,6 +119,56 @@ TEST_F(DailyPuzzlePageTest, TwoTapsSendAMoveAndTheSameSquareTwiceSendsNothing) {
   ASSERT_TRUE(tapSquare(36));
   ASSERT_TRUE(spinUntil([&] { return message() == L10n::t("cp_wrong"); }));
   EXPECT_EQ(service.last("POST", "/puzzle/solve")->jsonObject(), (QJsonObject{{"from", "e2"}, {"to", "e4"}}));
+}
+
+// A reader hears each of the 64 cells by its square and piece and moves by
+// pressing two; the keyboard walks the cells and Enter taps.
+TEST_F(DailyPuzzlePageTest, AReaderReadsTheSquaresAndMovesByPressingThem) {
+  installAccessibleKit();
+  L10n::resetForTesting();
+  L10n::restoreLang(QStringLiteral("en"));
+  QString board(64, QLatin1Char('.'));
+  board[4] = QLatin1Char('k');
+  board[52] = QLatin1Char('P');
+  board[60] = QLatin1Char('K');
+  service.on("GET", "/puzzle/today", FakeReply::json(QJsonObject{{"board", board}, {"caption", "cp_backrank"}}));
+  service.on("POST", "/puzzle/solve", FakeReply::json(QJsonObject{{"correct", false}}));
+  DailyPuzzlePage& p = open();
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(p.boardView());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), 64);
+  struct Named {
+    int cell;
+    const char* name;
+  };
+  for (const Named& n : {Named{4, "e8, black king"}, Named{52, "e2, white pawn"}, Named{36, "e4, empty"},
+                         Named{60, "e1, white king"}}) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(grid->child(n.cell)->text(QAccessible::Name), QString::fromUtf8(n.name));
+    EXPECT_EQ(grid->child(n.cell)->role(), QAccessible::Cell);
+  }
+  const auto press = [&](int cell) {
+    grid->child(cell)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+  };
+  press(52);
+  EXPECT_EQ(p.boardView()->chosen(), 52);
+  EXPECT_TRUE(grid->child(52)->state().selected);
+  press(36);
+  ASSERT_TRUE(spinUntil([&] { return message() == L10n::t("cp_wrong"); }));
+  EXPECT_EQ(service.last("POST", "/puzzle/solve")->jsonObject(), (QJsonObject{{"from", "e2"}, {"to", "e4"}}));
+
+  p.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+  p.boardView()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(p.boardView()->hasFocus());
+  for (int i = 0; i < 7; ++i) QTest::keyClick(p.boardView(), Qt::Key_Down);
+  QTest::keyClick(p.boardView(), Qt::Key_End);
+  EXPECT_EQ(p.boardView()->keyCell(), 63);
+  QTest::keyClick(p.boardView(), Qt::Key_Return);
+  EXPECT_EQ(p.boardView()->chosen(), 63);
+  QTest::keyClick(p.boardView(), Qt::Key_Space);
+  EXPECT_EQ(p.boardView()->chosen(), -1) << "the same square twice lets it go";
 }
 
 TEST_F(DailyPuzzlePageTest, AFailedLoadLeavesAnEmptyBoardThatStillTakesMoves) {

@@ -60,6 +60,8 @@ TEST_F(TictactoeBoardViewTest, TheArrowsMoveTheKeyboardsCellAndEnterTapsOnlyAPla
   QSignalSpy taps(board.get(), &TictactoeBoardView::cellTapped);
   board->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(board.get()));
+  // Come to by Tab (the window may have given it the focus already).
+  board->clearFocus();
   board->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(board->hasFocus());
   EXPECT_EQ(board->markedCell(), 0);
@@ -79,6 +81,12 @@ TEST_F(TictactoeBoardViewTest, TheArrowsMoveTheKeyboardsCellAndEnterTapsOnlyAPla
   EXPECT_EQ(board->keyCell(), 4);
   board->clearFocus();
   EXPECT_EQ(board->markedCell(), -1);
+  // A click takes the focus without marking a cell; the first key shows it.
+  QTest::mouseClick(board.get(), Qt::LeftButton, {}, board->cellRect(8).center());
+  ASSERT_TRUE(board->hasFocus());
+  EXPECT_EQ(board->markedCell(), -1) << "a click put the keyboard's mark up";
+  QTest::keyClick(board.get(), Qt::Key_Up);
+  EXPECT_EQ(board->markedCell(), 1);
 }
 
 }  // namespace

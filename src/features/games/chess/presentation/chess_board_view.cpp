@@ -1,5 +1,7 @@
 #include "features/games/chess/presentation/chess_board_view.h"
 
+#include "features/games/chess/presentation/chess_cell_name.h"
+
 #include "core/app_kernel/l10n.h"
 #include "features/games/chess/presentation/chess_piece_painter.h"
 #include "shared/drawing/drawn_once.h"
@@ -127,11 +129,7 @@ void ChessBoardView::resizeEvent(QResizeEvent* event) {
 }
 
 QString ChessBoardView::cellName(int square) const {
-  const QString piece = square < picture_.board.size() ? picture_.board.at(square) : QString();
-  if (piece.isEmpty()) return chessSquareName(square) + QStringLiteral(", ") + L10n::t(QStringLiteral("a11y_empty"));
-  const QString key = QStringLiteral("a11y_piece_") + (piece.at(0).isUpper() ? QLatin1Char('w') : QLatin1Char('b')) +
-                      piece.at(0).toLower();
-  return chessSquareName(square) + QStringLiteral(", ") + L10n::t(key);
+  return chessCellName(square, square < picture_.board.size() ? picture_.board.at(square) : QString());
 }
 
 void ChessBoardView::describeCell(int square, PaintedNode& node) const {

@@ -1,5 +1,6 @@
 #include "features/games/chesspuzzle/presentation/puzzle_board_view.h"
 
+#include "features/games/chess/presentation/chess_cell_name.h"
 #include "features/games/chess/presentation/chess_piece_painter.h"
 #include "shared/theme/theme.h"
 
@@ -12,7 +13,7 @@ namespace tavrune {
 
 int PuzzleBoardView::sideFor(int width) { return std::max(0, std::min(width, kMostWidth) - kInset); }
 
-PuzzleBoardView::PuzzleBoardView(QWidget* parent) : QWidget(parent) {
+PuzzleBoardView::PuzzleBoardView(QWidget* parent) : QWidget(parent), BoardCells(this, 8, 8) {
   setObjectName(QStringLiteral("puzzle_board"));
   // a8 stays top-left in every language.
   setLayoutDirection(Qt::LeftToRight);
@@ -60,6 +61,16 @@ void PuzzleBoardView::paintEvent(QPaintEvent*) {
     p.fillRect(rect, cell == chosen_ ? currentTheme().brand : QColor::fromRgba(dark ? kDarkCell : kLightCell));
     if (cell < board_.size()) paintChessPiece(p, QRectF(rect), QString(board_.at(cell)), 0.7);
   }
+  if (markedCell() >= 0) paintKeyMark(p, cellRect(markedCell()));
+}
+
+QString PuzzleBoardView::cellName(int cell) const {
+  return chessCellName(cell, cell < board_.size() ? QString(board_.at(cell)) : QString());
+}
+
+void PuzzleBoardView::describeCell(int cell, PaintedNode& node) const {
+  node.state.selectable = true;
+  node.state.selected = cell == chosen_;
 }
 
 void PuzzleBoardView::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/game_ui/board_cells.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,8 +10,9 @@ namespace tavrune {
 // The daily puzzle's own board: 64 cells from a8 at the top left, slate blue
 // and grey-blue with the from-square in the accent colour, the pieces drawn
 // at 0.7 of a cell. Its side is the width it is given, at most 460, less 16.
-// A press and release on one cell is a tap.
-class PuzzleBoardView : public QWidget {
+// A press and release on one cell is a tap, and so is a reader's press or
+// Enter on the keyboard's cell; a reader hears each cell as "e4, white pawn".
+class PuzzleBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   static constexpr int kMostWidth = 460;
@@ -39,6 +42,12 @@ class PuzzleBoardView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+  QRect cellBox(int cell) const override { return cellRect(cell); }
+  QString cellName(int cell) const override;
+  bool cellTappable(int) const override { return true; }
+  void tapCell(int cell) override { Q_EMIT cellTapped(cell); }
+  void describeCell(int cell, PaintedNode& node) const override;
 
  private:
   QRect boardRect() const;
