@@ -12,6 +12,7 @@
 #include "features/games/okey/presentation/okey_rack_view.h"
 #include "features/games/okey/presentation/okey_table_view.h"
 #include "features/games/okey/presentation/okey_team_views.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
@@ -21,6 +22,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -267,6 +269,50 @@ TEST_F(OkeyPageTest, TheRackDealsSortedAndDragsMoveTiles) {
   QTest::mouseClick(rack, Qt::LeftButton, {}, (QPointF(g.tileAt(slot)) + QPointF(g.tileW / 2, g.tileH / 2)).toPoint());
   settle();
   EXPECT_EQ(page->rack().selectedCode(), 47);
+}
+
+// A reader meets the rack as 28 slots named by the tile lying there and
+// picks one by pressing it; the keyboard walks the slots and Enter picks.
+TEST_F(OkeyPageTest, AReaderReadsTheRackAndPicksATileByPressingIt) {
+  installAccessibleKit();
+  openPage();
+  QJsonObject s = okeyJson(kOkeyFourAtTheTable);
+  s.insert("deadlineMs", clock().nowMs() + 30'000);
+  push(s);
+  auto* rack = in<OkeyRackView>("okeyRack");
+  ASSERT_NE(rack, nullptr);
+  QAccessibleInterface* rackCells = QAccessible::queryAccessibleInterface(rack);
+  ASSERT_NE(rackCells, nullptr);
+  ASSERT_EQ(rackCells->childCount(), 28);
+  struct Named {
+    int slot;
+    const char* name;
+  };
+  for (const Named& n : {Named{0, "row 1, column 1, red 1"}, Named{7, "row 1, column 8, blue 1"},
+                         Named{13, "row 1, column 14, empty"}, Named{20, "row 2, column 7, black 9"}}) {
+    SCOPED_TRACE(n.name);
+    EXPECT_EQ(rackCells->child(n.slot)->text(QAccessible::Name), QString::fromUtf8(n.name));
+    EXPECT_EQ(rackCells->child(n.slot)->role(), QAccessible::Cell);
+  }
+  EXPECT_FALSE(rackCells->child(13)->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+      << "an empty slot takes no tap";
+  rackCells->child(20)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  settle();
+  EXPECT_EQ(page->rack().selectedCode(), 47);
+  EXPECT_TRUE(rackCells->child(20)->state().selected);
+  EXPECT_TRUE(spinUntil([&] { return button("okeyDiscardButton")->isEnabled(); }));
+
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  rack->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(rack->hasFocus());
+  QTest::keyClick(rack, Qt::Key_Home);
+  QTest::keyClick(rack, Qt::Key_Return);
+  settle();
+  EXPECT_EQ(page->rack().selectedCode(), 0);
+  button("okeyDiscardButton")->click();
+  ASSERT_TRUE(spinUntil([&] { return gateway.count("discard") == 1; }));
+  EXPECT_EQ(gateway.frames().last().text, R"({"op":"discard","tile":0,"goOut":false})");
 }
 
 TEST_F(OkeyPageTest, AWatcherSeesTheTableWithoutRackOrButtons) {

@@ -1,5 +1,7 @@
 #include "features/games/okey/presentation/okey_rack_view.h"
 
+#include "core/app_kernel/l10n.h"
+
 #include "features/games/okey/domain/okey_logic.h"
 #include "features/games/okey/presentation/okey_tiles.h"
 #include "shared/responsive/responsive_context.h"
@@ -105,7 +107,8 @@ QPixmap okeyWoodGrain(const QSize& size) {
   return grain;
 }
 
-OkeyRackView::OkeyRackView(Hooks hooks, QWidget* parent) : QWidget(parent), hooks_(std::move(hooks)) {
+OkeyRackView::OkeyRackView(Hooks hooks, QWidget* parent)
+    : QWidget(parent), BoardCells(this, 2, OkeyRack::kRow), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("okeyRack"));
   // Tiles lie left to right in every language.
   setLayoutDirection(Qt::LeftToRight);
@@ -227,6 +230,35 @@ void OkeyRackView::paintEvent(QPaintEvent*) {
     p.setBrush(ledge);
     p.drawRoundedRect(QRectF(3, r * geo_.pitch + 10 + geo_.tileH - 0.45 * geo_.ledge, frame.width() - 6, geo_.ledge), 3, 3);
   }
+  if (markedCell() >= 0) paintKeyMark(p, cellBox(markedCell()));
+}
+
+QRect OkeyRackView::cellBox(int slot) const {
+  return QRectF(geo_.tileAt(slot), QSizeF(geo_.tileW, geo_.tileH)).toAlignedRect();
+}
+
+QString OkeyRackView::cellName(int slot) const {
+  const int code = rack_.codes[slot];
+  QString tile;
+  if (code == kOkFakeOkey) {
+    tile = L10n::t(QStringLiteral("a11y_ok_fake"));
+  } else if (okIsTile(code)) {
+    tile = L10n::t(QStringLiteral("a11y_ok_tile_") + QString::number(code / kOkNumbers))
+               .replace(QLatin1String("{n}"), QString::number(code % kOkNumbers + 1));
+    if (okIsWild(code, okeyColor_, okeyNum_)) tile += QStringLiteral(", ") + L10n::t(QStringLiteral("a11y_ok_wild"));
+  } else {
+    tile = L10n::t(QStringLiteral("a11y_empty"));
+  }
+  return rowColumnName(slot / OkeyRack::kRow, slot % OkeyRack::kRow) + QStringLiteral(", ") + tile;
+}
+
+void OkeyRackView::tapCell(int slot) {
+  if (hooks_.tap) hooks_.tap(slot);
+}
+
+void OkeyRackView::describeCell(int slot, PaintedNode& node) const {
+  node.state.selectable = rack_.codes[slot] != -1;
+  node.state.selected = rack_.selId != 0 && rack_.ids[slot] == rack_.selId;
 }
 
 void OkeyRackView::mousePressEvent(QMouseEvent* e) {

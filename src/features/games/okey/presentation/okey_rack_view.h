@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/games/okey/domain/okey_rack.h"
+#include "shared/game_ui/board_cells.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -39,7 +40,9 @@ QPixmap okeyWoodGrain(const QSize& size);
 // slot to slot or onto the table, taps to select. The page owns the
 // arrangement and keeps one rack view across rebuilds, so each tile glides
 // (170 ms, a slight overshoot) to its new place keyed by its placement id.
-class OkeyRackView : public QWidget {
+// A reader meets the 28 slots as cells named by the tile lying there; a
+// press, or Enter on the keyboard's slot, is the tap.
+class OkeyRackView : public QWidget, public BoardCells {
  public:
   struct Hooks {
     std::function<void(int slot)> tap;
@@ -68,6 +71,12 @@ class OkeyRackView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   // A rebuild that takes the rack off screen mid-drag ends the drag.
   void hideEvent(QHideEvent* e) override;
+
+  QRect cellBox(int slot) const override;
+  QString cellName(int slot) const override;
+  bool cellTappable(int slot) const override { return rack_.codes[slot] != -1; }
+  void tapCell(int slot) override;
+  void describeCell(int slot, PaintedNode& node) const override;
 
  private:
   QPointF shownPos(int id) const;
