@@ -1,5 +1,6 @@
 #include "shared/a11y/accessible_control.h"
 
+#include "shared/a11y/live_line.h"
 #include "shared/a11y/painted_accessible.h"
 
 #include <QAbstractButton>
@@ -187,6 +188,8 @@ QString AccessibleControl::text(QAccessible::Text t) const {
   if (const auto* box = qobject_cast<const QComboBox*>(widget()); box && t == QAccessible::Value) {
     return box->currentText();
   }
+  // A live line reads as what it last told, its ticking parts aside.
+  if (const std::optional<QString> said = liveLineSaid(widget()); t == QAccessible::Name && said) return *said;
   QString text = QAccessibleWidget::text(t);
   if (t != QAccessible::Name || !text.isEmpty()) return text;
   if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();

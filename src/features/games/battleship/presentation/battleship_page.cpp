@@ -4,6 +4,7 @@
 #include "core/time/clock.h"
 #include "features/games/battleship/domain/bs_motion.h"
 #include "features/games/battleship/presentation/controllers/battleship_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/widgets/material_icon.h"
 
@@ -134,6 +135,7 @@ QWidget* BattleshipPage::buildPlayBody(QWidget* parent) {
                             L10n::t(QStringLiteral("bs_turn_of")) + QStringLiteral(": ") + s.turn,
                         13, QFont::Normal, QStringLiteral("rgba(255,255,255,153)"), content);
     line->setObjectName(QStringLiteral("bsWatchLine"));
+    setLiveLine(line, line->text());
     column->addWidget(line);
     column->addSpacing(6);
   }
@@ -226,6 +228,7 @@ QWidget* BattleshipPage::buildPlaceBody(QWidget* parent) {
     auto* status = bsLine(L10n::t(starting ? QStringLiteral("bs_starting") : QStringLiteral("bs_wait_opponent")), 14,
                           QFont::DemiBold, QColor(kBsStatusOrange).name(), controls);
     status->setObjectName(QStringLiteral("bsPlaceStatus"));
+    setLiveLine(status, status->text());
     row->addWidget(status);
   }
   row->addStretch(1);

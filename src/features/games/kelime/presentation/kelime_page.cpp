@@ -10,6 +10,7 @@
 #include "features/games/kelime/domain/kelime_input.h"
 #include "features/games/kelime/presentation/controllers/kelime_controller.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
@@ -194,6 +195,7 @@ QWidget* KelimePage::endBody(QWidget* parent) {
                     0, Qt::AlignHCenter);
   auto* head = kelimeLabel(headline, 26, QFont::ExtraBold, body, "kelimeHeadline");
   head->setStyleSheet(solved ? QStringLiteral("color:#3BD17F;") : QStringLiteral("color:white;"));
+  setLiveLine(head, headline, LiveLineKind::Result);
   column->addWidget(head);
   if (!s.winner.isEmpty() && s.seated(me) && !solved) {
     column->addWidget(kelimeLabel(L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + s.winner, 13,

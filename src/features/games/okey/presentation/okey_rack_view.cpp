@@ -243,7 +243,8 @@ QString OkeyRackView::cellName(int slot) const {
   if (code == kOkFakeOkey) {
     tile = L10n::t(QStringLiteral("a11y_ok_fake"));
   } else if (okIsTile(code)) {
-    tile = L10n::t(QStringLiteral("a11y_ok_tile_") + QString::number(code / kOkNumbers))
+    static const char* const kColourKeys[] = {"a11y_ok_tile_0", "a11y_ok_tile_1", "a11y_ok_tile_2", "a11y_ok_tile_3"};
+    tile = L10n::t(QString::fromLatin1(kColourKeys[code / kOkNumbers]))
                .replace(QLatin1String("{n}"), QString::number(code % kOkNumbers + 1));
     if (okIsWild(code, okeyColor_, okeyNum_)) tile += QStringLiteral(", ") + L10n::t(QStringLiteral("a11y_ok_wild"));
   } else {

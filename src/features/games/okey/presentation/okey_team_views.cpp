@@ -5,6 +5,7 @@
 #include "core/voice_session/voice_session.h"
 #include "features/games/okey/presentation/controllers/okey_controller.h"
 #include "features/games/okey/presentation/okey_tiles.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/game_view_parts.h"
 #include "shared/theme/button_variant.h"
 #include "shared/widgets/material_icon.h"
@@ -293,6 +294,7 @@ QWidget* buildOkeyEndBody(const OkeyController& c, OkeyEndArgs args, QWidget* pa
   }
   auto* head = okeyTeamText(headline, 26, QFont::ExtraBold, body);
   head->setObjectName(QStringLiteral("okeyResult"));
+  setLiveLine(head, headline, LiveLineKind::Result);
   head->setAlignment(Qt::AlignCenter);
   head->setStyleSheet(QStringLiteral("color:%1;").arg(won ? QColor(kOkeyGreen).name() : QStringLiteral("white")));
   column->addWidget(head);

@@ -9,6 +9,7 @@
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
 #include "features/games/replays/presentation/replay_share_button.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/board_cells.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_challenge_lobby.h"
@@ -229,6 +230,7 @@ QWidget* BoardGamePage::buildEnd(QWidget* parent) {
   }
   auto* result = boardText(line, 24, QFont::ExtraBold, content);
   result->setObjectName(QStringLiteral("boardGameResult"));
+  setLiveLine(result, line, LiveLineKind::Result);
   result->setAlignment(Qt::AlignCenter);
   result->setStyleSheet(QStringLiteral("color:%1;").arg(won ? QColor(kWinGreen).name() : QStringLiteral("white")));
   column->addWidget(result);
@@ -278,6 +280,7 @@ QLabel* BoardGamePage::statusLine(QWidget* parent) const {
   }
   auto* label = boardText(text, 16, QFont::DemiBold, parent);
   label->setObjectName(QStringLiteral("boardGameStatus"));
+  setLiveLine(label, text);
   label->setStyleSheet(QStringLiteral("color:rgba(255,255,255,179);"));
   return label;
 }

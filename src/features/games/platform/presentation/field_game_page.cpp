@@ -6,6 +6,7 @@
 #include "features/games/platform/presentation/board_game_page.h"
 #include "features/games/platform/presentation/game_room_key.h"
 #include "features/games/platform/presentation/game_top_bar.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
 #include "shared/game_ui/game_result_actions.h"
@@ -166,6 +167,7 @@ void FieldGamePage::showResult(const QString& key, const QString& headline, bool
   f.setWeight(look_.headlineWeight);
   line->setFont(f);
   line->setStyleSheet(QStringLiteral("color:%1;").arg(won ? look_.won.name() : QStringLiteral("white")));
+  setLiveLine(line, headline, LiveLineKind::Result);
   col->addWidget(line);
   col->addLayout(gameResultActions(card, this, room_, look_.prefix, look_.won, [this] {
     if (restart_) restart_();

@@ -7,6 +7,7 @@
 #include "features/games/platform/presentation/controllers/game_room_controller.h"
 #include "features/games/platform/presentation/game_room_lobby.h"
 #include "features/games/platform/presentation/game_top_bar.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/game_confirm_reset.h"
 #include "shared/game_ui/game_error_view.h"
 #include "shared/game_ui/game_reconnecting_veil.h"
@@ -209,6 +210,10 @@ void GameRoomPage::refreshPill() {
   pill_->setVisible(pill.shown);
   if (!pill.shown) return;
   pill_->setText(pill.text);
+  // Whose turn it is is told as it changes; the seconds going down are not.
+  if (look_.pill == GameRoomLook::Pill::Turn) {
+    setLiveLine(pill_, L10n::t(pill.mine ? look_.turnKey : look_.waitKey));
+  }
   const QColor fill = look_.pill == GameRoomLook::Pill::Clock ? QColor(0, 0, 0, 90)
                                                               : QColor(pill.mine ? kRoomPillMine : kRoomPillTheirs);
   const QColor edge = look_.pill == GameRoomLook::Pill::Clock ? look_.accent : fill.lighter(130);

@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_view_parts.h"
 #include "shared/widgets/material_icon.h"
@@ -200,6 +201,7 @@ GameScoreEndView::GameScoreEndView(const GameScoreEnd& end, QWidget* parent) : Q
   column_->setSpacing(10);
   column_->addWidget(materialIconLabel(end.icon, 48, end.iconColour, body_), 0, Qt::AlignHCenter);
   headline_ = scoreEndHeadline(end, body_);
+  setLiveLine(headline_, end.headline, LiveLineKind::Result);
   headlineStyle_ = headlineStyleOf(end);
   column_->addWidget(headline_, 0, Qt::AlignHCenter);
   QFrame* card = gameCard("gameEndCard", body_);
@@ -221,6 +223,7 @@ void GameScoreEndView::setEnd(const GameScoreEnd& end) {
 
 void GameScoreEndView::showHeadline(const GameScoreEnd& end) {
   headline_->setText(end.headline);
+  setLiveLine(headline_, end.headline, LiveLineKind::Result);
   const QString style = headlineStyleOf(end);
   if (style != headlineStyle_) {
     headlineStyle_ = style;

@@ -1,5 +1,6 @@
 #include "features/games/shedding/presentation/shed_views.h"
 
+#include "shared/a11y/live_line.h"
 #include "shared/a11y/colour_words.h"
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
@@ -344,6 +345,7 @@ QWidget* buildShedEndBody(ShedRoom& room, const ShedLook& look, const QString& c
   }
   auto* titleLabel = shedText(title, 24, true, won ? QLatin1String(kShedGreenName) : QStringLiteral("#FFFFFF"), body);
   titleLabel->setObjectName(QStringLiteral("shedEndTitle"));
+  setLiveLine(titleLabel, title, LiveLineKind::Result);
   col->addWidget(titleLabel, 0, Qt::AlignHCenter);
   if (!s.winner.isEmpty() && !won && seated) {
     auto* line = shedText(L10n::t(QStringLiteral("game_winner")) + QStringLiteral(": ") + s.winner, 13, false,
