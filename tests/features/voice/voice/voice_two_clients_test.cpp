@@ -3,11 +3,13 @@
 // channel), and each page shows the other as a media server would.
 #include "features/voice/voice/presentation/pages/voice_channel_page.h"
 
+#include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_test_env.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
 #include "features/voice/voice/presentation/views/voice_member_chip.h"
 #include "features/voice/voice/presentation/views/voice_video_area.h"
 
+#include <QAccessible>
 #include <QTest>
 
 using namespace tavrune;
@@ -99,6 +101,11 @@ TEST_F(VoiceTwoClientsTest, EachSeesTheOtherTalkShowACameraAndLeave) {
   settle();
   EXPECT_TRUE(b.chip("alice")->look().member.talking);
   EXPECT_FALSE(b.chip("bob")->look().member.talking);
+  // A reader hears it beside the name, as the ring shows it.
+  const auto heard = [](QWidget* chip, QAccessible::Text t) { return QAccessible::queryAccessibleInterface(chip)->text(t); };
+  EXPECT_EQ(heard(b.chip("alice"), QAccessible::Name), QStringLiteral("alice"));
+  EXPECT_EQ(heard(b.chip("alice"), QAccessible::Description), L10n::t(QStringLiteral("a11y_speaking")));
+  EXPECT_EQ(heard(b.chip("bob"), QAccessible::Description), QString());
 
   // A's camera reaches B as a tile with a picture.
   await(a.voice->toggleCam());
@@ -114,6 +121,8 @@ TEST_F(VoiceTwoClientsTest, EachSeesTheOtherTalkShowACameraAndLeave) {
   settle();
   EXPECT_TRUE(b.chip("alice")->look().locallyMuted);
   EXPECT_FALSE(a.chip("bob")->look().locallyMuted);
+  EXPECT_TRUE(heard(b.chip("alice"), QAccessible::Description).endsWith(L10n::t(QStringLiteral("a11y_muted_for_you"))))
+      << heard(b.chip("alice"), QAccessible::Description).toStdString();
 
   // A's data messages arrive at B under A's name.
   QVariantMap got;

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "features/voice/meetings/presentation/controllers/meeting_audio.h"
 #include "features/voice/voice/presentation/views/video_tile_view.h"
+#include "shared/a11y/voice_presence_words.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
@@ -85,6 +86,7 @@ void MeetingTile::setStream(const MeetingStream& stream, bool pinned) {
   badge_->setVisible(!stream_.local);
   setCursor(stream_.local ? Qt::ArrowCursor : Qt::PointingHandCursor);
   refreshBadge();
+  describe();
   place();
   update();
 }
@@ -101,6 +103,19 @@ void MeetingTile::refreshBadge() {
                                15));
   tintRound(badge_, QColor(0, 0, 0, look == MeetingVolumeBadge::Normal ? 97 : 138));
   badge_->setProperty("look", int(look));
+  describe();
+}
+
+void MeetingTile::describe() {
+  // What the talking ring and the badges show, for a reader.
+  VoicePresence presence;
+  presence.speaking = stream_.participant.speaking;
+  for (const TrackPublication& track : stream_.participant.tracks) {
+    if (track.kind == TrackKind::Audio && track.source == TrackSource::Microphone) presence.muted = track.muted;
+  }
+  presence.mutedForYou = !stream_.local && MeetingAudio::instance().isMuted(stream_.participant.identity);
+  setAccessibleName(label());
+  setAccessibleDescription(voicePresenceWords(presence));
 }
 
 void MeetingTile::place() {

@@ -38,6 +38,7 @@ class MeetingTile : public QWidget {
 
  private:
   void refreshBadge();
+  void describe();
   void place();
 
   QPointer<MediaRoomClient> room_;

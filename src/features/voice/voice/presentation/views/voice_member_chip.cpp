@@ -4,6 +4,7 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/realtime/identity_store.h"
 #include "core/time/clock.h"
+#include "shared/a11y/voice_presence_words.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/status/presence_colour.h"
 #include "shared/theme/brand.h"
@@ -69,6 +70,10 @@ VoiceMemberChip::VoiceMemberChip(const VoiceChipLook& look, bool withMenu, QWidg
   label->setText(QFontMetrics(f).elidedText(prefix + line, Qt::ElideRight, kWidth));
   label->setAccessibleName(prefix + line);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // What the ring and the badges show, for a reader.
+  setAccessibleName(prefix + line);
+  setAccessibleDescription(voicePresenceWords(VoicePresence{look_.member.talking, look_.member.muted,
+                                                            look_.serverDeafened, look_.locallyMuted}));
   if (!look_.member.me && withMenu) {
     menuButton_ = new QToolButton(this);
     menuButton_->setObjectName(QStringLiteral("voiceChipMenu"));
