@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace tavrune;
@@ -380,6 +381,24 @@ TEST_F(ThreadViewPageTest, RowsReadAsAuthorAndTextAndAChipPressReacts) {
   QCoreApplication::processEvents();
   ASSERT_EQ(reacted.count(), 1);
   EXPECT_EQ(reacted[0][1].toString(), QString::fromUtf8("👍"));
+
+  // The keyboard alone: along a message the arrows reach its chip, as in a
+  // channel's list, and Enter presses it; Up and Down still go by message.
+  ThreadMessageList* rows = page->list();
+  rows->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rows->window()));
+  rows->setFocus(Qt::TabFocusReason);
+  rows->setCurrentIndex(rows->model()->index(1, 0));
+  QTest::keyClick(rows, Qt::Key_Right);
+  EXPECT_TRUE(list->child(1)->child(0)->state().focused) << "Right did not reach the chip";
+  EXPECT_FALSE(list->child(1)->state().focused);
+  QTest::keyClick(rows, Qt::Key_Return);
+  ASSERT_EQ(reacted.count(), 2);
+  EXPECT_EQ(reacted[1][1].toString(), QString::fromUtf8("👍"));
+  QTest::keyClick(rows, Qt::Key_Escape);
+  EXPECT_TRUE(list->child(1)->state().focused) << "Escape did not go back to the message";
+  QTest::keyClick(rows, Qt::Key_Up);
+  EXPECT_EQ(rows->currentIndex().row(), 0);
 }
 
 // A link in a thread's message can name any site: a click on it shows the

@@ -21,9 +21,6 @@ namespace tavrune {
 
 namespace {
 
-// "e4": the file's letter and the rank, as players name squares in every language.
-QString chessSquareName(int square) { return QString(QChar(u'a' + square % 8)) + QString::number(8 - square / 8); }
-
 constexpr int kChessBoardMin = 200;
 constexpr int kChessBoardMax = 440;
 constexpr int kChessBoardUnbounded = 360;

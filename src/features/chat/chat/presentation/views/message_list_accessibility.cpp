@@ -66,20 +66,7 @@ std::optional<PaintedNode> MessageListView::paintedNode(const QString& key) cons
                                       const int at = self->rowOfKey(key);
                                       if (at >= 0) self->tapRow(at, hit, local);
                                     });
-  if (focused && !partPath_.isEmpty()) {
-    // The keyboard is on a piece of the row: that piece holds the focus, the row stays selected.
-    PaintedNode* at = &node;
-    for (const QString& part : partPath_) {
-      const auto found = std::find_if(at->children.begin(), at->children.end(),
-                                      [&part](const PaintedNode& child) { return child.key == part; });
-      at = found == at->children.end() ? nullptr : &*found;
-      if (!at) break;
-    }
-    if (at) {
-      node.state.focused = false;
-      at->state.focused = true;
-    }
-  }
+  if (focused) partWalk_.markFocus(node);
   return node;
 }
 
@@ -92,77 +79,24 @@ QStringList MessageListView::paintedFocus() const {
   const QModelIndex current = currentIndex();
   if (!current.isValid()) return {};
   QStringList path{keyOfRow(current.row())};
-  if (currentPartNode()) path += partPath_;
+  if (currentPartNode()) path += partWalk_.path();
   return path;
 }
 
-namespace {
-
-void collectPressable(const PaintedNode& node, const QStringList& path, QList<QStringList>& into) {
-  if (!path.isEmpty() && node.press) into.append(path);
-  for (const PaintedNode& child : node.children) collectPressable(child, path + QStringList{child.key}, into);
-}
-
-std::optional<PaintedNode> nodeAt(PaintedNode node, const QStringList& path) {
-  for (const QString& key : path) {
-    const auto found = std::find_if(node.children.begin(), node.children.end(),
-                                    [&key](const PaintedNode& child) { return child.key == key; });
-    if (found == node.children.end()) return std::nullopt;
-    PaintedNode next = *found;
-    node = std::move(next);
-  }
-  return node;
-}
-
-}  // namespace
-
-QList<QStringList> MessageListView::pressableParts(int row) const {
-  QList<QStringList> parts;
-  if (const std::optional<PaintedNode> node = paintedNode(keyOfRow(row))) collectPressable(*node, {}, parts);
-  return parts;
-}
-
-std::optional<PaintedNode> MessageListView::currentPartNode() const {
+std::optional<PaintedNode> MessageListView::currentRowNode() const {
   const QModelIndex current = currentIndex();
-  if (partPath_.isEmpty() || !current.isValid()) return std::nullopt;
-  const std::optional<PaintedNode> row = paintedNode(keyOfRow(current.row()));
-  return row ? nodeAt(*row, partPath_) : std::nullopt;
+  return current.isValid() ? paintedNode(keyOfRow(current.row())) : std::nullopt;
 }
+
+std::optional<PaintedNode> MessageListView::currentPartNode() const { return partWalk_.current(currentRowNode()); }
 
 bool MessageListView::partKey(QKeyEvent* event) {
-  const QModelIndex current = currentIndex();
-  if (!current.isValid() || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  const bool mirrored = layoutDirection() == Qt::RightToLeft;
-  const int key = event->key();
-  int step = 0;
-  if (key == Qt::Key_Right) step = mirrored ? -1 : 1;
-  if (key == Qt::Key_Left) step = mirrored ? 1 : -1;
-  const bool onPart = currentPartNode().has_value();
-  if (step == 0) {
-    if (!onPart) return false;
-    if (key == Qt::Key_Escape) {
-      partPath_.clear();
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-      // The press may rebuild the row (a vote, a reaction): the piece is found again by its path.
-      const std::optional<PaintedNode> part = currentPartNode();
-      if (part && part->press) part->press();
-    } else {
-      return false;
-    }
-    event->accept();
-    viewport()->update();
-    PaintedAccessible::announceFocus(this);
-    return true;
+  QPointer<MessageListView> self(this);
+  if (!partWalk_.key(event, currentRowNode(), layoutDirection() == Qt::RightToLeft,
+                     [self] { return self ? self->currentRowNode() : std::nullopt; })) {
+    return false;
   }
-  const QList<QStringList> parts = pressableParts(current.row());
-  if (parts.isEmpty()) return false;
-  const qsizetype at = onPart ? parts.indexOf(partPath_) : -1;
-  // From the row, forward goes to the first piece and back to the last; past
-  // either end, back to the row.
-  const qsizetype next = at < 0 ? (step > 0 ? 0 : parts.size() - 1) : at + step;
-  if (next < 0 || next >= parts.size()) partPath_.clear();
-  else partPath_ = parts.at(next);
-  event->accept();
+  if (!self) return true;
   viewport()->update();
   PaintedAccessible::announceFocus(this);
   return true;
@@ -184,7 +118,7 @@ bool MessageListView::keyboardOnList() const {
 
 void MessageListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QListView::currentChanged(current, previous);
-  if (current != previous) partPath_.clear();
+  if (current != previous) partWalk_.clear();
   if (!hasFocus() || !current.isValid()) return;
   const qint64 id = model_->data(current, MessageListModel::IdRole).toLongLong();
   if (id != hoveredId_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/chat/messages/presentation/views/row_part_walk.h"
 #include "features/chat/chat/presentation/controllers/message_actions.h"
 #include "features/chat/chat/presentation/views/row_placement.h"
 #include "features/chat/messages/presentation/views/component_press.h"
@@ -158,11 +159,9 @@ class MessageListView : public QListView, public PaintedContent {
   bool tapRow(int row, const RowLayout::Hit& hit, const QPointF& local);
   int rowOfKey(const QString& key) const;
   QString keyOfRow(int row) const;
-  // The keyboard inside the current row: the paths (below the row's key) of
-  // the pieces a tap acts on, in reading order; the arrows along the row move
-  // among them, Enter or Space presses one, Escape goes back to the row.
-  QList<QStringList> pressableParts(int row) const;
+  // The keyboard inside the current row (RowPartWalk).
   bool partKey(QKeyEvent* event);
+  std::optional<PaintedNode> currentRowNode() const;
   std::optional<PaintedNode> currentPartNode() const;
   // The bar belongs to the row the keyboard is on while the focus is in the
   // list or in the bar itself.
@@ -182,7 +181,7 @@ class MessageListView : public QListView, public PaintedContent {
   qint64 hoverBarId_ = 0;  // the message the bar was built for
   qint64 keptCurrentId_ = 0;  // the keyboard's message while the rows are put back
   qint64 hoveredId_ = 0;
-  QStringList partPath_;  // the keyboard's piece of the current row; empty: the row itself
+  RowPartWalk partWalk_;  // the keyboard's piece of the current row
   bool hoverMenuOpen_ = false;
   bool atBottom_ = true;
   bool newestPainted_ = false;

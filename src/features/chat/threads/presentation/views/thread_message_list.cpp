@@ -5,10 +5,12 @@
 #include "features/chat/messages/domain/entities/chat_message.h"
 #include "features/chat/messages/presentation/views/message_row_accessible.h"
 #include "shared/a11y/accessible_control.h"
+#include "shared/a11y/key_mark.h"
 #include "shared/theme/theme.h"
 
 #include <QAbstractListModel>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -231,7 +233,51 @@ std::optional<PaintedNode> ThreadMessageList::paintedNode(const QString& key) co
     c.press = [tap, middle] { tap(RowLayout::Hit{}, middle); };
     node.children.push_back(std::move(c));
   }
+  if (hasFocus() && currentIndex().row() == row) {
+    node.state.focused = true;
+    partWalk_.markFocus(node);
+  }
   return node;
+}
+
+QStringList ThreadMessageList::paintedFocus() const {
+  const QModelIndex current = currentIndex();
+  if (!hasFocus() || !current.isValid()) return {};
+  QStringList path{QString::number(current.row())};
+  if (partWalk_.current(currentRowNode())) path += partWalk_.path();
+  return path;
+}
+
+std::optional<PaintedNode> ThreadMessageList::currentRowNode() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? paintedNode(QString::number(current.row())) : std::nullopt;
+}
+
+void ThreadMessageList::keyPressEvent(QKeyEvent* event) {
+  QPointer<ThreadMessageList> self(this);
+  if (partWalk_.key(event, currentRowNode(), layoutDirection() == Qt::RightToLeft,
+                    [self] { return self ? self->currentRowNode() : std::nullopt; })) {
+    if (!self) return;
+    viewport()->update();
+    PaintedAccessible::announceFocus(this);
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void ThreadMessageList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QListView::currentChanged(current, previous);
+  if (current != previous) partWalk_.clear();
+  if (hasFocus()) PaintedAccessible::announceFocus(this);
+}
+
+void ThreadMessageList::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (!hasFocus()) return;
+  if (const std::optional<PaintedNode> part = partWalk_.current(currentRowNode())) {
+    QPainter painter(viewport());
+    paintKeyMark(painter, part->rect.translated(-viewport()->pos()));
+  }
 }
 
 QString ThreadMessageList::paintedKeyAt(const QPoint& local) const {

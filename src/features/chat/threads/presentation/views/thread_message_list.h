@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/chat/messages/presentation/views/component_press.h"
+#include "features/chat/messages/presentation/views/row_part_walk.h"
 #include "features/chat/threads/presentation/views/thread_message_layout.h"
 #include "shared/a11y/painted_accessible.h"
 
@@ -32,6 +33,7 @@ class ThreadMessageList : public QListView, public PaintedContent {
   QStringList paintedKeys() const override;
   std::optional<PaintedNode> paintedNode(const QString& key) const override;
   QString paintedKeyAt(const QPoint& local) const override;
+  QStringList paintedFocus() const override;
 
  Q_SIGNALS:
   void actionsRequested(const QJsonObject& message);
@@ -42,6 +44,11 @@ class ThreadMessageList : public QListView, public PaintedContent {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  // Up and Down go from message to message; along a message the arrows walk
+  // its pieces as in the channel's list.
+  void keyPressEvent(QKeyEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -53,7 +60,10 @@ class ThreadMessageList : public QListView, public PaintedContent {
   QList<QJsonObject> messages_;
   Model* model_ = nullptr;
   Delegate* delegate_ = nullptr;
+  std::optional<PaintedNode> currentRowNode() const;
+
   qint64 pressedAt_ = -1;
+  RowPartWalk partWalk_;
 };
 
 }  // namespace tavrune
