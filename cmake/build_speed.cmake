@@ -20,12 +20,20 @@ endif()
 
 # The client ships at -O2, the optimisation level distributions build with; -O3 cost
 # a tenth more compile time for no gain a user could notice in a program that spends
-# its time in Qt. Test code (fixtures, assertions, the stand-in service) is compiled
-# at -O1: measured on a test unit, 50 s of CPU at -O3 and 32 s at -O1. The libraries
-# it tests keep their own level, so the suite checks the code that ships.
+# its time in Qt. The libraries the tests link keep that level, so the suite checks
+# the code that ships.
 string(REGEX REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# Test code (cases, fixtures, the stand-in service) is compiled without optimisation
+# and in larger unity batches. Most of a test unit's time went to what every batch
+# compiles again: the Qt, GoogleTest and QCoro headers and the inline code they and
+# our headers instantiate. Measured on 32 test files (CPU seconds): 106 at -O1 in
+# batches of 8, 85 at -O0, 47 at -O0 in one batch of 32; the suite runs in the
+# client's code and Qt, so it takes no longer.
+set(TAVRUNE_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch in test code")
 function(tavrune_test_code target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O0>)
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_BATCH_SIZE ${TAVRUNE_TEST_UNITY_BATCH_SIZE})
 endfunction()
 
 # ccache: the cache folder sits outside the checkout; paths under the source root are

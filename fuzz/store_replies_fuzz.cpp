@@ -35,7 +35,7 @@ void readNumbers(const QJsonObject& o) {
   }
 }
 
-void readEveryModel(const QJsonObject& o) {
+void readEveryStoreModel(const QJsonObject& o) {
   try {
     (void)Campaign::fromJson(o);
     (void)ReferralInfo::fromJson(o);
@@ -58,9 +58,9 @@ TAVRUNE_FUZZ_TARGET(store_replies) {
   fuzz::ensureApplication();
   const std::optional<QJsonObject> reply = json::parseObject(fuzz::bytesOf(data, size));
   if (!reply) return;
-  readEveryModel(*reply);
+  readEveryStoreModel(*reply);
   for (auto it = reply->begin(); it != reply->end(); ++it) {
-    if (it.value().isObject()) readEveryModel(it.value().toObject());
-    for (const QJsonObject& item : json::objects(it.value())) readEveryModel(item);
+    if (it.value().isObject()) readEveryStoreModel(it.value().toObject());
+    for (const QJsonObject& item : json::objects(it.value())) readEveryStoreModel(item);
   }
 }
