@@ -70,14 +70,20 @@ if(TAVRUNE_FAST_LINKER)
   endforeach()
 endif()
 
-# Unity batches of 8 sources: with them a clean build parses the Qt headers an eighth
-# as often, which is what the precompiled headers used to buy.
+# Unity batches of 16 sources in the client's libraries: a clean build parses the Qt
+# headers (1.5 s for <QString> alone) and compiles the inline code they instantiate
+# once per batch, so batches of 16 took a fifth to a quarter less CPU than batches of
+# 8, where one changed file recompiles a batch of 16 (about 12 s against 8 s).
+# (A setting of its own, so build folders that cached the old CMake one take it too.)
+set(TAVRUNE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch in the client's code")
 set(CMAKE_UNITY_BUILD ${TAVRUNE_UNITY_BUILD})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TAVRUNE_UNITY_BATCH_SIZE})
 
-# Off by default: a precompiled header embeds the absolute paths of its clone, so every
-# unit that uses it misses the cache in a second clone, and with unity batches it no
-# longer shortens a clean build (measured: the same CPU time either way).
+# Off by default: a precompiled header embeds the absolute paths of its clone, and GCC
+# does not write the same file twice from the same input, so every unit that uses one
+# misses the cache in a second clone unless the header itself came from the cache;
+# with unity batches it buys little (measured on 32 test files at -O0 in one batch:
+# 44 s of CPU with one, 47 s without).
 option(TAVRUNE_PCH "Precompile the common Qt headers per target" OFF)
 function(tavrune_precompile target header)
   if(TAVRUNE_PCH)
