@@ -14,7 +14,7 @@ struct BusCase {
   std::optional<QByteArray> expected;
 };
 
-class SessionBusAddress : public testing::TestWithParam<BusCase> {};
+class SessionBusAddress : public ::testing::TestWithParam<BusCase> {};
 
 TEST_P(SessionBusAddress, NamesABusOnlyWhenNoneWouldBeFound) {
   const BusCase& c = GetParam();
@@ -32,7 +32,7 @@ TEST_P(SessionBusAddress, NamesABusOnlyWhenNoneWouldBeFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBusAddress,
-    testing::Values(
+    ::testing::Values(
         BusCase{"DesktopGaveAnAddress", {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"}}, false,
                 std::nullopt},
         BusCase{"UsualSocketExists", {{"XDG_RUNTIME_DIR", "/run/user/1000"}}, true, std::nullopt},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"NoRuntimeFolderAtAll", {}, false, QByteArray("unix:path=/nonexistent/tavrune-no-bus")},
         BusCase{"EmptyAddressCountsAsNone", {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", "/r"}}, false,
                 QByteArray("unix:path=/r/bus")}),
-    [](const testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavrune
