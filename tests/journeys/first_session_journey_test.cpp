@@ -5,6 +5,7 @@
 
 #include "core/router/router.h"
 #include "core/voice_session/voice_session.h"
+#include "demo_voice_rooms.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -89,6 +90,13 @@ TEST_F(FirstSessionJourney, SignUpJoinByInviteAndTheVoiceTileCountsTheUser) {
     }
     return false;
   })) << "the user is not listed under the voice tile";
+  // Someone else coming in is counted as it happens, without the user
+  // doing anything: the service tells the guild's members.
+  tavrune::devservice::DemoVoiceRooms::of(client.service()).enter(QStringLiteral("c-open-voice"), QStringLiteral("ayse"));
+  EXPECT_TRUE(JourneyClient::settle([] {
+    QLabel* c = labelIn(QStringLiteral("channel_tile_c-open-voice"), QStringLiteral("voice_count"));
+    return c && c->isVisible() && c->text() == QLatin1String("2/20");
+  })) << "the tile does not count the member who came in";
   JourneyClient::clickOn(QStringLiteral("voiceBarDisconnect"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
 }
