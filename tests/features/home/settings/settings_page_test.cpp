@@ -6,6 +6,7 @@
 #include "features/home/settings/settings_page_env.h"
 #include "shared/a11y/accessible_kit.h"
 #include "shared/theme/brand.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/settings_cat_tile.h"
 #include "core/di/providers.h"
 #include "support/client_replies.h"
@@ -143,6 +144,33 @@ TEST_F(SettingsPageTest, TheProfileSaveButtonWaitsForTheProfile) {
   ASSERT_NE(swatch, nullptr);
   EXPECT_TRUE(swatch->state().selectable);
   EXPECT_FALSE(swatch->state().selected);
+}
+
+// Each category's entries begin with a small bold grey heading that repeats
+// the category's label, above every other entry of the category.
+TEST_F(SettingsPageTest, ACategoryOpensUnderAGreyHeadingRepeatingItsLabel) {
+  open();
+  for (const char* key : {"profile_h", "appearance", "notifications", "audio_video", "account"}) {
+    SCOPED_TRACE(key);
+    selectCategory(key);
+    QLabel* heading = nullptr;
+    QList<QWidget*> entries;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(page.get()) || label->text() != t(key)) continue;
+      if (label->objectName() == QLatin1String("settingsHeading")) heading = label;
+    }
+    ASSERT_NE(heading, nullptr) << "no heading repeats the category's label";
+    QWidget* section = heading->parentWidget();
+    for (QWidget* w : section->findChildren<QWidget*>()) {
+      if (w != heading && w->isVisibleTo(page.get()) && !w->isAncestorOf(heading) && w->height() > 0) entries << w;
+    }
+    ASSERT_FALSE(entries.isEmpty());
+    const int top = heading->mapTo(section, QPoint()).y();
+    for (QWidget* w : entries) EXPECT_GE(w->mapTo(section, QPoint()).y(), top) << w->objectName().toStdString();
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_LT(heading->font().pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(heading->palette().color(QPalette::WindowText), currentTheme().onSurfaceVariant);
+  }
 }
 
 // Filled profile fields still say which field they are: each has its label
