@@ -1,6 +1,6 @@
 // A new user's first minutes: an account made on the login page, a guild
 // joined with its invite code, which opens at its first channel, and its
-// voice channel joined, whose tile then counts the user and lists them.
+// voice channel joined, whose tile then counts whom the room shows.
 #include "journeys/journey_fixture.h"
 
 #include "core/router/router.h"
@@ -15,6 +15,7 @@
 
 namespace {
 
+using tavrune::VoiceMember;
 using tavrune::VoiceSession;
 using tavrune::journeys::JourneyClient;
 
@@ -72,31 +73,45 @@ TEST_F(FirstSessionJourney, SignUpJoinByInviteAndTheVoiceTileCountsTheUser) {
   ASSERT_NE(count, nullptr) << "no count on the voice tile";
   EXPECT_EQ(count->text(), "0/20");
 
-  JourneyClient::clickOn(QStringLiteral("channel_tile_c-open-voice"));
-  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }))
-      << VoiceSession::instance().status().toStdString();
-  // The tile counts the user once the room has them, and lists them below.
+  // The guild's owner comes into the voice channel from her own client: the
+  // tile counts her as it happens, without the user doing anything, since
+  // the service tells the guild's members.
+  tavrune::devservice::DemoVoiceRooms::of(client.service()).enter(QStringLiteral("c-open-voice"), QStringLiteral("ayse"));
   EXPECT_TRUE(JourneyClient::settle([] {
     QLabel* c = labelIn(QStringLiteral("channel_tile_c-open-voice"), QStringLiteral("voice_count"));
     return c && c->isVisible() && c->text() == QLatin1String("1/20");
-  })) << "the voice tile does not count the user";
+  })) << "the tile does not count the member who came in";
+
+  JourneyClient::clickOn(QStringLiteral("channel_tile_c-open-voice"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().statusKey() == QLatin1String("connected"); }))
+      << VoiceSession::instance().status().toStdString();
+  // The tile counts whom the room shows, the user among them, and lists
+  // each of them below.
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().members().size() == 3; }))
+      << "the room shows " << VoiceSession::instance().members().size() << " members";
   EXPECT_TRUE(JourneyClient::settle([] {
+    QLabel* c = labelIn(QStringLiteral("channel_tile_c-open-voice"), QStringLiteral("voice_count"));
+    return c && c->isVisible() && c->text() == QLatin1String("3/20");
+  })) << "the voice tile does not count the room as it shows";
+  const auto listed = [](const QString& name) {
     QWidget* tile = JourneyClient::find(QStringLiteral("channel_tile_c-open-voice"));
     if (!tile) return false;
     for (QWidget* row : tile->findChildren<QWidget*>(QStringLiteral("participant_row"))) {
       for (QLabel* l : row->findChildren<QLabel*>()) {
-        if (row->isVisible() && l->text().contains(QLatin1String("yeni_kullanici"))) return true;
+        if (row->isVisible() && l->text().contains(name, Qt::CaseInsensitive)) return true;
       }
     }
     return false;
-  })) << "the user is not listed under the voice tile";
-  // Someone else coming in is counted as it happens, without the user
-  // doing anything: the service tells the guild's members.
-  tavrune::devservice::DemoVoiceRooms::of(client.service()).enter(QStringLiteral("c-open-voice"), QStringLiteral("ayse"));
-  EXPECT_TRUE(JourneyClient::settle([] {
-    QLabel* c = labelIn(QStringLiteral("channel_tile_c-open-voice"), QStringLiteral("voice_count"));
-    return c && c->isVisible() && c->text() == QLatin1String("2/20");
-  })) << "the tile does not count the member who came in";
+  };
+  for (const VoiceMember& m : VoiceSession::instance().members()) {
+    EXPECT_TRUE(JourneyClient::settle([&] { return listed(m.name); })) << m.name.toStdString() << " is not listed under the voice tile";
+  }
+  EXPECT_TRUE(listed(QStringLiteral("yeni_kullanici"))) << "the user is not listed under the voice tile";
   JourneyClient::clickOn(QStringLiteral("voiceBarDisconnect"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
+  // Left, the user goes from the tile; the owner, who came by herself, stays.
+  EXPECT_TRUE(JourneyClient::settle([] {
+    QLabel* c = labelIn(QStringLiteral("channel_tile_c-open-voice"), QStringLiteral("voice_count"));
+    return c && c->isVisible() && c->text() == QLatin1String("1/20");
+  })) << "the tile still counts whoever left";
 }
