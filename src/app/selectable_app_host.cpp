@@ -3,7 +3,9 @@
 #include "shared/widgets/text_context_menu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -66,6 +68,7 @@ void SelectableAppHost::makeSelectable(QLabel* label) const {
 bool SelectableAppHost::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (resending_) return false;
+  if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) return copyKeys(event);
   if (type != QEvent::Show && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
       type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu) {
     return false;
@@ -130,6 +133,7 @@ bool SelectableAppHost::release(QLabel* label, QMouseEvent* event) {
   receiver_.clear();
   event->accept();
   if (!alive) return true;
+  if (alive->hasSelectedText()) selected_ = alive;
   const bool click = !followed && !alive->hasSelectedText() &&
                      (event->globalPosition().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance();
   for (QPointer<QWidget> w = alive->parentWidget(); w; w = w->parentWidget()) {
@@ -142,6 +146,22 @@ bool SelectableAppHost::release(QLabel* label, QMouseEvent* event) {
     }
     if (last) break;
   }
+  return true;
+}
+
+bool SelectableAppHost::copyKeys(QEvent* event) {
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!key->matches(QKeySequence::Copy) || !selected_ || !selected_->isVisible() || !selected_->hasSelectedText()) {
+    return false;
+  }
+  // A field with a selection of its own copies that: it is where the user
+  // last chose something.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && !focus->inputMethodQuery(Qt::ImCurrentSelection).toString().isEmpty()) return false;
+  if (focus && !inPage(focus) && focus != page_) return false;
+  event->accept();
+  if (event->type() == QEvent::ShortcutOverride) return true;
+  QApplication::clipboard()->setText(selected_->selectedText());
   return true;
 }
 

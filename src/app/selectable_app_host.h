@@ -14,7 +14,9 @@ namespace tavrune {
 // text menu. A label that lets its text be selected takes the presses on it,
 // so what it sits on (a row, a tile) would stop hearing them: a press that
 // selects nothing (a click, a right click) goes on to what is under the
-// label, as if the label were not there, while a drag selects.
+// label, as if the label were not there, while a drag selects. The copy keys
+// copy the selected text, as the menu does, since the label never takes the
+// keys from where the user types.
 class SelectableAppHost : public QObject {
   Q_OBJECT
  public:
@@ -31,12 +33,15 @@ class SelectableAppHost : public QObject {
   bool inPage(const QWidget* widget) const;
   void makeSelectable(QLabel* label) const;
   bool release(QLabel* label, QMouseEvent* event);
+  bool copyKeys(QEvent* event);
 
   QPointer<QWidget> page_;
   // The press the label took, to tell a click from a drag at its release.
   QPointer<QLabel> pressed_;
   // What took the press the host passed on, to hear its release.
   QPointer<QWidget> receiver_;
+  // The label whose text the user last selected.
+  QPointer<QLabel> selected_;
   QPoint pressAt_;
   bool resending_ = false;
 };

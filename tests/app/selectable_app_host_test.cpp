@@ -5,6 +5,7 @@
 #include "shared/widgets/text_context_menu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -167,4 +168,36 @@ TEST_F(SelectableAppHostTest, ADialogsTextAndTextThePageMadeSelectableStayAsThey
   code->show();
   EXPECT_FALSE(SelectableAppHost::madeSelectable(code));
   EXPECT_EQ(code->focusPolicy(), chosen);
+}
+
+// Selected page text is copied with the keys as with the menu, while the keys
+// stay where the user types; a field's own selection still copies the field's.
+TEST_F(SelectableAppHostTest, CtrlCCopiesTheSelectedPageTextUnlessTheFieldHasASelection) {
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  QTest::mousePress(text, Qt::LeftButton, {}, leftOf(text));
+  QTest::mouseMove(text, rightOf(text));
+  QTest::mouseRelease(text, Qt::LeftButton, {}, rightOf(text));
+  ASSERT_TRUE(text->hasSelectedText());
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), text->selectedText()) << "Ctrl+C did not copy the selected text";
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  // With nothing selected in the field, typing there is untouched.
+  QTest::keyClicks(field, QStringLiteral("abc"));
+  EXPECT_EQ(field->text(), QStringLiteral("abc"));
+
+  field->setText(QStringLiteral("the field's own words"));
+  field->setSelection(0, 9);
+  QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the field")) << "the field's selection lost the copy";
+
+  // A click that clears the page's selection leaves the keys nothing of it.
+  field->deselect();
+  QTest::mouseClick(text, Qt::LeftButton, {}, leftOf(text));
+  ASSERT_FALSE(text->hasSelectedText());
+  QApplication::clipboard()->setText(QStringLiteral("kept"));
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
