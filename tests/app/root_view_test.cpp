@@ -25,6 +25,7 @@
 #include "core/time/clock.h"
 #include "features/account/legal/presentation/legal_page.h"
 #include "features/voice/voice/presentation/views/voice_pip.h"
+#include "shared/dialogs/await_dialog.h"
 #include "shared/status/service_status_banner.h"
 #include "shared/theme/brand.h"
 #include "shared/widgets/bottom_sheet.h"
@@ -524,6 +525,28 @@ TEST_F(RootViewTest, ADialogShownModalIsModalToThePagesOnly) {
         << "the veil stayed after the dialog";
     delete dialog;
   }
+}
+
+// A dialog opened as a menu or a sheet closes can stand open while the
+// window keeps the keys; what the user types then goes into the dialog's
+// field, from the first letter, not into the veil over the pages.
+TEST_F(RootViewTest, KeysTypedIntoTheWindowUnderADialogReachTheDialog) {
+  storeSession(QStringLiteral("demo"), QStringLiteral("tok"));
+  start(answering(200));
+  auto* dialog = new QDialog(page()->window());
+  auto* field = new QLineEdit(dialog);
+  bool done = false;
+  auto shown = tavrune::testing::launch([&]() -> QCoro::Task<> {
+    co_await tavrune::awaitDialog(dialog);
+    done = true;
+  });
+  auto* veil = app->findChild<QWidget*>(QStringLiteral("page_modal_veil"));
+  ASSERT_NE(veil, nullptr);
+  field->setFocus();
+  QTest::keyClicks(veil, QStringLiteral("merhaba"));
+  EXPECT_EQ(field->text(), QStringLiteral("merhaba")) << "the first letters went nowhere";
+  QTest::keyClick(veil, Qt::Key_Escape);
+  EXPECT_TRUE(tavrune::testing::spinUntil([&] { return done; })) << "Escape under the dialog no longer closes it";
 }
 
 TEST_F(RootViewTest, TheVoiceWindowIsALayerOfEveryBuildAndOpensRoomsOnTheRouter) {

@@ -2,6 +2,7 @@
 
 #include "shared/status/page_layer_host.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +27,7 @@ QWidget* pagesOf(QWidget* context) {
 PageModalVeil::PageModalVeil(QWidget* context, QDialog* dialog) : PageLayer(pagesOf(context)), dialog_(dialog) {
   setObjectName(QStringLiteral("page_modal_veil"));
   // Keys typed into the window while the dialog is open land here, not in
-  // the page under it.
+  // the page under it, and go on to the dialog.
   setFocusPolicy(Qt::StrongFocus);
   connect(dialog, &QDialog::finished, this, &QObject::deleteLater);
   connect(dialog, &QObject::destroyed, this, &QObject::deleteLater);
@@ -74,6 +75,14 @@ void PageModalVeil::keyPressEvent(QKeyEvent* event) {
     return;
   }
   bringDialog();
+  // The window kept the keys (a menu or sheet that opened the dialog handed
+  // them back as it closed): what was typed is the dialog's, not lost.
+  if (!dialog_) return;
+  QWidget* target = dialog_->focusWidget() ? dialog_->focusWidget() : dialog_.data();
+  QKeyEvent passed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                   static_cast<quint16>(event->count()));
+  QCoreApplication::sendEvent(target, &passed);
 }
 
 }  // namespace tavrune

@@ -11,7 +11,8 @@ namespace tavrune {
 // Keeps the pages under an open dialog from input, as a window-modal dialog
 // would, while the app-wide layers above the pages (a ringing call, the
 // service strip, the voice window) still take clicks: a call can be taken
-// with a dialog open. A press on the pages brings the dialog to the front.
+// with a dialog open. A press on the pages brings the dialog to the front,
+// and keys typed into the window go to it.
 // Goes when the dialog finishes, hides or is deleted.
 class PageModalVeil : public PageLayer {
   Q_OBJECT
