@@ -158,6 +158,7 @@ bool SelectableAppHost::copyKeys(QEvent* event) {
   // last chose something.
   const QWidget* focus = QApplication::focusWidget();
   if (focus && !focus->inputMethodQuery(Qt::ImCurrentSelection).toString().isEmpty()) return false;
+  if (const auto* label = qobject_cast<const QLabel*>(focus); label && label->hasSelectedText()) return false;
   if (focus && !inPage(focus) && focus != page_) return false;
   event->accept();
   if (event->type() == QEvent::ShortcutOverride) return true;

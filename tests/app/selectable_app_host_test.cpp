@@ -191,6 +191,19 @@ TEST_F(SelectableAppHostTest, CtrlCCopiesTheSelectedPageTextUnlessTheFieldHasASe
   field->setSelection(0, 9);
   QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("the field")) << "the field's selection lost the copy";
+  field->deselect();
+
+  // So does a text that takes the keys itself, selected with them.
+  auto* own = new QLabel(QStringLiteral("a text of its own"), &page);
+  own->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  own->setFocusPolicy(Qt::StrongFocus);
+  page.layout()->addWidget(own);
+  own->show();
+  own->setFocus();
+  own->setSelection(0, 6);
+  QTest::keyClick(own, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a text")) << "the focused text's selection lost the copy";
+  field->setFocus();
 
   // A click that clears the page's selection leaves the keys nothing of it.
   field->deselect();
