@@ -18,6 +18,7 @@ namespace {
 
 const char* const kIconFontPath = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 const char* const kIconCssPath = "/usr/share/fonts-material-design-icons-iconfont/css/material-design-icons.css";
+const char* const kIconFamily = "Material Icons";
 
 struct IconFontTable {
   QString family;
@@ -27,10 +28,8 @@ struct IconFontTable {
 const IconFontTable& iconFontTable() {
   static const IconFontTable table = [] {
     IconFontTable t;
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kIconFontPath));
-    if (id >= 0) {
-      const QStringList families = QFontDatabase::applicationFontFamilies(id);
-      if (!families.isEmpty()) t.family = families.first();
+    if (QFile::exists(QString::fromLatin1(kIconFontPath))) {
+      t.family = iconFontFamily(QString::fromLatin1(kIconFontPath), QString::fromLatin1(kIconFamily));
     }
     QFile css(QString::fromLatin1(kIconCssPath));
     if (css.open(QIODevice::ReadOnly)) {
@@ -73,6 +72,17 @@ QRawFont iconFace(int pixelSize) {
 }
 
 }  // namespace
+
+QString iconFontFamily(const QString& path, const QString& family) {
+  // Registering a face the system already lists would make the toolkit drop
+  // every face it has loaded, and look each up again (a millisecond apiece
+  // with a few thousand faces installed) at the first icon drawn.
+  if (QFontDatabase::hasFamily(family)) return family;
+  const int id = QFontDatabase::addApplicationFont(path);
+  if (id < 0) return {};
+  const QStringList families = QFontDatabase::applicationFontFamilies(id);
+  return families.isEmpty() ? QString() : families.first();
+}
 
 QString MaterialIcons::family() { return iconFontTable().family; }
 char32_t MaterialIcons::codePoint(const QString& name) { return iconFontTable().codes.value(name, 0); }

@@ -25,6 +25,10 @@ class MaterialIcons {
   static bool available();
 };
 
+// The family of the face in the file at `path`, which the system may list as
+// `family` already; "" when the file holds no face.
+QString iconFontFamily(const QString& path, const QString& family);
+
 QPixmap materialPixmap(const QString& name, int size, const QColor& color = {}, qreal devicePixelRatio = 2.0);
 // Draws the glyph of `code` at `pixelSize`, centred in `box`.
 void drawMaterialGlyph(QPainter& painter, const QRectF& box, char32_t code, int pixelSize, const QColor& color);

@@ -2,6 +2,9 @@
 #include "shared/widgets/material_icon.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QSignalSpy>
 #include <QImage>
 #include <QPainter>
 
@@ -137,4 +140,19 @@ TEST(MaterialIcon, GlyphsLandWhereTheToolkitsTextDrawingSetsThem) {
       }
     }
   }
+}
+
+// The icon face is one the system lists: finding its family must not register
+// it again, which would make the toolkit drop every face already loaded and
+// look each up again at the first icon drawn.
+TEST(MaterialIcon, FindingTheInstalledIconFaceKeepsTheLoadedFaces) {
+  const QString path = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+  if (!QFontDatabase::hasFamily(QStringLiteral("Material Icons"))) GTEST_SKIP() << "the icon font is not installed";
+  QSignalSpy changed(qApp, &QGuiApplication::fontDatabaseChanged);
+  EXPECT_EQ(iconFontFamily(path, QStringLiteral("Material Icons")), QStringLiteral("Material Icons"));
+  EXPECT_EQ(changed.count(), 0);
+  // A face the system does not list under that name is registered from its file.
+  EXPECT_EQ(iconFontFamily(path, QStringLiteral("No Face Of This Name")), QStringLiteral("Material Icons"));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(iconFontFamily(QStringLiteral("/nonexistent/face.ttf"), QStringLiteral("No Face Of This Name")), QString());
 }
