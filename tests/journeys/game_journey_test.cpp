@@ -4,6 +4,7 @@
 #include "journeys/journey_fixture.h"
 
 #include "core/game_slot/channel_game_slot.h"
+#include "core/time/clock.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_games.h"
 #include "demo_matchmaking.h"
@@ -103,6 +104,51 @@ TEST_F(GameJourney, AnAccountSwitchStopsItsGameAndTheNextAccountStartsAnother) {
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
   ASSERT_NO_FATAL_FAILURE(startChess(2));
   EXPECT_EQ(client.service().last("POST", "/voice/activity/start")->header("authorization"), "Bearer " + second.token);
+}
+
+// The game service goes away under an open chess page for 8 s of the
+// client's own clock: the page shows it is reconnecting, never the error,
+// and once the service is back the room returns with no press on retry.
+TEST_F(GameJourney, AGameRoomAwayForEightSecondsComesBackByItself) {
+  if (stopped()) return;
+  openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
+  ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
+  ASSERT_NO_FATAL_FAILURE(startChess(1));
+  tavrune::testing::GameServer* chess = DemoGameRooms::of(client.service()).server(QStringLiteral("chess"));
+  ASSERT_NE(chess, nullptr);
+  ASSERT_TRUE(JourneyClient::settle([chess] { return chess->openConnections() == 1 && chess->statesSentTo(1) > 0; }))
+      << "the page never entered its room";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("game_reconnecting")), nullptr);
+
+  const QString path = QStringLiteral("/chess/ws");
+  client.service().refuseUpgrades(path, 503);
+  const qint64 wentAt = tavrune::Clock::instance().nowMs();
+  ASSERT_TRUE(chess->dropLink());
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("game_reconnecting")), nullptr) << "the drop showed no reconnecting state";
+  // Away until the client has tried for 8 s by its own clock; a try at
+  // 400, 800, 1200, 1600, 2000 and 2400 ms steps makes five by then.
+  bool errorShown = false;
+  ASSERT_TRUE(JourneyClient::settle(
+      [&] {
+        errorShown = errorShown || JourneyClient::find(QStringLiteral("gameErrorView")) != nullptr;
+        return tavrune::Clock::instance().nowMs() - wentAt >= 8000 && client.service().refusedUpgrades() >= 5;
+      },
+      30000))
+      << "the page stopped trying: " << client.service().refusedUpgrades() << " tries";
+  EXPECT_FALSE(errorShown) << "the outage ended in the error";
+  EXPECT_NE(JourneyClient::find(QStringLiteral("game_reconnecting")), nullptr) << "the reconnecting state went while away";
+  EXPECT_EQ(chess->openConnections(), 0);
+
+  const int connections = chess->connectionCount();
+  client.service().refuseUpgrades(path, 0);
+  ASSERT_TRUE(JourneyClient::settle([chess, connections] {
+    return chess->connectionCount() > connections && chess->openConnections() == 1;
+  })) << "the room never came back";
+  EXPECT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("game_reconnecting")) == nullptr; }))
+      << "the reconnecting state stayed over the room";
+  EXPECT_EQ(JourneyClient::find(QStringLiteral("gameErrorView")), nullptr);
+  EXPECT_NE(JourneyClient::find(QStringLiteral("boardGamePage")), nullptr) << "the page went with the outage";
+  EXPECT_EQ(chess->count(QStringLiteral("join")), 2) << "one join for the first link and one for the one after the outage";
 }
 
 // From the rail to "/play": the notice, the queue, and the match page over
