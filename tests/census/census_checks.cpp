@@ -1,5 +1,7 @@
 #include "census/census_checks.h"
 
+#include "census/painted_texts.h"
+
 #include "core/app_kernel/l10n.h"
 #include "shared/a11y/accessible_kit.h"
 #include "shared/status/app_layer.h"
@@ -581,7 +583,7 @@ QList<Finding> unreachableControls(QWidget* window) {
 QList<Finding> inspect(QWidget* window, const QSet<QString>& keys) {
   QList<Finding> all;
   all << overlappingControls(window) << cutControls(window) << coveringLayers(window) << unfitTexts(window, keys)
-      << wrongGlyphs(window) << wrongColours(window) << unreachableControls(window);
+      << wrongGlyphs(window) << wrongColours(window) << unreachableControls(window) << cutPaintedTexts(window);
   return all;
 }
 
