@@ -80,10 +80,16 @@ TEST(CaravanRecordsTest, FieldsReadAsTheWireMeansThem) {
        "a skipped body does not count"},
       {R"({"t":"snap","players":[1,{"id":"Ada","x":3,"y":4,"dir":7,"vented":1},{"id":2,"dir":2,"vented":true}]})",
        [](auto& s) {
-         return s.players.size() == 2 && s.players.at(0).pose.dir == 0 && !s.players.at(0).pose.vented &&
+         return s.players.size() == 2 && s.players.at(0).pose.dir == 7 && !s.players.at(0).pose.vented &&
                 s.players.at(1).id == "2" && s.players.at(1).pose.dir == 2 && s.players.at(1).pose.vented;
        },
-       "players: a facing beyond 0..3 is 0, only true vents"},
+       "players: the facing as sent, only true vents"},
+      {R"({"t":"snap","players":[{"id":"a","dir":3.9},{"id":"b","dir":-2.5},{"id":"c","dir":1e12},{"id":"d"}]})",
+       [](auto& s) {
+         return s.players.size() == 4 && s.players.at(0).pose.dir == 3 && s.players.at(1).pose.dir == -2 &&
+                s.players.at(2).pose.dir == std::numeric_limits<int>::max() && s.players.at(3).pose.dir == 0;
+       },
+       "facings cut toward zero, a missing one 0"},
       {R"({"t":"snap","players":null,"bodies":null})", [](auto& s) { return s.players.isEmpty(); }, "null lists"},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.holds(cvSnapOf(c.frame))) << c.what;

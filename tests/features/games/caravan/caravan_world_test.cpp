@@ -91,6 +91,25 @@ TEST(CaravanWorldLookTest, ColoursAndStripesAreTheSameOnEveryClient) {
   EXPECT_EQ(cvZoneLabelAt(640, 300), QString()) << "a zone's right edge is outside it";
 }
 
+TEST(CaravanWorldLookTest, AFacingThePainterDoesNotKnowIsDrawnFacingDown) {
+  CvCharacterPainter painter;
+  const auto drawn = [&](int dir) {
+    QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    CvAvatar avatar;
+    avatar.at = {60, 70};
+    avatar.id = QStringLiteral("ada");
+    avatar.dir = dir;
+    painter.drawAvatar(p, avatar, 0);
+    return image;
+  };
+  const QImage down = drawn(0);
+  for (const int dir : {1, 2, 3}) EXPECT_FALSE(drawn(dir) == down) << dir << " is drawn facing down";
+  for (const int dir : {-1, 4, 7}) EXPECT_TRUE(drawn(dir) == down) << dir << " is not drawn facing down";
+}
+
 TEST(CaravanWorldLookTest, TheSameMapPaintsTheSameImage) {
   for (const CaravanMapData& map : {CaravanMapData::camp(), testing::caravanBazaarMap()}) {
     const QImage a = cvRecordWorld(map);

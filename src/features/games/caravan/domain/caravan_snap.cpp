@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tavrune {
 
@@ -11,9 +12,11 @@ namespace {
 
 using cvjson::Json;
 
+// The facing as the service wrote it: a code the painter does not know is
+// drawn facing down there, not lost here.
 int cvFacing(const Json& v) {
   const qint64 dir = cvjson::integer(v, 0);
-  return dir >= 0 && dir <= 3 ? static_cast<int>(dir) : 0;
+  return static_cast<int>(std::clamp<qint64>(dir, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 CaravanSnap readCaravanSnap(const Json& frame) {

@@ -197,7 +197,9 @@ void CvCharacterPainter::drawAvatar(QPainter& p, const CvAvatar& av, double tau)
     cvDrawSprite(p, leg, at + QPointF(-9, 27 + 3 * s));
     cvDrawSprite(p, leg, at + QPointF(9, 27 - 3 * s));
   }
-  cvDrawSprite(p, bodySprite(colour, std::clamp(av.dir, 0, 3), av.ghost), at + QPointF(0, -2.4 * std::abs(s)));
+  // Left, right and up have their own looks; every other code faces down.
+  const int facing = av.dir >= 1 && av.dir <= 3 ? av.dir : 0;
+  cvDrawSprite(p, bodySprite(colour, facing, av.ghost), at + QPointF(0, -2.4 * std::abs(s)));
   if (av.me) {
     p.setPen(cvStroke(av.traitorRing ? QColor::fromRgba(0xFFE23B3B) : QColor(255, 255, 255, 217), 3));
     p.setBrush(Qt::NoBrush);
