@@ -121,8 +121,12 @@ TEST_F(CaravanTraitorJourney, TheMemberAsTraitorWalksToTheCrankKillsACrewMemberA
   // waits for the next one.
   QString victim;
   for (int tries = 0; tries < 5 && victim.isEmpty(); ++tries) {
-    ASSERT_TRUE(JourneyClient::settle([&] { return me.killTarget().has_value() && killButton->isEnabled(); }, 90000))
+    // The crew finishing their tasks first ends the wait as well: the
+    // traitor then lost the round.
+    ASSERT_TRUE(JourneyClient::settle(
+        [&] { return (me.killTarget().has_value() && killButton->isEnabled()) || !me.inPlay(); }, 90000))
         << "no crew member came within reach";
+    ASSERT_TRUE(me.inPlay()) << "the round ended before a kill, won by " << rules->winner().toStdString();
     const QString target = *me.killTarget();
     if (tries == 0) client.shot(QStringLiteral("caravan_traitor_target"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q);
