@@ -555,6 +555,36 @@ TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
   SecureTokenStore::setCurrentToken(QStringLiteral("tok-ann"));
 }
 
+TEST_F(CaravanPageTest, AnOpenTaskHoldsTheKeysAndEscapeLeavesItForTheWorld) {
+  startGame();
+  const QString station = standAtOwnTask();
+  ASSERT_EQ(page->window()->focusWidget(), &page->world());
+  QTest::keyClick(&page->world(), Qt::Key_E);
+  QPointer<CaravanTaskDialog> dialog = page->window()->findChild<CaravanTaskDialog*>();
+  ASSERT_TRUE(dialog) << "E opened no task";
+  clock().advance(CaravanTaskDialog::kFadeDoneMs);
+  settle();
+  QWidget* keys = page->window()->focusWidget();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE(keys == dialog || dialog->isAncestorOf(keys)) << "the world kept the keys under the task";
+  const auto holdDown = [&](QWidget* to) {
+    const CvVec before = me().myPos;
+    QTest::keyPress(to, Qt::Key_S);
+    clock().advance(10 * GameEngineView::kFrameMs);
+    settle();
+    QTest::keyRelease(to, Qt::Key_S);
+    return me().myPos.y - before.y;
+  };
+  EXPECT_EQ(holdDown(keys), 0) << "the player walked under the task";
+  QTest::keyClick(page->window()->focusWidget(), Qt::Key_Escape);
+  clock().advance(CaravanTaskDialog::kFadeDoneMs);
+  settle();
+  EXPECT_FALSE(dialog) << "Escape left the task open";
+  EXPECT_FALSE(me().doneLocal().contains(station)) << "a task left with Escape counted";
+  ASSERT_EQ(page->window()->focusWidget(), &page->world()) << "the keys did not come back to the world";
+  EXPECT_GT(holdDown(&page->world()), 20) << "S does not walk the world";
+}
+
 TEST_F(CaravanPageTest, TheKeysGoBackToTheWorldWhenAMeetingEnds) {
   startGame();
   placeMe({1200, 1000});

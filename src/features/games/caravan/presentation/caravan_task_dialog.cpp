@@ -7,7 +7,9 @@
 #include "shared/responsive/responsive_context.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -40,8 +42,12 @@ CaravanTaskLook caravanTaskLook(const QString& kind) {
 
 CaravanTaskDialog* CaravanTaskDialog::open(QWidget* page, const QString& kind, std::function<void(bool)> done) {
   auto* dialog = new CaravanTaskDialog(page, kind, std::move(done));
+  dialog->opener_ = QApplication::focusWidget();
   dialog->show();
   dialog->raise();
+  // Modal for the keys as well: the walk and action keys stay away from the
+  // world while the task is up.
+  dialog->setFocus(Qt::OtherFocusReason);
   dialog->animateTo(1);
   return dialog;
 }
@@ -49,6 +55,7 @@ CaravanTaskDialog* CaravanTaskDialog::open(QWidget* page, const QString& kind, s
 CaravanTaskDialog::CaravanTaskDialog(QWidget* page, const QString& kind, std::function<void(bool)> done)
     : QWidget(page->window()), page_(page), done_(std::move(done)) {
   setObjectName(QStringLiteral("cvTaskDialog"));
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_StyledBackground, false);
   setLayoutDirection(page->layoutDirection());
   // A modal route over the whole window, as far as its page lives.
@@ -184,6 +191,8 @@ void CaravanTaskDialog::step() {
       moving_ = false;
       if (closing_) {
         if (frames_) frames_->stop();
+        const bool hadKeys = hasFocus() || isAncestorOf(QApplication::focusWidget());
+        if (hadKeys && opener_ && opener_->isVisible() && opener_->isEnabled()) opener_->setFocus(Qt::OtherFocusReason);
         hide();
         const bool won = wonClose_;
         auto done = std::move(done_);
@@ -268,6 +277,29 @@ void CaravanTaskDialog::mouseMoveEvent(QMouseEvent* event) {
 void CaravanTaskDialog::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (pressed_) forward(event);
+}
+
+void CaravanTaskDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    dismiss();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool CaravanTaskDialog::focusNextPrevChild(bool next) {
+  // Tab goes round the card's controls, never to the page behind the barrier.
+  QList<QWidget*> chain;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+  }
+  if (chain.isEmpty()) return true;
+  const int at = static_cast<int>(chain.indexOf(QApplication::focusWidget()));
+  const int count = static_cast<int>(chain.size());
+  const int to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+  chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void CaravanTaskDialog::paintEvent(QPaintEvent*) {

@@ -51,6 +51,8 @@ class CaravanTaskDialog final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -70,6 +72,8 @@ class CaravanTaskDialog final : public QWidget {
   void forward(QMouseEvent* event);
 
   QPointer<QWidget> page_;
+  // Where the keys were when it opened (the world): they go back there.
+  QPointer<QWidget> opener_;
   QWidget* card_ = nullptr;
   QWidget* badge_ = nullptr;
   std::function<void(bool)> done_;
