@@ -8,6 +8,7 @@
 #include "core/time/clock.h"
 #include "features/games/caravan/presentation/caravan_game.h"
 #include "features/games/caravan/presentation/caravan_hud.h"
+#include "features/games/caravan/presentation/caravan_meeting_views.h"
 #include "features/games/caravan/presentation/caravan_play_layout.h"
 #include "features/games/caravan/presentation/caravan_task_dialog.h"
 #include "features/games/caravan/presentation/controllers/caravan_controller.h"
@@ -193,6 +194,48 @@ TEST_F(CaravanPageTest, TheLobbyListsThePlayersAndStepsItsOwnSettings) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 3; }));
   settle();
   EXPECT_EQ(in<QPushButton>("cvJoin")->text(), QStringLiteral("Join"));
+  // Three joined start a game, also for a user who has not joined; two do not.
+  EXPECT_TRUE(in<QPushButton>("cvStart")->isEnabled());
+  others.front()->leaveLobby();
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 2; }));
+  settle();
+  EXPECT_FALSE(in<QPushButton>("cvStart")->isEnabled());
+  EXPECT_TRUE(in<QLabel>("cvNeedPlayers")->isVisible());
+  EXPECT_EQ(textOf("cvRosterHeading"), QStringLiteral("Players (2/10)"));
+  // The room's count to the start, in whole seconds rounded up (this room
+  // takes the start from a joined player only).
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvJoin")));
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 3; }));
+  settle();
+  ASSERT_TRUE(testing::clickAsUser(in<QPushButton>("cvStart")));
+  ASSERT_TRUE(until([&] { return me().view().startInMs > 0; }));
+  settle();
+  EXPECT_TRUE(in<QLabel>("cvStartingIn")->isVisible());
+  EXPECT_EQ(textOf("cvStartingIn"), L10n::t(QStringLiteral("mm_starting_in")) +
+                                        QStringLiteral(": %1s").arg((me().view().startInMs + 999) / 1000));
+}
+
+TEST(CaravanMeetingTexts, CountdownsRoundUpWithinTheirRangeAndAnEjectionNamesTheRoleOnlyWhenShown) {
+  const struct {
+    qint64 left;
+    const char* shows;
+  } countdowns[] = {{41'200, "42 s"}, {1, "1 s"}, {1'000, "1 s"}, {0, "0 s"}, {-5'000, "0 s"}, {5'000'000, "999 s"}};
+  for (const auto& c : countdowns) {
+    EXPECT_EQ(caravanCountdownText(1'000'000 + c.left, 1'000'000), QString::fromLatin1(c.shows)) << c.left;
+  }
+  const struct {
+    const char* who;
+    const char* role;
+    QString shows;
+  } ejects[] = {
+      {"", "traitor", L10n::t(QStringLiteral("cv_no_ejection"))},
+      {"ada", "traitor", QStringLiteral("ada ") + L10n::t(QStringLiteral("cv_eject_was"))},
+      {"ada", "crew", QStringLiteral("ada ") + L10n::t(QStringLiteral("cv_eject_not"))},
+      {"ada", "", QStringLiteral("ada ") + L10n::t(QStringLiteral("cv_ejected_suffix"))},
+  };
+  for (const auto& e : ejects) {
+    EXPECT_EQ(caravanEjectText(QString::fromLatin1(e.who), QString::fromLatin1(e.role)), e.shows) << e.who << "/" << e.role;
+  }
 }
 
 TEST_F(CaravanPageTest, TheLobbySwitchesHaveAKnobThatMovesWithTheirValue) {
