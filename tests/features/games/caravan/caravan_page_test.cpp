@@ -238,6 +238,27 @@ TEST(CaravanMeetingTexts, CountdownsRoundUpWithinTheirRangeAndAnEjectionNamesThe
   }
 }
 
+TEST_F(CaravanPageTest, AClosedRoomShowsOnlyTheErrorViewAndRetryBringsTheLayersBack) {
+  ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
+  settle();
+  // The page's is the latest link.
+  ASSERT_TRUE(server.closeWith(4003));
+  ASSERT_TRUE(until([&] { return me().hasError(); }));
+  settle();
+  ASSERT_NE(in<QWidget>("cvError"), nullptr);
+  EXPECT_TRUE(in<QWidget>("cvError")->isVisible());
+  EXPECT_EQ(textOf("gameErrorMessage"), L10n::t(QStringLiteral("error_occurred")));
+  for (const char* layer : {"cvClose", "cvLobby", "cvPresence", "cvNewGame"}) {
+    EXPECT_FALSE(in<QWidget>(layer)->isVisible()) << layer << " shows beside the error";
+  }
+  ASSERT_TRUE(testing::clickAsUser(in<QWidget>("gameErrorRetry")));
+  settle();
+  EXPECT_FALSE(me().hasError());
+  EXPECT_TRUE(in<QWidget>("cvLobby")->isVisible()) << "retry did not bring the lobby back at once";
+  EXPECT_TRUE(in<QWidget>("cvClose")->isVisible());
+  ASSERT_TRUE(until([&] { return server.count(QStringLiteral("join")) >= 5; })) << "retry did not join again";
+}
+
 TEST_F(CaravanPageTest, TheLobbySwitchesHaveAKnobThatMovesWithTheirValue) {
   ASSERT_TRUE(until([&] { return me().view().joined.size() == 4; }));
   settle();
