@@ -584,6 +584,61 @@ TEST_F(CaravanPagePlay, AKillBesideMeFlashesRedAndTheReactorCountsDownUntilFixed
   EXPECT_EQ(me().view().phase, QStringLiteral("play")) << "the reactor burned down";
 }
 
+TEST_F(CaravanPageTest, TheTraitorSabotagesFromItsMenuAndHopsBetweenVentsWithItsButtons) {
+  startGame();
+  auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
+  CaravanController& t = traitor->controller();
+  ASSERT_TRUE(until([&] { return t.inPlay() && t.amTraitor(); }));
+  settle();
+  const auto menuOf = [](QWidget* w) -> QWidget* {
+    auto* menu = w->window()->findChild<QWidget*>(QStringLiteral("cvSabotageMenu"));
+    return menu && menu->isVisible() ? menu : nullptr;
+  };
+  const auto lastOf = [&](const char* op) {
+    QJsonObject last;
+    for (const auto& f : server.frames()) {
+      if (f.op() == QLatin1String(op)) last = f.json;
+    }
+    return last;
+  };
+  page->onActionKey(QStringLiteral("sabotage"));
+  settle();
+  EXPECT_EQ(menuOf(page), nullptr) << "X opened the sabotage menu for the crew";
+  traitor->onActionKey(QStringLiteral("sabotage"));
+  ASSERT_NE(menuOf(traitor.get()), nullptr) << "X opened no sabotage menu";
+  clock().advance(1000);
+  settle();
+  ASSERT_TRUE(testing::clickAsUser(traitor->findChild<QWidget*>(QStringLiteral("cvSabotage_lights"))));
+  ASSERT_TRUE(until([&] { return t.view().sabotageKind == QLatin1String("lights"); }));
+  EXPECT_EQ(lastOf("sabotage").value(QStringLiteral("kind")).toString(), QStringLiteral("lights"));
+  ASSERT_TRUE(until([&] { return menuOf(traitor.get()) == nullptr; })) << "the chosen entry left the menu open";
+  traitor->onActionKey(QStringLiteral("sabotage"));
+  settle();
+  EXPECT_EQ(menuOf(traitor.get()), nullptr) << "X opened the menu during a sabotage";
+
+  // Into the vent with V, across with the hop button, out with V again.
+  const CvVent from = CaravanMap::vents().first();
+  CvVec to;
+  for (const CvVent& v : CaravanMap::vents()) {
+    if (v.id == from.links.first()) to = v.pos;
+  }
+  rules().placeForTest(QStringLiteral("bob"), from.pos);
+  t.myPos = from.pos;
+  ASSERT_TRUE(until([&] { return t.ventHere().has_value(); }));
+  traitor->onActionKey(QStringLiteral("vent"));
+  ASSERT_TRUE(until([&] { return t.vented() && rules().positionOf(QStringLiteral("bob")).dist(from.pos) < 1; }));
+  settle();
+  auto* hop = traitor->findChild<QPushButton*>(QStringLiteral("cvAct_hop"));
+  ASSERT_TRUE(hop && hop->isVisible());
+  EXPECT_FALSE(traitor->findChild<QPushButton*>(QStringLiteral("cvAct_vent"))->isVisible());
+  ASSERT_TRUE(testing::clickAsUser(hop));
+  ASSERT_TRUE(until([&] { return t.myPos.dist(to) < 1; })) << "the hop did not bring the traitor to the linked vent";
+  EXPECT_EQ(lastOf("vent").value(QStringLiteral("action")).toString(), QStringLiteral("hop"));
+  traitor->onActionKey(QStringLiteral("vent"));
+  ASSERT_TRUE(until([&] { return !t.vented(); }));
+  EXPECT_EQ(lastOf("vent").value(QStringLiteral("action")).toString(), QStringLiteral("exit"));
+}
+
 TEST_F(CaravanPageTest, TheTraitorsButtonsShowBoxedKeyCapsButTheKillShowsNone) {
   startGame();
   auto traitor = pageOf(QStringLiteral("bob"), *voices.at(0), QSize(1400, 900));
