@@ -179,6 +179,11 @@ TEST_F(MeetingScheduleJourney, ScheduleShareTheLinkAndLetTheVisitorInOnceItStart
   for (const MeetingStream& s : grid->streams()) {
     if (s.participant.identity == visitorId) EXPECT_EQ(grid->tileFor(s.key)->label().toStdString(), "Deniz");
   }
+  for (const MeetingStream& s : visitor->grid()->streams()) {
+    if (!s.local) continue;
+    ASSERT_NE(visitor->grid()->tileFor(s.key), nullptr);
+    EXPECT_EQ(visitor->grid()->tileFor(s.key)->label().toStdString(), "Deniz") << "the visitor's own tile";
+  }
   client.shot(QStringLiteral("meeting_with_visitor"));
   visitorShot(QStringLiteral("meeting_visitor_in_call"));
 
