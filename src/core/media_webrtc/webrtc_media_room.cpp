@@ -20,6 +20,15 @@ namespace {
 
 const QString kOwnMicSid = QStringLiteral("local-mic");
 
+// A peer or the signalling may be the sender of the signal that ends it (a
+// hang-up, a timed-out session): it goes once that signal has returned, and
+// not with the room either, since its owner may let the room go while it
+// hears of the loss.
+void dropOnceReturned(QObject* part) {
+  part->setParent(nullptr);
+  part->deleteLater();
+}
+
 QJsonObject publisherJoinBody(qint64 room, const QString& display, qint64 feed) {
   QJsonObject body{{"request", "join"}, {"ptype", "publisher"}, {"room", room}, {"display", display}};
   if (feed > 0) body.insert(QStringLiteral("id"), feed);
@@ -148,31 +157,29 @@ std::optional<GstAudioProcessing> WebRtcMediaRoom::ownAudioProcessing() const {
 bool WebRtcMediaRoom::handles(const QString& url) { return isWebRtcRoomAddress(url); }
 
 void WebRtcMediaRoom::reset() {
-  // A peer may be the sender of the signal that ended the connection; it
-  // goes once that signal has returned.
   for (Remote& r : remotes_) {
     if (r.peer) {
       disconnect(r.peer, nullptr, this, nullptr);
-      r.peer->deleteLater();
+      dropOnceReturned(r.peer);
     }
   }
   remotes_.clear();
   if (publisher_) {
     disconnect(publisher_, nullptr, this, nullptr);
-    publisher_->deleteLater();
+    dropOnceReturned(publisher_);
   }
   publisher_ = nullptr;
   for (OwnVideo* v : {&camera_, &screen_}) {
     if (v->peer) {
       disconnect(v->peer, nullptr, this, nullptr);
-      v->peer->deleteLater();
+      dropOnceReturned(v->peer);
     }
     *v = OwnVideo();
   }
   if (signalling_) {
     disconnect(signalling_, nullptr, this, nullptr);
     signalling_->close();
-    signalling_->deleteLater();
+    dropOnceReturned(signalling_);
   }
   signalling_.clear();
   // The output stays open only while the room is; peers that are still
@@ -209,7 +216,7 @@ void WebRtcMediaRoom::onHangup(qint64 handle, const QString& reason) {
   if (!r) return;
   if (r->peer) {
     disconnect(r->peer, nullptr, this, nullptr);
-    r->peer->deleteLater();
+    dropOnceReturned(r->peer);
     r->peer = nullptr;
   }
   r->handle = 0;
@@ -515,7 +522,7 @@ void WebRtcMediaRoom::onFeedGone(qint64 feed) {
     if (signalling_ && gone.handle) signalling_->detach(gone.handle);
     if (gone.peer) {
       disconnect(gone.peer, nullptr, this, nullptr);
-      gone.peer->deleteLater();
+      dropOnceReturned(gone.peer);
     }
     if (!hasOtherFeed(gone.identity, gone.feed)) {
       Q_EMIT participantDisconnected(gone.identity, gone.metadata);
@@ -729,7 +736,7 @@ void WebRtcMediaRoom::stopOwnVideo(TrackSource source) {
   if (own.handle != 0 && signalling_) signalling_->detach(own.handle);
   if (own.peer) {
     disconnect(own.peer, nullptr, this, nullptr);
-    own.peer->deleteLater();
+    dropOnceReturned(own.peer);
   }
   own = OwnVideo();
 }

@@ -69,6 +69,22 @@ TEST_P(WebRtcRoomLossBy, EndsTheConnectionAndReportsItDisconnected) {
   EXPECT_EQ(disconnected.count(), 1);
 }
 
+// An owner that lets the room go as it hears of the loss (a broadcast that
+// ends with its room) must not take the connection's socket with it while
+// the socket is still reporting.
+TEST_P(WebRtcRoomLossBy, TheRoomMayGoAsItReportsTheLoss) {
+  bool gone = false;
+  QObject::connect(room.get(), &MediaRoomClient::disconnected, [&] {
+    room.reset();
+    gone = true;
+  });
+  GetParam().cause(*this);
+  ASSERT_TRUE(spinUntil([&] { return gone; }, 3000)) << GetParam().name;
+  // What was left to the event loop goes too.
+  spinUntil([] { return false; }, 100);
+  EXPECT_EQ(room, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ServerSide, WebRtcRoomLossBy,
     ::testing::Values(RoomLossCase{"publisher_hung_up", [](WebRtcRoomLoss& t) { t.janus.hangUp(t.janus.publisherHandle()); }},
