@@ -88,8 +88,8 @@ TEST_F(IncomingCallBannerTest, DeclineDropsTheCardAndTellsTheService) {
 }
 
 // Taking the call disables both buttons while the service answers; a call
-// gone meanwhile says nothing, any other failure says so.
-TEST_F(IncomingCallBannerTest, AcceptWaitsForTheServiceAndSaysWhenItFailed) {
+// gone meanwhile or failed drops the ring and says nothing.
+TEST_F(IncomingCallBannerTest, AcceptWaitsForTheServiceAndAFailureOnlyDropsTheRing) {
   struct Case {
     const char* name;
     FakeReply reply;
@@ -100,7 +100,7 @@ TEST_F(IncomingCallBannerTest, AcceptWaitsForTheServiceAndSaysWhenItFailed) {
   const QList<Case> cases{
       {"taken", FakeReply::json(taken), {}, true},
       {"gone", FakeReply::error("call not found", 410), {}, false},
-      {"failed", FakeReply::json(QJsonObject{}, 500), {t("error_short")}, false},
+      {"failed", FakeReply::json(QJsonObject{}, 500), {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,7 +11,6 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/plain_tooltip.h"
-#include "shared/widgets/snack_bar.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -138,13 +137,10 @@ void IncomingCallBanner::buildCard() {
 
 void IncomingCallBanner::accept() {
   if (!calls_) return;
-  QPointer<IncomingCallBanner> self(this);
-  QPointer<QWidget> host = parentWidget();
-  QCoro::Task<std::optional<QString>> accepting = calls_->accept(bannerOwnName());
-  ignoreErrors([](QCoro::Task<std::optional<QString>> task, QPointer<QWidget> host) -> QCoro::Task<> {
-    const std::optional<QString> failure = co_await task;
-    if (failure && host) showSnack(host, t(*failure));
-  }(std::move(accepting), host));
+  // A failed accept only drops the ring: the card says nothing of it.
+  ignoreErrors([](QCoro::Task<std::optional<QString>> task) -> QCoro::Task<> {
+    co_await task;
+  }(calls_->accept(bannerOwnName())));
 }
 
 QRect IncomingCallBanner::layerRect(const QRect& area) const {
