@@ -235,7 +235,6 @@ void DailyWordPage::rebuild() {
   row->addWidget(content_, 100);
   row->addStretch(1);
   body_->addLayout(row);
-  if (field_->isVisibleTo(this)) field_->setFocus();
   refreshOpenRow();
 }
 
