@@ -34,6 +34,9 @@
 #include <QLabel>
 #include <QImage>
 #include <QTabBar>
+#include <QVBoxLayout>
+
+#include <functional>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -401,23 +404,50 @@ TEST_F(DevelopersPagesTest, TheBotsPictureShowsAndClearingItShowsTheRobot) {
 
 // The "Public" chip stands right after the application's name, not at the
 // card's far end.
-TEST_F(DevelopersPagesTest, ThePublicChipFollowsTheName) {
+// A card's marks stand right after its name, not at the card's far end: the
+// portal's "Public" chip and the directory's and the service's verified badge.
+TEST_F(DevelopersPagesTest, TheMarksFollowTheName) {
   service.on("GET", "/developers/apps",
              FakeReply::json(QJsonObject{{"apps", QJsonArray{QJsonObject{{"id", "a1"}, {"name", "Echo"}, {"bot", "echobot"},
                                                                         {"public", true}, {"servers", 2}}}}}));
-  DeveloperPortalPage page("tok");
-  page.resize(1400, 900);
-  page.show();
-  QLabel* chip = nullptr;
-  ASSERT_TRUE(spinUntil([&] { return (chip = page.findChild<QLabel*>("portal_app_public")) && chip->isVisible(); }));
-  QWidget* name = page.findChild<QWidget*>("portal_app_name");
-  QWidget* card = page.findChild<QWidget*>("portal_app_card");
-  ASSERT_TRUE(name && card);
-  const int nameEnd = name->mapTo(card, QPoint(name->width(), 0)).x();
-  const int chipStart = chip->mapTo(card, QPoint()).x();
-  EXPECT_GE(chipStart, nameEnd);
-  EXPECT_LE(chipStart - nameEnd, 12) << "the chip stands " << chipStart - nameEnd << " px after the name";
-  EXPECT_LT(chip->mapTo(card, QPoint(chip->width(), 0)).x(), card->width() / 2);
+  DirectoryBot guard;
+  guard.bot = "guardbot";
+  guard.name = "Guard";
+  guard.verified = true;
+  struct Case {
+    const char* what;
+    std::function<QWidget*(QWidget*)> make;
+    const char* card;
+    const char* name;
+    const char* mark;
+  };
+  const QList<Case> cases{
+      {"portal", [](QWidget* host) { return new DeveloperPortalPage("tok", host); }, "portal_app_card", "portal_app_name",
+       "portal_app_public"},
+      {"directory", [&](QWidget* host) { return directoryBotCard(guard, false, host); }, "directory_bot_card",
+       "directory_bot_name", "directory_bot_verified"},
+      {"service's bots", [&](QWidget* host) { return directoryBotCard(DirectoryBot{guard.bot, guard.name}, true, host); },
+       "directory_bot_card", "directory_bot_name", "directory_bot_verified"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(c.make(&host));
+    column->addStretch(1);
+    host.resize(1400, 900);
+    host.show();
+    QWidget* mark = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (mark = host.findChild<QWidget*>(c.mark)) && mark->isVisible(); }));
+    QWidget* name = host.findChild<QWidget*>(c.name);
+    QWidget* card = host.findChild<QWidget*>(c.card);
+    ASSERT_TRUE(name && card);
+    const int nameEnd = name->mapTo(card, QPoint(name->width(), 0)).x();
+    const int markStart = mark->mapTo(card, QPoint()).x();
+    EXPECT_GE(markStart, nameEnd);
+    EXPECT_LE(markStart - nameEnd, 12) << "the mark stands " << markStart - nameEnd << " px after the name";
+    EXPECT_LT(mark->mapTo(card, QPoint(mark->width(), 0)).x(), card->width() / 2);
+  }
 }
 
 

@@ -75,18 +75,22 @@ QWidget* directoryBotCard(const DirectoryBot& bot, bool alwaysVerified, QWidget*
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(6);
   auto* name = new ElidedLabel(bot.name, card);
   name->setObjectName(QStringLiteral("directory_bot_name"));
   QFont bold = name->font();
   bold.setBold(true);
   name->setFont(bold);
-  titleRow->addWidget(name, 1);
+  // The name takes only its width, so the badge stands right after it; a
+  // long name still gives way and is elided.
+  titleRow->addWidget(name);
   if (alwaysVerified || bot.verified) {
     auto* badge = new QLabel(card);
     badge->setObjectName(QStringLiteral("directory_bot_verified"));
     badge->setPixmap(materialPixmap(QStringLiteral("verified"), 16, theme.brand));
     titleRow->addWidget(badge);
   }
+  titleRow->addStretch(1);
   texts->addLayout(titleRow);
   const QString first = bot.description.isEmpty() ? QStringLiteral("@") + bot.bot : bot.description;
   QLabel* sub = plainLabel(first + QLatin1Char('\n') + botCountsLine(bot.servers, bot.commands), card);
