@@ -493,6 +493,14 @@ TEST_F(DevelopersPagesTest, TheAssistantsBubbleHoldsTheWholeReplyAndAFailureIsKe
       << "the reply needs " << textHeightAt(answer) << " px and has " << answer->contentsRect().height();
   EXPECT_LE(answer->parentWidget()->width(), 480);
   EXPECT_GT(textHeightAt(answer), answer->fontMetrics().lineSpacing() * 2) << "the reply runs over several lines";
+  EXPECT_GE(answer->parentWidget()->width(), 470) << "a long reply takes the bubble's whole width before it wraps";
+  // A short turn's bubble is as wide as its words, not a bar of 480.
+  QLabel* hi = chat->findChildren<QLabel*>("ai_bubble_user").first();
+  ASSERT_EQ(hi->text(), "hi");
+  const int words = hi->fontMetrics().horizontalAdvance(hi->text());
+  EXPECT_LE(hi->parentWidget()->width(), words + 40) << "the bubble of \"hi\" is " << hi->parentWidget()->width() << " px wide";
+  EXPECT_GE(hi->width(), words) << "its words are cut";
+  EXPECT_GT(hi->parentWidget()->mapTo(chat, QPoint()).x(), chat->width() / 2) << "the user's turns stand on the right";
 }
 
 // Saving the key and running a tool show a spinner on their button while the

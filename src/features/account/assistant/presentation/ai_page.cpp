@@ -267,7 +267,6 @@ void AiChatTab::addBubble(const QString& text, bool mine) {
   bubble->setObjectName(mine ? QStringLiteral("ai_bubble_user_frame") : QStringLiteral("ai_bubble_assistant_frame"));
   bubble->setStyleSheet(QStringLiteral("#%1{background:%2;border-radius:10px;}")
                             .arg(bubble->objectName(), mine ? QStringLiteral("#5865F2") : QStringLiteral("#3a3c43")));
-  bubble->setMaximumWidth(kBubbleMaxWidth);
   auto* inside = new QVBoxLayout(bubble);
   inside->setContentsMargins(10, 8, 10, 8);
   QLabel* label = plainLabel(text, bubble);
@@ -276,6 +275,14 @@ void AiChatTab::addBubble(const QString& text, bool mine) {
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   setTextColor(label, Qt::white);
   inside->addWidget(label);
+  // As wide as the turn's longest line, up to the bubble's greatest width:
+  // a short turn is no bar across the column.
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+  }
+  const QMargins around = inside->contentsMargins();
+  bubble->setMaximumWidth(qMin(kBubbleMaxWidth, widest + around.left() + around.right() + 2));
   // A row with a stretch on the far side, not an aligned item: the column
   // then asks the bubble its height at the width it really gets.
   auto* row = new QHBoxLayout;
