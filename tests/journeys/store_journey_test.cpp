@@ -25,13 +25,11 @@ class StoreJourney : public SignedInJourney {
     JourneyClient::settle([&] {
       auto* page = JourneyClient::find(QStringLiteral("store_page"));
       if (!page) return false;
-      for (QWidget* tile : page->findChildren<QWidget*>(QStringLiteral("store_tile"))) {
-        if (tile->property("itemId").toString() != itemId) continue;
-        found = tile->findChild<QPushButton*>(QStringLiteral("store_tile_action"));
-        if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("store_scroll"))) scroll->ensureWidgetVisible(found);
-        return found && found->isEnabled();
-      }
-      return false;
+      QWidget* tile = page->findChild<QWidget*>(QStringLiteral("store_tile_") + itemId);
+      if (!tile) return false;
+      found = tile->findChild<QPushButton*>(QStringLiteral("store_tile_action"));
+      if (auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("store_scroll"))) scroll->ensureWidgetVisible(found);
+      return found && found->isEnabled();
     });
     return found;
   }

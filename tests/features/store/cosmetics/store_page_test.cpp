@@ -13,6 +13,7 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/realtime/identity_store.h"
 #include "core/server/server_config.h"
+#include "shared/a11y/focus_flow.h"
 #include "shared/cosmetics/framed_avatar.h"
 #include "shared/profile/circle_avatar.h"
 #include "support/image_bytes.h"
@@ -25,6 +26,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
+
+#include <memory>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -55,9 +59,16 @@ class StorePageTest : public ServiceClientEnv {
     settlePosted();
     return page;
   }
+  static QList<QWidget*> tiles(QWidget* page) {
+    QList<QWidget*> out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (w->property("storeTile").toBool()) out.append(w);
+    }
+    return out;
+  }
   static QList<QPushButton*> actions(QWidget* page) {
     QList<QPushButton*> out;
-    for (QWidget* tile : page->findChildren<QWidget*>("store_tile")) {
+    for (QWidget* tile : tiles(page)) {
       if (auto* b = tile->findChild<QPushButton*>("store_tile_action")) out.append(b);
     }
     return out;
@@ -66,12 +77,8 @@ class StorePageTest : public ServiceClientEnv {
   // its tiles as replies come in: the button is looked up after the events
   // settle, never held across them.
   static QPushButton* buttonOf(QWidget* page, const char* id) {
-    for (QWidget* tile : page->findChildren<QWidget*>("store_tile")) {
-      if (tile->property("itemId").toString() == QLatin1String(id)) {
-        return tile->findChild<QPushButton*>("store_tile_action");
-      }
-    }
-    return nullptr;
+    QWidget* tile = page->findChild<QWidget*>(QStringLiteral("store_tile_") + QLatin1String(id));
+    return tile ? tile->findChild<QPushButton*>("store_tile_action") : nullptr;
   }
   QPushButton* actionOf(QWidget* page, const char* id) {
     settlePosted();
@@ -130,6 +137,30 @@ TEST_F(StorePageTest, ABuyButtonStaysBusyUntilItsReply) {
   }));
   EXPECT_TRUE(actionOf(page, "n1")->isEnabled());
   EXPECT_EQ(page->findChild<QLabel*>("store_balance")->text(), "400");
+}
+
+// A keyboard user who buys or wears an item keeps the keys on that item's
+// tile when the grid is built anew, not on the first tile's button, whose
+// next Space would buy something else.
+TEST_F(StorePageTest, TheKeysStayOnTheTileActedOn) {
+  auto owner = std::make_unique<QObject>();
+  FocusFlow::install(owner.get());
+  QWidget window;
+  StorePage* page = open(window);
+  QApplication::setActiveWindow(&window);
+  service.on("POST", "/cosmetics/equip", FakeReply::json(QJsonObject{{"equipped", QJsonObject{{"namecolor", "n2"}}}}));
+  QPushButton* wear = actionOf(page, "n2");
+  ASSERT_TRUE(wear);
+  ASSERT_EQ(wear->text(), L10n::t("store_equip"));
+  wear->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(wear, Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] {
+    QPushButton* worn = buttonOf(page, "n2");
+    return worn && worn->text() == L10n::t("store_equipped");
+  }));
+  ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == buttonOf(page, "n2"); }))
+      << "the keys went to " << (QApplication::focusWidget() == buttonOf(page, "n1") ? "the first tile's Buy" : "elsewhere");
+  EXPECT_EQ(service.count("POST", "/cosmetics/buy"), 0);
 }
 
 TEST_F(StorePageTest, TheClaimButtonStaysBusyUntilItsReply) {
@@ -297,9 +328,7 @@ TEST_F(StorePageTest, ItemNamesPassTheTextTable) {
   QWidget window;
   StorePage* page = open(window);
   const auto tileOf = [&](const char* id) -> QWidget* {
-    for (QWidget* tile : page->findChildren<QWidget*>("store_tile"))
-      if (tile->property("itemId").toString() == QLatin1String(id)) return tile;
-    return nullptr;
+    return page->findChild<QWidget*>(QStringLiteral("store_tile_") + QLatin1String(id));
   };
   const struct {
     const char* id;

@@ -416,11 +416,14 @@ QWidget* StorePage::itemPreview(const CosmeticItem& item, QWidget* parent) {
 QWidget* StorePage::itemTile(const CosmeticItem& item, QWidget* parent) {
   const Theme& theme = currentTheme();
   auto* tile = new QWidget(parent);
-  tile->setObjectName(QStringLiteral("store_tile"));
+  // Named by its item: when the grid is built anew after a buy or an equip,
+  // the focus finds this item's button again by name, not the first tile's.
+  tile->setObjectName(QStringLiteral("store_tile_") + item.id);
   tile->setProperty("itemId", item.id);
+  tile->setProperty("storeTile", true);
   tile->setAttribute(Qt::WA_StyledBackground);
   tile->setFixedHeight(kStoreTileHeight);
-  tile->setStyleSheet(QStringLiteral("#store_tile{background:%1;border-radius:12px;border:%2;}")
+  tile->setStyleSheet(QStringLiteral("[storeTile=\"true\"]{background:%1;border-radius:12px;border:%2;}")
                           .arg(theme.surface.name(),
                                item.equipped ? QStringLiteral("2px solid ") + kBrand().name() : QStringLiteral("none")));
   auto* col = new QVBoxLayout(tile);
