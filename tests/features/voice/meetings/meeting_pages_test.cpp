@@ -28,8 +28,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -405,6 +407,53 @@ TEST_F(MeetingPagesTest, TheLobbyNoteShowsOnlyWhileAGuestWaits) {
     lobbyChanged();
     ASSERT_TRUE(spinUntil([&] { return (note() == L10n::t("meet_guest_waiting")) == step.noted; })) << note().toStdString();
   }
+}
+
+// The door lists who waits by the name they gave ("Misafir" without one)
+// and who is in the room by their name or identity; each opening starts
+// unlocked, as the lobby's reply says nothing of the lock.
+TEST_F(MeetingPagesTest, TheDoorListsWhoWaitsAndWhoIsInAndOpensUnlocked) {
+  joinMeeting();
+  auto* room = qobject_cast<LoopbackMediaRoom*>(voice->room());
+  ASSERT_NE(room, nullptr);
+  room->addRemote(ParticipantInfo{QStringLiteral("dan"), {}, false, {}, {}});
+  service.on("GET", "/meetings/" + code + "/lobby",
+             FakeReply::json(QJsonObject{{"guests", QJsonArray{QJsonObject{{"guestId", "g1"}},
+                                                               QJsonObject{{"guestId", "g2"}, {"name", "Deniz"}},
+                                                               QJsonObject{{"guestId", "g3"}, {"name", "Eda"},
+                                                                           {"admitted", true}}}}}));
+  QWidget window;
+  window.resize(900, 600);
+  window.show();
+  const auto rowsNamed = [](QWidget* sheet, const QString& name) {
+    QStringList out;
+    for (QWidget* row : sheet->findChildren<QWidget*>(name)) {
+      if (auto* text = row->findChild<QLabel*>()) out << text->text();
+    }
+    return out;
+  };
+  QPointer<MeetingLobbySheet> door = showMeetingLobby(&window, *voice, source(), nullptr, code);
+  ASSERT_TRUE(spinUntil([&] { return rowsNamed(door, "meeting_lobby_guest").size() == 2; }));
+  EXPECT_EQ(rowsNamed(door, "meeting_lobby_guest"), (QStringList{"Misafir", "Deniz"})) << "Eda is in the call";
+  EXPECT_EQ(rowsNamed(door, "meeting_lobby_participant"), (QStringList{"Bo", "Cem", "dan"}));
+
+  auto* lock = door->findChild<QToolButton*>(QStringLiteral("meeting_lobby_lock"));
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->toolTip(), L10n::t("meet_lock"));
+  ASSERT_TRUE(clickAsUser(lock));
+  ASSERT_TRUE(spinUntil([&] { return lock->toolTip() == L10n::t("meet_unlock"); }));
+  EXPECT_TRUE(rooms().meeting(code)->locked);
+  door->close();
+  ASSERT_TRUE(spinUntil([&] { return door.isNull(); }));
+
+  door = showMeetingLobby(&window, *voice, source(), nullptr, code);
+  lock = door->findChild<QToolButton*>(QStringLiteral("meeting_lobby_lock"));
+  EXPECT_EQ(lock->toolTip(), L10n::t("meet_lock")) << "a reopened door of a locked meeting shows it open";
+  await(voice->leave());
+  ASSERT_TRUE(spinUntil([&] { return door->findChild<QLabel*>(QStringLiteral("meeting_no_participants")) != nullptr; }))
+      << "out of the room, nobody is listed in it";
+  EXPECT_TRUE(rowsNamed(door, "meeting_lobby_participant").isEmpty());
+  door->close();
 }
 
 TEST_F(MeetingPagesTest, TheLastWarningBeforeTheEndIsOnRed) {
