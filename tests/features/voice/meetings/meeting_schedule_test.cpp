@@ -1,12 +1,16 @@
-// Scheduling a meeting and the user's list of meetings, against the
-// stand-in: the pickers' bounds, what is sent, the dialog with the start and
-// the link, and the list's rows.
+// Starting a meeting now, scheduling one and the user's list of meetings,
+// against the stand-in: what a refused start says, the guard against a
+// second start, the pickers' bounds, what is sent, the dialog with the start
+// and the link, and the list's rows.
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
+#include "core/voice_session/loopback_media_room.h"
+#include "core/voice_session/voice_session.h"
 #include "features/voice/meetings/meetings_test_env.h"
 #include "features/voice/meetings/presentation/meeting_host/meeting_entry.h"
 #include "shared/widgets/spinner.h"
 #include "support/user_click.h"
+#include "support/test_async.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -86,6 +90,63 @@ TEST_F(MeetingScheduleTest, TheMenuOffersStartScheduleAndTheListInThatOrder) {
   clock.advance(400);
   ASSERT_TRUE(clickAsUser(menu->findChild<QWidget*>(QStringLiteral("meet_schedule_row"))));
   EXPECT_NE(waitForDialog(QStringLiteral("meet_schedule_date_dialog")), nullptr) << "the row asks for no day";
+}
+
+// Start now: each refusal says one thing and joins nothing; a tap while a
+// start runs makes no second meeting, and after a refusal a tap works again.
+TEST_F(MeetingScheduleTest, StartNowSaysWhyItFailedAndStartsOneMeetingAtATime) {
+  VoiceSession voice(nullptr, [](const RoomOptions& o) {
+    auto room = std::make_unique<LoopbackMediaRoom>(o);
+    room->setLocalIdentity(QStringLiteral("ada"));
+    return room;
+  });
+  MeetingEntryEnv env = entry();
+  env.voice = &voice;
+  const QJsonObject whole{{"code", "abc-defg-hij"}, {"token", "t"}, {"url", "loopback://media/meeting:abc-defg-hij"},
+                          {"room", "meeting:abc-defg-hij"}};
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    QString says;
+  };
+  QJsonObject tokenless = whole;
+  tokenless.remove(QStringLiteral("token"));
+  QJsonObject codeless = whole;
+  codeless.remove(QStringLiteral("code"));
+  const QList<Case> cases = {
+      {"no media capacity", FakeReply::error(QStringLiteral("no capacity"), 503), L10n::t("meet_unavailable")},
+      {"another refusal", FakeReply::error(QStringLiteral("Günlük görüşme sınırı"), 429),
+       QStringLiteral("Günlük görüşme sınırı")},
+      {"a refusal without a text", FakeReply::json(QJsonObject{}, 500), QStringLiteral("Görüşme oluşturulamadı")},
+      {"a reply without a token", FakeReply::json(tokenless), L10n::t("error_occurred")},
+      {"a reply without a code", FakeReply::json(codeless), L10n::t("error_occurred")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.advance(5000);
+    service.clearLog();
+    service.on("POST", "/meetings", FakeReply::held());
+    QCoro::Task<> first = tavrune::startMeeting(&host, env);
+    ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    EXPECT_TRUE(meetingStartBusy());
+    QCoro::Task<> second = tavrune::startMeeting(&host, env);
+    EXPECT_TRUE(second.isReady()) << "a second tap waits for nothing";
+    service.releaseHeld(c.reply);
+    ASSERT_TRUE(spinUntil([&] { return first.isReady(); }));
+    EXPECT_EQ(service.count("POST", "/meetings"), 1) << "one meeting asked for";
+    EXPECT_EQ(snackText(), c.says);
+    EXPECT_FALSE(meetingStartBusy());
+    EXPECT_FALSE(voice.inMeeting());
+  }
+  clock.advance(5000);
+  service.on("POST", "/meetings", FakeReply::json(whole));
+  await(tavrune::startMeeting(&host, env));
+  EXPECT_EQ(service.last("POST", "/meetings")->jsonObject(), (QJsonObject{{"lobby", true}}));
+  EXPECT_TRUE(voice.inMeeting());
+  EXPECT_EQ(voice.meetingCode(), QStringLiteral("abc-defg-hij"));
+  EXPECT_EQ(voice.meetingLink(), QStringLiteral("https://tavrune.example/#/j/abc-defg-hij"));
+  EXPECT_FALSE(meetingStartBusy());
+  await(voice.leave());
 }
 
 // Each way through the two pickers: what reaches the service, and what shows.
