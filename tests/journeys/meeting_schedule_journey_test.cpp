@@ -132,6 +132,15 @@ TEST_F(MeetingScheduleJourney, ScheduleShareTheLinkAndLetTheVisitorInOnceItStart
       << "at " << location().toStdString();
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_share_dialog")), nullptr);
   JourneyClient::clickOn(QStringLiteral("meeting_share_close"));
+  // Joined from the list, the meeting is known to the pill like one started
+  // now: collapsed and brought back, it is the same meeting.
+  JourneyClient::clickOn(QStringLiteral("meeting_collapse"));
+  JourneyClient::clickOn(QStringLiteral("meeting_return_pill"));
+  ASSERT_TRUE(JourneyClient::settle([&] { return location() == QStringLiteral("/meeting/") + code; }))
+      << "the pill went to " << location().toStdString();
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("meeting_share_dialog")), nullptr);
+  EXPECT_EQ(JourneyClient::find<QLabel>(QStringLiteral("meeting_link"))->text(), link);
+  JourneyClient::clickOn(QStringLiteral("meeting_share_close"));
 
   // The visitor's page, left open, asks again on its own and offers the
   // form once the meeting has started.
