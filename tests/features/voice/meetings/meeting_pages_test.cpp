@@ -33,6 +33,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 using namespace tavrune;
@@ -95,6 +96,15 @@ class MeetingPagesTest : public MeetingsEnv {
       if (w->objectName() == name && w->isVisible()) return w;
     }
     return nullptr;
+  }
+
+  // The text of the note shown over `window`, "" for none.
+  static QString snackOn(const QWidget& window) {
+    for (QWidget* bar : window.findChildren<QWidget*>(QStringLiteral("snackBar"))) {
+      if (!bar->isVisible()) continue;
+      if (auto* text = bar->findChild<QLabel*>(QStringLiteral("snackText"))) return text->text();
+    }
+    return {};
   }
 
   VirtualClock clock;
@@ -454,6 +464,119 @@ TEST_F(MeetingPagesTest, TheDoorListsWhoWaitsAndWhoIsInAndOpensUnlocked) {
       << "out of the room, nobody is listed in it";
   EXPECT_TRUE(rowsNamed(door, "meeting_lobby_participant").isEmpty());
   door->close();
+}
+
+// The leave sheet's ways out: handing over with nobody let in keeps the user
+// in; handing over to a guest who is in, or ending after saying yes, leaves
+// the room and closes the page; saying no to the end changes nothing.
+TEST_F(MeetingPagesTest, TheLeaveSheetHandsOverOrEndsOnlyWhenItCan) {
+  struct Case {
+    const char* name;
+    bool guestIn;
+    const char* row;
+    const char* dialog;  // the dialog the row opens, "" for none
+    const char* answer;  // the button pressed in it
+    const char* asked;   // the request sent, "" for none
+    bool left;
+    QString says;
+  };
+  const QList<Case> cases = {
+      {"hand over with nobody in", false, "meeting_hand_over", "", "", "", false, L10n::t("meet_handover_nobody")},
+      {"hand over, then cancel", true, "meeting_hand_over", "meeting_handover_dialog", "meeting_handover_cancel", "",
+       false, {}},
+      {"hand over to Bo", true, "meeting_hand_over", "meeting_handover_dialog", "meeting_handover_guest", "/chair",
+       true, L10n::t("meet_handover_done")},
+      {"end, then no", false, "meeting_end", "meeting_end_dialog", "meeting_end_cancel", "", false, {}},
+      {"end, then yes", false, "meeting_end", "meeting_end_dialog", "meeting_end_confirm", "/end", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    joinMeeting();
+    if (c.guestIn) {
+      rooms().meeting(code)->guests.insert(QStringLiteral("g1"), MeetingGuest{QStringLiteral("g1"), QStringLiteral("Bo"), true});
+    }
+    service.clearLog();
+    QWidget window;
+    window.resize(900, 600);
+    MeetingRoomPage* member = page(&window);
+    member->setGeometry(window.rect());
+    QSignalSpy closed(member, &MeetingRoomPage::backRequested);
+    window.show();
+    settlePosted();
+    closeWindows();
+    ASSERT_TRUE(clickAsUser(member->findChild<QWidget*>(QStringLiteral("meeting_leave"))));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (row = window.findChild<QWidget*>(QLatin1String(c.row))) && row->isVisible(); }));
+    clock.advance(400);  // the sheet has slid up
+    ASSERT_TRUE(clickAsUser(row));
+    if (*c.dialog) {
+      QWidget* dialog = nullptr;
+      ASSERT_TRUE(spinUntil([&] { return (dialog = shownWindow(QLatin1String(c.dialog))) != nullptr; }));
+      if (c.guestIn) {
+        QStringList names;
+        for (auto* b : dialog->findChildren<QPushButton*>(QStringLiteral("meeting_handover_guest"))) names << b->text();
+        EXPECT_EQ(names, QStringList{"Bo"});
+      }
+      ASSERT_TRUE(clickAsUser(dialog->findChild<QPushButton*>(QLatin1String(c.answer))));
+    }
+    if (c.left) {
+      ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; })) << "the page stays";
+    } else {
+      ASSERT_TRUE(spinUntil([&] { return !c.says.isEmpty() || shownWindow(QLatin1String(c.dialog)) == nullptr; }));
+      // One more round trip on the same client: what the page sent before
+      // it has arrived by its end.
+      await(source()->mine());
+      settlePosted();
+    }
+    EXPECT_EQ(voice->inMeeting(), !c.left);
+    EXPECT_EQ(closed.size(), c.left ? 1 : 0);
+    const QString path = "/meetings/" + code + QLatin1String(c.asked);
+    EXPECT_EQ(service.count("POST", "/meetings/" + code + "/chair") + service.count("POST", "/meetings/" + code + "/end"),
+              *c.asked ? 1 : 0);
+    if (*c.asked) {
+      ASSERT_EQ(service.count("POST", path), 1);
+      if (c.guestIn) EXPECT_EQ(service.last("POST", path)->jsonObject(), (QJsonObject{{"guestId", "g1"}}));
+    }
+    if (!c.says.isEmpty()) {
+      ASSERT_TRUE(spinUntil([&] { return snackOn(window) == c.says; })) << snackOn(window).toStdString();
+    }
+    closeWindows();
+    delete member;
+  }
+}
+
+// The service's word that the meeting is over is taken for this meeting
+// only: the user hears why, leaves the room, and the page closes.
+TEST_F(MeetingPagesTest, OnlyThisMeetingsEndClosesItsPage) {
+  const QList<std::pair<QString, QString>> reasons = {
+      {QStringLiteral("expired"), L10n::t("meet_ended_expired")},
+      {QStringLiteral("empty"), L10n::t("meet_ended_empty")},
+      {QStringLiteral("ended"), L10n::t("meet_ended")},
+  };
+  for (const auto& [reason, says] : reasons) {
+    SCOPED_TRACE(reason.toStdString());
+    joinMeeting();
+    QWidget window;
+    window.resize(900, 600);
+    MeetingRoomPage* member = page(&window);
+    member->setGeometry(window.rect());
+    QSignalSpy closed(member, &MeetingRoomPage::backRequested);
+    window.show();
+    settlePosted();
+    closeWindows();
+    for (const char* other : {"MEETING_ENDED", "MEETING_ENDING"}) {
+      member->onGatewayEvent(GwEvent{other, {}, {}, QJsonObject{{"code", "zzz-zzzz-zzz"}, {"reason", reason}, {"secondsLeft", 30}}});
+    }
+    settlePosted();
+    EXPECT_TRUE(voice->inMeeting()) << "another meeting's end";
+    EXPECT_EQ(member->endingText(), QString()) << "another meeting's countdown";
+    EXPECT_EQ(snackOn(window), QString());
+    member->onGatewayEvent(GwEvent{"MEETING_ENDED", {}, {}, QJsonObject{{"code", code}, {"reason", reason}}});
+    EXPECT_EQ(snackOn(window), says);
+    ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; }));
+    EXPECT_FALSE(voice->inMeeting());
+    delete member;
+  }
 }
 
 TEST_F(MeetingPagesTest, TheLastWarningBeforeTheEndIsOnRed) {
