@@ -329,3 +329,81 @@ TEST_F(GuestMeetingTest, AnAdmittedGuestWhoComesBackGoesStraightIn) {
   EXPECT_EQ(again->guestId(), id);
   EXPECT_TRUE(spinUntil([&] { return again->stage() == Stage::InCall; })) << "stage " << int(again->stage());
 }
+
+// What the meeting's info says: a reply without "started" is a started
+// meeting, and only an exact false is one that has not begun.
+TEST_F(GuestMeetingTest, OnlyAnExactFalseIsAMeetingNotStarted) {
+  struct Case {
+    const char* name;
+    QJsonObject info;
+    Stage stage;
+  };
+  const QList<Case> cases = {
+      {"no word of it", QJsonObject{{"title", "Retro"}}, Stage::Form},
+      {"started", QJsonObject{{"title", "Retro"}, {"started", true}}, Stage::Form},
+      {"a text, not false", QJsonObject{{"title", "Retro"}, {"started", "no"}}, Stage::Form},
+      {"not yet", QJsonObject{{"title", "Retro"}, {"started", false}, {"startsAt", double(nowSecs + 600)}},
+       Stage::Scheduled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("GET", "/meetings/" + code, FakeReply::json(c.info));
+    auto g = guest(code);
+    await(g->loadInfo());
+    EXPECT_EQ(g->stage(), c.stage);
+    EXPECT_EQ(g->title(), QStringLiteral("Retro"));
+  }
+}
+
+// A waiting guest's poll: "waiting" and what it does not know keep it
+// asking; "denied" and "ended" are final and nothing more is asked. A guest
+// let in by the join reply itself asks nothing.
+TEST_F(GuestMeetingTest, APollAnswerIsFinalOnlyWhenItDeniesOrEnds) {
+  struct Case {
+    const char* name;
+    QJsonObject answer;
+    Stage stage;
+    bool asksAgain;
+  };
+  const QList<Case> cases = {
+      {"still waiting", QJsonObject{{"status", "waiting"}}, Stage::Waiting, true},
+      {"no status", QJsonObject{}, Stage::Waiting, true},
+      {"a status it does not know", QJsonObject{{"status", "paused"}}, Stage::Waiting, true},
+      {"turned away", QJsonObject{{"status", "denied"}}, Stage::Denied, false},
+      {"over", QJsonObject{{"status", "ended"}}, Stage::Ended, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = guest(code);
+    await(g->loadInfo());
+    await(credentials->remove("sec." + GuestMeetingController::guestKey(code)));
+    await(g->join("Bo", true));
+    ASSERT_EQ(g->stage(), Stage::Waiting);
+    service.on("GET", pollPath(g->guestId()), FakeReply::json(c.answer));
+    tickFor(GuestMeetingController::kPollMs);
+    ASSERT_TRUE(spinUntil([&] { return service.count("GET", pollPath(g->guestId())) == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return g->stage() == c.stage; })) << "stage " << int(g->stage());
+    settlePosted();
+    EXPECT_EQ(g->polling(), c.asksAgain);
+    tickFor(3 * GuestMeetingController::kPollMs);
+    settlePosted();
+    EXPECT_EQ(service.count("GET", pollPath(g->guestId())) > 1, c.asksAgain);
+    EXPECT_EQ(g->stage(), c.stage);
+    service.clearLog();
+  }
+
+  auto straightIn = guest(code);
+  await(straightIn->loadInfo());
+  service.on("POST", "/meetings/" + code + "/guest",
+             FakeReply::json(QJsonObject{{"status", "admitted"},
+                                         {"guestId", "g-straight"},
+                                         {"url", "loopback://media/meeting:" + code},
+                                         {"token", "guest-g-straight:meeting:" + code}}));
+  await(straightIn->join("Bo", true));
+  ASSERT_TRUE(spinUntil([&] { return straightIn->stage() == Stage::InCall; })) << "stage " << int(straightIn->stage());
+  EXPECT_FALSE(straightIn->polling());
+  tickFor(3 * GuestMeetingController::kPollMs);
+  EXPECT_EQ(service.count("GET", pollPath(QStringLiteral("g-straight"))), 0);
+  EXPECT_TRUE(straightIn->micOn());
+  EXPECT_TRUE(straightIn->camOn());
+}
