@@ -1,3 +1,4 @@
+#include "core/app_kernel/l10n.h"
 #include "core/app_kernel/memory_preferences_store.h"
 #include "core/app_kernel/prefs.h"
 #include "core/platform/credential_store_memory.h"
@@ -8,9 +9,13 @@
 #include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/meetings/meetings_test_env.h"
+#include "support/user_click.h"
+
+#include <QLabel>
 
 using namespace tavrune;
 using namespace tavrune::testing;
+using tavrune::testing::clickAsUser;
 using Stage = GuestMeetingController::Stage;
 
 namespace {
@@ -406,4 +411,65 @@ TEST_F(GuestMeetingTest, APollAnswerIsFinalOnlyWhenItDeniesOrEnds) {
   EXPECT_EQ(service.count("GET", pollPath(QStringLiteral("g-straight"))), 0);
   EXPECT_TRUE(straightIn->micOn());
   EXPECT_TRUE(straightIn->camOn());
+}
+
+// A guest handed the chair gets the door on coming back with the link: it
+// lists only who still waits, asks with the chair's header, and lets one in.
+TEST_F(GuestMeetingTest, AGuestInTheChairLetsInWhoWaitsThroughTheDoor) {
+  auto first = guest(code);
+  await(first->loadInfo());
+  await(first->join("Bo", true));
+  const QString chairId = first->guestId();
+  rooms().meeting(code)->guests[chairId].admitted = true;
+  tickFor(GuestMeetingController::kPollMs);
+  ASSERT_TRUE(spinUntil([&] { return first->stage() == Stage::InCall; }));
+  EXPECT_FALSE(first->chair());
+  await(source()->handOverChair(code, chairId));
+  first.reset();
+  settlePosted();
+
+  GuestMeetingPage page(guest(code));
+  page.resize(820, 560);
+  page.show();
+  settlePosted();
+  ASSERT_TRUE(spinUntil([&] { return page.controller().stage() == Stage::Form; }));
+  await(page.controller().join("Bo", true));
+  ASSERT_TRUE(spinUntil([&] { return page.controller().stage() == Stage::InCall; }));
+  EXPECT_TRUE(page.controller().chair()) << "the join reply names the chair";
+  auto* door = page.findChild<QWidget*>(QStringLiteral("guest_meeting_door"));
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return door->isVisible(); }));
+
+  // Cem waits; the chair's own entry is admitted and not listed.
+  await(credentials->remove("sec." + GuestMeetingController::guestKey(code)));
+  auto cem = guest(code);
+  await(cem->loadInfo());
+  await(cem->join("Cem", true));
+  ASSERT_EQ(cem->stage(), Stage::Waiting);
+  service.clearLog();
+  ASSERT_TRUE(clickAsUser(door));
+  const auto rows = [&page] {
+    QStringList names;
+    for (QWidget* row : page.findChildren<QWidget*>(QStringLiteral("guest_door_row"))) {
+      if (auto* name = row->findChild<QLabel*>()) names << name->text();
+    }
+    return names;
+  };
+  ASSERT_TRUE(spinUntil([&] { return rows() == QStringList{"Cem"}; })) << rows().join(',').toStdString();
+  const std::optional<RecordedRequest> asked = service.last("GET", "/meetings/" + code + "/lobby");
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(asked->header(QStringLiteral("x-meeting-chair")), chairId);
+  clock.advance(400);  // the sheet has slid up
+  ASSERT_TRUE(clickAsUser(page.findChild<QWidget*>(QStringLiteral("guest_door_admit"))));
+  ASSERT_TRUE(spinUntil([&] { return rooms().meeting(code)->guests.value(cem->guestId()).admitted; }));
+  EXPECT_EQ(service.last("POST", "/meetings/" + code + "/admit")->jsonObject(),
+            (QJsonObject{{"guestId", cem->guestId()}}));
+  EXPECT_EQ(service.last("POST", "/meetings/" + code + "/admit")->header(QStringLiteral("x-meeting-chair")), chairId);
+  bool saysNobody = false;
+  ASSERT_TRUE(spinUntil([&] {
+    for (QLabel* l : page.findChildren<QLabel*>()) {
+      saysNobody = saysNobody || (l->isVisible() && l->text() == L10n::t("meet_no_waiting"));
+    }
+    return saysNobody && rows().isEmpty();
+  })) << "the door, fetched again, has nobody waiting";
 }
