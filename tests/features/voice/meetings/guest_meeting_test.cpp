@@ -473,3 +473,47 @@ TEST_F(GuestMeetingTest, AGuestInTheChairLetsInWhoWaitsThroughTheDoor) {
     return saysNobody && rows().isEmpty();
   })) << "the door, fetched again, has nobody waiting";
 }
+
+// What the guest's devices and the media room refuse: a refused microphone
+// is shown off with "mic_denied", and a room that cannot be reached ends the
+// call with "meet_ended".
+TEST_F(GuestMeetingTest, ARefusedMicrophoneIsShownOffAndAnUnreachableRoomEndsTheCall) {
+  struct Case {
+    const char* name;
+    std::function<void(LoopbackMediaRoom&)> refuse;
+    Stage stage;
+    bool micOn;
+    QStringList notices;
+  };
+  const QList<Case> cases = {
+      {"the microphone refused", [](LoopbackMediaRoom& r) { r.failMicrophone(true); }, Stage::InCall, false,
+       {"mic_denied"}},
+      {"the room unreachable", [](LoopbackMediaRoom& r) { r.failConnect(QStringLiteral("no route")); }, Stage::Ended,
+       true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpClientOptions options;
+    options.baseUrl = QUrl(service.baseUrl());
+    std::shared_ptr<HttpClient> client(buildSessionlessClient(options));
+    GuestMeetingController g(code, client, [&c](const QString&, const RoomOptions& o) -> std::unique_ptr<MediaRoomClient> {
+      auto room = std::make_unique<LoopbackMediaRoom>(o);
+      c.refuse(*room);
+      return room;
+    });
+    QStringList notices;
+    QObject::connect(&g, &GuestMeetingController::notice, [&notices](const QString& key) { notices << key; });
+    await(g.loadInfo());
+    service.on("POST", "/meetings/" + code + "/guest",
+               FakeReply::json(QJsonObject{{"status", "admitted"},
+                                           {"guestId", "g-in"},
+                                           {"url", "loopback://media/meeting:" + code},
+                                           {"token", "guest-g-in:meeting:" + code}}));
+    await(g.join("Bo", true));
+    ASSERT_TRUE(spinUntil([&] { return g.stage() == c.stage; })) << "stage " << int(g.stage());
+    settlePosted();
+    EXPECT_EQ(g.micOn(), c.micOn);
+    EXPECT_TRUE(g.camOn()) << "a refused microphone leaves the camera as wanted";
+    EXPECT_EQ(notices, c.notices);
+  }
+}
