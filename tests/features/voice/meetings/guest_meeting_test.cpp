@@ -391,8 +391,13 @@ TEST_F(GuestMeetingTest, APollAnswerIsFinalOnlyWhenItDeniesOrEnds) {
     settlePosted();
     EXPECT_EQ(g->polling(), c.asksAgain);
     tickFor(3 * GuestMeetingController::kPollMs);
-    settlePosted();
-    EXPECT_EQ(service.count("GET", pollPath(g->guestId())) > 1, c.asksAgain);
+    if (c.asksAgain) {
+      EXPECT_TRUE(spinUntil([&] { return service.count("GET", pollPath(g->guestId())) > 1; }));
+    } else {
+      // A request on the guest's own client after any poll it sent.
+      await(g->loadInfo());
+      EXPECT_EQ(service.count("GET", pollPath(g->guestId())), 1);
+    }
     EXPECT_EQ(g->stage(), c.stage);
     service.clearLog();
   }
@@ -408,6 +413,7 @@ TEST_F(GuestMeetingTest, APollAnswerIsFinalOnlyWhenItDeniesOrEnds) {
   ASSERT_TRUE(spinUntil([&] { return straightIn->stage() == Stage::InCall; })) << "stage " << int(straightIn->stage());
   EXPECT_FALSE(straightIn->polling());
   tickFor(3 * GuestMeetingController::kPollMs);
+  await(straightIn->loadInfo());
   EXPECT_EQ(service.count("GET", pollPath(QStringLiteral("g-straight"))), 0);
   EXPECT_TRUE(straightIn->micOn());
   EXPECT_TRUE(straightIn->camOn());
@@ -511,7 +517,8 @@ TEST_F(GuestMeetingTest, ARefusedMicrophoneIsShownOffAndAnUnreachableRoomEndsThe
                                            {"token", "guest-g-in:meeting:" + code}}));
     await(g.join("Bo", true));
     ASSERT_TRUE(spinUntil([&] { return g.stage() == c.stage; })) << "stage " << int(g.stage());
-    settlePosted();
+    // The devices are turned on once the call shows.
+    EXPECT_TRUE(spinUntil([&] { return g.micOn() == c.micOn && notices == c.notices; }));
     EXPECT_EQ(g.micOn(), c.micOn);
     EXPECT_TRUE(g.camOn()) << "a refused microphone leaves the camera as wanted";
     EXPECT_EQ(notices, c.notices);
