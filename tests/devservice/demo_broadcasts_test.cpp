@@ -230,6 +230,26 @@ TEST_F(DemoBroadcastsTest, AViewerCountsOnlyWhereTheyWatch) {
   EXPECT_EQ(viewersOf(first.username), 0) << "going live leaves what one watched";
 }
 
+// A viewer whose client is gone (its last connection closed, without a
+// word from the room) is no longer counted, in the room or on the CDN.
+TEST_F(DemoBroadcastsTest, AViewerWithNoConnectionLeftIsNotCounted) {
+  const auto viewers = [](int count) {
+    return [count](const QJsonObject& e) { return e.value("d").toObject().value("viewers").toInt() == count; };
+  };
+  ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);
+  for (const bool cdn : {false, true}) {
+    SCOPED_TRACE(cdn ? "cdn" : "room");
+    secondGateway = std::make_unique<DemoGatewayClient>(service, second.token);
+    ASSERT_TRUE(secondGateway->ready());
+    ASSERT_EQ(secondHttp.post("/broadcast/watch", QJsonObject{{"streamer", first.username}}).status, 200);
+    if (cdn) secondHttp.post("/broadcast/watch/heartbeat", QJsonObject{{"streamer", first.username}});
+    ASSERT_TRUE(firstGateway->waitFor("BROADCAST_UPDATE", viewers(1)));
+    firstGateway->clear();
+    secondGateway.reset();
+    EXPECT_TRUE(firstGateway->waitFor("BROADCAST_UPDATE", viewers(0))) << "the gone viewer still counts";
+  }
+}
+
 // The CDN's refusals, so that a client's branches for them can be tried.
 TEST_F(DemoBroadcastsTest, TheCdnRefusesWhenItIsOffOrKeptForPremium) {
   ASSERT_EQ(firstHttp.post("/broadcast/start", QJsonObject{{"guildId", "g-demo"}}).status, 200);

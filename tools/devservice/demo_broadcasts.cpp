@@ -182,6 +182,15 @@ class DemoBroadcasts {
     }
   }
 
+  // `me` has no connection left: they watch nothing, in a room or on the
+  // CDN, as the service's media server and CDN lose them too.
+  void forgetViewer(const QString& me) {
+    for (DemoBroadcast& b : state->live) {
+      b.cdnViewers.removeAll(me.toLower());
+      if (b.viewers.removeAll(me.toLower()) > 0) pushUpdate(b);
+    }
+  }
+
   // A viewer in the room says nothing when leaving it; the media server
   // knows who is still there, and the count follows it.
   void dropViewersGoneFromRoom(DemoBroadcast& b) {
@@ -232,6 +241,13 @@ QJsonObject demoBroadcastStarted(const DemoBroadcast& b) {
 void installBroadcastDemo(testing::FakeService& service, const DemoAccount&) {
   DemoWorld& world = DemoWorld::of(service);
   auto casts = std::make_shared<DemoBroadcasts>(service, world);
+  QObject::connect(&world.gateway(), &testing::FakeGateway::connectionEnded, &world,
+                   [casts, w = &world](int, const QString& token) {
+                     const DemoUser* user = w->userWithToken(token);
+                     if (user && w->presenceOf(user->username) == QLatin1String("offline")) {
+                       casts->forgetViewer(user->username);
+                     }
+                   });
 
   // The demo broadcast, live with its CDN output on.
   DemoBroadcast demo;
