@@ -225,6 +225,42 @@ TEST_F(BroadcastSessionTest, ChangesInOneTurnAreOneNotification) {
   EXPECT_EQ(spy.count(), 1);
 }
 
+// The camera and the screen are sized by the premium mark the media server
+// puts in the streamer's own metadata; only without any does the start
+// reply's flag count.
+TEST_F(BroadcastSessionTest, CaptureSizesFollowThePremiumMarkOfTheRoom) {
+  struct Case {
+    const char* name;
+    bool replyPremium;
+    QString metadata;
+    int width;
+  };
+  const QList<Case> cases{
+      {"the room says premium", false, R"({"name":"Demo","premium":true})", 1920},
+      {"the room says no premium", true, R"({"name":"Demo","premium":false})", 1280},
+      {"metadata that is no object", true, "not json", 1280},
+      {"no metadata, a premium reply", true, "", 1920},
+      {"no metadata, a plain reply", false, "", 1280},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.on("POST", "/broadcast/start",
+               FakeReply::json(tokenReply("Demo", {{"broadcastId", "demo"}, {"premium", c.replyPremium}})));
+    ASSERT_EQ(await(session->startBroadcast("g1", "t")), std::nullopt);
+    ASSERT_NE(lastRoom(), nullptr);
+    lastRoom()->setLocalIdentity("Demo", c.metadata);
+    await(session->toggleCam());
+    ASSERT_TRUE(lastRoom()->cameraOptions());
+    EXPECT_EQ(lastRoom()->cameraOptions()->width, c.width);
+    EXPECT_EQ(lastRoom()->cameraOptions()->maxBitrate, c.width == 1920 ? 3'000'000 : 1'700'000);
+    await(session->setScreenShare(true));
+    ASSERT_TRUE(lastRoom()->screenOptions());
+    EXPECT_EQ(lastRoom()->screenOptions()->capture.width, c.width);
+    EXPECT_EQ(lastRoom()->screenOptions()->capture.fps, c.width == 1920 ? 60 : 30);
+    await(session->stopBroadcast());
+  }
+}
+
 // Pressed while the room is still being joined, the screen and camera
 // buttons used to flip on with nothing published; the microphone keeps the
 // choice and publishes it once the room is there.
