@@ -112,6 +112,50 @@ TEST_F(BroadcastPagesTest, TheBroadcasterPageSplitsAt900AndShowsTheOwnTiles) {
   EXPECT_FALSE(child<QLabel>(&page, "no_stream_video"));
 }
 
+// The screen control asks what to share first: a cancelled picker shares
+// nothing and says nothing; a chosen screen is shared, with the note that
+// it carries no sound, and a second press stops it.
+TEST_F(BroadcastPagesTest, TheScreenIsSharedOnlyOnceItIsChosen) {
+  goLive();
+  BroadcasterPage page(*session, false);
+  page.resize(900, 700);
+  page.show();
+  settlePosted();
+  const auto openPicker = [&] {
+    EXPECT_TRUE(clickAsUser(child<QAbstractButton>(&page, "broadcast_screen")));
+    EXPECT_TRUE(spinUntil([] { return openDialog("screenShareDialog") != nullptr; }));
+    return openDialog("screenShareDialog");
+  };
+
+  QDialog* picker = openPicker();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(clickAsUser(child<QPushButton>(picker, "shareCancel")));
+  ASSERT_TRUE(spinUntil([] { return openDialog("screenShareDialog") == nullptr; }));
+  settlePosted();
+  EXPECT_FALSE(session->screenOn());
+  EXPECT_EQ(lastRoom()->screenOptions(), std::nullopt) << "a cancelled picker shared something";
+  EXPECT_EQ(page.findChild<QLabel*>("snackText"), nullptr);
+  EXPECT_FALSE(child<QLabel>(&page, "broadcast_audio_note"));
+
+  picker = openPicker();
+  ASSERT_NE(picker, nullptr);
+  auto* sources = picker->findChild<QListWidget*>("shareSources");
+  ASSERT_NE(sources, nullptr);
+  ASSERT_GT(sources->count(), 0) << "no screen to share";
+  sources->setCurrentRow(0);
+  ASSERT_TRUE(clickAsUser(child<QPushButton>(picker, "shareStart")));
+  ASSERT_TRUE(spinUntil([&] { return session->screenOn(); }));
+  settlePosted();
+  ASSERT_TRUE(lastRoom()->screenOptions());
+  EXPECT_FALSE(lastRoom()->screenOptions()->sourceIsWindow);
+  EXPECT_TRUE(child<QLabel>(&page, "broadcast_audio_note"));
+  EXPECT_EQ(page.findChildren<QWidget*>("broadcast_tile").size(), 1);
+
+  ASSERT_TRUE(clickAsUser(child<QAbstractButton>(&page, "broadcast_screen")));
+  ASSERT_TRUE(spinUntil([&] { return !session->screenOn(); }));
+  EXPECT_EQ(openDialog("screenShareDialog"), nullptr) << "stopping asked what to share";
+}
+
 // The streamer leaves either page by its arrow and the broadcast stays on
 // the air: the go-live button brings them back to it.
 TEST_F(BroadcastPagesTest, TheStreamerPagesLeaveByTheirArrowAndKeepTheBroadcast) {
