@@ -421,6 +421,32 @@ TEST_F(BroadcastPagesTest, TheSelectedWatchModeTakesTheAccent) {
 
 // A long title pushed the viewer count out of the channel pane and was cut
 // hard on the streamer's page.
+// A tile without a title is one line; a tap opens the watch page of its
+// streamer, the name as one path segment.
+TEST_F(BroadcastPagesTest, ALiveTileOpensTheWatchOfItsStreamer) {
+  service.on("GET", "/broadcast/live",
+             FakeReply::json(QJsonObject{{"broadcasts", QJsonArray{QJsonObject{{"streamer", "Ali Veli/2"}, {"viewers", 3}},
+                                                                   QJsonObject{{"streamer", "ayse"}, {"title", "Akşam"}}}}}));
+  std::shared_ptr<LiveBroadcasts> list = container->read(liveBroadcastsProvider("g1"));
+  ASSERT_TRUE(spinUntil([&] { return list->state().valueOrNone().has_value(); }));
+  QStringList pushed;
+  QWidget pane;
+  pane.resize(240, 200);
+  auto* column = new QVBoxLayout(&pane);
+  column->addWidget(new LiveSection(list, [&](const QString& to) { pushed.append(to); }, &pane));
+  column->addStretch(1);
+  pane.show();
+  settlePosted();
+  auto* untitled = child<QWidget>(&pane, "live-Ali Veli/2");
+  auto* titled = child<QWidget>(&pane, "live-ayse");
+  ASSERT_TRUE(untitled && titled);
+  EXPECT_FALSE(child<QWidget>(untitled, "live_tile_title")) << "a second line without a title";
+  EXPECT_TRUE(child<QWidget>(titled, "live_tile_title"));
+  EXPECT_LT(untitled->height(), titled->height());
+  ASSERT_TRUE(clickAsUser(untitled));
+  EXPECT_EQ(pushed, QStringList{"/watch/Ali%20Veli%2F2"});
+}
+
 TEST_F(BroadcastPagesTest, LongTitlesEndInAnEllipsisAndTheCountsStay) {
   const QString longTitle = QString("Uzun bir yayın başlığı ").repeated(10);
   service.on("GET", "/broadcast/live",
