@@ -331,6 +331,76 @@ TEST_F(BroadcastPagesTest, TheEncoderPageMasksTheKeyAndCopiesItWhole) {
   EXPECT_FALSE(child<QLabel>(&page, "obs_key_value"));
 }
 
+// What the go-live button does by what the user is doing and chooses: no
+// guild, nothing; an encoder broadcast on, its page at once; Enter in the
+// title starts in the app; a refusal is said; the recordings are the
+// signed-in user's, named as one path segment.
+TEST_F(BroadcastPagesTest, GoLiveGoesWhereTheChoiceLeads) {
+  ASSERT_TRUE(Prefs::setString("curUser", "Ali Veli/2"));
+  QStringList pushed;
+  const auto pressIn = [&](GoLiveButton& button) {
+    button.resize(40, 40);
+    button.show();
+    EXPECT_TRUE(clickAsUser(child<QToolButton>(&button, "go_live")));
+    settlePosted();
+    return openDialog("go_live_dialog");
+  };
+  {
+    GoLiveButton noGuild(*session, "", [&](const QString& l) { pushed.append(l); });
+    EXPECT_EQ(pressIn(noGuild), nullptr) << "a chooser with no guild open";
+  }
+  GoLiveButton button(*session, "g1", [&](const QString& l) { pushed.append(l); });
+
+  QDialog* dialog = pressIn(button);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(clickAsUser(child<QPushButton>(dialog, "go_live_vods")));
+  ASSERT_TRUE(spinUntil([&] { return !pushed.isEmpty(); }));
+  EXPECT_EQ(pushed, QStringList{"/vods/Ali%20Veli%2F2"});
+
+  struct Refusal {
+    const char* name;
+    const char* button;
+    const char* path;
+    FakeReply reply;
+    QString said;
+  };
+  const QList<Refusal> refusals{
+      {"encoder 403", "go_live_obs", "/broadcast/obs", FakeReply::error("x", 403), L10n::t("no_access2")},
+      {"the service's own text", "go_live_app", "/broadcast/start",
+       FakeReply::json(QJsonObject{{"error", "Yayın kapalı"}}, 400), QStringLiteral("Yayın kapalı")},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    for (auto* bar : button.findChildren<QWidget*>("snackBar")) delete bar;
+    service.on("POST", r.path, r.reply);
+    dialog = pressIn(button);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(clickAsUser(child<QPushButton>(dialog, r.button)));
+    ASSERT_TRUE(spinUntil([&] { return button.findChild<QLabel*>("snackText") != nullptr; }));
+    EXPECT_EQ(button.findChild<QLabel*>("snackText")->text(), r.said);
+    EXPECT_EQ(session->mode(), BroadcastMode::Idle);
+  }
+  for (auto* bar : button.findChildren<QWidget*>("snackBar")) delete bar;
+
+  serveStart();
+  dialog = pressIn(button);
+  ASSERT_NE(dialog, nullptr);
+  auto* title = child<QLineEdit>(dialog, "go_live_title");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(title->hasFocus()) << "the title is where typing goes";
+  QTest::keyClicks(title, "  Gece  ");
+  QTest::keyClick(title, Qt::Key_Return);
+  ASSERT_TRUE(spinUntil([&] { return pushed.size() == 2; }));
+  EXPECT_EQ(pushed.last(), "/live/me");
+  EXPECT_EQ(service.last("POST", "/broadcast/start")->jsonObject().value("title").toString(), "Gece");
+  await(session->stopBroadcast());
+
+  serveObs();
+  ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
+  EXPECT_EQ(pressIn(button), nullptr) << "a chooser while the encoder broadcast is on";
+  EXPECT_EQ(pushed.last(), "/live/obs");
+}
+
 // A second press while a start waited for the service opened the chooser
 // again, and a second start overwrote the first one's room.
 TEST_F(BroadcastPagesTest, GoLiveIgnoresPressesWhileAStartRuns) {
