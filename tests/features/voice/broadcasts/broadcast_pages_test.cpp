@@ -20,6 +20,7 @@
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/spinner.h"
 
 #include "broadcast_session_env.h"
 #include "support/user_click.h"
@@ -630,6 +631,59 @@ TEST_F(BroadcastPagesTest, TheTitleFieldCountsTowardsItsLimit) {
 
 // The key read with gaps in a fallback face, stayed in the clipboard for
 // ever, and the page's two actions were flat text.
+// The ingest switch: one switch at a time, the labels, hint and steps of
+// the kind chosen, the CDN field gone with the old ingest; a refused switch
+// is said and leaves the page ended.
+TEST_F(BroadcastPagesTest, TheEncoderPageSwitchesItsIngestOnceAtATime) {
+  serveObs();
+  ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
+  service.on("POST", "/broadcast/cdn", FakeReply::json(QJsonObject{{"hlsUrl", "http://127.0.0.1:9/cdn.m3u8"}}));
+  ASSERT_EQ(await(session->enableCdn(false)), std::nullopt);
+  ObsBroadcastPage page(*session, false);
+  page.resize(800, 1200);
+  page.show();
+  settlePosted();
+  const auto captions = [&] {
+    QStringList shown;
+    for (QLabel* l : page.findChildren<QLabel*>()) {
+      if (l->isVisible()) shown.append(l->text());
+    }
+    return shown;
+  };
+  EXPECT_TRUE(captions().contains(L10n::t("obs_stream_key").toUpper()));
+  EXPECT_TRUE(captions().contains(L10n::t("cdn_mode").toUpper())) << "the CDN address of the running ingest";
+  const int before = service.count("POST", "/broadcast/obs");
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "ingest_rtmp")));
+  settlePosted();
+  EXPECT_EQ(service.count("POST", "/broadcast/obs"), before) << "the chosen kind switched again";
+
+  service.on("POST", "/broadcast/obs", FakeReply::held());
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "ingest_whip")));
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  settlePosted();
+  EXPECT_TRUE(page.findChild<Spinner*>()) << "no sign of the switch under way";
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "ingest_whip")));
+  settlePosted();
+  EXPECT_EQ(service.heldCount(), 1) << "a second switch while the first runs";
+  EXPECT_EQ(service.last("POST", "/broadcast/obs")->jsonObject().value("inputType").toString(), "whip");
+  service.releaseHeld(FakeReply::json(QJsonObject{{"streamer", "Demo"}, {"rtmpUrl", "http://ingest/whip/demo"},
+                                                  {"streamKey", "bearer-2"}, {"inputType", "whip"}}));
+  ASSERT_TRUE(spinUntil([&] { return session->inputType() == "whip"; }));
+  settlePosted();
+  EXPECT_TRUE(captions().contains(L10n::t("obs_bearer_token").toUpper()));
+  EXPECT_FALSE(captions().contains(L10n::t("cdn_mode").toUpper())) << "the old ingest's CDN address stayed";
+  EXPECT_TRUE(captions().contains(L10n::t("ingest_whip_hint") + " • " + L10n::t("ingest_switch_note")));
+  EXPECT_EQ(page.findChildren<QLabel*>("obs_step").size(), broadcastSteps(L10n::t("obs_steps_whip")).size());
+  EXPECT_FALSE(page.findChild<Spinner*>());
+
+  service.on("POST", "/broadcast/obs", FakeReply::error("x", 403));
+  ASSERT_TRUE(clickAsUser(child<QToolButton>(&page, "ingest_rtmp")));
+  ASSERT_TRUE(spinUntil([&] { return page.findChild<QLabel*>("snackText") != nullptr; }));
+  EXPECT_EQ(page.findChild<QLabel*>("snackText")->text(), L10n::t("no_access2"));
+  settlePosted();
+  EXPECT_TRUE(child<QLabel>(&page, "obs_ended"));
+}
+
 TEST_F(BroadcastPagesTest, TheEncoderKeyReadsEvenlyAndLeavesTheClipboard) {
   serveObs();
   ASSERT_EQ(await(session->startObsBroadcast("g1", "t")), std::nullopt);
