@@ -284,6 +284,81 @@ TEST_F(BroadcastPagesTest, AReportFromTheWatchPageGoesThroughItsOwnModerationCon
   EXPECT_FALSE(container->isAlive(moderationControllerProvider)) << "nothing else keeps it";
 }
 
+// A watch the service refuses is said and the page goes; the page of the
+// stream already watched in the room asks nothing again; the user's own
+// stream has no report button.
+TEST_F(BroadcastPagesTest, TheWatchPageSaysARefusalAndGoes) {
+  struct Refusal {
+    const char* name;
+    FakeReply reply;
+    QString said;
+  };
+  const QList<Refusal> refusals{
+      {"not live", FakeReply::error("x", 404), L10n::t("broadcast_not_live")},
+      {"no access", FakeReply::error("x", 403), L10n::t("no_access2")},
+      {"anything else", FakeReply::error("x", 500), L10n::t("error_short")},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    QWidget window;
+    window.resize(1000, 700);
+    service.on("POST", "/broadcast/watch", r.reply);
+    auto* page = new WatchPage(*session, "Ali", nullptr, &window);
+    page->resize(window.size());
+    QSignalSpy left(page, &WatchPage::backRequested);
+    window.show();
+    ASSERT_TRUE(spinUntil([&] { return left.count() == 1; }));
+    auto* snack = window.findChild<QLabel*>("snackText");
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(), r.said);
+    EXPECT_EQ(session->mode(), BroadcastMode::Idle);
+  }
+
+  serveWatch("Ali");
+  auto first = std::make_unique<WatchPage>(*session, "Ali", nullptr);
+  first->show();
+  ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+  const int asked = service.count("POST", "/broadcast/watch");
+  const std::shared_ptr<ModerationController> moderation = container->read(moderationControllerProvider);
+  WatchPage again(*session, "aLI", moderation);
+  again.resize(1000, 700);
+  again.show();
+  settlePosted();
+  EXPECT_EQ(service.count("POST", "/broadcast/watch"), asked) << "a second watch of the stream in the room";
+  EXPECT_TRUE(child<QToolButton>(&again, "watch_report"));
+  await(session->leaveWatch());
+  first.reset();
+
+  serveWatch("Demo");
+  WatchPage own(*session, "demo", moderation);
+  own.resize(1000, 700);
+  own.show();
+  ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+  settlePosted();
+  EXPECT_FALSE(child<QToolButton>(&own, "watch_report")) << "a report button on one's own stream";
+  EXPECT_TRUE(child<QToolButton>(&own, "watch_leave"));
+}
+
+// Once ended, the overlay's leave and the red one both end the watch and
+// close the page.
+TEST_F(BroadcastPagesTest, BothLeaveButtonsCloseAnEndedWatch) {
+  for (const char* button : {"watch_ended_leave", "watch_leave"}) {
+    SCOPED_TRACE(button);
+    serveWatch("Ali");
+    WatchPage page(*session, "Ali", nullptr);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(spinUntil([&] { return session->room() != nullptr; }));
+    pushEvent("BROADCAST_STOP", QJsonObject{{"streamer", "ali"}});
+    settlePosted();
+    ASSERT_TRUE(child<QWidget>(&page, "watch_ended"));
+    QSignalSpy left(&page, &WatchPage::backRequested);
+    ASSERT_TRUE(clickAsUser(child<QAbstractButton>(&page, button)));
+    ASSERT_TRUE(spinUntil([&] { return left.count() == 1; }));
+    EXPECT_EQ(session->mode(), BroadcastMode::Idle);
+  }
+}
+
 TEST_F(BroadcastPagesTest, TheWatchPageShowsTheRoomOrCdnControlsByWidth) {
   serveWatch("Ali", {{"title", "Akşam"}, {"hlsUrl", "http://127.0.0.1:9/none.m3u8"}});
   WatchPage page(*session, "Ali", nullptr);
