@@ -26,6 +26,7 @@
 #include "support/user_click.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -805,6 +806,86 @@ TEST_F(BroadcastPagesTest, TheEncoderKeyReadsEvenlyAndLeavesTheClipboard) {
   ASSERT_TRUE(spinUntil([&] { return !session->obsActive(); }));
   settlePosted();
   EXPECT_EQ(fill(child<QPushButton>(&page, "obs_leave")), kBrand().rgb());
+}
+
+// Every answer to turning the CDN output on and to a clip, as the panel
+// shows it: the panel on, the clip's address, the upsell for premium, or
+// the reason in a snack; each button stays disabled while it waits.
+TEST_F(BroadcastPagesTest, TheCdnPanelShowsEveryAnswer) {
+  goLive();
+  CdnControl panel(*session, false);
+  panel.resize(600, 120);
+  panel.show();
+  settlePosted();
+  QStringList pushed;
+  QObject::connect(&panel, &CdnControl::pushRequested, &panel, [&](const QString& to) { pushed.append(to); });
+  const auto said = [&]() -> QString {
+    auto* snack = panel.findChild<QLabel*>("snackText");
+    return snack ? snack->text() : QString();
+  };
+  const auto clearSnacks = [&] {
+    for (auto* bar : panel.findChildren<QWidget*>("snackBar")) delete bar;
+  };
+  // Runs one press with `reply` held until the button was seen disabled.
+  const auto press = [&](const char* button, const char* path, const FakeReply& reply) {
+    clearSnacks();
+    service.on("POST", path, FakeReply::held());
+    EXPECT_TRUE(clickAsUser(child<QPushButton>(&panel, button)));
+    EXPECT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+    settlePosted();
+    EXPECT_FALSE(child<QPushButton>(&panel, button)->isEnabled()) << button << " open to a second press";
+    service.releaseHeld(reply);
+    settlePosted();
+  };
+  struct Outcome {
+    const char* name;
+    FakeReply reply;
+    QString snack;
+  };
+  const QList<Outcome> refusedOn{
+      {"404", FakeReply::error("x", 404), L10n::t("broadcast_not_live")},
+      {"409", FakeReply::error("x", 409), L10n::t("error_short")},
+      {"503", FakeReply::error("x", 503), L10n::t("cdn_unavailable")},
+      {"200 without an address", FakeReply::json(QJsonObject{{"saving", true}}), L10n::t("error_short")},
+  };
+  for (const Outcome& o : refusedOn) {
+    SCOPED_TRACE(o.name);
+    press("cdn_enable", "/broadcast/cdn", o.reply);
+    EXPECT_TRUE(spinUntil([&] { return said() == o.snack; })) << said().toStdString();
+    EXPECT_TRUE(child<QPushButton>(&panel, "cdn_enable")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(&panel, "cdn_active"));
+  }
+
+  press("cdn_enable", "/broadcast/cdn", FakeReply::error("x", 403));
+  QDialog* upsell = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (upsell = openDialog("premium_upsell")) != nullptr; }));
+  ASSERT_TRUE(clickAsUser(upsell->findChild<QPushButton*>("upsell_get_premium")));
+  ASSERT_TRUE(spinUntil([&] { return !pushed.isEmpty(); }));
+  EXPECT_EQ(pushed, QStringList{"/premium?active=false"});
+
+  ASSERT_TRUE(clickAsUser(child<QCheckBox>(&panel, "cdn_save")));
+  press("cdn_enable", "/broadcast/cdn", FakeReply::json(QJsonObject{{"hlsUrl", "http://cdn/x.m3u8"}, {"saving", true}}));
+  EXPECT_EQ(service.last("POST", "/broadcast/cdn")->jsonObject(), (QJsonObject{{"save", true}}));
+  ASSERT_TRUE(spinUntil([&] { return child<QWidget>(&panel, "cdn_active") != nullptr; }));
+  EXPECT_TRUE(child<QWidget>(&panel, "vod_saving"));
+
+  const QList<Outcome> refusedClips{
+      {"404", FakeReply::error("x", 404), L10n::t("broadcast_not_live")},
+      {"409", FakeReply::error("x", 409), L10n::t("cdn_off")},
+      {"503", FakeReply::error("x", 503), L10n::t("cdn_unavailable")},
+      {"500", FakeReply::error("x", 500), L10n::t("error_short")},
+      {"200 with an empty address", FakeReply::json(QJsonObject{{"url", ""}}), L10n::t("error_short")},
+  };
+  for (const Outcome& o : refusedClips) {
+    SCOPED_TRACE(o.name);
+    press("clip_button", "/broadcast/clip", o.reply);
+    EXPECT_TRUE(spinUntil([&] { return said() == o.snack; })) << said().toStdString();
+  }
+  QApplication::clipboard()->clear();
+  press("clip_button", "/broadcast/clip", FakeReply::json(QJsonObject{{"url", "http://cdn/clip-1.mp4"}}));
+  EXPECT_EQ(service.last("POST", "/broadcast/clip")->jsonObject(), (QJsonObject{{"seconds", 30}}));
+  EXPECT_TRUE(spinUntil([&] { return said() == L10n::t("clip_copied"); }));
+  EXPECT_EQ(QApplication::clipboard()->text(), "http://cdn/clip-1.mp4");
 }
 
 // The premium marks were grey text stars in the labels.
