@@ -158,6 +158,47 @@ TEST_F(BroadcastPagesTest, TheScreenIsSharedOnlyOnceItIsChosen) {
   EXPECT_EQ(openDialog("screenShareDialog"), nullptr) << "stopping asked what to share";
 }
 
+// The service's time limit ends the broadcast while its page is open: the
+// upsell comes up once, whatever else the session reports after, and the
+// page stays in its not-live state.
+TEST_F(BroadcastPagesTest, TheDurationLimitUpsellComesUpOnce) {
+  goLive();
+  BroadcasterPage page(*session, false);
+  page.resize(900, 700);
+  page.show();
+  settlePosted();
+  const auto upsells = [] {
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == "premium_upsell" && w->isVisible()) ++shown;
+    }
+    return shown;
+  };
+  service.on("POST", "/broadcast/heartbeat", FakeReply::held());
+  clock->advance(BroadcastSession::kHeartbeatMs);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  pushEvent("BROADCAST_ENDED", QJsonObject{{"streamer", "demo"}, {"reason", "duration_limit"}});
+  QDialog* upsell = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (upsell = openDialog("premium_upsell")) != nullptr; }));
+  bool says = false;
+  for (QLabel* l : upsell->findChildren<QLabel*>()) says = says || l->text() == L10n::t("duration_limit_msg");
+  EXPECT_TRUE(says);
+  upsell->reject();
+  settlePosted();
+
+  // The heartbeat that was out says the same; more changes follow.
+  service.releaseHeld(FakeReply::json(QJsonObject{{"ok", false}, {"reason", "duration_limit"}}));
+  pushEvent("BROADCAST_UPDATE", QJsonObject{{"streamer", "demo"}, {"viewers", 2}});
+  await(session->toggleMic());
+  // Each change is a notification, then a rebuild, then the upsell it
+  // would schedule: three rounds of what is posted.
+  for (int round = 0; round < 3; ++round) settlePosted();
+  EXPECT_EQ(upsells(), 0) << "a second upsell for the same limit";
+  EXPECT_EQ(page.isVisible(), true) << "the page stays in its not-live state";
+  EXPECT_TRUE(child<QLabel>(&page, "no_stream_video"));
+  EXPECT_EQ(child<QLabel>(&page, "broadcast_title")->text(), L10n::t("go_live"));
+}
+
 // The streamer leaves either page by its arrow and the broadcast stays on
 // the air: the go-live button brings them back to it.
 TEST_F(BroadcastPagesTest, TheStreamerPagesLeaveByTheirArrowAndKeepTheBroadcast) {
