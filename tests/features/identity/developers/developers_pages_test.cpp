@@ -213,6 +213,13 @@ TEST_F(DevelopersPagesTest, ATokenResetAsksNothingAndRunsOnceAtATime) {
   ASSERT_TRUE(secret);
   EXPECT_EQ(service.count("POST", "/developers/apps/token"), 1);
   EXPECT_EQ(secret->findChild<QPlainTextEdit*>("secret_value")->toPlainText(), "fresh-token-with-a-dash");
+  // Both actions are text buttons, the copy with its copy icon.
+  auto* copy = secret->findChild<QPushButton*>("secret_copy");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->property("variant").toString(), "text");
+  EXPECT_FALSE(copy->icon().isNull());
+  EXPECT_FALSE(copy->isDefault());
+  EXPECT_EQ(secret->findChild<QPushButton*>("secret_close")->property("variant").toString(), "text");
   EXPECT_FALSE(reset->isEnabled()) << "until its dialog is closed";
   secret->findChild<QPushButton*>("secret_close")->click();
   ASSERT_TRUE(spinUntil([&] { return reset->isEnabled(); }));

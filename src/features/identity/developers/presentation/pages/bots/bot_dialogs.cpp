@@ -15,6 +15,7 @@
 #include "shared/theme/button_variant.h"
 #include "shared/theme/text_color.h"
 #include "shared/theme/theme.h"
+#include "shared/widgets/material_icon.h"
 #include "shared/widgets/pane_parts.h"
 #include "shared/widgets/snack_bar.h"
 #include "shared/typography/script_fallbacks.h"
@@ -177,8 +178,14 @@ QCoro::Task<> revealSecret(QWidget* context, QString title, QString value) {
   auto* buttons = new QDialogButtonBox(dialog);
   auto* copy = buttons->addButton(t(QStringLiteral("copy")), QDialogButtonBox::ActionRole);
   copy->setObjectName(QStringLiteral("secret_copy"));
+  copy->setIcon(materialIcon(QStringLiteral("content_copy"), currentTheme().brand, 18));
+  // Two plain actions: Enter copies nothing by itself, and neither stands out.
+  copy->setAutoDefault(false);
+  copy->setDefault(false);
+  setButtonVariant(copy, ButtonVariant::text);
   auto* close = buttons->addButton(t(QStringLiteral("close_w")), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("secret_close"));
+  setButtonVariant(close, ButtonVariant::text);
   column->addWidget(buttons);
   // The copy reads the label: the value is held nowhere else.
   QObject::connect(copy, &QPushButton::clicked, dialog, [view, shown] {
