@@ -17,6 +17,7 @@
 #include "features/community/channels/guild_admin_test_env.h"
 #include "support/image_bytes.h"
 #include "support/user_click.h"
+#include "shared/a11y/focus_flow.h"
 #include "shared/theme/theme.h"
 #include "shared/views/outside_link_probe.h"
 #include "shared/widgets/settings_sidebar.h"
@@ -34,9 +35,11 @@
 #include <QLabel>
 #include <QImage>
 #include <QTabBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -555,6 +558,39 @@ TEST_F(DevelopersPagesTest, SavingTheKeyAndRunningAToolShowASpinner) {
   ASSERT_TRUE(spinUntil([&] { return run->isEnabled(); }));
   EXPECT_EQ(run->text(), t("ai_run"));
   EXPECT_EQ(tool->findChild<QLabel*>("ai_tool_result")->text(), "kısa");
+}
+
+// A tool run from the keyboard gives the keys back to the text it ran on,
+// never to "Remove key", whose next Space would throw the key away.
+TEST_F(DevelopersPagesTest, AfterARunTheKeysAreBackInTheText) {
+  auto owner = std::make_unique<QObject>();
+  FocusFlow::install(owner.get());
+  service.on("GET", "/ai/key", FakeReply::json(QJsonObject{{"configured", true}, {"provider", "openai"}, {"hint", "…42"}}));
+  AiPage page;
+  page.resize(820, 560);
+  page.show();
+  QApplication::setActiveWindow(&page);
+  ASSERT_TRUE(spinUntil([&] { return !page.loading() && page.findChild<QWidget*>("ai_key_remove"); }));
+  page.findChild<QTabBar*>("ai_tabs")->setCurrentIndex(1);
+  auto* tool = page.findChild<AiToolTab*>("ai_tool_translate");
+  ASSERT_TRUE(tool);
+  ASSERT_TRUE(spinUntil([&] { return tool->isVisible(); }));
+  // The text typed into its field, then on to Run and Space, as a keyboard
+  // user goes.
+  auto* input = tool->findChild<QPlainTextEdit*>("ai_tool_input");
+  input->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(input, "merhaba");
+  service.on("POST", "/ai/translate", FakeReply::held());
+  auto* run = tool->findChild<QPushButton*>("ai_tool_run");
+  run->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(run, Qt::Key_Space);
+  ASSERT_TRUE(spinUntil([&] { return service.heldCount() == 1; }));
+  service.releaseHeld(FakeReply::json(QJsonObject{{"text", "hello"}}));
+  ASSERT_TRUE(spinUntil([&] { return run->isEnabled(); }));
+  settlePosted();
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_NE(focus, page.findChild<QWidget*>("ai_key_remove")) << "the keys went to Remove key";
+  EXPECT_TRUE(focus == run || focus == input) << "the keys went to " << (focus ? focus->objectName().toStdString() : "nothing");
 }
 
 // The four tabs belong to the app bar, under its title; the key card stands
