@@ -1,5 +1,6 @@
 #include "census/census_checks.h"
 
+#include "census/census_keys.h"
 #include "census/painted_texts.h"
 
 #include "core/app_kernel/l10n.h"
@@ -115,17 +116,8 @@ bool underAPageLayer(const QWidget* w, const QList<QWidget*>& layers) {
 // outside any hidden part of the tree.
 QList<QWidget*> controlsOf(QWidget* window) {
   QList<QWidget*> found;
-  QWidget* panel = topPanelOf(window);
-  QList<QWidget*> layers;
-  for (PageLayer* layer : window->findChildren<PageLayer*>()) {
-    if (layer->isVisible()) layers << layer;
-  }
-  for (QWidget* w : (panel ? panel : window)->findChildren<QWidget*>()) {
-    if (underAPageLayer(w, layers)) continue;
-    if (!w->isVisible() || !w->isEnabled() || !isInteractiveKind(w) || insideAControl(w, window)) continue;
-    if (w->window() != window) continue;
-    if (seenPart(w).isEmpty()) continue;
-    found << w;
+  for (QWidget* w : widgetsInReach(window)) {
+    if (isInteractiveKind(w) && !insideAControl(w, window)) found << w;
   }
   return found;
 }
@@ -409,6 +401,22 @@ QSet<QString> textKeysShownAsThemselves() {
   return keys;
 }
 
+QList<QWidget*> widgetsInReach(QWidget* window) {
+  QList<QWidget*> found;
+  QWidget* panel = topPanelOf(window);
+  QList<QWidget*> layers;
+  for (PageLayer* layer : window->findChildren<PageLayer*>()) {
+    if (layer->isVisible()) layers << layer;
+  }
+  for (QWidget* w : (panel ? panel : window)->findChildren<QWidget*>()) {
+    if (underAPageLayer(w, layers)) continue;
+    if (!w->isVisible() || !w->isEnabled() || w->window() != window) continue;
+    if (seenPart(w).isEmpty()) continue;
+    found << w;
+  }
+  return found;
+}
+
 QList<Finding> overlappingControls(QWidget* window) {
   QList<Finding> found;
   const QList<QWidget*> controls = controlsOf(window);
@@ -544,21 +552,6 @@ QList<Finding> wrongColours(QWidget* window) {
   return found;
 }
 
-// A checkable button of an exclusive row (a scope, a mode) is reached by the
-// arrows from whichever of its row Tab stops on: once one of them has had the
-// focus the others give up their Tab stop, as the style wants.
-bool reachedThroughItsRow(const QWidget* w, const QSet<const QWidget*>& chain) {
-  const auto* button = qobject_cast<const QAbstractButton*>(w);
-  if (!button || !button->autoExclusive() || !button->isCheckable() || !button->parentWidget()) return false;
-  for (const QAbstractButton* other : button->parentWidget()->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-    if (other != button && other->autoExclusive() && other->isCheckable() && other->isVisible() && other->isEnabled() &&
-        (other->focusPolicy() & Qt::TabFocus) && chain.contains(other)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 QList<Finding> unreachableControls(QWidget* window) {
   QList<Finding> found;
   QSet<const QWidget*> chain;
@@ -572,8 +565,9 @@ QList<Finding> unreachableControls(QWidget* window) {
       found << Finding{QStringLiteral("unnamed"), described(w), QStringLiteral("has no accessible name")};
     }
     const QWidget* target = w->focusProxy() ? w->focusProxy() : w;
-    if (areOnScreenKeys(w) || reachedThroughItsRow(target, chain)) continue;
-    if (!(target->focusPolicy() & Qt::TabFocus) || !chain.contains(target)) {
+    if ((target->focusPolicy() & Qt::TabFocus) && chain.contains(target)) continue;
+    // A row of buttons may keep one Tab stop and walk the rest by arrows.
+    if (!areOnScreenKeys(w) && !reachedByArrows(w, chain)) {
       found << Finding{QStringLiteral("untabbable"), described(w), QStringLiteral("Tab never reaches it")};
     }
   }
@@ -583,7 +577,9 @@ QList<Finding> unreachableControls(QWidget* window) {
 QList<Finding> inspect(QWidget* window, const QSet<QString>& keys) {
   QList<Finding> all;
   all << overlappingControls(window) << cutControls(window) << coveringLayers(window) << unfitTexts(window, keys)
-      << wrongGlyphs(window) << wrongColours(window) << unreachableControls(window) << cutPaintedTexts(window);
+      << wrongGlyphs(window) << wrongColours(window) << unreachableControls(window) << cutPaintedTexts(window)
+      // Last: these press keys, which move the keyboard and may scroll.
+      << tapTargetsOutOfReach(window) << unreachablePieces(window);
   return all;
 }
 

@@ -13,7 +13,7 @@ namespace tavrune::census {
 
 struct Finding {
   // Which rule: "overlap", "outside", "cut", "covered", "unfit", "key",
-  // "glyph", "colour", "unnamed", "untabbable"; "absent" when the census
+  // "glyph", "colour", "unnamed", "untabbable", "unwalked"; "absent" when the census
   // never reached the state it looks at.
   QString rule;
   // The widget, as user_click describes it.
@@ -24,6 +24,10 @@ struct Finding {
 // The text keys of the translation table whose text in the current language
 // differs from the key itself: a label showing one shows a key, not a text.
 QSet<QString> textKeysShownAsThemselves();
+
+// The visible, enabled widgets of `window` a user can reach: inside the
+// sheet open over it, if one is, and not under a layer over the page.
+QList<QWidget*> widgetsInReach(QWidget* window);
 
 // Two visible enabled interactive controls that overlap.
 QList<Finding> overlappingControls(QWidget* window);
@@ -43,8 +47,8 @@ QList<Finding> wrongGlyphs(QWidget* window);
 // tone, or a colour in its own style sheet) that is not the colour it is
 // drawn in.
 QList<Finding> wrongColours(QWidget* window);
-// An enabled interactive control without an accessible name, or one Tab
-// never reaches.
+// An enabled interactive control without an accessible name, or one that
+// neither Tab nor the arrows from its row's Tab stop reach.
 QList<Finding> unreachableControls(QWidget* window);
 
 // Every check above.

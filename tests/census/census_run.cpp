@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include <iostream>
 
@@ -85,8 +86,11 @@ void closeGames() {
 
 QList<Finding> inspectShownWindows(const QSet<QString>& keys) {
   QList<Finding> found;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible() || top->windowType() == Qt::ToolTip) continue;
+  // The keyboard checks press keys, and a window may close on them (a tip, a pop-up).
+  QList<QPointer<QWidget>> tops;
+  for (QWidget* top : QApplication::topLevelWidgets()) tops << top;
+  for (const QPointer<QWidget>& top : tops) {
+    if (!top || !top->isVisible() || top->windowType() == Qt::ToolTip) continue;
     found << inspect(top, keys);
   }
   return found;

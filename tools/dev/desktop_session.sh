@@ -7,7 +7,7 @@
 # leaves them out and this script installs what is missing (apt-get, as
 # scripts/setup does). BUILD_DIR picks the build folder (default build/);
 # SERVICE_ARGS go to the stand-in service; ANIMATIONS=off starts the client on
-# a desktop that asks for no animations.
+# a desktop that asks for no animations; DISPLAY_NUMBER a display of its own.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -36,8 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# DISPLAY_NUMBER asks for one display (a helper's own); else the first free.
 display=""
-for n in $(seq 90 160); do
+for n in ${DISPLAY_NUMBER:-$(seq 90 160)}; do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
