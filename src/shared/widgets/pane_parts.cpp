@@ -2,6 +2,7 @@
 
 #include "core/app_kernel/l10n.h"
 #include "core/time/clock.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/status/status_icons.h"
 #include "shared/theme/theme.h"
 #include "shared/widgets/layout_aligned_text.h"
@@ -124,6 +125,16 @@ ShellAvatar::ShellAvatar(int diameter, const QString& imagePath, const QString& 
   Q_UNUSED(imagePath);
   setFixedSize(diameter, diameter);
   setClickable(false);
+}
+
+void ShellAvatar::setClickable(bool clickable) {
+  setAttribute(Qt::WA_TransparentForMouseEvents, !clickable);
+  if (clickable) {
+    makeActivatable(this, [this] { Q_EMIT clicked(); });
+  } else if (focusPolicy() != Qt::NoFocus) {
+    makeActivatable(this, {});
+    setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 void ShellAvatar::mouseReleaseEvent(QMouseEvent* e) {

@@ -76,8 +76,9 @@ class ShellAvatar : public QWidget {
   }
   const QColor& fill() const { return fill_; }
   // A picture passes the pointer to the row or button it sits in; a
-  // clickable one takes the clicks on it itself and emits clicked().
-  void setClickable(bool clickable) { setAttribute(Qt::WA_TransparentForMouseEvents, !clickable); }
+  // clickable one takes the clicks on it itself and emits clicked(), and is
+  // a button to the keyboard and a reader as well (named by its caller).
+  void setClickable(bool clickable);
   const QString& initial() const { return initial_; }
 
  Q_SIGNALS:

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 using tavrune::testing::UiTest;
@@ -35,4 +36,27 @@ TEST_F(PanePartsTest, APushedPagesTitleStartsBesideTheBackArrow) {
         << (rtl ? "right to left" : "left to right");
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A picture that takes its own clicks (the user bar's avatar, which opens the
+// status picker) is a button to the keyboard too: Tab stops on it and Enter
+// clicks it. A picture the pointer passes through takes no key.
+TEST_F(PanePartsTest, AClickablePictureIsAButtonToTheKeyboard) {
+  QWidget window;
+  auto* avatar = new tavrune::ShellAvatar(32, QString(), QStringLiteral("D"), Qt::darkCyan, &window);
+  EXPECT_EQ(avatar->focusPolicy(), Qt::NoFocus);
+  avatar->setClickable(true);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(avatar->focusPolicy() & Qt::TabFocus);
+  int clicks = 0;
+  QObject::connect(avatar, &tavrune::ShellAvatar::clicked, &window, [&clicks] { ++clicks; });
+  avatar->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(avatar, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  avatar->setClickable(false);
+  EXPECT_EQ(avatar->focusPolicy(), Qt::NoFocus);
+  QTest::keyClick(avatar, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
 }

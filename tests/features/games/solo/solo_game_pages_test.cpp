@@ -4,12 +4,16 @@
 #include "features/games/solo/presentation/solo_connect4_page.h"
 #include "features/games/solo/presentation/solo_tictactoe_page.h"
 #include "features/games/solo/presentation/solo_ttt_board_view.h"
+#include "shared/a11y/accessible_kit.h"
+#include "shared/a11y/live_line.h"
 #include "solo_test_random.h"
 #include "support/user_click.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,43 @@ TEST(SoloGamePages, TicTacToeEndsWithAgainWhichStartsAfresh) {
   EXPECT_EQ(page.boardView()->board(), SoloTttBoard{});
   EXPECT_EQ(soloStatusText(&page), t(QStringLiteral("solo_your_turn")));
   EXPECT_FALSE(again->isVisible());
+}
+
+// A screen reader reads the nine cells by what stands on them and presses a
+// free one as the pointer taps it; the keyboard walks them and Enter taps.
+// The turn line says whose turn it is as it changes.
+TEST(SoloGamePages, TicTacToeIsPlayedByAReaderAndByTheKeys) {
+  installAccessibleKit();
+  ScopedVirtualClock clock;
+  SoloTicTacToePage page(2, fixedSoloRandom({}));
+  showLaidOut(page);
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(page.boardView());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->childCount(), 9);
+  const auto cell = [&](int c) { return QAccessible::queryAccessibleInterface(page.boardView())->child(c); };
+  EXPECT_EQ(cell(0)->text(QAccessible::Name), BoardCells::rowColumnName(0, 0) + ", " + t(QStringLiteral("a11y_empty")));
+  EXPECT_EQ(cell(0)->role(), QAccessible::Cell);
+  EXPECT_EQ(liveLineSaid(page.findChild<QLabel*>(QStringLiteral("solo_status"))), t(QStringLiteral("solo_your_turn")));
+  ASSERT_NE(cell(0)->actionInterface(), nullptr);
+  cell(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.boardView()->board()[0], TttMark::User) << "the reader's press placed no mark";
+  EXPECT_EQ(cell(0)->text(QAccessible::Name), BoardCells::rowColumnName(0, 0) + ", X");
+  EXPECT_TRUE(cell(0)->actionInterface()->actionNames().isEmpty()) << "a taken cell offers a press";
+  EXPECT_EQ(liveLineSaid(page.findChild<QLabel*>(QStringLiteral("solo_status"))), t(QStringLiteral("solo_thinking")));
+  clock->advance(SoloTicTacToePage::kAnswerDelayMs);
+  EXPECT_EQ(cell(4)->text(QAccessible::Name), BoardCells::rowColumnName(1, 1) + ", O");
+
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  page.boardView()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(page.boardView()->hasFocus());
+  QTest::keyClick(page.boardView(), Qt::Key_Right);
+  QTest::keyClick(page.boardView(), Qt::Key_Right);
+  QTest::keyClick(page.boardView(), Qt::Key_Down);
+  EXPECT_EQ(page.boardView()->keyCell(), 5);
+  QTest::keyClick(page.boardView(), Qt::Key_Return);
+  EXPECT_EQ(page.boardView()->board()[5], TttMark::User) << "Enter on the keyboard's cell placed no mark";
 }
 
 TEST(SoloGamePages, ClosedPageDropsThePendingAnswer) {

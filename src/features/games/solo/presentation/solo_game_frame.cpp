@@ -1,6 +1,7 @@
 #include "features/games/solo/presentation/solo_game_frame.h"
 
 #include "core/app_kernel/l10n.h"
+#include "shared/a11y/live_line.h"
 #include "shared/theme/theme.h"
 #include "shared/views/list_state.h"
 #include "shared/widgets/app_bar.h"
@@ -59,6 +60,8 @@ void SoloGameFrame::setBoard(QWidget* board) {
 
 void SoloGameFrame::showStatus(const QString& textKey, bool over) {
   status_->setText(t(textKey));
+  // Whose turn it is, and how the game ended, heard the moment it changes.
+  setLiveLine(status_, status_->text(), over ? LiveLineKind::Result : LiveLineKind::Status);
   again_->setVisible(over);
 }
 

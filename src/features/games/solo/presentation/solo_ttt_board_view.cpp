@@ -1,5 +1,6 @@
 #include "features/games/solo/presentation/solo_ttt_board_view.h"
 
+#include "core/app_kernel/l10n.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/theme.h"
 
@@ -11,7 +12,7 @@
 
 namespace tavrune {
 
-SoloTttBoardView::SoloTttBoardView(QWidget* parent) : QWidget(parent) {
+SoloTttBoardView::SoloTttBoardView(QWidget* parent) : QWidget(parent), BoardCells(this, 3, 3) {
   setObjectName(QStringLiteral("solo_ttt_board"));
   setLayoutDirection(Qt::LeftToRight);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -62,6 +63,15 @@ void SoloTttBoardView::paintEvent(QPaintEvent*) {
     p.setPen(mark == TttMark::User ? theme.brand : QColor(brand::kGold));
     p.drawText(tile, Qt::AlignCenter, mark == TttMark::User ? QStringLiteral("X") : QStringLiteral("O"));
   }
+  if (markedCell() >= 0) paintKeyMark(p, cellRect(markedCell()));
+}
+
+QString SoloTttBoardView::cellName(int cell) const {
+  const TttMark mark = board_[cell];
+  const QString what = mark == TttMark::Free   ? L10n::t(QStringLiteral("a11y_empty"))
+                       : mark == TttMark::User ? QStringLiteral("X")
+                                               : QStringLiteral("O");
+  return rowColumnName(cell / 3, cell % 3) + QStringLiteral(", ") + what;
 }
 
 void SoloTttBoardView::mousePressEvent(QMouseEvent* event) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "features/games/solo/domain/solo_tictactoe.h"
+#include "shared/game_ui/board_cells.h"
 
 #include <QWidget>
 
 namespace tavrune {
 
 // The offline 3 by 3 board: a square of the offered width held to 360, less
-// 24, in rounded tiles 6 apart. A press and release on one tile is a tap.
-class SoloTttBoardView : public QWidget {
+// 24, in rounded tiles 6 apart. A press and release on one tile is a tap, and
+// so is Enter on the keyboard's cell or a reader's press of a free one.
+class SoloTttBoardView : public QWidget, public BoardCells {
   Q_OBJECT
  public:
   static constexpr int kMaxWidth = 360;
@@ -34,6 +36,11 @@ class SoloTttBoardView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+  QRect cellBox(int cell) const override { return cellRect(cell); }
+  QString cellName(int cell) const override;
+  bool cellTappable(int cell) const override { return board_[cell] == TttMark::Free; }
+  void tapCell(int cell) override { Q_EMIT cellTapped(cell); }
 
  private:
   SoloTttBoard board_{};

@@ -342,6 +342,9 @@ QWidget* ChannelPanel::userBar() {
   avatar->setDot(presenceColour(AppSettings::presence), 12);
   avatar->setCursor(Qt::PointingHandCursor);
   avatar->setClickable(true);
+  // The avatar opens the status picker: named for it, with the status it shows.
+  avatar->setAccessibleName(L10n::t(QStringLiteral("status_label")));
+  avatar->setAccessibleDescription(L10n::t(AppSettings::presence));
   connect(avatar, &ShellAvatar::clicked, this, &ChannelPanel::statusPickerRequested);
   row->addWidget(avatar);
   auto* name = plainLabel(user, bar);

@@ -4,6 +4,7 @@
 #include "core/format_helpers/text_helpers.h"
 #include "core/realtime/identity_store.h"
 #include "core/time/clock.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/a11y/voice_presence_words.h"
 #include "shared/profile/circle_avatar.h"
 #include "shared/status/presence_colour.h"
@@ -11,6 +12,7 @@
 #include "shared/widgets/material_icon.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,7 +72,9 @@ VoiceMemberChip::VoiceMemberChip(const VoiceChipLook& look, bool withMenu, QWidg
   label->setText(QFontMetrics(f).elidedText(prefix + line, Qt::ElideRight, kWidth));
   label->setAccessibleName(prefix + line);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  // What the ring and the badges show, for a reader.
+  // What the ring and the badges show, for a reader; Enter or Space is the
+  // tap, and the menu key (or Shift+F10) the long press.
+  makeActivatable(this, [this] { Q_EMIT tapped(look_.member.name); });
   setAccessibleName(prefix + line);
   setAccessibleDescription(voicePresenceWords(VoicePresence{look_.member.talking, look_.member.muted,
                                                             look_.serverDeafened, look_.locallyMuted}));
@@ -125,6 +129,15 @@ void VoiceMemberChip::mouseReleaseEvent(QMouseEvent* event) {
   if (longPress_) longPress_->stop();
   if (event->button() != Qt::LeftButton || longPressed_ || !rect().contains(event->position().toPoint())) return;
   Q_EMIT tapped(look_.member.name);
+}
+
+void VoiceMemberChip::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool menuKey = (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+  if (!menuButton_ || !menuKey) return QWidget::keyPressEvent(event);
+  event->accept();
+  Q_EMIT menuRequested(look_.member.name, mapToGlobal(rect().center()));
 }
 
 void VoiceMemberChip::contextMenuEvent(QContextMenuEvent* event) {
