@@ -4,7 +4,7 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QLabel>
+#include <QWidget>
 #include <QVariant>
 
 namespace tavrune {
@@ -19,7 +19,7 @@ constexpr const char* kResultMark = "tavruneLiveResult";
 // next state remembers them, for as long as a line of that name stands: a
 // game's turn line gone with its end and built again for the next game tells
 // its first turn anew. A line without a name keeps its own words.
-void tell(QLabel* label) {
+void tell(QWidget* label) {
   const QString said = label->property(kSaidMark).toString();
   if (label->objectName().isEmpty()) {
     if (label->property("tavruneLiveLast").toString() == said && label->property("tavruneLiveLast").isValid()) return;
@@ -55,7 +55,7 @@ void tell(QLabel* label) {
 // A line still being built is told once it shows, in the window it shows in.
 class TellWhenShown : public QObject {
  public:
-  explicit TellWhenShown(QLabel* label) : QObject(label) {
+  explicit TellWhenShown(QWidget* label) : QObject(label) {
     setObjectName(QStringLiteral("tavruneLiveShow"));
     label->installEventFilter(this);
   }
@@ -63,7 +63,7 @@ class TellWhenShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parent() && event->type() == QEvent::Show) {
-      tell(static_cast<QLabel*>(watched));
+      tell(static_cast<QWidget*>(watched));
       deleteLater();
     }
     return false;
@@ -72,7 +72,7 @@ class TellWhenShown : public QObject {
 
 }  // namespace
 
-void setLiveLine(QLabel* label, const QString& said, LiveLineKind kind) {
+void setLiveLine(QWidget* label, const QString& said, LiveLineKind kind) {
   if (!label) return;
   const bool result = kind == LiveLineKind::Result;
   setAccessibleRole(label, result ? QAccessible::AlertMessage : QAccessible::StatusBar);

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-class QLabel;
 class QWidget;
 
 namespace tavrune {
@@ -17,12 +16,13 @@ enum class LiveLineKind {
   Result,  // read as an alert: a game won, lost or drawn
 };
 
-// Marks `label` as such a line saying `said` (its text without what merely
-// ticks, a countdown's seconds) and tells assistive technology when `said`
-// differs from what the line last said. A line built anew with each state
+// Marks `label` (a label, or a widget that paints its line, a HUD) as such a
+// line saying `said` (its text without what merely ticks, a countdown's
+// seconds) and tells assistive technology when `said` differs from what the
+// line last said. A line built anew with each state
 // is the same line when it keeps its object name in the same window: built
 // again saying the same, it tells nothing.
-void setLiveLine(QLabel* label, const QString& said, LiveLineKind kind = LiveLineKind::Status);
+void setLiveLine(QWidget* label, const QString& said, LiveLineKind kind = LiveLineKind::Status);
 
 // What `widget` says as a live line; none when it is none.
 std::optional<QString> liveLineSaid(const QWidget* widget);

@@ -7,6 +7,7 @@
 #include "features/games/daily_word/domain/daily_word_board.h"
 #include "features/games/daily_word/presentation/controllers/daily_word_controller.h"
 #include "features/community/channels/guild_admin_test_env.h"
+#include "shared/a11y/live_line.h"
 #include "shared/view_shots.h"
 #include "support/user_click.h"
 
@@ -100,7 +101,8 @@ TEST_F(DailyWordPageTest, AGuestPlaysCountsTheStreakAndIsInvitedOnceFinished) {
   EXPECT_TRUE(page->won());
   EXPECT_EQ(page->streak(), 5);
   EXPECT_NE(shown("dw_guest_cta"), nullptr);
-  EXPECT_NE(shown("dw_won"), nullptr);
+  ASSERT_NE(shown("dw_won"), nullptr);
+  EXPECT_EQ(liveLineSaid(shown("dw_won")), L10n::t(QStringLiteral("game_you_win"))) << "the win is not heard";
   EXPECT_EQ(service.count("POST", "/word/daily"), 0);
   // The user scrolls down to it.
   page->findChild<QScrollArea*>("daily_word_scroll")->ensureWidgetVisible(shown("dw_register"));
@@ -120,7 +122,8 @@ TEST_F(DailyWordPageTest, SixWrongGuessesLoseAndTheShareLineSaysX) {
   for (int i = 0; i < 6; ++i) guess("apple");
   EXPECT_TRUE(page->finished());
   EXPECT_FALSE(page->won());
-  EXPECT_NE(shown("dw_lost"), nullptr);
+  ASSERT_NE(shown("dw_lost"), nullptr);
+  EXPECT_EQ(liveLineSaid(shown("dw_lost")), L10n::t(QStringLiteral("dw_failed"))) << "the loss is not heard";
   EXPECT_TRUE(qobject_cast<QLabel*>(shown("dw_word_was"))->text().endsWith("BRAVE"));
   EXPECT_TRUE(page->shareText().startsWith("Tavrune " + L10n::t("daily_word_title") + " #1 X/6\n"));
   EXPECT_EQ(page->streak(), 1) << "a lost day still counts";

@@ -4,6 +4,7 @@
 #include "core/session/session_env.h"
 #include "features/games/duel/domain/duel_events.h"
 #include "features/games/duel/presentation/controllers/duel_bar_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/bottom_sheet.h"
 
@@ -71,6 +72,7 @@ TEST_F(DuelBarTest, EachStateOfTheDuelHasItsOwnLine) {
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(offer->text(), QStringLiteral("alice: ±25 ") + t("duel_rating") + QStringLiteral("  "));
   EXPECT_EQ(offer->textFormat(), Qt::PlainText);
+  EXPECT_EQ(liveLineSaid(offer), offer->text()) << "an offer to the user is not heard";
   EXPECT_NE(b->findChild<QPushButton*>("duelAccept"), nullptr);
   EXPECT_NE(b->findChild<QPushButton*>("duelDecline"), nullptr);
   roomEvent(QStringLiteral("mm:1"), barDuel("proposed", QStringLiteral("alice")));

@@ -7,6 +7,7 @@
 #include "features/games/bozuktelefon/presentation/bozuktelefon_page.h"
 #include "features/games/kamuflaj/presentation/controllers/kamuflaj_controller.h"
 #include "features/games/kamuflaj/presentation/kamuflaj_page.h"
+#include "shared/a11y/live_line.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/api_base.h"
 #include "support/fake_gateway.h"
@@ -85,12 +86,17 @@ TEST_F(DrawingPagesEdgesTest, CamouflagePaintVoteAndReveal) {
   QStringList positions;
   for (int i = 0; i < order.size(); ++i) positions << (order.at(i) == QLatin1String("ME") ? QStringLiteral("Yours") : QStringLiteral("#%1").arg(i + 1));
   EXPECT_EQ(texts("kamTileLabel"), positions);
+  // The round's ask, in the pill every drawing game shows.
+  ASSERT_NE(page->findChild<QLabel*>("drawingPill"), nullptr);
+  EXPECT_EQ(liveLineSaid(page->findChild<QLabel*>("drawingPill")), L10n::t(QStringLiteral("kam_vote_prompt")));
 
   QJsonObject reveal = vote;
   reveal.insert("phase", "reveal");
   reveal.insert("results", QJsonObject{{"bob", 2}, {"cem", 2}, {"ME", 1}});
   push(room, reveal);
   EXPECT_EQ(page->findChild<QLabel*>("kamBest")->text(), QStringLiteral("Best camouflage: bob, cem"));
+  EXPECT_EQ(liveLineSaid(page->findChild<QLabel*>("kamBest")), QStringLiteral("Best camouflage: bob, cem"))
+      << "the round's result is not heard";
   reveal.insert("results", QJsonObject{{"bob", 0}});
   push(room, reveal);
   EXPECT_EQ(page->findChild<QLabel*>("kamBest")->text(), QStringLiteral("Nobody voted"));
@@ -109,6 +115,9 @@ TEST_F(DrawingPagesEdgesTest, TheIdeaButtonFillsTwoWordsOfTheUserLanguage) {
   push(room, QJsonObject{{"phase", "play"}, {"players", QJsonArray{"me", "bob"}}, {"round", 0}, {"myKind", "t"}});
   QLineEdit* field = page->findChild<QLineEdit*>("btField");
   ASSERT_NE(field, nullptr);
+  ASSERT_NE(page->findChild<QLabel*>("drawingPill"), nullptr);
+  EXPECT_EQ(liveLineSaid(page->findChild<QLabel*>("drawingPill")), L10n::t(QStringLiteral("bt_write_prompt")))
+      << "the telephone's round is not heard";
   field->setText(QStringLiteral("typed before"));
   page->findChild<QPushButton*>("btIdea")->click();
   QRandomGenerator same(9);

@@ -16,6 +16,7 @@
 #include "features/games/pool/presentation/pool_hud.h"
 #include "features/games/pool/presentation/pool_view.h"
 #include "pool_room_fixture.h"
+#include "shared/a11y/live_line.h"
 #include "shared/view_shots.h"
 
 namespace tavrune {
@@ -196,6 +197,7 @@ TEST_F(PoolPageTest, TheHudNamesTheMoverTheGroupAndTheFoul) {
     EXPECT_TRUE(page->hud()->look().foul);
     EXPECT_EQ(page->hud()->look().foulText, f.text);
     EXPECT_EQ(page->hud()->look().turnText, "bob · to play   ·   You pot stripes");
+    EXPECT_EQ(liveLineSaid(page->hud()), page->hud()->look().turnText) << "the turn is not heard";
   }
   // A watcher's pill has no group part.
   carol = player(*carolVoice, "tok-c");

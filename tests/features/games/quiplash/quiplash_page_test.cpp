@@ -12,6 +12,7 @@
 #include "features/games/quiplash/domain/ql_prompts.h"
 #include "features/games/quiplash/presentation/controllers/quiplash_controller.h"
 #include "features/games/quiplash/presentation/quiplash_page.h"
+#include "shared/a11y/live_line.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/fake_service.h"
@@ -182,6 +183,7 @@ TEST_F(QuiplashPageTest, FourPlayersPlayAGameToItsEnd) {
 
   // A duelist waits; the answers show without their authors.
   EXPECT_EQ(in<QLabel>("qlVotePill")->text(), L10n::t(QStringLiteral("ql_vote_wait")));
+  EXPECT_EQ(liveLineSaid(in<QLabel>("qlVotePill")), L10n::t(QStringLiteral("ql_vote_wait"))) << "the round's ask is not heard";
   EXPECT_EQ(cid->state().leftAuthor, QString());
   QStringList texts{cid->state().leftText, cid->state().rightText};
   texts.sort();
@@ -222,6 +224,7 @@ TEST_F(QuiplashPageTest, FourPlayersPlayAGameToItsEnd) {
   dan->vote(0);
   ASSERT_TRUE(waitPhase("reveal", 1));
   EXPECT_EQ(in<QLabel>("qlResult")->text(), L10n::t(QStringLiteral("ql_tie")));
+  EXPECT_EQ(liveLineSaid(in<QLabel>("qlResult")), L10n::t(QStringLiteral("ql_tie"))) << "the duel's result is not heard";
   EXPECT_FALSE(cards().at(0)->property("won").toBool() || cards().at(1)->property("won").toBool());
   advance(QuiplashRoomRules::kRevealMs);
 

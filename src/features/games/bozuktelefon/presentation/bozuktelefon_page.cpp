@@ -8,6 +8,7 @@
 #include "features/games/drawing/presentation/drawing_parts.h"
 #include "features/games/drawing/presentation/drawing_toolbar.h"
 #include "features/games/bozuktelefon/presentation/controllers/bozuktelefon_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/material_icon.h"
@@ -435,6 +436,7 @@ QWidget* BozuktelefonPage::doneBody(QWidget* parent) {
                                                     top.join(QStringLiteral(", ")),
                                                 QColor(kDrawingGreen), body);
   winners->setObjectName(QStringLiteral("btWinners"));
+  setLiveLine(winners, winners->text(), LiveLineKind::Result);
   column->addWidget(winners, 0, Qt::AlignHCenter);
   for (qsizetype i = 0; i < s.players.size(); ++i) {
     const QString& name = s.players.at(i);

@@ -3,6 +3,7 @@
 #include "core/app_kernel/l10n.h"
 #include "core/game_ui/game_room_people.h"
 #include "features/games/drawing/domain/drawing_frame_read.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/close_game_surface.h"
 #include "shared/game_ui/game_view_parts.h"
 #include "shared/profile/centered_flow_layout.h"
@@ -34,6 +35,10 @@ QLabel* drawingPill(const QString& text, const QColor& fill, QWidget* parent) {
   pill->setFont(f);
   pill->setStyleSheet(
       QStringLiteral("QLabel{background:%1;color:white;border-radius:14px;padding:5px 14px;}").arg(fill.name()));
+  // A pill says what the round asks now: heard as the round changes, the
+  // same pill of the next round's body telling nothing new.
+  pill->setObjectName(QStringLiteral("drawingPill"));
+  setLiveLine(pill, text);
   return pill;
 }
 

@@ -6,6 +6,7 @@
 #include "features/games/duel/domain/duel_events.h"
 #include "features/games/duel/duel_providers.h"
 #include "features/games/duel/presentation/controllers/duel_bar_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
 #include "shared/widgets/snack_bar.h"
@@ -42,6 +43,8 @@ QLabel* duelText(const QString& name, const QString& text, const QColor& colour,
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);  // the proposer's name comes from the service
   label->setStyleSheet(QStringLiteral("color:%1;font-size:12px;%2").arg(colour.name(), bold ? "font-weight:bold;" : ""));
+  // Where the duel stands (offered, offered to the user, locked), heard as it changes.
+  setLiveLine(label, text);
   return label;
 }
 

@@ -7,6 +7,7 @@
 #include "features/games/drawing/presentation/drawing_parts.h"
 #include "features/games/drawing/presentation/drawing_toolbar.h"
 #include "features/games/kamuflaj/presentation/controllers/kamuflaj_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/views/list_state.h"
 
@@ -169,6 +170,7 @@ void KamuflajPage::buildTiles(QVBoxLayout* column, QWidget* body, bool reveal) {
                                                    top.join(QStringLiteral(", ")),
                                                QColor(kDrawingGreen), body);
     pill->setObjectName(QStringLiteral("kamBest"));
+    setLiveLine(pill, pill->text(), LiveLineKind::Result);
     column->addWidget(pill, 0, Qt::AlignHCenter);
   }
   auto* wrap = new QWidget(body);

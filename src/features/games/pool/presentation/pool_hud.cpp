@@ -11,6 +11,7 @@
 #include "features/games/pool/presentation/controllers/pool_controller.h"
 #include "features/games/pool/presentation/pool_palette.h"
 #include "features/games/platform/presentation/field_play_area.h"
+#include "shared/a11y/live_line.h"
 
 namespace tavrune {
 
@@ -77,6 +78,8 @@ bool PoolHud::compact() const { return fieldSurfaceIsShort(this); }
 
 void PoolHud::show(const PoolHudLook& look) {
   look_ = look;
+  // The turn is heard as it changes; a shot played back keeps it unsaid, as the pill does.
+  if (!look_.playback) setLiveLine(this, look_.turnText);
   update();
 }
 

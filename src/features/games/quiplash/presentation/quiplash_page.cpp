@@ -4,6 +4,7 @@
 #include "features/games/platform/presentation/game_entry_panel.h"
 #include "features/games/platform/presentation/game_score_end.h"
 #include "features/games/quiplash/presentation/controllers/quiplash_controller.h"
+#include "shared/a11y/live_line.h"
 #include "shared/profile/centered_flow_layout.h"
 #include "shared/widgets/layout_aligned_text.h"
 #include "shared/widgets/material_icon.h"
@@ -56,6 +57,8 @@ QLabel* quiplashPill(const QString& text, QRgb colour, QWidget* parent, const ch
                                      "padding:5px 14px;}")
                           .arg(fill.name(QColor::HexArgb), QColor::fromRgb(colour).name()));
   pill->setProperty("colour", QColor::fromRgb(colour).name());
+  // What the round asks of the user, heard as it changes.
+  setLiveLine(pill, text);
   return pill;
 }
 
@@ -329,6 +332,7 @@ void QuiplashPage::addRevealView(QWidget* body) {
                               L10n::t(QStringLiteral("ql_duel_winner")),
                           kQuiplashGreen, body, "qlResult");
   }
+  setLiveLine(result, result->text(), LiveLineKind::Result);
   column->addWidget(result, 0, Qt::AlignHCenter);
   if (controller_->canNext()) {
     auto* next = quiplashButton(L10n::t(QStringLiteral("bt_next")), QStringLiteral("skip_next"), body, "qlNext");

@@ -8,6 +8,7 @@
 #include "features/games/kelime/domain/kelime_logic.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
 #include "shared/a11y/accessible_kit.h"
+#include "shared/a11y/live_line.h"
 #include "shared/theme/brand.h"
 #include "shared/theme/button_variant.h"
 #include "shared/theme/theme.h"
@@ -383,10 +384,12 @@ QWidget* DailyWordPage::resultPanel() {
   if (won_) {
     auto* pill = dailyPill(L10n::t(QStringLiteral("game_you_win")), QColor(0xFF3BA55D), Qt::white, box);
     pill->setObjectName(QStringLiteral("dw_won"));
+    setLiveLine(pill, pill->text(), LiveLineKind::Result);
     column->addWidget(pill, 0, Qt::AlignHCenter);
   } else {
     auto* pill = dailyPill(L10n::t(QStringLiteral("dw_failed")), kBrand(), Qt::white, box);
     pill->setObjectName(QStringLiteral("dw_lost"));
+    setLiveLine(pill, pill->text(), LiveLineKind::Result);
     column->addWidget(pill, 0, Qt::AlignHCenter);
     auto* was = plainLabel(L10n::t(QStringLiteral("kl_word_was")) + QLatin1Char(' ') + klUpper(day_.word, day_.lang), box);
     was->setObjectName(QStringLiteral("dw_word_was"));
