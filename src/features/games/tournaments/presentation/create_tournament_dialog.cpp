@@ -38,9 +38,12 @@ QCoro::Task<std::optional<NewTournament>> askNewTournament(QPointer<QWidget> con
   game->setObjectName(QStringLiteral("tr_game"));
   for (const RatedGame& rated : ratedGames()) game->addItem(gameDisplayName(rated.key), rated.key);
   column->addWidget(game);
-  column->addWidget(new QLabel(t(QStringLiteral("tr_reward")), dialog));
+  auto* rewardCaption = new QLabel(t(QStringLiteral("tr_reward")), dialog);
+  column->addWidget(rewardCaption);
   auto* reward = new QLineEdit(QStringLiteral("0"), dialog);
   reward->setObjectName(QStringLiteral("tr_reward"));
+  // The caption above names the field for a reader.
+  rewardCaption->setBuddy(reward);
   reward->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   column->addWidget(reward);
   auto* actions = new QHBoxLayout;

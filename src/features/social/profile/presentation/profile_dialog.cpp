@@ -170,9 +170,12 @@ ProfileCard::ProfileCard(ProfileCardData data, ProviderContainer& container,
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     body->addWidget(rule);
-    body->addWidget(new QLabel(t(QStringLiteral("private_note")), this));
+    auto* caption = new QLabel(t(QStringLiteral("private_note")), this);
+    body->addWidget(caption);
     auto* note = new QLineEdit(AppSettings::userNotes.value(data_.username, QString()), this);
     note->setObjectName(QStringLiteral("private_note"));
+    // The caption above names the field for a reader.
+    caption->setBuddy(note);
     const QString user = data_.username;
     connect(note, &QLineEdit::textEdited, this, [user](const QString& text) { NoteSync::instance().edit(user, text); });
     body->addWidget(note);
