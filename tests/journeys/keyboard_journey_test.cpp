@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,38 @@ TEST_F(Journey, SignInOpenAChannelReactAndSendWithTheKeyboardAlone) {
     EXPECT_EQ(focusedName(), "messageList");
     EXPECT_EQ(list->hoveredId(), rowId) << "the keyboard left its message";
   }
+
+  // Reply, chosen in the row's menu with the arrows and Enter: the keys go
+  // to the composer, the words typed there answer the row, and after the
+  // send the composer keeps the keys for the next line.
+  bool replyChosen = false;
+  JourneyClient::whenShown(QStringLiteral("messageSheet"), [&replyChosen](QWidget* sheet) {
+    auto* menu = qobject_cast<QMenu*>(sheet);
+    if (!menu) return;
+    for (int i = 0; i < 24; ++i) {
+      if (menu->activeAction() && menu->activeAction()->data().toString() == QLatin1String("reply")) break;
+      QTest::keyClick(menu, Qt::Key_Down);
+    }
+    replyChosen = menu->activeAction() && menu->activeAction()->data().toString() == QLatin1String("reply");
+    QTest::keyClick(menu, replyChosen ? Qt::Key_Return : Qt::Key_Escape);
+  });
+  QTest::keyClick(list, Qt::Key_Menu);
+  ASSERT_TRUE(replyChosen) << "the arrows never reached Reply in the message's menu";
+  main = list->window();
+  ASSERT_TRUE(JourneyClient::settle([&] { return main->focusWidget() && main->focusWidget()->objectName() == "composerField"; }))
+      << "Reply left the keys on "
+      << (main->focusWidget() ? main->focusWidget()->objectName().toStdString() : std::string("nothing"));
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  const int sentBefore = client.received("POST", "/messages");
+  const QString answer = QStringLiteral("An answer typed after Reply");
+  typeKeys(answer);
+  QTest::keyClick(focused(), Qt::Key_Return);
+  ASSERT_TRUE(client.settleReceived("POST", "/messages", sentBefore + 1)) << "Enter after Reply sent nothing";
+  const QJsonObject replied = client.service().last("POST", "/messages")->jsonObject();
+  EXPECT_EQ(replied.value("text").toString(), answer);
+  EXPECT_EQ(replied.value("replyTo").toInteger(), rowId) << "the line did not answer the row Reply was chosen on";
+  EXPECT_TRUE(JourneyClient::settle([] { return focusedName() == "composerField"; })) << "the send took the keys away";
 
   // On to the composer, and send.
   ASSERT_TRUE(keyTo(QStringLiteral("composerField")));
