@@ -293,7 +293,25 @@ TEST_F(Journey, AGameIsPickedInAVoiceRoomWithTheKeyboardAlone) {
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "no card for the picked game";
   ASSERT_TRUE(keyTo(QStringLiteral("gameEntryJoin"))) << "the card's Join is not in the Tab chain";
   QTest::keyClick(focused(), Qt::Key_Return);
-  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("boardGamePage")), nullptr) << "the game page did not open";
+
+  // The game's close, by key, gives the room back with the keys on the
+  // card's Join that opened it.
+  ASSERT_TRUE(keyTo(QStringLiteral("boardGameClose"))) << "the game's close is not in the Tab chain";
+  QTest::keyClick(focused(), Qt::Key_Space);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("boardGamePage")) == nullptr; }))
+      << "Space on close did not leave the game page";
+  ASSERT_TRUE(JourneyClient::settle([] { return focusedName() == QLatin1String("gameEntryJoin"); }))
+      << "after the close the keys go to " << focusedName().toStdString();
+  // The host stops the game from the card by key: the card goes, and the
+  // keys go on to the activities button it gives back, for the next game.
+  ASSERT_TRUE(keyTo(QStringLiteral("gameStopButton"))) << "the card's stop is not in the Tab chain";
+  QTest::keyClick(focused(), Qt::Key_Space);
+  ASSERT_TRUE(client.settleReceived("POST", "/voice/activity/stop")) << "Space on stop stopped nothing";
+  ASSERT_TRUE(JourneyClient::settle([] { return focusedName() == QLatin1String("voiceActivities"); }))
+      << "after the stop the keys go to " << focusedName().toStdString();
+  QTest::keyClick(focused(), Qt::Key_Return);
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("gamePicker")), nullptr) << "Enter where the keys went opened no picker";
 }
 
 // Inside a message with the keyboard alone: the arrows along a row walk its

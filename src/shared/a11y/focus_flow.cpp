@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace tavrune {
 
@@ -71,7 +74,20 @@ bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   // The user acting first (a key, a press) chooses where they continue.
-  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) awaitedPath_.clear();
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+    awaitedPath_.clear();
+    stranded_ = false;
+  }
+  if (event->type() == QEvent::Show && stranded_ && watched->isWidgetType()) {
+    QMetaObject::invokeMethod(
+        this, [this, w = QPointer<QWidget>(static_cast<QWidget*>(watched))] { takeStranded(w); }, Qt::QueuedConnection);
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select) markPressed(watched);
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    markPressed(watched);
+  }
   if (event->type() == QEvent::Show && !awaitedPath_.isEmpty() && watched->isWidgetType()) {
     auto* shown = static_cast<QWidget*>(watched);
     if (shown->objectName() == awaitedPath_.section(QLatin1Char('/'), -1) && pathOf(shown) == awaitedPath_) {
@@ -90,14 +106,28 @@ bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusFlow::record(QWidget* now) {
   if (inPopup(now)) return;
+  bool pressed = false;
   for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
     if (history_[i].widget == now || !history_[i].widget) {
+      pressed = pressed || (history_[i].widget == now && history_[i].pressed);
       // A widget gone keeps its place by name until it is found rebuilt.
       if (history_[i].widget == now || history_[i].path.isEmpty()) history_.removeAt(i);
     }
   }
-  history_.append({now, pathOf(now), now->window()});
-  while (history_.size() > kHistory) history_.removeFirst();
+  history_.append({now, pathOf(now), now->window(), pressed});
+  // A long Tab walk does not push out the controls the user pressed.
+  while (history_.size() > kHistory) {
+    const auto walked = std::find_if(history_.begin(), history_.end(), [](const Held& held) { return !held.pressed; });
+    history_.erase(walked != history_.end() ? walked : history_.begin());
+  }
+}
+
+void FocusFlow::markPressed(QObject* target) {
+  QWidget* holder = QApplication::focusWidget();
+  if (!holder || !target->isWidgetType()) return;
+  auto* pressedOn = static_cast<QWidget*>(target);
+  if (pressedOn != holder && !holder->isAncestorOf(pressedOn)) return;
+  if (!history_.isEmpty() && history_.last().widget == holder) history_.last().pressed = true;
 }
 
 void FocusFlow::onFocusChanged(QWidget* old, QWidget* now) {
@@ -155,6 +185,23 @@ void FocusFlow::takeAwaited(QPointer<QWidget> shown) {
   placing_ = false;
 }
 
+void FocusFlow::takeStranded(QPointer<QWidget> shown) {
+  if (!stranded_ || !canTake(shown)) return;
+  if (QApplication::focusWidget() != strandedFocus_.data()) {
+    stranded_ = false;
+    return;
+  }
+  const QString path = pathOf(shown);
+  const bool opener = std::any_of(history_.cbegin(), history_.cend(), [&](const Held& held) {
+    return held.pressed && (held.widget == shown || (!held.widget && !path.isEmpty() && held.path == path));
+  });
+  if (!opener) return;
+  stranded_ = false;
+  placing_ = true;
+  shown->setFocus(Qt::OtherFocusReason);
+  placing_ = false;
+}
+
 void FocusFlow::pageShown(QWidget* page, QWidget* pages) {
   page_ = page;
   pages_ = pages;
@@ -174,24 +221,31 @@ void FocusFlow::settleLater(QWidget* substitute, int hops) {
   QMetaObject::invokeMethod(this, &FocusFlow::settle, Qt::QueuedConnection);
 }
 
-QWidget* FocusFlow::fromHistory(QWidget* within, QWidget* skip) const {
-  for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
-    const Held& held = history_[i];
-    QWidget* w = held.widget;
-    if (w && w == skip) continue;
-    if (!w && !held.path.isEmpty() && held.window) {
-      // Built anew (a list refilled, the frame rebuilt for a setting).
-      const QString name = held.path.section(QLatin1Char('/'), -1);
-      for (QWidget* candidate : held.window->findChildren<QWidget*>(name)) {
-        if (canTake(candidate) && pathOf(candidate) == held.path) {
-          w = candidate;
-          break;
+QWidget* FocusFlow::fromHistory(QWidget* within, QWidget* skip, bool* opener) const {
+  // A control the user pressed first (the one that opened what closed),
+  // then any that held the focus.
+  for (const bool pressedOnly : {true, false}) {
+    for (int i = static_cast<int>(history_.size()) - 1; i >= 0; --i) {
+      const Held& held = history_[i];
+      if (pressedOnly && !held.pressed) continue;
+      QWidget* w = held.widget;
+      // The toolkit's own pick stands only when it is the pressed opener.
+      if (w && w == skip && !pressedOnly) continue;
+      if (!w && !held.path.isEmpty() && held.window) {
+        // Built anew (a list refilled, the frame rebuilt for a setting).
+        const QString name = held.path.section(QLatin1Char('/'), -1);
+        for (QWidget* candidate : held.window->findChildren<QWidget*>(name)) {
+          if (canTake(candidate) && pathOf(candidate) == held.path) {
+            w = candidate;
+            break;
+          }
         }
       }
+      if (!canTake(w)) continue;
+      if (within && w != within && !within->isAncestorOf(w)) continue;
+      if (opener) *opener = pressedOnly;
+      return w;
     }
-    if (!canTake(w)) continue;
-    if (within && w != within && !within->isAncestorOf(w)) continue;
-    return w;
   }
   return nullptr;
 }
@@ -210,6 +264,7 @@ void FocusFlow::settle() {
   const bool pageTurn = pageSettle_;
   QWidget* page = page_;
   QWidget* target = nullptr;
+  bool opener = false;
   if (pageTurn) {
     // The toolkit hands a page the focus at the first control of its chain,
     // most often its back arrow, whose Enter would close the page again:
@@ -237,7 +292,7 @@ void FocusFlow::settle() {
       substituteSet_ = false;
       return;
     }
-    target = fromHistory(nullptr, now);
+    target = fromHistory(nullptr, now, &opener);
     if (!target && page && page->isVisible()) target = entryOf(page);
   }
   if (!target) {
@@ -249,8 +304,14 @@ void FocusFlow::settle() {
     }
     substituteSet_ = false;
     pageSettle_ = false;
+    stranded_ = true;
+    strandedFocus_ = now;
     return;
   }
+  // A place that is not the opener stands in for it until the opener shows
+  // again (given back once the service answered).
+  stranded_ = !pageTurn && !opener;
+  strandedFocus_ = target;
   substituteSet_ = false;
   if (pageTurn && !editable(target)) {
     pendingPage_ = page;

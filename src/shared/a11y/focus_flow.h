@@ -16,9 +16,12 @@ namespace tavrune {
 // that the next key lands where the user continues. In order: the widget
 // itself once it is back in the same turn, the widgets that held the focus
 // before it (the control that opened the sheet, a game's world under a
-// closed layer, the field a button acted for), the same control built anew
+// closed layer, the field a button acted for; one the user pressed before
+// the ones Tab only passed over on the way), the same control built anew
 // (found by its object names), then the page's entry (its first text field,
-// else its first control past the back arrow). Focus the user or the page
+// else its first control past the back arrow); with none of them there, the
+// pressed control that shows again first (a button given back once the
+// service answered). Focus the user or the page
 // moved meanwhile is left alone. Multi-line fields hand Tab on instead of
 // typing it. One per application.
 class FocusFlow : public QObject {
@@ -48,19 +51,25 @@ class FocusFlow : public QObject {
     QPointer<QWidget> widget;
     QString path;  // object names from the window down, to find it rebuilt
     QPointer<QWidget> window;
+    // Pressed (Enter, Space, a click) while it held the focus: what closes
+    // next was most likely opened from it.
+    bool pressed = false;
   };
 
   explicit FocusFlow(QObject* owner);
   void onFocusChanged(QWidget* old, QWidget* now);
   void record(QWidget* now);
+  void markPressed(QObject* target);
   void settleLater(QWidget* substitute, int hops);
   void settle();
   void takePendingEntry();
-  QWidget* fromHistory(QWidget* within, QWidget* skip) const;
+  // `opener` is told whether the widget is one the user pressed.
+  QWidget* fromHistory(QWidget* within, QWidget* skip, bool* opener = nullptr) const;
   void awaitRebuilt(QWidget* gone);
   void takeAwaited(QPointer<QWidget> shown);
   QWidget* rebuiltAwaited() const;
   bool awaitedGone() const;
+  void takeStranded(QPointer<QWidget> shown);
 
   QList<Held> history_;
   QPointer<QWidget> page_;
@@ -75,6 +84,12 @@ class FocusFlow : public QObject {
   // focus goes back to it when it shows anew, unless someone moved it first.
   QString awaitedPath_;
   QPointer<QWidget> awaited_;
+  // Nothing could take the focus when it was displaced (the control that
+  // opened what closed is itself away until the service answers): the
+  // first pressed control of the history to show again takes it, unless
+  // the user moved on.
+  bool stranded_ = false;
+  QPointer<QWidget> strandedFocus_;
   bool placing_ = false;
   bool substituteSet_ = false;
   bool pageSettle_ = false;

@@ -109,6 +109,54 @@ TEST_F(FocusFlowTest, TheFocusGoesWhereTheUserContinues) {
          layer->deleteLater();
        },
        "world"},
+      {"a layer closed gives it back to the control pressed to open it, not one Tab passed over since",
+       [](FocusFlowTest& t) {
+         auto* join = t.add<QPushButton>("join");
+         auto* stop = t.add<QPushButton>("stop");
+         join->setFocus();
+         t.settle();
+         QTest::keyClick(join, Qt::Key_Return);
+         auto* layer = new QWidget(t.page);
+         auto* close = new QPushButton(layer);
+         close->setObjectName(QStringLiteral("close"));
+         layer->setGeometry(t.page->rect());
+         layer->show();
+         // Tab to the layer's close walks over the stop beside the opener.
+         stop->setFocus(Qt::TabFocusReason);
+         t.settle();
+         close->setFocus(Qt::TabFocusReason);
+         t.settle();
+         QTest::keyClick(close, Qt::Key_Space);
+         layer->hide();
+         layer->deleteLater();
+       },
+       "join"},
+      {"a pressed control away when its card goes (given back once the service answers) takes it on showing, "
+       "after a long Tab walk",
+       [](FocusFlowTest& t) {
+         auto* activities = t.add<QPushButton>("activities");
+         activities->setFocus();
+         t.settle();
+         QTest::keyClick(activities, Qt::Key_Return);
+         activities->hide();
+         auto* card = new QWidget(t.page);
+         t.column->addWidget(card);
+         auto* stop = new QPushButton(card);
+         stop->setObjectName(QStringLiteral("stop"));
+         card->show();
+         QList<QPushButton*> walked;
+         for (int i = 0; i < 2 * FocusFlow::kHistory; ++i) {
+           walked << t.add<QPushButton>("walked");
+           walked.last()->setFocus(Qt::TabFocusReason);
+         }
+         stop->setFocus(Qt::TabFocusReason);
+         t.settle();
+         QTest::keyClick(stop, Qt::Key_Space);
+         delete card;
+         t.settle();
+         activities->show();
+       },
+       "activities"},
       {"a control built anew under the same names takes it back",
        [](FocusFlowTest& t) {
          auto* chips = new QWidget(t.page);
