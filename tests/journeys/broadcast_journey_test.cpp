@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,7 +247,15 @@ TEST_F(BroadcastJourney, ABroadcastIsReportedFromItsWatchPage) {
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_report_dialog")), nullptr);
   auto* reason = JourneyClient::find(QStringLiteral("watch_report_dialog"))->findChild<QComboBox*>();
   ASSERT_NE(reason, nullptr);
-  reason->setCurrentIndex(reason->count() - 1);
+  // The last reason, picked from the box's list as the user does.
+  JourneyClient::click(reason);
+  QAbstractItemView* reasons = reason->view();
+  ASSERT_TRUE(JourneyClient::settle([reasons] { return reasons->isVisible(); })) << "the reasons did not open";
+  const QModelIndex last = reasons->model()->index(reason->count() - 1, reason->modelColumn(), reasons->rootIndex());
+  reasons->scrollTo(last);
+  JourneyClient::click(reasons->viewport(), Qt::LeftButton, reasons->visualRect(last));
+  ASSERT_TRUE(JourneyClient::settle([reason] { return reason->currentIndex() == reason->count() - 1; }))
+      << "the click on the last reason chose " << reason->currentIndex();
   const QString wanted = reason->currentData().toString();
   JourneyClient::clickOn(QStringLiteral("watch_report_send"));
   ASSERT_TRUE(client.settleReceived("POST", "/reports")) << "the report never reached the service";

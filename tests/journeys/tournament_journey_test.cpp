@@ -103,7 +103,27 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
   QWidget* window = JourneyClient::find(QStringLiteral("tournaments_page"))->window();
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  JourneyClient::clickOn(QStringLiteral("tr_card"));
+  // The cup's card is a stop of the Tab chain: Enter opens its bracket,
+  // Escape closes it with the keys back on the card, and Enter opens it
+  // again.
+  const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+  for (int i = 0; i < 80 && focusName() != QLatin1String("tr_card"); ++i) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+  }
+  ASSERT_EQ(focusName(), QStringLiteral("tr_card")) << "the cup's card is not in the Tab chain";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("bracket_sheet")), nullptr) << "Enter on the card opened no bracket";
+  ASSERT_TRUE(JourneyClient::settle([] {
+    QWidget* sheet = JourneyClient::find(QStringLiteral("bottomSheet"));
+    QWidget* now = QApplication::focusWidget();
+    return sheet && now && (now == sheet || sheet->isAncestorOf(now));
+  })) << "the keys did not go to the sheet but to " << focusName().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("bracket_sheet")) == nullptr; }))
+      << "Escape did not close the bracket";
+  ASSERT_TRUE(JourneyClient::settle([&] { return focusName() == QLatin1String("tr_card"); }))
+      << "closing the bracket left the keys on " << focusName().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("bracket_sheet")), nullptr) << "no bracket sheet";
   JourneyClient::clickOn(QStringLiteral("tr_join"));
   ASSERT_TRUE(JourneyClient::settle([&] { return labels("tr_entrant") == QStringList{me}; }));
@@ -157,7 +177,6 @@ TEST_F(TournamentJourney, AnOwnersCupIsCreatedJoinedStartedAndWon) {
       << "the bracket the game returned to does not name the champion";
   QWidget* sheet = JourneyClient::find(QStringLiteral("bottomSheet"));
   ASSERT_NE(sheet, nullptr);
-  const auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
   // The keys are back on the sheet the game was opened from.
   EXPECT_TRUE(JourneyClient::settle([&] { return QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()); }))
       << "the focus is on " << focusName().toStdString();

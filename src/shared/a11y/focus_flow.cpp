@@ -83,8 +83,13 @@ bool FocusFlow::eventFilter(QObject* watched, QEvent* event) {
         this, [this, w = QPointer<QWidget>(static_cast<QWidget*>(watched))] { takeStranded(w); }, Qt::QueuedConnection);
   }
   if (event->type() == QEvent::KeyPress) {
+    // Any key but the ones that only walk the focus on: the user acted
+    // there (pressed it, typed, walked a game's world).
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select) markPressed(watched);
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Shift && key != Qt::Key_Control &&
+        key != Qt::Key_Alt && key != Qt::Key_Meta) {
+      markPressed(watched);
+    }
   } else if (event->type() == QEvent::MouseButtonRelease) {
     markPressed(watched);
   }

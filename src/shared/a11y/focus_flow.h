@@ -16,7 +16,7 @@ namespace tavrune {
 // that the next key lands where the user continues. In order: the widget
 // itself once it is back in the same turn, the widgets that held the focus
 // before it (the control that opened the sheet, a game's world under a
-// closed layer, the field a button acted for; one the user pressed before
+// closed layer, the field a button acted for; one the user acted on before
 // the ones Tab only passed over on the way), the same control built anew
 // (found by its object names), then the page's entry (its first text field,
 // else its first control past the back arrow); with none of them there, the
@@ -51,8 +51,8 @@ class FocusFlow : public QObject {
     QPointer<QWidget> widget;
     QString path;  // object names from the window down, to find it rebuilt
     QPointer<QWidget> window;
-    // Pressed (Enter, Space, a click) while it held the focus: what closes
-    // next was most likely opened from it.
+    // Acted on (a key other than Tab, a click) while it held the focus:
+    // what closes next was most likely opened from it.
     bool pressed = false;
   };
 
