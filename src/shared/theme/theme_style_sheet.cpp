@@ -72,7 +72,8 @@ QTabBar::tab:selected { color: @brand; border-bottom: 2px solid @brand; }
 QTabBar[onAppBar="true"]::tab { color: @appbarfgsoft; }
 QTabBar[onAppBar="true"]::tab:selected { color: @appbarfg; border-bottom: 2px solid @appbarfg; }
 
-QMenu { background: @surface; color: @onsurface; border: 1px solid @outlinevariant; padding: 4px; }
+/* A menu's text is its items' palette: the theme's text, or an item's tone. */
+QMenu { background: @surface; border: 1px solid @outlinevariant; padding: 4px; }
 QMenu::item { padding: 6px 18px; border-radius: 4px; }
 QMenu::item:selected { background: @brandhover; color: white; }
 

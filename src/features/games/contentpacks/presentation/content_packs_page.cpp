@@ -19,10 +19,10 @@
 #include "shared/widgets/snack_bar.h"
 #include "shared/widgets/spinner.h"
 #include "shared/widgets/tap_row.h"
+#include "shared/widgets/tone_menu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -179,13 +179,14 @@ QWidget* ContentPacksPage::packTile(const PackMeta& pack) {
     more->setIcon(materialIcon(QStringLiteral("more_vert"), theme.onSurfaceVariant, 20));
     more->setAutoRaise(true);
     more->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(more);
+    auto* menu = new ToneMenu(more);
     menu->setObjectName(QStringLiteral("cp_tile_menu_popup"));
     QAction* edit = menu->addAction(L10n::t(QStringLiteral("edit")));
     edit->setObjectName(QStringLiteral("cp_menu_edit"));
     connect(edit, &QAction::triggered, this, [this, pack] { ignoreErrors(editFlow(pack)); });
     QAction* remove = menu->addAction(materialIcon(QStringLiteral("delete"), theme.error, 18), L10n::t(QStringLiteral("delete")));
     remove->setObjectName(QStringLiteral("cp_menu_delete"));
+    ToneMenu::setTone(remove, Tone::danger);
     connect(remove, &QAction::triggered, this, [this, pack] { ignoreErrors(deleteFlow(pack)); });
     more->setMenu(menu);
     row->addWidget(more);
