@@ -53,6 +53,11 @@ QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
   padding: 7px 10px; selection-background-color: @selection; selection-color: @onsurface; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 2px solid @brand; padding: 6px 9px; }
+/* The arrow sits inside the rounded field, not in a square button box of
+   its own drawn over the field's border. */
+QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 30px;
+  border: none; background: transparent; }
+QComboBox::down-arrow { image: url(@comboarrow); }
 QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"] { border: 1px solid @error; }
 QLineEdit[error="true"]:focus { border: 2px solid @error; }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { border-color: @borderdisabled; color: @disabledfg; }
@@ -90,6 +95,7 @@ QScrollBar::handle:horizontal { background: @scroll; min-width: 24px; border-rad
 *[darkSurface="true"] QLineEdit:focus, *[darkSurface="true"] QTextEdit:focus,
 *[darkSurface="true"] QPlainTextEdit:focus, *[darkSurface="true"] QSpinBox:focus,
 *[darkSurface="true"] QDoubleSpinBox:focus, *[darkSurface="true"] QComboBox:focus { border-color: @brand; }
+*[darkSurface="true"] QComboBox::down-arrow { image: url(:/widgets/combo_arrow_dark.png); }
 *[darkSurface="true"] QLineEdit[error="true"], *[darkSurface="true"] QTextEdit[error="true"],
 *[darkSurface="true"] QPlainTextEdit[error="true"] { border-color: @nighterror; }
 *[darkSurface="true"] QLineEdit:disabled, *[darkSurface="true"] QTextEdit:disabled,
@@ -150,6 +156,8 @@ QPushButton[tone="accent"]:enabled, QToolButton[tone="accent"]:enabled { color: 
       {"@appbarfgsoft", alpha(appBarForeground, 0.72)},
       {"@appbarfg", appBarForeground},
   };
+  s.replace(QLatin1String("@comboarrow"), dark ? QStringLiteral(":/widgets/combo_arrow_dark.png")
+                                                : QStringLiteral(":/widgets/combo_arrow_light.png"));
   for (const auto& [name, colour] : colours) s.replace(QLatin1String(name), css(colour));
   s.replace(QLatin1String("@btnr px"), QString::number(buttonRadius) + QStringLiteral("px"));
   s.replace(QLatin1String("@inputr px"), QString::number(inputRadius) + QStringLiteral("px"));
