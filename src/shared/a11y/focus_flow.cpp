@@ -138,6 +138,9 @@ void FocusFlow::markPressed(QObject* target) {
 void FocusFlow::onFocusChanged(QWidget* old, QWidget* now) {
   if (now) record(now);
   if (!now) {
+    // A menu or completer closing hands the keys back to the window under
+    // it, which keeps its own focus (or the one its action gave).
+    if (old && inPopup(old)) return;
     awaitRebuilt(old);
     settleLater(nullptr, 2);
     return;
