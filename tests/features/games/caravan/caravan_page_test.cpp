@@ -21,6 +21,7 @@
 #include "support/user_click.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -148,6 +149,26 @@ QStringList caravanCollisions(CaravanPage& page) {
     if (hud && hud->isVisible() && hud->isAncestorOf(page.findChild<QWidget*>(name)) && !hud->mask().isEmpty() &&
         !hud->mask().contains(hud->mapFrom(&page, r.center()))) {
       out.append(name + QStringLiteral(" is masked out"));
+    }
+  }
+  // The texts and buttons of the lobby, the meeting and the result, outside
+  // their scrolling parts, at their full height and inside their layer.
+  for (const char* layerName : {"cvLobby", "cvMeeting", "cvResult"}) {
+    auto* layer = page.findChild<QWidget*>(QString::fromLatin1(layerName));
+    if (!layer || !layer->isVisibleTo(&page)) continue;
+    for (QWidget* w : layer->findChildren<QWidget*>()) {
+      if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w)) continue;
+      if (!w->isVisibleTo(&page) || w->size().isEmpty()) continue;
+      bool scrolled = false;
+      for (QWidget* up = w->parentWidget(); up && up != layer; up = up->parentWidget()) {
+        scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up);
+      }
+      if (scrolled) continue;
+      const QString name = QString::fromLatin1(layerName) + QLatin1Char('/') +
+                           (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+      const int want = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+      if (w->height() < want) out.append(name + QStringLiteral(" squeezed"));
+      if (!layer->rect().contains(QRect(w->mapTo(layer, QPoint(0, 0)), w->size()))) out.append(name + QStringLiteral(" cut by its layer"));
     }
   }
   const QRect middle(page.width() / 2 - 20, page.height() / 2 - 20, 40, 40);
@@ -759,7 +780,8 @@ class CaravanPagePictures : public CaravanPageTest {
     // Every size and look when the pictures are kept; in the suite the
     // smallest desktop window, left to right and right to left (the layout
     // suite covers the sizes).
-    QList<QSize> sizes{QSize(820, 560)};
+    // And the page in a voice room of that window, the chat gone to its sheet.
+    QList<QSize> sizes{QSize(820, 560), QSize(820, 222)};
     QList<Look> looks{Look{"dark", true, "en"}, Look{"ar", true, "ar"}};
     if (!dir.isEmpty()) {
       sizes << QSize(1400, 900) << QSize(560, 440);

@@ -48,15 +48,22 @@ CaravanLobbyCard::CaravanLobbyCard(CaravanController& controller, QWidget* paren
   setStyleSheet(QStringLiteral("#cvLobby{background:rgba(28,22,15,235);border:1px solid rgba(255,255,255,30);"
                                "border-radius:16px;} QLabel{color:white;background:transparent;}"));
   auto* column = new QVBoxLayout(this);
+  column_ = column;
   column->setContentsMargins(20, 18, 20, 16);
   column->setSpacing(8);
-  auto* title = new QLabel(L10n::t(QStringLiteral("cv_title")), this);
+  header_ = new QWidget(this);
+  auto* headerColumn = new QVBoxLayout(header_);
+  headerColumn->setContentsMargins(0, 0, 0, 0);
+  headerColumn->setSpacing(8);
+  auto* title = new QLabel(L10n::t(QStringLiteral("cv_title")), header_);
+  title->setObjectName(QStringLiteral("cvLobbyTitle"));
   title->setStyleSheet(QStringLiteral("font-size:24px;font-weight:bold;"));
-  column->addWidget(title);
-  auto* tagline = new QLabel(L10n::t(QStringLiteral("cv_tagline")), this);
+  headerColumn->addWidget(title);
+  auto* tagline = new QLabel(L10n::t(QStringLiteral("cv_tagline")), header_);
   tagline->setStyleSheet(QStringLiteral("color:rgba(255,255,255,170);"));
   tagline->setWordWrap(true);
-  column->addWidget(tagline);
+  headerColumn->addWidget(tagline);
+  column->addWidget(header_);
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("cvLobbyScroll"));
@@ -65,6 +72,7 @@ CaravanLobbyCard::CaravanLobbyCard(CaravanController& controller, QWidget* paren
   scroll->setStyleSheet(QStringLiteral("QScrollArea,QScrollArea>QWidget>QWidget{background:transparent;}"));
   auto* inner = new QWidget(scroll);
   auto* innerColumn = new QVBoxLayout(inner);
+  inner_ = innerColumn;
   innerColumn->setContentsMargins(0, 6, 6, 6);
   innerColumn->setSpacing(6);
   heading_ = new QLabel(inner);
@@ -231,6 +239,18 @@ void CaravanLobbyCard::refresh() {
   if (startIn > 0) {
     startingIn_->setText(QStringLiteral("%1: %2s").arg(L10n::t(QStringLiteral("mm_starting_in"))).arg((startIn + 999) / 1000));
   }
+}
+
+void CaravanLobbyCard::setShort(bool isShort) {
+  if (isShort == short_) return;
+  short_ = isShort;
+  if (isShort) {
+    inner_->insertWidget(0, header_);
+  } else {
+    column_->insertWidget(0, header_);
+  }
+  column_->setContentsMargins(20, isShort ? 10 : 18, 20, isShort ? 10 : 16);
+  header_->show();
 }
 
 }  // namespace tavrune

@@ -21,12 +21,19 @@ class CaravanLobbyCard final : public QFrame {
  public:
   CaravanLobbyCard(CaravanController& controller, QWidget* parent = nullptr);
   void refresh();
+  // On a short page the title scrolls with the roster and the settings, so
+  // the buttons keep their height.
+  void setShort(bool isShort);
 
  private:
   void addStepRow(QVBoxLayout* column, const QString& key, const QString& labelKey, std::function<void(int)> step);
   void addToggleRow(QVBoxLayout* column, const QString& key, const QString& labelKey, std::function<void(bool)> set);
 
   CaravanController& c_;
+  QVBoxLayout* column_ = nullptr;
+  QVBoxLayout* inner_ = nullptr;
+  QWidget* header_ = nullptr;
+  bool short_ = false;
   QLabel* heading_ = nullptr;
   QVBoxLayout* roster_ = nullptr;
   QStringList shownRoster_;

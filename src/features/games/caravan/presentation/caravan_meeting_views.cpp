@@ -70,6 +70,23 @@ CaravanMeetingView::CaravanMeetingView(CaravanController& controller, QWidget* p
   column->addWidget(skip_, 0, Qt::AlignHCenter);
 }
 
+namespace {
+
+// The full margins keep the title clear of the page's top controls; a short
+// page (a game beside a voice room) gives that room to the cards instead,
+// the layer covering those controls anyway.
+void cvLayerMargins(QWidget* layer, bool isShort, int top, int bottom, int spacing) {
+  auto* column = static_cast<QVBoxLayout*>(layer->layout());
+  column->setContentsMargins(16, isShort ? 8 : top, 16, isShort ? 8 : bottom);
+  column->setSpacing(isShort ? 6 : spacing);
+}
+
+}  // namespace
+
+void CaravanMeetingView::setShort(bool isShort) { cvLayerMargins(this, isShort, 60, 24, 12); }
+
+void CaravanResultView::setShort(bool isShort) { cvLayerMargins(this, isShort, 60, 30, 14); }
+
 void CaravanMeetingView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), QColor::fromRgba(0xE6121620));

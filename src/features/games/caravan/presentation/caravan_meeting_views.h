@@ -17,6 +17,8 @@ class CaravanMeetingView final : public QWidget {
  public:
   CaravanMeetingView(CaravanController& controller, QWidget* parent = nullptr);
   void refresh();
+  // A page too short for the full margins: the cards keep the height left.
+  void setShort(bool isShort);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,6 +52,7 @@ class CaravanResultView final : public QWidget {
  public:
   CaravanResultView(CaravanController& controller, QWidget* parent = nullptr);
   void refresh();
+  void setShort(bool isShort);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -180,6 +180,10 @@ void CaravanPage::placeLayers() {
   if (error_) error_->setGeometry(all);
   const int w = std::min(380, std::max(0, width() - 32));
   const int h = std::min(620, std::max(0, height() - 80));
+  const bool shortPage = caravanShortPage(size());
+  lobby_->setShort(shortPage);
+  meeting_->setShort(shortPage);
+  result_->setShort(shortPage);
   lobby_->setGeometry((width() - w) / 2, (height() - h) / 2 + 20, w, h);
   CaravanPlayParts parts;
   parts.page = size();
