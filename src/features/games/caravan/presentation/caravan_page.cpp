@@ -22,8 +22,11 @@
 #include "shared/responsive/landscape_game_pages.h"
 #include "shared/responsive/responsive_context.h"
 #include "shared/theme/dark_surface.h"
+#include "shared/theme/theme.h"
 #include "shared/widgets/bottom_sheet.h"
 #include "shared/widgets/material_icon.h"
+#include "shared/widgets/pane_parts.h"
+#include "shared/widgets/tap_row.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -338,19 +341,32 @@ void CaravanPage::openSabotageMenu() {
   const QPointer<CaravanController> c(controller_);
   const QPointer<CaravanPage> self(this);
   const auto entry = [&](const char* kind, const char* titleKey, const char* descKey, const char* icon, QRgb colour) {
-    auto* b = new QPushButton(materialIcon(QString::fromLatin1(icon), QColor::fromRgba(colour), 26),
-                              L10n::t(QString::fromLatin1(titleKey)) + QLatin1Char('\n') +
-                                  L10n::t(QString::fromLatin1(descKey)),
-                              content);
-    b->setObjectName(QStringLiteral("cvSabotage_") + QString::fromLatin1(kind));
-    b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:10px 14px;border:none;border-radius:8px;}"
-                                    "QPushButton:hover{background:rgba(255,255,255,20);}"));
     const QString choice = QString::fromLatin1(kind);
-    connect(b, &QPushButton::clicked, content, [c, self, choice] {
-      if (self && self->sabotageSheet_) self->sabotageSheet_->dismiss();
-      if (c) c->sabotage(choice);
-    });
-    column->addWidget(b);
+    const QString title = L10n::t(QString::fromLatin1(titleKey));
+    // A row of the sheet's list, in the sheet's own text colours.
+    auto* row = new TapRow(
+        [c, self, choice] {
+          if (self && self->sabotageSheet_) self->sabotageSheet_->dismiss();
+          if (c) c->sabotage(choice);
+        },
+        content);
+    row->setObjectName(QStringLiteral("cvSabotage_") + choice);
+    row->setAccessibleName(title);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 10, 16, 10);
+    line->setSpacing(14);
+    line->addWidget(materialIconLabel(QString::fromLatin1(icon), 26, QColor::fromRgba(colour), row));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QLabel* heading = plainLabel(title, row);
+    heading->setStyleSheet(QStringLiteral("font-weight:bold;"));
+    texts->addWidget(heading);
+    QLabel* description = plainLabel(L10n::t(QString::fromLatin1(descKey)), row);
+    description->setWordWrap(true);
+    description->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().onSurfaceVariant.name(QColor::HexArgb)));
+    texts->addWidget(description);
+    line->addLayout(texts, 1);
+    column->addWidget(row);
   };
   entry("reactor", "cv_sab_reactor", "cv_sab_reactor_desc", "local_fire_department", 0xFFE23B3B);
   entry("lights", "cv_sab_lights", "cv_sab_lights_desc", "lightbulb", 0xFFF2C14E);
