@@ -71,8 +71,9 @@ void playToTheEnd(HeadballPage& page) {
         return page.controller().hbState().phase == QLatin1String("end");
       },
       kMatchMs);
-  const QList<int>& scores = page.controller().hbState().scores;
-  ASSERT_TRUE(ended) << "the match did not end: " << scores.at(0) << ":" << scores.at(1);
+  const tavrune::HbState& last = page.controller().hbState();
+  ASSERT_TRUE(ended) << "the match did not end: " << last.scores.at(0) << ":" << last.scores.at(1) << ", the ball at "
+                     << last.ballX << "," << last.ballY;
   EXPECT_GT(ranTo - ranFrom, 200) << "the own player hardly moved: the keys did not reach the room";
 }
 

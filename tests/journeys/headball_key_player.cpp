@@ -15,6 +15,8 @@ namespace tavrune::journeys {
 namespace {
 // A kick lasts about this long on the field; another before it ends is lost.
 constexpr int kKickEveryMs = 300;
+constexpr int kStillMs = 1500;
+constexpr int kBackOffMs = 600;
 }  // namespace
 
 void HeadballKeyPlayer::play() {
@@ -27,6 +29,18 @@ void HeadballKeyPlayer::play() {
     return;
   }
   const HbPlayer& me = s.players.at(seat);
+  if (std::abs(s.ballX - stillX_) > 20 || std::abs(s.ballY - stillY_) > 20) {
+    stillX_ = s.ballX;
+    stillY_ = s.ballY;
+    stillFor_.start();
+  } else if (stillFor_.elapsed() > kStillMs) {
+    backingOff_.start();
+    stillFor_.start();
+  }
+  if (backingOff_.isValid() && backingOff_.elapsed() < kBackOffMs) {
+    hold(seat == 0 ? -1 : 1);
+    return;
+  }
   // Between the ball and the own goal: seat 0 defends the left one.
   const double behind = seat == 0 ? -50 : 50;
   const double aim = std::clamp(s.ballX + behind, hbSeatMinX(seat), hbSeatMaxX(seat));
