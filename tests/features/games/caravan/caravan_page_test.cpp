@@ -780,8 +780,9 @@ class CaravanPagePictures : public CaravanPageTest {
     // Every size and look when the pictures are kept; in the suite the
     // smallest desktop window, left to right and right to left (the layout
     // suite covers the sizes).
-    // And the page in a voice room of that window, the chat gone to its sheet.
-    QList<QSize> sizes{QSize(820, 560), QSize(820, 222)};
+    // And the page in a voice room of that window, the chat gone to its
+    // sheet and a line of the room's text above the game.
+    QList<QSize> sizes{QSize(820, 560), QSize(820, 192)};
     QList<Look> looks{Look{"dark", true, "en"}, Look{"ar", true, "ar"}};
     if (!dir.isEmpty()) {
       sizes << QSize(1400, 900) << QSize(560, 440);

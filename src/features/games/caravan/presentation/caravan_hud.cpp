@@ -260,17 +260,45 @@ void CaravanHud::refresh() {
   actionsBox_->setVisible(alive);
   if (alive) {
     const qint64 left = c_.killCdRemainingMs();
-    setAction(QStringLiteral("kill"), traitor, c_.killTarget().has_value(),
-              left > 0 ? QString::number((left + 999) / 1000) : QString());
-    setAction(QStringLiteral("sabotage"), traitor, !v.sabotageActive());
-    setAction(QStringLiteral("vent"), traitor && c_.ventHere().has_value(), true);
-    setAction(QStringLiteral("hop"), traitor && c_.vented(), true);
-    setAction(QStringLiteral("exit"), traitor && c_.vented(), true);
-    setAction(QStringLiteral("use"), true, c_.taskHere().has_value());
-    setAction(QStringLiteral("fix"), v.sabotageActive() && !traitor, c_.fixHere().has_value());
-    setAction(QStringLiteral("report"), true, c_.canReport());
-    setAction(QStringLiteral("emergency"), true, c_.canEmergency());
+    struct Want {
+      const char* name;
+      bool shown;
+      bool enabled;
+      QString label;
+    };
+    const Want wants[] = {
+        {"kill", traitor, c_.killTarget().has_value(), left > 0 ? QString::number((left + 999) / 1000) : QString()},
+        {"sabotage", traitor, !v.sabotageActive(), {}},
+        {"vent", traitor && c_.ventHere().has_value(), true, {}},
+        {"hop", traitor && c_.vented(), true, {}},
+        {"exit", traitor && c_.vented(), true, {}},
+        {"use", true, c_.taskHere().has_value(), {}},
+        {"fix", v.sabotageActive() && !traitor, c_.fixHere().has_value(), {}},
+        {"report", true, c_.canReport(), {}},
+        {"emergency", true, c_.canEmergency(), {}},
+    };
+    // Too short a page for the wide buttons beside the own avatar (a game
+    // beside a voice room): the round ones, as on a narrow page.
+    if (!compact_) {
+      QList<QSize> wide;
+      for (const Want& w : wants) {
+        if (w.shown) wide.append(QSize(wideActionWidth(QString::fromLatin1(w.name), w.label), 44));
+      }
+      compact_ = !caravanActionsClearOfTheMiddle(size(), wide, role_->sizeHint().height());
+    }
+    for (const Want& w : wants) setAction(QString::fromLatin1(w.name), w.shown, w.enabled, w.label);
   }
+}
+
+int CaravanHud::wideActionWidth(const QString& name, const QString& label) const {
+  QPushButton* b = buttons_.value(name);
+  const QString text = label.isEmpty() ? L10n::t(labels_.value(name)) : label;
+  const bool capShown = label.isEmpty() && name != QLatin1String("hop") && name != QLatin1String("kill");
+  QFont bold = b->font();
+  bold.setBold(true);
+  const auto* cap = b->findChild<QLabel*>(QStringLiteral("cvKeyCap"));
+  const int capRoom = capShown ? cap->fontMetrics().horizontalAdvance(QStringLiteral("W")) + 12 + 10 : 0;
+  return std::max(150, QFontMetrics(bold).horizontalAdvance(text) + 20 + 8 + 28 + capRoom + 4);
 }
 
 QList<QPushButton*> CaravanHud::shownActions() const {

@@ -61,6 +61,8 @@ class CaravanHud final : public QWidget {
   QPushButton* addAction(const QString& name, const QString& labelKey, const QString& icon, QRgb colour,
                          std::function<void()> press);
   void setAction(const QString& name, bool shown, bool enabled, const QString& label = QString());
+  // How wide the button of `name` is in the wide look, with `label` or its own text.
+  int wideActionWidth(const QString& name, const QString& label) const;
   QList<QPushButton*> shownActions() const;
 
   CaravanController& c_;

@@ -68,6 +68,20 @@ bool caravanShortPage(QSize page) { return isShortHeight(page.height()); }
 
 bool caravanPhonePage(QSize page) { return sizeClassForWidth(page.width()) == SizeClass::phone; }
 
+bool caravanActionsClearOfTheMiddle(QSize page, const QList<QSize>& sizes, int roleChipHeight) {
+  if (sizes.isEmpty()) return true;
+  const bool shortView = caravanShortPage(page);
+  const int edge = shortView ? 16 : 30;
+  const int areaTop = (shortView ? 6 : 14) + roleChipHeight + kCvGap;
+  const int most = std::max(0, page.height() - edge - areaTop);
+  QRect box;
+  for (const QRect& r : caravanActionFlow(sizes, shortView ? std::min(most, page.height() - 64) : most, kCvGap, false)) {
+    box |= r;
+  }
+  // The middle square the own avatar stands on, as the page keeps it clear.
+  return page.width() - edge - box.width() > page.width() / 2 + 20;
+}
+
 CaravanPlayPlaces caravanPlayLayout(const CaravanPlayParts& parts) {
   // Laid out left to right, then mirrored for a right-to-left page.
   const int w = parts.page.width();

@@ -48,6 +48,10 @@ QList<QRect> caravanActionFlow(const QList<QSize>& sizes, int mostHeight, int ga
 // game has far less room than the window.
 bool caravanShortPage(QSize page);
 bool caravanPhonePage(QSize page);
+// Whether action buttons of `sizes`, in their columns at the end edge under
+// a role chip `roleChipHeight` high, stay clear of the own avatar in the
+// middle of `page`.
+bool caravanActionsClearOfTheMiddle(QSize page, const QList<QSize>& sizes, int roleChipHeight);
 
 // Where each part goes, in page coordinates: the task panel at the top
 // centre, the role chip in the top corner at the end edge with the page's
