@@ -579,6 +579,47 @@ TEST_F(MeetingPagesTest, OnlyThisMeetingsEndClosesItsPage) {
   }
 }
 
+// A meeting whose room could not be reached shows why, with "retry"; the
+// retry joins again through the service and then shows the room.
+TEST_F(MeetingPagesTest, ARoomNotReachedSaysWhyAndRetryJoinsAgain) {
+  code = startMeeting();
+  bool reachable = false;
+  voice = std::make_unique<VoiceSession>(nullptr, [&reachable](const RoomOptions& o) {
+    auto room = std::make_unique<LoopbackMediaRoom>(o);
+    room->setLocalIdentity(QStringLiteral("ada"));
+    if (!reachable) room->failConnect(QStringLiteral("no route to the media server"));
+    return room;
+  });
+  await(voice->joinMeeting("t", "loopback://media/meeting:" + code, false, "meeting:" + code, "Meeting", "ada", code,
+                           link()));
+  // The failed room stays with the session until the next teardown.
+  ASSERT_TRUE(voice->room() == nullptr || !voice->room()->isConnected());
+  QWidget window;
+  window.resize(900, 600);
+  MeetingRoomPage* member = page(&window);
+  member->setGeometry(window.rect());
+  window.show();
+  settlePosted();
+  closeWindows();
+  auto* notConnected = member->findChild<QWidget*>(QStringLiteral("meeting_not_connected"));
+  ASSERT_NE(notConnected, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return notConnected->isVisible(); }));
+  auto* why = member->findChild<QLabel*>(QStringLiteral("meeting_status_text"));
+  EXPECT_FALSE(voice->status().isEmpty());
+  EXPECT_EQ(why->text(), voice->status());
+  EXPECT_TRUE(member->findChild<QWidget*>(QStringLiteral("meeting_close"))->isVisible());
+
+  reachable = true;
+  service.clearLog();
+  ASSERT_TRUE(clickAsUser(member->findChild<QWidget*>(QStringLiteral("meeting_retry"))));
+  ASSERT_TRUE(spinUntil([&] { return voice->room() && voice->room()->isConnected(); })) << "the retry joined nothing";
+  EXPECT_EQ(service.count("POST", "/meetings/" + code + "/join"), 1);
+  EXPECT_EQ(voice->meetingCode(), code);
+  auto* room = member->findChild<QWidget*>(QStringLiteral("meeting_room"));
+  ASSERT_TRUE(spinUntil([&] { return room->isVisible(); }));
+  EXPECT_FALSE(notConnected->isVisible());
+}
+
 TEST_F(MeetingPagesTest, TheLastWarningBeforeTheEndIsOnRed) {
   joinMeeting();
   QWidget window;

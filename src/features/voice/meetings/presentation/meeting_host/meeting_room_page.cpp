@@ -211,11 +211,18 @@ void MeetingRoomPage::showEvent(QShowEvent* event) {
       this, [self] { if (self) self->showShareDialog(); }, Qt::QueuedConnection);
 }
 
+bool MeetingRoomPage::roomUp() const {
+  if (!session_ || !session_->room() || session_->meetingCode() != code_) return false;
+  // A join that failed leaves its room behind until the next teardown: the
+  // room counts once it has connected, and while it reconnects.
+  return wasConnected_ || session_->room()->isConnected() || session_->reconnectPending();
+}
+
 void MeetingRoomPage::onVoice() {
   if (!session_ || closing_) return;
-  const bool inRoom = session_->room() != nullptr && session_->inMeeting() && session_->meetingCode() == code_;
-  if (inRoom) wasConnected_ = true;
-  if (!inRoom && wasConnected_) {
+  const bool ours = session_->inMeeting() && session_->meetingCode() == code_;
+  if (ours && roomUp()) wasConnected_ = true;
+  if (wasConnected_ && !(ours && session_->room())) {
     // Left or ended, here or elsewhere.
     close();
     return;
@@ -225,8 +232,7 @@ void MeetingRoomPage::onVoice() {
 
 void MeetingRoomPage::refresh() {
   if (!session_) return;
-  const bool inRoom = session_->room() != nullptr && session_->meetingCode() == code_;
-  if (!inRoom) {
+  if (!roomUp()) {
     const bool waiting = retrying_ || session_->statusKey() == QLatin1String("connecting");
     QString status = session_->status();
     if (status.isEmpty()) status = meetT("error_occurred");

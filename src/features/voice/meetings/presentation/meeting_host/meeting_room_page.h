@@ -55,6 +55,7 @@ class MeetingRoomPage : public QWidget {
  private:
   void refresh();
   void onVoice();
+  bool roomUp() const;
   void refreshEnding();
   void retry();
   QCoro::Task<> retryJoin();
