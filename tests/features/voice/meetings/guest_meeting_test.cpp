@@ -524,3 +524,34 @@ TEST_F(GuestMeetingTest, ARefusedMicrophoneIsShownOffAndAnUnreachableRoomEndsThe
     EXPECT_EQ(notices, c.notices);
   }
 }
+
+// The service out of reach: the meeting's info offers "retry", which asks
+// again; a join that does not get through keeps the form with the reason.
+TEST_F(GuestMeetingTest, AServiceOutOfReachOffersRetryAndKeepsTheForm) {
+  service.on("GET", "/meetings/" + code, FakeReply::dropped());
+  GuestMeetingPage page(guest(code));
+  page.resize(820, 560);
+  page.show();
+  auto* unreachable = page.findChild<QWidget*>(QStringLiteral("guest_meeting_unreachable"));
+  ASSERT_NE(unreachable, nullptr);
+  ASSERT_TRUE(spinUntil([&] { return unreachable->isVisible(); }));
+  EXPECT_TRUE(page.controller().infoFailed());
+  EXPECT_EQ(page.bodyName(), QStringLiteral("guest_meeting_unreachable"));
+  // The network layer may itself try a dropped request once more.
+  const int asked = service.count("GET", "/meetings/" + code);
+  service.on("GET", "/meetings/" + code, FakeReply::json(QJsonObject{{"title", "Retro"}, {"started", true}}));
+  ASSERT_TRUE(clickAsUser(page.findChild<QWidget*>(QStringLiteral("guest_meeting_retry"))));
+  ASSERT_TRUE(spinUntil([&] { return page.bodyName() == QStringLiteral("guest_meeting_form"); })) << page.bodyName().toStdString();
+  EXPECT_FALSE(page.controller().infoFailed());
+  EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("page_title"))->text(), QStringLiteral("Retro"));
+  EXPECT_EQ(service.count("GET", "/meetings/" + code), asked + 1);
+
+  service.on("POST", "/meetings/" + code + "/guest", FakeReply::dropped());
+  await(page.controller().join("Bo", true));
+  EXPECT_EQ(page.controller().stage(), Stage::Form);
+  EXPECT_EQ(page.controller().errorText(), QStringLiteral("svc_unreachable"));
+  auto* error = page.findChild<QLabel*>(QStringLiteral("guest_meeting_error"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(spinUntil([&] { return error->isVisible() && error->text() == L10n::t("svc_unreachable"); }))
+      << error->text().toStdString();
+}
