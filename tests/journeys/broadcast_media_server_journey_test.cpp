@@ -26,15 +26,14 @@ namespace {
 
 using namespace tavrune::testing::netns;
 
-// Both apps' rooms: the program's own WebRTC room on the namespace's client
-// address, with a test tone and test pictures for the missing devices, and
-// a keep-alive within the test server's short session limit.
+// Both apps' rooms: the program's own WebRTC room, gathering its addresses
+// as it does anywhere, with a test tone and test pictures for the missing
+// devices, and a keep-alive within the test server's short session limit.
 std::unique_ptr<MediaRoomClient> namespaceRoom(const RoomOptions& options) {
   GstPeerSettings media;
   media.testTone = true;
   media.silentOutput = true;
   media.testVideo = true;
-  media.localAddress = kClientAddress;
   auto room = std::make_unique<WebRtcMediaRoom>(options, media);
   room->setKeepAliveInterval(kKeepAliveMs);
   return room;
