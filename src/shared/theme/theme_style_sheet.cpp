@@ -108,6 +108,8 @@ QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 
 QWidget#appBar { background: @appbarbg; color: @appbarfg; }
 QDialog { background: @surface; }
+/* A dialog's scrolled body stands on the dialog's own surface, not on the page's. */
+QDialog > QScrollArea, QDialog > QScrollArea > QWidget > QWidget { background: transparent; }
 
 QLabel[tone="muted"], QAbstractButton[tone="muted"], QLineEdit[tone="muted"],
 QPushButton[tone="muted"]:enabled, QToolButton[tone="muted"]:enabled { color: @variant; }

@@ -4,7 +4,11 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/ui_test_fixture.h"
 
+#include <QDialog>
+#include <QImage>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 using namespace tavrune;
 using tavrune::testing::UiTest;
@@ -111,3 +115,28 @@ TEST_F(BrandTest, ApplyingAThemeSetsThePaletteAndTheStyleSheet) {
   EXPECT_TRUE(currentTheme().dark);
   EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), 0xFF2C2F33u);
 }
+
+// A dialog's scrolled body (a bot's form, the add dialog, the slash sheet)
+// stands on the dialog's surface in either theme, not on a band of the page's.
+TEST_F(BrandTest, ADialogsScrolledBodyStandsOnTheDialogsSurface) {
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    applyTheme(brandTheme(dark));
+    QDialog dialog;
+    auto* column = new QVBoxLayout(&dialog);
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(scroll);
+    new QVBoxLayout(body);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    dialog.resize(300, 200);
+    dialog.show();
+    const QImage drawn = dialog.grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(2, 2).name(), brandTheme(dark).surface.name());
+    EXPECT_EQ(drawn.pixelColor(scroll->geometry().center()).name(), brandTheme(dark).surface.name())
+        << "not the page's " << qPrintable(brandTheme(dark).pageBackground.name());
+  }
+}
+
