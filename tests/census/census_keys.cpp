@@ -115,6 +115,13 @@ bool isToolkitControl(const QWidget* w) {
          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
 }
 
+bool holdsControls(const QWidget* w) {
+  for (const QWidget* child : w->findChildren<QWidget*>()) {
+    if (child->isVisible() && isToolkitControl(child)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool reachedByArrows(QWidget* w, const QSet<const QWidget*>& chain) {
@@ -199,7 +206,8 @@ QList<Finding> tapTargetsOutOfReach(QWidget* window) {
   const QSet<const QWidget*> chain = keyChainOf(window);
   for (QWidget* w : widgetsInReach(window)) {
     if (w->testAttribute(Qt::WA_TransparentForMouseEvents) || isToolkitControl(w) || dynamic_cast<PaintedContent*>(w)) continue;
-    if (!tellsOfTaps(w)) continue;
+    // A holder of controls passes on their taps (a toolbar's undo and clear).
+    if (!tellsOfTaps(w) || holdsControls(w)) continue;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     if (!face || face->text(QAccessible::Name).trimmed().isEmpty()) {
       found << Finding{QStringLiteral("unnamed"), pieceHolder(w), QStringLiteral("is tapped, and has no accessible name")};

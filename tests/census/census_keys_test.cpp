@@ -203,7 +203,7 @@ TEST_F(CensusKeyChecks, AButtonTabSkipsIsReachedOnlyWhenItsRowsArrowsComeToIt) {
 
 // A tile that is tapped but no control the toolkit knows is found unnamed
 // and out of the keys' reach until it is named and Tab stops on it; a picture
-// the pointer passes through is no target.
+// the pointer passes through is no target, nor a bar of buttons.
 TEST_F(CensusKeyChecks, AWidgetThatIsTappedIsNamedAndReachedAsAButtonIs) {
   auto* tile = new TappedTile(&window);
   tile->setObjectName(QStringLiteral("board"));
@@ -221,6 +221,14 @@ TEST_F(CensusKeyChecks, AWidgetThatIsTappedIsNamedAndReachedAsAButtonIs) {
   tile->setAccessibleName(QString());
   tile->setAttribute(Qt::WA_TransparentForMouseEvents);
   EXPECT_TRUE(census::tapTargetsOutOfReach(&window).isEmpty());
+  // A bar that tells of its buttons' taps is no target itself: its buttons are.
+  auto* bar = new TappedTile(&window);
+  bar->setGeometry(140, 10, 120, 40);
+  auto* undo = new QPushButton(QStringLiteral("Undo"), bar);
+  undo->setGeometry(0, 0, 60, 32);
+  bar->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(census::tapTargetsOutOfReach(&window).isEmpty()) << rulesOf(census::tapTargetsOutOfReach(&window)).join('\n').toStdString();
 }
 
 #include "census_keys_test.moc"

@@ -6,13 +6,16 @@
 #include "features/games/shedding/presentation/shed_card_face.h"
 #include "features/games/shedding/presentation/shed_room.h"
 #include "features/games/shedding/presentation/shed_views.h"
+#include "shared/a11y/accessible_kit.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/ink_rows.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,6 +128,33 @@ TEST_F(ShedViewsTest, AWildWaitsForItsSuitAndEveryPlayClosesTheChooser) {
   EXPECT_EQ(flow.pendingWild(), -1);
   square->click();  // the chooser still on screen until the rebuild: nothing more
   EXPECT_EQ(room.sent, QStringList{"play 15"});
+}
+
+// The hand with the keyboard alone: Tab stops on each card the user may
+// tap, Enter plays it as the tap does; a reader presses it the same way.
+TEST_F(ShedViewsTest, TheKeysAndAReaderPlayACardOfTheHand) {
+  installAccessibleKit();
+  RecordingShedRoom room(eightsRules(), QStringLiteral("ann"));
+  room.set(kEightsTurn);
+  play(room, eightsLook());
+  window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+  ShedCardFace* card = handCard(15);
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->focusPolicy() & Qt::TabFocus) << "Tab never stops on a card of the hand";
+  card->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(card, Qt::Key_Return);
+  EXPECT_EQ(room.sent, QStringList{"play 15"});
+  flow.stateArrived();
+  play(room, eightsLook());
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(handCard(12));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::Button);
+  EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+  ASSERT_NE(face->actionInterface(), nullptr);
+  face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(room.sent, (QStringList{"play 15", "play 12"})) << "the reader's press played nothing";
 }
 
 TEST_F(ShedViewsTest, AfterAnActionTheControlsStayOffUntilTheNextState) {

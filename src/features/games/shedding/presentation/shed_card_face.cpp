@@ -2,6 +2,7 @@
 
 #include "features/games/shedding/domain/eights_logic.h"
 #include "features/games/shedding/domain/son_card_logic.h"
+#include "shared/a11y/accessible_control.h"
 #include "shared/drawing/text_line_box.h"
 #include "shared/typography/script_fallbacks.h"
 
@@ -35,6 +36,11 @@ ShedCardFace::ShedCardFace(ShedDeck deck, int card, Options options, QWidget* pa
   if (options_.tappable) setCursor(Qt::PointingHandCursor);
   setAccessibleName(deck_ == ShedDeck::Eights ? e8RankLabel(card) + e8SuitSymbol(e8Suit(card))
                                               : scKindGlyph(scKind(card)));
+  // A card the user may tap is a button to the keyboard and a reader as well.
+  if (options_.tappable) {
+    makeActivatable(this, [this] { emit tapped(card_); });
+    setAccessibleSelected(this, options_.selected);
+  }
 }
 
 QColor ShedCardFace::borderColor() const {
