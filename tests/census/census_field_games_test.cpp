@@ -39,8 +39,9 @@ using tavrune::devservice_tests::DemoHttp;
 
 class CensusFieldGames : public Census {
  protected:
-  // The friend starts `game` in the lounge and waits in its room.
-  void startWithFriend(const QString& game) {
+  // The friend starts `game` in the lounge and waits in its room. `page` is
+  // the game page's name when it is not the game's own (a board game's).
+  void startWithFriend(const QString& game, const QString& page = {}) {
     openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
     ASSERT_TRUE(
         JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
@@ -56,6 +57,7 @@ class CensusFieldGames : public Census {
     friend_ = std::make_unique<tavrune::testing::RawGameClient>(game, QStringLiteral("c-lounge"), second_.token);
     friend_->start();
     game_ = game;
+    page_ = page.isEmpty() ? game + QStringLiteral("Page") : page;
   }
   void TearDown() override {
     if (friend_) friend_->dispose();
@@ -73,9 +75,9 @@ class CensusFieldGames : public Census {
       JourneyClient::click(toggle);
       ASSERT_TRUE(JourneyClient::settle([this] { return !chatPaneShown(); }));
     }
-    const QString page = game_ + QStringLiteral("Page");
+    const QString page = page_;
     if (JourneyClient::find(page)) {
-      JourneyClient::clickOn(game_ + QStringLiteral("Close"));
+      JourneyClient::clickOn(page.chopped(4) + QStringLiteral("Close"));
       ASSERT_TRUE(JourneyClient::settle([page] { return JourneyClient::find(page) == nullptr; }));
     }
     QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"), 8000);
@@ -112,10 +114,12 @@ class CensusFieldGames : public Census {
   std::unique_ptr<DemoHttp> host_;
   std::unique_ptr<tavrune::testing::RawGameClient> friend_;
   QString game_;
+  QString page_;
 };
 
 class CensusHeadballInPlay : public CensusFieldGames {};
 class CensusPoolInPlay : public CensusFieldGames {};
+class CensusChessInPlay : public CensusFieldGames {};
 
 }  // namespace
 
@@ -179,3 +183,22 @@ TEST_F(CensusPoolInPlay, TheTableAndItsHudInEveryLook) {
                         })) << "no ball in hand after the friend's foul";
                       }}});
 }
+
+// A board with the user to move: every square read by what stands on it and
+// reached by the arrows from the board, which Tab reaches.
+TEST_F(CensusChessInPlay, TheBoardWithTheUserToMoveInEveryLook) {
+  if (stopped()) return;
+  startWithFriend(QStringLiteral("chess"), QStringLiteral("boardGamePage"));
+  if (HasFatalFailure()) return;
+  bool started = false;
+  runCensus(client, {{"chess in play", "/channels/g-demo/c-lounge", [&] {
+                        joinAgain();
+                        if (!started) {
+                          // The challenger plays White, and moves first.
+                          challengeOnce(false);
+                          started = true;
+                        }
+                        ASSERT_NE(JourneyClient::waitFor(QStringLiteral("chessBoard"), 8000), nullptr) << "no board in play";
+                      }}});
+}
+
