@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 # Walks the running client over AT-SPI alone, as a screen reader sees it:
 # signs in by setting text and pressing buttons through the bus, opens the
-# home frame, #general, the member list, settings (profile, appearance), a
-# voice room and its game picker, and prints each screen's tree with a
+# home frame, #general, the member list, settings (profile, appearance), the
+# quick switcher, a profile card, the pinned messages, the "Server" chooser
+# and the template sheet, the status picker, the premium page, the DM inbox,
+# the game hub, a voice room and its game picker (Escape closes a sheet, as
+# a user does), and prints each screen's tree with a
 # summary line: what is shown, what can be acted on, and what of that has no
 # name. Started by a11y_dump.sh, which provides the display, the bus and the
 # client. Needs the system's python3 with pyatspi (python3-pyatspi).
+import subprocess
 import sys
 import time
 
@@ -98,6 +102,8 @@ def wait_find(root, match, timeout=15):
 
 
 def press(o):
+    if o is None:
+        return False
     try:
         a = o.queryAction()
         for i in range(a.nActions):
@@ -112,8 +118,31 @@ def press(o):
 summaries = []
 
 
+def key(name):
+    # The window has the focus (a window manager runs): the key goes where a user's would.
+    subprocess.run(['xdotool', 'key', name], check=False)
+    time.sleep(1)
+
+
+def sheet_screen(title, a, opener, match, closer=None):
+    """Presses `opener`, measures what `match` finds (a dialog or a sheet), closes it."""
+    if opener is None:
+        print('no control opens %s' % title)
+        return None
+    press(opener)
+    found = wait_find(a, match, 10)
+    time.sleep(1)
+    if found is None:
+        print('%s did not show' % title)
+        return None
+    screen(title, found)
+    if closer is not False:
+        key('Escape')
+    return found
+
+
 def screen(title, root):
-    shown = interactive = unnamed = 0
+    shown = interactive = unnamed = unfocusable = 0
     lines = []
     for o, depth in walk(root):
         role = o.getRoleName()
@@ -125,17 +154,81 @@ def screen(title, root):
             interactive += 1
             if not (o.name or '').strip():
                 unnamed += 1
+            # A control of its own the keys cannot stop on (a painted piece
+            # is reached through its list or board, which is focusable).
+            if 'focusable' not in st and role not in ('list item', 'table cell', 'menu item') \
+                    and not ('editable' not in st and role == 'text'):
+                unfocusable += 1
         desc = (' desc="%s"' % o.description) if o.description else ''
         lines.append('%s%s "%s"%s [%s] {%s}' % ('  ' * depth, role, o.name or '', desc,
                                                 ','.join(sorted(s for s in st if s in (
                                                     'focusable', 'focused', 'checked', 'selected', 'pressed',
                                                     'expanded', 'showing', 'selectable'))),
                                                 ','.join(acts)))
-    summary = '%s: %d objects shown, %d interactive, %d unnamed interactive' % (title, shown, interactive, unnamed)
+    summary = '%s: %d objects shown, %d interactive, %d unnamed interactive, %d the keys cannot stop on' % (
+        title, shown, interactive, unnamed, unfocusable)
     print('\n===== %s =====' % title)
     print('\n'.join(lines))
     print('SUMMARY ' + summary)
     summaries.append(summary)
+
+
+def more_screens(a):
+    """The sheets, dialogs and pages the findings listed unnamed or out of the keys' reach."""
+    dialog = by(role='dialog')
+    try:
+        general = find(a, by(role='push button', name='general'))
+        if general is not None:
+            press(general)
+            time.sleep(2)
+        sheet_screen('quick switcher', a, find(a, by(role='push button', name='Quick switch (Ctrl+K)')), dialog)
+        sheet_screen('profile card', a, find(a, by(role='push button', name='Ayşe')), dialog)
+        pins = find(a, by(role='push button', name='Pinned messages'))
+        if pins is not None:
+            press(pins)
+            time.sleep(2)
+            screen('pinned messages (whole window)', a)
+            key('Escape')
+        sheet_screen('"Server" chooser', a, find(a, by(role='push button', name='Add a server')), dialog)
+        press(find(a, by(role='push button', name='Add a server')))
+        new = wait_find(a, lambda o: o.getRoleName() == 'push button' and 'new server' in (o.name or '').lower(), 8)
+        if new is not None:
+            press(new)
+            field = wait_find(a, lambda o: o.getRoleName() == 'text' and 'editable' in states(o), 8)
+            if field is not None:
+                field.queryEditableText().setTextContents('Spring')
+                ok = find(a, by(role='push button', name='OK'))
+                if ok is not None:
+                    press(ok)
+                    time.sleep(2)
+                    screen('template sheet (whole window)', a)
+            key('Escape')
+        status = find(a, by(role='push button', name='Status'))
+        if status is not None:
+            sheet_screen('status picker (from the user bar\'s avatar)', a, status,
+                         lambda o: o.getRoleName() == 'push button' and (o.name or '').endswith('Online'))
+            key('Escape')
+        press(find(a, by(role='push button', name='Get Premium')))
+        time.sleep(3)
+        screen('premium page', a)
+        press(find(a, by(role='push button', name='Back')))
+        time.sleep(2)
+        press(find(a, by(role='push button', name='Direct messages')))
+        time.sleep(3)
+        screen('DM inbox', a)
+        press(find(a, by(role='push button', name='Back')))
+        time.sleep(2)
+        press(find(a, by(role='push button', name='Hub')))
+        time.sleep(3)
+        screen('game hub', a)
+        press(find(a, by(role='push button', name='Back')))
+        time.sleep(2)
+        server = find(a, by(role='push button', prefix='Server: '))
+        if server is not None:
+            press(server)
+            time.sleep(2)
+    except Exception as e:
+        print('the walk of the other screens stopped: %s' % str(e)[:120])
 
 
 def main():
@@ -184,6 +277,7 @@ def main():
         if back is not None:
             press(back)
             time.sleep(1.5)
+    more_screens(a)
     voice = wait_find(a, by(role='push button', name='Lounge'), 10)
     if voice is None:
         print('no voice channel found')

@@ -22,6 +22,7 @@
 #include "support/colour_contrast.h"
 
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -224,6 +225,11 @@ TEST_F(HomePageTest, CtrlKOpensTheQuickSwitcherFromAnyFocus) {
   QApplication::processEvents();
   auto* switcher = f.findChild<QuickSwitcher*>();
   ASSERT_NE(switcher, nullptr);
+  // A reader hears what the dialog is, and the field's icon is no unnamed button.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(switcher)->text(QAccessible::Name), L10n::t(QStringLiteral("quick_switch")));
+  for (QToolButton* icon : switcher->field()->findChildren<QToolButton*>()) {
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(icon)->text(QAccessible::Name).isEmpty()) << "an unnamed icon in the field";
+  }
   // Every channel but categories, in guild then channel order.
   EXPECT_EQ(switcher->list()->count(), 4);
   QTest::keyClicks(switcher->field(), "GEN");

@@ -5,6 +5,7 @@
 #include "shared/theme/theme.h"
 #include "shared/widgets/material_icon.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@ const QList<PresenceChoice>& presenceChoices() {
 QuickSwitcher::QuickSwitcher(QList<SwitcherEntry> entries, QWidget* parent)
     : QDialog(parent), entries_(std::move(entries)) {
   setObjectName(QStringLiteral("quick_switcher"));
+  setWindowTitle(L10n::t(QStringLiteral("quick_switch")));
   setModal(true);
   const Theme& theme = currentTheme();
   setStyleSheet(QStringLiteral("QDialog#quick_switcher{background:%1;}").arg(theme.appBarBackground.name()));
@@ -28,7 +30,11 @@ QuickSwitcher::QuickSwitcher(QList<SwitcherEntry> entries, QWidget* parent)
   field_ = new QLineEdit(this);
   field_->setObjectName(QStringLiteral("qs_field"));
   field_->setPlaceholderText(L10n::t(QStringLiteral("qs_hint")));
-  field_->addAction(materialIcon(QStringLiteral("search"), theme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+  // The field's search icon is a button to a reader: named, and it hands the keys to the field.
+  QAction* search =
+      field_->addAction(materialIcon(QStringLiteral("search"), theme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+  search->setText(L10n::t(QStringLiteral("search")));
+  connect(search, &QAction::triggered, field_, [this] { field_->setFocus(Qt::OtherFocusReason); });
   column->addWidget(field_);
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("qs_list"));
