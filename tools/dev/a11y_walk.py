@@ -156,7 +156,7 @@ def screen(title, root):
                 unnamed += 1
             # A control of its own the keys cannot stop on (a painted piece
             # is reached through its list or board, which is focusable).
-            if 'focusable' not in st and role not in ('list item', 'table cell', 'menu item') \
+            if 'focusable' not in st and role not in ('list item', 'table cell', 'menu item', 'scroll bar') \
                     and not ('editable' not in st and role == 'text'):
                 unfocusable += 1
         desc = (' desc="%s"' % o.description) if o.description else ''
@@ -183,31 +183,27 @@ def more_screens(a):
             time.sleep(2)
         sheet_screen('quick switcher', a, find(a, by(role='push button', name='Quick switch (Ctrl+K)')), dialog)
         sheet_screen('profile card', a, find(a, by(role='push button', name='Ayşe')), dialog)
-        pins = find(a, by(role='push button', name='Pinned messages'))
-        if pins is not None:
-            press(pins)
-            time.sleep(2)
-            screen('pinned messages (whole window)', a)
-            key('Escape')
+        sheet_screen('pinned messages', a, find(a, by(role='push button', name='Pinned messages')),
+                     by(role='dialog', prefix='Pinned messages'))
         sheet_screen('"Server" chooser', a, find(a, by(role='push button', name='Add a server')), dialog)
         press(find(a, by(role='push button', name='Add a server')))
         new = wait_find(a, lambda o: o.getRoleName() == 'push button' and 'new server' in (o.name or '').lower(), 8)
         if new is not None:
             press(new)
-            field = wait_find(a, lambda o: o.getRoleName() == 'text' and 'editable' in states(o), 8)
+            prompt = wait_find(a, by(role='dialog'), 8)
+            field = prompt and find(prompt, lambda o: o.getRoleName() == 'text' and 'editable' in states(o))
             if field is not None:
                 field.queryEditableText().setTextContents('Spring')
-                ok = find(a, by(role='push button', name='OK'))
-                if ok is not None:
-                    press(ok)
-                    time.sleep(2)
-                    screen('template sheet (whole window)', a)
+                press(find(prompt, by(role='push button', name='OK')))
+                sheet = wait_find(a, lambda o: o.getRoleName() == 'dialog' and (o.name or '').startswith('Pick a template'), 8)
+                time.sleep(1)
+                if sheet is not None:
+                    screen('template sheet', sheet)
+                else:
+                    print('the template sheet did not show')
             key('Escape')
-        status = find(a, by(role='push button', name='Status'))
-        if status is not None:
-            sheet_screen('status picker (from the user bar\'s avatar)', a, status,
-                         lambda o: o.getRoleName() == 'push button' and (o.name or '').endswith('Online'))
-            key('Escape')
+        sheet_screen('status picker (from the user bar\'s avatar)', a, find(a, by(role='push button', name='Status')),
+                     lambda o: o.getRoleName() == 'dialog' and find(o, lambda c: (c.name or '').endswith('Online')))
         press(find(a, by(role='push button', name='Get Premium')))
         time.sleep(3)
         screen('premium page', a)
