@@ -11,6 +11,7 @@
 #include "features/games/kelime/presentation/kelime_page.h"
 #include "features/games/kelime/presentation/kelime_tile.h"
 #include "features/games/matchmaking/presentation/mm_game_catalog.h"
+#include "shared/a11y/live_line.h"
 #include "shared/game_ui/game_activity_gate.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
@@ -257,7 +258,9 @@ TEST_F(KelimePageTest, AnUnsolvedDuelAndTheOutOfGuessesPill) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(in("kelimeField"), nullptr);
   EXPECT_EQ(in("kelimeKeyboard"), nullptr);
-  EXPECT_NE(in<QLabel>("kelimeOutOfGuesses"), nullptr);
+  ASSERT_NE(in<QLabel>("kelimeOutOfGuesses"), nullptr);
+  EXPECT_EQ(liveLineSaid(in<QLabel>("kelimeOutOfGuesses")), L10n::t(QStringLiteral("kl_out_of_guesses")))
+      << "running out of guesses is not heard";
   page->kelime().guess(QStringLiteral("kasap"));
   ASSERT_TRUE(spinUntil([&] { return server.refusals().size() == 1; }));
   EXPECT_EQ(server.refusals().at(0).reason, QStringLiteral("out of guesses"));

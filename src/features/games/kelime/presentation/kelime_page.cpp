@@ -156,6 +156,8 @@ QWidget* KelimePage::playBody(QWidget* parent) {
   if (s.seated(me) && s.meOut(me) && !s.solved(me)) {
     auto* out = kelimeLabel(L10n::t(QStringLiteral("kl_out_of_guesses")), 13, QFont::Bold, body, "kelimeOutOfGuesses");
     out->setStyleSheet(QStringLiteral("background:#4E5058;color:white;border-radius:12px;padding:4px 14px;"));
+    // Out of guesses, heard the moment it happens: the field and the keys are gone.
+    setLiveLine(out, out->text());
     column->addWidget(out, 0, Qt::AlignHCenter);
   }
   column->addStretch(1);
