@@ -184,7 +184,7 @@ QWidget* ContentPacksPage::packTile(const PackMeta& pack) {
     QAction* edit = menu->addAction(L10n::t(QStringLiteral("edit")));
     edit->setObjectName(QStringLiteral("cp_menu_edit"));
     connect(edit, &QAction::triggered, this, [this, pack] { ignoreErrors(editFlow(pack)); });
-    QAction* remove = menu->addAction(materialIcon(QStringLiteral("delete"), theme.error, 18), L10n::t(QStringLiteral("delete")));
+    QAction* remove = menu->addAction(materialIcon(QStringLiteral("delete"), toneColour(Tone::danger), 18), L10n::t(QStringLiteral("delete")));
     remove->setObjectName(QStringLiteral("cp_menu_delete"));
     ToneMenu::setTone(remove, Tone::danger);
     connect(remove, &QAction::triggered, this, [this, pack] { ignoreErrors(deleteFlow(pack)); });
