@@ -37,6 +37,16 @@ TEST_F(CensusHomePages, EveryPageInEveryLook) {
                            }
                            JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"), Qt::RightButton);
                          }},
+                        {"status picker", "/channels/g-demo",
+                         [] {
+                           // The narrow frame keeps the user bar in its drawer.
+                           if (!JourneyClient::find(QStringLiteral("user_avatar"))) {
+                             JourneyClient::clickOn(QStringLiteral("drawer_button"));
+                           }
+                           JourneyClient::clickOn(QStringLiteral("user_avatar"));
+                         },
+                         {},
+                         QStringLiteral("status_picker")},
                     });
 }
 
