@@ -8,6 +8,7 @@
 #include "features/games/headball/presentation/headball_hud.h"
 #include "features/games/headball/presentation/headball_page.h"
 #include "features/games/headball/presentation/headball_view.h"
+#include "shared/a11y/focus_flow.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/ui_test_fixture.h"
 #include "support/api_base.h"
@@ -17,6 +18,7 @@
 #include "support/test_async.h"
 #include "support/voice_session_as.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -232,6 +234,9 @@ TEST_F(HeadballPageTest, AnOutageOfEightSecondsHealsByItselfUnderTheReconnecting
 }
 
 TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {
+  QObject flowOwner;
+  FocusFlow::install(&flowOwner);
+  QApplication::setActiveWindow(window());
   for (const QString r : {QStringLiteral("vc-headball"), QStringLiteral("mm:hb-1")}) {
     room = r;
     openPage();
@@ -255,9 +260,17 @@ TEST_F(HeadballPageTest, TheResultCardOffersANewGameOutsideMatchRoomsOnly) {
     } else {
       ASSERT_NE(again, nullptr);
       const int resets = server.count(QStringLiteral("reset"));
-      QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
+      // Pressed with the keys, as the player who kicked with them would: the
+      // keys go back to the field for the next match.
+      again->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(again, Qt::Key_Space);
       ASSERT_TRUE(spinUntil([&] { return server.count(QStringLiteral("reset")) == resets + 1; }));
       ASSERT_TRUE(spinUntil([&] { return page->controller().playing(); }));
+      testing::settlePosted();
+      ASSERT_TRUE(spinUntil([] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("headballGame");
+      })) << "after New Game the keys go to "
+          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("nothing"));
     }
     delete page;
     bob.reset();
