@@ -13,8 +13,9 @@ namespace tavrune::census {
 
 struct Finding {
   // Which rule: "overlap", "outside", "cut", "covered", "unfit", "key",
-  // "glyph", "colour", "unnamed", "untabbable", "unwalked"; "absent" when the census
-  // never reached the state it looks at.
+  // "glyph", "colour", "unnamed", "untabbable", "unwalked", "cut text" (a
+  // painted run, painted_texts.h); "absent" when the census never reached
+  // the state it looks at.
   QString rule;
   // The widget, as user_click describes it.
   QString where;
