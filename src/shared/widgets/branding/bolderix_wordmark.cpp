@@ -151,7 +151,11 @@ void BolderixWordmark::startLoop() {
   if (!motionAllowed()) return;
   running_ = true;
   if (!mayAnimate()) {
+    // A window that opens behind another, or with no window manager to make
+    // it active, shows the rune at rest, not at the dark start of a strike.
+    t_ = 1;
     paused_ = true;
+    update();
     return;
   }
   strike();

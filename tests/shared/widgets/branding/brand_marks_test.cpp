@@ -411,6 +411,38 @@ TEST_F(BrandMarksTest, WordmarkRestsWithNoTimerWhileItsWindowIsHiddenMinimisedOr
   }
 }
 
+// A window that opens inactive (behind another, or with no window manager to
+// make it active) shows the rune at rest until it is activated.
+TEST_F(BrandMarksTest, WordmarkInAWindowOpenedInactiveShowsItsRuneAtRest) {
+  QWidget other;
+  activate(&other);
+  QWidget behind;
+  behind.resize(200, 80);
+  BolderixWordmark mark(false, &behind);
+  // The desktop keeps the other window active as this one opens.
+  struct KeepOtherActive : QObject {
+    QWidget* other;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::WindowActivate) QApplication::setActiveWindow(other);
+      return false;
+    }
+  } keep;
+  keep.other = &other;
+  behind.installEventFilter(&keep);
+  behind.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  behind.removeEventFilter(&keep);
+  ASSERT_FALSE(behind.isActiveWindow());
+  ASSERT_TRUE(mark.paused());
+  EXPECT_NEAR(mark.runeAlpha(), 0.32, 1e-6);
+  EXPECT_EQ(clock().activeTimers(), 0);
+  activate(&behind);
+  QApplication::processEvents();
+  EXPECT_FALSE(mark.paused());
+  EXPECT_GT(clock().activeTimers(), 0) << "the strike starts with the window";
+}
+
 TEST_F(BrandMarksTest, WordmarkStopsItsTimersWithTheView) {
   auto* mark = new BolderixWordmark(true, window());
   mark->show();
