@@ -608,6 +608,8 @@ TEST_F(MeetingPagesTest, ARoomNotReachedSaysWhyAndRetryJoinsAgain) {
   EXPECT_FALSE(voice->status().isEmpty());
   EXPECT_EQ(why->text(), voice->status());
   EXPECT_TRUE(member->findChild<QWidget*>(QStringLiteral("meeting_close"))->isVisible());
+  MeetingReturnPill pill(*voice, &window);
+  EXPECT_FALSE(pill.shown()) << "the page is open";
 
   reachable = true;
   service.clearLog();
@@ -618,6 +620,36 @@ TEST_F(MeetingPagesTest, ARoomNotReachedSaysWhyAndRetryJoinsAgain) {
   auto* room = member->findChild<QWidget*>(QStringLiteral("meeting_room"));
   ASSERT_TRUE(spinUntil([&] { return room->isVisible(); }));
   EXPECT_FALSE(notConnected->isVisible());
+}
+
+// A meeting whose room was not reached, its page closed, has nothing to
+// return to: no pill, until a join gets through.
+TEST_F(MeetingPagesTest, NoPillReturnsToARoomNotReached) {
+  code = startMeeting();
+  bool reachable = false;
+  voice = std::make_unique<VoiceSession>(nullptr, [&reachable](const RoomOptions& o) {
+    auto room = std::make_unique<LoopbackMediaRoom>(o);
+    room->setLocalIdentity(QStringLiteral("ada"));
+    if (!reachable) room->failConnect(QStringLiteral("no route to the media server"));
+    return room;
+  });
+  const auto join = [&] {
+    await(voice->joinMeeting("t", "loopback://media/meeting:" + code, false, "meeting:" + code, "Meeting", "ada",
+                             code, link()));
+  };
+  join();
+  ASSERT_TRUE(voice->inMeeting());
+  QWidget window;
+  window.resize(900, 600);
+  auto* pill = new MeetingReturnPill(*voice, &window);
+  window.show();
+  settlePosted();
+  EXPECT_FALSE(pill->shown());
+
+  reachable = true;
+  join();
+  ASSERT_TRUE(voice->room() && voice->room()->isConnected());
+  EXPECT_TRUE(pill->shown());
 }
 
 TEST_F(MeetingPagesTest, TheLastWarningBeforeTheEndIsOnRed) {

@@ -45,7 +45,10 @@ MeetingReturnPill::MeetingReturnPill(VoiceSession& session, QWidget* parent) : W
 bool MeetingReturnPill::shown() const {
   if (!session_) return false;
   const VoiceSession& s = *session_;
-  return meetingPillShown({s.inMeeting(), s.room() != nullptr, s.channelId(), s.viewOpen(), s.meetingCode()});
+  // A join that failed leaves its room behind until the next teardown: the
+  // room counts once it has connected, and while it reconnects.
+  const bool roomUp = s.connectedRoom() != nullptr || (s.room() && s.reconnectPending());
+  return meetingPillShown({s.inMeeting(), roomUp, s.channelId(), s.viewOpen(), s.meetingCode()});
 }
 
 QRect MeetingReturnPill::layerRect(const QRect& area) const {
