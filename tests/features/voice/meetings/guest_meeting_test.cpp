@@ -9,9 +9,14 @@
 #include "features/voice/meetings/presentation/guest_meeting_page/guest_meeting_page.h"
 #include "features/voice/meetings/presentation/meeting_video_grid/meeting_video_grid.h"
 #include "features/voice/meetings/meetings_test_env.h"
+#include "features/voice/voice/presentation/widgets/voice_control_button.h"
 #include "support/user_click.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 using namespace tavrune;
 using namespace tavrune::testing;
@@ -554,4 +559,78 @@ TEST_F(GuestMeetingTest, AServiceOutOfReachOffersRetryAndKeepsTheForm) {
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(spinUntil([&] { return error->isVisible() && error->text() == L10n::t("svc_unreachable"); }))
       << error->text().toStdString();
+}
+
+// The guest's own buttons: the microphone and the camera go off and on
+// again, red while off; the screen is shared only once one is chosen, at
+// 1920 x 1080, 15 frames a second, 2.5 Mbit/s and without its sound, and
+// a second press stops it without asking again.
+TEST_F(GuestMeetingTest, TheGuestsButtonsTurnTheirDevicesAndShareOnlyAChosenScreen) {
+  GuestMeetingPage page(guest(code));
+  page.resize(820, 560);
+  page.show();
+  ASSERT_TRUE(spinUntil([&] { return page.bodyName() == QStringLiteral("guest_meeting_form"); }));
+  GuestMeetingController& g = page.controller();
+  await(g.join("Bo", true));
+  ASSERT_EQ(g.stage(), Stage::Waiting);
+  rooms().meeting(code)->guests[g.guestId()].admitted = true;
+  tickFor(2000);
+  ASSERT_TRUE(spinUntil([&] {
+    return g.stage() == Stage::InCall && lastRoom && lastRoom->isConnected() && lastRoom->microphoneEnabled() &&
+           g.camOn();
+  }));
+  settlePosted();
+  auto* mic = page.findChild<VoiceControlButton*>(QStringLiteral("guest_meeting_mic"));
+  auto* cam = page.findChild<VoiceControlButton*>(QStringLiteral("guest_meeting_cam"));
+  auto* screen = page.findChild<VoiceControlButton*>(QStringLiteral("guest_meeting_screen"));
+  ASSERT_TRUE(mic && cam && screen);
+  EXPECT_FALSE(mic->drawnRed());
+  EXPECT_FALSE(cam->drawnRed());
+  EXPECT_TRUE(screen->drawnRed()) << "the screen is off at first";
+
+  ASSERT_TRUE(clickAsUser(mic));
+  EXPECT_TRUE(spinUntil([&] { return !g.micOn() && !lastRoom->microphoneEnabled() && mic->drawnRed(); }));
+  ASSERT_TRUE(clickAsUser(mic));
+  EXPECT_TRUE(spinUntil([&] { return g.micOn() && lastRoom->microphoneEnabled() && !mic->drawnRed(); }));
+  ASSERT_TRUE(clickAsUser(cam));
+  EXPECT_TRUE(spinUntil([&] { return !g.camOn() && cam->drawnRed(); }));
+  ASSERT_TRUE(clickAsUser(cam));
+  EXPECT_TRUE(spinUntil([&] { return g.camOn() && !cam->drawnRed(); }));
+
+  const auto picker = []() -> QDialog* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() == QLatin1String("screenShareDialog") && w->isVisible()) return qobject_cast<QDialog*>(w);
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(clickAsUser(screen));
+  ASSERT_TRUE(spinUntil([&] { return picker() != nullptr; }));
+  ASSERT_TRUE(clickAsUser(picker()->findChild<QPushButton*>(QStringLiteral("shareCancel"))));
+  ASSERT_TRUE(spinUntil([&] { return picker() == nullptr; }));
+  settlePosted();
+  EXPECT_FALSE(g.screenOn());
+  EXPECT_EQ(lastRoom->screenShareChanges(), 0) << "a cancelled picker shared something";
+
+  ASSERT_TRUE(clickAsUser(screen));
+  ASSERT_TRUE(spinUntil([&] { return picker() != nullptr; }));
+  auto* sources = picker()->findChild<QListWidget*>(QStringLiteral("shareSources"));
+  ASSERT_NE(sources, nullptr);
+  ASSERT_GT(sources->count(), 0) << "no screen to share";
+  sources->setCurrentRow(0);
+  ASSERT_TRUE(clickAsUser(picker()->findChild<QPushButton*>(QStringLiteral("shareStart"))));
+  ASSERT_TRUE(spinUntil([&] { return g.screenOn() && !screen->drawnRed(); }));
+  ASSERT_TRUE(lastRoom->screenOptions());
+  const ScreenShareOptions& shared = *lastRoom->screenOptions();
+  EXPECT_EQ(shared.capture.width, 1920);
+  EXPECT_EQ(shared.capture.height, 1080);
+  EXPECT_EQ(shared.capture.fps, 15);
+  EXPECT_EQ(shared.capture.maxFramerate, 15);
+  EXPECT_EQ(shared.capture.maxBitrate, 2'500'000);
+  EXPECT_FALSE(shared.capture.deviceId.value_or(QString()).isEmpty()) << "the chosen source was not passed on";
+  EXPECT_FALSE(shared.captureAudio);
+
+  ASSERT_TRUE(clickAsUser(screen));
+  EXPECT_TRUE(spinUntil([&] { return !g.screenOn() && screen->drawnRed(); }));
+  EXPECT_EQ(picker(), nullptr) << "stopping asked what to share";
+  EXPECT_EQ(lastRoom->screenShareChanges(), 2);
 }
