@@ -466,6 +466,66 @@ TEST_F(MeetingPagesTest, TheDoorListsWhoWaitsAndWhoIsInAndOpensUnlocked) {
   door->close();
 }
 
+// The door's actions: a refusal is told in the user's words (a service text
+// the app knows as its text, anything else and a lost request as
+// "error_occurred"); a kick names the participant's identity; "meet_end"
+// asks nothing and leaves the room whatever the service answers.
+TEST_F(MeetingPagesTest, TheDoorTellsRefusalsKicksByIdentityAndItsEndAlwaysLeaves) {
+  joinMeeting();
+  service.on("GET", "/meetings/" + code + "/lobby",
+             FakeReply::json(QJsonObject{{"guests", QJsonArray{QJsonObject{{"guestId", "g1"}, {"name", "Deniz"}}}}}));
+  QWidget window;
+  window.resize(900, 600);
+  window.show();
+  QPointer<MeetingLobbySheet> door = showMeetingLobby(&window, *voice, source(), nullptr, code);
+  const auto note = [&]() -> QString {
+    for (QWidget* bar : door->findChildren<QWidget*>(QStringLiteral("snackBar"))) {
+      if (!bar->isVisible()) continue;
+      if (auto* text = bar->findChild<QLabel*>(QStringLiteral("snackText"))) return text->text();
+    }
+    return {};
+  };
+  ASSERT_TRUE(spinUntil([&] { return door->findChild<QToolButton*>(QStringLiteral("meeting_admit")) != nullptr; }));
+  struct Refusal {
+    const char* name;
+    FakeReply reply;
+    QString says;
+  };
+  const QList<Refusal> refusals = {
+      {"a text the app knows", FakeReply::error("no permission", 403), L10n::t("no_perm")},
+      {"a text it does not know", FakeReply::error("not the host", 403), L10n::t("error_occurred")},
+      {"no answer", FakeReply::dropped(), L10n::t("error_occurred")},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    service.on("POST", "/meetings/" + code + "/admit", r.reply);
+    ASSERT_TRUE(clickAsUser(door->findChild<QToolButton*>(QStringLiteral("meeting_admit"))));
+    EXPECT_TRUE(spinUntil([&] { return note() == r.says; })) << note().toStdString();
+    EXPECT_FALSE(rooms().meeting(code)->guests.value(QStringLiteral("g1")).admitted);
+  }
+
+  service.clearLog();
+  QToolButton* kickCem = nullptr;
+  for (QWidget* row : door->findChildren<QWidget*>(QStringLiteral("meeting_lobby_participant"))) {
+    if (row->findChild<QLabel*>()->text() == QStringLiteral("Cem")) kickCem = row->findChild<QToolButton*>("meeting_kick");
+  }
+  ASSERT_NE(kickCem, nullptr);
+  ASSERT_TRUE(clickAsUser(kickCem));
+  ASSERT_TRUE(spinUntil([&] { return service.count("POST", "/meetings/" + code + "/kick") == 1; }));
+  EXPECT_EQ(service.requestsTo("POST", "/meetings/" + code + "/kick").first().jsonObject().value("identity").toString(),
+            QStringLiteral("cem"));
+
+  service.on("POST", "/meetings/" + code + "/end", FakeReply::error("not the host", 403));
+  ASSERT_TRUE(clickAsUser(door->findChild<QWidget*>(QStringLiteral("meeting_lobby_end"))));
+  EXPECT_TRUE(spinUntil([&] { return door.isNull() || !door->isVisible(); })) << "the door stayed open";
+  EXPECT_FALSE(voice->inMeeting()) << "a refused end kept the user in the room";
+  EXPECT_EQ(voice->room(), nullptr);
+  EXPECT_EQ(service.count("POST", "/meetings/" + code + "/end"), 1);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(w->isVisible() && w->objectName() == QLatin1String("meeting_end_dialog")) << "the door's end asked";
+  }
+}
+
 // The leave sheet's ways out: handing over with nobody let in keeps the user
 // in; handing over to a guest who is in, or ending after saying yes, leaves
 // the room and closes the page; saying no to the end changes nothing.
