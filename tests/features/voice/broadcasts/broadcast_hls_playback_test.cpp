@@ -12,6 +12,8 @@
 #include <QMediaPlayer>
 #include <QSlider>
 #include <QToolButton>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,36 @@ TEST_F(BroadcastHlsPlaybackTest, ARecordingPlaysOnPastItsFirstPicture) {
   EXPECT_TRUE(spinUntil([&] { return player.player()->position() >= 3000; }, kPlayTimeoutMs))
       << "position " << player.player()->position() << ", frames " << player.framesShown();
   EXPECT_NE(player.picture(), first) << "the picture stood still";
+}
+
+// The decoder waits while the sink hands a frame over. The player turned
+// the frame into a picture right there, and the first conversion in a
+// process can take a second where it sets up its converter: the first play
+// then stood at its first picture with no seek bar. Each hand-over must be
+// over before the frame is taken.
+TEST_F(BroadcastHlsPlaybackTest, AFrameIsTakenOnlyOnceTheDecoderHasHandedItOver) {
+  const QList<HlsSegment> recording = recordHlsPattern(4);
+  ASSERT_GE(recording.size(), 2);
+  serveRecordedHls(service, "/hls/vod-4", [recording] { return recording; });
+
+  BroadcastHlsPlayer player(at("/hls/vod-4/index.m3u8"));
+  player.resize(480, 270);
+  player.show();
+  int handedOver = 0;
+  int takenDuringHandOver = 0;
+  // Connected after the player's own handler, so it sees what that did: the
+  // frame being handed over is not among those shown yet.
+  QVideoSink* sink = player.player()->videoSink();
+  ASSERT_NE(sink, nullptr);
+  QObject::connect(sink, &QVideoSink::videoFrameChanged, &player, [&](const QVideoFrame& frame) {
+    if (!frame.isValid()) return;
+    ++handedOver;
+    if (player.framesShown() >= handedOver) ++takenDuringHandOver;
+  });
+  ASSERT_TRUE(spinUntil([&] { return handedOver >= 5 && player.framesShown() >= 5; }, kPlayTimeoutMs))
+      << "handed over " << handedOver << ", shown " << player.framesShown();
+  EXPECT_EQ(takenDuringHandOver, 0);
+  EXPECT_EQ(player.picture().size(), HlsPatternStream::kPictureSize);
 }
 
 // The player had no seek bar and no volume.

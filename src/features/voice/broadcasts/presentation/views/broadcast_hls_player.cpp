@@ -16,6 +16,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <utility>
+
 namespace tavrune {
 
 namespace {
@@ -110,6 +112,19 @@ BroadcastHlsPlayer::~BroadcastHlsPlayer() {
 }
 
 void BroadcastHlsPlayer::onFrame(const QVideoFrame& frame) {
+  if (!frame.isValid()) return;
+  // The decoder waits while a frame is handed over, and the first
+  // conversion can take a second (it sets up the converter): done here, it
+  // held the first play at its first picture. Only the newest frame waits.
+  pending_ = frame;
+  if (takeQueued_) return;
+  takeQueued_ = true;
+  QMetaObject::invokeMethod(this, &BroadcastHlsPlayer::takeFrame, Qt::QueuedConnection);
+}
+
+void BroadcastHlsPlayer::takeFrame() {
+  takeQueued_ = false;
+  const QVideoFrame frame = std::exchange(pending_, QVideoFrame());
   if (!frame.isValid()) return;
   QImage image = frame.toImage();
   if (image.isNull()) return;

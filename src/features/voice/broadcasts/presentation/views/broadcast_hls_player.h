@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QUrl>
+#include <QVideoFrame>
 #include <QWidget>
 
 class QAudioOutput;
@@ -9,7 +10,6 @@ class QLabel;
 class QMediaPlayer;
 class QSlider;
 class QToolButton;
-class QVideoFrame;
 class QVideoSink;
 
 namespace tavrune {
@@ -38,6 +38,7 @@ class BroadcastHlsPlayer : public QWidget {
 
  private:
   void onFrame(const QVideoFrame& frame);
+  void takeFrame();
   void syncBar();
   void togglePlay();
 
@@ -45,6 +46,8 @@ class BroadcastHlsPlayer : public QWidget {
   QMediaPlayer* player_ = nullptr;
   QAudioOutput* audio_ = nullptr;
   QVideoSink* sink_ = nullptr;
+  QVideoFrame pending_;
+  bool takeQueued_ = false;
   QImage picture_;
   int frames_ = 0;
   QWidget* bar_ = nullptr;
