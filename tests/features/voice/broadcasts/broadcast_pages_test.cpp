@@ -7,6 +7,7 @@
 #include "features/voice/broadcasts/presentation/views/broadcast_widgets.h"
 #include "features/voice/broadcasts/presentation/views/cdn_control.h"
 #include "shared/desktop/secret_clipboard.h"
+#include "shared/screen_share_picker/capture_sources.h"
 #include "features/voice/broadcasts/presentation/views/go_live.h"
 #include "features/voice/broadcasts/presentation/views/stream_chat_panel.h"
 
@@ -156,6 +157,55 @@ TEST_F(BroadcastPagesTest, TheScreenIsSharedOnlyOnceItIsChosen) {
   ASSERT_TRUE(clickAsUser(child<QAbstractButton>(&page, "broadcast_screen")));
   ASSERT_TRUE(spinUntil([&] { return !session->screenOn(); }));
   EXPECT_EQ(openDialog("screenShareDialog"), nullptr) << "stopping asked what to share";
+}
+
+// A window is shared as a window, with the hint that a game may need its
+// screen instead; a screen gets no hint.
+TEST_F(BroadcastPagesTest, AChosenWindowIsSharedWithTheGameHint) {
+  class ScreenAndWindow : public CaptureSourceLister {
+   public:
+    QList<CaptureSource> sources(QSize) override {
+      return {{"screen:0", "Screen 1", CaptureSource::Type::screen, {}},
+              {"window:77", "Notes", CaptureSource::Type::window, {}}};
+    }
+  } sources;
+  goLive();
+  BroadcasterPage page(*session, false);
+  page.setCaptureSources(&sources);
+  page.resize(900, 700);
+  page.show();
+  settlePosted();
+  const auto share = [&](bool window) {
+    EXPECT_TRUE(clickAsUser(child<QAbstractButton>(&page, "broadcast_screen")));
+    EXPECT_TRUE(spinUntil([] { return openDialog("screenShareDialog") != nullptr; }));
+    QDialog* picker = openDialog("screenShareDialog");
+    if (!picker) return;
+    if (window) EXPECT_TRUE(clickAsUser(child<QPushButton>(picker, "shareTabWindow")));
+    auto* list = picker->findChild<QListWidget*>("shareSources");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    EXPECT_TRUE(clickAsUser(child<QPushButton>(picker, "shareStart")));
+    EXPECT_TRUE(spinUntil([&] { return session->screenOn(); }));
+    settlePosted();
+  };
+  const auto hint = [&] {
+    auto* text = page.findChild<QLabel*>("snackText");
+    return text && text->isVisible() ? text->text() : QString();
+  };
+
+  share(false);
+  ASSERT_TRUE(lastRoom()->screenOptions());
+  EXPECT_FALSE(lastRoom()->screenOptions()->sourceIsWindow);
+  EXPECT_EQ(hint(), QString()) << "a screen got the window hint";
+  ASSERT_TRUE(clickAsUser(child<QAbstractButton>(&page, "broadcast_screen")));
+  ASSERT_TRUE(spinUntil([&] { return !session->screenOn(); }));
+
+  share(true);
+  ASSERT_TRUE(lastRoom()->screenOptions());
+  EXPECT_TRUE(lastRoom()->screenOptions()->sourceIsWindow);
+  EXPECT_EQ(lastRoom()->screenOptions()->capture.deviceId, std::optional<QString>("window:77"));
+  EXPECT_EQ(hint(), L10n::t("screen_window_game_hint"));
 }
 
 // The service's time limit ends the broadcast while its page is open: the

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 namespace tavrune {
@@ -231,7 +232,13 @@ void BroadcasterPage::toggleScreen() {
     BroadcastSession* session = &self->session_;
     try {
       if (!session->screenOn()) {
-        QCoro::Task<std::optional<ScreenShareChoice>> picking = pickScreenShare(self);
+        std::unique_ptr<CaptureSourceLister> platform;
+        CaptureSourceLister* sources = self->captureSources_;
+        if (!sources) {
+          platform = platformCaptureSources();
+          sources = platform.get();
+        }
+        QCoro::Task<std::optional<ScreenShareChoice>> picking = pickScreenShare(self, *sources);
         const std::optional<ScreenShareChoice> choice = co_await picking;
         if (!choice || !self) co_return;
         if (choice->isWindow) showSnack(self, L10n::t(QStringLiteral("screen_window_game_hint")), std::nullopt, 6000);

@@ -10,6 +10,7 @@ class QWidget;
 namespace tavrune {
 
 class BroadcastSession;
+class CaptureSourceLister;
 class CdnControl;
 class StreamChatPanel;
 
@@ -21,6 +22,10 @@ class BroadcasterPage : public QWidget {
   Q_OBJECT
  public:
   BroadcasterPage(BroadcastSession& session, bool premium, QWidget* parent = nullptr);
+
+  // What the share picker offers; the platform's screens and windows when
+  // unset. Not owned: it must outlive the page.
+  void setCaptureSources(CaptureSourceLister* sources) { captureSources_ = sources; }
 
  Q_SIGNALS:
   void backRequested();
@@ -51,6 +56,7 @@ class BroadcasterPage : public QWidget {
   QWidget* controls_ = nullptr;
   QBoxLayout* main_ = nullptr;
   bool wide_ = false;
+  CaptureSourceLister* captureSources_ = nullptr;
 };
 
 }  // namespace tavrune
