@@ -1,161 +1,177 @@
-// Pool between two accounts through the app's wiring: the friend starts the
-// game in the voice channel and waits in the room on the stand-in's wire;
-// this client joins from the card, challenges the friend with a click, the
-// friend accepts, and this client breaks by pulling back on the table. Then,
-// on a table the stand-in lays out with only the black left to this
-// client, a pull back pots it in the corner: the frame ends won, the result
-// card's new game racks again for both, and the close button leaves.
-#include <QApplication>
-#include <QLabel>
-#include <QJsonArray>
-#include <QTest>
-#include <QUrlQuery>
-#include <QWindow>
+// Pool between two apps, each signed in to its own account: this client
+// picks pool in the voice room and challenges the friend, whose app, a
+// process of its own, joins from the card and accepts with a click. This
+// client breaks; then each plays its turns with the mouse as it sees the
+// table, a click to place a cue ball in hand and a drag back from the cue
+// ball to shoot, until the black drops and the frame ends; each app shows
+// its own result. The friend leaves through the result card; this client's
+// new game racks again and its close button leaves the room for the voice
+// room it came from.
+#include "journeys/journey_fixture.h"
 
 #include "core/app_kernel/l10n.h"
 #include "core/voice_session/voice_session.h"
 #include "demo_data.h"
 #include "demo_games.h"
-#include "devservice/demo_client.h"
 #include "features/games/pool/presentation/controllers/pool_controller.h"
 #include "features/games/pool/presentation/pool_page.h"
 #include "features/games/pool/presentation/pool_view.h"
-#include "journeys/journey_fixture.h"
+#include "journeys/pool_cue_player.h"
 #include "support/pool_room_rules.h"
-#include "support/raw_game_client.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QScopeGuard>
 
 namespace {
 
+using tavrune::PoolPage;
+using tavrune::PoolView;
 using tavrune::VoiceSession;
+using tavrune::devservice::DemoAccount;
 using tavrune::devservice::DemoGameRooms;
 using tavrune::devservice::secondDemoAccount;
-using tavrune::devservice_tests::DemoHttp;
 using tavrune::journeys::JourneyClient;
+using tavrune::journeys::PoolCuePlayer;
+using tavrune::testing::PoolRoomRules;
 
-class PoolJourney : public tavrune::journeys::SignedInJourney {};
+// A frame between two players who pot what they see ends in a minute or
+// two of the room's playback; a busy machine stretches it.
+constexpr int kFrameMs = 150000;
 
-// A drag as the user makes it: through the window, from and to the points
-// of the table the user sees.
-void dragOnTable(QWidget* table, QPoint from, QPoint to) {
-  QWindow* window = table->window()->windowHandle();
-  ASSERT_NE(window, nullptr);
-  const auto inWindow = [&](QPoint p) { return table->mapTo(table->window(), p); };
-  QTest::mousePress(window, Qt::LeftButton, {}, inWindow(from));
-  for (int i = 1; i <= 6; ++i) QTest::mouseMove(window, inWindow(from + (to - from) * i / 6));
-  QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(to));
+DemoAccount friendAccount() { return secondDemoAccount(DemoAccount()); }
+
+class PoolJourney : public tavrune::journeys::SignedInJourney {
+ protected:
+  // The other app of the journey is the friend's.
+  DemoAccount signedInAs() const override { return JourneyClient::elsewhere() ? friendAccount() : client.account(); }
+};
+
+// Once the table shows, the player plays its turns to the end of the frame;
+// how many shots it took.
+int playToTheEnd(PoolPage& page) {
+  auto* table = qobject_cast<PoolView*>(JourneyClient::waitFor(QStringLiteral("poolTable"), 60000));
+  EXPECT_NE(table, nullptr) << "no table: the challenge was never accepted";
+  if (!table) return 0;
+  PoolCuePlayer player(page, *table);
+  const bool ended = JourneyClient::settle(
+      [&] {
+        player.play();
+        return page.controller().state().phase == QLatin1String("end") && !page.controller().playingBack();
+      },
+      kFrameMs);
+  const tavrune::PoolState& seen = page.controller().state();
+  QStringList left;
+  for (const tavrune::PoolBall& b : seen.balls) {
+    if (!b.pocketed) left << QStringLiteral("%1@%2,%3").arg(b.id).arg(b.x).arg(b.y);
+  }
+  EXPECT_TRUE(ended) << "the frame did not end after " << player.shots() << " shots of this side; "
+                     << seen.turn.toStdString() << " to play" << (seen.inHand ? " in hand" : "") << ", groups "
+                     << QStringList(seen.groups.keys()).join(',').toStdString() << ", foul " << seen.foul.toStdString()
+                     << ", on the table " << left.join(' ').toStdString() << "; playing back "
+                     << page.controller().playingBack() << " frame " << page.controller().playbackFrame() << "/"
+                     << page.controller().playbackLength() << ", may act " << page.controller().canAct() << ", me "
+                     << page.controller().me().toStdString() << "; its last look: " << player.lastLook().toStdString();
+  return player.shots();
+}
+
+// What a side's result card says of the frame's winner.
+void expectOwnResult(const PoolPage& page, const QString& me) {
+  auto* headline = JourneyClient::waitFor<QLabel>(QStringLiteral("poolResultLine"));
+  ASSERT_NE(headline, nullptr) << "no result card";
+  const bool won = page.controller().state().winner == me;
+  EXPECT_EQ(headline->text(), tavrune::t(won ? QStringLiteral("pool_you_win") : QStringLiteral("pool_you_lose")));
+}
+
+// The friend's app: onto the card once the game is picked, the challenge
+// accepted, the frame played and its result read; then out through the
+// result card's close, back in the voice room.
+void friendPlays() {
+  JourneyClient::clickOn(QStringLiteral("gameEntryJoin"), Qt::LeftButton, 60000);
+  auto* page = JourneyClient::waitFor<PoolPage>(QStringLiteral("poolPage"));
+  ASSERT_NE(page, nullptr) << "the friend's game page did not open";
+  JourneyClient::clickOn(QStringLiteral("gameChallengeAccept"), Qt::LeftButton, 60000);
+  playToTheEnd(*page);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  ASSERT_NO_FATAL_FAILURE(expectOwnResult(*page, friendAccount().username));
+  JourneyClient::clickOn(QStringLiteral("poolResultClose"));
+  ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolPage")) == nullptr; }));
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "the friend is not back in the voice room";
 }
 
 }  // namespace
 
-TEST_F(PoolJourney, TwoAccountsChallengeAcceptAndBreak) {
+TEST_F(PoolJourney, TwoAppsPlayAFrameToTheBlackWithTheMouse) {
   if (stopped()) return;
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
-  const tavrune::devservice::DemoAccount second = secondDemoAccount(client.account());
-  DemoHttp host(client.service(), second.token);
-  QUrlQuery lounge;
-  lounge.addQueryItem(QStringLiteral("channel"), QStringLiteral("c-lounge"));
-  ASSERT_EQ(host.get(QStringLiteral("/livekit/token"), lounge).status, 200);
-  ASSERT_EQ(host.post(QStringLiteral("/voice/activity/start"),
-                      QJsonObject{{"channel", "c-lounge"}, {"type", "game"}, {"gameKey", "pool#1780000000000"}})
-                .status,
-            200);
-  tavrune::testing::RawGameClient friendSide(QStringLiteral("pool"), QStringLiteral("c-lounge"), second.token);
-  friendSide.start();
+  if (JourneyClient::elsewhere()) {
+    friendPlays();
+    return;
+  }
+  const QString me = client.account().username;
+  const QString friendName = friendAccount().username;
 
-  QWidget* join = JourneyClient::waitFor(QStringLiteral("gameEntryJoin"), 8000);
-  ASSERT_NE(join, nullptr) << "no pool card on the voice page";
-  JourneyClient::click(join);
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("poolPage")), nullptr) << "the game page did not open";
-  QWidget* challenge = JourneyClient::waitFor(QStringLiteral("gameChallenge_") + second.username, 8000);
-  ASSERT_NE(challenge, nullptr) << "the friend is not in the lobby";
-  JourneyClient::click(challenge);
-  ASSERT_TRUE(JourneyClient::settle([&] {
-    return friendSide.states().size() > 1 && friendSide.last().value("chTo").toString() == second.username;
-  })) << "the challenge did not reach the friend";
-  friendSide.act(QJsonObject{{"op", "accept"}});
+  // The friend's app, a process of its own with its own profile, against
+  // this stand-in; it comes into the voice room as this client picks.
+  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
+  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
+  const auto stopOtherApp = qScopeGuard([&] {
+    if (otherAppEnded()) return;
+    otherApp->kill();
+    otherApp->waitForFinished();
+  });
 
-  auto* table = qobject_cast<tavrune::PoolView*>(JourneyClient::waitFor(QStringLiteral("poolTable"), 8000));
-  ASSERT_NE(table, nullptr) << "no table after the accept";
-  auto* page = JourneyClient::find<tavrune::PoolPage>(QStringLiteral("poolPage"));
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([page] { return page->controller().canAct(); })) << "not this client's break";
+  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
+  ASSERT_TRUE(JourneyClient::settle([] {
+    // The first game on the machine brings the latency note first.
+    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible()) JourneyClient::click(got);
+    QWidget* picker = JourneyClient::find(QStringLiteral("gamePicker"));
+    return picker && picker->isVisible();
+  })) << "no game picker";
+  JourneyClient::clickOn(QStringLiteral("gameTile_pool"));
+  JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
+  auto* page = JourneyClient::waitFor<PoolPage>(QStringLiteral("poolPage"));
+  ASSERT_NE(page, nullptr) << "the game page did not open";
+  JourneyClient::clickOn(QStringLiteral("gameChallenge_") + friendName, Qt::LeftButton, 60000);
+  ASSERT_FALSE(otherAppEnded()) << "the other app ended before the frame";
+  const int shots = playToTheEnd(*page);
+  ASSERT_FALSE(HasFailure());
 
-  // Pull back from the cue ball, away from the rack: the break goes right.
-  const tavrune::PoolFit fit = table->fit();
-  const QPoint from = fit.toView(QPointF(420, 560)).toPoint();
-  const QPoint to = fit.toView(QPointF(60, 500)).toPoint();
-  dragOnTable(table, from, to);
+  // The room's own account of the frame: the black dropped, and this side
+  // took the break and more.
   tavrune::testing::GameServer* server = DemoGameRooms::of(client.service()).server(QStringLiteral("pool"));
   ASSERT_NE(server, nullptr);
-  ASSERT_TRUE(JourneyClient::settle([server] { return server->count(QStringLiteral("shot")) == 1; }, 8000))
-      << "the shot did not reach the room";
-  auto* rules = static_cast<tavrune::testing::PoolRoomRules*>(server->rules(QStringLiteral("c-lounge")));
+  auto* rules = static_cast<PoolRoomRules*>(server->rules(QStringLiteral("c-lounge")));
   ASSERT_NE(rules, nullptr);
-  EXPECT_EQ(rules->lastRun().firstHit > 0, true) << "the break met no ball";
-  // The playback runs, then both sides read the same table and turn.
-  ASSERT_TRUE(JourneyClient::settle([page] { return page->controller().playingBack(); }, 8000));
-  ASSERT_TRUE(JourneyClient::settle([page] { return !page->controller().playingBack(); }, 20000));
-  ASSERT_TRUE(JourneyClient::settle([&] {
-    return friendSide.last().value("turn").toString() == page->controller().state().turn &&
-           !page->controller().state().turn.isEmpty();
-  }));
-  EXPECT_EQ(friendSide.last().value("players").toArray(), (QJsonArray{client.account().username, second.username}));
-  EXPECT_EQ(friendSide.last().value("foul").toString(), page->controller().state().foul);
-
-  // The last shot of the frame: this client's group is cleared, and the
-  // cue ball, the black and the top right corner lie on one line.
-  const QString me = client.account().username;
-  QList<tavrune::testing::PoolSimBall> balls = tavrune::testing::PoolRoomRules::rack();
-  for (tavrune::testing::PoolSimBall& b : balls) {
-    b.vx = b.vy = 0;
-    b.pocketed = b.id != 0 && b.id != 8;
-    if (b.id == 0) b.x = 1000, b.y = 500;
-    if (b.id == 8) b.x = 1500, b.y = 250;
-  }
-  rules->setBalls(balls);
-  rules->setGroups({{me, QStringLiteral("solid")}, {second.username, QStringLiteral("stripe")}});
-  rules->setBreakShot(false);
-  rules->setInHand(false);
-  rules->setTurn(me);
-  server->broadcast(QStringLiteral("c-lounge"));
-  ASSERT_TRUE(JourneyClient::settle([page] {
-    const tavrune::PoolController& c = page->controller();
-    return c.canAct() && c.cueBall() && c.cueBall()->x == 1000 && !c.state().inHand;
-  })) << "the last shot is not this client's";
-  // Pulled back from the cue ball, away from the black: 335 units, about
-  // two thirds of full power.
-  const tavrune::PoolFit last = table->fit();
-  dragOnTable(table, last.toView(QPointF(880, 560)).toPoint(), last.toView(QPointF(700, 650)).toPoint());
-  ASSERT_TRUE(JourneyClient::settle([server] { return server->count(QStringLiteral("shot")) == 2; }, 8000))
-      << "the last shot did not reach the room";
-  ASSERT_TRUE(JourneyClient::settle([rules] { return rules->phase() == QLatin1String("end"); }, 20000))
-      << "the black did not drop: " << rules->foul().toStdString();
-  EXPECT_EQ(rules->winner(), me);
-  auto* headline = JourneyClient::waitFor<QLabel>(QStringLiteral("poolResultLine"), 20000);
-  ASSERT_NE(headline, nullptr) << "no result card";
-  EXPECT_EQ(headline->text(), tavrune::t(QStringLiteral("pool_you_win")));
-  ASSERT_TRUE(JourneyClient::settle([&] { return friendSide.last().value("phase").toString() == QLatin1String("end"); }));
-  EXPECT_EQ(friendSide.last().value("winner").toString(), me);
+  ASSERT_EQ(rules->phase(), QStringLiteral("end"));
+  EXPECT_TRUE(rules->lastRun().pocketed.contains(8)) << "the frame ended without the black";
+  EXPECT_EQ(page->controller().state().winner, rules->winner());
+  EXPECT_TRUE(rules->winner() == me || rules->winner() == friendName) << rules->winner().toStdString();
+  EXPECT_GE(shots, 1);
+  EXPECT_GT(server->count(QStringLiteral("shot")), shots) << "the friend never shot";
+  ASSERT_NO_FATAL_FAILURE(expectOwnResult(*page, me));
   client.shot(QStringLiteral("pool_result"));
 
-  // The card's new game racks again for both, at once.
+  // The friend read its own card and left through it.
+  ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 30000)) << "the other app never finished";
+  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(otherApp->exitCode(), 0) << "the friend's side failed (its output above)";
+
+  // The card's new game racks again at once.
   JourneyClient::clickOn(QStringLiteral("poolResultNewGame"));
-  ASSERT_TRUE(JourneyClient::settle([&] {
-    return friendSide.last().value("phase").toString() == QLatin1String("play") &&
-           friendSide.last().value("winner").toString().isEmpty();
-  })) << "no new frame";
+  ASSERT_TRUE(JourneyClient::settle([rules] { return rules->phase() == QLatin1String("play") && rules->winner().isEmpty(); }))
+      << "no new frame";
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolResultLine")) == nullptr; }));
 
-  // The close button leaves the room.
+  // The close button leaves the room, back in the voice room it was opened
+  // from, whose card joins again.
   const int leaves = server->count(QStringLiteral("leave"));
   JourneyClient::clickOn(QStringLiteral("poolClose"));
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("poolPage")) == nullptr; }));
   ASSERT_TRUE(JourneyClient::settle([&] { return server->count(QStringLiteral("leave")) == leaves + 1; }));
-  // Back in the voice room it was opened from, whose card joins again.
   EXPECT_EQ(VoiceSession::instance().channelId(), QStringLiteral("c-lounge"));
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("gameEntryJoin")), nullptr) << "not back in the voice room";
   JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
-  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("poolPage")), nullptr) << "the card did not join again";
-  friendSide.dispose();
+  EXPECT_NE(JourneyClient::waitFor(QStringLiteral("poolPage")), nullptr) << "the card did not join again";
 }
