@@ -294,7 +294,7 @@ TEST_F(PoolPageTest, TheHudStandsInBandsClearOfTheTable) {
   ASSERT_FALSE(page->hud()->look().hint.isEmpty());
   // The frame round the cloth, in table units.
   const QRectF frame(-58, -58, 2116, 1116);
-  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {560, 300}};
+  const QList<QSize> sizes{{1400, 900}, {820, 560}, {820, 440}, {465, 190}, {560, 300}, {820, 173}, {1180, 200}};
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     page->hud()->setLayoutDirection(direction);
     for (const QSize& size : sizes) {
@@ -324,6 +324,25 @@ TEST_F(PoolPageTest, TheHudStandsInBandsClearOfTheTable) {
       }
       EXPECT_GT(table.width(), 100) << "the table shrank away at " << qPrintable(where);
     }
+  }
+}
+
+// What the voice room of the smallest window leaves the game: a flat strip,
+// where rows over and under the table would leave it a sliver. The rows
+// stand beside it, and the table takes the strip's height.
+TEST_F(PoolPageTest, AFlatStripStandsTheRowsBesideTheTable) {
+  openPage();
+  matchBob();
+  ASSERT_TRUE(server.sendText(QStringLiteral(R"({"t":"state","phase":"play","players":["alice","bob"],)"
+                                             R"("turn":"alice","inHand":true,"foul":"wrong_first"})"),
+                              1));
+  ASSERT_TRUE(spinUntil([&] { return page->controller().state().foul == QLatin1String("wrong_first"); }));
+  for (const QSize& size : {QSize(820, 173), QSize(1180, 200)}) {
+    page->resize(size);
+    testing::settlePosted();
+    const PoolFit fit = page->view()->fit();
+    const double cloth = fit.toView(QPointF(0, 1000)).y() - fit.toView(QPointF(0, 0)).y();
+    EXPECT_GT(cloth, 0.8 * page->view()->height()) << "the table is a sliver at " << size.width() << "x" << size.height();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "core/app_kernel/l10n.h"
 #include "features/games/pool/domain/pool_state.h"
@@ -76,6 +77,17 @@ PoolHud::PoolHud(QWidget* parent) : QWidget(parent) {
 
 bool PoolHud::compact() const { return fieldSurfaceIsShort(this); }
 
+bool PoolHud::beside() const {
+  if (!compact()) return false;
+  // The table with its rim is a little under twice as wide as it is high.
+  constexpr double kAspect = 1.9;
+  const double stacked = std::min<double>(width(), (height() - kCompactTop - kCompactBottom) * kAspect);
+  const double aside = std::min<double>(width() - 2 * sideWidth(), (height() - 2 * kRimRoom) * kAspect);
+  return aside > stacked;
+}
+
+double PoolHud::sideWidth() const { return chipsWidth() + kRowGap; }
+
 void PoolHud::show(const PoolHudLook& look) {
   look_ = look;
   // The turn is heard as it changes; a shot played back keeps it unsaid, as the pill does.
@@ -86,6 +98,10 @@ void PoolHud::show(const PoolHudLook& look) {
 // Bands of a fixed height for each layout, whatever the frame shows, so the
 // table does not move as pills come and go.
 QMargins PoolHud::keptClear() const {
+  if (beside()) {
+    const int side = static_cast<int>(std::ceil(sideWidth()));
+    return QMargins(side, kRimRoom, side, kRimRoom);
+  }
   return compact() ? QMargins(0, kCompactTop, 0, kCompactBottom) : QMargins(0, kTallTop, 0, kTallBottom);
 }
 
@@ -105,7 +121,15 @@ double PoolHud::turnWidth() const {
 
 // Short: the pill and the chips share the top row, the pill at the start;
 // tall: the pill over the chips over the foul pill, each centred.
+// Beside the table: the pill over the chips in the column at the start,
+// the foul pill over the hint in the column at the end, each row centred.
 QRectF PoolHud::turnRect() const {
+  if (beside()) {
+    const double side = sideWidth();
+    const double w = std::max(0.0, std::min(side - 2 * kRowGap, turnWidth()));
+    const double x = (isRightToLeft() ? width() - side : 0) + (side - w) / 2;
+    return QRectF(x, height() / 2.0 - 26 - kRowGap / 2, w, 26);
+  }
   if (!compact()) {
     const double w = std::min(width() - 24.0, turnWidth());
     return QRectF((width() - w) / 2, 14, w, 34);
@@ -118,6 +142,11 @@ QRectF PoolHud::turnRect() const {
 
 QRectF PoolHud::chipsRect() const {
   const double w = chipsWidth();
+  if (beside()) {
+    const double side = sideWidth();
+    const double x = (isRightToLeft() ? width() - side : 0) + (side - w) / 2;
+    return QRectF(x, height() / 2.0 + kRowGap / 2, w, 22);
+  }
   if (!compact()) return QRectF((width() - w) / 2, 60, w, 15 + 12);
   const QRectF turn = turnRect();
   const double x = isRightToLeft() ? turn.left() - kRowGap - w : turn.right() + kRowGap;
@@ -133,6 +162,13 @@ double PoolHud::hintWidth() const { return QFontMetricsF(hintFont()).horizontalA
 
 // Short: the foul pill and the hint share the bottom row, the foul first.
 QRectF PoolHud::foulRect() const {
+  if (beside()) {
+    const double side = sideWidth();
+    const double w = std::max(0.0, std::min(side - 2 * kRowGap, foulWidth()));
+    const double x = (isRightToLeft() ? 0 : width() - side) + (side - w) / 2;
+    const double y = look_.hint.isEmpty() ? height() / 2.0 - 12 : height() / 2.0 - 24 - kRowGap / 2;
+    return QRectF(x, y, w, 24);
+  }
   if (!compact()) {
     const double w = std::min(width() - 24.0, foulWidth());
     return QRectF((width() - w) / 2, 96, w, 28);
@@ -148,6 +184,12 @@ QRectF PoolHud::foulRect() const {
 
 QRectF PoolHud::hintRect() const {
   const double h = 24;
+  if (beside()) {
+    const double side = sideWidth();
+    const double w = std::max(0.0, std::min(side - 2 * kRowGap, hintWidth()));
+    const double x = (isRightToLeft() ? 0 : width() - side) + (side - w) / 2;
+    return QRectF(x, look_.foul ? height() / 2.0 + kRowGap / 2 : height() / 2.0 - h / 2, w, h);
+  }
   if (!compact()) {
     const double w = std::min(width() - 24.0, hintWidth());
     return QRectF((width() - w) / 2, height() - 12 - h, w, h);

@@ -62,8 +62,15 @@ class PoolHud final : public QWidget {
   static constexpr int kCompactTop = 6 + 26 + 8;
   static constexpr int kCompactBottom = 6 + 24 + 8;
   static constexpr double kRowGap = 8;
+  // Over and under a table between the side columns: room for its rim.
+  static constexpr int kRimRoom = 6;
 
   bool compact() const;
+  // A flat short view (a voice room of the smallest window) leaves the table
+  // more room with the rows stood in a column on each side of it than in
+  // bands over and under it.
+  bool beside() const;
+  double sideWidth() const;
   double chipsWidth() const;
   double turnWidth() const;
   double foulWidth() const;
