@@ -139,6 +139,12 @@ void HeadballRoomRules::step() {
   }
   crossbarContact(0, hb::kGoalDepth);
   crossbarContact(hb::kFieldWidth - hb::kGoalDepth, hb::kFieldWidth);
+  // A head meets a ball on the grass above its centre and presses it
+  // downward; the grass holds it up.
+  if (ballY_ > kBallFloor) {
+    ballY_ = kBallFloor;
+    ballVy_ = std::min(ballVy_, 0.0);
+  }
   for (Seat& s : seats_) s.kickSteps = std::max(0, s.kickSteps - 1);
   checkGoal();
 }

@@ -146,6 +146,21 @@ TEST(HeadballRoomRules, GoalsCountOnlyUnderTheCrossbar) {
   }
 }
 
+// Both players push at a ball on the grass between them, each at the edge
+// of his half: the heads press it down, and the grass holds it up.
+TEST(HeadballRoomRules, ABallPinchedBetweenTheHeadsStaysOnTheGrass) {
+  HeadballRoomRules room = playingRoom();
+  room.placeSeat(0, HbBody{hb::kSeat0MaxX, hb::kGroundY, 0, true});
+  room.placeSeat(1, HbBody{hb::kSeat1MinX, hb::kGroundY, 0, true});
+  room.apply("ana", op(R"({"op":"input","move":1})"));
+  room.apply("bo", op(R"({"op":"input","move":-1})"));
+  room.placeBall(697, HeadballRoomRules::kBallFloor, 0, 0);
+  for (int i = 0; i < 120; ++i) {
+    room.step();
+    ASSERT_LE(room.ball().y(), HeadballRoomRules::kBallFloor) << "in the grass after step " << i;
+  }
+}
+
 TEST(HeadballRoomRules, TheTargetEndsTheMatch) {
   HeadballRoomRules room = playingRoom();
   for (int goal = 0; goal < HeadballRoomRules::kTarget; ++goal) {
