@@ -84,8 +84,8 @@ PoolCuePlayer::Choice PoolCuePlayer::choose(bool mayPlace) const {
   // table as far as the referee lets it go.
   QList<std::pair<std::optional<QPoint>, QPointF>> cues;
   if (s.inHand && mayPlace) {
-    for (double ty = 120; ty < pool::kClothHeight; ty += 190) {
-      for (double tx = 150; tx < pool::kClothWidth; tx += 170) {
+    for (double ty = 150; ty < pool::kClothHeight; ty += 230) {
+      for (double tx = 200; tx < pool::kClothWidth; tx += 320) {
         const QPoint pixel = toPixel(QPointF(tx, ty));
         const QPointF at = fit.toTable(pixel);
         PoolRoomRules probe = base;
@@ -135,11 +135,15 @@ PoolCuePlayer::Choice PoolCuePlayer::choose(bool mayPlace) const {
           const QPoint pixel = pullAlong(angle, power);
           // The pixel the hand ends on turns the aim a little: the ones
           // around it as well.
+          // around it as well (a cue ball in hand has spots enough).
           for (const QPoint& nudge : {QPoint(0, 0), QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            if (place && !nudge.isNull()) break;
             consider(from, place, cue, pixel + nudge);
             if (best.score >= 1000) return best;
           }
         }
+        // A pot that keeps the turn will do.
+        if (best.score >= 100) return best;
       }
     }
     if (best.score >= 100 && place) return best;
