@@ -114,9 +114,31 @@ TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialo
     ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId().isEmpty(); }));
   };
 
-  // The demo streamer's recordings (the page a profile's or a tile's link
-  // opens), one of them played.
-  appRouter().push(QStringLiteral("/vods/ayse"));
+  // The second account goes live in the demo guild with its output saved;
+  // the user watches it from its tile, and once it ends follows the ended
+  // page to the streamer's recordings and plays the one it left.
+  const QString streamer = devservice::secondDemoAccount(client.account()).username;
+  const QString title = QStringLiteral("Kayıtlı yayın");
+  JourneyClient::clickOn(QStringLiteral("rail_guild_g-demo"));
+  client.settleRequests();
+  ASSERT_EQ(postAsSecond("/broadcast/start", QJsonObject{{"guildId", "g-demo"}, {"title", title}})
+                .value("broadcastId")
+                .toString(),
+            streamer.toLower())
+      << "the second account did not go live";
+  ASSERT_TRUE(postAsSecond("/broadcast/cdn", QJsonObject{{"save", true}}).value("saving").toBool())
+      << "the broadcast saves nothing";
+  JourneyClient::clickOn(QStringLiteral("live-") + streamer);
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_page")), nullptr) << "the tile opened no watch page";
+  ASSERT_TRUE(client.settleReceived("POST", "/broadcast/watch"));
+  postAsSecond("/broadcast/stop", QJsonObject{});
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_ended")), nullptr) << "the stop did not end the watch";
+  JourneyClient::clickOn(QStringLiteral("watch_ended_recordings"));
+  ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vods_page")), nullptr) << "no recordings page";
+  ASSERT_TRUE(JourneyClient::settle([&title] {
+    auto* shown = JourneyClient::find<QLabel>(QStringLiteral("vod_title"));
+    return shown && shown->text() == title;
+  })) << "the ended broadcast left no recording";
   JourneyClient::clickOn(QStringLiteral("vod_row"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vod_player")), nullptr) << "no player";
   ASSERT_NO_FATAL_FAILURE(ringAndAccept(1));
