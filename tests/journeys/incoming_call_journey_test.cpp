@@ -101,12 +101,13 @@ TEST_F(IncomingCallJourney, ACallRingsOverAMatchPageAndIsTakenThere) {
 // a ring still shows over both and its accept takes the click.
 TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialog) {
   if (stopped()) return;
-  const auto ringAndAccept = [this](int accepted) {
+  const auto ringAndAccept = [this](int accepted, const QString& shot = {}) {
     const QJsonObject started = postAsSecond("/dm/call/start", QJsonObject{{"peer", client.account().username}});
     const QString id = started.value("call").toObject().value("id").toString();
     ASSERT_FALSE(id.isEmpty()) << "the stand-in started no call";
     QWidget* card = JourneyClient::waitFor(QStringLiteral("call_banner_card"));
     ASSERT_NE(card, nullptr) << "no ringing banner";
+    if (!shot.isEmpty()) client.shot(shot);
     JourneyClient::click(card->findChild<QWidget*>(QStringLiteral("call_banner_accept")));
     ASSERT_TRUE(client.settleReceived("POST", "/dm/call/accept", accepted)) << "the accept sent nothing";
     ASSERT_TRUE(JourneyClient::settle([&id] { return VoiceSession::instance().channelId() == "call:" + id; }));
@@ -133,6 +134,7 @@ TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialo
   ASSERT_TRUE(client.settleReceived("POST", "/broadcast/watch"));
   postAsSecond("/broadcast/stop", QJsonObject{});
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("watch_ended")), nullptr) << "the stop did not end the watch";
+  client.shot(QStringLiteral("call_journey_watch_ended"));
   JourneyClient::clickOn(QStringLiteral("watch_ended_recordings"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vods_page")), nullptr) << "no recordings page";
   ASSERT_TRUE(JourneyClient::settle([&title] {
@@ -141,7 +143,7 @@ TEST_F(IncomingCallJourney, ACallIsTakenOverTheRecordingPlayerAndOverAnOpenDialo
   })) << "the ended broadcast left no recording";
   JourneyClient::clickOn(QStringLiteral("vod_row"));
   ASSERT_NE(JourneyClient::waitFor(QStringLiteral("vod_player")), nullptr) << "no player";
-  ASSERT_NO_FATAL_FAILURE(ringAndAccept(1));
+  ASSERT_NO_FATAL_FAILURE(ringAndAccept(1, QStringLiteral("call_over_recording")));
   if (QWidget* close = JourneyClient::find(QStringLiteral("vod_player_close"))) JourneyClient::click(close);
   ASSERT_TRUE(JourneyClient::settle([] { return JourneyClient::find(QStringLiteral("vod_player")) == nullptr; }));
 
