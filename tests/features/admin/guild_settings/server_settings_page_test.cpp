@@ -7,6 +7,7 @@
 #include "core/di/providers.h"
 #include "core/realtime/gateway_client.h"
 #include "core/realtime/gw_event.h"
+#include "core/realtime/identity_store.h"
 #include "core/router/page_registry.h"
 #include "core/router/router.h"
 #include "core/session/session_notifier.h"
@@ -17,6 +18,7 @@
 #include "features/home/shell/shell_providers.h"
 #include "shared/view_shots.h"
 #include "shared/widgets/lazy_row_list.h"
+#include "shared/widgets/pane_parts.h"
 #include "shared/widgets/settings_sidebar.h"
 #include "support/client_replies.h"
 
@@ -279,6 +281,38 @@ TEST_F(ServerSettingsPageTest, AnUpdateOfThisGuildRedrawsTheChannelsInTheService
   ASSERT_TRUE(spinUntil([&] { return service.count("GET", "/guilds") > reads; }));
   QApplication::processEvents();
   EXPECT_EQ(names(), QStringList({"ch-v1", "ch-c2", "ch-c1"}));
+}
+
+// What the app already knows of a member (from the gateway or another page)
+// comes before the member list's own fields, as everywhere else names show.
+TEST_F(ServerSettingsPageTest, AMembersColourComesFromWhatTheAppKnowsOfThemFirst) {
+  IdentityStore& identity = IdentityStore::instance();
+  identity.clear();
+  identity.seed("bob", std::nullopt, QStringLiteral("#112233"));
+  QJsonObject bob = settingsMember("bob", "admin");
+  bob.insert("color", "#ED4245");
+  QJsonObject cem = settingsMember("cem", "member");
+  cem.insert("roleColor", "#57F287");
+  QJsonObject dan = settingsMember("dan", "member");
+  dan.insert("color", "#FEE75C");
+  dan.insert("roleColor", "#57F287");
+  ServerSettingsPage* settings = shown("owner", QJsonArray{bob, cem, dan});
+  const struct {
+    const char* username;
+    const char* colour;
+  } cases[] = {{"bob", "#112233"}, {"cem", "#57f287"}, {"dan", "#fee75c"}};
+  const QList<QWidget*> rows = settings->findChildren<QWidget*>("srv_member_row");
+  ASSERT_EQ(rows.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].username);
+    EXPECT_EQ(rows[i]->property("username").toString(), cases[i].username);
+    auto* title = rows[i]->findChild<QLabel*>("srv_member_title");
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).name().toStdString(), cases[i].colour);
+    auto* picture = rows[i]->findChild<ShellAvatar*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->fill().name().toStdString(), cases[i].colour);
+  }
+  identity.clear();
 }
 
 TEST_F(ServerSettingsPageTest, MemberMenusFollowTheViewersRoleAndTheOwnersRowHasOnlyAShield) {

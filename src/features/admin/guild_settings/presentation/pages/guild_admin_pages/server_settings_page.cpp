@@ -513,7 +513,7 @@ QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* paren
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 4, 0, 4);
   const QString avatar = identity.avatarFor(username, memberAvatar(member));
-  const QColor colour(memberColor(member));
+  const QColor colour(identity.colourFor(username, memberColor(member)));
   auto* picture = new ShellAvatar(28, avatar.isEmpty() ? QString() : ServerConfig::filesBase() + avatar,
                                   avatarInitial(username), colour.isValid() ? colour : avatarFallbackColour(), row);
   picture->setDot(presenceColour(identity.statusFor(username, memberStatus(member))), 10);
@@ -558,6 +558,7 @@ QWidget* ServerSettingsPage::memberRow(const QJsonObject& member, QWidget* paren
   }
   more->setMenu(menu);
   more->setPopupMode(QToolButton::InstantPopup);
+  more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
   line->addWidget(more);
   return row;
 }
