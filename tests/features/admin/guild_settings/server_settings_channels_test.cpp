@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,36 @@ TEST_F(ServerSettingsChannelsTest, TheOverwriteEditorOffersEveryMemberOfEveryPag
   EXPECT_EQ(sent.value("targetType"), "member");
   EXPECT_EQ(sent.value("targetId"), "eda");
   EXPECT_EQ(sent.value("deny").toInteger(), 2);
+}
+
+// The editor is a narrow column: its targets wrap from the leading edge, and
+// with room on the screen every permission row shows without scrolling.
+TEST_F(ServerSettingsChannelsTest, TheOverwriteEditorWrapsItsTargetsAndShowsEveryRow) {
+  service.on("GET", "/guilds/members", pagedMembers({"ann", "bob", "cem", "dil", "eda"}, 5));
+  service.on("GET", "/channels/overwrites", FakeReply::json(QJsonObject{{"overwrites", QJsonArray{}}}));
+  QJsonArray roles;
+  for (const char* name : {"Administrators", "Moderators", "Players"}) {
+    roles.append(QJsonObject{{"id", roles.size() + 1}, {"name", name}});
+  }
+  service.on("GET", "/guilds/roles", FakeReply::json(QJsonObject{{"roles", roles}}));
+  openPage();
+  page->resize(1400, 900);
+  settle();
+  press("c1", "srv_channel_permissions");
+  QDialog* editor = dialogNamed("overwrite_editor");
+  ASSERT_NE(editor, nullptr);
+  settle();
+  auto* scroll = editor->findChild<QScrollArea*>("overwrite_scroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_LE(scroll->width(), 340);
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "every permission row shows";
+  auto* everyone = editor->findChild<QPushButton*>("overwrite_chip_everyone");
+  auto* last = editor->findChild<QPushButton*>("overwrite_chip_member_eda");
+  ASSERT_TRUE(everyone && last);
+  EXPECT_EQ(everyone->x(), 0) << "the chips start at the leading edge";
+  EXPECT_GT(last->y(), everyone->y()) << "the chips wrap";
+  editor->reject();
+  settle();
 }
 
 TEST_F(ServerSettingsChannelsTest, TheOverwriteEditorWritesOnlyWhatChangedOverWhatIsStoredNow) {

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tavrune {
@@ -143,11 +145,13 @@ QDialog* buildOverwriteEditor(QWidget* context, const QString& channelName, cons
   QDialog* dialog = settingsDialogFrame(context, QStringLiteral("overwrite_editor"),
                                         t(QStringLiteral("channel_permissions")) + QStringLiteral(" • #") + channelName,
                                         &outer);
-  dialog->setMinimumWidth(panelWidth(context, 340));
+  const int width = panelWidth(context, 340);
+  dialog->setMinimumWidth(width + 40);
   auto* content = new QWidget();
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   QScrollArea* scroll = paneListScroll(QStringLiteral("overwrite_scroll"), content, dialog);
+  scroll->setFixedWidth(width);
   scroll->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
   outer->addWidget(scroll, 1);
@@ -156,9 +160,13 @@ QDialog* buildOverwriteEditor(QWidget* context, const QString& channelName, cons
   setTextColor(caption, currentTheme().onSurfaceVariant);
   column->addWidget(caption);
   auto* chipsBox = new QWidget(content);
-  auto* chips = new CenteredFlowLayout(6, chipsBox);
+  auto* chips = new CenteredFlowLayout(6, chipsBox, false);
   auto* chipGroup = new QButtonGroup(dialog);
   column->addWidget(chipsBox);
+  auto* divider = new QFrame(content);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setStyleSheet(QStringLiteral("color:%1;").arg(currentTheme().outlineVariant.name()));
+  column->addWidget(divider);
   auto* heading = plainLabel(QString(), content);
   heading->setObjectName(QStringLiteral("overwrite_for"));
   QFont bold = heading->font();
@@ -237,6 +245,11 @@ QDialog* buildOverwriteEditor(QWidget* context, const QString& channelName, cons
     chip(QStringLiteral("member"), name, name);
   }
   pick(QStringLiteral("everyone"), QString(), everyone);
+  // The wrapped chips make the column taller than its hint: it opens as tall
+  // as it is, so no permission row hides below the fold while the window has
+  // room, and scrolls only when it has not.
+  const int room = std::max(160, context->window()->height() - 200);
+  scroll->setMinimumHeight(std::min(column->heightForWidth(width), room));
   settingsDialogButtons(dialog, outer, QStringLiteral("overwrite"), QStringLiteral("save"), false);
   return dialog;
 }
