@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,6 +107,9 @@ TEST_F(ChannelAdminFlowsTest, TheOwnerAddsATextChannelUnderACategory) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("channel_kind"))->currentData().toString(), "voice");
   chooseKind(dialog, "text");
+  settle();
+  // The fields the kind brings show with the room the window has.
+  EXPECT_EQ(dialog->findChild<QScrollArea*>(QStringLiteral("create_channel_scroll"))->verticalScrollBar()->maximum(), 0);
   dialog->findChild<QLineEdit*>(QStringLiteral("ch_name"))->setText("  news ");
   dialog->findChild<QLineEdit*>(QStringLiteral("topic_opt"))->setText("daily");
   dialog->findChild<QLineEdit*>(QStringLiteral("slowmode_sec"))->setText("15");

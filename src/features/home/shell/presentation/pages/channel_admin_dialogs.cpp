@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrune {
 
 namespace {
@@ -91,12 +93,18 @@ QDialog* buildCreateChannelDialog(QWidget* context, const Guild& guild, std::sha
   column->addStretch(1);
 
   // Fields a kind hides keep their text: it is sent whatever the kind.
+  // The dialog grows with the fields a kind brings while the window has room
+  // for them, and scrolls only when it has not.
+  const int room = std::max(160, (context ? context->window()->height() : 600) - 200);
   const auto showFor = [=](const QString& k) {
     const bool parentShown = CreateChannelForm::showsParent(k, categories);
     parentLabel->setVisible(parentShown);
     parent->setVisible(parentShown);
     topicBox->setVisible(CreateChannelForm::showsTopic(k));
     slowBox->setVisible(CreateChannelForm::showsSlowmode(k));
+    column->invalidate();
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), room));
+    if (dialog->isVisible()) dialog->adjustSize();
   };
   showFor(form->kind);
   QObject::connect(kind, &QComboBox::currentIndexChanged, dialog, [=](int) {
