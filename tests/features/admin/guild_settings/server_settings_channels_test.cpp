@@ -317,6 +317,14 @@ TEST_F(ServerSettingsChannelsTest, LockPrivacyKindAndCategoryMoveShowWhatTheServ
   QDialog* move = dialogNamed("move_category_dialog");
   ASSERT_NE(move, nullptr);
   EXPECT_TRUE(move->findChild<QPushButton*>("move_category_none")->property("current").toBool());
+  // Each option shows its own icon; only the current one carries the mark.
+  for (const char* option : {"move_category_none", "move_category_cat"}) {
+    auto* button = move->findChild<QPushButton*>(option);
+    EXPECT_FALSE(button->icon().isNull()) << option;
+    EXPECT_EQ(button->findChild<QLabel*>("move_category_check") != nullptr,
+              QLatin1String(option) == QLatin1String("move_category_none"))
+        << option;
+  }
   move->findChild<QPushButton*>("move_category_cat")->click();
   settle();
   EXPECT_EQ(service.last("POST", "/channels/move")->jsonObject(), (QJsonObject{{"channelId", "v1"}, {"parentId", "cat"}}));

@@ -122,7 +122,15 @@ QCoro::Task<std::optional<QString>> askChannelCategory(QWidget* context, QList<G
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("text-align:left;padding:6px;"));
     if (id == currentParent) {
-      button->setIcon(materialIcon(QStringLiteral("check"), QColor(0x3B, 0xA5, 0x5C), 18));
+      // The option keeps its own icon; the mark sits at its trailing end.
+      auto* line = new QHBoxLayout(button);
+      line->setContentsMargins(0, 0, 8, 0);
+      line->addStretch(1);
+      auto* check = new QLabel(button);
+      check->setObjectName(QStringLiteral("move_category_check"));
+      check->setPixmap(materialIcon(QStringLiteral("check"), QColor(0x3B, 0xA5, 0x5C), 18).pixmap(18, 18));
+      check->setAttribute(Qt::WA_TransparentForMouseEvents);
+      line->addWidget(check);
       button->setProperty("current", true);
     }
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, answer, id] {
