@@ -111,8 +111,9 @@ void BM_BracketOpen(benchmark::State& state) {
 BENCHMARK(BM_BracketOpen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An open tournament's sheet with N entrants, each a chip while it is open.
-// The chips wrap in one flow and are all made at once (rows_built is N): 615
-// ms at 10,000 under a load of about 35.
+// The chips come in groups made as the view nears them, so rows_built stays
+// at the first screen's: 31 ms at 10,000 and at 1,000 under a load of about 25
+// (615 ms at 10,000 when every chip was made at once).
 void BM_BracketEntrantsOpen(benchmark::State& state) {
   openPage<tavrune::BracketSheet>(state, "/tournaments/get", openTournament(int(state.range(0))), "tr_entrant",
                                   [](std::shared_ptr<tavrune::HttpClient> http, QWidget* host) {

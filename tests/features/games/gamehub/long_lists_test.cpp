@@ -52,6 +52,12 @@ QJsonObject firstRound() {
   return QJsonObject{{"name", "Cup"}, {"game", "chess"}, {"status", "live"}, {"rounds", 1}, {"matches", matches}};
 }
 
+QJsonObject openCup() {
+  QJsonArray players;
+  for (int i = 0; i < kRows; ++i) players.append(QStringLiteral("p%1").arg(i));
+  return QJsonObject{{"name", "Cup"}, {"game", "chess"}, {"status", "open"}, {"players", players}};
+}
+
 QJsonObject manyAchievements() {
   QJsonArray rows;
   for (int i = 0; i < kRows; ++i) rows.append(QJsonObject{{"title", QStringLiteral("a%1").arg(i)}, {"progress", i % 7}});
@@ -95,6 +101,7 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
     std::function<bool(QWidget*)> loaded;
     const char* row;  // a pattern of the rows' names
     const char* scroll;
+    int perRow = 1;  // the widgets of that name one built row holds (entrant chips come in groups)
   };
   const QList<Case> cases = {
       {"leaderboard", "/games/leaderboard", rankRows(),
@@ -109,6 +116,12 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
          return page.get();
        },
        [](QWidget* w) { return !static_cast<BracketSheet*>(w)->loading(); }, "tr_match", "tr_bracket"},
+      {"entrants of an open cup", "/tournaments/get", openCup(),
+       [this]() -> QWidget* {
+         page = std::make_unique<BracketSheet>(container->read(dioProvider), 7, false);
+         return page.get();
+       },
+       [](QWidget* w) { return !static_cast<BracketSheet*>(w)->loading(); }, "tr_entrant", "tr_entrants_scroll", 8},
       {"achievements", "/achievements", manyAchievements(),
        [this]() -> QWidget* { return open<AchievementsPage>("/achievements"); },
        [](QWidget* w) { return !static_cast<AchievementsPage*>(w)->loading(); }, "ach_card", "ach_scroll"},
@@ -138,7 +151,7 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
     const auto built = [&] { return int(shown->findChildren<QWidget*>(rowName).size()); };
     const int first = built();
     EXPECT_GT(first, 0) << "the first rows stand";
-    EXPECT_LT(first, kRows / 50) << "only a batch or a few of 10,000";
+    EXPECT_LT(first, kRows / 50 * c.perRow) << "only a batch or a few of 10,000";
     auto* scroll = shown->findChild<QScrollArea*>(QString::fromLatin1(c.scroll));
     ASSERT_NE(scroll, nullptr);
     QScrollBar* bar = scroll->verticalScrollBar();
@@ -146,7 +159,7 @@ TEST_F(LongListsTest, TenThousandRowsOpenWithRowsBuiltInBatchesAsTheViewScrolls)
     QApplication::processEvents();
     const int after = built();
     EXPECT_GT(after, first) << "scrolling to the end builds the next batch";
-    EXPECT_LT(after, kRows / 25);
+    EXPECT_LT(after, kRows / 25 * c.perRow);
     page.reset();
   }
 }

@@ -24,6 +24,7 @@
 #include "shared/widgets/full_screen_layer.h"
 
 #include <QFrame>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -41,6 +42,7 @@ constexpr int kBracketColumnWidth = 150;
 constexpr int kBracketStripHeight = 320;
 constexpr int kBracketSheetWidth = 640;
 constexpr int kBracketSheetHeight = 460;
+constexpr int kEntrantsPerGroup = 8;
 
 }  // namespace
 
@@ -183,17 +185,38 @@ QWidget* BracketSheet::header(const QJsonObject& tour) {
 }
 
 QWidget* BracketSheet::entrants(const QJsonObject& tour) {
-  auto* holder = new QWidget(this);
-  holder->setObjectName(QStringLiteral("tr_entrants"));
-  auto* flow = new CenteredFlowLayout(6, holder, false);
-  holder->setStyleSheet(QStringLiteral("QLabel#tr_entrant{background:%1;border-radius:12px;padding:4px 10px;}")
-                            .arg(currentTheme().surfaceHighest.name(QColor::HexArgb)));
-  for (const QJsonValue& player : json::array(tour.value(QStringLiteral("players")))) {
-    auto* chip = plainLabel(json::text(player), holder);
-    chip->setObjectName(QStringLiteral("tr_entrant"));
-    flow->addWidget(chip);
-  }
-  return holder;
+  auto* strip = new QScrollArea(this);
+  strip->setObjectName(QStringLiteral("tr_entrants_scroll"));
+  strip->setFrameShape(QFrame::NoFrame);
+  strip->setWidgetResizable(true);
+  strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip->setMaximumHeight(kBracketStripHeight);
+  // An open cup may hold thousands of entrants: the chips are made a few
+  // lines at a time as the view comes near them, each group a flow of its own.
+  const QJsonArray players = json::array(tour.value(QStringLiteral("players")));
+  const int groups = int((players.size() + kEntrantsPerGroup - 1) / kEntrantsPerGroup);
+  auto* list = new LazyRowList(
+      groups,
+      [players](int group, QWidget* block) -> QWidget* {
+        auto* holder = new QWidget(block);
+        auto* flow = new CenteredFlowLayout(6, holder, false);
+        flow->setContentsMargins(0, 0, 0, 0);
+        const qsizetype end = std::min<qsizetype>(players.size(), qsizetype(group + 1) * kEntrantsPerGroup);
+        for (qsizetype i = qsizetype(group) * kEntrantsPerGroup; i < end; ++i) {
+          auto* chip = plainLabel(json::text(players.at(i)), holder);
+          chip->setObjectName(QStringLiteral("tr_entrant"));
+          flow->addWidget(chip);
+        }
+        return holder;
+      },
+      false, QMargins(), 6);
+  list->setObjectName(QStringLiteral("tr_entrants"));
+  // One style sheet for every chip, as for the match cards.
+  list->setStyleSheet(QStringLiteral("QLabel#tr_entrant{background:%1;border-radius:12px;padding:4px 10px;}")
+                          .arg(currentTheme().surfaceHighest.name(QColor::HexArgb)));
+  strip->setWidget(list);
+  list->attach(strip);
+  return strip;
 }
 
 QWidget* BracketSheet::bracket(const QJsonObject& tour) {
