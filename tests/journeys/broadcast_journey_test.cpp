@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
 
@@ -153,14 +152,9 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
 
   // The second account watches from another app, a process of its own with
   // its own profile, against this stand-in.
-  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
-  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
-  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
-  const auto stopOtherApp = qScopeGuard([&] {
-    if (otherAppEnded()) return;
-    otherApp->kill();
-    otherApp->waitForFinished();
-  });
+  const AnotherClient otherApp = client.startAnotherClient();
+  ASSERT_TRUE(otherApp.started()) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp.ended(); };
   ASSERT_TRUE(JourneyClient::settle(
       [&] {
         auto* count = JourneyClient::find<QLabel>(QStringLiteral("viewer_count"));
@@ -196,8 +190,7 @@ TEST_F(BroadcastJourney, AnEncoderBroadcastIsWatchedSwitchedClippedEndedAndPlaye
 
   // The other app saw the CDN's video, with its watch never ended.
   ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 90000)) << "the other app never finished watching";
-  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(otherApp->exitCode(), 0) << "the other app's watch failed (its output above)";
+  EXPECT_TRUE(otherApp.passed()) << "the other app's watch failed (its output above)";
 
   // Ending closes the page.
   JourneyClient::clickOn(QStringLiteral("end_broadcast"));

@@ -15,7 +15,6 @@
 
 #include <QLabel>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -140,14 +139,9 @@ TEST_F(BroadcastMediaServerJourney, AnotherAppIsShownTheStreamersCamera) {
       << "the streamer's own camera shows nothing";
   client.shot(QStringLiteral("broadcast_media_server_streamer"));
 
-  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
-  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
-  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
-  const auto stopOtherApp = qScopeGuard([&] {
-    if (otherAppEnded()) return;
-    otherApp->kill();
-    otherApp->waitForFinished();
-  });
+  const AnotherClient otherApp = client.startAnotherClient();
+  ASSERT_TRUE(otherApp.started()) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp.ended(); };
   EXPECT_TRUE(JourneyClient::settle(
       [&] {
         auto* count = JourneyClient::find<QLabel>(QStringLiteral("viewer_count"));
@@ -156,8 +150,7 @@ TEST_F(BroadcastMediaServerJourney, AnotherAppIsShownTheStreamersCamera) {
       60000))
       << "the streamer never counted the other app";
   ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 90000)) << "the other app never finished watching";
-  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(otherApp->exitCode(), 0) << "the other app was not shown the camera (its output above)";
+  EXPECT_TRUE(otherApp.passed()) << "the other app was not shown the camera (its output above)";
 
   JourneyClient::clickOn(QStringLiteral("end_broadcast"));
   EXPECT_TRUE(client.settleReceived("POST", "/broadcast/stop"));

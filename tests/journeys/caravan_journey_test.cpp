@@ -77,13 +77,7 @@ TEST_F(CaravanJourney, AMemberPicksTheCaravanWalksMeetsVotesDoesATaskAndTheCrewW
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
 
-  // The room's activities offer the game picker; the first game on the
-  // machine brings the latency note first.
-  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
-  ASSERT_TRUE(JourneyClient::settle([] {
-    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt"))) JourneyClient::click(got);
-    return JourneyClient::find(QStringLiteral("gameTile_caravan")) != nullptr;
-  })) << "no caravan in the game picker";
+  ASSERT_TRUE(JourneyClient::openGamePicker()) << "no game picker";
   JourneyClient::clickOn(QStringLiteral("gameTile_caravan"));
   // Played here, in the voice room, not as a match with strangers.
   auto* where = JourneyClient::waitFor<QDialog>(QStringLiteral("globalLaunchChoice"));

@@ -67,11 +67,7 @@ TEST_F(CaravanTraitorJourney, TheMemberAsTraitorWalksToTheCrankKillsACrewMemberA
   server->setSeed(kCaravanTraitorSeed);
   openChannel(QStringLiteral("g-demo"), QStringLiteral("c-lounge"));
   ASSERT_TRUE(JourneyClient::settle([] { return VoiceSession::instance().channelId() == QLatin1String("c-lounge"); }));
-  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
-  ASSERT_TRUE(JourneyClient::settle([] {
-    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt"))) JourneyClient::click(got);
-    return JourneyClient::find(QStringLiteral("gameTile_caravan")) != nullptr;
-  })) << "no caravan in the game picker";
+  ASSERT_TRUE(JourneyClient::openGamePicker()) << "no game picker";
   JourneyClient::clickOn(QStringLiteral("gameTile_caravan"));
   auto* where = JourneyClient::waitFor<QDialog>(QStringLiteral("globalLaunchChoice"));
   ASSERT_NE(where, nullptr) << "the caravan asks where it is played";

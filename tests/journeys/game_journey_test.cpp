@@ -29,14 +29,7 @@ class GameJourney : public tavrune::journeys::SignedInJourney {
   // Picks chess from the voice room's activities and opens its page; the
   // `started`th start the service hears.
   void startChess(int started) {
-    JourneyClient::clickOn(QStringLiteral("voiceActivities"));
-    QWidget* picker = nullptr;
-    ASSERT_TRUE(JourneyClient::settle([&picker] {
-      // The first game on the machine brings the latency note first.
-      if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible()) JourneyClient::click(got);
-      picker = JourneyClient::find(QStringLiteral("gamePicker"));
-      return picker && picker->isVisible();
-    })) << "no game picker";
+    ASSERT_TRUE(JourneyClient::openGamePicker()) << "no game picker";
     JourneyClient::clickOn(QStringLiteral("gameTile_chess"));
     ASSERT_TRUE(client.settleReceived("POST", "/voice/activity/start", started)) << "picking chess started nothing";
     ASSERT_EQ(JourneyClient::find(QStringLiteral("snackText")), nullptr) << "the start was refused";

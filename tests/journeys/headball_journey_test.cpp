@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -34,6 +33,7 @@ using tavrune::devservice::DemoAccount;
 using tavrune::devservice::DemoGameRooms;
 using tavrune::devservice::secondDemoAccount;
 using tavrune::journeys::HeadballKeyPlayer;
+using tavrune::journeys::AnotherClient;
 using tavrune::journeys::JourneyClient;
 using tavrune::testing::HeadballRoomRules;
 
@@ -115,22 +115,11 @@ TEST_F(HeadballJourney, TwoAppsPlayAMatchToItsEndAtTheKeyboard) {
 
   // The friend's app, a process of its own with its own profile, against
   // this stand-in; it comes into the voice room as this client picks.
-  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
-  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
-  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
-  const auto stopOtherApp = qScopeGuard([&] {
-    if (otherAppEnded()) return;
-    otherApp->kill();
-    otherApp->waitForFinished();
-  });
+  const AnotherClient otherApp = client.startAnotherClient();
+  ASSERT_TRUE(otherApp.started()) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp.ended(); };
 
-  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
-  ASSERT_TRUE(JourneyClient::settle([] {
-    // The first game on the machine brings the latency note first.
-    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible()) JourneyClient::click(got);
-    QWidget* picker = JourneyClient::find(QStringLiteral("gamePicker"));
-    return picker && picker->isVisible();
-  })) << "no game picker";
+  ASSERT_TRUE(JourneyClient::openGamePicker()) << "no game picker";
   JourneyClient::clickOn(QStringLiteral("gameTile_headball"));
   JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
   auto* page = JourneyClient::waitFor<HeadballPage>(QStringLiteral("headballPage"));
@@ -155,8 +144,7 @@ TEST_F(HeadballJourney, TwoAppsPlayAMatchToItsEndAtTheKeyboard) {
   // The friend read its own card and left through it.
   ASSERT_TRUE(JourneyClient::settle([&] { return otherAppEnded() || server->count(QStringLiteral("leave")) >= 1; }, 30000));
   ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 30000)) << "the other app never finished";
-  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(otherApp->exitCode(), 0) << "the friend's side failed (its output above)";
+  EXPECT_TRUE(otherApp.passed()) << "the friend's side failed (its output above)";
 
   // The card's new game starts the next match at once.
   JourneyClient::clickOn(QStringLiteral("headballResultNewGame"));

@@ -83,9 +83,9 @@ int JourneyClient::rerunInNewProcess(bool sameHome, const QStringList& extraArgu
   return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
-std::unique_ptr<QProcess> JourneyClient::startAnotherClient(const QStringList& extraArguments) const {
+AnotherClient JourneyClient::startAnotherClient(const QStringList& extraArguments) const {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  if (!test) return nullptr;
+  if (!test) return AnotherClient(nullptr);
   QStringList arguments{QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test->test_suite_name()),
                                                                     QLatin1String(test->name())),
                         QStringLiteral("--gtest_brief=1")};
@@ -97,8 +97,29 @@ std::unique_ptr<QProcess> JourneyClient::startAnotherClient(const QStringList& e
   other->setProcessEnvironment(env);
   other->setProcessChannelMode(QProcess::ForwardedChannels);
   other->start(QCoreApplication::applicationFilePath(), arguments);
-  if (!other->waitForStarted()) return nullptr;
-  return other;
+  if (!other->waitForStarted()) return AnotherClient(nullptr);
+  return AnotherClient(std::move(other));
+}
+
+AnotherClient::~AnotherClient() {
+  if (!process_ || ended()) return;
+  process_->kill();
+  process_->waitForFinished();
+}
+
+bool AnotherClient::ended() const { return !process_ || process_->state() == QProcess::NotRunning; }
+
+bool AnotherClient::passed() const {
+  return process_ && ended() && process_->exitStatus() == QProcess::NormalExit && process_->exitCode() == 0;
+}
+
+bool JourneyClient::openGamePicker() {
+  clickOn(QStringLiteral("voiceActivities"));
+  return settle([] {
+    if (QWidget* got = find(QStringLiteral("pingGotIt")); got && got->isVisible()) click(got);
+    QWidget* picker = find(QStringLiteral("gamePicker"));
+    return picker && picker->isVisible();
+  });
 }
 
 bool JourneyClient::elsewhere() { return qEnvironmentVariableIsSet(kJourneyServiceVariable); }

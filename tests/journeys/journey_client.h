@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -28,6 +29,8 @@ namespace tavrune::journeys {
 // The client is process-wide, as in the real program: one start per process.
 // A second journey in the same process, and a journey that restarts the
 // client, run the test again in a new process (rerunInNewProcess()).
+class AnotherClient;
+
 class JourneyClient {
  public:
   // How long a journey waits for what it expects: the suite runs one job per
@@ -70,7 +73,7 @@ class JourneyClient {
   // stand-in rather than to one of its own (it sees elsewhere()). Started
   // without waiting; the caller keeps this process's loop turning, which
   // answers the other client, until it ends.
-  std::unique_ptr<QProcess> startAnotherClient(const QStringList& extraArguments = {}) const;
+  AnotherClient startAnotherClient(const QStringList& extraArguments = {}) const;
   // This process is the other client of startAnotherClient().
   static bool elsewhere();
   // From the login page with `as`'s name and password (the demo account's
@@ -133,6 +136,9 @@ class JourneyClient {
   static void clickOn(const QString& name, Qt::MouseButton button = Qt::LeftButton, int timeoutMs = kWaitMs);
   // Focuses `field` and types `text` into it as keys.
   static void type(QWidget* field, const QString& text);
+  // Opens the voice room's activities and waits for the game picker, past the
+  // latency note the first game on the machine brings.
+  static bool openGamePicker();
 
   // With $TAVRUNE_SHOTS_DIR set, saves the client's window as
   // <name>_<dark|light>.png there, for looking at; the light theme when
@@ -151,6 +157,22 @@ class JourneyClient {
   std::unique_ptr<testing::FakeService> service_;
   devservice::DemoAccount account_;
   QPointer<AppWindow> window_;
+};
+
+// The other client's process (JourneyClient::startAnotherClient): killed with
+// this object unless it has ended by itself.
+class AnotherClient {
+ public:
+  explicit AnotherClient(std::unique_ptr<QProcess> process) : process_(std::move(process)) {}
+  AnotherClient(AnotherClient&&) = default;
+  ~AnotherClient();
+  bool started() const { return process_ != nullptr; }
+  bool ended() const;
+  // Ended by itself with a pass of its own side of the test.
+  bool passed() const;
+
+ private:
+  std::unique_ptr<QProcess> process_;
 };
 
 }  // namespace tavrune::journeys

@@ -21,7 +21,6 @@
 
 #include <QLabel>
 #include <QProcess>
-#include <QScopeGuard>
 
 namespace {
 
@@ -31,6 +30,7 @@ using tavrune::VoiceSession;
 using tavrune::devservice::DemoAccount;
 using tavrune::devservice::DemoGameRooms;
 using tavrune::devservice::secondDemoAccount;
+using tavrune::journeys::AnotherClient;
 using tavrune::journeys::JourneyClient;
 using tavrune::journeys::PoolCuePlayer;
 using tavrune::testing::PoolRoomRules;
@@ -114,22 +114,11 @@ TEST_F(PoolJourney, TwoAppsPlayAFrameToTheBlackWithTheMouse) {
 
   // The friend's app, a process of its own with its own profile, against
   // this stand-in; it comes into the voice room as this client picks.
-  std::unique_ptr<QProcess> otherApp = client.startAnotherClient();
-  ASSERT_NE(otherApp, nullptr) << "the other app did not start";
-  const auto otherAppEnded = [&] { return otherApp->state() == QProcess::NotRunning; };
-  const auto stopOtherApp = qScopeGuard([&] {
-    if (otherAppEnded()) return;
-    otherApp->kill();
-    otherApp->waitForFinished();
-  });
+  const AnotherClient otherApp = client.startAnotherClient();
+  ASSERT_TRUE(otherApp.started()) << "the other app did not start";
+  const auto otherAppEnded = [&] { return otherApp.ended(); };
 
-  JourneyClient::clickOn(QStringLiteral("voiceActivities"));
-  ASSERT_TRUE(JourneyClient::settle([] {
-    // The first game on the machine brings the latency note first.
-    if (QWidget* got = JourneyClient::find(QStringLiteral("pingGotIt")); got && got->isVisible()) JourneyClient::click(got);
-    QWidget* picker = JourneyClient::find(QStringLiteral("gamePicker"));
-    return picker && picker->isVisible();
-  })) << "no game picker";
+  ASSERT_TRUE(JourneyClient::openGamePicker()) << "no game picker";
   JourneyClient::clickOn(QStringLiteral("gameTile_pool"));
   JourneyClient::clickOn(QStringLiteral("gameEntryJoin"));
   auto* page = JourneyClient::waitFor<PoolPage>(QStringLiteral("poolPage"));
@@ -156,8 +145,7 @@ TEST_F(PoolJourney, TwoAppsPlayAFrameToTheBlackWithTheMouse) {
 
   // The friend read its own card and left through it.
   ASSERT_TRUE(JourneyClient::settle(otherAppEnded, 30000)) << "the other app never finished";
-  EXPECT_EQ(otherApp->exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(otherApp->exitCode(), 0) << "the friend's side failed (its output above)";
+  EXPECT_TRUE(otherApp.passed()) << "the friend's side failed (its output above)";
 
   // The card's new game racks again at once.
   JourneyClient::clickOn(QStringLiteral("poolResultNewGame"));
