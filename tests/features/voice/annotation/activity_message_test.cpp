@@ -130,6 +130,8 @@ TEST(ActivityMessageTest, StrokesFromTheTextAreTakenAsTheWholeReadingTakesThem) 
       {"no strokes at all", R"({"ann":"undo","u":"x"})"},
       {"a byte order mark in front", "\xEF\xBB\xBF" + kSyncPart},
       {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + kSyncPart},
+      {"a byte order mark opening a name and a text",
+       "{\"strokes\":[{\"\xEF\xBB\xBFi\":\"1:2\",\"u\":\"\xEF\xBB\xBFx\",\"p\":[[1,2]]}]}"},
       {"a trailing comma in the strokes", R"({"strokes":[{"i":1},]})"},
       {"a trailing comma in a stroke", R"({"strokes":[{"i":1,}]})"},
       {"a trailing comma in the points", R"({"strokes":[{"p":[[1,2],]}]})"},

@@ -56,7 +56,9 @@ class Reader : json::PlainJsonCursor {
   }
 
  private:
-  // A text without escapes, control characters or non-characters.
+  // A text without escapes, control characters, non-characters or U+FEFF
+  // (the toolkit's decoding drops one that opens a text, where the general
+  // reading keeps it: a name would read as another).
   std::optional<QByteArrayView> text() {
     if (!open('"')) return std::nullopt;
     const char* start = at_;
@@ -76,7 +78,7 @@ class Reader : json::PlainJsonCursor {
       if (end_ - at_ < length) return std::nullopt;
       char32_t point = c & (0x7F >> length);
       for (int i = 1; i < length; ++i) point = (point << 6) | (static_cast<unsigned char>(at_[i]) & 0x3F);
-      if ((point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE) return std::nullopt;
+      if ((point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE || point == 0xFEFF) return std::nullopt;
       at_ += length;
     }
     return std::nullopt;
