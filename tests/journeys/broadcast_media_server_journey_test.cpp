@@ -49,7 +49,7 @@ class BroadcastMediaServerJourney : public SignedInJourney {
     whyNot_ = server_->start();
     if (!whyNot_.isEmpty()) return;
     if (!server_->listening()) {
-      whyNot_ = QStringLiteral("the media server never listened: ") + QString::fromStdString(server_->output());
+      broken_ = QStringLiteral("the media server never listened: ") + QString::fromStdString(server_->output());
       return;
     }
     qputenv("TAVRUNE_JANUS_URL", QStringLiteral("ws://%1:%2").arg(kServerAddress).arg(kServerPort).toUtf8());
@@ -72,7 +72,10 @@ class BroadcastMediaServerJourney : public SignedInJourney {
       runAgainInsideNamespace();
       return;
     }
+    // Only a machine without the namespace tools or the media server skips;
+    // a server that starts and never listens is a failure.
     if (!whyNot_.isEmpty()) GTEST_SKIP() << whyNot_.toStdString();
+    ASSERT_TRUE(broken_.isEmpty()) << broken_.toStdString();
     setWebRtcRoomMaker(&namespaceRoom);
     SignedInJourney::SetUp();
   }
@@ -85,6 +88,7 @@ class BroadcastMediaServerJourney : public SignedInJourney {
   bool outside_ = false;
   static inline NamespaceServer* server_ = nullptr;
   static inline QString whyNot_;
+  static inline QString broken_;
 };
 
 // The other app: opens the guild, watches the user's broadcast, and is shown

@@ -147,7 +147,7 @@ TEST(MaterialIcon, GlyphsLandWhereTheToolkitsTextDrawingSetsThem) {
 // look each up again at the first icon drawn.
 TEST(MaterialIcon, FindingTheInstalledIconFaceKeepsTheLoadedFaces) {
   const QString path = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-  if (!QFontDatabase::hasFamily(QStringLiteral("Material Icons"))) GTEST_SKIP() << "the icon font is not installed";
+  ASSERT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Material Icons"))) << "scripts/setup installs the icon font";
   QSignalSpy changed(qApp, &QGuiApplication::fontDatabaseChanged);
   EXPECT_EQ(iconFontFamily(path, QStringLiteral("Material Icons")), QStringLiteral("Material Icons"));
   EXPECT_EQ(changed.count(), 0);
